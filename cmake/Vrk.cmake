@@ -1,0 +1,106 @@
+# Helpers that every subsystem folder uses, so that adding a source or a test file
+# needs no change to any CMakeLists.txt.
+
+# vrk_library(NAME [LIBS...]): the folder's *.cpp become the static library vrk_NAME;
+# tests/*.cpp become NAME_tests; ui/*.cpp become vrk_NAME_ui (Qt) with ui/tests/*.cpp as
+# NAME_ui_tests (run offscreen); fuzz/*.cpp become one libFuzzer target each;
+# bench/*.cpp become one benchmark program each. With QT the whole folder is Qt code:
+# it is skipped when the user interface is not built and its tests run offscreen.
+function(vrk_library NAME)
+    cmake_parse_arguments(ARG "QT" "" "LIBS;UI_LIBS;TEST_LIBS" ${ARGN})
+    if(ARG_QT AND NOT VRK_WITH_QT)
+        return()
+    endif()
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    if(srcs)
+        add_library(vrk_${NAME} STATIC ${srcs})
+        target_include_directories(vrk_${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(vrk_${NAME} PUBLIC ${ARG_LIBS})
+    else()
+        add_library(vrk_${NAME} INTERFACE)
+        target_include_directories(vrk_${NAME} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(vrk_${NAME} INTERFACE ${ARG_LIBS})
+    endif()
+
+    if(VRK_TESTS)
+        file(GLOB test_srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+        if(test_srcs)
+            add_executable(${NAME}_tests ${test_srcs})
+            set_target_properties(${NAME}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+            if(ARG_QT)
+                target_link_libraries(${NAME}_tests PRIVATE vrk_${NAME} ${ARG_TEST_LIBS} vrk_qt_test_main)
+            else()
+                target_link_libraries(${NAME}_tests PRIVATE vrk_${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+            endif()
+            target_compile_definitions(${NAME}_tests PRIVATE VRK_TEST_DATA_DIR="${dir}/tests/data"
+                                                         VRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+            if(ARG_QT)
+                gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60)
+            else()
+                gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60)
+            endif()
+        endif()
+    endif()
+
+    if(VRK_WITH_QT)
+        file(GLOB ui_srcs CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
+        file(GLOB ui_hdrs CONFIGURE_DEPENDS ${dir}/ui/*.h)
+        if(ui_srcs)
+            add_library(vrk_${NAME}_ui STATIC ${ui_srcs} ${ui_hdrs})
+            target_link_libraries(vrk_${NAME}_ui PUBLIC vrk_${NAME} ${ARG_UI_LIBS} Qt6::Widgets)
+            if(VRK_TESTS)
+                file(GLOB ui_test_srcs CONFIGURE_DEPENDS ${dir}/ui/tests/*.cpp)
+                if(ui_test_srcs)
+                    add_executable(${NAME}_ui_tests ${ui_test_srcs})
+                    set_target_properties(${NAME}_ui_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+                    target_link_libraries(${NAME}_ui_tests PRIVATE vrk_${NAME}_ui ${ARG_TEST_LIBS} vrk_qt_test_main)
+                    target_compile_definitions(${NAME}_ui_tests PRIVATE VRK_TEST_DATA_DIR="${dir}/ui/tests/data"
+                                                                    VRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+                    gtest_discover_tests(${NAME}_ui_tests DISCOVERY_TIMEOUT 60)
+                endif()
+            endif()
+        endif()
+    endif()
+
+    if(VRK_FUZZ)
+        file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${dir}/fuzz/*.cpp)
+        foreach(src ${fuzz_srcs})
+            get_filename_component(fname ${src} NAME_WE)
+            add_executable(fuzz_${fname} ${src})
+            set_target_properties(fuzz_${fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+                                                           OUTPUT_NAME ${fname})
+            target_link_libraries(fuzz_${fname} PRIVATE vrk_${NAME})
+            target_link_options(fuzz_${fname} PRIVATE -fsanitize=fuzzer)
+            # Seeds for a target live in fuzz/seeds/<target name>/ beside its source.
+            if(EXISTS ${dir}/fuzz/seeds/${fname})
+                file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${fname}.seeds ${dir}/fuzz/seeds/${fname})
+            endif()
+        endforeach()
+    endif()
+
+    if(VRK_BENCHMARKS AND NOT VRK_SANITIZE AND NOT VRK_FUZZ)
+        file(GLOB bench_srcs CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
+        foreach(src ${bench_srcs})
+            get_filename_component(bname ${src} NAME_WE)
+            find_package(benchmark REQUIRED)
+            add_executable(bench_${bname} ${src})
+            set_target_properties(bench_${bname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+                                                            OUTPUT_NAME ${bname})
+            target_link_libraries(bench_${bname} PRIVATE vrk_${NAME} benchmark::benchmark ${ARG_TEST_LIBS})
+        endforeach()
+    endif()
+endfunction()
+
+# Links every top-level folder of data/ beside the programs, so that the build tree
+# works as a program folder.
+function(vrk_link_data_folders)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/data/*)
+    foreach(entry ${entries})
+        get_filename_component(name ${entry} NAME)
+        if(NOT EXISTS ${CMAKE_BINARY_DIR}/bin/${name})
+            file(CREATE_LINK ${entry} ${CMAKE_BINARY_DIR}/bin/${name} SYMBOLIC)
+        endif()
+    endforeach()
+endfunction()

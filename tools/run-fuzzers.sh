@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a bounded time, each from its seed corpus.
+# Usage: tools/run-fuzzers.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=$1
+seconds=$2
+shopt -s nullglob
+ran=0
+for target in "$build"/fuzz/*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  seeds=$(cat "$build/fuzz/$name.seeds" 2>/dev/null || true)
+  work=$(mktemp -d)
+  [ -n "$seeds" ] && [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  echo "-- $name (${seconds}s)"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log" || {
+    tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
+  tail -n 1 "$work.log"
+  rm -rf "$work" "$work.log"
+  ran=$((ran + 1))
+done
+echo "fuzz targets run: $ran"
