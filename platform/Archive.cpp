@@ -1,0 +1,246 @@
+#include "platform/Archive.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kNullTag = 0;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+
+std::map<std::string, const CRuntimeClass*>& Registry() {
+    static std::map<std::string, const CRuntimeClass*> registry;
+    return registry;
+}
+
+} // namespace
+
+bool CRuntimeClass::Register(const CRuntimeClass* cls) {
+    Registry()[cls->m_lpszClassName] = cls;
+    return true;
+}
+
+const CRuntimeClass* CRuntimeClass::FromName(const std::string& name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode) : m_buffer(buffer), m_mode(mode) {
+    if (mode == load)
+        m_loadMap.resize(1);
+}
+
+void CArchive::Write(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_buffer.insert(m_buffer.end(), p, p + size);
+}
+
+void CArchive::Read(void* data, size_t size) {
+    if (size > Remaining())
+        throw CArchiveException(CArchiveException::endOfFile, "The archive ends before its data.");
+    if (size)
+        std::memcpy(data, m_buffer.data() + m_pos, size);
+    m_pos += size;
+}
+
+CArchive& CArchive::operator<<(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return WriteLE(bits, 8);
+}
+
+CArchive& CArchive::operator<<(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return WriteLE(bits, 4);
+}
+
+CArchive& CArchive::operator>>(double& v) {
+    uint64_t bits;
+    ReadLE(bits);
+    std::memcpy(&v, &bits, sizeof v);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(float& v) {
+    uint32_t bits;
+    ReadLE(bits);
+    std::memcpy(&v, &bits, sizeof v);
+    return *this;
+}
+
+void CArchive::WriteString(const std::string& s) {
+    const size_t len = s.size();
+    if (len < 0xFF) {
+        *this << static_cast<uint8_t>(len);
+    } else if (len < 0xFFFE) {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(len);
+    } else {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF)
+              << static_cast<uint32_t>(len);
+    }
+    Write(s.data(), len);
+}
+
+std::string CArchive::ReadString() {
+    bool wide = false;
+    uint32_t len = 0;
+    for (;;) {
+        uint8_t b;
+        *this >> b;
+        if (b < 0xFF) {
+            len = b;
+            break;
+        }
+        uint16_t w;
+        *this >> w;
+        if (w == 0xFFFE) {  // a marker: the string that follows is UTF-16
+            wide = true;
+            continue;
+        }
+        if (w < 0xFFFF) {
+            len = w;
+        } else {
+            *this >> len;
+        }
+        break;
+    }
+    const size_t bytes = wide ? size_t(len) * 2 : len;
+    if (bytes > Remaining())
+        throw CArchiveException(CArchiveException::endOfFile, "The archive ends inside a string.");
+    std::string s;
+    if (!wide) {
+        s.assign(reinterpret_cast<const char*>(m_buffer.data() + m_pos), len);
+    } else {
+        s.reserve(len);
+        for (uint32_t i = 0; i < len; ++i) {
+            const uint16_t unit = uint16_t(m_buffer[m_pos + 2 * i] | (m_buffer[m_pos + 2 * i + 1] << 8));
+            s.push_back(unit < 0x100 ? char(unit) : '?');
+        }
+    }
+    m_pos += bytes;
+    return s;
+}
+
+void CArchive::WriteCount(uint32_t count) {
+    if (count < 0xFFFF) {
+        *this << static_cast<uint16_t>(count);
+    } else {
+        *this << static_cast<uint16_t>(0xFFFF) << count;
+    }
+}
+
+uint32_t CArchive::ReadCount() {
+    uint16_t w;
+    *this >> w;
+    if (w != 0xFFFF)
+        return w;
+    uint32_t count;
+    *this >> count;
+    return count;
+}
+
+void CArchive::MapNew(const void* entry) {
+    if (m_mapCount >= kMaxMapCount)
+        throw CArchiveException(CArchiveException::badIndex, "Too many objects in one archive.");
+    m_storeMap[entry] = m_mapCount++;
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls) {
+    auto it = m_storeMap.find(cls);
+    if (it != m_storeMap.end()) {
+        if (it->second < kBigObjectTag) {
+            *this << static_cast<uint16_t>(kClassTag | it->second);
+        } else {
+            *this << kBigObjectTag << (kBigClassTag | it->second);
+        }
+        return;
+    }
+    const std::string name = cls->m_lpszClassName;
+    *this << kNewClassTag << cls->StoredSchema() << static_cast<uint16_t>(name.size());
+    Write(name.data(), name.size());
+    MapNew(cls);
+}
+
+void CArchive::WriteObject(const CObject* object) {
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    auto it = m_storeMap.find(object);
+    if (it != m_storeMap.end()) {
+        if (it->second < kBigObjectTag) {
+            *this << static_cast<uint16_t>(it->second);
+        } else {
+            *this << kBigObjectTag << it->second;
+        }
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    MapNew(object);
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference) {
+    uint16_t tag;
+    *this >> tag;
+    uint32_t obTag;
+    if (tag == kBigObjectTag) {
+        *this >> obTag;
+    } else {
+        obTag = (uint32_t(tag & kClassTag) << 16) | (tag & ~kClassTag);
+    }
+
+    const CRuntimeClass* cls = nullptr;
+    uint32_t schema = 0;
+    if (tag == kNewClassTag) {
+        uint16_t storedSchema, nameLen;
+        *this >> storedSchema >> nameLen;
+        schema = storedSchema;
+        std::string name(nameLen, '\0');
+        Read(name.data(), nameLen);
+        cls = CRuntimeClass::FromName(name);
+        if (!cls)
+            throw CArchiveException(CArchiveException::badClass, "Unknown class \"" + name + "\" in the archive.");
+        if (!cls->IsVersionable() && schema != cls->StoredSchema())
+            throw CArchiveException(CArchiveException::badSchema,
+                                    "Class \"" + name + "\" has a schema this program cannot read.");
+        m_loadMap.push_back({cls, schema, nullptr});
+        ++m_mapCount;
+    } else if (!(obTag & kBigClassTag)) {
+        if (obTag == 0)
+            return nullptr;
+        // A reference to an object read before: the stream's objects are owned once, so a
+        // repeated reference is only valid where the caller does not take ownership.
+        if (obTag >= m_loadMap.size() || !m_loadMap[obTag].object || !allowReference)
+            throw CArchiveException(CArchiveException::badIndex, "The archive refers to an unknown object.");
+        return m_loadMap[obTag].object;
+    } else {
+        const uint32_t index = obTag & ~kBigClassTag;
+        if (index == 0 || index >= m_loadMap.size() || !m_loadMap[index].cls || m_loadMap[index].object)
+            throw CArchiveException(CArchiveException::badIndex, "The archive refers to an unknown class.");
+        cls = m_loadMap[index].cls;
+        schema = m_loadMap[index].schema;
+    }
+
+    if (expected && cls != expected)
+        throw CArchiveException(CArchiveException::badClass,
+                                std::string("Expected class \"") + expected->m_lpszClassName + "\", found \"" +
+                                    cls->m_lpszClassName + "\".");
+    CObject* object = cls->m_pfnCreateObject();
+    const size_t index = m_loadMap.size();
+    m_loadMap.push_back({nullptr, 0, object});
+    ++m_mapCount;
+    m_objectSchema = schema;
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        m_loadMap[index].object = nullptr;
+        delete object;
+        throw;
+    }
+    return object;
+}

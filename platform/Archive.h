@@ -1,0 +1,165 @@
+// The framework's persistent-object archive: little-endian integers, length-prefixed strings,
+// counts, and objects tagged with their class name and schema. Undo snapshots, document copies
+// and the setup configuration file all use these exact bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CObject;
+
+// A serialisable class as the archive knows it: its name, its schema number (with the
+// versionable flag when any stored schema is accepted) and how to create an empty object.
+struct CRuntimeClass {
+    static constexpr uint32_t VERSIONABLE_SCHEMA = 0x80000000u;
+
+    const char* m_lpszClassName;
+    uint32_t m_wSchema;
+    CObject* (*m_pfnCreateObject)();
+
+    uint16_t StoredSchema() const { return static_cast<uint16_t>(m_wSchema & 0xFFFFu); }
+    bool IsVersionable() const { return (m_wSchema & VERSIONABLE_SCHEMA) != 0; }
+
+    // Registers a class under its name; returns true so that it can initialise a static.
+    static bool Register(const CRuntimeClass* cls);
+    static const CRuntimeClass* FromName(const std::string& name);
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const = 0;
+    virtual void Serialize(CArchive&) {}
+};
+
+// Declares the run-time class of a serialisable class (inside the class body).
+#define VRK_DECLARE_SERIAL(cls)                                                                    \
+public:                                                                                            \
+    static const CRuntimeClass classInfo;                                                          \
+    static CObject* CreateObject();                                                                \
+    const CRuntimeClass* GetRuntimeClass() const override { return &classInfo; }
+
+// Defines it (in the class's source file) and registers it by name.
+#define VRK_IMPLEMENT_SERIAL(cls, schema)                                                          \
+    CObject* cls::CreateObject() { return new cls; }                                               \
+    const CRuntimeClass cls::classInfo{#cls, (schema), &cls::CreateObject};                        \
+    static const bool cls##_registered = CRuntimeClass::Register(&cls::classInfo);
+
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause { endOfFile, badClass, badSchema, badIndex };
+    CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
+    Cause m_cause;
+};
+
+// An archive over a memory buffer. A storing archive appends to the buffer; a loading archive
+// reads it from the start and throws CArchiveException when the data breaks off or names a
+// class it does not know.
+class CArchive {
+public:
+    enum Mode { store, load };
+
+    CArchive(std::vector<uint8_t>& buffer, Mode mode);
+
+    bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+
+    // The schema of the object being loaded, for a versionable class's reader.
+    uint32_t GetObjectSchema() const { return m_objectSchema; }
+    // Bytes not yet read by a loading archive.
+    size_t Remaining() const { return m_buffer.size() - m_pos; }
+
+    void Write(const void* data, size_t size);
+    void Read(void* data, size_t size);
+
+    CArchive& operator<<(uint8_t v) { return WriteLE(v, 1); }
+    CArchive& operator<<(int8_t v) { return WriteLE(static_cast<uint8_t>(v), 1); }
+    CArchive& operator<<(uint16_t v) { return WriteLE(v, 2); }
+    CArchive& operator<<(int16_t v) { return WriteLE(static_cast<uint16_t>(v), 2); }
+    CArchive& operator<<(uint32_t v) { return WriteLE(v, 4); }
+    CArchive& operator<<(int32_t v) { return WriteLE(static_cast<uint32_t>(v), 4); }
+    CArchive& operator<<(uint64_t v) { return WriteLE(v, 8); }
+    CArchive& operator<<(int64_t v) { return WriteLE(static_cast<uint64_t>(v), 8); }
+    CArchive& operator<<(double v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(const std::string& s) {
+        WriteString(s);
+        return *this;
+    }
+
+    CArchive& operator>>(uint8_t& v) { return ReadLE(v); }
+    CArchive& operator>>(int8_t& v) { return ReadSigned(v); }
+    CArchive& operator>>(uint16_t& v) { return ReadLE(v); }
+    CArchive& operator>>(int16_t& v) { return ReadSigned(v); }
+    CArchive& operator>>(uint32_t& v) { return ReadLE(v); }
+    CArchive& operator>>(int32_t& v) { return ReadSigned(v); }
+    CArchive& operator>>(uint64_t& v) { return ReadLE(v); }
+    CArchive& operator>>(int64_t& v) { return ReadSigned(v); }
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(std::string& s) {
+        s = ReadString();
+        return *this;
+    }
+
+    // Strings: the length as a byte below 0xFF, else 0xFF and a 16-bit length below 0xFFFE,
+    // else 0xFF, 0xFFFF and a 32-bit length; then the bytes without terminator.
+    void WriteString(const std::string& s);
+    std::string ReadString();
+
+    // Counts: a 16-bit word below 0xFFFF, else 0xFFFF and a 32-bit count.
+    void WriteCount(uint32_t count);
+    uint32_t ReadCount();
+
+    // Objects with their class reference; null is written as the word 0, an object written
+    // before as a reference to it. A newly loaded object belongs to the caller; a reference to
+    // an object loaded before is refused unless the caller allows it (it then owns nothing).
+    // An expected class, when given, must be the loaded object's class.
+    void WriteObject(const CObject* object);
+    CObject* ReadObject(const CRuntimeClass* expected = nullptr, bool allowReference = false);
+
+private:
+    template <class T> CArchive& WriteLE(T v, int size) {
+        uint8_t bytes[8];
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+        Write(bytes, size);
+        return *this;
+    }
+    template <class T> CArchive& ReadLE(T& v) {
+        uint8_t bytes[sizeof(T)];
+        Read(bytes, sizeof(T));
+        uint64_t r = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            r |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+        v = static_cast<T>(r);
+        return *this;
+    }
+    template <class S> CArchive& ReadSigned(S& v) {
+        std::make_unsigned_t<S> u;
+        ReadLE(u);
+        v = static_cast<S>(u);
+        return *this;
+    }
+    void WriteClass(const CRuntimeClass* cls);
+    void MapNew(const void* entry);
+
+    std::vector<uint8_t>& m_buffer;
+    Mode m_mode;
+    size_t m_pos = 0;
+    uint32_t m_objectSchema = 0xFFFFFFFFu;
+    // One index space for classes and objects, starting at 1 (0 is the null reference).
+    uint32_t m_mapCount = 1;
+    std::map<const void*, uint32_t> m_storeMap;  // storing: class or object -> index
+    struct LoadEntry {
+        const CRuntimeClass* cls = nullptr;
+        uint32_t schema = 0;
+        CObject* object = nullptr;
+    };
+    std::vector<LoadEntry> m_loadMap;  // loading: index -> class or object
+};

@@ -1,0 +1,146 @@
+#include "platform/Archive.h"
+#include "platform/ObjectList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTestRecord : public CObject {
+    VRK_DECLARE_SERIAL(CTestRecord)
+public:
+    int32_t m_value = 0;
+    std::string m_name;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_value << m_name;
+        else
+            ar >> m_value >> m_name;
+    }
+};
+VRK_IMPLEMENT_SERIAL(CTestRecord, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
+
+class CFixedSchema : public CObject {
+    VRK_DECLARE_SERIAL(CFixedSchema)
+};
+VRK_IMPLEMENT_SERIAL(CFixedSchema, 3)
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
+    std::vector<uint8_t> v;
+    for (int b : list)
+        v.push_back(uint8_t(b));
+    return v;
+}
+
+} // namespace
+
+TEST(Archive, StringLengthsRoundTripWithTheirPrefixes) {
+    struct Row {
+        size_t length;
+        std::vector<uint8_t> prefix;
+    };
+    const Row rows[] = {
+        {0, Bytes({0x00})},
+        {254, Bytes({0xFE})},
+        {255, Bytes({0xFF, 0xFF, 0x00})},
+        {65533, Bytes({0xFF, 0xFD, 0xFF})},
+        {65534, Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
+        {65535, Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00})},
+        {70000, Bytes({0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00})},
+    };
+    for (const Row& row : rows) {
+        std::string text(row.length, 'x');
+        if (row.length)
+            text[row.length - 1] = char(0xE9);
+        std::vector<uint8_t> buffer;
+        CArchive out(buffer, CArchive::store);
+        out << text;
+        ASSERT_EQ(buffer.size(), row.prefix.size() + row.length) << row.length;
+        EXPECT_TRUE(std::equal(row.prefix.begin(), row.prefix.end(), buffer.begin())) << row.length;
+        CArchive in(buffer, CArchive::load);
+        std::string back;
+        in >> back;
+        EXPECT_EQ(back, text) << row.length;
+        EXPECT_EQ(in.Remaining(), 0u);
+    }
+}
+
+TEST(Archive, CountsUseAWordBelow0xFFFF) {
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    out.WriteCount(3);
+    out.WriteCount(0xFFFE);
+    out.WriteCount(0xFFFF);
+    EXPECT_EQ(buffer, Bytes({3, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+    CArchive in(buffer, CArchive::load);
+    EXPECT_EQ(in.ReadCount(), 3u);
+    EXPECT_EQ(in.ReadCount(), 0xFFFEu);
+    EXPECT_EQ(in.ReadCount(), 0xFFFFu);
+}
+
+TEST(Archive, ObjectListNamesEachClassOnceThenRefersToIt) {
+    CObjectList<CTestRecord> list;
+    for (int i = 0; i < 2; ++i) {
+        auto* r = list.AddTail(new CTestRecord);
+        r->m_value = 7 + i;
+        r->m_name = "r";
+    }
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    list.Serialize(out);
+    const auto expected = Bytes({2, 0,                                   // count
+                                 0xFF, 0xFF, 1, 0, 11, 0, 'C', 'T', 'e', 's', 't', 'R', 'e', 'c', 'o', 'r', 'd',
+                                 7, 0, 0, 0, 1, 'r',                     // first object (index 2)
+                                 0x01, 0x80,                             // class index 1
+                                 8, 0, 0, 0, 1, 'r'});
+    EXPECT_EQ(buffer, expected);
+
+    CObjectList<CTestRecord> back;
+    CArchive in(buffer, CArchive::load);
+    back.Serialize(in);
+    ASSERT_EQ(back.GetCount(), 2u);
+    EXPECT_EQ(back[1]->m_value, 8);
+    EXPECT_EQ(in.GetObjectSchema(), 1u);
+}
+
+TEST(Archive, BrokenStreamsRaiseTheArchiveException) {
+    struct Row {
+        std::vector<uint8_t> bytes;
+        CArchiveException::Cause cause;
+        const char* why;
+    };
+    const Row rows[] = {
+        {Bytes({1, 0}), CArchiveException::endOfFile, "count without objects"},
+        {Bytes({1, 0, 0xFF, 0xFF, 1, 0, 3, 0, 'C', 'Z', 'Z'}), CArchiveException::badClass, "unknown class"},
+        {Bytes({1, 0, 0xFF, 0xFF, 4, 0, 12, 0, 'C', 'F', 'i', 'x', 'e', 'd', 'S', 'c', 'h', 'e', 'm', 'a'}),
+         CArchiveException::badSchema, "refused schema"},
+        {Bytes({1, 0, 0x05, 0x80}), CArchiveException::badIndex, "class index never introduced"},
+        {Bytes({1, 0, 0x01, 0x00}), CArchiveException::badIndex, "object reference never introduced"},
+        {Bytes({1, 0, 0xFF, 0xFF, 1, 0, 11, 0, 'C', 'T', 'e', 's', 't', 'R', 'e', 'c', 'o', 'r', 'd', 1, 0, 0, 0, 0xFF, 0xFF}),
+         CArchiveException::endOfFile, "string longer than the data"},
+    };
+    for (const Row& row : rows) {
+        std::vector<uint8_t> buffer = row.bytes;
+        CArchive in(buffer, CArchive::load);
+        CObjectList<CTestRecord> list;
+        try {
+            list.Serialize(in);
+            ADD_FAILURE() << row.why;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, row.cause) << row.why;
+        }
+    }
+}
+
+TEST(Archive, RepeatedObjectIsWrittenAsAReference) {
+    CTestRecord record;
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    out.WriteObject(&record);
+    const size_t first = buffer.size();
+    out.WriteObject(&record);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + first, buffer.end()), Bytes({2, 0}));
+
+    CArchive in(buffer, CArchive::load);
+    std::unique_ptr<CObject> loaded(in.ReadObject());
+    EXPECT_EQ(in.ReadObject(nullptr, true), loaded.get());
+}
