@@ -143,6 +143,24 @@ uint32_t CArchive::ReadCount() {
     return count;
 }
 
+void CArchive::WriteStringList(const std::vector<std::string>& list) {
+    WriteCount(static_cast<uint32_t>(list.size()));
+    for (const std::string& s : list)
+        WriteString(s);
+}
+
+std::vector<std::string> CArchive::ReadStringList() {
+    const uint32_t count = ReadCount();
+    std::vector<std::string> list;
+    // Each string takes at least one byte, so a count beyond the data is a broken stream.
+    if (count > Remaining())
+        throw CArchiveException(CArchiveException::endOfFile, "The archive ends inside a string list.");
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        list.push_back(ReadString());
+    return list;
+}
+
 void CArchive::MapNew(const void* entry) {
     if (m_mapCount >= kMaxMapCount)
         throw CArchiveException(CArchiveException::badIndex, "Too many objects in one archive.");

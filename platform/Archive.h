@@ -116,6 +116,10 @@ public:
     void WriteCount(uint32_t count);
     uint32_t ReadCount();
 
+    // A string list: the count, then each string.
+    void WriteStringList(const std::vector<std::string>& list);
+    std::vector<std::string> ReadStringList();
+
     // Objects with their class reference; null is written as the word 0, an object written
     // before as a reference to it. A newly loaded object belongs to the caller; a reference to
     // an object loaded before is refused unless the caller allows it (it then owns nothing).

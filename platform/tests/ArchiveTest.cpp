@@ -144,3 +144,16 @@ TEST(Archive, RepeatedObjectIsWrittenAsAReference) {
     std::unique_ptr<CObject> loaded(in.ReadObject());
     EXPECT_EQ(in.ReadObject(nullptr, true), loaded.get());
 }
+
+TEST(Archive, StringListIsCountThenStrings) {
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    out.WriteStringList({"All", ""});
+    EXPECT_EQ(buffer, Bytes({2, 0, 3, 'A', 'l', 'l', 0}));
+    CArchive in(buffer, CArchive::load);
+    EXPECT_EQ(in.ReadStringList(), (std::vector<std::string>{"All", ""}));
+
+    std::vector<uint8_t> broken = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+    CArchive bad(broken, CArchive::load);
+    EXPECT_THROW(bad.ReadStringList(), CArchiveException);
+}
