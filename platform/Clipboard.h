@@ -1,0 +1,47 @@
+// The system clipboard as core code sees it: plain 8-bit text, and blocks of bytes under a
+// format name. The program installs the windowed clipboard at start; without it a clipboard
+// private to the process stands in, so that copy and paste work within one run and in tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CClipboard {
+public:
+    virtual ~CClipboard() = default;
+
+    virtual bool HasText() = 0;
+    // The text up to its first NUL byte; empty when the clipboard holds none.
+    virtual std::string GetText() = 0;
+    // Puts the text on the clipboard; with emptyFirst every other format is dropped first.
+    virtual void SetText(const std::string& text, bool emptyFirst) = 0;
+
+    virtual bool HasFormat(const std::string& name) = 0;
+    virtual std::vector<uint8_t> GetData(const std::string& name) = 0;
+    virtual void SetData(const std::string& name, const std::vector<uint8_t>& data, bool emptyFirst) = 0;
+
+    virtual void Empty() = 0;
+
+    // The clipboard in use; the process-private one when none was installed.
+    static CClipboard& Current();
+    // Installs a clipboard (not owned) and returns the one it replaces; null restores the default.
+    static CClipboard* Install(CClipboard* clipboard);
+};
+
+class CMemoryClipboard : public CClipboard {
+public:
+    bool HasText() override { return m_hasText; }
+    std::string GetText() override;
+    void SetText(const std::string& text, bool emptyFirst) override;
+    bool HasFormat(const std::string& name) override { return m_data.count(name) != 0; }
+    std::vector<uint8_t> GetData(const std::string& name) override;
+    void SetData(const std::string& name, const std::vector<uint8_t>& data, bool emptyFirst) override;
+    void Empty() override;
+
+private:
+    bool m_hasText = false;
+    std::string m_text;
+    std::map<std::string, std::vector<uint8_t>> m_data;
+};

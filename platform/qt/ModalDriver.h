@@ -1,0 +1,13 @@
+// Drives modal windows from tests and scripts: the action runs on the modal window as soon as
+// it is shown, from inside its own event loop.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// Runs the action on the next modal window that appears (polling every few milliseconds).
+// A modal window that never appears within the time limit is given up silently.
+void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+// Sends a key press and release to the widget (Escape, Enter...).
+void SendKey(QWidget* widget, int key);

@@ -1,0 +1,34 @@
+#include "platform/qt/QtServices.h"
+
+#include "platform/MessagePump.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtPrompt.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class CQtMessagePump : public CMessagePump {
+public:
+    bool PumpWaiting() override {
+        if (QCoreApplication::closingDown())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !QCoreApplication::closingDown();
+    }
+};
+
+} // namespace
+
+CQtPrompt* InstallQtServices(const QtServiceOptions& options) {
+    static CQtPrompt prompt;
+    static CQtClipboard clipboard;
+    static CQtMessagePump pump;
+    CClipboard::Install(&clipboard);
+    CMessagePump::Install(&pump);
+    if (!options.windowedPrompt)
+        return nullptr;
+    CPrompt::Install(&prompt);
+    return &prompt;
+}

@@ -1,0 +1,13 @@
+// Installs the windowed prompt, clipboard and message pump for the running QApplication.
+// The program calls it once the application object exists; an unattended run leaves the
+// prompt out so that no message box ever waits for a user.
+#pragma once
+
+class CQtPrompt;
+
+struct QtServiceOptions {
+    bool windowedPrompt = true;
+};
+
+// Returns the windowed prompt (null when it was left out) so that the caller can set its owner.
+CQtPrompt* InstallQtServices(const QtServiceOptions& options = {});
