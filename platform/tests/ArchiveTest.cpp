@@ -157,3 +157,31 @@ TEST(Archive, StringListIsCountThenStrings) {
     CArchive bad(broken, CArchive::load);
     EXPECT_THROW(bad.ReadStringList(), CArchiveException);
 }
+
+TEST(Archive, IndexesFrom0x7FFFTakeTheLongForm) {
+    // Index 1 is the record class; 0x7FFD records fill indexes 2 to 0x7FFE, so the next class
+    // gets 0x7FFF and its second object must refer to it through the long form.
+    std::vector<std::unique_ptr<CTestRecord>> records;
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    for (int i = 0; i < 0x7FFD; ++i) {
+        records.push_back(std::make_unique<CTestRecord>());
+        out.WriteObject(records.back().get());
+    }
+    CFixedSchema first, second;
+    out.WriteObject(&first);   // class 0x7FFF, object 0x8000
+    size_t mark = buffer.size();
+    out.WriteObject(&second);  // class reference 0x7FFF, object 0x8001
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + mark, buffer.end()), Bytes({0xFF, 0x7F, 0xFF, 0x7F, 0, 0x80}));
+    mark = buffer.size();
+    out.WriteObject(&first);  // object reference 0x8000
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + mark, buffer.end()), Bytes({0xFF, 0x7F, 0x00, 0x80, 0, 0}));
+
+    CArchive in(buffer, CArchive::load);
+    std::vector<std::unique_ptr<CObject>> loaded;
+    for (int i = 0; i < 0x7FFD + 2; ++i)
+        loaded.emplace_back(in.ReadObject());
+    EXPECT_EQ(loaded.back()->GetRuntimeClass(), &CFixedSchema::classInfo);
+    EXPECT_EQ(in.ReadObject(nullptr, true), loaded[0x7FFD].get());
+    EXPECT_EQ(in.Remaining(), 0u);
+}

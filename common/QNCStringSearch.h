@@ -1,0 +1,28 @@
+// Finds every occurrence of a literal pattern in a text: left to right, never overlapping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQNCStringSearch {
+public:
+    virtual ~CQNCStringSearch() = default;
+
+    // Fills the positions with the byte offsets of the occurrences of pattern in text, in
+    // ascending order; a maximum count of 0 means no limit. An empty pattern finds nothing.
+    // Returns the number found.
+    int FindAll(const std::string& text, const std::string& pattern, int maxCount = 0);
+    // The same without regard to letter case. Upper-casing keeps every byte length, so the
+    // positions are valid in the given text.
+    int FindAllIgnoreCase(const std::string& text, const std::string& pattern, int maxCount = 0);
+
+    const std::vector<int32_t>& GetPositions() const { return m_positions; }
+
+private:
+    std::vector<int32_t> m_positions;
+};
+
+// Upper-cases the letters of an 8-bit text whose bytes are the code points U+0000-U+00FF;
+// every byte stays one byte (letters without a one-byte capital keep their form).
+std::string UpperCaseText(const std::string& text);
