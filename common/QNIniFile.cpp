@@ -1,0 +1,162 @@
+#include "common/QNIniFile.h"
+
+#include "platform/PrivateProfile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// Reads a multi-string result through a buffer of the given size; false when it was too
+// small (the profile call then returns size - 2).
+bool ReadList(unsigned size, std::vector<std::string>& items,
+              uint32_t (*read)(char*, uint32_t, const std::string&, const std::string&),
+              const std::string& section, const std::string& file) {
+    std::vector<char> buf(size);
+    uint32_t n = read(buf.data(), size, section, file);
+    if (n == size - 2)
+        return false;
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (buf[i] == '\0') {
+            items.emplace_back(buf.data() + start, i - start);
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        items.emplace_back(buf.data() + start, n - start);
+    return true;
+}
+
+uint32_t ReadNames(char* buf, uint32_t size, const std::string&, const std::string& file) {
+    return vrk::GetPrivateProfileSectionNames(buf, size, file);
+}
+uint32_t ReadLines(char* buf, uint32_t size, const std::string& section, const std::string& file) {
+    return vrk::GetPrivateProfileSection(section.c_str(), buf, size, file);
+}
+std::string Join(const std::vector<std::string>& items, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+} // namespace
+
+int CQNIniFile::SetFileName(const std::string& path, bool mustExist) {
+    m_path.clear();
+    struct stat st {};
+    if (mustExist && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return 1;
+    m_path = path;
+    return 0;
+}
+
+std::string CQNIniFile::ReadValue(const std::string& section, const std::string& key, const std::string& def) const {
+    std::vector<char> buf(kValueBuffer);
+    uint32_t n = vrk::GetPrivateProfileString(section.c_str(), key.c_str(), def.c_str(), buf.data(), kValueBuffer, m_path);
+    return std::string(buf.data(), n);
+}
+
+int CQNIniFile::ReadInt(const std::string& section, const std::string& key, int def) const {
+    return vrk::GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path);
+}
+
+bool CQNIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
+    return vrk::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), m_path);
+}
+
+bool CQNIniFile::WriteInt(const std::string& section, const std::string& key, int value) const {
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool CQNIniFile::DeleteKey(const std::string& section, const std::string& key) const {
+    return vrk::WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, m_path);
+}
+
+bool CQNIniFile::DeleteSection(const std::string& section) const {
+    return vrk::WritePrivateProfileString(section.c_str(), nullptr, nullptr, m_path);
+}
+
+bool CQNIniFile::GetSectionNames(std::vector<std::string>* names) const {
+    if (!names)
+        return false;
+    names->clear();
+    return ReadList(kSectionBuffer, *names, ReadNames, std::string(), m_path);
+}
+
+bool CQNIniFile::GetSectionLines(const std::string& section, std::vector<std::string>* lines) const {
+    return lines && ReadList(kSectionBuffer, *lines, ReadLines, section, m_path);
+}
+
+bool CQNIniFile::ReadSectionKeys(const std::string& section, std::vector<std::string>* keys) const {
+    if (!keys)
+        return false;
+    // The key names come from the section's lines, split the same way as every other reader
+    // splits them, so that a line without "=" gives an empty name.
+    std::vector<std::string> lines;
+    if (!ReadList(kKeysBuffer, lines, ReadLines, section, m_path))
+        return false;
+    for (const std::string& line : lines) {
+        std::string name, value;
+        SplitNameValue(line, name, value);
+        keys->push_back(name);
+    }
+    return true;
+}
+
+bool CQNIniFile::GetSectionPairs(const std::string& section, CQNIniNameValuePairList& pairs, bool clearFirst) const {
+    if (clearFirst)
+        DeleteNameValuePairs(pairs);
+    std::vector<std::string> lines;
+    if (!ReadList(kSectionBuffer, lines, ReadLines, section, m_path))
+        return false;
+    for (const std::string& line : lines) {
+        std::string name, value;
+        SplitNameValue(line, name, value);
+        pairs.push_back(new CQNIniNameValuePair(name, value));
+    }
+    return true;
+}
+
+bool CQNIniFile::GetSectionNamesJoined(const std::string& separator, std::string& out) const {
+    std::vector<std::string> items;
+    if (!GetSectionNames(&items))
+        return false;
+    out = Join(items, separator);
+    return true;
+}
+
+bool CQNIniFile::GetSectionLinesJoined(const std::string& section, const std::string& separator, std::string* out) const {
+    std::vector<std::string> items;
+    if (!out || !GetSectionLines(section, &items))
+        return false;
+    *out = Join(items, separator);
+    return true;
+}
+
+bool CQNIniFile::GetSectionKeysJoined(const std::string& section, const std::string& separator, std::string* out) const {
+    std::vector<std::string> items;
+    if (!out || !ReadSectionKeys(section, &items))
+        return false;
+    *out = Join(items, separator);
+    return true;
+}
+
+void SplitNameValue(const std::string& line, std::string& name, std::string& value) {
+    name.clear();
+    value.clear();
+    size_t eq = line.find('=');
+    if (eq == std::string::npos)
+        return;
+    name = line.substr(0, eq);
+    value = line.substr(eq + 1);
+}
+
+void DeleteNameValuePairs(CQNIniNameValuePairList& pairs) {
+    for (CQNIniNameValuePair* p : pairs)
+        delete p;
+    pairs.clear();
+}

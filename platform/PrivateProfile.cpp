@@ -1,0 +1,300 @@
+#include "platform/PrivateProfile.h"
+
+#include "platform/AtomicWrite.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace vrk {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+// One physical line of the file, with what it means.
+struct Line {
+    enum Kind { Other, Section, Entry };
+    std::string raw; // without its line ending
+    Kind kind = Other;
+    std::string name;  // section name, or key name of an entry
+    std::string value; // trimmed value of an entry
+    bool hasValue = false;
+};
+
+struct Profile {
+    std::vector<Line> lines;
+    std::string eol = "\r\n";
+    bool exists = false;
+};
+
+Line ParseLine(const std::string& raw) {
+    Line line;
+    line.raw = raw;
+    std::string t = Trim(raw);
+    if (t.empty() || t[0] == ';')
+        return line;
+    if (t[0] == '[') {
+        size_t close = t.find(']');
+        line.kind = Line::Section;
+        line.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        return line;
+    }
+    line.kind = Line::Entry;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) {
+        line.name = t;
+    } else {
+        line.name = Trim(t.substr(0, eq));
+        line.value = Trim(t.substr(eq + 1));
+        line.hasValue = true;
+    }
+    return line;
+}
+
+Profile Load(const std::string& file) {
+    Profile p;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return p;
+    p.exists = true;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t firstLf = text.find('\n');
+    if (firstLf != std::string::npos && (firstLf == 0 || text[firstLf - 1] != '\r'))
+        p.eol = "\n";
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t lf = text.find('\n', pos);
+        size_t end = lf == std::string::npos ? text.size() : lf;
+        std::string raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        p.lines.push_back(ParseLine(raw));
+        pos = end + 1;
+    }
+    return p;
+}
+
+bool Save(const std::string& file, const Profile& p) {
+    std::string text;
+    for (const Line& l : p.lines)
+        text += l.raw + p.eol;
+    return WriteFileAtomic(file, text) == 0;
+}
+
+// Index of the first header of the section, or -1.
+long FindSection(const Profile& p, const std::string& section) {
+    for (size_t i = 0; i < p.lines.size(); ++i)
+        if (p.lines[i].kind == Line::Section && SameName(p.lines[i].name, section))
+            return long(i);
+    return -1;
+}
+
+// Index one past the last line of the section that starts at header.
+size_t SectionEnd(const Profile& p, size_t header) {
+    size_t i = header + 1;
+    while (i < p.lines.size() && p.lines[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+const Line* FindEntry(const Profile& p, const std::string& section, const std::string& key) {
+    long h = FindSection(p, section);
+    if (h < 0)
+        return nullptr;
+    for (size_t i = size_t(h) + 1; i < SectionEnd(p, size_t(h)); ++i)
+        if (p.lines[i].kind == Line::Entry && SameName(p.lines[i].name, key))
+            return &p.lines[i];
+    return nullptr;
+}
+
+std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Copies NUL-separated items into buf with a final extra NUL, as the list variants do.
+uint32_t CopyList(const std::vector<std::string>& items, char* buf, uint32_t size) {
+    if (!buf || size == 0)
+        return 0;
+    if (size == 1) {
+        buf[0] = '\0';
+        return 0;
+    }
+    uint32_t pos = 0;
+    for (const std::string& item : items) {
+        // Room is needed for the item, its NUL and the list's final NUL.
+        if (uint64_t(pos) + item.size() + 2 > size) {
+            uint32_t room = pos + 2 <= size ? size - 2 - pos : 0;
+            std::memcpy(buf + pos, item.data(), room);
+            buf[size - 2] = '\0';
+            buf[size - 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(buf + pos, item.data(), item.size());
+        pos += uint32_t(item.size());
+        buf[pos++] = '\0';
+    }
+    buf[pos] = '\0';
+    if (pos > 0 && pos < size)
+        return pos;
+    buf[1 < size ? 1 : 0] = '\0';
+    return 0;
+}
+
+std::vector<std::string> SectionNames(const Profile& p) {
+    std::vector<std::string> names;
+    for (const Line& l : p.lines)
+        if (l.kind == Line::Section)
+            names.push_back(l.name);
+    return names;
+}
+
+std::vector<std::string> SectionItems(const Profile& p, const std::string& section, bool withValues) {
+    std::vector<std::string> items;
+    long h = FindSection(p, section);
+    if (h < 0)
+        return items;
+    for (size_t i = size_t(h) + 1; i < SectionEnd(p, size_t(h)); ++i) {
+        const Line& l = p.lines[i];
+        if (l.kind != Line::Entry)
+            continue;
+        items.push_back(withValues && l.hasValue ? l.name + "=" + l.value : l.name);
+    }
+    return items;
+}
+
+} // namespace
+
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,
+                                 uint32_t size, const std::string& file) {
+    if (!buf || size == 0)
+        return 0;
+    Profile p = Load(file);
+    if (!section)
+        return CopyList(SectionNames(p), buf, size);
+    if (!key)
+        return CopyList(SectionItems(p, section, false), buf, size);
+    std::string text;
+    if (const Line* e = FindEntry(p, section, key)) {
+        text = Unquote(e->value);
+    } else if (def) {
+        text = def;
+        while (!text.empty() && IsBlank(text.back()))
+            text.pop_back();
+    }
+    uint32_t n = uint32_t(std::min<size_t>(text.size(), size - 1));
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+    return n;
+}
+
+int GetPrivateProfileInt(const char* section, const char* key, int def, const std::string& file) {
+    if (!section || !key)
+        return def;
+    const Profile p = Load(file);
+    const Line* e = FindEntry(p, section, key);
+    if (!e)
+        return def;
+    std::string v = Unquote(e->value);
+    if (v.empty())
+        return def;
+    return int(std::strtol(v.c_str(), nullptr, 10));
+}
+
+uint32_t GetPrivateProfileSection(const char* section, char* buf, uint32_t size, const std::string& file) {
+    if (!section)
+        return 0;
+    return CopyList(SectionItems(Load(file), section, true), buf, size);
+}
+
+uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::string& file) {
+    return CopyList(SectionNames(Load(file)), buf, size);
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file) {
+    if (!section)
+        return false;
+    Profile p = Load(file);
+    long h = FindSection(p, section);
+    if (!key) {
+        if (h < 0)
+            return true;
+        // Remove every copy of the section, so that no older duplicate shows through.
+        while (h >= 0) {
+            size_t end = SectionEnd(p, size_t(h));
+            p.lines.erase(p.lines.begin() + h, p.lines.begin() + long(end));
+            h = FindSection(p, section);
+        }
+        return Save(file, p);
+    }
+    std::string name = Trim(key);
+    if (h < 0) {
+        if (!value)
+            return true;
+        if (!p.lines.empty() && !Trim(p.lines.back().raw).empty())
+            p.lines.push_back(ParseLine(""));
+        p.lines.push_back(ParseLine("[" + std::string(section) + "]"));
+        p.lines.push_back(ParseLine(name + "=" + value));
+        return Save(file, p);
+    }
+    size_t end = SectionEnd(p, size_t(h));
+    for (size_t i = size_t(h) + 1; i < end; ++i) {
+        if (p.lines[i].kind != Line::Entry || !SameName(p.lines[i].name, name))
+            continue;
+        if (value)
+            p.lines[i] = ParseLine(p.lines[i].name + "=" + value);
+        else
+            p.lines.erase(p.lines.begin() + long(i));
+        return Save(file, p);
+    }
+    if (!value)
+        return true;
+    // A new key goes after the section's last non-empty line, before blank separators.
+    size_t at = end;
+    while (at > size_t(h) + 1 && Trim(p.lines[at - 1].raw).empty())
+        --at;
+    p.lines.insert(p.lines.begin() + long(at), ParseLine(name + "=" + value));
+    return Save(file, p);
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
+                                    const std::string& file) {
+    const Profile p = Load(file);
+    if (const Line* e = FindEntry(p, section, key))
+        return Unquote(e->value);
+    std::string text = def;
+    while (!text.empty() && IsBlank(text.back()))
+        text.pop_back();
+    return text;
+}
+
+std::vector<std::string> GetPrivateProfileSectionLines(const std::string& section, const std::string& file) {
+    return SectionItems(Load(file), section, true);
+}
+
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) { return SectionNames(Load(file)); }
+
+} // namespace vrk

@@ -1,0 +1,52 @@
+// Initialization files ("name=value" lines under "[section]" headers) with the semantics of
+// the Windows profile functions that the program's settings and INI readers rely on:
+//  - section and key names compare without regard to case; names and values are trimmed of
+//    surrounding blanks; a value in matching double or single quotes is read without them;
+//  - lines starting with ";" are comments and empty lines are skipped when reading;
+//  - the first of duplicate sections or keys wins;
+//  - a missing file reads as empty; writing creates it.
+// Every call reads the file afresh, so that two writers in one process always see each
+// other's changes. Writes replace the file atomically and keep lines they do not touch
+// (comments, order, line endings) as they were.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vrk {
+
+// Copies the value of key in section into buf (size characters including the final NUL),
+// or the default (trailing blanks removed; null reads as "") when the key is missing.
+// Returns the number of characters copied, not counting the NUL; a value that does not fit
+// comes back cut at size - 1.
+// With key null, buf receives every key name of the section; with section null, every
+// section name: NUL-terminated items followed by one more NUL. Such a list that does not fit
+// is cut and the result is size - 2.
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,
+                                 uint32_t size, const std::string& file);
+
+// The value read as a decimal integer (leading blanks, an optional sign, then digits; reading
+// stops at the first other character, so "12ab" is 12 and "ab" is 0); the default when the
+// key is missing.
+int GetPrivateProfileInt(const char* section, const char* key, int def, const std::string& file);
+
+// Every line of the section as "name=value" (or the bare name of a line without "="),
+// NUL-terminated, followed by one more NUL; size - 2 when it does not fit.
+uint32_t GetPrivateProfileSection(const char* section, char* buf, uint32_t size, const std::string& file);
+
+// Every section name in file order, as a NUL-separated list; size - 2 when it does not fit.
+uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::string& file);
+
+// Sets key in section to value, adding the section and the key when missing. Value null
+// removes the key; key null removes the whole section. False when section is null or the
+// file cannot be written.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
+
+// Conveniences without buffer limits for settings code.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
+                                    const std::string& file);
+std::vector<std::string> GetPrivateProfileSectionLines(const std::string& section, const std::string& file);
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);
+
+} // namespace vrk

@@ -1,0 +1,155 @@
+#include "platform/PrivateProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace vrk;
+
+namespace {
+
+class PrivateProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vrk-profile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_file = (m_dir / "AppData.ini").string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void WriteText(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
+    std::string ReadText() {
+        std::ifstream in(m_file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string Get(const char* section, const char* key, const char* def = "") {
+        char buf[256];
+        uint32_t n = GetPrivateProfileString(section, key, def, buf, sizeof buf, m_file);
+        return std::string(buf, n);
+    }
+
+    fs::path m_dir;
+    std::string m_file;
+};
+
+TEST_F(PrivateProfileTest, ReadsValuesTheWayWindowsFilesExpect) {
+    WriteText("top=ignored\r\n"
+              "; a comment\r\n"
+              "[Settings]\r\n"
+              "  Name = spaced value  \r\n"
+              "Quoted=\"  kept  \"\r\n"
+              "Single='x'\r\n"
+              "Half=\"open\r\n"
+              "Eq=a=b\r\n"
+              ";Hidden=1\r\n"
+              "Name=second copy\r\n"
+              "[settings]\r\n"
+              "Other=from duplicate section\r\n");
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* expected;
+        const char* why;
+    } rows[] = {
+        {"Settings", "Name", "spaced value", "names and values are trimmed"},
+        {"SETTINGS", "name", "spaced value", "names compare without case"},
+        {"Settings", "Quoted", "  kept  ", "matching quotes are removed, inner blanks kept"},
+        {"Settings", "Single", "x", "single quotes too"},
+        {"Settings", "Half", "\"open", "an unmatched quote stays"},
+        {"Settings", "Eq", "a=b", "the value starts after the first ="},
+        {"Settings", "Hidden", "dflt", "commented keys do not exist"},
+        {"settings", "Other", "dflt", "the first of duplicate sections wins"},
+        {"Missing", "Name", "dflt", "missing section gives the default"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Get(r.section, r.key, "dflt"), r.expected) << r.why;
+    EXPECT_EQ(Get("Settings", "Nope", "def  "), "def") << "trailing blanks of the default go";
+    EXPECT_EQ(Get("Settings", "Nope", nullptr), "");
+}
+
+TEST_F(PrivateProfileTest, ListsAreDoubleNulTerminatedAndCutWhenTooSmall) {
+    WriteText("[A]\nk1=v1\nbare\n\n[B]\n[C]\n");
+    char buf[64];
+    uint32_t n = GetPrivateProfileSectionNames(buf, sizeof buf, m_file);
+    EXPECT_EQ(std::string(buf, n + 1), std::string("A\0B\0C\0", 7));
+    n = GetPrivateProfileSection("a", buf, sizeof buf, m_file);
+    EXPECT_EQ(std::string(buf, n + 1), std::string("k1=v1\0bare\0\0", 12));
+    n = GetPrivateProfileString("A", nullptr, "", buf, sizeof buf, m_file);
+    EXPECT_EQ(std::string(buf, n + 1), std::string("k1\0bare\0\0", 9));
+
+    n = GetPrivateProfileSection("B", buf, sizeof buf, m_file);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(buf[0], '\0');
+    EXPECT_EQ(buf[1], '\0');
+
+    // Too small: the result is size - 2 and the buffer still ends in two NULs.
+    char small[5];
+    EXPECT_EQ(GetPrivateProfileSection("A", small, sizeof small, m_file), 3u);
+    EXPECT_EQ(small[3], '\0');
+    EXPECT_EQ(small[4], '\0');
+    EXPECT_EQ(GetPrivateProfileSectionNames(small, 4, m_file), 2u) << "A\\0B\\0 needs 5 with the final NUL";
+
+    // A single value is cut at size - 1.
+    char three[3];
+    EXPECT_EQ(GetPrivateProfileString("A", "k1", "", three, 3, m_file), 2u);
+    EXPECT_STREQ(three, "v1");
+    EXPECT_EQ(GetPrivateProfileString("A", "k1", "", three, 2, m_file), 1u);
+    EXPECT_STREQ(three, "v");
+}
+
+TEST_F(PrivateProfileTest, ReadsIntegersLikeTheProfileFunctions) {
+    WriteText("[N]\na=42\nb=-7\nc=12ab\nd=ab\ne=\nf=  9  \n");
+    struct Row {
+        const char* key;
+        int expected;
+    } rows[] = {{"a", 42}, {"b", -7}, {"c", 12}, {"d", 0}, {"e", 5}, {"f", 9}, {"missing", 5}};
+    for (const Row& r : rows)
+        EXPECT_EQ(GetPrivateProfileInt("N", r.key, 5, m_file), r.expected) << r.key;
+}
+
+TEST_F(PrivateProfileTest, MissingFileReadsEmptyAndWriteCreatesIt) {
+    EXPECT_EQ(Get("S", "k", "d"), "d");
+    char buf[8];
+    EXPECT_EQ(GetPrivateProfileSectionNames(buf, sizeof buf, m_file), 0u);
+    EXPECT_TRUE(WritePrivateProfileString("Prefs", "Count", "3", m_file));
+    EXPECT_EQ(ReadText(), "[Prefs]\r\nCount=3\r\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (m_dir / "no/such/folder.ini").string()));
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "v", m_file));
+}
+
+TEST_F(PrivateProfileTest, WritesKeepUntouchedLinesAndLineEndings) {
+    WriteText("; header comment\n[One]\nA=1\n\n[Two]\nB=2\n");
+    chmod(m_file.c_str(), 0600);
+    ASSERT_TRUE(WritePrivateProfileString("one", "a", "10", m_file));
+    ASSERT_TRUE(WritePrivateProfileString("One", "New", "n", m_file));
+    ASSERT_TRUE(WritePrivateProfileString("Three", "C", "3", m_file));
+    EXPECT_EQ(ReadText(), "; header comment\n[One]\nA=10\nNew=n\n\n[Two]\nB=2\n\n[Three]\nC=3\n");
+
+    ASSERT_TRUE(WritePrivateProfileString("One", "A", nullptr, m_file));
+    ASSERT_TRUE(WritePrivateProfileString("TWO", nullptr, nullptr, m_file));
+    ASSERT_TRUE(WritePrivateProfileString("Absent", nullptr, nullptr, m_file));
+    ASSERT_TRUE(WritePrivateProfileString("One", "Absent", nullptr, m_file));
+    EXPECT_EQ(ReadText(), "; header comment\n[One]\nNew=n\n\n[Three]\nC=3\n");
+
+    struct stat st {};
+    ASSERT_EQ(stat(m_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the atomic save keeps the file's permissions";
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(PrivateProfileTest, StringConveniencesHaveNoBufferLimit) {
+    std::string longValue(20000, 'x');
+    ASSERT_TRUE(WritePrivateProfileString("S", "Long", longValue.c_str(), m_file));
+    EXPECT_EQ(GetPrivateProfileString(std::string("s"), "long", "", m_file), longValue);
+    EXPECT_EQ(GetPrivateProfileString(std::string("S"), "none", "d ", m_file), "d");
+    EXPECT_EQ(GetPrivateProfileSectionLines("S", m_file), std::vector<std::string>{"Long=" + longValue});
+    EXPECT_EQ(GetPrivateProfileSectionNames(m_file), std::vector<std::string>{"S"});
+}
+
+} // namespace
