@@ -1,0 +1,390 @@
+#include "common/QNExecute.h"
+
+#include "platform/MessagePump.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr size_t kCommandLineBuffer = 32768;
+constexpr size_t kMaxPath = 260;
+constexpr size_t kRunProgramBuffer = 500;
+
+// The system's error codes for what a start can run into, in the numbering that the build
+// engine's messages and logs use.
+int ErrorCode(int err) {
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM: return 5;
+    case ENOMEM: return 8;
+    case ENOEXEC: return 193;
+    default: return err;
+    }
+}
+
+// A program path written with backslashes names the same file with slashes.
+std::string NativeProgram(const std::string& program) {
+    struct stat st {};
+    if (program.find('\\') == std::string::npos || stat(program.c_str(), &st) == 0)
+        return program;
+    std::string native = program;
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return native;
+}
+
+// A process that nobody waits for is reaped in the background, so that it leaves no zombie.
+void ReapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+uint32_t DecodeStatus(int status) {
+    if (WIFEXITED(status))
+        return uint32_t(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return uint32_t(128 + WTERMSIG(status));
+    return 0;
+}
+
+// Checks the lengths the command line must keep and that the working folder is usable.
+int CheckStart(const std::string& program, const std::string& arguments, const std::string& workingFolder) {
+    if (arguments.size() >= kCommandLineBuffer || workingFolder.size() >= kMaxPath)
+        return CQNExecute::kInvalidParameter;
+    if (BuildCommandLine(program, arguments).size() >= kCommandLineBuffer)
+        return CQNExecute::kCommandTooLong;
+    struct stat st {};
+    if (!workingFolder.empty() && (stat(workingFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return CQNExecute::kBadWorkingFolder;
+    return 0;
+}
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    ~Pipe() { Close(); }
+    void Close() {
+        if (read >= 0)
+            close(read);
+        if (write >= 0)
+            close(write);
+        read = write = -1;
+    }
+    bool Open() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read = fds[0];
+        write = fds[1];
+        return true;
+    }
+};
+
+// Starts the program with stdin from /dev/null and, when given, stdout and stderr on the
+// write ends of the pipes, in its own process group. Returns 0 or an error code.
+int Spawn(const std::string& program, const std::string& arguments, const std::string& workingFolder,
+          const Pipe* out, const Pipe* err, pid_t& pid) {
+    std::string path = NativeProgram(program);
+    std::vector<std::string> args = SplitWindowsArguments(arguments);
+    args.insert(args.begin(), path);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (out && err) {
+        posix_spawn_file_actions_adddup2(&actions, out->write, 1);
+        posix_spawn_file_actions_adddup2(&actions, err->write, 2);
+    }
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    bool search = path.find('/') == std::string::npos;
+    int rc = search ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ)
+                    : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0 ? 0 : ErrorCode(rc);
+}
+
+// Waits for the process to end while letting window messages run.
+uint32_t WaitPumping(pid_t pid) {
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return DecodeStatus(status);
+        if (r < 0 && errno != EINTR)
+            return 0;
+        CMessagePump::Current().PumpWaiting();
+        poll(nullptr, 0, 20);
+    }
+}
+
+// One pipe being read: its end and whether it has reached its end of file.
+struct Stream {
+    int fd;
+    bool open;
+    bool (CQNExecute::CRedirectReceiver::*deliver)(const std::string&);
+};
+
+// One pass: hands what waits in each pipe (output first) to the receiver in pieces of at
+// most 4,096 bytes. Returns 0, 1223 when the receiver asked to stop, or an error code.
+int ReadPipes(CQNExecute::CRedirectReceiver& receiver, Stream (&streams)[2]) {
+    int rc = 0;
+    for (Stream& s : streams) {
+        if (!s.open)
+            continue;
+        int waiting = 0;
+        if (ioctl(s.fd, FIONREAD, &waiting) != 0)
+            return ErrorCode(errno);
+        // Nothing waiting may also mean the writer has gone: a read then sees the end.
+        size_t left = waiting > 0 ? size_t(waiting) : 1;
+        char buf[CQNExecute::kPieceSize];
+        while (left > 0) {
+            ssize_t n = read(s.fd, buf, std::min(left, sizeof buf));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno == EAGAIN)
+                    break;
+                return ErrorCode(errno);
+            }
+            if (n == 0) {
+                s.open = false;
+                break;
+            }
+            left = waiting > 0 ? left - size_t(n) : 0;
+            if (!(receiver.*s.deliver)(std::string(buf, size_t(n))))
+                rc = CQNExecute::kCancelled;
+        }
+    }
+    return rc;
+}
+
+} // namespace
+
+bool CQNExecute::CStringReceiver::OnOutput(const std::string& text) {
+    if (m_output)
+        *m_output += text;
+    return true;
+}
+
+bool CQNExecute::CStringReceiver::OnError(const std::string& text) {
+    if (m_error)
+        *m_error += text;
+    return true;
+}
+
+void CQNExecute::CStringReceiver::PumpMessages() { CMessagePump::Current().PumpWaiting(); }
+
+int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program, const std::string& arguments,
+                        const std::string& workingFolder, uint32_t* exitCode, uint32_t* processId) {
+    if (receiver.IsCancelled())
+        return kCancelled;
+    if (int rc = CheckStart(program, arguments, workingFolder))
+        return rc;
+    Pipe out, err;
+    if (!out.Open() || !err.Open())
+        return kInvalidHandle;
+    pid_t pid = 0;
+    if (int rc = Spawn(program, arguments, workingFolder, &out, &err, pid))
+        return rc;
+    if (exitCode)
+        *exitCode = 0;
+    if (processId)
+        *processId = uint32_t(pid);
+    // The parent keeps only the read ends, so that the pipes report their end when the
+    // program (and whatever it started) has closed them.
+    close(out.write);
+    close(err.write);
+    out.write = err.write = -1;
+    fcntl(out.read, F_SETFL, O_NONBLOCK);
+    fcntl(err.read, F_SETFL, O_NONBLOCK);
+    Stream streams[2] = {{out.read, true, &CRedirectReceiver::OnOutput}, {err.read, true, &CRedirectReceiver::OnError}};
+
+    bool ended = false;
+    int status = 0;
+    int rc = 0;
+    do {
+        rc = ReadPipes(receiver, streams);
+        if (receiver.IsCancelled()) {
+            kill(-pid, SIGINT);
+            break;
+        }
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) {
+            ended = r == pid;
+            break;
+        }
+        pollfd fds[2];
+        nfds_t n = 0;
+        for (const Stream& s : streams)
+            if (s.open)
+                fds[n++] = {s.fd, POLLIN, 0};
+        poll(fds, n, 100);
+        receiver.PumpMessages();
+    } while (rc == 0);
+
+    int last = ReadPipes(receiver, streams);
+    if (rc == 0)
+        rc = last;
+    if (!ended)
+        ReapLater(pid);
+    if (exitCode)
+        *exitCode = ended ? DecodeStatus(status) : uint32_t(kStillActive);
+    return rc;
+}
+
+int CQNExecute::ExecuteProgram(const std::string& program, const std::string& arguments,
+                               const std::string& workingFolder, bool wait, int, uint32_t* exitCode,
+                               uint32_t* processId) {
+    if (int rc = CheckStart(program, arguments, workingFolder))
+        return rc;
+    pid_t pid = 0;
+    if (int rc = Spawn(program, arguments, workingFolder, nullptr, nullptr, pid))
+        return rc;
+    if (exitCode)
+        *exitCode = 0;
+    if (processId)
+        *processId = uint32_t(pid);
+    if (!wait) {
+        ReapLater(pid);
+        return 0;
+    }
+    uint32_t code = WaitPumping(pid);
+    if (exitCode)
+        *exitCode = code;
+    return 0;
+}
+
+int CQNExecute::ExecuteToStrings(std::string* output, std::string* error, const std::string& program,
+                                 const std::string& arguments, const std::string& workingFolder, uint32_t* exitCode,
+                                 uint32_t* processId) {
+    CStringReceiver receiver(output, error);
+    return Execute(receiver, program, arguments, workingFolder, exitCode, processId);
+}
+
+bool RunProgram(const std::string& program, const std::string& arguments, const std::string& workingFolder, bool wait) {
+    if (BuildCommandLine(program, arguments).size() >= kRunProgramBuffer)
+        return false;
+    if (CheckStart(program, arguments, workingFolder))
+        return false;
+    pid_t pid = 0;
+    if (Spawn(program, arguments, workingFolder, nullptr, nullptr, pid))
+        return false;
+    if (wait)
+        WaitPumping(pid);
+    else
+        ReapLater(pid);
+    return true;
+}
+
+std::string GetShellErrorText(int code) {
+    switch (code) {
+    case 0: return "The operating system is out of memory or resources.";
+    case 2: return "The specified file was not found.";
+    case 3: return "The specified path was not found.";
+    case 5: return "The operating system denied access to the specified file.";
+    case 8: return "There was not enough memory to complete the operation.";
+    case 11: return "The .exe file is invalid (non-Win32\xAE .exe or error in .exe image).";
+    case 26: return "A sharing violation occurred.";
+    case 27: return "The file name association is incomplete or invalid.";
+    case 28: return "The DDE transaction could not be completed because the request timed out.";
+    case 29: return "The DDE transaction failed.";
+    case 30:
+        return "The DDE transaction could not be completed because other DDE transactions were being processed.";
+    case 31: return "There is no application associated with the given file name extension.";
+    case 32: return "The specified dynamic-link library was not found.";
+    default: return "Unknown Error";
+    }
+}
+
+std::string BuildCommandLine(const std::string& program, const std::string& arguments) {
+    if (arguments.empty())
+        return program;
+    return "\"" + program + "\" " + arguments;
+}
+
+std::vector<std::string> SplitWindowsArguments(const std::string& arguments) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inArg = false, quoted = false;
+    size_t i = 0;
+    while (i < arguments.size()) {
+        char c = arguments[i];
+        if (!quoted && (c == ' ' || c == '\t')) {
+            if (inArg)
+                args.push_back(current);
+            current.clear();
+            inArg = false;
+            ++i;
+            continue;
+        }
+        inArg = true;
+        if (c == '\\') {
+            size_t n = 0;
+            while (i < arguments.size() && arguments[i] == '\\') {
+                ++n;
+                ++i;
+            }
+            if (i < arguments.size() && arguments[i] == '"') {
+                current.append(n / 2, '\\');
+                if (n % 2) {
+                    current += '"';
+                    ++i;
+                }
+            } else {
+                current.append(n, '\\');
+            }
+            continue;
+        }
+        if (c == '"') {
+            if (quoted && i + 1 < arguments.size() && arguments[i + 1] == '"') {
+                current += '"';
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        current += c;
+        ++i;
+    }
+    if (inArg)
+        args.push_back(current);
+    return args;
+}
