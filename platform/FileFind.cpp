@@ -1,0 +1,175 @@
+#include "platform/FileFind.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string UpperCopy(const std::string& s) {
+    std::string r = s;
+    std::transform(r.begin(), r.end(), r.begin(), Upper);
+    return r;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
+// "*" and "?" without regard to case; iterative, so a hostile pattern costs at most
+// name length times pattern length steps and no stack.
+bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
+    if (pattern == "*.*")
+        return true;
+    size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> ListNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string ua = UpperCopy(a), ub = UpperCopy(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return names;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool FillFromPath(const std::string& path, const std::string& name, CFindData& data) {
+    struct statx sx {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
+        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+              &sx) != 0)
+        return false;
+    data.name = name;
+    uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(sx.stx_mode & S_IWUSR))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    if (!name.empty() && name[0] == '.')
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    data.attributes = attributes;
+    data.size = S_ISDIR(sx.stx_mode) ? 0 : uint64_t(sx.stx_size);
+    data.lastWriteTime = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+    data.lastAccessTime = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+    data.creationTime = (sx.stx_mask & STATX_BTIME)
+                            ? UnixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
+                            : data.lastWriteTime;
+    return true;
+}
+
+} // namespace
+
+uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
+    constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
+    if (seconds < -kSecondsFrom1601To1970)
+        return 0;
+    return uint64_t(seconds + kSecondsFrom1601To1970) * 10000000u + uint64_t(nanoseconds / 100);
+}
+
+std::string ResolveCase(const std::string& path) {
+    const bool absolute = !path.empty() && IsPathSeparator(path[0]);
+    std::string result(absolute ? 1 : 0, '/');
+    size_t i = 0;
+    while (absolute && i < path.size() && IsPathSeparator(path[i]))
+        ++i;
+    bool resolving = true;
+    while (i < path.size()) {
+        size_t end = i;
+        while (end < path.size() && !IsPathSeparator(path[end]))
+            ++end;
+        std::string part = path.substr(i, end - i);
+        std::string folder = result;
+        if (resolving && part != "." && part != "..") {
+            struct stat st {};
+            if (lstat(JoinPath(folder, part).c_str(), &st) != 0) {
+                resolving = false;
+                for (const std::string& name : ListNames(folder)) {
+                    if (EqualNoCase(name, part)) {
+                        part = name;
+                        resolving = true;
+                        break;
+                    }
+                }
+            }
+        }
+        result = JoinPath(folder, part);
+        i = end;
+        if (i < path.size()) {
+            while (i < path.size() && IsPathSeparator(path[i]))
+                ++i;
+            if (i == path.size())
+                result += "/";
+        }
+    }
+    return result;
+}
+
+std::vector<CFindData> FindFiles(const std::string& spec) {
+    std::vector<CFindData> found;
+    size_t cut = spec.find_last_of("/\\");
+    std::string folder = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    if (pattern.empty())
+        return found;
+    std::string real = ResolveCase(folder);
+    for (const std::string& name : ListNames(real)) {
+        if (!MatchesFindPattern(name, pattern))
+            continue;
+        CFindData data;
+        if (FillFromPath(JoinPath(real, name), name, data))
+            found.push_back(data);
+    }
+    return found;
+}
+
+bool GetFindData(const std::string& path, CFindData& data) {
+    std::string real = ResolveCase(path);
+    while (real.size() > 1 && real.back() == '/')
+        real.pop_back();
+    size_t cut = real.rfind('/');
+    std::string name = cut == std::string::npos ? real : real.substr(cut + 1);
+    return FillFromPath(real, name, data);
+}
+
+uint32_t GetFileAttributes(const std::string& path) {
+    CFindData data;
+    return GetFindData(path, data) ? data.attributes : INVALID_FILE_ATTRIBUTES;
+}

@@ -1,0 +1,52 @@
+// Files of this machine as the rest of the program sees them: Windows attribute bits, file
+// times in 100-nanosecond units since 1601, names found without regard to letter case.
+//
+// Paths may use "/" and "\" alike. A name that does not exist with the letter case given is
+// looked up without regard to case, and the file system is then opened with its real name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
+constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+// One entry found on disk. Attributes: FILE_ATTRIBUTE_DIRECTORY for a folder, ARCHIVE for
+// anything else, READONLY when the owner may not write it, HIDDEN for a name starting with
+// ".". Creation time is the birth time where the file system keeps one, else the
+// modification time.
+struct CFindData {
+    std::string name; // the real name, without folder
+    uint32_t attributes = INVALID_FILE_ATTRIBUTES;
+    uint64_t size = 0;
+    uint64_t creationTime = 0; // 100-ns units since 1 January 1601 UTC
+    uint64_t lastAccessTime = 0;
+    uint64_t lastWriteTime = 0;
+};
+
+inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The path with "\" turned into "/" and each existing component spelt as on disk. Components
+// from the first one that cannot be found on are kept as given.
+std::string ResolveCase(const std::string& path);
+
+// The entries of the folder of SPEC whose names match its last component: "*" any run of
+// characters, "?" one character, letters without regard to case, "*.*" every name. "." and
+// ".." are never listed. Entries come sorted by their upper-cased names, the order a Windows
+// volume lists them in; a folder that cannot be read gives none.
+std::vector<CFindData> FindFiles(const std::string& spec);
+
+// The entry of one path (no wildcards); false when it does not exist.
+bool GetFindData(const std::string& path, CFindData& data);
+
+// The attribute bits of a path, INVALID_FILE_ATTRIBUTES when it does not exist.
+uint32_t GetFileAttributes(const std::string& path);
+
+// Unix seconds and nanoseconds to a file time; times before 1601 give 0.
+uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds = 0);
