@@ -26,9 +26,9 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build build
+cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build out
 
-if [ "$sample" = 1 ] && [ -x build/bin/vrkdesign ] && [ -f tools/build-sample.sh ]; then
+if [ "$sample" = 1 ] && [ -x out/bin/vrkdesign ] && [ -f tools/build-sample.sh ]; then
   bash tools/build-sample.sh
 fi

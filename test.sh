@@ -11,15 +11,15 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 echo "== Tests"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir out --output-on-failure -j "$jobs"
 
 echo "== Sanitizer build (Qt-free libraries)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRK_WITH_QT=OFF -DVRK_SANITIZE=ON "${launcher[@]}" >/dev/null
-cmake --build build-asan
+cmake -S . -B out-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRK_WITH_QT=OFF -DVRK_SANITIZE=ON "${launcher[@]}" >/dev/null
+cmake --build out-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir out-asan --output-on-failure -j "$jobs"
 
 echo "== Fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_WITH_QT=OFF -DVRK_FUZZ=ON -DVRK_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build build-fuzz
-bash tools/run-fuzzers.sh build-fuzz "${FUZZ_SECONDS:-20}"
+CC=clang CXX=clang++ cmake -S . -B out-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_WITH_QT=OFF -DVRK_FUZZ=ON -DVRK_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --build out-fuzz
+bash tools/run-fuzzers.sh out-fuzz "${FUZZ_SECONDS:-20}"
