@@ -1,5 +1,6 @@
 #include "build/CertificatePassword.h"
 
+#include "common/DirectoryManager.h"
 #include "platform/AtomicWrite.h"
 
 #include <nettle/sha2.h>
@@ -44,7 +45,10 @@ void CCertificatePassword::SetStoreFolder(const std::string& folder) {
 }
 
 std::string CCertificatePassword::GetStoreFolder() {
-    return StoreFolder();
+    if (!StoreFolder().empty())
+        return StoreFolder();
+    const std::string user = GetProgramFolder(5);
+    return user.empty() ? std::string() : user + "/Passwords";
 }
 
 bool CCertificatePassword::IsReference(const std::string& text) {
@@ -55,7 +59,7 @@ std::string CCertificatePassword::Store(const std::string& password, std::string
     error.clear();
     if (password.empty())
         return std::string();
-    const std::string& folder = StoreFolder();
+    const std::string folder = GetStoreFolder();
     if (folder.empty()) {
         error = "No folder is set for stored certificate passwords.";
         return std::string();

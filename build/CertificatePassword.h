@@ -33,8 +33,8 @@ public:
 
     static bool IsReference(const std::string& text);
 
-    // The folder that receives stored passwords. The program sets it to a folder of its
-    // per-user data folder at start; tests point it at a temporary folder.
+    // The folder that receives stored passwords: the one set, else "Passwords" in the
+    // per-user data folder.
     static void SetStoreFolder(const std::string& folder);
     static std::string GetStoreFolder();
 };

@@ -1,5 +1,7 @@
 #include "build/CertificatePassword.h"
 #include "build/tests/TempFolder.h"
+#include "common/DirectoryManager.h"
+#include "platform/ShellFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +75,16 @@ TEST_F(CertificatePasswordTest, ReferencesAndTheirFailures) {
     }
 }
 
-TEST(CertificatePasswordStore, WithoutAFolderNothingIsWritten) {
+TEST(CertificatePasswordStore, WithoutAFolderSetPasswordsGoToTheUserDataFolder) {
+    TempFolder temp;
+    SetPlatformRoots(CPlatformRoots::Under(temp.Path().string()));
+    CDirectoryManager::DeleteInstance();
     CCertificatePassword::SetStoreFolder("");
     std::string error;
-    EXPECT_EQ(CCertificatePassword::Store("secret", error), "");
-    EXPECT_NE(error, "");
+    const std::string reference = CCertificatePassword::Store("secret", error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(reference.rfind("file:" + GetProgramFolder(5) + "/Passwords/", 0), 0u) << reference;
+    EXPECT_EQ(reference.rfind("file:" + temp.Path().string(), 0), 0u) << reference;
+    CDirectoryManager::DeleteInstance();
+    ResetPlatformRoots();
 }
