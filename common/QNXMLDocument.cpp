@@ -1,0 +1,1243 @@
+#include "common/QNXMLDocument.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t SEGMENT_SIZE = 65536;
+
+bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsNameEnd(unsigned char c) { return IsSpace(c) || c == '/' || c == '>'; }
+
+unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// A recorded name matches a given one when they agree over the recorded name's length and the
+// given name ends there or goes on with one of " =/[]".
+bool NameEquals(std::string_view recorded, std::string_view given, bool ignoreCase) {
+    if (given.size() < recorded.size())
+        return false;
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        unsigned char a = uint8_t(recorded[i]), b = uint8_t(given[i]);
+        if (a != b && !(ignoreCase && Lower(a) == Lower(b)))
+            return false;
+    }
+    if (given.size() == recorded.size())
+        return true;
+    char c = given[recorded.size()];
+    return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
+}
+
+std::string Format(const char* format, std::string_view a, uint32_t n) {
+    std::string s(a);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%u", unsigned(n));
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += s;
+            ++p;
+        } else if (p[0] == '%' && p[1] == 'd') {
+            out += buf;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string IntText(int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    return buf;
+}
+
+} // namespace
+
+// One planned splice: where the new markup goes, what the text becomes there, and how the
+// parent's tags change.
+struct CQNXMLDocument::Insertion {
+    uint32_t flags = 0;
+    std::string markup;
+    uint32_t parent = 0;
+    uint32_t offset = 0; // X: where the markup lands before any line break in front of it
+    uint32_t spliceAt = 0;
+    uint32_t removed = 0;
+    std::string text;
+    uint32_t newStart = 0;
+    bool parentWasEmpty = false;
+    bool parentWithoutEnd = false;
+};
+
+CQNXMLDocument::CQNXMLDocument() { ParseDocument(); }
+
+CQNXMLDocument::CQNXMLDocument(const char* text) { SetDocument(text); }
+
+CQNXMLDocument::CQNXMLDocument(const std::string& text) { SetDocument(text); }
+
+CQNXMLDocument::CQNXMLDocument(const CQNXMLDocument& other) { CopyFrom(other); }
+
+CQNXMLDocument& CQNXMLDocument::operator=(const CQNXMLDocument& other) {
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+CQNXMLDocument::~CQNXMLDocument() = default;
+
+void CQNXMLDocument::CopyFrom(const CQNXMLDocument& other) {
+    m_strDoc = other.m_strDoc;
+    m_strError = other.m_strError;
+    m_iPosParent = other.m_iPosParent;
+    m_iPos = other.m_iPos;
+    m_iPosChild = other.m_iPosChild;
+    m_iPosDeleted = other.m_iPosDeleted;
+    m_nNodeType = other.m_nNodeType;
+    m_nNodeOffset = other.m_nNodeOffset;
+    m_nNodeLength = other.m_nNodeLength;
+    m_nDocFlags = other.m_nDocFlags;
+    m_segments.clear();
+    m_nCapacity = 0;
+    m_iPosFree = 1;
+    GrowPositionTable(other.m_iPosFree < 8 ? 8 : other.m_iPosFree);
+    for (uint32_t i = 0; i < other.m_iPosFree; ++i)
+        Elem(i) = other.Elem(i);
+    m_iPosFree = other.m_iPosFree;
+}
+
+// ---- Position table ----
+
+bool CQNXMLDocument::GrowPositionTable(uint32_t size) {
+    if (size == 0)
+        size = m_iPosFree + m_iPosFree / 2;
+    if (size <= m_iPosFree)
+        size = m_iPosFree + 1;
+    if (m_nCapacity >= size)
+        return true;
+    const uint32_t last = m_nCapacity ? (m_nCapacity - 1) >> 16 : 0;
+    uint32_t n = (size - 1) >> 16;
+    if (n > last + 1) {
+        // One growth never adds more than one segment.
+        n = last + 1;
+        size = (last + 2) * SEGMENT_SIZE;
+    }
+    if (n >= m_segments.capacity())
+        m_segments.reserve(2 * size_t(n) + 4);
+    const size_t oldSegments = m_segments.size();
+    auto resize = [&](uint32_t seg, uint32_t count) {
+        auto block = std::make_unique_for_overwrite<XMLElementRecord[]>(count);
+        if (seg < oldSegments) {
+            uint32_t used = m_nCapacity - seg * SEGMENT_SIZE;
+            if (used > SEGMENT_SIZE)
+                used = SEGMENT_SIZE;
+            std::memcpy(block.get(), m_segments[seg].get(), used * sizeof(XMLElementRecord));
+            m_segments[seg] = std::move(block);
+        } else {
+            m_segments.push_back(std::move(block));
+        }
+    };
+    for (uint32_t seg = uint32_t(oldSegments ? oldSegments - 1 : 0); seg < n; ++seg)
+        resize(seg, SEGMENT_SIZE); // a segment below the last one is always full
+    resize(n, size - n * SEGMENT_SIZE);
+    m_nCapacity = size;
+    return true;
+}
+
+uint32_t CQNXMLDocument::AllocatePosition() {
+    if (m_iPosDeleted) {
+        uint32_t pos = m_iPosDeleted;
+        m_iPosDeleted = Elem(pos).iElemNext;
+        return pos;
+    }
+    if (m_iPosFree >= m_nCapacity)
+        GrowPositionTable(0);
+    return m_iPosFree++;
+}
+
+uint32_t CQNXMLDocument::FreePosition(uint32_t pos) {
+    XMLElementRecord& rec = Elem(pos);
+    uint32_t next = rec.iElemNext;
+    rec.iElemNext = m_iPosDeleted;
+    m_iPosDeleted = pos;
+    rec.nFlags = XMLElementRecord::FLAG_FREED;
+    return next;
+}
+
+bool CQNXMLDocument::ValidPos(uint32_t pos) const {
+    return pos != 0 && pos < m_iPosFree && !Elem(pos).HasFlag(XMLElementRecord::FLAG_FREED);
+}
+
+// ---- Parsing ----
+
+bool CQNXMLDocument::SetDocument(const char* text) {
+    return SetDocument(std::string(text ? text : ""));
+}
+
+bool CQNXMLDocument::SetDocument(const std::string& text) {
+    m_strDoc = text;
+    m_strError.clear();
+    return ParseDocument();
+}
+
+bool CQNXMLDocument::IsWellFormed() const {
+    if (m_nCapacity == 0)
+        return false;
+    const XMLElementRecord& doc = Elem(0);
+    return !doc.HasFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED) && doc.iElemChild != 0 &&
+           Elem(doc.iElemChild).iElemNext == 0;
+}
+
+bool CQNXMLDocument::ParseDocument() {
+    const std::string kept = m_strError;
+    SetCurrent(0, 0, 0);
+    m_nNodeType = 0;
+    m_iPosFree = 1;
+    GrowPositionTable(uint32_t(m_strDoc.size() / 64) + 8);
+    m_iPosDeleted = 0;
+    Elem(0) = XMLElementRecord{};
+    if (m_strDoc.empty()) {
+        m_strError = "Empty document";
+    } else {
+        XMLTokenReader reader(m_strDoc, m_nDocFlags);
+        uint32_t first = ParseElements(0, reader);
+        Elem(0).nLength = uint32_t(m_strDoc.size());
+        if (!first) {
+            m_strError = "No root element";
+        } else {
+            Elem(0).iElemChild = first;
+            // Closing an unended root hands its children to the top level; the error that
+            // explains it is kept rather than replaced by its consequence.
+            if (Elem(first).iElemNext && m_strError.empty())
+                m_strError = "Root element has sibling";
+        }
+    }
+    SetCurrent(0, 0, 0);
+    m_nNodeType = 0;
+    if (!kept.empty())
+        m_strError = m_strError.empty() ? kept : kept + ", " + m_strError;
+    return IsWellFormed();
+}
+
+void CQNXMLDocument::CloseUnended(uint32_t pos) {
+    XMLElementRecord& rec = Elem(pos);
+    rec.SetEndTagLen(0);
+    rec.SetFlag(XMLElementRecord::FLAG_NO_END_TAG);
+    rec.nLength = rec.StartTagLen();
+    const uint32_t parent = rec.iElemParent;
+    if (rec.HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE)) {
+        rec.ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+        Elem(parent).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+    }
+    if (!rec.iElemChild)
+        return;
+    // The children move up to the parent, right after this element (which is the parent's
+    // last child while it is open).
+    const uint32_t first = rec.iElemChild;
+    const uint32_t lastMoved = Elem(first).iElemPrev;
+    for (uint32_t c = first; c; c = Elem(c).iElemNext)
+        Elem(c).iElemParent = parent;
+    Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+    const uint32_t next = rec.iElemNext;
+    rec.iElemNext = first;
+    rec.iElemChild = 0;
+    Elem(first).iElemPrev = pos;
+    Elem(lastMoved).iElemNext = next;
+    if (next)
+        Elem(next).iElemPrev = lastMoved;
+    else
+        Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
+}
+
+uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader) {
+    reader.m_nNext = 0;
+    m_strError.clear();
+    uint32_t first = 0;
+    std::vector<XMLTagStackEntry> stack;
+    stack.reserve(6);
+    uint32_t open = startPos;
+    const uint32_t baseLevel = startPos ? Elem(startPos).Level() + 1 : 0;
+    const bool ignoreCase = (reader.m_nFlags & XMLTokenReader::FLAG_IGNORE_CASE) != 0;
+    XMLTagStackEntry entry;
+
+    auto markError = [&](const std::string& message) {
+        Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
+        Elem(open).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+        if (m_strError.empty())
+            m_strError = message;
+    };
+
+    while (true) {
+        int code = ParseNextXMLNode(reader, entry);
+        if (code == MNT_ELEMENT) {
+            if (entry.nLength > XMLElementRecord::MAX_START_TAG) {
+                markError(Format("Element tag at offset %d too long", "", entry.nStart));
+                continue;
+            }
+            const uint32_t pos = AllocatePosition();
+            if (!first)
+                first = pos;
+            XMLElementRecord& rec = Elem(pos);
+            rec.iElemParent = open;
+            rec.iElemNext = 0;
+            rec.iElemChild = 0;
+            XMLElementRecord& par = Elem(open);
+            if (!par.iElemChild) {
+                par.iElemChild = pos;
+                rec.iElemPrev = pos;
+                rec.nFlags = XMLElementRecord::FLAG_FIRST_CHILD;
+            } else {
+                XMLElementRecord& firstChild = Elem(par.iElemChild);
+                Elem(firstChild.iElemPrev).iElemNext = pos;
+                rec.iElemPrev = firstChild.iElemPrev;
+                firstChild.iElemPrev = pos;
+                rec.nFlags = 0;
+            }
+            rec.SetLevel(baseLevel + uint32_t(stack.size()));
+            rec.nStart = entry.nStart;
+            rec.nTagLengths = 0;
+            rec.SetStartTagLen(entry.nLength);
+            rec.nLength = entry.nLength;
+            if (!(entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT)) {
+                if (stack.size() == stack.capacity())
+                    stack.reserve(stack.capacity() * 2 + 6);
+                entry.iPos = pos;
+                stack.push_back(entry);
+                open = pos;
+            }
+        } else if (code == XML_SCAN_ILL_FORMED) {
+            markError(entry.strName);
+        } else if (code == XML_SCAN_END_TAG) {
+            const std::string_view name = reader.Name();
+            if (entry.nLength > XMLElementRecord::MAX_END_TAG) {
+                markError(Format("Element end tag at offset %d too long", "", entry.nStart));
+                continue;
+            }
+            size_t match = stack.size();
+            for (size_t i = stack.size(); i-- > 0;) {
+                if (NameEquals(name, stack[i].strName, ignoreCase)) {
+                    match = i;
+                    break;
+                }
+            }
+            if (match == stack.size()) {
+                markError(Format("No start tag for end tag '%s' at offset %d", name, entry.nStart));
+                continue;
+            }
+            const uint32_t pos = stack[match].iPos;
+            XMLElementRecord& rec = Elem(pos);
+            rec.nLength = entry.nStart + entry.nLength - rec.nStart;
+            rec.SetEndTagLen(entry.nLength);
+            if (match + 1 < stack.size()) {
+                Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
+                while (stack.size() > match + 1) {
+                    const XMLTagStackEntry& inner = stack.back();
+                    if (m_strError.empty()) {
+                        std::string msg = Format("End tag '%s' at offset %d does not match ", name,
+                                                 entry.nStart + 1);
+                        m_strError =
+                            msg + Format("start tag '%s' at offset %d", inner.strName, inner.nStart);
+                    }
+                    CloseUnended(inner.iPos);
+                    stack.pop_back();
+                }
+            }
+            stack.pop_back();
+            open = Elem(pos).iElemParent;
+        } else if (code == XML_SCAN_END_OF_TEXT) {
+            while (!stack.empty()) {
+                const XMLTagStackEntry& inner = stack.back();
+                Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
+                if (m_strError.empty())
+                    m_strError = Format("Element '%s' at offset %d not ended", inner.strName,
+                                        inner.nStart);
+                CloseUnended(inner.iPos);
+                stack.pop_back();
+            }
+            return first;
+        }
+    }
+}
+
+// ---- Cursors ----
+
+void CQNXMLDocument::ClearNode() {
+    m_nNodeOffset = 0;
+    m_nNodeLength = 0;
+}
+
+void CQNXMLDocument::SetCurrent(uint32_t parent, uint32_t current, uint32_t child) {
+    m_iPosParent = parent;
+    m_iPos = current;
+    m_iPosChild = child;
+    ClearNode();
+    m_nNodeType = current ? uint32_t(MNT_ELEMENT) : 0u;
+}
+
+std::string_view CQNXMLDocument::TagNameView(uint32_t pos) const {
+    const XMLElementRecord& rec = Elem(pos);
+    const size_t end = size_t(rec.nStart) + rec.StartTagLen();
+    size_t p = size_t(rec.nStart) + 1;
+    size_t b = p;
+    while (p < end && p < m_strDoc.size() && !IsNameEnd(uint8_t(m_strDoc[p])))
+        ++p;
+    return b < p ? std::string_view(m_strDoc).substr(b, p - b) : std::string_view();
+}
+
+bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
+    if (!name || !*name || (name[0] == '*' && name[1] == 0))
+        return true;
+    return NameEquals(TagNameView(pos), name, (m_nDocFlags & MDF_IGNORECASE) != 0);
+}
+
+uint32_t CQNXMLDocument::FindSibling(uint32_t pos, const char* name) const {
+    for (; pos; pos = Elem(pos).iElemNext)
+        if (NameMatches(pos, name))
+            return pos;
+    return 0;
+}
+
+uint32_t CQNXMLDocument::LastChild(uint32_t parent) const {
+    uint32_t first = Elem(parent).iElemChild;
+    return first ? Elem(first).iElemPrev : 0;
+}
+
+bool CQNXMLDocument::FindElement(const char* name) {
+    uint32_t start = m_iPos ? Elem(m_iPos).iElemNext : Elem(m_iPosParent).iElemChild;
+    uint32_t found = FindSibling(start, name);
+    if (!found)
+        return false;
+    SetCurrent(m_iPosParent, found, 0);
+    return true;
+}
+
+bool CQNXMLDocument::FindChildElement(const char* name) {
+    if (!m_iPos && !FindElement(nullptr))
+        return false;
+    uint32_t start = m_iPosChild ? Elem(m_iPosChild).iElemNext : Elem(m_iPos).iElemChild;
+    uint32_t found = FindSibling(start, name);
+    if (!found)
+        return false;
+    uint32_t current = Elem(found).iElemParent;
+    SetCurrent(Elem(current).iElemParent, current, found);
+    return true;
+}
+
+bool CQNXMLDocument::EnterElement() {
+    if (!m_iPos || m_nNodeLength)
+        return false;
+    SetCurrent(m_iPos, m_iPosChild, 0);
+    return true;
+}
+
+bool CQNXMLDocument::LeaveElement() {
+    if (!m_iPosParent)
+        return false;
+    SetCurrent(Elem(m_iPosParent).iElemParent, m_iPosParent, m_iPos);
+    return true;
+}
+
+void CQNXMLDocument::RestartLevel() { SetCurrent(m_iPosParent, 0, 0); }
+
+void CQNXMLDocument::ResetToTop() { SetCurrent(0, 0, 0); }
+
+bool CQNXMLDocument::SetPositions(uint32_t parent, uint32_t current, uint32_t child) {
+    for (uint32_t pos : {parent, current, child})
+        if (pos && !ValidPos(pos))
+            return false;
+    SetCurrent(parent, current, child);
+    return true;
+}
+
+uint32_t CQNXMLDocument::FindNextNode(uint32_t typeMask) {
+    const uint32_t parent = m_iPosParent;
+    uint32_t from;
+    uint32_t contentEnd = uint32_t(m_strDoc.size());
+    if (parent) {
+        const XMLElementRecord& par = Elem(parent);
+        if (par.StartTagLen() == par.nLength)
+            return 0;
+        contentEnd = par.nStart + par.nLength - par.EndTagLen();
+    }
+    if (m_nNodeLength)
+        from = m_nNodeOffset + m_nNodeLength;
+    else if (m_iPos)
+        from = Elem(m_iPos).nStart + Elem(m_iPos).nLength;
+    else if (parent)
+        from = Elem(parent).nStart + Elem(parent).StartTagLen();
+    else
+        from = 0;
+
+    XMLTokenReader reader(m_strDoc, m_nDocFlags);
+    reader.m_nNext = from;
+    XMLTagStackEntry entry;
+    uint32_t lastElem = m_iPos;
+    while (true) {
+        int code = ParseNextXMLNode(reader, entry);
+        if (code == XML_SCAN_END_OF_TEXT || entry.nStart >= contentEnd)
+            return 0;
+        uint32_t type;
+        if (code == MNT_ELEMENT) {
+            uint32_t next = lastElem ? Elem(lastElem).iElemNext : Elem(parent).iElemChild;
+            if (!next || Elem(next).nStart != entry.nStart)
+                return 0;
+            if (typeMask == 0 || (typeMask & MNT_ELEMENT)) {
+                SetCurrent(parent, next, 0);
+                return MNT_ELEMENT;
+            }
+            lastElem = next;
+            reader.m_nNext = Elem(next).nStart + Elem(next).nLength;
+            continue;
+        }
+        if (code == XML_SCAN_END_TAG)
+            type = MNT_LONE_END_TAG;
+        else if (code == XML_SCAN_ILL_FORMED)
+            type = MNT_NODE_ERROR;
+        else
+            type = uint32_t(code);
+        if (typeMask == 0 || (typeMask & type)) {
+            m_iPos = lastElem;
+            m_iPosChild = 0;
+            m_nNodeOffset = entry.nStart;
+            m_nNodeLength = entry.nLength;
+            m_nNodeType = type;
+            return type;
+        }
+    }
+}
+
+// ---- Reading ----
+
+std::string CQNXMLDocument::GetElementNameAt(uint32_t pos) const {
+    return ValidPos(pos) ? std::string(TagNameView(pos)) : std::string();
+}
+
+std::string CQNXMLDocument::GetNodeName() const {
+    if (!m_nNodeLength)
+        return GetElementNameAt(m_iPos);
+    std::string_view node = std::string_view(m_strDoc).substr(m_nNodeOffset, m_nNodeLength);
+    auto word = [&](size_t p) {
+        while (p < node.size() && IsSpace(uint8_t(node[p])))
+            ++p;
+        size_t b = p;
+        while (p < node.size() && !IsNameEnd(uint8_t(node[p])) && node[p] != '?' &&
+               node[p] != '[')
+            ++p;
+        return std::pair<std::string_view, size_t>(node.substr(b, p - b), p);
+    };
+    switch (m_nNodeType) {
+    case MNT_TEXT:
+    case MNT_WHITESPACE:
+        return "#text";
+    case MNT_CDATA_SECTION:
+        return "#cdata-section";
+    case MNT_COMMENT:
+        return "#comment";
+    case MNT_PROCESSING_INSTRUCTION:
+        return std::string(word(2).first);
+    case MNT_LONE_END_TAG:
+        return std::string(word(2).first);
+    case MNT_DOCUMENT_TYPE:
+        return std::string(word(word(2).second).first);
+    default:
+        return std::string();
+    }
+}
+
+std::string CQNXMLDocument::NodeText() const {
+    std::string_view node = std::string_view(m_strDoc).substr(m_nNodeOffset, m_nNodeLength);
+    auto inner = [&](size_t open, size_t close) {
+        return node.size() >= open + close ? std::string(node.substr(open, node.size() - open - close))
+                                           : std::string();
+    };
+    switch (m_nNodeType) {
+    case MNT_COMMENT:
+        return inner(4, 3);
+    case MNT_PROCESSING_INSTRUCTION:
+        return inner(2, 2);
+    case MNT_CDATA_SECTION:
+        return inner(9, 3);
+    case MNT_TEXT:
+    case MNT_WHITESPACE:
+        return UnescapeXMLText(node);
+    case MNT_LONE_END_TAG:
+        return inner(2, 1);
+    default:
+        return std::string(node);
+    }
+}
+
+std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
+    if (!ValidPos(pos))
+        return std::string();
+    const XMLElementRecord& rec = Elem(pos);
+    if (rec.iElemChild || rec.StartTagLen() == rec.nLength)
+        return std::string();
+    const uint32_t b = rec.nStart + rec.StartTagLen();
+    const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
+    if (e <= b)
+        return std::string();
+    std::string_view content = std::string_view(m_strDoc).substr(b, e - b);
+    if (content.find('<') == std::string_view::npos)
+        return UnescapeXMLText(content);
+    // Text mixed with comments, processing instructions or CDATA sections.
+    std::string out;
+    XMLTokenReader reader(content, m_nDocFlags);
+    XMLTagStackEntry entry;
+    while (true) {
+        int code = ParseNextXMLNode(reader, entry);
+        if (code == XML_SCAN_END_OF_TEXT)
+            break;
+        std::string_view node = content.substr(entry.nStart, entry.nLength);
+        if (code == MNT_TEXT)
+            out += UnescapeXMLText(node);
+        else if (code == MNT_CDATA_SECTION && node.size() >= 12)
+            out.append(node.substr(9, node.size() - 12));
+    }
+    return out;
+}
+
+std::string CQNXMLDocument::GetElementText() const {
+    return m_nNodeLength ? NodeText() : GetElementTextAt(m_iPos);
+}
+
+std::string CQNXMLDocument::GetOuterMarkupAt(uint32_t pos) const {
+    if (!ValidPos(pos))
+        return std::string();
+    const XMLElementRecord& rec = Elem(pos);
+    uint32_t end = WhitespaceRunEnd(rec.nStart + rec.nLength);
+    return m_strDoc.substr(rec.nStart, end - rec.nStart);
+}
+
+std::string CQNXMLDocument::GetInnerMarkupAt(uint32_t pos) const {
+    if (!ValidPos(pos))
+        return std::string();
+    const XMLElementRecord& rec = Elem(pos);
+    const uint32_t b = rec.nStart + rec.StartTagLen();
+    const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
+    return e > b ? m_strDoc.substr(b, e - b) : std::string();
+}
+
+uint32_t CQNXMLDocument::WhitespaceRunEnd(uint32_t offset) const {
+    size_t p = offset;
+    while (p < m_strDoc.size() && IsSpace(uint8_t(m_strDoc[p])))
+        ++p;
+    return (p == m_strDoc.size() || m_strDoc[p] == '<') ? uint32_t(p) : offset;
+}
+
+// Walks the attributes of a start tag (or a processing instruction) between tagStart (just after
+// "<" or "<?") and tagEnd. Calls visit(nameStart, nameEnd, valueStart, valueEnd, hasValue) for
+// each; visit returns true to stop. Returns where a new attribute would be inserted.
+template <class Visit>
+static uint32_t WalkAttributes(std::string_view doc, uint32_t tagStart, uint32_t tagEnd,
+                               Visit visit) {
+    auto at = [&](uint32_t p) { return p < tagEnd && p < doc.size() ? uint8_t(doc[p]) : 0; };
+    uint32_t p = tagStart;
+    while (IsSpace(at(p)))
+        ++p;
+    while (at(p) && !IsNameEnd(at(p)) && at(p) != '?')
+        ++p;
+    uint32_t lastEnd = p;
+    while (true) {
+        while (IsSpace(at(p)))
+            ++p;
+        unsigned char c = at(p);
+        if (!c || c == '/' || c == '>' || c == '?')
+            return lastEnd;
+        const uint32_t nameStart = p;
+        while (at(p) && at(p) != '=' && !IsSpace(at(p)) && at(p) != '>' && at(p) != '/' &&
+               at(p) != '?')
+            ++p;
+        const uint32_t nameEnd = p;
+        lastEnd = p;
+        uint32_t q = p;
+        while (IsSpace(at(q)))
+            ++q;
+        // Without a value the "value" range is the name itself.
+        uint32_t valueStart = nameStart, valueEnd = nameEnd;
+        bool hasValue = false;
+        if (at(q) == '=') {
+            ++q;
+            while (IsSpace(at(q)))
+                ++q;
+            valueStart = q;
+            unsigned char quote = at(q);
+            if (quote == '"' || quote == '\'') {
+                ++q;
+                while (at(q) && at(q) != quote)
+                    ++q;
+                if (at(q) == quote)
+                    ++q;
+            } else {
+                while (at(q) && !IsSpace(at(q)) && at(q) != '>')
+                    ++q;
+            }
+            valueEnd = q;
+            hasValue = true;
+            p = q;
+            lastEnd = q;
+        }
+        if (visit(nameStart, nameEnd, valueStart, valueEnd, hasValue))
+            return lastEnd;
+    }
+}
+
+bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, const char* name,
+                                     uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
+                                     uint32_t& insertAt) const {
+    bool found = false;
+    const bool ignoreCase = (m_nDocFlags & MDF_IGNORECASE) != 0;
+    const std::string_view doc(m_strDoc);
+    insertAt = WalkAttributes(doc, tagStart, tagEnd,
+                              [&](uint32_t ns, uint32_t ne, uint32_t vs, uint32_t ve, bool v) {
+                                  if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                                      return false;
+                                  hasValue = v;
+                                  valueStart = vs;
+                                  valueEnd = ve;
+                                  found = true;
+                                  return true;
+                              });
+    return found;
+}
+
+bool CQNXMLDocument::TagBounds(uint32_t pos, uint32_t& tagStart, uint32_t& tagEnd,
+                               bool& isNode) const {
+    isNode = m_nNodeLength && m_nNodeType == MNT_PROCESSING_INSTRUCTION && pos == m_iPos;
+    if (isNode) {
+        tagStart = m_nNodeOffset + 2;
+        tagEnd = m_nNodeOffset + m_nNodeLength;
+        return true;
+    }
+    if (!ValidPos(pos))
+        return false;
+    tagStart = Elem(pos).nStart + 1;
+    tagEnd = Elem(pos).nStart + Elem(pos).StartTagLen();
+    return true;
+}
+
+std::string CQNXMLDocument::GetAttributeAt(uint32_t pos, const char* name) const {
+    uint32_t tagStart, tagEnd, vs = 0, ve = 0, insertAt;
+    bool isNode, hasValue = false;
+    if (!name || !TagBounds(pos, tagStart, tagEnd, isNode) ||
+        !LocateAttribute(tagStart, tagEnd, name, vs, ve, hasValue, insertAt))
+        return std::string();
+    if (!hasValue) {
+        // Present without a value: reads as its own name.
+        return m_strDoc.substr(vs, ve - vs);
+    }
+    std::string_view value = std::string_view(m_strDoc).substr(vs, ve - vs);
+    if (!value.empty() && (value[0] == '"' || value[0] == '\'')) {
+        value.remove_prefix(1);
+        if (!value.empty() && value.back() == m_strDoc[vs])
+            value.remove_suffix(1);
+    }
+    return UnescapeXMLText(value);
+}
+
+std::string CQNXMLDocument::GetAttribute(const char* name) const {
+    return GetAttributeAt(m_iPos, name);
+}
+
+std::string CQNXMLDocument::GetAttributeNameAt(uint32_t pos, int index) const {
+    uint32_t tagStart, tagEnd;
+    bool isNode;
+    if (index < 0 || !TagBounds(pos, tagStart, tagEnd, isNode))
+        return std::string();
+    std::string result;
+    int i = 0;
+    const std::string_view doc(m_strDoc);
+    WalkAttributes(doc, tagStart, tagEnd, [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t, bool) {
+        if (i++ != index)
+            return false;
+        result.assign(doc.substr(ns, ne - ns));
+        return true;
+    });
+    return result;
+}
+
+std::string CQNXMLDocument::GetElementPath(uint32_t pos) const {
+    if (!ValidPos(pos))
+        return std::string();
+    std::string path;
+    for (; pos; pos = Elem(pos).iElemParent) {
+        std::string_view name = TagNameView(pos);
+        int before = 0;
+        for (uint32_t s = Elem(Elem(pos).iElemParent).iElemChild; s && s != pos;
+             s = Elem(s).iElemNext)
+            if (TagNameView(s) == name)
+                ++before;
+        std::string step = "/" + std::string(name);
+        if (before)
+            step += "[" + IntText(before + 1) + "]";
+        path = step + path;
+    }
+    return path;
+}
+
+// ---- Editing ----
+
+void CQNXMLDocument::Splice(uint32_t offset, uint32_t removed, const std::string& insert) {
+    const size_t newLength = m_strDoc.size() - removed + insert.size();
+    if (newLength > m_strDoc.capacity())
+        m_strDoc.reserve(newLength + newLength / 2 + 128);
+    m_strDoc.replace(offset, removed, insert);
+    m_nDocFlags |= MDF_MODIFIED;
+}
+
+void CQNXMLDocument::AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos) {
+    const uint32_t d = uint32_t(delta);
+    if (pos == 0) {
+        Elem(0).nLength += d;
+        return;
+    }
+    uint32_t p = pos;
+    bool descend = !afterPos;
+    // Levels entered below the starting element's ancestors: those parents moved whole and
+    // keep their length; only the ancestors of the splice grow.
+    uint32_t depth = 0;
+    while (true) {
+        if (descend && Elem(p).iElemChild) {
+            p = Elem(p).iElemChild;
+            Elem(p).nStart += d;
+            ++depth;
+            continue;
+        }
+        while (true) {
+            uint32_t next = Elem(p).iElemNext;
+            if (next) {
+                p = next;
+                Elem(p).nStart += d;
+                descend = true;
+                break;
+            }
+            p = Elem(p).iElemParent;
+            if (depth) {
+                --depth;
+                continue;
+            }
+            Elem(p).nLength += d;
+            if (p == 0)
+                return;
+        }
+    }
+}
+
+void CQNXMLDocument::AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta) {
+    if (prevElem) {
+        AdjustOffsets(prevElem, delta, true);
+    } else if (uint32_t first = Elem(parent).iElemChild) {
+        Elem(first).nStart += uint32_t(delta);
+        AdjustOffsets(first, delta, false);
+    } else {
+        Elem(parent).nLength += uint32_t(delta);
+        if (parent)
+            AdjustOffsets(parent, delta, true);
+    }
+}
+
+void CQNXMLDocument::LinkAfter(uint32_t pos, uint32_t parent, uint32_t after) {
+    XMLElementRecord& rec = Elem(pos);
+    rec.iElemParent = parent;
+    if (after) {
+        rec.ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+        const uint32_t next = Elem(after).iElemNext;
+        rec.iElemNext = next;
+        if (next)
+            Elem(next).iElemPrev = pos;
+        else
+            Elem(Elem(parent).iElemChild).iElemPrev = pos;
+        Elem(after).iElemNext = pos;
+        rec.iElemPrev = after;
+    } else {
+        rec.SetFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+        const uint32_t old = Elem(parent).iElemChild;
+        rec.iElemNext = old;
+        if (old) {
+            Elem(old).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+            rec.iElemPrev = Elem(old).iElemPrev;
+            Elem(old).iElemPrev = pos;
+        } else {
+            rec.iElemPrev = pos;
+        }
+        Elem(parent).iElemChild = pos;
+    }
+    rec.SetLevel(parent ? Elem(parent).Level() + 1 : 0);
+}
+
+void CQNXMLDocument::Unlink(uint32_t pos) {
+    XMLElementRecord& rec = Elem(pos);
+    const uint32_t parent = rec.iElemParent;
+    const uint32_t first = Elem(parent).iElemChild;
+    const uint32_t next = rec.iElemNext;
+    if (pos == first) {
+        Elem(parent).iElemChild = next;
+        if (next) {
+            Elem(next).SetFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+            Elem(next).iElemPrev = rec.iElemPrev;
+        }
+    } else {
+        const uint32_t prev = rec.iElemPrev;
+        Elem(prev).iElemNext = next;
+        if (next)
+            Elem(next).iElemPrev = prev;
+        else
+            Elem(first).iElemPrev = prev;
+    }
+    FreeWithDescendants(pos);
+}
+
+void CQNXMLDocument::FreeWithDescendants(uint32_t pos) {
+    std::vector<uint32_t> pending{pos};
+    while (!pending.empty()) {
+        uint32_t p = pending.back();
+        pending.pop_back();
+        for (uint32_t c = Elem(p).iElemChild; c; c = Elem(c).iElemNext)
+            pending.push_back(c);
+        FreePosition(p);
+    }
+}
+
+bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref, bool refIsNode) {
+    const uint32_t flags = ins.flags;
+    const bool noLines = (flags & MNF_WITHNOLINES) != 0;
+    const bool before = (flags & MNF_INSERT) != 0;
+    const bool replace = (flags & MNF_REPLACE) != 0;
+    const std::string lineBreak = noLines ? "" : "\r\n";
+    ins.parent = parent;
+    const XMLElementRecord* par = parent ? &Elem(parent) : nullptr;
+    ins.parentWasEmpty = par && par->StartTagLen() == par->nLength;
+
+    if (ins.parentWasEmpty) {
+        // "<p/>" or "<p>" without end tag becomes "<p>", the markup, "</p>".
+        const std::string name(TagNameView(parent));
+        if (name.size() + 3 > XMLElementRecord::MAX_END_TAG)
+            return false;
+        ins.parentWithoutEnd = par->HasFlag(XMLElementRecord::FLAG_NO_END_TAG);
+        ins.text = ">" + lineBreak + ins.markup + lineBreak + "</" + name;
+        if (ins.parentWithoutEnd) {
+            ins.offset = par->nStart + par->StartTagLen();
+            ins.spliceAt = ins.offset - 1;
+            ins.removed = 0;
+        } else {
+            ins.offset = par->nStart + par->nLength - 1;
+            ins.spliceAt = ins.offset - 1;
+            ins.removed = 1;
+        }
+        ins.newStart = ins.spliceAt + 1 + uint32_t(lineBreak.size());
+        return true;
+    }
+
+    if (replace) {
+        const uint32_t b = par ? par->nStart + par->StartTagLen() : 0;
+        const uint32_t e = par ? par->nStart + par->nLength - par->EndTagLen()
+                               : uint32_t(m_strDoc.size());
+        ins.offset = ins.spliceAt = b;
+        ins.removed = e - b;
+        ins.text = ins.markup + lineBreak;
+        ins.newStart = b;
+        return true;
+    }
+
+    uint32_t x;
+    if (ref && refIsNode) {
+        x = before ? m_nNodeOffset : m_nNodeOffset + m_nNodeLength;
+    } else if (ref) {
+        x = before ? Elem(ref).nStart : Elem(ref).nStart + Elem(ref).nLength;
+    } else if (par) {
+        x = before ? par->nStart + par->StartTagLen()
+                   : par->nStart + par->nLength - par->EndTagLen();
+    } else {
+        x = before ? 0 : uint32_t(m_strDoc.size());
+    }
+    if (!noLines)
+        x = WhitespaceRunEnd(x);
+    ins.offset = x;
+    ins.spliceAt = x;
+    ins.removed = 0;
+    if (par && par->StartTagLen() + par->EndTagLen() == par->nLength) {
+        // Nothing between the tags: the markup goes on a line of its own.
+        ins.text = lineBreak + ins.markup + lineBreak;
+        ins.newStart = x + uint32_t(lineBreak.size());
+    } else {
+        ins.text = ins.markup + lineBreak;
+        ins.newStart = x;
+    }
+    return true;
+}
+
+int32_t CQNXMLDocument::ApplyInsertion(Insertion& ins) {
+    if (ins.flags & MNF_REPLACE && !ins.parentWasEmpty) {
+        for (uint32_t c = Elem(ins.parent).iElemChild; c;) {
+            uint32_t next = Elem(c).iElemNext;
+            FreeWithDescendants(c);
+            c = next;
+        }
+        Elem(ins.parent).iElemChild = 0;
+    }
+    Splice(ins.spliceAt, ins.removed, ins.text);
+    const int32_t delta = int32_t(ins.text.size()) - int32_t(ins.removed);
+    if (ins.parentWasEmpty) {
+        XMLElementRecord& par = Elem(ins.parent);
+        if (ins.parentWithoutEnd)
+            par.ClearFlag(XMLElementRecord::FLAG_NO_END_TAG);
+        else
+            par.SetStartTagLen(par.StartTagLen() - 1);
+        par.SetEndTagLen(uint32_t(TagNameView(ins.parent).size()) + 3);
+    }
+    return delta;
+}
+
+bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uint32_t flags) {
+    const bool child = (flags & MNF_CHILD) != 0;
+    const bool hasText = text && *text;
+    if (!name || (child && !m_iPos) || ((flags & MNF_WITHNOEND) && hasText))
+        return false;
+    const std::string tag(name);
+    Insertion ins;
+    ins.flags = flags;
+    uint32_t startTagLen, endTagLen = 0, recFlags = 0;
+    if (hasText) {
+        std::string value;
+        if (flags & MNF_WITHCDATA) {
+            std::string_view t(text);
+            value = "<![CDATA[";
+            for (size_t p = 0;;) {
+                size_t hit = t.find("]]>", p);
+                if (hit == std::string_view::npos) {
+                    value.append(t.substr(p));
+                    break;
+                }
+                value.append(t.substr(p, hit - p));
+                value += "]]]]><![CDATA[>";
+                p = hit + 3;
+            }
+            value += "]]>";
+        } else {
+            value = EscapeXMLText(text, flags);
+        }
+        ins.markup = "<" + tag + ">" + value + "</" + tag + ">";
+        startTagLen = uint32_t(tag.size()) + 2;
+        endTagLen = uint32_t(tag.size()) + 3;
+    } else if (flags & MNF_WITHNOEND) {
+        ins.markup = "<" + tag + ">";
+        startTagLen = uint32_t(tag.size()) + 2;
+        recFlags = XMLElementRecord::FLAG_NO_END_TAG;
+    } else if (flags & MNF_WITHXHTMLSPACE) {
+        ins.markup = "<" + tag + " />";
+        startTagLen = uint32_t(tag.size()) + 4;
+    } else {
+        ins.markup = "<" + tag + "/>";
+        startTagLen = uint32_t(tag.size()) + 3;
+    }
+    // The tag-length word cannot record longer tags.
+    if (tag.size() + 4 > XMLElementRecord::MAX_START_TAG ||
+        endTagLen > XMLElementRecord::MAX_END_TAG)
+        return false;
+
+    const uint32_t parent = child ? m_iPos : m_iPosParent;
+    uint32_t ref = 0;
+    bool refIsNode = false;
+    if (child) {
+        ref = m_iPosChild;
+    } else if (m_nNodeLength) {
+        ref = 1;
+        refIsNode = true;
+    } else {
+        ref = m_iPos;
+    }
+    if (flags & MNF_REPLACE)
+        ref = 0;
+    if (!PlanInsertion(ins, parent, ref, refIsNode))
+        return false;
+
+    uint32_t after;
+    const bool before = (flags & MNF_INSERT) != 0;
+    if (flags & MNF_REPLACE)
+        after = 0;
+    else if (refIsNode)
+        after = m_iPos;
+    else if (ref)
+        after = before ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0
+                                                                                 : Elem(ref).iElemPrev)
+                       : ref;
+    else
+        after = before ? 0 : LastChild(parent);
+
+    const int32_t delta = ApplyInsertion(ins);
+    const uint32_t pos = AllocatePosition();
+    XMLElementRecord& rec = Elem(pos);
+    rec.nStart = ins.newStart;
+    rec.nLength = uint32_t(ins.markup.size());
+    rec.nTagLengths = 0;
+    rec.SetStartTagLen(startTagLen);
+    rec.SetEndTagLen(endTagLen);
+    rec.nFlags = recFlags;
+    rec.iElemChild = 0;
+    LinkAfter(pos, parent, after);
+    AdjustOffsets(pos, delta, true);
+    if (child)
+        SetCurrent(m_iPosParent, m_iPos, pos);
+    else
+        SetCurrent(parent, pos, 0);
+    return true;
+}
+
+bool CQNXMLDocument::AddElement(const char* name, int value, uint32_t flags) {
+    return AddElementWithFlags(name, IntText(value).c_str(), flags);
+}
+
+bool CQNXMLDocument::AddChildElement(const char* name, int value, uint32_t flags) {
+    return AddElementWithFlags(name, IntText(value).c_str(), flags | MNF_CHILD);
+}
+
+bool CQNXMLDocument::InsertNode(uint32_t nodeType, const char* text, uint32_t flags) {
+    const std::string t(text ? text : "");
+    Insertion ins;
+    switch (nodeType) {
+    case MNT_ELEMENT:
+        ins.markup = "<" + t + "/>";
+        if (ins.markup.size() > XMLElementRecord::MAX_START_TAG)
+            return false;
+        break;
+    case MNT_TEXT:
+    case MNT_WHITESPACE:
+        ins.markup = EscapeXMLText(t, 0);
+        break;
+    case MNT_CDATA_SECTION:
+        if (t.find("]]>") != std::string::npos)
+            return false;
+        ins.markup = "<![CDATA[" + t + "]]>";
+        break;
+    case MNT_PROCESSING_INSTRUCTION:
+        ins.markup = "<?" + t + "?>";
+        break;
+    case MNT_COMMENT:
+        ins.markup = "<!--" + t + "-->";
+        break;
+    case MNT_DOCUMENT_TYPE:
+        ins.markup = t;
+        break;
+    case MNT_LONE_END_TAG:
+        return false;
+    default:
+        return true;
+    }
+    if (ins.markup.empty())
+        return true;
+    flags &= ~(MNF_CHILD | MNF_REPLACE);
+    if (nodeType != MNT_PROCESSING_INSTRUCTION && nodeType != MNT_COMMENT &&
+        nodeType != MNT_DOCUMENT_TYPE)
+        flags |= MNF_WITHNOLINES;
+    ins.flags = flags;
+
+    const uint32_t parent = m_iPosParent;
+    const bool refIsNode = m_nNodeLength != 0;
+    const uint32_t ref = refIsNode ? 1 : m_iPos;
+    const bool before = (flags & MNF_INSERT) != 0;
+    uint32_t prevElem;
+    if (refIsNode)
+        prevElem = m_iPos;
+    else if (ref)
+        prevElem = before ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD)
+                                 ? 0
+                                 : Elem(ref).iElemPrev)
+                          : ref;
+    else
+        prevElem = before ? 0 : LastChild(parent);
+    if (!PlanInsertion(ins, parent, ref, refIsNode))
+        return false;
+    const int32_t delta = ApplyInsertion(ins);
+    if (nodeType == MNT_ELEMENT) {
+        const uint32_t pos = AllocatePosition();
+        XMLElementRecord& rec = Elem(pos);
+        rec.nStart = ins.newStart;
+        rec.nLength = uint32_t(ins.markup.size());
+        rec.nTagLengths = 0;
+        rec.SetStartTagLen(rec.nLength);
+        rec.nFlags = 0;
+        rec.iElemChild = 0;
+        LinkAfter(pos, parent, prevElem);
+        AdjustOffsets(pos, delta, true);
+        SetCurrent(parent, pos, 0);
+        return true;
+    }
+    AdjustForNode(parent, prevElem, delta);
+    m_iPos = prevElem;
+    m_iPosChild = 0;
+    m_nNodeOffset = ins.newStart;
+    m_nNodeLength = uint32_t(ins.markup.size());
+    m_nNodeType = nodeType;
+    return true;
+}
+
+bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, const char* value) {
+    uint32_t tagStart, tagEnd, vs = 0, ve = 0, insertAt;
+    bool isNode, hasValue = false;
+    if (!name || !TagBounds(pos, tagStart, tagEnd, isNode))
+        return false;
+    const std::string quoted = "\"" + EscapeXMLText(value ? value : "", MNF_ESCAPEQUOTES) + "\"";
+    uint32_t at, removed;
+    std::string insert;
+    if (LocateAttribute(tagStart, tagEnd, name, vs, ve, hasValue, insertAt)) {
+        // An attribute present without a value gets one after its name.
+        insert = hasValue ? quoted : "=" + quoted;
+        at = hasValue ? vs : ve;
+        removed = hasValue ? ve - vs : 0;
+    } else {
+        at = insertAt;
+        removed = 0;
+        insert = " " + std::string(name) + "=" + quoted;
+    }
+    const int32_t delta = int32_t(insert.size()) - int32_t(removed);
+    if (!isNode && Elem(pos).StartTagLen() + uint32_t(delta) > XMLElementRecord::MAX_START_TAG)
+        return false;
+    Splice(at, removed, insert);
+    if (isNode) {
+        m_nNodeLength += uint32_t(delta);
+        AdjustForNode(m_iPosParent, m_iPos, delta);
+    } else {
+        XMLElementRecord& rec = Elem(pos);
+        rec.SetStartTagLen(rec.StartTagLen() + uint32_t(delta));
+        rec.nLength += uint32_t(delta);
+        AdjustOffsets(pos, delta, false);
+    }
+    return true;
+}
+
+bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, int value) {
+    return SetAttributeAt(pos, name, IntText(value).c_str());
+}
+
+bool CQNXMLDocument::RemoveAt(uint32_t pos, uint32_t& prevOut) {
+    if (!ValidPos(pos))
+        return false;
+    const XMLElementRecord& rec = Elem(pos);
+    const uint32_t parent = rec.iElemParent;
+    const uint32_t prev =
+        rec.HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : rec.iElemPrev;
+    const uint32_t start = rec.nStart;
+    const uint32_t end = WhitespaceRunEnd(rec.nStart + rec.nLength);
+    Unlink(pos);
+    Splice(start, end - start, std::string());
+    AdjustForNode(parent, prev, -int32_t(end - start));
+    prevOut = prev;
+    return true;
+}
+
+bool CQNXMLDocument::RemoveElement() {
+    uint32_t prev;
+    if (m_nNodeLength || !RemoveAt(m_iPos, prev))
+        return false;
+    SetCurrent(m_iPosParent, prev, 0);
+    return true;
+}
+
+bool CQNXMLDocument::RemoveChildElement() {
+    uint32_t prev;
+    if (!RemoveAt(m_iPosChild, prev))
+        return false;
+    SetCurrent(m_iPosParent, m_iPos, prev);
+    return true;
+}

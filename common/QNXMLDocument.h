@@ -1,0 +1,291 @@
+// The one XML class of the system. The document lives as a single 8-bit text; a one-pass
+// parser records beside it where every element starts, how long its tags are and how the
+// elements are linked. Three cursors (parent, current element, child) walk that table; edits
+// splice the text once and shift the recorded offsets. Every XML file goes through it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One record of the element-position table.
+struct XMLElementRecord {
+    // Start-tag length lives in bits 0-19 and 21, end-tag length in bits 22-31; bit 20 is
+    // neither and survives every write of either length.
+    static constexpr uint32_t START_TAG_MASK = 0x2FFFFF;
+    static constexpr uint32_t MAX_START_TAG = 0xFFFFF;
+    static constexpr uint32_t MAX_END_TAG = 0x3FF;
+
+    static constexpr uint32_t FLAG_FREED = 0x20000;
+    static constexpr uint32_t FLAG_FIRST_CHILD = 0x80000;
+    static constexpr uint32_t FLAG_NO_END_TAG = 0x100000;
+    static constexpr uint32_t FLAG_ILL_FORMED_INSIDE = 0x200000;
+    static constexpr uint32_t FLAG_NOT_WELL_FORMED = 0x800000;
+
+    uint32_t nStart;
+    uint32_t nLength;
+    uint32_t nTagLengths;
+    uint32_t nFlags; // level in the low 16 bits
+    uint32_t iElemParent;
+    uint32_t iElemChild;
+    uint32_t iElemNext;
+    uint32_t iElemPrev;
+
+    uint32_t StartTagLen() const { return nTagLengths & START_TAG_MASK; }
+    uint32_t EndTagLen() const { return nTagLengths >> 22; }
+    void SetStartTagLen(uint32_t n) {
+        nTagLengths = (nTagLengths & ~START_TAG_MASK) | (n & START_TAG_MASK);
+    }
+    void SetEndTagLen(uint32_t n) { nTagLengths = (nTagLengths & 0x3FFFFF) | (n << 22); }
+    uint32_t Level() const { return nFlags & 0xFFFF; }
+    void SetLevel(uint32_t level) { nFlags = (nFlags & ~0xFFFFu) | (level & 0xFFFF); }
+    bool HasFlag(uint32_t f) const { return (nFlags & f) != 0; }
+    void SetFlag(uint32_t f) { nFlags |= f; }
+    void ClearFlag(uint32_t f) { nFlags &= ~f; }
+};
+
+// Scanning state shared by the node scanner, the name reader and the attribute reader.
+struct XMLTokenReader {
+    static constexpr uint32_t FLAG_IGNORE_CASE = 8;
+    static constexpr uint32_t FLAG_QUOTED = 0x8000;
+
+    XMLTokenReader(std::string_view text, uint32_t flags) : m_text(text), m_nFlags(flags) {}
+
+    int64_t m_nNameStart = 0;
+    int64_t m_nNameEnd = -1; // inclusive; start - 1 for an empty name
+    uint32_t m_nNext = 0;
+    std::string_view m_text;
+    uint32_t m_nFlags = 0;
+
+    // The byte at an offset; NUL past the end, which ends every scan.
+    unsigned char At(size_t i) const { return i < m_text.size() ? uint8_t(m_text[i]) : 0; }
+    std::string_view Name() const {
+        return m_nNameEnd < m_nNameStart
+                   ? std::string_view()
+                   : m_text.substr(size_t(m_nNameStart), size_t(m_nNameEnd - m_nNameStart + 1));
+    }
+};
+
+// One open element during a parse, and the scanner's output record.
+struct XMLTagStackEntry {
+    static constexpr uint32_t FLAG_EMPTY_ELEMENT = 0x10000;
+
+    int nNodeType = 0;
+    uint32_t nStart = 0;
+    uint32_t nLength = 0;
+    uint32_t nNodeFlags = 0;
+    std::string strName; // tag name of a start tag, or the message of an ill-formed node
+    uint32_t iPos = 0;   // the element's table position while it is open
+};
+
+// Node codes of the scanner beyond the node types.
+enum : int { XML_SCAN_END_TAG = 0, XML_SCAN_ILL_FORMED = -1, XML_SCAN_END_OF_TEXT = -2 };
+
+// Scans one node from the reader's next position into the entry and advances the reader;
+// returns the node type, or one of the scanner codes above.
+int ParseNextXMLNode(XMLTokenReader& reader, XMLTagStackEntry& entry);
+
+// Escapes a text for markup (flags as the insertion flags: 0x100 also quotes, 8 keeps
+// well-formed entity references).
+std::string EscapeXMLText(std::string_view text, uint32_t flags);
+// Replaces the predefined entities and numeric references of bytes 1-255.
+std::string UnescapeXMLText(std::string_view text);
+
+// File conversions and Base64.
+bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
+                     uint32_t& docFlags);
+bool WriteXMLTextFile(const std::string& path, const std::string& text, std::string& message,
+                      uint32_t& docFlags);
+std::string GetDeclaredXMLEncoding(std::string_view text);
+std::string UTF8ToANSI(std::string_view text, int* unconvertible = nullptr);
+std::string ANSIToUTF8(std::string_view text);
+std::string XMLBase64Encode(const unsigned char* data, size_t length);
+// With a buffer size of 0 returns the size needed; else the bytes decoded, or 0 when the
+// buffer is too small or the text is empty.
+int XMLBase64Decode(std::string_view text, unsigned char* buffer, int bufferSize);
+
+class CQNXMLDocument {
+public:
+    // Node types; bits, so that node walking can take a mask.
+    enum NodeType : uint32_t {
+        MNT_ELEMENT = 1,
+        MNT_TEXT = 2,
+        MNT_WHITESPACE = 4,
+        MNT_CDATA_SECTION = 8,
+        MNT_PROCESSING_INSTRUCTION = 16,
+        MNT_COMMENT = 32,
+        MNT_DOCUMENT_TYPE = 64,
+        MNT_EXCLUDE_WHITESPACE = 123,
+        MNT_LONE_END_TAG = 128,
+        MNT_NODE_ERROR = 0x8000,
+    };
+    // Document flags.
+    enum DocFlags : uint32_t {
+        MDF_UTF16LEFILE = 1,
+        MDF_MODIFIED = 2,
+        MDF_UTF8PREAMBLE = 4,
+        MDF_IGNORECASE = 8,
+    };
+    // Insertion flags.
+    enum InsertFlags : uint32_t {
+        MNF_WITHCDATA = 1,
+        MNF_WITHNOLINES = 2,
+        MNF_WITHXHTMLSPACE = 4,
+        MNF_WITHREFS = 8,
+        MNF_WITHNOEND = 0x10,
+        MNF_ESCAPEQUOTES = 0x100,
+        MNF_REPLACE = 0x1000,
+        MNF_INSERT = 0x2000,
+        MNF_CHILD = 0x4000,
+    };
+
+    CQNXMLDocument();
+    explicit CQNXMLDocument(const char* text);
+    explicit CQNXMLDocument(const std::string& text);
+    CQNXMLDocument(const CQNXMLDocument& other);
+    CQNXMLDocument& operator=(const CQNXMLDocument& other);
+    ~CQNXMLDocument();
+
+    bool SetDocument(const char* text);
+    bool SetDocument(const std::string& text);
+    const std::string& GetDoc() const { return m_strDoc; }
+    bool ParseDocument();
+    bool IsWellFormed() const;
+    const std::string& GetError() const { return m_strError; }
+    uint32_t GetDocFlags() const { return m_nDocFlags; }
+    void SetDocFlags(uint32_t flags) { m_nDocFlags = flags; }
+
+    // Files (byte-order marks and encodings).
+    bool LoadFile(const std::string& path);
+    bool SaveFile(const std::string& path);
+
+    // Cursor moves.
+    bool FindElement(const char* name = nullptr);
+    bool FindChildElement(const char* name = nullptr);
+    bool FindElement(const std::string& name) { return FindElement(name.c_str()); }
+    bool FindChildElement(const std::string& name) { return FindChildElement(name.c_str()); }
+    bool EnterElement();
+    bool LeaveElement();
+    void ResetChildPosition() { m_iPosChild = 0; }
+    void RestartLevel();
+    void ResetToTop();
+    // Sets the three positions directly; false (nothing changed) for a position that names no
+    // element.
+    bool SetPositions(uint32_t parent, uint32_t current, uint32_t child);
+    // Selects the next node whose type is in the mask (0 = any); returns its type or 0.
+    uint32_t FindNextNode(uint32_t typeMask = 0);
+
+    uint32_t GetParentPosition() const { return m_iPosParent; }
+    uint32_t GetPosition() const { return m_iPos; }
+    uint32_t GetChildPosition() const { return m_iPosChild; }
+    uint32_t GetNodeType() const { return m_nNodeType; }
+
+    // Reading.
+    std::string GetElementNameAt(uint32_t pos) const;
+    std::string GetTagName() const { return GetElementNameAt(m_iPos); }
+    std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
+    std::string GetNodeName() const;
+    std::string GetElementTextAt(uint32_t pos) const;
+    std::string GetElementText() const;
+    std::string GetChildElementText() const { return GetElementTextAt(m_iPosChild); }
+    std::string GetAttributeAt(uint32_t pos, const char* name) const;
+    std::string GetAttribute(const char* name) const;
+    std::string GetChildAttribute(const char* name) const {
+        return GetAttributeAt(m_iPosChild, name);
+    }
+    std::string GetOuterMarkupAt(uint32_t pos) const;
+    std::string GetChildOuterMarkup() const { return GetOuterMarkupAt(m_iPosChild); }
+    std::string GetInnerMarkupAt(uint32_t pos) const;
+    // Name of the index-th attribute (0-based), or empty.
+    std::string GetAttributeNameAt(uint32_t pos, int index) const;
+    // "/name" per level from the top, with "[n]" when same-named siblings precede it.
+    std::string GetElementPath(uint32_t pos) const;
+
+    // Editing.
+    bool AddElementWithFlags(const char* name, const char* text, uint32_t flags);
+    bool AddElement(const char* name, const char* text = nullptr, uint32_t flags = 0) {
+        return AddElementWithFlags(name, text, flags);
+    }
+    bool AddElement(const char* name, int value, uint32_t flags = 0);
+    bool AddChildElement(const char* name, const char* text = nullptr, uint32_t flags = 0) {
+        return AddElementWithFlags(name, text, flags | MNF_CHILD);
+    }
+    bool AddChildElement(const char* name, int value, uint32_t flags = 0);
+    bool InsertNode(uint32_t nodeType, const char* text, uint32_t flags = 0);
+    bool InsertNodeBefore(uint32_t nodeType, const char* text) {
+        return InsertNode(nodeType, text, MNF_INSERT);
+    }
+    bool SetAttributeAt(uint32_t pos, const char* name, const char* value);
+    bool SetAttributeAt(uint32_t pos, const char* name, int value);
+    bool SetAttribute(const char* name, const char* value) {
+        return SetAttributeAt(m_iPos, name, value);
+    }
+    bool SetAttribute(const char* name, int value) { return SetAttributeAt(m_iPos, name, value); }
+    bool SetChildAttribute(const char* name, const char* value) {
+        return SetAttributeAt(m_iPosChild, name, value);
+    }
+    bool SetChildAttribute(const char* name, int value) {
+        return SetAttributeAt(m_iPosChild, name, value);
+    }
+    // Removes the current element with its descendants; its previous sibling becomes current.
+    bool RemoveElement();
+    // Removes the current child element; its previous sibling becomes the child position.
+    bool RemoveChildElement();
+
+    // Table access (also for tests).
+    const XMLElementRecord& ElementAt(uint32_t pos) const { return Elem(pos); }
+    uint32_t GetTableCapacity() const { return m_nCapacity; }
+    uint32_t GetSegmentCount() const { return uint32_t(m_segments.size()); }
+
+    bool GrowPositionTable(uint32_t size);
+    uint32_t AllocatePosition();
+    uint32_t FreePosition(uint32_t pos);
+    uint32_t ParseElements(uint32_t startPos, XMLTokenReader& reader);
+
+private:
+    struct Insertion;
+
+    XMLElementRecord& Elem(uint32_t pos) { return m_segments[pos >> 16][pos & 0xFFFF]; }
+    const XMLElementRecord& Elem(uint32_t pos) const {
+        return m_segments[pos >> 16][pos & 0xFFFF];
+    }
+    void CopyFrom(const CQNXMLDocument& other);
+    void ClearNode();
+    bool ValidPos(uint32_t pos) const;
+    bool TagBounds(uint32_t pos, uint32_t& tagStart, uint32_t& tagEnd, bool& isNode) const;
+    bool RemoveAt(uint32_t pos, uint32_t& prevOut);
+    void SetCurrent(uint32_t parent, uint32_t current, uint32_t child);
+    std::string_view TagNameView(uint32_t pos) const;
+    bool NameMatches(uint32_t pos, const char* name) const;
+    uint32_t FindSibling(uint32_t first, const char* name) const;
+    void LinkAfter(uint32_t pos, uint32_t parent, uint32_t after);
+    void Unlink(uint32_t pos);
+    void FreeWithDescendants(uint32_t pos);
+    void CloseUnended(uint32_t pos);
+    void AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos);
+    void AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta);
+    void Splice(uint32_t offset, uint32_t removed, const std::string& insert);
+    bool PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref, bool refIsNode);
+    int32_t ApplyInsertion(Insertion& ins);
+    bool LocateAttribute(uint32_t tagStart, uint32_t tagEnd, const char* name, uint32_t& valueStart,
+                         uint32_t& valueEnd, bool& hasValue, uint32_t& insertAt) const;
+    std::string NodeText() const;
+    uint32_t WhitespaceRunEnd(uint32_t offset) const;
+    uint32_t LastChild(uint32_t parent) const;
+
+    std::string m_strDoc;
+    std::string m_strError;
+    uint32_t m_iPosParent = 0;
+    uint32_t m_iPos = 0;
+    uint32_t m_iPosChild = 0;
+    uint32_t m_iPosFree = 1; // next fresh position
+    uint32_t m_iPosDeleted = 0;
+    uint32_t m_nNodeType = 0;
+    uint32_t m_nNodeOffset = 0;
+    uint32_t m_nNodeLength = 0;
+    uint32_t m_nDocFlags = 0;
+    std::vector<std::unique_ptr<XMLElementRecord[]>> m_segments;
+    uint32_t m_nCapacity = 0;
+};

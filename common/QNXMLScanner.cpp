@@ -1,0 +1,433 @@
+// The node scanner of the XML document, and escaping and unescaping of texts. One byte is one
+// character; all decisions look at single bytes.
+#include "common/QNXMLDocument.h"
+
+#include <cstdio>
+
+namespace {
+
+bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x7B;
+}
+
+bool IsNameEnd(unsigned char c) { return IsSpace(c) || c == '/' || c == '>'; }
+
+std::string Format(const char* format, const char* what, uint32_t offset) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, what, unsigned(offset));
+    return buf;
+}
+
+// Node kinds while scanning markup.
+enum class Kind { StartTag, EndTag, ProcessingInstruction, Comment, CData, Doctype, Declaration, Bad };
+
+const char* UnterminatedWhat(Kind kind) {
+    switch (kind) {
+    case Kind::StartTag:
+        return "Element tag";
+    case Kind::EndTag:
+        return "Element end tag";
+    case Kind::ProcessingInstruction:
+        return "Processing instruction";
+    case Kind::Comment:
+        return "Comment";
+    case Kind::CData:
+        return "CDATA Section";
+    case Kind::Doctype:
+    case Kind::Declaration:
+        return "Doctype";
+    case Kind::Bad:
+        break;
+    }
+    return "tag";
+}
+
+// True when the characters before offset p (a '>') complete the sequence.
+bool EndsWith(const XMLTokenReader& r, uint32_t p, const char* seq, uint32_t seqLen) {
+    if (p + 1 < seqLen || p < 2)
+        return false;
+    for (uint32_t i = 0; i + 1 < seqLen; ++i)
+        if (r.At(p - (seqLen - 1) + i) != uint8_t(seq[i]))
+            return false;
+    return true;
+}
+
+// Scans a markup declaration ("<!ELEMENT" and the like) from p to its '>' outside quotes;
+// returns the offset of that '>' or the text length when the text ends first.
+uint32_t ScanDeclaration(const XMLTokenReader& r, uint32_t p) {
+    bool inSingle = false, inDouble = false;
+    for (;; ++p) {
+        unsigned char c = r.At(p);
+        if (c == 0)
+            return p;
+        if (c == '\'' && !inDouble)
+            inSingle = !inSingle;
+        else if (c == '"' && !inSingle)
+            inDouble = !inDouble;
+        else if (c == '>' && !inSingle && !inDouble)
+            return p;
+    }
+}
+
+// Scans from p to the '>' that completes seq; returns its offset or the end of the text.
+uint32_t ScanTo(const XMLTokenReader& r, uint32_t p, const char* seq, uint32_t seqLen) {
+    for (;; ++p) {
+        unsigned char c = r.At(p);
+        if (c == 0)
+            return p;
+        if (c == '>' && EndsWith(r, p, seq, seqLen))
+            return p;
+    }
+}
+
+// A document type declaration from p (after "<!D"); returns the offset of its closing '>' or
+// the end of the text.
+uint32_t ScanDoctype(const XMLTokenReader& r, uint32_t p) {
+    for (;; ++p) {
+        unsigned char c = r.At(p);
+        if (c == 0)
+            return p;
+        if (c == '>')
+            return p;
+        if (c != '<')
+            continue;
+        unsigned char c1 = r.At(p + 1);
+        unsigned char c2 = r.At(p + 2);
+        uint32_t end;
+        if (c1 == '!' && c2 == '-' && r.At(p + 3) == '-')
+            end = ScanTo(r, p + 4, "-->", 3);
+        else if (c1 == '!' && (c2 == 'E' || c2 == 'A' || c2 == 'N'))
+            end = ScanDeclaration(r, p + 2);
+        else if (c1 == '?')
+            end = ScanTo(r, p + 2, "?>", 2);
+        else if (IsNameStart(c1))
+            end = ScanDeclaration(r, p + 1);
+        else
+            continue;
+        if (r.At(end) == 0)
+            return end;
+        p = end;
+    }
+}
+
+// A start tag from p (the first name character); fills the name and the empty-element flag and
+// returns the offset of the closing '>' or the end of the text.
+uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bool& empty) {
+    while (r.At(p) && !IsNameEnd(r.At(p)))
+        ++p;
+    nameEnd = p;
+    bool valuePending = false;
+    for (;; ++p) {
+        unsigned char c = r.At(p);
+        if (c == 0)
+            return p;
+        if (valuePending && c != '>') {
+            if (IsSpace(c))
+                continue;
+            valuePending = false;
+            if (c == '"' || c == '\'') {
+                unsigned char quote = c;
+                for (++p; r.At(p) && r.At(p) != quote; ++p) {
+                }
+                if (r.At(p) == 0)
+                    return p;
+                continue;
+            }
+            // An unquoted value: its characters (a '/' among them) belong to it, up to
+            // whitespace or the end of the tag.
+            while (r.At(p + 1) && !IsSpace(r.At(p + 1)) && r.At(p + 1) != '>')
+                ++p;
+            continue;
+        }
+        valuePending = false;
+        if (c == '=' && r.At(p - 1) != '=') {
+            valuePending = true;
+        } else if (c == '>') {
+            if (r.At(p - 1) == '/') {
+                uint32_t slash = p - 1;
+                unsigned char before = r.At(slash - 1);
+                empty = slash == nameEnd || IsSpace(before) || before == '"' || before == '\'';
+            }
+            return p;
+        }
+    }
+}
+
+} // namespace
+
+int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
+    const uint32_t s = r.m_nNext;
+    e.nStart = s;
+    e.nNodeFlags = 0;
+    e.strName.clear();
+    unsigned char c = r.At(s);
+    if (c == 0) {
+        e.nNodeType = 0;
+        e.nLength = 0;
+        return XML_SCAN_END_OF_TEXT;
+    }
+
+    uint32_t last; // offset of the node's last character
+    int type;
+    if (c != '<') {
+        uint32_t p = s;
+        type = CQNXMLDocument::MNT_WHITESPACE;
+        while (true) {
+            unsigned char d = r.At(p);
+            if (d == 0 || d == '<') {
+                last = p - 1;
+                break;
+            }
+            if (!IsSpace(d))
+                type = CQNXMLDocument::MNT_TEXT;
+            if (d == '>') {
+                last = p;
+                break;
+            }
+            ++p;
+        }
+        e.nNodeType = type;
+        e.nLength = last - s + 1;
+        r.m_nNext = last + 1;
+        return type;
+    }
+
+    Kind kind;
+    uint32_t end; // offset of the closing character, or the text end when unterminated
+    const char* badWhat = nullptr;
+    unsigned char c1 = r.At(s + 1);
+    if (c1 == '/') {
+        kind = Kind::EndTag;
+        uint32_t p = s + 2;
+        r.m_nNameStart = p;
+        while (r.At(p) && !IsNameEnd(r.At(p)))
+            ++p;
+        r.m_nNameEnd = int64_t(p) - 1;
+        while (r.At(p) && r.At(p) != '>')
+            ++p;
+        end = p;
+    } else if (c1 == '?') {
+        kind = Kind::ProcessingInstruction;
+        uint32_t p = s + 2;
+        r.m_nNameStart = p;
+        while (r.At(p) && !IsNameEnd(r.At(p)) && r.At(p) != '?')
+            ++p;
+        r.m_nNameEnd = int64_t(p) - 1;
+        end = ScanTo(r, s + 2, "?>", 2);
+    } else if (c1 == '!') {
+        unsigned char c2 = r.At(s + 2);
+        if (c2 == '-') {
+            if (r.At(s + 3) == '-') {
+                kind = Kind::Comment;
+                end = ScanTo(r, s + 4, "-->", 3);
+            } else {
+                kind = Kind::Bad;
+                badWhat = "comment tag";
+                end = s + 3;
+            }
+        } else if (c2 == '[') {
+            if (r.At(s + 3) == 'C') {
+                kind = Kind::CData;
+                end = ScanTo(r, s + 3, "]]>", 3);
+            } else {
+                kind = Kind::Bad;
+                badWhat = "tag";
+                end = s + 3;
+            }
+        } else if (c2 == 'D') {
+            kind = Kind::Doctype;
+            end = ScanDoctype(r, s + 3);
+        } else if (c2 == 'E' || c2 == 'A' || c2 == 'N') {
+            kind = Kind::Declaration;
+            end = ScanDeclaration(r, s + 2);
+        } else {
+            kind = Kind::Bad;
+            badWhat = "! tag";
+            end = s + 2;
+        }
+    } else if (IsNameStart(c1)) {
+        kind = Kind::StartTag;
+        uint32_t nameEnd = 0;
+        bool empty = false;
+        end = ScanStartTag(r, s + 1, nameEnd, empty);
+        e.strName.assign(r.m_text.substr(s + 1, nameEnd - (s + 1)));
+        if (empty)
+            e.nNodeFlags |= XMLTagStackEntry::FLAG_EMPTY_ELEMENT;
+    } else {
+        kind = Kind::Bad;
+        badWhat = "tag name character";
+        end = s + 1;
+    }
+
+    if (kind == Kind::Bad) {
+        // Ill-formed markup runs to the next '>' or stops before the next '<'.
+        uint32_t p = end;
+        while (r.At(p) && r.At(p) != '>' && !(r.At(p) == '<' && p > s))
+            ++p;
+        e.strName = Format("Incorrect %s at offset %d", badWhat, s);
+        if (r.At(p) == '<') {
+            end = p - 1;
+            e.nNodeType = XML_SCAN_ILL_FORMED;
+            e.nLength = end - s + 1;
+            r.m_nNext = end + 1;
+            return XML_SCAN_ILL_FORMED;
+        }
+        end = p;
+    }
+
+    if (r.At(end) == 0) {
+        // The text ended inside the node.
+        e.strName = Format("%s at offset %d unterminated", UnterminatedWhat(kind), s);
+        e.nNodeFlags = 0;
+        e.nNodeType = XML_SCAN_ILL_FORMED;
+        e.nLength = end - s;
+        r.m_nNext = end;
+        return XML_SCAN_ILL_FORMED;
+    }
+
+    switch (kind) {
+    case Kind::StartTag:
+        type = CQNXMLDocument::MNT_ELEMENT;
+        break;
+    case Kind::EndTag:
+        type = XML_SCAN_END_TAG;
+        break;
+    case Kind::ProcessingInstruction:
+        type = CQNXMLDocument::MNT_PROCESSING_INSTRUCTION;
+        break;
+    case Kind::Comment:
+        type = CQNXMLDocument::MNT_COMMENT;
+        break;
+    case Kind::CData:
+        type = CQNXMLDocument::MNT_CDATA_SECTION;
+        break;
+    case Kind::Doctype:
+    case Kind::Declaration:
+        type = CQNXMLDocument::MNT_DOCUMENT_TYPE;
+        break;
+    default:
+        type = XML_SCAN_ILL_FORMED;
+        break;
+    }
+    e.nNodeType = type;
+    e.nLength = end - s + 1;
+    r.m_nNext = end + 1;
+    return type;
+}
+
+std::string EscapeXMLText(std::string_view text, uint32_t flags) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    const bool quotes = (flags & CQNXMLDocument::MNF_ESCAPEQUOTES) != 0;
+    const bool refs = (flags & CQNXMLDocument::MNF_WITHREFS) != 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            if (refs) {
+                // Keep a well-formed reference ("&name;" or "&#...;") as it stands.
+                auto startOk = [](unsigned char b) {
+                    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '#' ||
+                           b == ':' || b == '_' || b >= 0x80;
+                };
+                auto bodyOk = [](unsigned char b) {
+                    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == ':' ||
+                           b == '_' || b >= 0x80;
+                };
+                size_t j = i + 1;
+                if (j < text.size() && startOk(uint8_t(text[j]))) {
+                    ++j;
+                    while (j < text.size() && bodyOk(uint8_t(text[j])))
+                        ++j;
+                    if (j < text.size() && text[j] == ';') {
+                        out.append(text.substr(i, j - i + 1));
+                        i = j;
+                        break;
+                    }
+                }
+            }
+            out += "&amp;";
+            break;
+        case '\'':
+            out += quotes ? "&apos;" : "'";
+            break;
+        case '"':
+            out += quotes ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeXMLText(std::string_view text) {
+    static const struct {
+        const char* entity;
+        size_t length;
+        char c;
+    } kEntities[] = {{"&lt;", 4, '<'},
+                     {"&amp;", 5, '&'},
+                     {"&gt;", 4, '>'},
+                     {"&apos;", 6, '\''},
+                     {"&quot;", 6, '"'}};
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        bool done = false;
+        for (const auto& ent : kEntities) {
+            if (text.compare(i, ent.length, ent.entity) == 0) {
+                out += ent.c;
+                i += ent.length - 1;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '#') {
+            // "&#" decimal or "&#x" hexadecimal, at most 7 characters before the ';'.
+            size_t j = i + 2;
+            bool hex = j < text.size() && text[j] == 'x';
+            if (hex)
+                ++j;
+            size_t digitsStart = j;
+            unsigned long code = 0;
+            while (j < text.size() && j - i <= 8) {
+                unsigned char d = uint8_t(text[j]);
+                int v;
+                if (d >= '0' && d <= '9')
+                    v = d - '0';
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = d - 'a' + 10;
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = d - 'A' + 10;
+                else
+                    break;
+                code = code * (hex ? 16 : 10) + unsigned(v);
+                ++j;
+            }
+            if (j > digitsStart && j < text.size() && text[j] == ';' && j - i - 1 <= 7 &&
+                code >= 1 && code <= 255) {
+                out += char(code);
+                i = j;
+                continue;
+            }
+        }
+        out += '&';
+    }
+    return out;
+}

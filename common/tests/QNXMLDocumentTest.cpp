@@ -1,0 +1,526 @@
+// Parser, navigation, reading and editing of the XML document.
+#include "common/QNXMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Every element of the table in document order, with its recorded offsets. An edited document
+// must give the same dump as a fresh parse of its text, or some offset went wrong.
+void DumpLevel(const CQNXMLDocument& doc, uint32_t first, int depth, std::ostringstream& out) {
+    for (uint32_t pos = first; pos; pos = doc.ElementAt(pos).iElemNext) {
+        const XMLElementRecord& rec = doc.ElementAt(pos);
+        out << std::string(depth, ' ') << doc.GetElementNameAt(pos) << " @" << rec.nStart << "+"
+            << rec.nLength << " [" << rec.StartTagLen() << "," << rec.EndTagLen() << "]\n";
+        DumpLevel(doc, rec.iElemChild, depth + 1, out);
+    }
+}
+
+std::string Dump(const CQNXMLDocument& doc) {
+    std::ostringstream out;
+    out << "doc +" << doc.ElementAt(0).nLength << "\n";
+    DumpLevel(doc, doc.ElementAt(0).iElemChild, 0, out);
+    return out.str();
+}
+
+void ExpectConsistent(const CQNXMLDocument& doc) {
+    CQNXMLDocument fresh(doc.GetDoc());
+    EXPECT_EQ(Dump(doc), Dump(fresh)) << doc.GetDoc();
+}
+
+} // namespace
+
+TEST(XMLParser, FirstErrorTexts) {
+    struct Row {
+        const char* text;
+        const char* error;
+        bool wellFormed;
+    };
+    const Row rows[] = {
+        {"", "Empty document", false},
+        {"<!--only a comment-->", "No root element", false},
+        {"just text", "No root element", false},
+        {"<a/><b/>", "Root element has sibling", false},
+        {"<a><b></a>", "End tag 'a' at offset 7 does not match start tag 'b' at offset 3", false},
+        {"<a><b><c/></b>", "Element 'a' at offset 0 not ended", false},
+        {"</x><a/>", "No start tag for end tag 'x' at offset 0", false},
+        {"<a></A>", "No start tag for end tag 'A' at offset 3", false},
+        {"<r><!-x></r>", "Incorrect comment tag at offset 3", false},
+        {"<r><1></r>", "Incorrect tag name character at offset 3", false},
+        {"<r><![x]></r>", "Incorrect tag at offset 3", false},
+        {"<r><!x></r>", "Incorrect ! tag at offset 3", false},
+        {"<r/><!--x", "Comment at offset 4 unterminated", false},
+        {"<r><?pi", "Processing instruction at offset 3 unterminated", false},
+        {"<r><![CDATA[x", "CDATA Section at offset 3 unterminated", false},
+        {"<r></r", "Element end tag at offset 3 unterminated", false},
+        {"<r><a b='x", "Element tag at offset 3 unterminated", false},
+        {"<r/><!DOCTYPE r [<!ELEMENT r ANY>", "Doctype at offset 4 unterminated", false},
+        {"<r><!-", "tag at offset 3 unterminated", false},
+        // A stray '/' inside an unquoted value does not make the element empty.
+        {"<a x=1/>", "Element 'a' at offset 0 not ended", false},
+        // Only the first problem is reported.
+        {"<r></x><1></r>", "No start tag for end tag 'x' at offset 3", false},
+        {"<a x='1>2'/>", "", true},
+        {"<r><!-->x<?></r>", "", true},
+        {"<r>a>b &amp; &</r>", "", true},
+        {"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ELEMENT r ANY><!-- > --><?p > ?>]>\r\n"
+         "<r a='1>2' b=\"/>\"><b/>t<![CDATA[<x>]]><!----></r>\r\n",
+         "", true},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc;
+        EXPECT_EQ(doc.SetDocument(row.text), row.wellFormed) << row.text;
+        EXPECT_EQ(doc.GetError(), row.error) << row.text;
+        EXPECT_EQ(doc.IsWellFormed(), row.wellFormed) << row.text;
+    }
+}
+
+TEST(XMLParser, NewDocumentIsEmpty) {
+    CQNXMLDocument doc;
+    EXPECT_EQ(doc.GetError(), "Empty document");
+    EXPECT_FALSE(doc.IsWellFormed());
+    EXPECT_EQ(doc.GetDoc(), "");
+}
+
+TEST(XMLParser, SiblingRootsAreAllInTheTable) {
+    CQNXMLDocument doc("<a/><b/>");
+    ASSERT_TRUE(doc.FindElement("b"));
+    EXPECT_EQ(doc.GetTagName(), "b");
+}
+
+TEST(XMLParser, MismatchedEndTagShrinksTheInnerElement) {
+    CQNXMLDocument doc("<a><b></a>");
+    ASSERT_TRUE(doc.FindElement("a"));
+    const XMLElementRecord& a = doc.ElementAt(doc.GetPosition());
+    EXPECT_EQ(a.nLength, 10u);
+    EXPECT_EQ(a.EndTagLen(), 4u);
+    ASSERT_TRUE(doc.FindChildElement("b"));
+    const XMLElementRecord& b = doc.ElementAt(doc.GetChildPosition());
+    EXPECT_EQ(b.nLength, 3u);
+    EXPECT_TRUE(b.HasFlag(XMLElementRecord::FLAG_NO_END_TAG));
+    EXPECT_TRUE(doc.ElementAt(0).HasFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED));
+}
+
+TEST(XMLParser, UnendedElementHandsItsChildrenToItsParent) {
+    CQNXMLDocument doc("<a><b><c/><d/></a>");
+    ASSERT_TRUE(doc.FindElement("a"));
+    std::vector<std::string> children;
+    while (doc.FindChildElement())
+        children.push_back(doc.GetChildElementName());
+    EXPECT_EQ(children, (std::vector<std::string>{"b", "c", "d"}));
+    const uint32_t a = doc.GetPosition();
+    const XMLElementRecord& first = doc.ElementAt(doc.ElementAt(a).iElemChild);
+    EXPECT_EQ(doc.GetElementNameAt(first.iElemPrev), "d"); // the last-child link
+    for (uint32_t c = doc.ElementAt(a).iElemChild; c; c = doc.ElementAt(c).iElemNext)
+        EXPECT_EQ(doc.ElementAt(c).iElemParent, a);
+
+    // A child appended to a lands after d.
+    doc.ResetChildPosition();
+    ASSERT_TRUE(doc.AddChildElement("e"));
+    EXPECT_EQ(doc.GetDoc(), "<a><b><c/><d/><e/>\r\n</a>");
+    doc.ResetChildPosition();
+    children.clear();
+    while (doc.FindChildElement())
+        children.push_back(doc.GetChildElementName());
+    EXPECT_EQ(children, (std::vector<std::string>{"b", "c", "d", "e"}));
+}
+
+TEST(XMLParser, StrayEndTagStillFindsTheRoot) {
+    CQNXMLDocument doc("</x><a/>");
+    EXPECT_TRUE(doc.FindElement("a"));
+    EXPECT_FALSE(doc.FindElement());
+}
+
+TEST(XMLParser, ScannerSplitsTextAtARawGreaterThan) {
+    CQNXMLDocument doc("<e>a>b</e>");
+    ASSERT_TRUE(doc.FindElement("e"));
+    ASSERT_TRUE(doc.EnterElement());
+    std::vector<std::string> nodes;
+    while (uint32_t type = doc.FindNextNode(0)) {
+        EXPECT_EQ(type, CQNXMLDocument::MNT_TEXT);
+        nodes.push_back(doc.GetElementText());
+    }
+    EXPECT_EQ(nodes, (std::vector<std::string>{"a>", "b"}));
+    EXPECT_EQ(doc.GetElementTextAt(doc.GetParentPosition()), "a>b");
+}
+
+TEST(XMLParser, EmptyElementNeedsTheSlashAfterNameSpaceOrQuote) {
+    struct Row {
+        const char* text;
+        bool empty;
+    };
+    const Row rows[] = {
+        {"<a/>", true}, {"<a />", true}, {"<a x='1>2'/>", true}, {"<a x=\"1\"/>", true},
+        {"<a x=1/>", false},
+    };
+    for (const Row& row : rows) {
+        XMLTokenReader reader(row.text, 0);
+        XMLTagStackEntry entry;
+        EXPECT_EQ(ParseNextXMLNode(reader, entry), int(CQNXMLDocument::MNT_ELEMENT)) << row.text;
+        EXPECT_EQ((entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) != 0, row.empty)
+            << row.text;
+        EXPECT_EQ(entry.nLength, std::string(row.text).size()) << row.text;
+        EXPECT_EQ(entry.strName, "a");
+    }
+}
+
+TEST(XMLParser, ManyElementsSpanSegmentsAndGrowOneSegmentAtATime) {
+    std::string text = "<r>";
+    const int count = 70000;
+    for (int i = 0; i < count; ++i)
+        text += "<e/>";
+    text += "<last/></r>";
+    CQNXMLDocument doc(text);
+    ASSERT_TRUE(doc.IsWellFormed()) << doc.GetError();
+    EXPECT_EQ(doc.GetSegmentCount(), 2u);
+    ASSERT_TRUE(doc.FindElement("r"));
+    int seen = 0;
+    while (doc.FindChildElement("e"))
+        ++seen;
+    EXPECT_EQ(seen, count);
+    doc.ResetChildPosition();
+    ASSERT_TRUE(doc.FindChildElement("last"));
+    EXPECT_EQ(doc.ElementAt(doc.GetChildPosition()).nStart, 3u + 4u * count);
+
+    CQNXMLDocument small("<r/>");
+    const uint32_t segments = small.GetSegmentCount();
+    small.GrowPositionTable(5 * 65536);
+    EXPECT_EQ(small.GetSegmentCount(), segments + 1);
+    EXPECT_EQ(small.GetTableCapacity(), 2u * 65536);
+}
+
+TEST(XMLParser, CopyKeepsTextTableAndCursors) {
+    CQNXMLDocument doc("<r><a>1</a><b>2</b></r>");
+    doc.FindChildElement("b");
+    CQNXMLDocument copy(doc);
+    EXPECT_EQ(copy.GetChildElementText(), "2");
+    CQNXMLDocument assigned;
+    assigned = doc;
+    EXPECT_EQ(assigned.GetChildElementName(), "b");
+    EXPECT_TRUE(assigned.AddChildElement("c", "3"));
+    EXPECT_EQ(doc.GetDoc(), "<r><a>1</a><b>2</b></r>");
+    ExpectConsistent(assigned);
+}
+
+TEST(XMLNavigation, ChildSearchFromTheFirstChildAndOnward) {
+    CQNXMLDocument doc("<r><x>1</x><y>2</y><x>3</x></r>");
+    ASSERT_TRUE(doc.FindChildElement("y"));
+    EXPECT_EQ(doc.GetChildElementText(), "2");
+    ASSERT_TRUE(doc.FindChildElement("x"));
+    EXPECT_EQ(doc.GetChildElementText(), "3");
+    EXPECT_FALSE(doc.FindChildElement("x"));
+    EXPECT_EQ(doc.GetChildElementText(), "3"); // unchanged after a failed search
+    doc.ResetChildPosition();
+    ASSERT_TRUE(doc.FindChildElement("x"));
+    EXPECT_EQ(doc.GetChildElementText(), "1");
+    // A name continuing with one of " =/[]" still matches; a longer tag name does not.
+    doc.ResetChildPosition();
+    EXPECT_TRUE(doc.FindChildElement("y[1]"));
+    doc.ResetChildPosition();
+    EXPECT_FALSE(doc.FindChildElement("xx"));
+}
+
+TEST(XMLNavigation, EnterAndLeaveAreBalanced) {
+    CQNXMLDocument doc("<r><a><b/></a></r>");
+    EXPECT_FALSE(doc.LeaveElement()); // at the top level
+    EXPECT_FALSE(doc.EnterElement()); // nothing current
+    ASSERT_TRUE(doc.FindElement("r"));
+    ASSERT_TRUE(doc.FindChildElement("a"));
+    ASSERT_TRUE(doc.EnterElement());
+    EXPECT_EQ(doc.GetTagName(), "a");
+    ASSERT_TRUE(doc.FindChildElement("b"));
+    ASSERT_TRUE(doc.LeaveElement());
+    EXPECT_EQ(doc.GetTagName(), "r");
+    EXPECT_EQ(doc.GetChildElementName(), "a");
+    EXPECT_FALSE(doc.LeaveElement());
+    EXPECT_EQ(doc.GetTagName(), "r");
+}
+
+TEST(XMLNavigation, EnteringWhileANodeIsCurrentFails) {
+    CQNXMLDocument doc("<r><!--c--><a/></r>");
+    doc.FindElement("r");
+    doc.EnterElement();
+    ASSERT_EQ(doc.FindNextNode(CQNXMLDocument::MNT_COMMENT), CQNXMLDocument::MNT_COMMENT);
+    EXPECT_EQ(doc.GetNodeName(), "#comment");
+    EXPECT_EQ(doc.GetElementText(), "c");
+    EXPECT_FALSE(doc.EnterElement());
+    EXPECT_EQ(doc.FindNextNode(0), CQNXMLDocument::MNT_ELEMENT);
+    EXPECT_EQ(doc.GetTagName(), "a");
+    EXPECT_EQ(doc.FindNextNode(0), 0u);
+}
+
+TEST(XMLNavigation, NodeWalkNamesEveryKind) {
+    CQNXMLDocument doc("<?xml version=\"1.0\"?><!DOCTYPE root><root>t <![CDATA[c]]></q></root>");
+    struct Step {
+        uint32_t type;
+        const char* name;
+        const char* text;
+    };
+    const Step top[] = {
+        {CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, "xml", "xml version=\"1.0\""},
+        {CQNXMLDocument::MNT_DOCUMENT_TYPE, "root", "<!DOCTYPE root>"},
+        {CQNXMLDocument::MNT_ELEMENT, "root", ""},
+    };
+    for (const Step& s : top) {
+        EXPECT_EQ(doc.FindNextNode(0), s.type) << s.name;
+        EXPECT_EQ(doc.GetNodeName(), s.name);
+    }
+    ASSERT_TRUE(doc.EnterElement());
+    const Step inside[] = {
+        {CQNXMLDocument::MNT_TEXT, "#text", "t "},
+        {CQNXMLDocument::MNT_CDATA_SECTION, "#cdata-section", "c"},
+        {CQNXMLDocument::MNT_LONE_END_TAG, "q", "q"},
+    };
+    for (const Step& s : inside) {
+        EXPECT_EQ(doc.FindNextNode(0), s.type) << s.name;
+        EXPECT_EQ(doc.GetNodeName(), s.name);
+        EXPECT_EQ(doc.GetElementText(), s.text);
+    }
+    EXPECT_EQ(doc.FindNextNode(0), 0u);
+}
+
+TEST(XMLReading, ElementTexts) {
+    struct Row {
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"<e>a<!--c-->b</e>", "ab"},
+        {"<e> a </e>", " a "},
+        {"<e><f/></e>", ""},
+        {"<e/>", ""},
+        {"<e>x&lt;y &amp; z</e>", "x<y & z"},
+        {"<e>&#65;&#x42;&#x43 &#300; &#0; &copy; &#12345678;</e>", "AB&#x43 &#300; &#0; &copy; &#12345678;"},
+        {"<e>&apos;&quot;&gt;</e>", "'\">"},
+        {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
+        {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(row.text);
+        ASSERT_TRUE(doc.FindElement("e")) << row.text;
+        EXPECT_EQ(doc.GetElementText(), row.expected) << row.text;
+    }
+}
+
+TEST(XMLReading, AttributesAndMarkup) {
+    CQNXMLDocument doc("<r><e a='1' b = \"x &amp; y\" flag c=3 />\r\n<f/></r>");
+    ASSERT_TRUE(doc.FindChildElement("e"));
+    struct Row {
+        const char* name;
+        const char* value;
+    };
+    const Row rows[] = {{"a", "1"}, {"b", "x & y"}, {"flag", "flag"}, {"c", "3"}, {"missing", ""}};
+    for (const Row& row : rows)
+        EXPECT_EQ(doc.GetChildAttribute(row.name), row.value) << row.name;
+    EXPECT_EQ(doc.GetAttributeNameAt(doc.GetChildPosition(), 2), "flag");
+    EXPECT_EQ(doc.GetAttributeNameAt(doc.GetChildPosition(), 4), "");
+    EXPECT_EQ(doc.GetChildOuterMarkup(), "<e a='1' b = \"x &amp; y\" flag c=3 />\r\n");
+}
+
+TEST(XMLReading, OuterMarkupTakesTrailingWhitespaceOnlyUpToMarkup) {
+    CQNXMLDocument doc("<r><e/>\r\n<f/>  text</r>");
+    ASSERT_TRUE(doc.FindChildElement("e"));
+    EXPECT_EQ(doc.GetChildOuterMarkup(), "<e/>\r\n");
+    ASSERT_TRUE(doc.FindChildElement("f"));
+    EXPECT_EQ(doc.GetChildOuterMarkup(), "<f/>");
+    EXPECT_EQ(doc.GetElementPath(doc.GetChildPosition()), "/r/f");
+}
+
+TEST(XMLEditing, ChildLayout) {
+    struct Row {
+        uint32_t flags;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {0, "<r>\r\n<a>1</a>\r\n<b/>\r\n</r>\r\n"},
+        {CQNXMLDocument::MNF_WITHNOLINES, "<r><a>1</a><b/></r>"},
+        {CQNXMLDocument::MNF_WITHXHTMLSPACE, "<r>\r\n<a>1</a>\r\n<b />\r\n</r>\r\n"},
+        {CQNXMLDocument::MNF_WITHNOEND, "<r>\r\n<a>1</a>\r\n<b>\r\n</r>\r\n"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc;
+        ASSERT_TRUE(doc.AddElement("r", nullptr, row.flags & CQNXMLDocument::MNF_WITHNOLINES));
+        ASSERT_TRUE(doc.AddChildElement("a", "1", row.flags & ~CQNXMLDocument::MNF_WITHNOEND));
+        ASSERT_TRUE(doc.AddChildElement("b", nullptr, row.flags));
+        EXPECT_EQ(doc.GetDoc(), row.expected) << row.flags;
+        EXPECT_EQ(doc.GetChildElementName(), "b");
+        ExpectConsistent(doc);
+    }
+}
+
+TEST(XMLEditing, WriterStyleBuildsAndReadsBack) {
+    CQNXMLDocument doc;
+    ASSERT_TRUE(doc.AddElement("r"));
+    ASSERT_TRUE(doc.AddChildElement("a", "x"));
+    ASSERT_TRUE(doc.AddChildElement("list"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AddChildElement("i", 1));
+    ASSERT_TRUE(doc.AddChildElement("i", 2));
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.AddChildElement("b", "y"));
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n<a>x</a>\r\n<list>\r\n<i>1</i>\r\n<i>2</i>\r\n</list>\r\n"
+                            "<b>y</b>\r\n</r>\r\n");
+    EXPECT_TRUE(doc.IsWellFormed());
+    ExpectConsistent(doc);
+    // Inserting before an element and at the front of a level.
+    doc.ResetToTop();
+    doc.FindElement("r");
+    doc.FindChildElement("b");
+    ASSERT_TRUE(doc.AddChildElement("before-b", nullptr, CQNXMLDocument::MNF_INSERT));
+    doc.ResetChildPosition();
+    ASSERT_TRUE(doc.AddChildElement("front", nullptr, CQNXMLDocument::MNF_INSERT));
+    ExpectConsistent(doc);
+    doc.ResetChildPosition();
+    std::vector<std::string> names;
+    while (doc.FindChildElement())
+        names.push_back(doc.GetChildElementName());
+    EXPECT_EQ(names, (std::vector<std::string>{"front", "a", "list", "before-b", "b"}));
+}
+
+TEST(XMLEditing, AddingIntoAnIndentedDocumentKeepsItsLines) {
+    CQNXMLDocument doc("<r>\r\n  <a/>\r\n</r>");
+    doc.FindChildElement("a");
+    ASSERT_TRUE(doc.AddChildElement("b"));
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n  <a/>\r\n<b/>\r\n</r>");
+    doc.ResetToTop();
+    doc.FindElement("r");
+    ASSERT_TRUE(doc.AddChildElement("c", "t", CQNXMLDocument::MNF_INSERT));
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n  <c>t</c>\r\n<a/>\r\n<b/>\r\n</r>");
+    ExpectConsistent(doc);
+}
+
+TEST(XMLEditing, TextsAreEscaped) {
+    struct Row {
+        const char* text;
+        uint32_t flags;
+        const char* markup;
+    };
+    const Row rows[] = {
+        {"x<y & z", 0, "<e>x&lt;y &amp; z</e>"},
+        {"'q\"", 0, "<e>'q\"</e>"},
+        {"&copy; & &#1; &x", CQNXMLDocument::MNF_WITHREFS, "<e>&copy; &amp; &#1; &amp;x</e>"},
+        {"a]]>b", CQNXMLDocument::MNF_WITHCDATA, "<e><![CDATA[a]]]]><![CDATA[>b]]></e>"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc;
+        ASSERT_TRUE(doc.AddElement("e", row.text, row.flags | CQNXMLDocument::MNF_WITHNOLINES));
+        EXPECT_EQ(doc.GetDoc(), row.markup);
+        if (!(row.flags & CQNXMLDocument::MNF_WITHREFS)) {
+            EXPECT_EQ(doc.GetElementText(), row.text);
+        }
+    }
+}
+
+TEST(XMLEditing, Attributes) {
+    struct Row {
+        const char* before;
+        const char* value;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"<e/>", "1", "<e n=\"1\"/>"},
+        {"<e />", "1", "<e n=\"1\" />"},
+        {"<e n=2></e>", "1", "<e n=\"1\"></e>"},
+        {"<e n='2' m=\"3\"></e>", "1", "<e n=\"1\" m=\"3\"></e>"},
+        {"<e m=\"3\">t</e>", "a\"b<&'", "<e m=\"3\" n=\"a&quot;b&lt;&amp;&apos;\">t</e>"},
+        {"<e n m=3/>", "1", "<e n=\"1\" m=3/>"},
+        {"<e>&amp;</e>", "&copy;", "<e n=\"&amp;copy;\">&amp;</e>"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(std::string("<r>") + row.before + "<z/></r>");
+        ASSERT_TRUE(doc.FindChildElement("e")) << row.before;
+        ASSERT_TRUE(doc.SetChildAttribute("n", row.value));
+        EXPECT_EQ(doc.GetDoc(), std::string("<r>") + row.after + "<z/></r>");
+        EXPECT_EQ(doc.GetChildAttribute("n"), row.value);
+        ExpectConsistent(doc);
+    }
+    CQNXMLDocument doc("<r/>");
+    EXPECT_FALSE(doc.SetChildAttribute("n", "1")); // no child position
+    EXPECT_FALSE(doc.SetAttribute("n", "1"));      // no current element
+}
+
+TEST(XMLEditing, DeclarationIsInsertedBeforeEverything) {
+    CQNXMLDocument doc;
+    doc.AddElement("DocumentData");
+    doc.ResetToTop();
+    ASSERT_EQ(doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION), 0u);
+    ASSERT_TRUE(doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, "xml"));
+    ASSERT_TRUE(doc.SetAttribute("version", "1.0"));
+    ASSERT_TRUE(doc.SetAttribute("encoding", "iso-8859-1"));
+    EXPECT_EQ(doc.GetDoc(),
+              "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<DocumentData/>\r\n");
+    EXPECT_EQ(doc.GetAttribute("encoding"), "iso-8859-1");
+    ExpectConsistent(doc);
+    doc.ResetToTop();
+    ASSERT_TRUE(doc.FindElement("DocumentData"));
+    ASSERT_TRUE(doc.AddChildElement("ProductType", "7"));
+    EXPECT_EQ(GetDeclaredXMLEncoding(doc.GetDoc()), "iso-8859-1");
+    ExpectConsistent(doc);
+}
+
+TEST(XMLEditing, InsertedNodes) {
+    struct Row {
+        uint32_t type;
+        const char* text;
+        bool ok;
+        const char* result;
+    };
+    const Row rows[] = {
+        {CQNXMLDocument::MNT_TEXT, "a<b", true, "<r><a/>a&lt;b<z/></r>"},
+        {CQNXMLDocument::MNT_CDATA_SECTION, "c", true, "<r><a/><![CDATA[c]]><z/></r>"},
+        {CQNXMLDocument::MNT_CDATA_SECTION, "c]]>", false, "<r><a/><z/></r>"},
+        {CQNXMLDocument::MNT_COMMENT, "c", true, "<r><a/><!--c-->\r\n<z/></r>"},
+        {CQNXMLDocument::MNT_ELEMENT, "n", true, "<r><a/><n/><z/></r>"},
+        {CQNXMLDocument::MNT_LONE_END_TAG, "x", false, "<r><a/><z/></r>"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc("<r><a/><z/></r>");
+        doc.FindElement("r");
+        doc.EnterElement();
+        doc.FindElement("a");
+        EXPECT_EQ(doc.InsertNode(row.type, row.text), row.ok) << row.text;
+        EXPECT_EQ(doc.GetDoc(), row.result);
+        ExpectConsistent(doc);
+        ASSERT_TRUE(doc.FindElement("z")) << row.text;
+    }
+}
+
+TEST(XMLEditing, TextNodeIntoAnEmptyElement) {
+    CQNXMLDocument doc("<r><e/><z/></r>");
+    doc.FindElement("r");
+    doc.EnterElement();
+    doc.FindElement("e");
+    doc.EnterElement();
+    ASSERT_TRUE(doc.InsertNode(CQNXMLDocument::MNT_TEXT, "t"));
+    EXPECT_EQ(doc.GetDoc(), "<r><e>t</e><z/></r>");
+    ExpectConsistent(doc);
+}
+
+TEST(XMLEditing, RefusedAdditionsChangeNothing) {
+    CQNXMLDocument doc("<r/>");
+    EXPECT_FALSE(doc.AddChildElement("a")); // no current element
+    doc.FindElement("r");
+    EXPECT_FALSE(doc.AddChildElement("a", "text", CQNXMLDocument::MNF_WITHNOEND));
+    EXPECT_FALSE(doc.AddChildElement(std::string(1100, 'n').c_str(), "t"));
+    EXPECT_EQ(doc.GetDoc(), "<r/>");
+}
+
+TEST(XMLEditing, RemovingElements) {
+    CQNXMLDocument doc("<r>\r\n<a><x/></a>\r\n<b/>\r\n<c/>\r\n</r>");
+    doc.FindChildElement("b");
+    ASSERT_TRUE(doc.RemoveChildElement());
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n<a><x/></a>\r\n<c/>\r\n</r>");
+    EXPECT_EQ(doc.GetChildElementName(), "a");
+    ExpectConsistent(doc);
+    ASSERT_TRUE(doc.RemoveChildElement());
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n<c/>\r\n</r>");
+    EXPECT_EQ(doc.GetChildPosition(), 0u);
+    ExpectConsistent(doc);
+    // Freed records are handed out again.
+    ASSERT_TRUE(doc.AddChildElement("d"));
+    ASSERT_TRUE(doc.AddChildElement("e"));
+    ExpectConsistent(doc);
+    EXPECT_EQ(doc.GetDoc(), "<r>\r\n<c/>\r\n<d/>\r\n<e/>\r\n</r>");
+}

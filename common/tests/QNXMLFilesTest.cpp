@@ -1,0 +1,200 @@
+// Loading and saving the XML document: byte-order marks, encodings, messages, Base64.
+#include "common/QNXMLDocument.h"
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Utf16le(const std::string& latin1) {
+    std::string out = "\xFF\xFE";
+    for (char c : latin1) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(XMLFiles, EncodingsRoundTripByteIdentical) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        uint32_t flags;
+        std::string text; // the document text after loading
+        std::string message;
+    };
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<r a=\"\xE9\">"
+                               "caf\xE9 \xFF</r>\r\n";
+    const std::string utf8Body = "<r>caf\xC3\xA9</r>\r\n";
+    const std::string utf16Text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\xE9\xFF</r>";
+    const Row rows[] = {
+        {"latin1", latin1, 0, latin1, std::to_string(latin1.size()) + " bytes"},
+        {"utf8-bom", "\xEF\xBB\xBF" + utf8Body, CQNXMLDocument::MDF_UTF8PREAMBLE,
+         "<r>caf\xE9</r>\r\n", "UTF-8 BOM + 14 bytes"},
+        {"utf16-bom", Utf16le(utf16Text), CQNXMLDocument::MDF_UTF16LEFILE, utf16Text,
+         "UTF-16LE BOM + 47 wide chars to 47 bytes"},
+        {"utf8-plain", "<r>\xC3\xA9</r>", 0, "<r>\xE9</r>", "9 bytes"},
+        {"utf8-declared-lowercase", "<?xml version='1.0' encoding='utf-8'?><r>\xC3\xA9</r>", 0,
+         "<?xml version='1.0' encoding='utf-8'?><r>\xE9</r>", "47 bytes"},
+    };
+    for (const Row& row : rows) {
+        CTempFolder temp;
+        const std::string path = temp.Write(std::string(row.name) + ".xml", row.bytes);
+        CQNXMLDocument doc;
+        EXPECT_TRUE(doc.LoadFile(path)) << row.name << ": " << doc.GetError();
+        EXPECT_EQ(doc.GetError(), row.message) << row.name;
+        EXPECT_EQ(doc.GetDoc(), row.text) << row.name;
+        EXPECT_EQ(doc.GetDocFlags() & 5u, row.flags) << row.name;
+        const std::string out = temp / "saved.xml";
+        ASSERT_TRUE(doc.SaveFile(out)) << row.name << ": " << doc.GetError();
+        EXPECT_EQ(ReadBytes(out), row.bytes) << row.name;
+    }
+}
+
+TEST(XMLFiles, SaveMessagesAndEditedText) {
+    CTempFolder temp;
+    CQNXMLDocument doc(std::string("<r>\xE9</r>"));
+    ASSERT_TRUE(doc.SaveFile(temp / "plain.xml"));
+    EXPECT_EQ(doc.GetError(), "9 bytes");
+    EXPECT_EQ(ReadBytes(temp / "plain.xml"), "<r>\xC3\xA9</r>");
+
+    doc.SetDocFlags(CQNXMLDocument::MDF_UTF16LEFILE);
+    ASSERT_TRUE(doc.SaveFile(temp / "wide.xml"));
+    EXPECT_EQ(doc.GetError(), "8 bytes to UTF-16LE BOM + 8 wide chars");
+    EXPECT_EQ(ReadBytes(temp / "wide.xml"), Utf16le("<r>\xE9</r>"));
+}
+
+TEST(XMLFiles, Utf8BomMessageCountsTheTextOnly) {
+    CTempFolder temp;
+    std::string body = "<r>" + std::string(113, 'x') + "</r>";
+    ASSERT_EQ(body.size(), 120u);
+    CQNXMLDocument doc;
+    EXPECT_TRUE(doc.LoadFile(temp.Write("a.xml", "\xEF\xBB\xBF" + body)));
+    EXPECT_EQ(doc.GetError(), "UTF-8 BOM + 120 bytes");
+}
+
+TEST(XMLFiles, EmptyAndBrokenFiles) {
+    CTempFolder temp;
+    CQNXMLDocument doc;
+    EXPECT_FALSE(doc.LoadFile(temp.Write("empty.xml")));
+    EXPECT_EQ(doc.GetError(), "0 bytes, Empty document");
+
+    EXPECT_FALSE(doc.LoadFile(temp.Write("sib.xml", "<a/><b/>")));
+    EXPECT_EQ(doc.GetError(), "8 bytes, Root element has sibling");
+}
+
+TEST(XMLFiles, UnreadableFileLeavesTheDocumentAlone) {
+    CTempFolder temp;
+    CQNXMLDocument doc("<keep/>");
+    EXPECT_FALSE(doc.LoadFile(temp / "missing.xml"));
+    EXPECT_EQ(doc.GetError(), "No such file or directory");
+    EXPECT_EQ(doc.GetDoc(), "<keep/>");
+    EXPECT_TRUE(doc.FindElement("keep"));
+
+    // A UTF-16 file with a character the 8-bit text cannot hold fails whole.
+    std::string wide = Utf16le("<r>x</r>");
+    wide[8] = '\xAC';
+    wide[9] = '\x20'; // U+20AC in place of 'x'
+    EXPECT_FALSE(doc.LoadFile(temp.Write("euro16.xml", wide)));
+    EXPECT_EQ(doc.GetDoc(), "<keep/>");
+    EXPECT_EQ(doc.GetDocFlags() & CQNXMLDocument::MDF_UTF16LEFILE, 0u);
+}
+
+TEST(XMLFiles, FailedSaveKeepsTheOldFile) {
+    CTempFolder temp;
+    CQNXMLDocument doc("<new/>");
+    EXPECT_FALSE(doc.SaveFile(temp / "no-such-folder/x.xml"));
+    EXPECT_EQ(doc.GetError(), "No such file or directory");
+    const std::string path = temp.Write("old.xml", "<old/>");
+    ASSERT_TRUE(doc.SaveFile(path));
+    EXPECT_EQ(ReadBytes(path), "<new/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
+                            std::filesystem::directory_iterator()),
+              1); // no temporary file left beside it
+}
+
+TEST(XMLFiles, Utf8Decoding) {
+    struct Row {
+        std::string in;
+        std::string out;
+        int bad;
+    };
+    const Row rows[] = {
+        {"a\xC3\xA9z", "a\xE9z", 0},
+        {"\xE2\x82\xAC", "?", 1},          // above U+00FF
+        {"\xC3", "?", 1},                  // cut short
+        {"\xC3z", "?z", 1},                // the ending byte is not consumed
+        {"\xF8x", "?x", 1},                // never a lead byte
+        {"\xA9\x80", "?", 1}, // a stray continuation acts as a lead (value 0xA40)
+        {"\xC2\x80\xC3\xBF", "\x80\xFF", 0},
+    };
+    for (const Row& row : rows) {
+        int bad = -1;
+        EXPECT_EQ(UTF8ToANSI(row.in, &bad), row.out) << row.in;
+        EXPECT_EQ(bad, row.bad) << row.in;
+    }
+    EXPECT_EQ(ANSIToUTF8("a\x80\xFF"), "a\xC2\x80\xC3\xBF");
+}
+
+TEST(XMLFiles, DeclaredEncoding) {
+    struct Row {
+        const char* text;
+        const char* encoding;
+    };
+    const Row rows[] = {
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r/>", "iso-8859-1"},
+        {"  <?xml encoding='UTF-8' ?>", "UTF-8"},
+        {"<?xml version=\"1.0\"?><r/>", ""},
+        {"<r/><?xml encoding='x'?>", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(GetDeclaredXMLEncoding(row.text), row.encoding) << row.text;
+}
+
+TEST(XMLFiles, Base64Layout) {
+    struct Row {
+        size_t length;
+        std::string expected;
+    };
+    std::string bytes(49, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 37 + 1);
+    const std::string line48 = XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), 48);
+    ASSERT_EQ(line48.size(), 2u + 64u + 2u);
+    const std::string first64 = line48.substr(2, 64);
+    const Row rows[] = {
+        {0, "\r\n"},
+        {1, "\r\nAQ==\r\n"},
+        {2, "\r\nASY=\r\n"},
+        {3, "\r\nASZL"},
+        {48, "\r\n" + first64 + "\r\n"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), row.length),
+                  row.expected)
+            << row.length;
+
+    for (size_t length : {0u, 1u, 2u, 3u, 47u, 48u, 49u}) {
+        std::string text = XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+        int need = XMLBase64Decode(text, nullptr, 0);
+        std::vector<unsigned char> buffer(size_t(need) + 1);
+        int got = XMLBase64Decode(text, buffer.data(), int(buffer.size()));
+        ASSERT_EQ(size_t(got), length) << length;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + got), bytes.substr(0, length));
+    }
+    unsigned char small[2];
+    EXPECT_EQ(XMLBase64Decode("AQID", small, 2), 0); // three bytes do not fit
+    EXPECT_EQ(XMLBase64Decode("", small, 2), 0);
+}
