@@ -87,6 +87,8 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     data.attributes = attributes;
     data.size = S_ISDIR(sx.stx_mode) ? 0 : uint64_t(sx.stx_size);
+    data.volume = (uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    data.fileIndex = sx.stx_ino;
     data.lastWriteTime = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     data.lastAccessTime = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
     data.creationTime = (sx.stx_mask & STATX_BTIME)

@@ -28,6 +28,8 @@ struct CFindData {
     uint64_t creationTime = 0; // 100-ns units since 1 January 1601 UTC
     uint64_t lastAccessTime = 0;
     uint64_t lastWriteTime = 0;
+    uint64_t volume = 0;    // the device and the file's number on it: equal for two paths
+    uint64_t fileIndex = 0; // that lead to one file or folder
 };
 
 inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
