@@ -1,0 +1,63 @@
+// Typed values as child elements: every record stores each field as one child element named
+// after the field, holding the value as text. Writers append after the document's child
+// position; readers search the current element's children from the first one, so the order of
+// fields in a file is free and a missing field keeps the caller's value.
+#pragma once
+
+#include "common/QNXMLDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A Windows colour value: red in the low byte, green in byte 1, blue in byte 2.
+using COLORREF = uint32_t;
+
+bool WriteXMLString(CQNXMLDocument& doc, const std::string& name, const std::string& value);
+bool WriteXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t value);
+bool WriteXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t value);
+bool WriteXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t value);
+bool WriteXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t value);
+bool WriteXMLBool(CQNXMLDocument& doc, const std::string& name, bool value);
+bool WriteXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t value);
+bool WriteXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t value);
+bool WriteXMLFloat(CQNXMLDocument& doc, const std::string& name, float value);
+// format 'h' writes "rrggbb" in hexadecimal with format="hex"; anything else the decimal colour
+// value with format="dec".
+bool WriteXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF value, char format);
+bool WriteXMLBase64String(CQNXMLDocument& doc, const std::string& name, const std::string& value);
+
+bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value);
+bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value);
+bool ReadXMLLong(CQNXMLDocument& doc, const std::string& name, int32_t& value);
+bool ReadXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t& value);
+bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value);
+bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value);
+// A 64-bit time field stored as a 32-bit decimal; the high half reads as 0.
+bool ReadXMLTime(CQNXMLDocument& doc, const std::string& name, uint64_t& value);
+bool ReadXMLBool(CQNXMLDocument& doc, const std::string& name, bool& value);
+bool ReadXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t& value);
+bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t& value);
+bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, int16_t& value);
+bool ReadXMLFloat(CQNXMLDocument& doc, const std::string& name, float& value);
+bool ReadXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF& value);
+bool ReadXMLBase64String(CQNXMLDocument& doc, const std::string& name, std::string& value);
+
+// Stays on the current child when it already has the name; otherwise searches the children from
+// the first one.
+bool FindXMLElement(CQNXMLDocument& doc, const std::string& name);
+
+// A list element holding one item element per string.
+bool WriteXMLStringList(CQNXMLDocument& doc, const std::vector<std::string>& list,
+                        const std::string& listName, const std::string& itemName);
+bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
+                       const std::string& listName, const std::string& itemName);
+// A list element holding one "array_item" per number.
+bool WriteXMLIntArray(CQNXMLDocument& doc, const std::string& name,
+                      const std::vector<int32_t>& values);
+bool ReadXMLWordArray(CQNXMLDocument& doc, const std::string& name, std::vector<uint16_t>& values);
+
+// The C library's 32-bit conversions as the stored files expect them: leading whitespace
+// skipped, stops at the first non-digit, out-of-range values clamp.
+int32_t XMLStrToLong(const std::string& text, int base = 10);
+uint32_t XMLStrToULong(const std::string& text, int base = 10);
