@@ -1,0 +1,61 @@
+// Patterns of the image fixtures (see tests/data/images/make_fixtures.py) and helpers shared
+// by the image tests.
+#pragma once
+
+#include "common/ISImageEx.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace imagetest {
+
+constexpr uint32_t kW = 5, kH = 3;
+
+inline std::array<uint8_t, 3> Rgb(uint32_t x, uint32_t y) {
+    return {uint8_t(x * 50), uint8_t(y * 100), uint8_t(200 - x * 30)};
+}
+inline uint8_t Alpha(uint32_t x, uint32_t) { return uint8_t(x * 60); }
+inline uint32_t Index(uint32_t x, uint32_t y) { return (x + 2 * y) % 4; }
+inline std::array<uint8_t, 3> PaletteColour(uint32_t i) {
+    static const std::array<uint8_t, 3> palette[4] = {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}};
+    return palette[i];
+}
+inline uint32_t Bit(uint32_t x, uint32_t y) { return (x + y) % 2; }
+
+inline std::string Fixture(const std::string& name) { return std::string(VRK_TEST_DATA_DIR) + "/images/" + name; }
+
+// The colour of a pixel of any depth, through the image's palette.
+inline std::array<uint8_t, 4> PixelAt(const CISImageEx& img, uint32_t x, uint32_t y) {
+    const uint8_t* row = img.GetPixels() + img.GetRowBytes() * y;
+    switch (img.GetBitsPerPixel()) {
+    case 1:
+    case 8: {
+        const uint8_t i = img.GetBitsPerPixel() == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x];
+        const ISRGBQuad& e = img.GetPalette()[i];
+        return {e.rgbRed, e.rgbGreen, e.rgbBlue, 255};
+    }
+    case 24: return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
+    default: return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    }
+}
+
+// Every test gets a fresh folder of its own, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vrk-image-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace imagetest
