@@ -1,0 +1,134 @@
+#include "common/PEDependencyList.h"
+
+#include "common/PEExecutable.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file of that name in the folder, matched without regard to case; empty when none.
+std::string FindInFolder(const std::string& folder, const std::string& name) {
+    std::string base = folder.empty() ? "." : folder;
+    std::string exact = base + "/" + name;
+    if (IsFile(exact))
+        return exact;
+    DIR* dir = opendir(base.c_str());
+    if (!dir)
+        return {};
+    std::string found;
+    while (dirent* e = readdir(dir)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0 && IsFile(base + "/" + e->d_name)) {
+            found = base + "/" + e->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+} // namespace
+
+CModuleNameNode::CModuleNameNode(const std::string& path) : m_fullPath(path) {
+    size_t slash = path.find_last_of("/\\");
+    m_fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+CModuleNameNode* CModuleNameNode::Append(const std::string& path) {
+    auto node = std::make_unique<CModuleNameNode>(path);
+    node->m_next = std::move(m_missing);
+    m_missing = std::move(node);
+    return m_missing.get();
+}
+
+CModuleNameNode* CModuleNameNode::GetNext(const CModuleNameNode* node) const {
+    return node ? node->m_next.get() : m_missing.get();
+}
+
+CPEDependencyList::CPEDependencyList(const std::string& path, const std::vector<std::string>& searchFolders) {
+    if (path.empty())
+        return;
+    size_t slash = path.find_last_of("/\\");
+    m_folders.push_back(slash == std::string::npos ? std::string() : path.substr(0, slash));
+    m_folders.insert(m_folders.end(), searchFolders.begin(), searchFolders.end());
+    std::string native = path;
+    if (!IsFile(native))
+        for (char& c : native)
+            if (c == '\\')
+                c = '/';
+    m_error = Scan(native);
+}
+
+CPEDependencyList::~CPEDependencyList() { Clear(); }
+
+std::string CPEDependencyList::GetErrorText(int error) {
+    switch (error) {
+    case kNoError: return "No error";
+    case kFileNotFound: return "File not found";
+    case kNotPE: return "Not a PE file";
+    case kGeneralFailure: return "General failure";
+    default: return "<Error ?\?\?>";
+    }
+}
+
+CModuleNameNode* CPEDependencyList::GetNext(const CModuleNameNode* node) const {
+    return node ? node->m_next.get() : m_first.get();
+}
+
+CModuleNameNode* CPEDependencyList::Find(const std::string& name, bool byFullPath) const {
+    for (CModuleNameNode* n = m_first.get(); n; n = n->m_next.get())
+        if (strcasecmp((byFullPath ? n->m_fullPath : n->m_fileName).c_str(), name.c_str()) == 0)
+            return n;
+    return nullptr;
+}
+
+void CPEDependencyList::Clear() {
+    // Unlinks node by node, so that a long list is not freed by deep recursion.
+    while (m_first) {
+        std::unique_ptr<CModuleNameNode> next = std::move(m_first->m_next);
+        while (m_first->m_missing)
+            m_first->m_missing = std::move(m_first->m_missing->m_next);
+        m_first = std::move(next);
+    }
+    m_count = 0;
+}
+
+std::string CPEDependencyList::Search(const std::string& name) const {
+    // An import names a bare file; anything with a folder in it is not looked for, so that a
+    // hostile name cannot reach outside the search folders.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        return {};
+    for (const std::string& folder : m_folders) {
+        std::string found = FindInFolder(folder, name);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+int CPEDependencyList::Scan(const std::string& path) {
+    CPEExecutable exe;
+    if (int error = exe.Open(path))
+        return error;
+    auto node = std::make_unique<CModuleNameNode>(path);
+    node->m_next = std::move(m_first);
+    m_first = std::move(node);
+    CModuleNameNode* module = m_first.get();
+    ++m_count;
+    for (const std::string& name : exe.GetImage().ImportNames()) {
+        if (Find(name, false))
+            continue;
+        std::string found = Search(name);
+        if (found.empty())
+            module->Append(name);
+        else
+            Scan(found);
+    }
+    return kNoError;
+}

@@ -1,0 +1,481 @@
+#include "common/PEImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Offsets in the headers.
+constexpr uint32_t kNewHeaderField = 60;      // in the DOS header
+constexpr uint32_t kNumberOfSections = 6;     // from the NT headers
+constexpr uint32_t kSizeOfOptionalHeader = 20;
+constexpr uint32_t kOptionalHeader = 24;
+constexpr uint32_t kSectionAlignment = kOptionalHeader + 32;
+constexpr uint32_t kFileAlignment = kOptionalHeader + 36;
+constexpr uint32_t kSizeOfImage = kOptionalHeader + 56;
+constexpr uint32_t kSizeOfHeaders = kOptionalHeader + 60;
+constexpr uint32_t kCheckSum = kOptionalHeader + 64;
+constexpr uint32_t kDirectoryCount32 = kOptionalHeader + 92;
+constexpr uint32_t kDirectoryCount64 = kOptionalHeader + 108;
+constexpr uint32_t kSectionHeaderSize = 40;
+constexpr uint16_t kMagic32 = 0x10B;
+constexpr uint16_t kMagic64 = 0x20B;
+
+// Bounds on the work that hostile tables can ask for.
+constexpr size_t kMaxNameLength = 4096;
+constexpr size_t kMaxTableEntries = 65536;
+constexpr size_t kMaxResourceEntries = 100000;
+
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+uint64_t AlignUp(uint64_t v, uint64_t a) { return a ? (v + a - 1) / a * a : v; }
+
+} // namespace
+
+bool CPEImage::Read16(size_t offset, uint16_t& v) const {
+    if (offset > m_size || m_size - offset < 2)
+        return false;
+    v = Get16(m_data + offset);
+    return true;
+}
+
+bool CPEImage::Read32(size_t offset, uint32_t& v) const {
+    if (offset > m_size || m_size - offset < 4)
+        return false;
+    v = Get32(m_data + offset);
+    return true;
+}
+
+bool CPEImage::Parse(const uint8_t* data, size_t size) {
+    *this = CPEImage();
+    m_data = data;
+    m_size = size;
+    uint32_t nt = 0;
+    if (size < 64 || data[0] != 'M' || data[1] != 'Z' || !Read32(kNewHeaderField, nt))
+        return false;
+    uint32_t signature = 0;
+    uint16_t sections = 0, optionalSize = 0, magic = 0;
+    if (!Read32(nt, signature) || signature != 0x00004550 || !Read16(size_t(nt) + kNumberOfSections, sections) ||
+        !Read16(size_t(nt) + kSizeOfOptionalHeader, optionalSize) || !Read16(size_t(nt) + kOptionalHeader, magic))
+        return false;
+    if (magic != kMagic32 && magic != kMagic64)
+        return false;
+    m_is64 = magic == kMagic64;
+    uint32_t countField = m_is64 ? kDirectoryCount64 : kDirectoryCount32;
+    uint32_t count = 0;
+    if (optionalSize >= countField - kOptionalHeader + 4 && Read32(size_t(nt) + countField, count)) {
+        // Only the directories that both the count and the optional header's size cover.
+        uint32_t room = (optionalSize - (countField + 4 - kOptionalHeader)) / 8;
+        m_directoryCount = std::min({count, room, 16u});
+        m_directoryOffset = nt + countField + 4;
+    }
+    size_t table = size_t(nt) + kOptionalHeader + optionalSize;
+    for (uint16_t i = 0; i < sections; ++i) {
+        size_t at = table + size_t(i) * kSectionHeaderSize;
+        if (at > size || size - at < kSectionHeaderSize)
+            break;
+        Section s;
+        const uint8_t* p = data + at;
+        s.name.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 8));
+        s.virtualSize = Get32(p + 8);
+        s.virtualAddress = Get32(p + 12);
+        s.rawSize = Get32(p + 16);
+        s.rawOffset = Get32(p + 20);
+        s.characteristics = Get32(p + 36);
+        m_sections.push_back(s);
+    }
+    m_nt = nt;
+    m_valid = true;
+    return true;
+}
+
+CPEImage::Directory CPEImage::GetDirectory(int index) const {
+    Directory d;
+    if (!m_valid || index < 0 || uint32_t(index) >= m_directoryCount)
+        return d;
+    size_t at = size_t(m_directoryOffset) + size_t(index) * 8;
+    if (!Read32(at, d.address) || !Read32(at + 4, d.size))
+        return Directory();
+    return d;
+}
+
+int64_t CPEImage::RvaToOffset(uint32_t rva) const {
+    for (const Section& s : m_sections) {
+        // A virtual size of 0 (written by some linkers) means the raw size.
+        uint32_t extent = s.virtualSize ? std::min(s.virtualSize, s.rawSize) : s.rawSize;
+        if (rva >= s.virtualAddress && uint64_t(rva) < uint64_t(s.virtualAddress) + extent)
+            return int64_t(s.rawOffset) + (rva - s.virtualAddress);
+    }
+    return -1;
+}
+
+bool CPEImage::RvaInFile(uint32_t rva, size_t length) const {
+    int64_t off = RvaToOffset(rva);
+    return off >= 0 && uint64_t(off) <= m_size && m_size - uint64_t(off) >= length;
+}
+
+bool CPEImage::ReadString(uint32_t rva, std::string& out) const {
+    out.clear();
+    int64_t off = RvaToOffset(rva);
+    if (off < 0 || uint64_t(off) >= m_size)
+        return false;
+    size_t max = std::min(m_size - size_t(off), kMaxNameLength);
+    const char* p = reinterpret_cast<const char*>(m_data + off);
+    size_t n = strnlen(p, max);
+    if (n == max)
+        return false; // no terminator within reach
+    out.assign(p, n);
+    return true;
+}
+
+std::vector<std::string> CPEImage::ImportNames() const {
+    std::vector<std::string> names;
+    Directory dir = GetDirectory(kDirectoryImport);
+    if (dir.size == 0 || dir.address == 0)
+        return names;
+    for (size_t i = 0; i < kMaxTableEntries; ++i) {
+        uint64_t at = uint64_t(dir.address) + i * 20;
+        if (at > 0xFFFFFFFFu || !RvaInFile(uint32_t(at), 20))
+            break;
+        uint32_t nameRva = Get32(m_data + RvaToOffset(uint32_t(at)) + 12);
+        if (nameRva == 0)
+            break;
+        std::string name;
+        if (!ReadString(nameRva, name))
+            break;
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> CPEImage::ExportNames() const {
+    std::vector<std::string> names;
+    Directory dir = GetDirectory(kDirectoryExport);
+    if (dir.size == 0 || dir.address == 0 || !RvaInFile(dir.address, 40))
+        return names;
+    const uint8_t* ed = m_data + RvaToOffset(dir.address);
+    uint32_t count = std::min<uint32_t>(Get32(ed + 24), kMaxTableEntries);
+    uint32_t table = Get32(ed + 32);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t at = uint64_t(table) + uint64_t(i) * 4;
+        if (at > 0xFFFFFFFFu || !RvaInFile(uint32_t(at), 4))
+            break;
+        std::string name;
+        if (ReadString(Get32(m_data + RvaToOffset(uint32_t(at))), name))
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<CPEImage::Resource> CPEImage::Resources() const {
+    std::vector<Resource> out;
+    Directory dir = GetDirectory(kDirectoryResource);
+    int64_t base = dir.address ? RvaToOffset(dir.address) : -1;
+    if (base < 0 || uint64_t(base) >= m_size)
+        return out;
+    const size_t root = size_t(base);
+    size_t visited = 0;
+
+    // Reads the directory at offset (from the section start) and returns its entries as
+    // (id, offset-with-flag) pairs.
+    auto entries = [&](uint32_t offset, std::vector<std::pair<ResourceId, uint32_t>>& list) {
+        list.clear();
+        uint16_t named = 0, ids = 0;
+        size_t at = root + offset;
+        if (!Read16(at + 12, named) || !Read16(at + 14, ids))
+            return;
+        for (size_t i = 0; i < size_t(named) + ids && visited < kMaxResourceEntries; ++i, ++visited) {
+            uint32_t nameField = 0, target = 0;
+            size_t e = at + 16 + i * 8;
+            if (!Read32(e, nameField) || !Read32(e + 4, target))
+                return;
+            ResourceId id;
+            if (nameField & 0x80000000u) {
+                uint16_t length = 0;
+                size_t s = root + (nameField & 0x7FFFFFFFu);
+                if (!Read16(s, length) || s + 2 > m_size || (m_size - s - 2) / 2 < length)
+                    continue;
+                id.named = true;
+                for (uint16_t k = 0; k < length; ++k)
+                    id.name += char16_t(Get16(m_data + s + 2 + size_t(k) * 2));
+            } else {
+                id.id = uint16_t(nameField);
+            }
+            list.emplace_back(id, target);
+        }
+    };
+
+    // Legitimate resources never add up to more than the file; shared or looping entries in
+    // a hostile one must not make the copies grow without bound.
+    size_t copied = 0;
+    const size_t copyLimit = m_size + 65536;
+    std::vector<std::pair<ResourceId, uint32_t>> types, names, languages;
+    entries(0, types);
+    for (const auto& [type, typeTarget] : types) {
+        if (!(typeTarget & 0x80000000u))
+            continue;
+        entries(typeTarget & 0x7FFFFFFFu, names);
+        for (const auto& [name, nameTarget] : names) {
+            if (!(nameTarget & 0x80000000u))
+                continue;
+            entries(nameTarget & 0x7FFFFFFFu, languages);
+            for (const auto& [language, dataTarget] : languages) {
+                uint32_t rva = 0, size = 0, codePage = 0;
+                if ((dataTarget & 0x80000000u) || language.named || !Read32(root + dataTarget, rva) ||
+                    !Read32(root + dataTarget + 4, size) || !Read32(root + dataTarget + 8, codePage))
+                    continue;
+                if (!RvaInFile(rva, size) || size > copyLimit - copied)
+                    continue;
+                copied += size;
+                Resource r;
+                r.type = type;
+                r.name = name;
+                r.language = language.id;
+                r.codePage = codePage;
+                const uint8_t* p = m_data + RvaToOffset(rva);
+                r.data.assign(p, p + size);
+                out.push_back(std::move(r));
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Named entries come first, ordered by their text without regard to ASCII case; numbered
+// entries follow in ascending order, the order the loader's lookup expects.
+bool IdLess(const CPEImage::ResourceId& a, const CPEImage::ResourceId& b) {
+    if (a.named != b.named)
+        return a.named;
+    if (!a.named)
+        return a.id < b.id;
+    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                        [&](char16_t x, char16_t y) { return fold(x) < fold(y); });
+}
+
+struct IdOrder {
+    bool operator()(const CPEImage::ResourceId& a, const CPEImage::ResourceId& b) const { return IdLess(a, b); }
+};
+
+} // namespace
+
+std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>& resources, uint32_t address) {
+    using LangMap = std::map<uint16_t, const Resource*>;
+    using NameMap = std::map<ResourceId, LangMap, IdOrder>;
+    std::map<ResourceId, NameMap, IdOrder> tree;
+    for (const Resource& r : resources)
+        tree[r.type][r.name][r.language] = &r;
+
+    // Sizes of each part: directories, then data entries, then names, then data.
+    size_t dirBytes = 16 + tree.size() * 8;
+    size_t leafCount = 0;
+    for (const auto& [type, names] : tree) {
+        dirBytes += 16 + names.size() * 8;
+        for (const auto& [name, langs] : names) {
+            dirBytes += 16 + langs.size() * 8;
+            leafCount += langs.size();
+        }
+    }
+    size_t entryBase = dirBytes;
+    size_t stringBase = entryBase + leafCount * 16;
+    size_t stringBytes = 0;
+    auto countName = [&](const ResourceId& id) {
+        if (id.named)
+            stringBytes += 2 + id.name.size() * 2;
+    };
+    for (const auto& [type, names] : tree) {
+        countName(type);
+        for (const auto& [name, langs] : names)
+            countName(name);
+    }
+    size_t dataBase = AlignUp(stringBase + stringBytes, 8);
+    size_t total = dataBase;
+    for (const Resource& r : resources)
+        total = AlignUp(total + r.data.size(), 8);
+
+    std::vector<uint8_t> out(total, 0);
+    size_t dirPos = 0, entryPos = entryBase, stringPos = stringBase, dataPos = dataBase;
+
+    auto writeName = [&](const ResourceId& id) -> uint32_t {
+        if (!id.named)
+            return id.id;
+        uint32_t at = uint32_t(stringPos);
+        Put16(out, stringPos, uint16_t(id.name.size()));
+        for (size_t k = 0; k < id.name.size(); ++k)
+            Put16(out, stringPos + 2 + k * 2, uint16_t(id.name[k]));
+        stringPos += 2 + id.name.size() * 2;
+        return at | 0x80000000u;
+    };
+    auto writeDirectory = [&](size_t named, size_t ids) {
+        size_t at = dirPos;
+        Put16(out, at + 12, uint16_t(named));
+        Put16(out, at + 14, uint16_t(ids));
+        dirPos += 16 + (named + ids) * 8;
+        return at;
+    };
+    auto countNamed = [](const auto& map) {
+        return size_t(std::count_if(map.begin(), map.end(), [](const auto& kv) { return kv.first.named; }));
+    };
+
+    // Breadth-first: the root, then every type's directory, then every name's directory.
+    size_t rootAt = writeDirectory(countNamed(tree), tree.size() - countNamed(tree));
+    std::vector<size_t> typeDirs;
+    size_t i = 0;
+    for (const auto& [type, names] : tree) {
+        size_t at = writeDirectory(countNamed(names), names.size() - countNamed(names));
+        Put32(out, rootAt + 16 + i * 8, writeName(type));
+        Put32(out, rootAt + 16 + i * 8 + 4, uint32_t(at) | 0x80000000u);
+        typeDirs.push_back(at);
+        ++i;
+    }
+    i = 0;
+    for (const auto& [type, names] : tree) {
+        size_t j = 0;
+        for (const auto& [name, langs] : names) {
+            size_t at = writeDirectory(0, langs.size());
+            Put32(out, typeDirs[i] + 16 + j * 8, writeName(name));
+            Put32(out, typeDirs[i] + 16 + j * 8 + 4, uint32_t(at) | 0x80000000u);
+            size_t k = 0;
+            for (const auto& [lang, res] : langs) {
+                Put32(out, at + 16 + k * 8, lang);
+                Put32(out, at + 16 + k * 8 + 4, uint32_t(entryPos));
+                Put32(out, entryPos, address + uint32_t(dataPos));
+                Put32(out, entryPos + 4, uint32_t(res->data.size()));
+                Put32(out, entryPos + 8, res->codePage);
+                if (!res->data.empty())
+                    std::memcpy(out.data() + dataPos, res->data.data(), res->data.size());
+                dataPos = AlignUp(dataPos + res->data.size(), 8);
+                entryPos += 16;
+                ++k;
+            }
+            ++j;
+        }
+        ++i;
+    }
+    return out;
+}
+
+uint32_t CPEImage::ComputeChecksum(const std::vector<uint8_t>& file, uint32_t checksumOffset) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < file.size(); i += 2) {
+        if (i == checksumOffset || i == size_t(checksumOffset) + 2)
+            continue;
+        uint32_t word = file[i] | (i + 1 < file.size() ? uint32_t(file[i + 1]) << 8 : 0);
+        sum += word;
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return uint32_t(sum + file.size());
+}
+
+bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource) {
+    CPEImage image;
+    if (!image.Parse(file.data(), file.size()) || image.m_directoryCount <= kDirectoryResource ||
+        image.m_sections.empty())
+        return false;
+    const uint32_t nt = image.m_nt;
+    if (Get16(file.data() + nt + kNumberOfSections) != image.m_sections.size())
+        return false; // a cut section table leaves no safe place for a header
+    uint32_t sectionAlign = Get32(file.data() + nt + kSectionAlignment);
+    uint32_t fileAlign = Get32(file.data() + nt + kFileAlignment);
+    uint32_t headersSize = Get32(file.data() + nt + kSizeOfHeaders);
+    if (sectionAlign == 0 || fileAlign == 0)
+        return false;
+
+    std::vector<Resource> resources = image.Resources();
+    auto same = [&](const Resource& r) {
+        return r.type == resource.type && r.name == resource.name && r.language == resource.language;
+    };
+    auto found = std::find_if(resources.begin(), resources.end(), same);
+    if (found != resources.end())
+        *found = resource;
+    else
+        resources.push_back(resource);
+
+    // Where the raw data of the sections ends; whatever follows is the overlay, kept after
+    // the new section. A certificate table there would no longer match and is dropped.
+    uint64_t rawEnd = headersSize;
+    uint64_t virtualEnd = 0;
+    size_t last = 0;
+    for (size_t i = 0; i < image.m_sections.size(); ++i) {
+        const Section& s = image.m_sections[i];
+        if (s.rawSize)
+            rawEnd = std::max<uint64_t>(rawEnd, uint64_t(s.rawOffset) + s.rawSize);
+        uint64_t end = uint64_t(s.virtualAddress) + std::max(s.virtualSize, s.rawSize);
+        if (end >= virtualEnd) {
+            virtualEnd = end;
+            last = i;
+        }
+    }
+    if (rawEnd > file.size())
+        return false;
+    Directory security = image.GetDirectory(kDirectorySecurity);
+    uint64_t overlayEnd = file.size();
+    if (security.size && uint64_t(security.address) + security.size == file.size() && security.address >= rawEnd)
+        overlayEnd = security.address;
+    std::vector<uint8_t> overlay(file.begin() + long(rawEnd), file.begin() + long(overlayEnd));
+
+    // The resource section is rewritten in place when it is the last section of the image in
+    // both address and file order (so repeated updates do not grow the file), and otherwise
+    // added as a new last section.
+    Directory rsrc = image.GetDirectory(kDirectoryResource);
+    const Section& lastSection = image.m_sections[last];
+    bool inPlace = rsrc.address != 0 && rsrc.address == lastSection.virtualAddress &&
+                   uint64_t(lastSection.rawOffset) + lastSection.rawSize == rawEnd;
+    size_t tableStart = nt + kOptionalHeader + Get16(file.data() + nt + kSizeOfOptionalHeader);
+    size_t headerAt = inPlace ? tableStart + last * kSectionHeaderSize
+                              : tableStart + image.m_sections.size() * kSectionHeaderSize;
+    uint64_t firstRaw = headersSize;
+    for (const Section& s : image.m_sections)
+        if (s.rawSize && s.rawOffset)
+            firstRaw = std::min<uint64_t>(firstRaw, s.rawOffset);
+    if (headerAt + kSectionHeaderSize > firstRaw || headerAt + kSectionHeaderSize > file.size())
+        return false;
+
+    uint32_t address = inPlace ? lastSection.virtualAddress : uint32_t(AlignUp(virtualEnd, sectionAlign));
+    uint64_t rawOffset = inPlace ? lastSection.rawOffset : AlignUp(rawEnd, fileAlign);
+    std::vector<uint8_t> section = BuildResourceSection(resources, address);
+    uint64_t rawSize = AlignUp(section.size(), fileAlign);
+    uint64_t imageSize = AlignUp(uint64_t(address) + section.size(), sectionAlign);
+    if (rawOffset + rawSize + overlay.size() > 0xFFFFFFFFu || imageSize > 0xFFFFFFFFu)
+        return false;
+
+    std::vector<uint8_t> result(file.begin(), file.begin() + long(std::min<uint64_t>(rawOffset, rawEnd)));
+    result.resize(size_t(rawOffset), 0);
+    result.insert(result.end(), section.begin(), section.end());
+    result.resize(size_t(rawOffset + rawSize), 0);
+    result.insert(result.end(), overlay.begin(), overlay.end());
+
+    static const char kName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
+    std::memcpy(result.data() + headerAt, kName, 8);
+    Put32(result, headerAt + 8, uint32_t(section.size()));
+    Put32(result, headerAt + 12, address);
+    Put32(result, headerAt + 16, uint32_t(rawSize));
+    Put32(result, headerAt + 20, uint32_t(rawOffset));
+    std::memset(result.data() + headerAt + 24, 0, 12);
+    Put32(result, headerAt + 36, 0x40000040u); // initialised data, readable
+    if (!inPlace)
+        Put16(result, nt + kNumberOfSections, uint16_t(image.m_sections.size() + 1));
+    Put32(result, nt + kSizeOfImage, uint32_t(imageSize));
+    size_t dirAt = image.m_directoryOffset;
+    Put32(result, dirAt + kDirectoryResource * 8, address);
+    Put32(result, dirAt + kDirectoryResource * 8 + 4, uint32_t(section.size()));
+    if (image.m_directoryCount > kDirectorySecurity) {
+        Put32(result, dirAt + kDirectorySecurity * 8, 0);
+        Put32(result, dirAt + kDirectorySecurity * 8 + 4, 0);
+    }
+    Put32(result, nt + kCheckSum, ComputeChecksum(result, nt + kCheckSum));
+    file.swap(result);
+    return true;
+}

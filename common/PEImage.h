@@ -1,0 +1,95 @@
+// A bounds-checked reader and writer of PE images (32- and 64-bit): headers, sections, the
+// import and export name tables and the resource tree. Every read is checked against the
+// bytes at hand, so a truncated or hostile file gives "not found" answers, never a read
+// outside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPEImage {
+public:
+    static constexpr int kDirectoryExport = 0;
+    static constexpr int kDirectoryImport = 1;
+    static constexpr int kDirectoryResource = 2;
+    static constexpr int kDirectorySecurity = 4;
+
+    struct Section {
+        std::string name;
+        uint32_t virtualSize = 0;
+        uint32_t virtualAddress = 0;
+        uint32_t rawSize = 0;
+        uint32_t rawOffset = 0;
+        uint32_t characteristics = 0;
+    };
+    struct Directory {
+        uint32_t address = 0;
+        uint32_t size = 0;
+    };
+
+    // A resource's type or name: a number, or a text (UTF-16 in the file, kept as 16-bit units).
+    struct ResourceId {
+        bool named = false;
+        uint16_t id = 0;
+        std::u16string name;
+        static ResourceId Number(uint16_t n) { return ResourceId{false, n, {}}; }
+        bool operator==(const ResourceId& o) const {
+            return named == o.named && (named ? name == o.name : id == o.id);
+        }
+    };
+    struct Resource {
+        ResourceId type;
+        ResourceId name;
+        uint16_t language = 0;
+        uint32_t codePage = 0;
+        std::vector<uint8_t> data;
+    };
+
+    // Reads the headers of the image in the bytes (which must outlive this object). False
+    // when they do not form a PE image; the other queries then find nothing.
+    bool Parse(const uint8_t* data, size_t size);
+    bool IsValid() const { return m_valid; }
+    bool Is64() const { return m_is64; }
+    uint32_t NtHeadersOffset() const { return m_nt; }
+    const std::vector<Section>& Sections() const { return m_sections; }
+    // Directory 0-15 as the optional header holds it; zeros beyond the directories present.
+    Directory GetDirectory(int index) const;
+
+    // The file offset of a relative address: the first section with
+    // address <= rva < address + min(virtual size, raw size) holds it. -1 when none does.
+    int64_t RvaToOffset(uint32_t rva) const;
+    // True when length bytes starting at the relative address lie inside the file.
+    bool RvaInFile(uint32_t rva, size_t length) const;
+
+    // Names of the modules in the import table, in table order.
+    std::vector<std::string> ImportNames() const;
+    // Names in the export table, in table order.
+    std::vector<std::string> ExportNames() const;
+    // Every resource, as type / name / language, in directory order.
+    std::vector<Resource> Resources() const;
+
+    // Sets or replaces the resource of that type, name and language in a whole file and
+    // rewrites its resource section. Returns false (and leaves the bytes alone) when the
+    // file is not a PE image or has no room for another section header.
+    static bool SetResource(std::vector<uint8_t>& file, const Resource& resource);
+    // The resource section that holds the resources, laid out for the given address.
+    static std::vector<uint8_t> BuildResourceSection(const std::vector<Resource>& resources, uint32_t address);
+    // The image checksum of the file, with the checksum field counted as zero.
+    static uint32_t ComputeChecksum(const std::vector<uint8_t>& file, uint32_t checksumOffset);
+
+private:
+    bool Read16(size_t offset, uint16_t& v) const;
+    bool Read32(size_t offset, uint32_t& v) const;
+    bool ReadString(uint32_t rva, std::string& out) const;
+
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_valid = false;
+    bool m_is64 = false;
+    uint32_t m_nt = 0;
+    uint32_t m_directoryOffset = 0;
+    uint32_t m_directoryCount = 0;
+    std::vector<Section> m_sections;
+};
