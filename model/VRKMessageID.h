@@ -1,0 +1,18 @@
+// One text of a message table, addressed by its message ID.
+#pragma once
+
+#include "platform/Archive.h"
+
+#include <string>
+
+class CVRKMessageID : public CObject {
+    VRK_DECLARE_SERIAL(CVRKMessageID)
+public:
+    CVRKMessageID() = default;
+    CVRKMessageID(const std::string& id, const std::string& text) : m_strID(id), m_strText(text) {}
+
+    void Serialize(CArchive& ar) override;
+
+    std::string m_strID;
+    std::string m_strText;
+};
