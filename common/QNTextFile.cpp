@@ -1,0 +1,132 @@
+#include "common/QNTextFile.h"
+#include "platform/AtomicWrite.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+const char kLineBreak[] = "\r\n";
+
+std::string Lowered(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return s;
+}
+
+} // namespace
+
+int ReadTextFileToString(const std::string& path, std::string& text) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return 1;
+    if (S_ISDIR(st.st_mode))
+        return 2;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 2;
+    if (uint64_t(st.st_size) > CQNTextFile::MAX_FILE_SIZE) {
+        std::fclose(f);
+        return 3;
+    }
+    // Every byte is kept, NUL bytes included.
+    std::string out;
+    out.reserve(size_t(st.st_size));
+    char block[8192];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        out.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || out.size() > CQNTextFile::MAX_FILE_SIZE)
+        return failed ? 2 : 3;
+    text = std::move(out);
+    return 0;
+}
+
+int WriteStringToFile(const std::string& path, const std::string& text) {
+    return vrk::WriteFileAtomic(path, text) == 0 ? 0 : 1;
+}
+
+CQNTextFile::CQNTextFile() : m_lines("", ",", true) {}
+
+int CQNTextFile::Load(const std::string& path) {
+    std::string text;
+    const int result = ReadTextFileToString(path, text);
+    if (result == 0)
+        m_path = path;
+    SetText(result == 0 ? text : std::string());
+    return result;
+}
+
+int CQNTextFile::Save(const std::string& path) {
+    const std::string& target = path.empty() ? m_path : path;
+    if (target.empty())
+        return 1;
+    return WriteStringToFile(target, m_text);
+}
+
+void CQNTextFile::SetText(const std::string& text) {
+    m_text = text;
+    // An empty text is one empty line, as in a new object, never the lines of an older text.
+    m_lines.SetString(text, kLineBreak, true);
+}
+
+int CQNTextFile::FindLine(const std::string& text, int start, bool caseSensitive, int end) const {
+    const int count = GetLineCount();
+    if (start < 0 || start >= count)
+        return -1;
+    if (end < 0 || end > count)
+        end = count;
+    const std::string wanted = caseSensitive ? text : Lowered(text);
+    for (int i = start; i < end; ++i) {
+        const std::string line = caseSensitive ? GetLine(i) : Lowered(GetLine(i));
+        if (line.find(wanted) != std::string::npos)
+            return i;
+    }
+    return -1;
+}
+
+int CQNTextFile::InsertLine(const std::string& text, int index) {
+    const int count = GetLineCount();
+    if (index < -1 || index >= count)
+        return 1;
+    std::string s;
+    if (index == -1) {
+        s = m_text;
+        if (!m_text.empty())
+            s += kLineBreak;
+        s += text;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (i == index) {
+                s += text;
+                if (!m_text.empty())
+                    s += kLineBreak;
+            }
+            s += GetLine(i);
+            if (i != count - 1)
+                s += kLineBreak;
+        }
+    }
+    SetText(s);
+    return 0;
+}
+
+int CQNTextFile::RemoveLine(int index) {
+    const int count = GetLineCount();
+    if (index < 0 || index >= count)
+        return 1;
+    const int lastWritten = index == count - 1 ? count - 2 : count - 1;
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        if (i == index)
+            continue;
+        s += GetLine(i);
+        if (i != lastWritten)
+            s += kLineBreak;
+    }
+    SetText(s);
+    return 0;
+}
