@@ -1,5 +1,7 @@
 #include "build/BCVar.h"
 
+#include "model/XMLValues.h"
+
 VRK_IMPLEMENT_SERIAL(CBCVar, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 void CBCVar::Serialize(CArchive& ar) {
@@ -9,4 +11,22 @@ void CBCVar::Serialize(CArchive& ar) {
         int32_t version;
         ar >> version >> Name >> Value;
     }
+}
+
+bool CBCVar::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement("BCVar") || !doc.EnterElement())
+        return false;
+    WriteXMLString(doc, "Name", Name);
+    WriteXMLString(doc, "Value", Value);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CBCVar::ReadXML(CQNXMLDocument& doc) {
+    if (!FindXMLElement(doc, "BCVar") || !doc.EnterElement())
+        return false;
+    ReadXMLString(doc, "Name", Name);
+    ReadXMLString(doc, "Value", Value);
+    doc.LeaveElement();
+    return true;
 }

@@ -18,4 +18,8 @@ public:
     std::string Value;
 
     void Serialize(CArchive& ar) override;
+    // A BCVar element with Name and Value as the next child of the current element.
+    bool WriteXML(CQNXMLDocument& doc) const;
+    // Reads the BCVar element at the child position (or the first one); false when none.
+    bool ReadXML(CQNXMLDocument& doc);
 };

@@ -1,5 +1,7 @@
 #include "build/BuildConfig.h"
 
+#include "model/XMLValues.h"
+
 #include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CBuildConfig, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
@@ -103,4 +105,94 @@ void CBuildConfig::Serialize(CArchive& ar) {
     Compression.SetCPUThreads(threads);
     Vars.RemoveAll();
     Vars.Serialize(ar);
+}
+
+bool CBuildConfig::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement("BuildConfig") || !doc.EnterElement())
+        return false;
+    WriteXMLString(doc, "Name", Name);
+    WriteXMLString(doc, "PreBuildProg", PreBuildProg);
+    WriteXMLString(doc, "PreBuildCmdLine", PreBuildCmdLine);
+    WriteXMLByte(doc, "PreBuildWait", PreBuildWait);
+    WriteXMLString(doc, "PostBuildProg", PostBuildProg);
+    WriteXMLString(doc, "PostBuildCmdLine", PostBuildCmdLine);
+    WriteXMLByte(doc, "PostBuildWait", PostBuildWait);
+    WriteXMLString(doc, "Filename", Filename);
+    WriteXMLString(doc, "OutputFolder", OutputFolder);
+    WriteXMLInt(doc, "SegmentSizeMode", SegmentSizeMode);
+    WriteXMLUInt64(doc, "CustomSegSize", CustomSegSize);
+    WriteXMLInt(doc, "CustomSegSizeMode", CustomSegSizeMode);
+    WriteXMLInt(doc, "Platform", Platform);
+    WriteXMLByte(doc, "CollectLaunchUserInfo", CollectLaunchUserInfo);
+    CodeSigning.WriteXML(doc);
+    WriteXMLUInt(doc, "UseCustomIcon", uint32_t(UseCustomIcon));
+    WriteXMLString(doc, "CustomIconFile", CustomIconFile);
+    WriteXMLString(doc, "ResourceFileVersion", ResourceFileVersion);
+    WriteXMLString(doc, "ResourceProductVersion", ResourceProductVersion);
+    WriteXMLString(doc, "ResourceCompanyName", ResourceCompanyName);
+    WriteXMLString(doc, "ResourceProductName", ResourceProductName);
+    WriteXMLString(doc, "ResourceComments", ResourceComments);
+    WriteXMLString(doc, "ResourceInternalName", ResourceInternalName);
+    WriteXMLString(doc, "ResourceFileDescription", ResourceFileDescription);
+    WriteXMLString(doc, "ResourceCopyright", ResourceCopyright);
+    WriteXMLString(doc, "ResourceTrademarks", ResourceTrademarks);
+    WriteXMLString(doc, "ResourcePrivateBuild", ResourcePrivateBuild);
+    WriteXMLString(doc, "ResourceSpecialBuild", ResourceSpecialBuild);
+    WriteXMLUInt(doc, "StampResources", uint32_t(StampResources));
+    Compression.WriteXML(doc);
+    if (doc.AddChildElement("Vars") && doc.EnterElement()) {
+        for (const auto& var : Vars)
+            var->WriteXML(doc);
+        doc.LeaveElement();
+    }
+    doc.LeaveElement();
+    return true;
+}
+
+bool CBuildConfig::ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices) {
+    if (!FindXMLElement(doc, "BuildConfig") || !doc.EnterElement())
+        return false;
+    ReadXMLString(doc, "Name", Name);
+    ReadXMLString(doc, "PreBuildProg", PreBuildProg);
+    ReadXMLString(doc, "PreBuildCmdLine", PreBuildCmdLine);
+    ReadXMLByte(doc, "PreBuildWait", PreBuildWait);
+    ReadXMLString(doc, "PostBuildProg", PostBuildProg);
+    ReadXMLString(doc, "PostBuildCmdLine", PostBuildCmdLine);
+    ReadXMLByte(doc, "PostBuildWait", PostBuildWait);
+    ReadXMLString(doc, "Filename", Filename);
+    ReadXMLString(doc, "OutputFolder", OutputFolder);
+    ReadXMLInt(doc, "SegmentSizeMode", SegmentSizeMode);
+    ReadXMLUInt64(doc, "CustomSegSize", CustomSegSize);
+    ReadXMLInt(doc, "CustomSegSizeMode", CustomSegSizeMode);
+    ReadXMLInt(doc, "Platform", Platform);
+    ReadXMLByte(doc, "CollectLaunchUserInfo", CollectLaunchUserInfo);
+    CodeSigning.ReadXML(doc, "CodeSigningTool", notices);
+    ReadXMLInt(doc, "UseCustomIcon", UseCustomIcon);
+    ReadXMLString(doc, "CustomIconFile", CustomIconFile);
+    ReadXMLString(doc, "ResourceFileVersion", ResourceFileVersion);
+    ReadXMLString(doc, "ResourceProductVersion", ResourceProductVersion);
+    ReadXMLString(doc, "ResourceCompanyName", ResourceCompanyName);
+    ReadXMLString(doc, "ResourceProductName", ResourceProductName);
+    ReadXMLString(doc, "ResourceComments", ResourceComments);
+    ReadXMLString(doc, "ResourceInternalName", ResourceInternalName);
+    ReadXMLString(doc, "ResourceFileDescription", ResourceFileDescription);
+    ReadXMLString(doc, "ResourceCopyright", ResourceCopyright);
+    ReadXMLString(doc, "ResourceTrademarks", ResourceTrademarks);
+    ReadXMLString(doc, "ResourcePrivateBuild", ResourcePrivateBuild);
+    ReadXMLString(doc, "ResourceSpecialBuild", ResourceSpecialBuild);
+    ReadXMLInt(doc, "StampResources", StampResources);
+    // Vars follows the compression settings; without them it is looked for among all children.
+    if (!Compression.ReadXML(doc))
+        doc.ResetChildPosition();
+    Vars.RemoveAll();
+    if (doc.FindChildElement("Vars") && doc.EnterElement()) {
+        while (doc.FindChildElement("BCVar")) {
+            auto var = std::make_unique<CBCVar>();
+            if (var->ReadXML(doc))
+                Vars.AddTail(var.release());
+        }
+        doc.LeaveElement();
+    }
+    doc.LeaveElement();
+    return true;
 }

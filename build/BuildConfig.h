@@ -87,6 +87,12 @@ public:
     CBCVar* FindConstant(const std::string& name) const;
 
     void Serialize(CArchive& ar) override;
+    // A BuildConfig element as the next child of the current element.
+    bool WriteXML(CQNXMLDocument& doc) const;
+    // Reads the BuildConfig element at the child position (or the first one) over the
+    // defaults; false when there is none. Older code-signing settings are converted and
+    // raise their notices.
+    bool ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices = nullptr);
 
 private:
     int IndexOfConstant(const std::string& name) const;

@@ -1,5 +1,7 @@
 #include "build/BuildConfigManager.h"
 
+#include "model/XMLValues.h"
+
 #include <algorithm>
 #include <strings.h>
 
@@ -170,4 +172,26 @@ void CBuildConfigManager::Serialize(CArchive& ar) {
     ar >> version;
     m_configs.RemoveAll();
     m_configs.Serialize(ar);
+}
+
+bool CBuildConfigManager::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement("BuildConfigurations") || !doc.EnterElement())
+        return false;
+    for (const auto& config : m_configs)
+        config->WriteXML(doc);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CBuildConfigManager::ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices) {
+    if (!FindXMLElement(doc, "BuildConfigurations") || !doc.EnterElement())
+        return false;
+    m_configs.RemoveAll();
+    while (doc.FindChildElement("BuildConfig")) {
+        auto config = std::make_unique<CBuildConfig>();
+        if (config->ReadXML(doc, notices))
+            m_configs.AddTail(config.release());
+    }
+    doc.LeaveElement();
+    return true;
 }

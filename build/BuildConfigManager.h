@@ -55,6 +55,13 @@ public:
     static std::string JoinConfigNames(const CBuildConfigNameList& list,
                                        const std::string& separator);
 
+    // The BuildConfigurations element with one BuildConfig per configuration, as the next
+    // child of the current element.
+    bool WriteXML(CQNXMLDocument& doc) const;
+    // Replaces the configurations with those of the BuildConfigurations child of the current
+    // element; false (the list kept) when there is none. Unreadable entries are dropped.
+    bool ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices = nullptr);
+
     // The archive form: a version, then the configurations as an object list. Loading
     // replaces every configuration.
     void Serialize(CArchive& ar);

@@ -47,4 +47,13 @@ struct CCodeSigningSettings {
 
     // The archive form, in field order.
     void Serialize(CArchive& ar);
+
+    // Adds the fields as children of the document's current element. The passwords are
+    // written as their references ("CodeSignCertificatePasswordSourceSHA256" and
+    // "...SHA1"), never as the passwords.
+    void WriteXML(CQNXMLDocument& doc) const;
+    // Reads the children of the current element. An element named legacyToolElement marks
+    // the older form, which is converted and raises its notice. A password that an older
+    // file holds in Base64 is moved to the private password store.
+    void ReadXML(CQNXMLDocument& doc, const char* legacyToolElement, CCodeSigningNotices* notices);
 };

@@ -1,5 +1,7 @@
 #include "build/CompressionType.h"
 
+#include "model/XMLValues.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -92,4 +94,24 @@ void CCompressionType::SerializeType(CArchive& ar) {
         ar << GetTypeName();
     else
         SetTypeFromName(ar.ReadString());
+}
+
+bool CCompressionType::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement("CompressionType"))
+        return false;
+    doc.SetChildAttribute("CompressionSetting", GetTypeName().c_str());
+    doc.SetChildAttribute("DictionarySize", m_dictionaryExponent);
+    doc.SetChildAttribute("WordSize", m_wordSize);
+    doc.SetChildAttribute("CPUThreads", m_cpuThreads);
+    return true;
+}
+
+bool CCompressionType::ReadXML(CQNXMLDocument& doc) {
+    if (!FindXMLElement(doc, "CompressionType"))
+        return false;
+    SetTypeFromName(doc.GetChildAttribute("CompressionSetting"));
+    SetDictionaryExponent(XMLStrToLong(doc.GetChildAttribute("DictionarySize")));
+    SetWordSize(XMLStrToLong(doc.GetChildAttribute("WordSize")));
+    SetCPUThreads(XMLStrToLong(doc.GetChildAttribute("CPUThreads")));
+    return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class CQNXMLDocument;
+
 class CCompressionType {
 public:
     enum Type : int32_t { LZMA_LOW = 0, LZMA_HIGH = 1, LZMA2_LOW = 2, LZMA2_HIGH = 3 };
@@ -72,6 +74,13 @@ public:
 
     // The archive form of the type: its name as a string. The owner stores the three numbers.
     void SerializeType(CArchive& ar);
+
+    // The empty element CompressionType with its four attributes, as the next child of the
+    // document's current element; false when it cannot be added.
+    bool WriteXML(CQNXMLDocument& doc) const;
+    // Reads the CompressionType child of the current element through the checking setters;
+    // false (and nothing changed) when there is none.
+    bool ReadXML(CQNXMLDocument& doc);
 
 private:
     int32_t m_type;
