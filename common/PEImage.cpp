@@ -457,6 +457,12 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     result.resize(size_t(rawOffset + rawSize), 0);
     result.insert(result.end(), overlay.begin(), overlay.end());
 
+    // Tools that look for the resources by section name must find the new section, so an
+    // older section of that name that stays behind is renamed.
+    static const char kOldName[8] = {'.', 'o', 'l', 'd', 'r', 's', 'r', 'c'};
+    for (size_t i = 0; !inPlace && i < image.m_sections.size(); ++i)
+        if (image.m_sections[i].name == ".rsrc")
+            std::memcpy(result.data() + tableStart + i * kSectionHeaderSize, kOldName, 8);
     static const char kName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     std::memcpy(result.data() + headerAt, kName, 8);
     Put32(result, headerAt + 8, uint32_t(section.size()));
