@@ -12,12 +12,12 @@ CVRKLanguageFile* CStaticLanguageManager::FindLanguage(int primary, const std::v
         if (lang.m_nPrimary != primary)
             continue;
         if (lang.m_secondary.empty() || wanted.empty())
-            return table.get();
+            return &*table;
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&lang](uint8_t id) {
             return std::find(lang.m_secondary.begin(), lang.m_secondary.end(), id) != lang.m_secondary.end();
         });
         if (all)
-            return table.get();
+            return &*table;
     }
     return nullptr;
 }
@@ -27,7 +27,7 @@ CVRKLanguageFile* CStaticLanguageManager::FindDefaultLanguage() const {
         return nullptr;
     for (const auto& table : *m_pList)
         if (table->m_language.m_nDefault != 0)
-            return table.get();
+            return &*table;
     return nullptr;
 }
 

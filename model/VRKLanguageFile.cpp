@@ -23,7 +23,7 @@ void CVRKLanguageFile::Serialize(CArchive& ar) {
 CVRKMessageID* CVRKLanguageFile::FindMessage(const std::string& id) const {
     for (const auto& message : m_messages)
         if (message->m_strID == id)
-            return message.get();
+            return &*message;
     return nullptr;
 }
 
