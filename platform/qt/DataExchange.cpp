@@ -1,0 +1,146 @@
+#include "platform/qt/DataExchange.h"
+
+#include "platform/qt/QtText.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value) {
+    if (dx.m_bSaveAndValidate)
+        value = FromQt(edit->text());
+    else
+        edit->setText(ToQt(value));
+}
+
+void DDX_Text(CDataExchange& dx, QPlainTextEdit* edit, std::string& value) {
+    if (dx.m_bSaveAndValidate)
+        value = FromQt(edit->toPlainText());
+    else
+        edit->setPlainText(ToQt(value));
+}
+
+void DDX_Text(CDataExchange& dx, QTextEdit* edit, std::string& value) {
+    if (dx.m_bSaveAndValidate)
+        value = FromQt(edit->toPlainText());
+    else
+        edit->setPlainText(ToQt(value));
+}
+
+void DDX_Text(CDataExchange& dx, QLabel* label, std::string& value) {
+    if (!dx.m_bSaveAndValidate)
+        label->setText(ToQt(value));
+}
+
+void DDX_Text(CDataExchange& dx, QLineEdit* edit, int& value) {
+    if (!dx.m_bSaveAndValidate) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    const std::string text = FromQt(edit->text().trimmed());
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
+        throw CDataExchangeFailure(edit, "Please enter an integer.");
+    value = int(parsed);
+}
+
+void DDX_Check(CDataExchange& dx, QCheckBox* box, int& value) {
+    if (dx.m_bSaveAndValidate) {
+        value = box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
+        return;
+    }
+    if (value == 2)
+        box->setTristate(true);
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void DDX_Check(CDataExchange& dx, QCheckBox* box, bool& value) {
+    int state = value ? 1 : 0;
+    DDX_Check(dx, box, state);
+    if (dx.m_bSaveAndValidate)
+        value = state != 0;
+}
+
+void DDX_CBIndex(CDataExchange& dx, QComboBox* combo, int& index) {
+    if (dx.m_bSaveAndValidate)
+        index = combo->currentIndex();
+    else
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void DDX_CBString(CDataExchange& dx, QComboBox* combo, std::string& value) {
+    if (dx.m_bSaveAndValidate) {
+        value = FromQt(combo->currentText());
+        return;
+    }
+    const int found = combo->findText(ToQt(value), Qt::MatchFixedString);
+    if (found >= 0)
+        combo->setCurrentIndex(found);
+    else if (combo->isEditable())
+        combo->setEditText(ToQt(value));
+}
+
+void DDX_LBIndex(CDataExchange& dx, QListWidget* list, int& index) {
+    if (dx.m_bSaveAndValidate) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        index = selected.isEmpty() ? -1 : list->row(selected.front());
+        return;
+    }
+    list->clearSelection();
+    if (index >= 0 && index < list->count())
+        list->setCurrentRow(index);
+}
+
+void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value) {
+    if (dx.m_bSaveAndValidate) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        value = selected.isEmpty() ? std::string() : FromQt(selected.front()->text());
+        return;
+    }
+    list->clearSelection();
+    const QString prefix = ToQt(value);
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+            list->setCurrentRow(row);
+            return;
+        }
+}
+
+void DDX_Radio(CDataExchange& dx, std::initializer_list<QAbstractButton*> buttons, int& index) {
+    int i = 0;
+    if (dx.m_bSaveAndValidate) {
+        index = -1;
+        for (QAbstractButton* button : buttons) {
+            if (button->isChecked()) {
+                index = i;
+                return;
+            }
+            ++i;
+        }
+        return;
+    }
+    for (QAbstractButton* button : buttons) {
+        button->setAutoExclusive(false);
+        button->setChecked(i++ == index);
+        button->setAutoExclusive(true);
+    }
+}
+
+void DDV_MaxChars(CDataExchange& dx, QLineEdit* edit, const std::string& value, int count) {
+    if (!dx.m_bSaveAndValidate) {
+        edit->setMaxLength(count);
+        return;
+    }
+    if (int(value.size()) > count)
+        throw CDataExchangeFailure(edit, "Enter no more than " + std::to_string(count) + " characters.");
+}

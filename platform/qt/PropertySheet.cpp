@@ -1,0 +1,208 @@
+#include "platform/qt/PropertySheet.h"
+
+#include "platform/qt/QtText.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CPropertyPage::CPropertyPage(const std::string& title, QWidget* parent) : QWidget(parent), m_title(title) {}
+
+bool CPropertyPage::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(saveAndValidate);
+    try {
+        DoDataExchange(dx);
+    } catch (const CDataExchangeFailure& failure) {
+        ShowMessage(failure.what(), m_sheet ? FromQt(m_sheet->windowTitle()) : m_title, MB_OK | MB_ICONEXCLAMATION);
+        if (failure.m_control)
+            failure.m_control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void CPropertyPage::SetModified(bool changed) {
+    m_modified = changed;
+    if (!m_sheet)
+        return;
+    if (QPushButton* apply = m_sheet->GetButton(ID_APPLY_NOW)) {
+        bool any = false;
+        for (CPropertyPage* page : m_sheet->m_pages)
+            any = any || page->m_modified;
+        apply->setEnabled(any);
+    }
+}
+
+bool CPropertyPage::OnInitDialog() {
+    return UpdateData(false);
+}
+
+bool CPropertyPage::OnSetActive() {
+    if (m_firstSetActive) {
+        m_firstSetActive = false;
+        return true;
+    }
+    return UpdateData(false);
+}
+
+bool CPropertyPage::OnKillActive() {
+    return UpdateData(true);
+}
+
+bool CPropertyPage::OnApply() {
+    OnOK();
+    return true;
+}
+
+CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
+    : CDialog(parent), m_tabs(new QTabWidget(this)), m_buttonRow(new QHBoxLayout), m_initialPage(selectPage) {
+    setWindowTitle(ToQt(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(m_buttonRow);
+    m_buttonRow->addStretch(1);
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(tr(b.text), this);
+        button->setProperty("vrkControlId", b.id);
+        button->setAutoDefault(false);
+        m_buttonRow->addWidget(button);
+        const int id = b.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { PressButton(id); });
+    }
+    GetButton(IDOK)->setDefault(true);
+    GetButton(ID_APPLY_NOW)->setEnabled(false);
+    GetButton(IDHELP)->hide();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+    page->m_sheet = this;
+    m_pages.push_back(page);
+    const QSignalBlocker block(m_tabs);
+    m_tabs->addTab(page, ToQt(page->GetTitle()));
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+    return m_activeIndex >= 0 ? m_pages[size_t(m_activeIndex)] : nullptr;
+}
+
+int CPropertySheet::GetActiveIndex() const {
+    return m_activeIndex;
+}
+
+QPushButton* CPropertySheet::GetButton(int id) const {
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->property("vrkControlId").toInt() == id)
+            return button;
+    return nullptr;
+}
+
+void CPropertySheet::SetApplyButton(bool shown) {
+    GetButton(ID_APPLY_NOW)->setVisible(shown);
+}
+
+bool CPropertySheet::OnInitDialog() {
+    ActivateInitialPage();
+    return true;
+}
+
+void CPropertySheet::ActivateInitialPage() {
+    if (m_pages.empty())
+        return;
+    const int first = m_initialPage >= 0 && m_initialPage < GetPageCount() ? m_initialPage : 0;
+    SetActivePage(first);
+}
+
+bool CPropertySheet::SetActivePage(int index) {
+    if (index < 0 || index >= GetPageCount())
+        return false;
+    if (index == m_activeIndex)
+        return true;
+    if (CPropertyPage* current = GetActivePage())
+        if (!current->OnKillActive())
+            return false;
+    CPropertyPage* page = m_pages[size_t(index)];
+    if (!page->m_created) {
+        page->m_created = true;
+        page->OnInitDialog();
+    }
+    if (!page->OnSetActive()) {
+        // The page refused: the previous page stays (it is re-entered as if it was never left).
+        if (m_activeIndex >= 0) {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(m_activeIndex);
+        }
+        return false;
+    }
+    m_activeIndex = index;
+    const QSignalBlocker block(m_tabs);
+    m_tabs->setCurrentIndex(index);
+    return true;
+}
+
+void CPropertySheet::OnTabChanged(int index) {
+    if (m_switching)
+        return;
+    m_switching = true;
+    const int previous = m_activeIndex;
+    if (!SetActivePage(index) && previous >= 0) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(previous);
+    }
+    m_switching = false;
+}
+
+void CPropertySheet::PressButton(int id) {
+    switch (id) {
+    case IDOK:
+        OnOK();
+        break;
+    case IDCANCEL:
+        OnCancel();
+        break;
+    case ID_APPLY_NOW:
+        OnApplyNow();
+        break;
+    case IDHELP:
+        OnHelp();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPropertySheet::OnOK() {
+    if (CPropertyPage* active = GetActivePage())
+        if (!active->OnKillActive())
+            return;
+    for (CPropertyPage* page : m_pages)
+        if (page->m_created)
+            page->OnOK();
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::OnCancel() {
+    for (CPropertyPage* page : m_pages)
+        if (page->m_created)
+            page->OnCancel();
+    EndDialog(IDCANCEL);
+}
+
+bool CPropertySheet::OnApplyNow() {
+    if (CPropertyPage* active = GetActivePage())
+        if (!active->OnKillActive())
+            return false;
+    for (CPropertyPage* page : m_pages)
+        if (page->m_created && !page->OnApply())
+            return false;
+    for (CPropertyPage* page : m_pages)
+        page->m_modified = false;
+    GetButton(ID_APPLY_NOW)->setEnabled(false);
+    return true;
+}

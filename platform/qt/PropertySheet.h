@@ -1,0 +1,104 @@
+// Tabbed property sheets. Each page edits its members through data exchange: the members go
+// into the controls every time the page becomes active and come back when it is left, on
+// Apply and on OK; OK then lets every page that was shown commit, Cancel lets them undo.
+#pragma once
+
+#include "platform/qt/Dialog.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class CPropertySheet;
+class QPushButton;
+class QTabWidget;
+class QHBoxLayout;
+
+enum : int { ID_APPLY_NOW = 12321, IDHELP = 9 };
+
+class CPropertyPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPropertyPage(const std::string& title, QWidget* parent = nullptr);
+
+    const std::string& GetTitle() const { return m_title; }
+    // Whether the page has been shown (its OnInitDialog has run).
+    bool IsCreated() const { return m_created; }
+    CPropertySheet* GetSheet() const { return m_sheet; }
+
+    bool UpdateData(bool saveAndValidate = true);
+    // Marks the page changed: the sheet's Apply button becomes available.
+    void SetModified(bool changed = true);
+    bool IsModified() const { return m_modified; }
+
+    // Called by the sheet; pages override them.
+    // Before the first activation: fills the controls from the members.
+    virtual bool OnInitDialog();
+    // The page becomes active: refills its controls (after the first time); false refuses.
+    virtual bool OnSetActive();
+    // The page is left: saves its controls; false keeps the page active.
+    virtual bool OnKillActive();
+    // The sheet closes with OK (after OnKillActive of the active page).
+    virtual void OnOK() {}
+    // The sheet closes with Cancel.
+    virtual void OnCancel() {}
+    // Apply: commits like OK without closing; false keeps the Apply button available.
+    virtual bool OnApply();
+
+protected:
+    virtual void DoDataExchange(CDataExchange&) {}
+
+private:
+    friend class CPropertySheet;
+    std::string m_title;
+    CPropertySheet* m_sheet = nullptr;
+    bool m_created = false;
+    bool m_firstSetActive = true;
+    bool m_modified = false;
+};
+
+class CPropertySheet : public CDialog {
+    Q_OBJECT
+public:
+    explicit CPropertySheet(const std::string& caption, QWidget* parent = nullptr, int selectPage = 0);
+
+    // Adds a page (not owned unless it has no parent: the sheet then deletes it).
+    void AddPage(CPropertyPage* page);
+    int GetPageCount() const { return int(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const { return m_pages.at(size_t(index)); }
+    CPropertyPage* GetActivePage() const;
+    int GetActiveIndex() const;
+    // Activates a page: the current page must let go first; false when it did not or the new
+    // page refused.
+    bool SetActivePage(int index);
+
+    // The sheet's buttons by id (IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP); null when absent.
+    QPushButton* GetButton(int id) const;
+    // Shows or hides the Apply button (before the sheet is shown).
+    void SetApplyButton(bool shown);
+
+    QTabWidget* GetTabControl() const { return m_tabs; }
+    // Runs OK, Cancel or Apply as their buttons do.
+    void PressButton(int id);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // Apply: true when every shown page accepted it.
+    virtual bool OnApplyNow();
+    // Help button: nothing unless a derived sheet handles it.
+    virtual void OnHelp() {}
+
+private:
+    friend class CPropertyPage;
+    void OnTabChanged(int index);
+    void ActivateInitialPage();
+
+    QTabWidget* m_tabs;
+    QHBoxLayout* m_buttonRow;
+    std::vector<CPropertyPage*> m_pages;
+    int m_initialPage;
+    int m_activeIndex = -1;
+    bool m_switching = false;
+};

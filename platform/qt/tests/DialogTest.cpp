@@ -1,0 +1,100 @@
+#include "platform/qt/Dialog.h"
+#include "platform/qt/ModalDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ValuesDialog : public CDialog {
+public:
+    ValuesDialog() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit = new QLineEdit);
+        layout->addWidget(check = new QCheckBox);
+        layout->addWidget(combo = new QComboBox);
+        layout->addWidget(list = new QListWidget);
+        layout->addWidget(r0 = new QRadioButton("a"));
+        layout->addWidget(r1 = new QRadioButton("b"));
+        combo->addItems({"Low", "High"});
+        list->addItems({"Apple", "Banana", "Cherry"});
+        auto* ok = new QPushButton("OK");
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    }
+    QLineEdit* edit;
+    QCheckBox* check;
+    QComboBox* combo;
+    QListWidget* list;
+    QRadioButton *r0, *r1;
+    std::string text = "caf\xE9";
+    int state = 2;
+    std::string level = "high";
+    std::string fruit = "ban";
+    int radio = 1;
+    std::vector<int> timerTicks;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override {
+        DDX_Text(dx, edit, text);
+        DDX_Check(dx, check, state);
+        DDX_CBString(dx, combo, level);
+        DDX_LBString(dx, list, fruit);
+        DDX_Radio(dx, {r0, r1}, radio);
+    }
+    void OnTimer(int id) override {
+        timerTicks.push_back(id);
+        if (timerTicks.size() == 3)
+            KillTimer(id);
+    }
+};
+
+} // namespace
+
+TEST(Dialog, ExchangeFillsControlsAndSavesThemBack) {
+    ValuesDialog dlg;
+    WhenModalShown([&](QWidget*) {
+        EXPECT_EQ(dlg.edit->text(), QString::fromUtf8("caf\u00e9"));
+        EXPECT_EQ(dlg.check->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(dlg.combo->currentText(), "High") << "combo text matched without regard to case";
+        EXPECT_EQ(dlg.list->currentRow(), 1) << "list row found by its start";
+        EXPECT_TRUE(dlg.r1->isChecked());
+        dlg.edit->setText("new");
+        dlg.check->setCheckState(Qt::Unchecked);
+        dlg.list->setCurrentRow(2);
+        dlg.r0->setChecked(true);
+        SendKey(dlg.edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.text, "new");
+    EXPECT_EQ(dlg.state, 0);
+    EXPECT_EQ(dlg.level, "High");
+    EXPECT_EQ(dlg.fruit, "Cherry");
+    EXPECT_EQ(dlg.radio, 0);
+}
+
+TEST(Dialog, EndDialogCodeIsTheModalResult) {
+    ValuesDialog dlg;
+    WhenModalShown([&](QWidget*) { dlg.EndDialog(IDNO); });
+    EXPECT_EQ(dlg.DoModal(), IDNO);
+    EXPECT_EQ(dlg.text, "caf\xE9") << "closing without OK saves nothing";
+}
+
+TEST(Dialog, NumberedTimerTicksUntilKilled) {
+    ValuesDialog dlg;
+    dlg.SetTimer(5, 1);
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(dlg.timerTicks, (std::vector<int>{5, 5, 5}));
+    EXPECT_FALSE(dlg.HasTimer(5));
+}
