@@ -1,6 +1,7 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include "common/DirectoryManager.h"
+#include "model/XMLValues.h"
 
 #include <filesystem>
 
@@ -28,6 +29,50 @@ void CGlobalIncludeLuaFile::Serialize(CArchive& ar) {
     int32_t version;
     ar >> version >> Required >> Filename >> Script;
     BuildConfigs = ar.ReadStringList();
+}
+
+int CGlobalIncludeLuaFile::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement(ELEMENT) || !doc.EnterElement())
+        return 1;
+    WriteXMLString(doc, "Filename", Filename);
+    WriteXMLInt(doc, "QNReq", Required);
+    WriteXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
+    doc.LeaveElement();
+    return 1;
+}
+
+int CGlobalIncludeLuaFile::ReadXML(CQNXMLDocument& doc) {
+    const bool entered = FindXMLElement(doc, ELEMENT) && doc.EnterElement();
+    if (!entered && doc.GetTagName() != ELEMENT)
+        return 0;
+    ReadXMLString(doc, "Filename", Filename);
+    ReadXMLInt(doc, "QNReq", Required);
+    ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
+    if (entered)
+        doc.LeaveElement();
+    return 1;
+}
+
+bool CGlobalIncludeLuaFileManager::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement(SECTION) || !doc.EnterElement())
+        return false;
+    for (const auto& file : m_files)
+        file->WriteXML(doc);
+    doc.LeaveElement();
+    return true;
+}
+
+bool CGlobalIncludeLuaFileManager::ReadXML(CQNXMLDocument& doc) {
+    m_files.RemoveAll();
+    if (!FindXMLElement(doc, SECTION) || !doc.EnterElement())
+        return false;
+    while (doc.FindChildElement(CGlobalIncludeLuaFile::ELEMENT)) {
+        auto file = std::make_unique<CGlobalIncludeLuaFile>();
+        if (file->ReadXML(doc))
+            m_files.AddTail(file.release());
+    }
+    doc.LeaveElement();
+    return true;
 }
 
 void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {

@@ -15,6 +15,8 @@ class CQNXMLDocument;
 class CGlobalIncludeLuaFile : public CObject {
     VRK_DECLARE_SERIAL(CGlobalIncludeLuaFile)
 public:
+    static constexpr const char* ELEMENT = "GlobalIncludeScriptFile";
+
     CGlobalIncludeLuaFile();
 
     // 1 for an entry the program added itself; the page warns before it is removed.
@@ -27,12 +29,20 @@ public:
     CBuildConfigNameList BuildConfigs;
 
     void Serialize(CArchive& ar) override;
+    // A GlobalIncludeScriptFile element (Filename, QNReq, BuildConfigs) as the next child of
+    // the current element; returns 1.
+    int WriteXML(CQNXMLDocument& doc) const;
+    // Reads a GlobalIncludeScriptFile element: the child position or the first such child of
+    // the current element, or the current element itself. 0 when there is none, else 1. A
+    // record without BuildConfigs belongs to no configuration.
+    int ReadXML(CQNXMLDocument& doc);
 };
 
 class CGlobalIncludeLuaFileManager {
 public:
     // The global functions script every new project includes.
     static constexpr const char* GLOBAL_FUNCTIONS_SCRIPT = "_VRK70_Global_Functions.lua";
+    static constexpr const char* SECTION = "GlobalScriptIncludes";
 
     CGlobalIncludeLuaFileManager() = default;
     virtual ~CGlobalIncludeLuaFileManager() = default;
@@ -48,6 +58,14 @@ public:
     // The folder of the program's include scripts, without a final separator: the stored
     // folder while it exists, else the program folder followed by "Includes/Scripts".
     std::string GetScriptsFolder();
+
+    // The project file section: a GlobalScriptIncludes element with one record per entry, as
+    // the next child of the current element.
+    bool WriteXML(CQNXMLDocument& doc) const;
+    // Replaces the entries with those of the GlobalScriptIncludes child of the current
+    // element; without one the list stays empty (no default entry) and the result is false.
+    // Records that cannot be read are dropped.
+    bool ReadXML(CQNXMLDocument& doc);
 
     // The object-list form; loading replaces every entry. The scripts folder is not stored.
     void Serialize(CArchive& ar);

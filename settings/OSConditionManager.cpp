@@ -1,6 +1,7 @@
 #include "settings/OSConditionManager.h"
 
 #include "common/StringOrdering.h"
+#include "model/XMLValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -434,4 +435,26 @@ void COSConditionManager::SerializeCondition(CArchive& ar, OSCondition& conditio
     for (uint16_t& word : condition)
         ar >> word;
     PrepareCondition(condition, OS_CONDITION_WORDS);
+}
+
+bool COSConditionManager::WriteConditionXML(CQNXMLDocument& doc,
+                                            const OSCondition& condition) const {
+    if (!doc.AddChildElement("OSCond") || !doc.EnterElement())
+        return false;
+    for (uint16_t word : condition)
+        WriteXMLInt(doc, "OS", word);
+    doc.LeaveElement();
+    return true;
+}
+
+bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& condition,
+                                           const std::string& projectFileVersion) const {
+    if (!FindXMLElement(doc, "OSCond") || !doc.EnterElement())
+        return false;
+    condition.clear();
+    while (doc.FindChildElement("OS"))
+        condition.push_back(static_cast<uint16_t>(XMLStrToLong(doc.GetChildElementText())));
+    doc.LeaveElement();
+    PrepareCondition(condition, OS_CONDITION_WORDS, projectFileVersion);
+    return true;
 }

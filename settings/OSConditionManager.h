@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CQNXMLDocument;
+
 // Word 0 bit 15: any future OS. Word 1: one nibble each for OS codes 1 to 4. Words 2 to 15:
 // the service-pack bits of OS codes 5 to 18 (word = code - 3).
 using OSCondition = std::vector<uint16_t>;
@@ -91,6 +93,15 @@ public:
     static uint16_t ToNibbleServicePackBits(uint16_t code, uint16_t bits);
     static bool IsNibbleServicePackValue(uint16_t code, uint16_t bits);
     static bool AddsFutureServicePacks(uint16_t code);
+
+    // The XML form of a condition: an OSCond element with one OS child per word ("%d"), as
+    // the next child of the current element.
+    bool WriteConditionXML(CQNXMLDocument& doc, const OSCondition& condition) const;
+    // Reads the OSCond child of the current element and prepares the words; false (the
+    // condition unchanged) when there is none. projectFileVersion as for PrepareCondition:
+    // the version of the project file being read, empty for any other source.
+    bool ReadConditionXML(CQNXMLDocument& doc, OSCondition& condition,
+                          const std::string& projectFileVersion) const;
 
     // The archive form of a condition (the word array's count, then the words). Loading
     // prepares the array without converting it: archives always hold the current layout.

@@ -2,6 +2,7 @@
 #include "settings/tests/TempFolder.h"
 
 #include "common/DirectoryManager.h"
+#include "common/QNXMLDocument.h"
 #include "platform/ShellFolders.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +120,100 @@ TEST(GlobalIncludeLuaFile, ScriptsFolderHasNoFinalSeparator) {
 
     CDirectoryManager::DeleteInstance();
     ResetPlatformRoots();
+}
+
+namespace {
+
+CQNXMLDocument RecordDoc(const std::string& inner = std::string()) {
+    CQNXMLDocument doc("<Rec>" + inner + "</Rec>");
+    doc.FindElement("Rec");
+    return doc;
+}
+
+} // namespace
+
+TEST(GlobalIncludeLuaFileXML, DefaultEntryIsWrittenInItsOrderAndReadBack) {
+    TempFolder temp;
+    WorkingFolder cwd(temp.Path());
+    CGlobalIncludeLuaFileManager manager;
+    manager.AddDefaultIncludes();
+    CQNXMLDocument doc = RecordDoc();
+    EXPECT_EQ(manager.GetFiles()[0]->WriteXML(doc), 1);
+    EXPECT_EQ(doc.GetDoc(), "<Rec>\r\n<GlobalIncludeScriptFile>\r\n"
+                            "<Filename>#VRKDIR#\\Includes\\Scripts\\_VRK70_Global_Functions.lua</Filename>\r\n"
+                            "<QNReq>1</QNReq>\r\n<BuildConfigs>\r\n<Cfg>All</Cfg>\r\n</BuildConfigs>\r\n"
+                            "</GlobalIncludeScriptFile>\r\n</Rec>");
+    CQNXMLDocument back(doc.GetDoc());
+    back.FindElement("Rec");
+    CGlobalIncludeLuaFile read;
+    read.BuildConfigs.clear();
+    ASSERT_EQ(read.ReadXML(back), 1);
+    EXPECT_EQ(Store(read), Store(*manager.GetFiles()[0]));
+}
+
+TEST(GlobalIncludeLuaFileXML, ReadingRecords) {
+    struct Row {
+        const char* why;
+        std::string inner;
+        int result;
+        std::string filename;
+        int32_t required;
+        CBuildConfigNameList configs;
+    };
+    const Row rows[] = {
+        {"no record", "<Other/>", 0, "kept", 7, {"All"}},
+        {"no configurations: in none", "<GlobalIncludeScriptFile><Filename>a.lua</Filename>"
+         "</GlobalIncludeScriptFile>", 1, "a.lua", 7, {}},
+        {"flag that is no number", "<GlobalIncludeScriptFile><QNReq>yes</QNReq>"
+         "<BuildConfigs><Cfg>B</Cfg><Cfg>A</Cfg></BuildConfigs></GlobalIncludeScriptFile>",
+         1, "kept", 0, {"B", "A"}},
+        {"children in any order", "<GlobalIncludeScriptFile><BuildConfigs><Cfg>All</Cfg>"
+         "</BuildConfigs><QNReq>1</QNReq><Filename>%Src%\\b.lua</Filename></GlobalIncludeScriptFile>",
+         1, "%Src%\\b.lua", 1, {"All"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        CQNXMLDocument doc = RecordDoc(row.inner);
+        CGlobalIncludeLuaFile file;
+        file.Filename = "kept";
+        file.Required = 7;
+        EXPECT_EQ(file.ReadXML(doc), row.result);
+        EXPECT_EQ(file.Filename, row.filename);
+        EXPECT_EQ(file.Required, row.required);
+        EXPECT_EQ(file.BuildConfigs, row.configs);
+    }
+
+    // A clipboard text whose root is the record itself.
+    CQNXMLDocument clip("<GlobalIncludeScriptFile><Filename>c.lua</Filename>"
+                        "<BuildConfigs><Cfg>Debug</Cfg></BuildConfigs></GlobalIncludeScriptFile>");
+    clip.FindElement();
+    CGlobalIncludeLuaFile pasted;
+    EXPECT_EQ(pasted.ReadXML(clip), 1);
+    EXPECT_EQ(pasted.Filename, "c.lua");
+    EXPECT_EQ(pasted.BuildConfigs, CBuildConfigNameList{"Debug"});
+}
+
+TEST(GlobalIncludeLuaFileXML, ProjectSectionRoundTrips) {
+    CGlobalIncludeLuaFileManager source;
+    source.AddDefaultIncludes();
+    auto* second = source.GetFiles().AddTail(new CGlobalIncludeLuaFile);
+    second->Filename = "scripts/<odd> & name.lua";
+    second->BuildConfigs = {"Debug", "Release"};
+    auto* third = source.GetFiles().AddTail(new CGlobalIncludeLuaFile);
+    third->BuildConfigs.clear();
+    CQNXMLDocument doc = RecordDoc();
+    ASSERT_TRUE(source.WriteXML(doc));
+
+    CQNXMLDocument back(doc.GetDoc());
+    back.FindElement("Rec");
+    CGlobalIncludeLuaFileManager target;
+    target.GetFiles().AddTail(new CGlobalIncludeLuaFile)->Filename = "old.lua";
+    ASSERT_TRUE(target.ReadXML(back));
+    ASSERT_EQ(target.GetFiles().GetCount(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Store(*target.GetFiles()[i]), Store(*source.GetFiles()[i])) << i;
+
+    CQNXMLDocument without = RecordDoc("<Other/>");
+    EXPECT_FALSE(target.ReadXML(without));
+    EXPECT_TRUE(target.GetFiles().IsEmpty()) << "no section: no entries, no default entry";
 }

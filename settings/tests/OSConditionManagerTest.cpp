@@ -1,5 +1,7 @@
 #include "settings/OSConditionManager.h"
 
+#include "common/QNXMLDocument.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -304,4 +306,42 @@ TEST(OSCondition, DisplayNames) {
     EXPECT_EQ(manager.GetOSName(-1), "");
     EXPECT_EQ(manager.GetOSName(18), "Windows Server 2016");
     EXPECT_EQ(manager.GetOSName(25), "SE");
+}
+
+TEST(OSCondition, XMLFormAndConversionOnRead) {
+    CQNXMLDocument doc("<Rec/>");
+    doc.FindElement("Rec");
+    const OSCondition written = WithWords({{OSCODE_WIN10, 0xFFFE}}, 0x8000);
+    ASSERT_TRUE(manager.WriteConditionXML(doc, written));
+    const std::string text = doc.GetDoc();
+    EXPECT_EQ(text.substr(0, 60), "<Rec>\r\n<OSCond>\r\n<OS>32768</OS>\r\n<OS>65535</OS>\r\n<OS>65535</");
+    EXPECT_NE(text.find("<OS>65534</OS>\r\n<OS>0</OS>\r\n</OSCond>"), std::string::npos);
+
+    CQNXMLDocument back(text);
+    back.FindElement("Rec");
+    OSCondition read;
+    ASSERT_TRUE(manager.ReadConditionXML(back, read, "9.5.0.0"));
+    EXPECT_EQ(read, written);
+
+    // An older project: the XP word is converted only when the file's version says so.
+    const std::string old = "<Rec><OSCond><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS><OS>4</OS>"
+                            "</OSCond></Rec>";
+    struct Row {
+        const char* version;
+        uint16_t xp;
+    };
+    for (const Row& row : {Row{"8.0.0.0", 0x0001}, Row{"", 0x0000}}) {
+        CQNXMLDocument oldDoc(old);
+        oldDoc.FindElement("Rec");
+        OSCondition c;
+        ASSERT_TRUE(manager.ReadConditionXML(oldDoc, c, row.version));
+        ASSERT_EQ(c.size(), 16u);
+        EXPECT_EQ(c[4], row.xp) << row.version;
+    }
+
+    CQNXMLDocument none("<Rec><Other/></Rec>");
+    none.FindElement("Rec");
+    OSCondition kept = Prepared();
+    EXPECT_FALSE(manager.ReadConditionXML(none, kept, ""));
+    EXPECT_EQ(kept, Prepared());
 }
