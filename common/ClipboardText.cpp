@@ -1,0 +1,46 @@
+#include "common/ClipboardText.h"
+
+#include "platform/Clipboard.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr size_t kMaxPrefix = 1024;
+// Only this much of the clipboard text is looked at for the root element's tag, so that a
+// Paste command's update handler stays cheap whatever the clipboard holds.
+constexpr size_t kTagWindow = 72;
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+} // namespace
+
+void CopyTextToClipboard(const std::string& text, bool emptyFirst) {
+    CClipboard::Current().SetText(text, emptyFirst);
+}
+
+std::string GetClipboardText() {
+    CClipboard& clipboard = CClipboard::Current();
+    return clipboard.HasText() ? clipboard.GetText() : std::string();
+}
+
+std::string GetClipboardTextPrefix(size_t maxBytes) {
+    if (maxBytes > kMaxPrefix)
+        return {};
+    std::string text = GetClipboardText();
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return text;
+}
+
+bool ClipboardTextHasElement(const std::string& elementName) {
+    if (!CClipboard::Current().HasText())
+        return false;
+    const std::string head = Upper(GetClipboardTextPrefix(kTagWindow));
+    return head.find(Upper("<" + elementName + ">")) != std::string::npos;
+}

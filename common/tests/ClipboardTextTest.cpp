@@ -1,0 +1,66 @@
+#include "common/ClipboardText.h"
+#include "platform/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every test works on a clipboard of its own.
+class ClipboardText : public testing::Test {
+protected:
+    void SetUp() override { m_previous = CClipboard::Install(&m_clipboard); }
+    void TearDown() override { CClipboard::Install(m_previous); }
+    CMemoryClipboard m_clipboard;
+    CClipboard* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClipboardText, CopiedTextReadsBackWhole) {
+    const std::string xml = "<VRK7_CB_FILES>\r\n<File>caf\xE9</File>\r\n</VRK7_CB_FILES>\r\n";
+    m_clipboard.SetData("OTHER", {1}, true);
+    CopyTextToClipboard(xml);
+    EXPECT_EQ(GetClipboardText(), xml);
+    EXPECT_FALSE(m_clipboard.HasFormat("OTHER")) << "copying empties the clipboard first";
+}
+
+TEST_F(ClipboardText, RootTagMustBeCompleteWithinTheFirst72Bytes) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    struct Row {
+        std::string text;
+        const char* name;
+        bool has;
+        const char* why;
+    } rows[] = {
+        {"<VRK7_CB_FILES><File/></VRK7_CB_FILES>", "VRK7_CB_FILES", true, "plain root"},
+        {"<vrk7_cb_files></vrk7_cb_files>", "VRK7_CB_FILES", true, "case is ignored"},
+        {decl + "<VRK7_CB_FILES></VRK7_CB_FILES>", "VRK7_CB_FILES", true, "short declaration fits"},
+        {decl + std::string(40, ' ') + "<VRK7_CB_FILES></VRK7_CB_FILES>", "VRK7_CB_FILES", false,
+         "tag ends after byte 72"},
+        {std::string(72 - 15, ' ') + "<VRK7_CB_FILES>", "VRK7_CB_FILES", true, "tag ends exactly at byte 72"},
+        {std::string(72 - 14, ' ') + "<VRK7_CB_FILES>", "VRK7_CB_FILES", false, "one byte too far"},
+        {"<VRK7_CB_FILES count=\"2\"></VRK7_CB_FILES>", "VRK7_CB_FILES", false, "attributes do not match"},
+        {"<VRK7_CB_FILES_X></VRK7_CB_FILES_X>", "VRK7_CB_FILES", false, "longer name is another element"},
+        {"<VRK7_CB_SCREENS/>", "VRK7_CB_SCREENS", false, "empty-element form is not a start tag"},
+    };
+    for (const Row& row : rows) {
+        CopyTextToClipboard(row.text);
+        EXPECT_EQ(ClipboardTextHasElement(row.name), row.has) << row.why;
+    }
+}
+
+TEST_F(ClipboardText, NoTextGivesEmptyResultsAndFalse) {
+    EXPECT_EQ(GetClipboardText(), "");
+    EXPECT_FALSE(ClipboardTextHasElement("VRK7_CB_FILES"));
+    m_clipboard.SetData("Bitmap", {0x42, 0x4D}, true);
+    EXPECT_EQ(GetClipboardText(), "") << "a clipboard holding only other data";
+    EXPECT_FALSE(ClipboardTextHasElement("VRK7_CB_FILES"));
+}
+
+TEST_F(ClipboardText, PrefixIsLimitedTo1024Bytes) {
+    CopyTextToClipboard(std::string(2000, 'x'));
+    EXPECT_EQ(GetClipboardTextPrefix(2000), "");
+    EXPECT_EQ(GetClipboardTextPrefix(1024).size(), 1024u);
+    CopyTextToClipboard("ab");
+    EXPECT_EQ(GetClipboardTextPrefix(72), "ab");
+}
