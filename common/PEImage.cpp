@@ -390,7 +390,8 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     uint32_t sectionAlign = Get32(file.data() + nt + kSectionAlignment);
     uint32_t fileAlign = Get32(file.data() + nt + kFileAlignment);
     uint32_t headersSize = Get32(file.data() + nt + kSizeOfHeaders);
-    if (sectionAlign == 0 || fileAlign == 0)
+    auto powerOfTwo = [](uint32_t v, uint32_t max) { return v != 0 && v <= max && (v & (v - 1)) == 0; };
+    if (!powerOfTwo(fileAlign, 0x10000) || !powerOfTwo(sectionAlign, 0x200000))
         return false;
 
     std::vector<Resource> resources = image.Resources();
@@ -443,7 +444,11 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     if (headerAt + kSectionHeaderSize > firstRaw || headerAt + kSectionHeaderSize > file.size())
         return false;
 
-    uint32_t address = inPlace ? lastSection.virtualAddress : uint32_t(AlignUp(virtualEnd, sectionAlign));
+    // A new section goes after every other one and never over the headers.
+    uint64_t newAddress = std::max(AlignUp(virtualEnd, sectionAlign), AlignUp(std::max(headersSize, 1u), sectionAlign));
+    if (!inPlace && newAddress > 0xFFFFFFFFu)
+        return false;
+    uint32_t address = inPlace ? lastSection.virtualAddress : uint32_t(newAddress);
     uint64_t rawOffset = inPlace ? lastSection.rawOffset : AlignUp(rawEnd, fileAlign);
     std::vector<uint8_t> section = BuildResourceSection(resources, address);
     uint64_t rawSize = AlignUp(section.size(), fileAlign);
@@ -482,6 +487,15 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
         Put32(result, dirAt + kDirectorySecurity * 8 + 4, 0);
     }
     Put32(result, nt + kCheckSum, ComputeChecksum(result, nt + kCheckSum));
+
+    // Overlapping or otherwise odd section tables can hide the new section behind another
+    // one; only a result whose resource reads back is kept.
+    CPEImage check;
+    if (!check.Parse(result.data(), result.size()))
+        return false;
+    std::vector<Resource> written = check.Resources();
+    if (std::none_of(written.begin(), written.end(), [&](const Resource& r) { return same(r) && r.data == resource.data; }))
+        return false;
     file.swap(result);
     return true;
 }
