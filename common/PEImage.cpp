@@ -233,7 +233,7 @@ std::vector<CPEImage::Resource> CPEImage::Resources() const {
                 if ((dataTarget & 0x80000000u) || language.named || !Read32(root + dataTarget, rva) ||
                     !Read32(root + dataTarget + 4, size) || !Read32(root + dataTarget + 8, codePage))
                     continue;
-                if (!RvaInFile(rva, size) || size > copyLimit - copied)
+                if ((size && !RvaInFile(rva, size)) || size > copyLimit - copied)
                     continue;
                 copied += size;
                 Resource r;
@@ -241,8 +241,10 @@ std::vector<CPEImage::Resource> CPEImage::Resources() const {
                 r.name = name;
                 r.language = language.id;
                 r.codePage = codePage;
-                const uint8_t* p = m_data + RvaToOffset(rva);
-                r.data.assign(p, p + size);
+                if (size) {
+                    const uint8_t* p = m_data + RvaToOffset(rva);
+                    r.data.assign(p, p + size);
+                }
                 out.push_back(std::move(r));
             }
         }
