@@ -631,12 +631,13 @@ uint32_t CQNXMLDocument::WhitespaceRunEnd(uint32_t offset) const {
 // each; visit returns true to stop. Returns where a new attribute would be inserted.
 template <class Visit>
 static uint32_t WalkAttributes(std::string_view doc, uint32_t tagStart, uint32_t tagEnd,
-                               Visit visit) {
+                               bool instruction, Visit visit) {
     auto at = [&](uint32_t p) { return p < tagEnd && p < doc.size() ? uint8_t(doc[p]) : 0; };
     uint32_t p = tagStart;
     while (IsSpace(at(p)))
         ++p;
-    while (at(p) && !IsNameEnd(at(p)) && at(p) != '?')
+    // The tag name ends where the scanner ends it; an instruction's target also ends at '?'.
+    while (at(p) && !IsNameEnd(at(p)) && !(instruction && at(p) == '?'))
         ++p;
     uint32_t lastEnd = p;
     while (true) {
@@ -683,13 +684,14 @@ static uint32_t WalkAttributes(std::string_view doc, uint32_t tagStart, uint32_t
     }
 }
 
-bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, const char* name,
+bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool isNode,
+                                     const char* name,
                                      uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
                                      uint32_t& insertAt) const {
     bool found = false;
     const bool ignoreCase = (m_nDocFlags & MDF_IGNORECASE) != 0;
     const std::string_view doc(m_strDoc);
-    insertAt = WalkAttributes(doc, tagStart, tagEnd,
+    insertAt = WalkAttributes(doc, tagStart, tagEnd, isNode,
                               [&](uint32_t ns, uint32_t ne, uint32_t vs, uint32_t ve, bool v) {
                                   if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
                                       return false;
@@ -721,7 +723,7 @@ std::string CQNXMLDocument::GetAttributeAt(uint32_t pos, const char* name) const
     uint32_t tagStart, tagEnd, vs = 0, ve = 0, insertAt;
     bool isNode, hasValue = false;
     if (!name || !TagBounds(pos, tagStart, tagEnd, isNode) ||
-        !LocateAttribute(tagStart, tagEnd, name, vs, ve, hasValue, insertAt))
+        !LocateAttribute(tagStart, tagEnd, isNode, name, vs, ve, hasValue, insertAt))
         return std::string();
     if (!hasValue) {
         // Present without a value: reads as its own name.
@@ -748,7 +750,7 @@ std::string CQNXMLDocument::GetAttributeNameAt(uint32_t pos, int index) const {
     std::string result;
     int i = 0;
     const std::string_view doc(m_strDoc);
-    WalkAttributes(doc, tagStart, tagEnd, [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t, bool) {
+    WalkAttributes(doc, tagStart, tagEnd, isNode, [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t, bool) {
         if (i++ != index)
             return false;
         result.assign(doc.substr(ns, ne - ns));
@@ -921,9 +923,13 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
             ins.spliceAt = ins.offset - 1;
             ins.removed = 0;
         } else {
+            // The '/' before the final '>' goes; so does any run of '/' before it, which would
+            // otherwise still end the start tag in "/>".
             ins.offset = par->nStart + par->nLength - 1;
             ins.spliceAt = ins.offset - 1;
-            ins.removed = 1;
+            while (ins.spliceAt > par->nStart + 1 && m_strDoc[ins.spliceAt - 1] == '/')
+                --ins.spliceAt;
+            ins.removed = ins.offset - ins.spliceAt;
         }
         ins.newStart = ins.spliceAt + 1 + uint32_t(lineBreak.size());
         return true;
@@ -983,7 +989,7 @@ int32_t CQNXMLDocument::ApplyInsertion(Insertion& ins) {
         if (ins.parentWithoutEnd)
             par.ClearFlag(XMLElementRecord::FLAG_NO_END_TAG);
         else
-            par.SetStartTagLen(par.StartTagLen() - 1);
+            par.SetStartTagLen(par.StartTagLen() - ins.removed);
         par.SetEndTagLen(uint32_t(TagNameView(ins.parent).size()) + 3);
     }
     return delta;
@@ -1180,7 +1186,7 @@ bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, const char* 
     const std::string quoted = "\"" + EscapeXMLText(value ? value : "", MNF_ESCAPEQUOTES) + "\"";
     uint32_t at, removed;
     std::string insert;
-    if (LocateAttribute(tagStart, tagEnd, name, vs, ve, hasValue, insertAt)) {
+    if (LocateAttribute(tagStart, tagEnd, isNode, name, vs, ve, hasValue, insertAt)) {
         // An attribute present without a value gets one after its name.
         insert = hasValue ? quoted : "=" + quoted;
         at = hasValue ? vs : ve;

@@ -269,7 +269,8 @@ private:
     void Splice(uint32_t offset, uint32_t removed, const std::string& insert);
     bool PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref, bool refIsNode);
     int32_t ApplyInsertion(Insertion& ins);
-    bool LocateAttribute(uint32_t tagStart, uint32_t tagEnd, const char* name, uint32_t& valueStart,
+    bool LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool isNode, const char* name,
+                         uint32_t& valueStart,
                          uint32_t& valueEnd, bool& hasValue, uint32_t& insertAt) const;
     std::string NodeText() const;
     uint32_t WhitespaceRunEnd(uint32_t offset) const;

@@ -113,12 +113,14 @@ uint32_t ScanDoctype(const XMLTokenReader& r, uint32_t p) {
 }
 
 // A start tag from p (the first name character); fills the name and the empty-element flag and
-// returns the offset of the closing '>' or the end of the text.
+// returns the offset of the closing '>' or the end of the text. A closing "/>" marks an empty
+// element unless its '/' ends an unquoted attribute value (as in <a b=1/>).
 uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bool& empty) {
     while (r.At(p) && !IsNameEnd(r.At(p)))
         ++p;
     nameEnd = p;
     bool valuePending = false;
+    uint32_t unquotedEnd = 0; // one past the last unquoted value
     for (;; ++p) {
         unsigned char c = r.At(p);
         if (c == 0)
@@ -135,21 +137,16 @@ uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bo
                     return p;
                 continue;
             }
-            // An unquoted value: its characters (a '/' among them) belong to it, up to
-            // whitespace or the end of the tag.
             while (r.At(p + 1) && !IsSpace(r.At(p + 1)) && r.At(p + 1) != '>')
                 ++p;
+            unquotedEnd = p + 1;
             continue;
         }
         valuePending = false;
         if (c == '=' && r.At(p - 1) != '=') {
             valuePending = true;
         } else if (c == '>') {
-            if (r.At(p - 1) == '/') {
-                uint32_t slash = p - 1;
-                unsigned char before = r.At(slash - 1);
-                empty = slash == nameEnd || IsSpace(before) || before == '"' || before == '\'';
-            }
+            empty = r.At(p - 1) == '/' && unquotedEnd != p;
             return p;
         }
     }

@@ -146,14 +146,14 @@ TEST(XMLParser, ScannerSplitsTextAtARawGreaterThan) {
     EXPECT_EQ(doc.GetElementTextAt(doc.GetParentPosition()), "a>b");
 }
 
-TEST(XMLParser, EmptyElementNeedsTheSlashAfterNameSpaceOrQuote) {
+TEST(XMLParser, EmptyElementUnlessTheSlashEndsAnUnquotedValue) {
     struct Row {
         const char* text;
         bool empty;
     };
     const Row rows[] = {
         {"<a/>", true}, {"<a />", true}, {"<a x='1>2'/>", true}, {"<a x=\"1\"/>", true},
-        {"<a x=1/>", false},
+        {"<a x/>", true}, {"<a x=1/>", false}, {"<a x=1 />", true},
     };
     for (const Row& row : rows) {
         XMLTokenReader reader(row.text, 0);

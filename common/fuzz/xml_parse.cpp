@@ -1,0 +1,92 @@
+// Feeds arbitrary bytes to the XML parser, then walks, reads and edits the result. Besides
+// memory errors it traps when an edit of a well-formed document leaves offsets that a fresh
+// parse of the same text would not give.
+#include "common/QNXMLDocument.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Dump(const CQNXMLDocument& doc, uint32_t pos, std::string& out) {
+    for (; pos; pos = doc.ElementAt(pos).iElemNext) {
+        const XMLElementRecord& rec = doc.ElementAt(pos);
+        out += std::to_string(rec.nStart) + "+" + std::to_string(rec.nLength) + "/" +
+               std::to_string(rec.StartTagLen()) + "/" + std::to_string(rec.EndTagLen()) + "(";
+        Dump(doc, rec.iElemChild, out);
+        out += ")";
+    }
+}
+
+std::string Dump(const CQNXMLDocument& doc) {
+    std::string out = std::to_string(doc.ElementAt(0).nLength) + ":";
+    Dump(doc, doc.ElementAt(0).iElemChild, out);
+    return out;
+}
+
+// Visits every element depth first through the cursors, reading everything readable.
+void Walk(CQNXMLDocument& doc, int depth) {
+    while (doc.FindElement()) {
+        (void)doc.GetTagName();
+        (void)doc.GetElementText();
+        (void)doc.GetAttribute("a");
+        (void)doc.GetAttributeNameAt(doc.GetPosition(), 0);
+        (void)doc.GetOuterMarkupAt(doc.GetPosition());
+        (void)doc.GetInnerMarkupAt(doc.GetPosition());
+        (void)doc.GetElementPath(doc.GetPosition());
+        if (depth < 64 && doc.EnterElement()) {
+            Walk(doc, depth + 1);
+            doc.LeaveElement();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CQNXMLDocument doc(text);
+    const bool wellFormed = doc.IsWellFormed();
+    Walk(doc, 0);
+
+    doc.ResetToTop();
+    while (uint32_t type = doc.FindNextNode(0)) {
+        (void)doc.GetNodeName();
+        (void)doc.GetElementText();
+        if (type == CQNXMLDocument::MNT_ELEMENT && doc.EnterElement()) {
+            while (doc.FindNextNode(0))
+                (void)doc.GetElementText();
+            doc.LeaveElement();
+        }
+    }
+
+    (void)GetDeclaredXMLEncoding(text);
+    (void)UTF8ToANSI(text);
+    std::string buffer(size_t(XMLBase64Decode(text, nullptr, 0)), '\0');
+    (void)XMLBase64Decode(text, reinterpret_cast<unsigned char*>(buffer.data()),
+                          int(buffer.size()));
+
+    // Edits: a child with text, an attribute, a node, a removal.
+    doc.ResetToTop();
+    if (doc.FindElement()) {
+        doc.SetAttribute("a", "v\"<&>");
+        doc.AddChildElement("n", "t<&>");
+        doc.AddChildElement("m");
+        doc.SetChildAttribute("k", 1);
+        if (doc.EnterElement()) {
+            doc.InsertNode(CQNXMLDocument::MNT_COMMENT, "c");
+            doc.AddElement("after");
+            doc.LeaveElement();
+        }
+        doc.ResetChildPosition();
+        if (doc.FindChildElement())
+            doc.RemoveChildElement();
+        if (wellFormed) {
+            CQNXMLDocument fresh(doc.GetDoc());
+            if (!fresh.IsWellFormed() || Dump(fresh) != Dump(doc))
+                std::abort();
+        }
+        Walk(doc, 0);
+    }
+    return 0;
+}
