@@ -18,8 +18,6 @@ uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
 
 size_t Align4(size_t v) { return (v + 3) & ~size_t(3); }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 // One node of the block: length, value length, type, key (UTF-16, NUL-ended), value, children.
 struct Node {
     size_t end = 0;
@@ -58,22 +56,13 @@ bool ReadNode(const std::vector<uint8_t>& b, size_t at, size_t limit, Node& n) {
     return true;
 }
 
-bool SameKey(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
 bool FindChild(const std::vector<uint8_t>& b, const Node& parent, const std::string& key, Node& found) {
     size_t at = parent.childrenAt;
     while (at < parent.end) {
         Node child;
         if (!ReadNode(b, at, parent.end, child))
             return false;
-        if (SameKey(child.key, key)) {
+        if (NamesEqualNoCase(child.key, key)) {
             found = child;
             return true;
         }

@@ -15,15 +15,6 @@ std::string UpperCopy(const std::string& s) {
     return r;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
 // "*" and "?" without regard to case; iterative, so a hostile pattern costs at most
 // name length times pattern length steps and no stack.
 bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
@@ -99,6 +90,15 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
 
 } // namespace
 
+bool NamesEqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
 uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
     constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
     if (seconds < -kSecondsFrom1601To1970)
@@ -124,7 +124,7 @@ std::string ResolveCase(const std::string& path) {
             if (lstat(JoinPath(folder, part).c_str(), &st) != 0) {
                 resolving = false;
                 for (const std::string& name : ListNames(folder)) {
-                    if (EqualNoCase(name, part)) {
+                    if (NamesEqualNoCase(name, part)) {
                         part = name;
                         resolving = true;
                         break;

@@ -34,6 +34,9 @@ struct CFindData {
 
 inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
+// Names equal without regard to the case of the letters A-Z.
+bool NamesEqualNoCase(const std::string& a, const std::string& b);
+
 // The path with "\" turned into "/" and each existing component spelt as on disk. Components
 // from the first one that cannot be found on are kept as given.
 std::string ResolveCase(const std::string& path);
