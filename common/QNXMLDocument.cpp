@@ -60,7 +60,8 @@ std::string IntText(int value) {
 // parent's tags change.
 struct CQNXMLDocument::Insertion {
     uint32_t flags = 0;
-    std::string markup;
+    std::string markup; // may be moved into text once planned
+    uint32_t markupLength = 0;
     uint32_t parent = 0;
     uint32_t offset = 0; // X: where the markup lands before any line break in front of it
     uint32_t spliceAt = 0;
@@ -906,7 +907,8 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
     const bool noLines = (flags & MNF_WITHNOLINES) != 0;
     const bool before = (flags & MNF_INSERT) != 0;
     const bool replace = (flags & MNF_REPLACE) != 0;
-    const std::string lineBreak = noLines ? "" : "\r\n";
+    const std::string_view lineBreak = noLines ? "" : "\r\n";
+    ins.markupLength = uint32_t(ins.markup.size());
     ins.parent = parent;
     const XMLElementRecord* par = parent ? &Elem(parent) : nullptr;
     ins.parentWasEmpty = par && par->StartTagLen() == par->nLength;
@@ -917,7 +919,8 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
         if (name.size() + 3 > XMLElementRecord::MAX_END_TAG)
             return false;
         ins.parentWithoutEnd = par->HasFlag(XMLElementRecord::FLAG_NO_END_TAG);
-        ins.text = ">" + lineBreak + ins.markup + lineBreak + "</" + name;
+        ins.text.append(">").append(lineBreak).append(ins.markup).append(lineBreak);
+        ins.text.append("</").append(name);
         if (ins.parentWithoutEnd) {
             ins.offset = par->nStart + par->StartTagLen();
             ins.spliceAt = ins.offset - 1;
@@ -941,7 +944,8 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
                                : uint32_t(m_strDoc.size());
         ins.offset = ins.spliceAt = b;
         ins.removed = e - b;
-        ins.text = ins.markup + lineBreak;
+        ins.text.swap(ins.markup);
+        ins.text.append(lineBreak);
         ins.newStart = b;
         return true;
     }
@@ -964,10 +968,11 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
     ins.removed = 0;
     if (par && par->StartTagLen() + par->EndTagLen() == par->nLength) {
         // Nothing between the tags: the markup goes on a line of its own.
-        ins.text = lineBreak + ins.markup + lineBreak;
+        ins.text.append(lineBreak).append(ins.markup).append(lineBreak);
         ins.newStart = x + uint32_t(lineBreak.size());
     } else {
-        ins.text = ins.markup + lineBreak;
+        ins.text.swap(ins.markup);
+        ins.text.append(lineBreak);
         ins.newStart = x;
     }
     return true;
@@ -1000,9 +1005,10 @@ bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uin
     const bool hasText = text && *text;
     if (!name || (child && !m_iPos) || ((flags & MNF_WITHNOEND) && hasText))
         return false;
-    const std::string tag(name);
+    const std::string_view tag(name);
     Insertion ins;
     ins.flags = flags;
+    std::string& m = ins.markup;
     uint32_t startTagLen, endTagLen = 0, recFlags = 0;
     if (hasText) {
         std::string value;
@@ -1023,18 +1029,19 @@ bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uin
         } else {
             value = EscapeXMLText(text, flags);
         }
-        ins.markup = "<" + tag + ">" + value + "</" + tag + ">";
+        m.reserve(2 * tag.size() + value.size() + 5);
+        m.append("<").append(tag).append(">").append(value).append("</").append(tag).append(">");
         startTagLen = uint32_t(tag.size()) + 2;
         endTagLen = uint32_t(tag.size()) + 3;
     } else if (flags & MNF_WITHNOEND) {
-        ins.markup = "<" + tag + ">";
+        m.append("<").append(tag).append(">");
         startTagLen = uint32_t(tag.size()) + 2;
         recFlags = XMLElementRecord::FLAG_NO_END_TAG;
     } else if (flags & MNF_WITHXHTMLSPACE) {
-        ins.markup = "<" + tag + " />";
+        m.append("<").append(tag).append(" />");
         startTagLen = uint32_t(tag.size()) + 4;
     } else {
-        ins.markup = "<" + tag + "/>";
+        m.append("<").append(tag).append("/>");
         startTagLen = uint32_t(tag.size()) + 3;
     }
     // The tag-length word cannot record longer tags.
@@ -1075,7 +1082,7 @@ bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uin
     const uint32_t pos = AllocatePosition();
     XMLElementRecord& rec = Elem(pos);
     rec.nStart = ins.newStart;
-    rec.nLength = uint32_t(ins.markup.size());
+    rec.nLength = ins.markupLength;
     rec.nTagLengths = 0;
     rec.SetStartTagLen(startTagLen);
     rec.SetEndTagLen(endTagLen);
@@ -1159,7 +1166,7 @@ bool CQNXMLDocument::InsertNode(uint32_t nodeType, const char* text, uint32_t fl
         const uint32_t pos = AllocatePosition();
         XMLElementRecord& rec = Elem(pos);
         rec.nStart = ins.newStart;
-        rec.nLength = uint32_t(ins.markup.size());
+        rec.nLength = ins.markupLength;
         rec.nTagLengths = 0;
         rec.SetStartTagLen(rec.nLength);
         rec.nFlags = 0;
@@ -1173,7 +1180,7 @@ bool CQNXMLDocument::InsertNode(uint32_t nodeType, const char* text, uint32_t fl
     m_iPos = prevElem;
     m_iPosChild = 0;
     m_nNodeOffset = ins.newStart;
-    m_nNodeLength = uint32_t(ins.markup.size());
+    m_nNodeLength = ins.markupLength;
     m_nNodeType = nodeType;
     return true;
 }

@@ -155,15 +155,30 @@ std::string GetDeclaredXMLEncoding(std::string_view text) {
     return fragment.GetAttribute("encoding");
 }
 
+namespace {
+
+size_t CountHighBytes(std::string_view text) {
+    size_t n = 0;
+    for (char c : text)
+        n += uint8_t(c) >> 7;
+    return n;
+}
+
+} // namespace
+
 std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
-    std::string out;
-    out.reserve(text.size() + 4);
+    if (unconvertible)
+        *unconvertible = 0;
+    if (CountHighBytes(text) == 0)
+        return std::string(text);
+    std::string out(text.size(), '\0');
+    size_t o = 0;
     int bad = 0;
     size_t i = 0;
     while (i < text.size()) {
         unsigned char b = uint8_t(text[i++]);
         if (b < 0x80) {
-            out += char(b);
+            out[o++] = char(b);
             continue;
         }
         int follow;
@@ -178,7 +193,7 @@ std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
             follow = 3;
             value = b & 0x07;
         } else {
-            out += '?';
+            out[o++] = '?';
             ++bad;
             continue;
         }
@@ -191,27 +206,31 @@ std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
             value = (value << 6) | (uint8_t(text[i++]) & 0x3F);
         }
         if (valid && value <= 0xFF) {
-            out += char(value);
+            out[o++] = char(value);
         } else {
-            out += '?';
+            out[o++] = '?';
             ++bad;
         }
     }
+    out.resize(o);
     if (unconvertible)
         *unconvertible = bad;
     return out;
 }
 
 std::string ANSIToUTF8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2 + 4);
+    const size_t high = CountHighBytes(text);
+    if (high == 0)
+        return std::string(text);
+    std::string out(text.size() + high, '\0');
+    size_t o = 0;
     for (char ch : text) {
         unsigned char c = uint8_t(ch);
         if (c < 0x80) {
-            out += char(c);
+            out[o++] = char(c);
         } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            out[o++] = char(0xC0 | (c >> 6));
+            out[o++] = char(0x80 | (c & 0x3F));
         }
     }
     return out;

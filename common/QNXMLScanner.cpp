@@ -315,6 +315,8 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
 }
 
 std::string EscapeXMLText(std::string_view text, uint32_t flags) {
+    if (text.find_first_of("<>&'\"") == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     const bool quotes = (flags & CQNXMLDocument::MNF_ESCAPEQUOTES) != 0;
