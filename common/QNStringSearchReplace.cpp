@@ -2,28 +2,28 @@
 
 #include "common/QNCStringSearch.h"
 
-#include <limits>
+#include <utility>
 
 std::string CQNStringSearchReplace::ReplaceAll(const std::string& text, const std::string& find,
                                                const std::string& replace, bool matchCase) const {
-    return *ReplaceAllWithin(text, find, replace, matchCase, std::numeric_limits<size_t>::max());
+    std::string result = text;
+    ReplaceAllInPlace(result, find, replace, matchCase);
+    return result;
 }
 
-std::optional<std::string> CQNStringSearchReplace::ReplaceAllWithin(const std::string& text, const std::string& find,
-                                                                    const std::string& replace, bool matchCase,
-                                                                    size_t maxLength) const {
+bool CQNStringSearchReplace::ReplaceAllInPlace(std::string& text, const std::string& find, const std::string& replace,
+                                               bool matchCase, size_t maxLength) const {
     if (find.empty())
-        return text.size() <= maxLength ? std::optional<std::string>(text) : std::nullopt;
+        return text.size() <= maxLength;
     CQNCStringSearch search;
     const int count = matchCase ? search.FindAll(text, find) : search.FindAllIgnoreCase(text, find);
     if (count == 0)
-        return text.size() <= maxLength ? std::optional<std::string>(text) : std::nullopt;
+        return text.size() <= maxLength;
 
-    const size_t removed = size_t(count) * find.size();
-    const size_t kept = text.size() - removed;
+    const size_t kept = text.size() - size_t(count) * find.size();
     // The inserted total can exceed what size_t holds; compare without multiplying past it.
     if (kept > maxLength || (!replace.empty() && size_t(count) > (maxLength - kept) / replace.size()))
-        return std::nullopt;
+        return false;
 
     std::string result;
     result.reserve(kept + size_t(count) * replace.size());
@@ -34,5 +34,6 @@ std::optional<std::string> CQNStringSearchReplace::ReplaceAllWithin(const std::s
         from = size_t(pos) + find.size();
     }
     result.append(text, from, std::string::npos);
-    return result;
+    text = std::move(result);
+    return true;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <limits>
 #include <string>
 
 class CQNStringSearchReplace {
@@ -13,9 +13,8 @@ public:
     // A new text with every occurrence of find replaced; an empty find changes nothing.
     std::string ReplaceAll(const std::string& text, const std::string& find, const std::string& replace,
                            bool matchCase) const;
-    // The same, but gives up without building anything when the result would be longer than
-    // maxLength (for callers that repeat replacements and must stay within a size).
-    std::optional<std::string> ReplaceAllWithin(const std::string& text, const std::string& find,
-                                                const std::string& replace, bool matchCase,
-                                                size_t maxLength) const;
+    // The same in place. When the result would be longer than maxLength nothing is replaced
+    // and the result is false (for callers that repeat replacements and must stay within a size).
+    bool ReplaceAllInPlace(std::string& text, const std::string& find, const std::string& replace, bool matchCase,
+                           size_t maxLength = std::numeric_limits<size_t>::max()) const;
 };

@@ -43,9 +43,15 @@ TEST(StringSearchReplace, FindAllGivesPositionsInTheGivenTextAndHonoursTheMaximu
     EXPECT_TRUE(search.GetPositions().empty());
 }
 
-TEST(StringSearchReplace, ReplaceAllWithinRefusesAnOversizedResult) {
+TEST(StringSearchReplace, InPlaceReplacementRefusesAnOversizedResult) {
     CQNStringSearchReplace replacer;
-    EXPECT_EQ(replacer.ReplaceAllWithin("aXa", "a", "bb", true, 5), "bbXbb");
-    EXPECT_FALSE(replacer.ReplaceAllWithin("aXa", "a", "bb", true, 4));
-    EXPECT_FALSE(replacer.ReplaceAllWithin("aaaa", "z", "", true, 3)) << "nothing found, text already too long";
+    std::string text = "aXa";
+    EXPECT_FALSE(replacer.ReplaceAllInPlace(text, "a", "bb", true, 4));
+    EXPECT_EQ(text, "aXa") << "unchanged when refused";
+    EXPECT_TRUE(replacer.ReplaceAllInPlace(text, "a", "bb", true, 5));
+    EXPECT_EQ(text, "bbXbb");
+    EXPECT_TRUE(replacer.ReplaceAllInPlace(text, "bb", "", true, 1));
+    EXPECT_EQ(text, "X") << "a shrinking result is measured after the removal";
+    std::string tooLong = "aaaa";
+    EXPECT_FALSE(replacer.ReplaceAllInPlace(tooLong, "z", "", true, 3)) << "nothing found, text already too long";
 }
