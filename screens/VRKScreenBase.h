@@ -1,0 +1,167 @@
+// The base of every screen type: type code, name, template, banner style, style data, the
+// controls on the screen, its script events and one message table per project language, with
+// the Screen element and the archive form. Screen types add their defaults, elements and
+// layout through the virtual operations.
+#pragma once
+
+#include "common/QNEvent.h"
+#include "model/StaticLanguageManager.h"
+#include "model/VRKLanguageFile.h"
+#include "platform/Archive.h"
+#include "platform/Geometry.h"
+#include "platform/ObjectList.h"
+#include "screens/QNActionEditorObject.h"
+#include "screens/StyleData.h"
+#include "screens/VRKCtrlBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQNXMLDocument;
+class CScreenCanvas;
+class CPreviewWindow;
+
+enum EScreenType : int {
+    SCREEN_TYPE_STATICTEXT = 100,
+    SCREEN_TYPE_SCROLLINGTEXT = 105,
+    SCREEN_TYPE_INSTALLFOLDER = 110,
+    SCREEN_TYPE_SHORTCUTFOLDER = 115,
+    SCREEN_TYPE_EDITFIELDS = 120,
+    SCREEN_TYPE_LICENSE = 125,
+    SCREEN_TYPE_PROGRESSBARS = 130,
+    SCREEN_TYPE_RADIOBUTTONS = 135,
+    SCREEN_TYPE_COMBOBOXES = 140,
+    SCREEN_TYPE_SELECTPACKAGES = 145,
+    SCREEN_TYPE_CHECKBOXES = 150,
+    SCREEN_TYPE_SCROLLINGTEXTPROGRESS = 155,
+    SCREEN_TYPE_LISTBOX = 160,
+    SCREEN_TYPE_BUTTONS = 165,
+    SCREEN_TYPE_CUSTOM = 170,
+    SCREEN_TYPE_CUSTOM_PROGRESS = 175,
+};
+
+class CVRKScreenBase : public CObject {
+    VRK_DECLARE_SERIAL(CVRKScreenBase)
+public:
+    CVRKScreenBase();
+    ~CVRKScreenBase() override;
+    CVRKScreenBase(const CVRKScreenBase&) = delete;
+    CVRKScreenBase& operator=(const CVRKScreenBase&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    // Resets the screen to its type's defaults.
+    virtual void CreateDefaults();
+    // Destroys the control windows and deletes every control, event and message table.
+    virtual void Clear();
+    virtual void DestroyControlWindows();
+    virtual void CreateDefaultEvents() {}
+    // Puts the type's default texts into a message list.
+    virtual void PutDefaultMessages(CObjectList<CVRKMessageID>& messages);
+    // Reads the Screen element (the child position, else the first Screen child); 0 without
+    // it or without its Type or Name.
+    virtual int ReadXML(CQNXMLDocument& doc, int withLanguages);
+    // Adds a Screen child to the current element; 1.
+    virtual int WriteXML(CQNXMLDocument& doc, int withLanguages);
+    // The type's own children of Screen, positioned inside it.
+    virtual int ReadTypeXML(CQNXMLDocument&) { return 1; }
+    virtual int WriteTypeXML(CQNXMLDocument&) { return 1; }
+    // Keep the message tables in step with the numbered elements a type uses.
+    virtual void RemoveUnusedMessages() {}
+    virtual void AddMissingTypeMessages() {}
+    // The while-installing flag of the progress screens; 0 for the others.
+    virtual int IsWhileInstallingMode() const { return 0; }
+    // Custom screens keep their controls' rectangles; they are told when one changes.
+    virtual void UpdateCustomCtrlRect(CVRKCtrlBase*) {}
+
+    int GetType() const { return m_nType; }
+    const std::string& GetName() const { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+    const std::string& GetTemplateName() const { return m_strTemplateName; }
+    void SetTemplateName(const std::string& name) { m_strTemplateName = name; }
+    int GetBannerStyle() const { return m_nBannerStyle; }
+    void SetBannerStyle(int style) { m_nBannerStyle = style; }
+    int GetOverrideProjTheme() const { return m_nOverrideProjTheme; }
+    void SetOverrideProjTheme(int flag) { m_nOverrideProjTheme = flag; }
+    CStyleData& GetStyle() { return m_style; }
+    const CStyleData& GetStyle() const { return m_style; }
+    CObjectList<CVRKCtrlBase>& GetControls() { return m_controls; }
+    CObjectList<CQNEvent>& GetEvents() { return m_events; }
+    CObjectList<CVRKLanguageFile>& GetLanguages() { return m_languages; }
+    CStaticLanguageManager& GetLanguageManager() { return m_languageManager; }
+    uint32_t GetLastPropertyPage() const { return m_nLastPropPage; }
+    void SetLastPropertyPage(uint32_t page) { m_nLastPropPage = page; }
+    uint32_t GetLastEventsPageState() const { return m_nLastEventsPage; }
+    void SetLastEventsPageState(uint32_t state) { m_nLastEventsPage = state; }
+    CScreenCanvas* GetCanvasWindow() const { return m_pCanvas; }
+    const CRect& GetControlAreaRect() const { return m_controlAreaRect; }
+    // The screen rectangle, its size first taken from the style where the style gives one.
+    CRect GetScreenRect();
+
+    // Adds a control (owned) to the screen.
+    CVRKCtrlBase* AddControl(CVRKCtrlBase* control);
+    CVRKCtrlBase* FindControl(int id) const;
+    static std::string GetTypeName(int type);
+
+    CQNEvent* FindEvent(const std::string& name) const;
+    void AddEventIfMissing(const std::string& name, const std::string& args, const std::string& script);
+    // Deletes every event whose name is not in the list; nothing for an empty list.
+    void RemoveEventsNotIn(const std::vector<std::string>& names);
+
+    // Message tables (one per project language).
+    static void SetMessageInList(CObjectList<CVRKMessageID>& messages, const std::string& id,
+                                 const std::string& text);
+    void AddMessageToAllLanguages(const std::string& id, const std::string& text);
+    void RemoveMessageFromAllLanguages(const std::string& id);
+    // Fits the message tables to the project's languages; nothing without a list.
+    void UpdateLanguages(const CObjectList<CVRKLanguageMap>* projectLanguages);
+    // The template's message file for the language, or empty.
+    std::string FindTemplateLanguageFile(const CVRKLanguageMap& language) const;
+    // The text of a message in the selected language, expanded with the project's variables.
+    std::string GetExpandedMessage(const std::string& id) const;
+
+    // Script constants of the controls that the action editor offers.
+    CObjectList<CQNActionEditorObject>* GetControlConstants() const { return m_pControlConstants.get(); }
+    void BuildControlConstantList();
+    void AddControlConstant(const CVRKCtrlBase* control, CQNXMLDocument& constants);
+    void RemoveControlConstant(const CVRKCtrlBase* control, CQNXMLDocument& constants);
+
+protected:
+    void DeleteControls();
+    void DeleteLanguages();
+    void AddCategoryConstants(CQNXMLDocument& constants);
+
+    int m_nType = -1;
+    std::string m_strTemplateName;
+    std::string m_strName;
+    int m_nBannerStyle = 2;
+    CObjectList<CVRKCtrlBase> m_controls;
+    CObjectList<CQNEvent> m_events;
+    CObjectList<CVRKLanguageFile> m_languages;
+    int m_nOverrideProjTheme = 0;
+    CStyleData m_style;
+    CStaticLanguageManager m_languageManager;
+    CPreviewWindow* m_pFocusedWindow = nullptr;
+    uint32_t m_nLastPropPage = 0;
+    uint32_t m_nLastEventsPage = 0;
+    std::unique_ptr<CObjectList<CQNActionEditorObject>> m_pControlConstants;
+    CRect m_bannerRect;
+    CRect m_footerRect;
+    CRect m_bodyRect;
+    CRect m_controlAreaRect;
+    CRect m_screenRect;
+    CScreenCanvas* m_pCanvas = nullptr;
+    int m_nSortPending = 1;
+    int m_nRightToLeft = 0;
+
+private:
+    // The base's fields to their defaults; the constructor runs this (the lists are empty then)
+    // rather than a derived CreateDefaults.
+    void ResetBaseFields();
+};
+
+// The script constant whose Value is the control ID in the constants document, or "NOT_FOUND".
+std::string FindControlConstantName(int controlID, CQNXMLDocument& constants);
+// The kind of a control type in the constant list, or "NOT_FOUND".
+std::string GetControlKindName(int controlType);

@@ -1,0 +1,121 @@
+// Stand-ins for the parts that later screen and control classes supply: plain controls that
+// read and write only the common children, a scrolling text that still knows the old FilePath
+// child, a project with settable answers, and a capturing canvas.
+#pragma once
+
+#include "common/QNXMLDocument.h"
+#include "model/VRKLanguageMap.h"
+#include "screens/ScreenProject.h"
+#include "screens/ScreenWindows.h"
+#include "screens/VRKCtrlBase.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class CTestPreviewWindow : public CPreviewWindow {
+public:
+    bool IsWindow() const override { return true; }
+    void ShowWindow(bool show) override { m_shown = show; }
+    void EnableWindow(bool enable) override { m_enabled = enable; }
+    void MoveWindow(const CRect& rect, bool) override { m_moves.push_back(rect); }
+    bool m_shown = true;
+    bool m_enabled = true;
+    std::vector<CRect> m_moves;
+};
+
+class CTestCtrl : public CVRKCtrlBase {
+    VRK_DECLARE_SERIAL(CTestCtrl)
+public:
+    CTestCtrl() = default;
+    explicit CTestCtrl(int type) : CVRKCtrlBase(type) {}
+    int ReadXML(CQNXMLDocument& doc) override {
+        const int ok = CVRKCtrlBase::ReadXML(doc);
+        if (ok)
+            doc.LeaveElement();
+        return ok;
+    }
+    int WriteXML(CQNXMLDocument& doc, int rectFlag) override {
+        CVRKCtrlBase::WriteXML(doc, rectFlag);
+        doc.LeaveElement();
+        return 1;
+    }
+    void SetText(const std::string& text) override { m_text = text; }
+    CPreviewWindow* GetPreviewWindow() const override { return m_window; }
+    std::string m_text;
+    CTestPreviewWindow* m_window = nullptr;
+};
+
+class CTestScrollCtrl : public CTestCtrl {
+    VRK_DECLARE_SERIAL(CTestScrollCtrl)
+public:
+    CTestScrollCtrl() : CTestCtrl(CTRL_TYPE_SCROLLTEXT) {}
+    int ReadXML(CQNXMLDocument& doc) override {
+        if (!CVRKCtrlBase::ReadXML(doc))
+            return 0;
+        doc.ResetChildPosition();
+        if (doc.FindChildElement("FilePath")) {
+            m_filePath = doc.GetChildElementText();
+            m_pending = true;
+        }
+        doc.LeaveElement();
+        return 1;
+    }
+    bool HasPendingFilePath() const override { return m_pending; }
+    std::string TakePendingFilePath() override {
+        m_pending = false;
+        return m_filePath;
+    }
+    std::string m_filePath;
+    bool m_pending = false;
+};
+
+// Registers the stand-ins for every control type that a screen reader creates.
+void RegisterTestControls();
+
+class CTestProject : public CScreenProject {
+public:
+    CTestProject() { m_previous = Install(this); }
+    ~CTestProject() override { Install(m_previous); }
+
+    std::string ExpandVariables(const std::string& text) const override {
+        std::string out = text;
+        for (const auto& [name, value] : m_variables)
+            for (size_t pos; (pos = out.find(name)) != std::string::npos;)
+                out.replace(pos, name.size(), value);
+        return out;
+    }
+    void SetSessionVariable(const std::string& name, const std::string& value, int kind) override {
+        m_set.push_back(name + "=" + value + "/" + std::to_string(kind));
+    }
+    std::string GetFileVersion() const override { return m_fileVersion; }
+    bool IsBuildRunning() const override { return m_building; }
+    bool IsKnownLanguage(const CVRKLanguageMap& language) const override {
+        return !m_unknownPrimaries.count(language.m_nPrimary);
+    }
+    bool IsAllUsersShortcuts() const override { return m_allUsers; }
+
+    std::vector<std::pair<std::string, std::string>> m_variables;
+    std::vector<std::string> m_set;
+    std::string m_fileVersion;
+    bool m_building = false;
+    bool m_allUsers = false;
+    std::set<int> m_unknownPrimaries;
+
+private:
+    CScreenProject* m_previous = nullptr;
+};
+
+struct CPostedMessage {
+    unsigned message;
+    uintptr_t wParam;
+};
+
+class CTestCanvas : public CScreenCanvas {
+public:
+    bool IsWindow() const override { return m_alive; }
+    void PostMessage(unsigned message, uintptr_t wParam, intptr_t) override { m_posted.push_back({message, wParam}); }
+    bool m_alive = true;
+    std::vector<CPostedMessage> m_posted;
+};
