@@ -11,3 +11,6 @@ void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
 // Sends a key press and release to the widget (Escape, Enter...).
 void SendKey(QWidget* widget, int key);
+// Presses and releases the left mouse button at the point of the widget (a double click
+// when asked).
+void ClickAt(QWidget* widget, QPoint point, bool doubleClick = false);
