@@ -1,5 +1,6 @@
 #include "screens/VRKScreenBase.h"
 
+#include "model/SessionVariableManager.h"
 #include "screens/ScreenProject.h"
 
 #include <algorithm>
@@ -114,6 +115,15 @@ void CVRKScreenBase::RemoveEventsNotIn(const std::vector<std::string>& names) {
     for (size_t i = m_events.GetCount(); i-- > 0;)
         if (std::find(names.begin(), names.end(), m_events[i]->m_strName) == names.end())
             m_events.RemoveAt(i);
+}
+
+void CVRKScreenBase::ExpandSessionVariables(const CSessionVariableManager& variables) {
+    m_strName = variables.ExpandSessionVariables(m_strName);
+    for (const auto& event : m_events)
+        event->m_strScript = variables.ExpandSessionVariables(event->m_strScript);
+    for (const auto& table : m_languages)
+        for (const auto& message : table->m_messages)
+            message->m_strText = variables.ExpandSessionVariables(message->m_strText);
 }
 
 void CVRKScreenBase::Serialize(CArchive& ar) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CQNXMLDocument;
+class CSessionVariableManager;
 class CScreenCanvas;
 class CPreviewWindow;
 
@@ -70,6 +71,8 @@ public:
     // Keep the message tables in step with the numbered elements a type uses.
     virtual void RemoveUnusedMessages() {}
     virtual void AddMissingTypeMessages() {}
+    // Expands the name, every event's script and every message text with the variables.
+    virtual void ExpandSessionVariables(const CSessionVariableManager& variables);
     // The while-installing flag of the progress screens; 0 for the others.
     virtual int IsWhileInstallingMode() const { return 0; }
     // Custom screens keep their controls' rectangles; they are told when one changes.

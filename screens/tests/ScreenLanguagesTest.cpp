@@ -1,4 +1,5 @@
 #include "common/DirectoryManager.h"
+#include "model/SessionVariableManager.h"
 #include "platform/ShellFolders.h"
 #include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
@@ -214,4 +215,30 @@ TEST_F(ScreenLanguages, MessagesAreAddedWhereMissingAndRemovedOnce) {
     CVRKScreenBase::SetMessageInList(list, "X", "2");
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list[0]->m_strText, "2");
+}
+
+TEST_F(ScreenLanguages, ExpandingACopyLeavesTheOriginalUntouched) {
+    CVRKScreenBase screen;
+    screen.SetName("%Product% Welcome");
+    screen.GetEvents().AddTail(new CQNEvent("On Next", "Go('%Product%');", "%Product%"));
+    AddTable(screen, English(1), {{"IDS_HEADER_TEXT", "Install %Product%"}, {"%Product%", "id"}});
+
+    std::vector<uint8_t> bytes;
+    CArchive store(bytes, CArchive::store);
+    screen.Serialize(store);
+    CVRKScreenBase copy;
+    CArchive load(bytes, CArchive::load);
+    copy.Serialize(load);
+
+    CSessionVariableManager variables;
+    variables.SetVariable("%Product%", "Acme", 10);
+    copy.ExpandSessionVariables(variables);
+    EXPECT_EQ(copy.GetName(), "Acme Welcome");
+    EXPECT_EQ(copy.GetEvents()[0]->m_strScript, "Go('Acme');");
+    EXPECT_EQ(copy.GetEvents()[0]->m_strArgs, "%Product%") << "arguments are names, not texts";
+    EXPECT_EQ(copy.GetLanguages()[0]->m_messages[0]->m_strText, "Install Acme");
+    EXPECT_EQ(copy.GetLanguages()[0]->m_messages[1]->m_strID, "%Product%") << "message IDs are not expanded";
+
+    EXPECT_EQ(screen.GetName(), "%Product% Welcome");
+    EXPECT_EQ(screen.GetLanguages()[0]->m_messages[0]->m_strText, "Install %Product%");
 }
