@@ -1,5 +1,6 @@
 #include "common/QNXMLDocument.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -50,8 +51,8 @@ std::string Format(const char* format, std::string_view a, uint32_t n) {
 
 std::string IntText(int value) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", value);
-    return buf;
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 } // namespace

@@ -38,6 +38,20 @@ bool ConvertsFromUTF8(std::string_view text) {
     return true;
 }
 
+// Number of bytes of 0x80 and above, eight at a time.
+size_t CountHighBytes(std::string_view text) {
+    size_t n = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            n += size_t(__builtin_popcountll(w & 0x8080808080808080ull));
+    }
+    for (; i < text.size(); ++i)
+        n += uint8_t(text[i]) >> 7;
+    return n;
+}
+
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 } // namespace
@@ -107,34 +121,43 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
 
 bool WriteXMLTextFile(const std::string& path, const std::string& text, std::string& message,
                       uint32_t& docFlags) {
-    std::string out;
+    std::string out, converted;
+    std::string_view bytes; // what goes into the file
     std::string result;
     if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE) {
-        out.reserve(2 + text.size() * 2);
-        out += "\xFF\xFE";
-        for (char c : text) {
-            out += c;
-            out += '\0';
+        out.resize(2 + text.size() * 2);
+        out[0] = '\xFF';
+        out[1] = '\xFE';
+        for (size_t i = 0; i < text.size(); ++i) {
+            out[2 + 2 * i] = text[i];
+            out[3 + 2 * i] = '\0';
         }
+        bytes = out;
         char buf[160];
         std::snprintf(buf, sizeof buf, "%ld bytes to %s%ld wide chars", long(text.size()),
                       "UTF-16LE BOM + ", long(text.size()));
         result = buf;
     } else {
+        std::string_view body = text;
+        if (!text.empty() && CountHighBytes(text) && ConvertsFromUTF8(text)) {
+            converted = ANSIToUTF8(text);
+            body = converted;
+        }
         const char* prefix = "";
         if (docFlags & CQNXMLDocument::MDF_UTF8PREAMBLE) {
-            out += "\xEF\xBB\xBF";
             prefix = "UTF-8 BOM + ";
+            out.reserve(3 + body.size());
+            out.append("\xEF\xBB\xBF").append(body);
+            bytes = out;
+        } else {
+            bytes = body;
         }
-        size_t before = out.size();
-        if (!text.empty())
-            out += ConvertsFromUTF8(text) ? ANSIToUTF8(text) : text;
-        result = Printf("%s%ld bytes", prefix, long(out.size() - before));
+        result = Printf("%s%ld bytes", prefix, long(body.size()));
     }
 
     // Written beside the target and renamed over it, so that a failed write never leaves a
     // truncated file under the real name.
-    if (int err = vrk::WriteFileAtomic(path, out)) {
+    if (int err = vrk::WriteFileAtomic(path, bytes)) {
         message = SystemMessage(err);
         return false;
     }
@@ -154,17 +177,6 @@ std::string GetDeclaredXMLEncoding(std::string_view text) {
         return std::string();
     return fragment.GetAttribute("encoding");
 }
-
-namespace {
-
-size_t CountHighBytes(std::string_view text) {
-    size_t n = 0;
-    for (char c : text)
-        n += uint8_t(c) >> 7;
-    return n;
-}
-
-} // namespace
 
 std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
     if (unconvertible)

@@ -2,6 +2,7 @@
 // character; all decisions look at single bytes.
 #include "common/QNXMLDocument.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -13,6 +14,31 @@ bool IsNameStart(unsigned char c) {
 }
 
 bool IsNameEnd(unsigned char c) { return IsSpace(c) || c == '/' || c == '>'; }
+
+// Character classes for the hot loops; NUL (the end of the text) is in every stop class.
+enum : uint8_t { CC_SPACE = 1, CC_NAME_END = 2, CC_TEXT_END = 4, CC_GT = 8 };
+
+struct CharClasses {
+    uint8_t c[256] = {};
+    constexpr CharClasses() {
+        c[0] = CC_NAME_END | CC_TEXT_END | CC_GT;
+        for (unsigned char s : {' ', '\t', '\n', '\r'})
+            c[s] = CC_SPACE | CC_NAME_END;
+        c[uint8_t('/')] = CC_NAME_END;
+        c[uint8_t('>')] = CC_NAME_END | CC_TEXT_END | CC_GT;
+        c[uint8_t('<')] = CC_TEXT_END;
+    }
+};
+constexpr CharClasses kClasses;
+
+// The first offset from p whose character is in the stop classes, or the text length.
+uint32_t SkipUntil(const XMLTokenReader& r, uint32_t p, uint8_t stop) {
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(r.m_text.data());
+    const size_t n = r.m_text.size();
+    while (p < n && !(kClasses.c[d[p]] & stop))
+        ++p;
+    return p;
+}
 
 std::string Format(const char* format, const char* what, uint32_t offset) {
     char buf[128];
@@ -116,8 +142,7 @@ uint32_t ScanDoctype(const XMLTokenReader& r, uint32_t p) {
 // returns the offset of the closing '>' or the end of the text. A closing "/>" marks an empty
 // element unless its '/' ends an unquoted attribute value (as in <a b=1/>).
 uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bool& empty) {
-    while (r.At(p) && !IsNameEnd(r.At(p)))
-        ++p;
+    p = SkipUntil(r, p, CC_NAME_END);
     nameEnd = p;
     bool valuePending = false;
     uint32_t unquotedEnd = 0; // one past the last unquoted value
@@ -169,21 +194,23 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
     uint32_t last; // offset of the node's last character
     int type;
     if (c != '<') {
+        // Whitespace, turning into text at the first other character; ends before a '<' or
+        // just after a '>'.
         uint32_t p = s;
-        type = CQNXMLDocument::MNT_WHITESPACE;
-        while (true) {
-            unsigned char d = r.At(p);
-            if (d == 0 || d == '<') {
-                last = p - 1;
-                break;
-            }
-            if (!IsSpace(d))
-                type = CQNXMLDocument::MNT_TEXT;
-            if (d == '>') {
-                last = p;
-                break;
-            }
+        const unsigned char* d = reinterpret_cast<const unsigned char*>(r.m_text.data());
+        const size_t n = r.m_text.size();
+        while (p < n && (kClasses.c[d[p]] & CC_SPACE))
             ++p;
+        type = CQNXMLDocument::MNT_WHITESPACE;
+        if (p < n && !(kClasses.c[d[p]] & CC_TEXT_END)) {
+            type = CQNXMLDocument::MNT_TEXT;
+            p = SkipUntil(r, p, CC_TEXT_END);
+        }
+        if (r.At(p) == '>') {
+            type = CQNXMLDocument::MNT_TEXT;
+            last = p;
+        } else {
+            last = p - 1;
         }
         e.nNodeType = type;
         e.nLength = last - s + 1;
@@ -199,12 +226,9 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
         kind = Kind::EndTag;
         uint32_t p = s + 2;
         r.m_nNameStart = p;
-        while (r.At(p) && !IsNameEnd(r.At(p)))
-            ++p;
+        p = SkipUntil(r, p, CC_NAME_END);
         r.m_nNameEnd = int64_t(p) - 1;
-        while (r.At(p) && r.At(p) != '>')
-            ++p;
-        end = p;
+        end = SkipUntil(r, p, CC_GT);
     } else if (c1 == '?') {
         kind = Kind::ProcessingInstruction;
         uint32_t p = s + 2;
@@ -315,7 +339,16 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
 }
 
 std::string EscapeXMLText(std::string_view text, uint32_t flags) {
-    if (text.find_first_of("<>&'\"") == std::string_view::npos)
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : {'<', '>', '&', '\'', '"'})
+            t[c] = true;
+        return t;
+    }();
+    size_t first = 0;
+    while (first < text.size() && !kSpecial[uint8_t(text[first])])
+        ++first;
+    if (first == text.size())
         return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
