@@ -1,0 +1,177 @@
+#include "common/RegistryDiskFunctions.h"
+
+#include "PEFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace vrk;
+
+namespace {
+
+class RegistryDiskFunctionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vrk-rdf-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        CRegistryStore::SetInstanceFile(m_dir + "/registry.dat");
+    }
+    void TearDown() override {
+        CRegistryStore::SetInstanceFile("");
+        fs::remove_all(m_dir);
+    }
+    std::string m_dir;
+};
+
+TEST_F(RegistryDiskFunctionsTest, ReadsRegistryValuesWithTheirFallbacks) {
+    CRegistryStore& store = CRegistryStore::Instance();
+    ASSERT_TRUE(store.SetValue(RegRoot::CurrentUser, "Software\\Vendor", "Path", {kRegSz, "C:\\Tools"}));
+    ASSERT_TRUE(store.SetValue(RegRoot::LocalMachine, "Software\\Vendor", "Path", {kRegSz, "C:\\Machine"}));
+    ASSERT_TRUE(store.SetValue(RegRoot::ClassesRoot, "Software\\Vendor", "Path", {kRegSz, "classes"}));
+
+    std::string out = "junk";
+    EXPECT_TRUE(ReadRegistryValue(RegRoot::CurrentUser, "Software\\Vendor", "Path", out, 260));
+    EXPECT_EQ(out, "C:\\Tools");
+    EXPECT_TRUE(ReadRegistryValue(RegRoot::CurrentUser, "Software\\Vendor", "Missing", out, 260));
+    EXPECT_EQ(out, "") << "a missing value under an existing key";
+    EXPECT_TRUE(ReadRegistryValue(RegRoot::CurrentUser, "Software\\Vendor", "Path", out, 8));
+    EXPECT_EQ(out, "") << "8 characters and the NUL do not fit 8";
+    EXPECT_FALSE(ReadRegistryValue(RegRoot::CurrentUser, "Software\\Nobody", "Path", out, 260));
+
+    struct Row {
+        int index;
+        bool result;
+        const char* value;
+    } rows[] = {{0, true, "classes"}, {1, false, ""},         {2, true, "C:\\Tools"},
+                {3, true, "C:\\Machine"}, {4, false, ""}, {7, true, "C:\\Tools"}};
+    for (const Row& r : rows) {
+        uint32_t type = 0;
+        EXPECT_EQ(ReadRegistryValueByRoot(r.index, "Software\\Vendor", "Path", out, 260, type), r.result) << r.index;
+        EXPECT_EQ(out, r.value) << r.index;
+    }
+    uint32_t type = 0;
+    EXPECT_TRUE(ReadRegistryValueByRoot(2, "Software\\Vendor", "**keyexists**", out, 260, type));
+    EXPECT_EQ(out, "TRUE");
+    EXPECT_EQ(type, uint32_t(kRegSz));
+    EXPECT_FALSE(ReadRegistryValueByRoot(2, "Software\\Nobody", "**keyexists**", out, 260, type));
+    EXPECT_FALSE(ReadRegistryValueByRoot(2, "Software\\Vendor", "Missing", out, 260, type));
+}
+
+TEST(RegistryRootNameTest, NamesTheFiveRoots) {
+    const char* names[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                           "HKEY_USERS"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(GetRegistryRootName(i), names[i]);
+    EXPECT_EQ(GetRegistryRootName(-1), "");
+    EXPECT_EQ(GetRegistryRootName(5), "");
+}
+
+TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolder) {
+    uint64_t free = 0, size = 0;
+    ASSERT_EQ(GetDiskFreeSpaceOfPath(m_dir, free), 0);
+    ASSERT_EQ(GetDiskSizeOfPath(m_dir, size), 0);
+    EXPECT_GT(size, 0u);
+    EXPECT_LE(free, size);
+    free = size = 5;
+    EXPECT_EQ(GetDiskFreeSpaceOfPath(m_dir + "/missing/folder", free), 1);
+    EXPECT_EQ(GetDiskSizeOfPath(m_dir + "/missing/folder", size), 1);
+    EXPECT_EQ(free, 0u);
+    EXPECT_EQ(size, 0u);
+}
+
+// A font file with a "head" table and a "name" table holding the given name records.
+std::string Font(const std::vector<std::tuple<uint16_t, uint16_t, uint16_t, uint16_t, std::string>>& records,
+                 bool withNameTable = true) {
+    auto be16 = [](uint16_t v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
+    auto be32 = [&](uint32_t v) { return be16(uint16_t(v >> 16)) + be16(uint16_t(v)); };
+    std::string storage, recordBytes;
+    for (const auto& [platform, encoding, language, nameId, text] : records) {
+        recordBytes += be16(platform) + be16(encoding) + be16(language) + be16(nameId) + be16(uint16_t(text.size())) +
+                       be16(uint16_t(storage.size()));
+        storage += text;
+    }
+    std::string name = be16(0) + be16(uint16_t(records.size())) + be16(uint16_t(6 + recordBytes.size())) +
+                       recordBytes + storage;
+    const uint32_t tableStart = 12 + 2 * 16;
+    std::string font = be32(0x00010000) + be16(2) + be16(0) + be16(0) + be16(0);
+    font += "head" + be32(0) + be32(tableStart) + be32(4);
+    font += std::string(withNameTable ? "name" : "post") + be32(0) + be32(tableStart + 4) + be32(uint32_t(name.size()));
+    return font + "HEAD" + name;
+}
+
+TEST_F(RegistryDiskFunctionsTest, TrueTypeFontNames) {
+    std::string longName(400, 'L');
+    struct Row {
+        std::string bytes;
+        std::string expected;
+        const char* why;
+    } rows[] = {
+        {Font({{3, 1, 0x409, 4, "W"}, {1, 0, 0, 1, "Family"}, {1, 0, 0, 4, "Test Sans Bold"}}),
+         "Test Sans Bold (TrueType)", "the Macintosh full name wins"},
+        {Font({{3, 1, 0x409, 4, std::string("\0T\0e", 4)}}), "Unknown", "only Windows-platform records"},
+        {Font({{1, 0, 0, 4, "X"}}, false), "Unknown", "no name table"},
+        {Font({{1, 0, 0, 4, "Test"}}).substr(0, 60), "Unknown", "cut inside the name records"},
+        {Font({{1, 0, 0, 4, longName}}), std::string(296, 'L') + " (TrueType)", "a long name is cut to the buffer"},
+        {"", "Unknown", "an empty file"},
+    };
+    for (const Row& r : rows) {
+        std::ofstream(m_dir + "/font.ttf", std::ios::binary) << r.bytes;
+        EXPECT_EQ(GetTrueTypeFontName(m_dir + "/font.ttf"), r.expected) << r.why;
+    }
+    EXPECT_EQ(GetTrueTypeFontName(m_dir + "/missing.ttf"), "Unknown");
+    // A real font from the fonts-dejavu-core package.
+    EXPECT_EQ(GetTrueTypeFontName("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "DejaVu Sans (TrueType)");
+}
+
+TEST_F(RegistryDiskFunctionsTest, SelfRegisteringLibrariesAreFoundInTheExportTable) {
+    PEFixtures fx = PEFixtures::Build("i686", m_dir + "/pe");
+    ASSERT_EQ(fx.error, "");
+    fs::copy_file(fx.Path("liba.dll"), m_dir + "/Control.OCX");
+    std::ofstream(m_dir + "/text.dll") << "not a library";
+    struct Row {
+        std::string path;
+        std::vector<std::string> ignored;
+        bool expected;
+        uint32_t error;
+        const char* why;
+    } rows[] = {
+        {fx.Path("liba.dll"), {}, true, 0, "exports DllRegisterServer"},
+        {m_dir + "/Control.OCX", {}, true, 0, "an .ocx in other letter case"},
+        {fx.Path("liba.dll"), {"kernel32.dll", "LIBA.DLL"}, false, 0, "on the ignore list, in other case"},
+        {fx.Path("libc.dll"), {}, false, 127, "no such export"},
+        {fx.Path("app.exe"), {}, false, 0, "not a library extension"},
+        {m_dir + "/text.dll", {}, false, 126, "not a PE file"},
+        {m_dir + "/missing.dll", {}, false, 126, "missing"},
+    };
+    for (const Row& r : rows) {
+        uint32_t error = 0;
+        EXPECT_EQ(IsSelfRegisteringFile(r.path, error, r.ignored), r.expected) << r.why;
+        EXPECT_EQ(error, r.error) << r.why;
+    }
+}
+
+TEST_F(RegistryDiskFunctionsTest, LanguageFilesAndIniSectionPairs) {
+    std::ofstream(m_dir + "/good.lng") << "[VRK60Language]\r\nID=Varkona 6.0 Language File\r\n";
+    std::ofstream(m_dir + "/other.lng") << "[VRK60Language]\r\nID=Something else\r\n";
+    std::ofstream(m_dir + "/none.lng") << "[Other]\r\n";
+    EXPECT_EQ(CheckLanguageFile(m_dir + "/good.lng"), 10);
+    EXPECT_EQ(CheckLanguageFile(m_dir + "/other.lng"), 2);
+    EXPECT_EQ(CheckLanguageFile(m_dir + "/none.lng"), 2);
+    EXPECT_EQ(CheckLanguageFile(m_dir + "/missing.lng"), 1);
+
+    const std::string ini = m_dir + "/negativelist.ini";
+    std::ofstream(ini) << "[VRK60NegativeList]\nKERNEL32.DLL=EXCLUDE\nk=x=y\nbare\n";
+    std::vector<std::string> list{"old"};
+    ASSERT_TRUE(ReadIniSectionPairs(&list, ini, "vrk60negativelist"));
+    EXPECT_EQ(list, (std::vector<std::string>{"KERNEL32.DLL", "EXCLUDE", "k", "xy", "bare", ""}));
+    EXPECT_FALSE(ReadIniSectionPairs(nullptr, ini, "VRK60NegativeList"));
+    EXPECT_FALSE(ReadIniSectionPairs(&list, ini, ""));
+    EXPECT_FALSE(ReadIniSectionPairs(&list, m_dir + "/missing.ini", "VRK60NegativeList"));
+    EXPECT_FALSE(ReadIniSectionPairs(&list, "", "VRK60NegativeList"));
+}
+
+} // namespace
