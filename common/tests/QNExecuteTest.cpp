@@ -89,8 +89,14 @@ TEST_F(QNExecuteTest, CancelStopsAProgramThatKeepsRunning) {
     EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", &exitCode, &pid), 0);
     EXPECT_EQ(receiver.m_outBytes, 8192u);
     EXPECT_EQ(exitCode, uint32_t(CQNExecute::kStillActive));
-    EXPECT_GT(receiver.m_pumps, 0);
     EXPECT_TRUE(ProcessGone(pid)) << "the interrupt reaches the program's process group";
+}
+
+TEST_F(QNExecuteTest, MessagesRunWhileTheProgramRuns) {
+    std::string prog = Script("sleeps.sh", "sleep 0.3");
+    CRecordingReceiver receiver;
+    EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", nullptr, nullptr), 0);
+    EXPECT_GT(receiver.m_pumps, 0);
 }
 
 TEST_F(QNExecuteTest, ReceiverStopsTheRun) {
