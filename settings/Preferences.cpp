@@ -188,6 +188,14 @@ std::string CPreferences::GetPreferencesFilePath() {
     return folder + "/" + FILE_NAME;
 }
 
+CBuildConfigDefaults CPreferences::GetBuildConfigDefaults(const std::string& programVersion) const {
+    CBuildConfigDefaults defaults;
+    defaults.outputFolder = OutputFolder;
+    defaults.codeSigning = CodeSigning;
+    defaults.programVersion = programVersion;
+    return defaults;
+}
+
 void CPreferences::GetExcludedFonts(std::vector<std::string>& fonts) const {
     SplitUnique(ExcludeFonts, ',', fonts);
 }

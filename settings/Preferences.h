@@ -5,6 +5,7 @@
 // folder that the profile entry "Preferences"/"FolderLocation" names.
 #pragma once
 
+#include "build/BuildConfig.h"
 #include "build/CodeSigningSettings.h"
 
 #include <cstdint>
@@ -109,6 +110,10 @@ public:
     bool Load();
     // Writes the file; false when it could not be written.
     bool Save();
+
+    // What new build configurations take from these preferences: the output folder and the
+    // code-signing settings, with the design environment's own version.
+    CBuildConfigDefaults GetBuildConfigDefaults(const std::string& programVersion) const;
 
     // The excluded font names, split at "," and trimmed, without duplicates.
     void GetExcludedFonts(std::vector<std::string>& fonts) const;

@@ -496,3 +496,18 @@ TEST_F(PreferencesTest, PreferencesFolderComesFromTheProfile) {
     EXPECT_FALSE(fs::exists(PrefsFile()));
     EXPECT_EQ(p.GetPreferencesFilePath(), elsewhere + "/Preferences.xml");
 }
+
+TEST_F(PreferencesTest, NewBuildConfigurationsStartFromThePreferences) {
+    CPreferences p;
+    p.Load();
+    p.Load(); // reads the file the first start made, which creates the output folder
+    p.CodeSigning.CodeSignSetups = 1;
+    p.CodeSigning.CodeSignCertificateFileSHA256 = "team.pfx";
+    const CBuildConfigDefaults previous =
+        CBuildConfigDefaults::Install(p.GetBuildConfigDefaults("9.5.1.0"));
+    const CBuildConfig config;
+    CBuildConfigDefaults::Install(previous);
+    EXPECT_EQ(config.OutputFolder, p.OutputFolder);
+    EXPECT_EQ(config.CodeSigning, p.CodeSigning);
+    EXPECT_EQ(config.ResourceProductVersion, "9.5.1.0");
+}
