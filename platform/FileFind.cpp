@@ -41,20 +41,21 @@ bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
 }
 
 std::vector<std::string> ListNames(const std::string& folder) {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> keyed; // upper-cased name, name
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
-        return names;
+        return {};
     while (const dirent* e = readdir(dir)) {
         std::string name = e->d_name;
         if (name != "." && name != "..")
-            names.push_back(name);
+            keyed.emplace_back(UpperCopy(name), std::move(name));
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string ua = UpperCopy(a), ub = UpperCopy(b);
-        return ua != ub ? ua < ub : a < b;
-    });
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
     return names;
 }
 
