@@ -70,7 +70,6 @@ public:
     // Image files (type codes in common/ImageFileType.h).
     int LoadFile(const std::string& path, bool keepAlpha, int type, int page);
     int LoadFromMemory(const uint8_t* data, size_t size, bool keepAlpha, int type, int page);
-    // Writes through a temporary file that replaces the target only when writing succeeded.
     int SaveFile(const std::string& path, int type) const;
     int ReadImage(const imagekit::Source& source, int type, int page);
     int WriteImage(std::vector<uint8_t>& destination, int type) const;

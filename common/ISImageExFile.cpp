@@ -3,12 +3,11 @@
 
 #include "common/ImageFileType.h"
 
+#include "platform/AtomicWrite.h"
+
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace imagekit;
 
@@ -110,28 +109,6 @@ int Coerce(Raster& r, uint32_t bits) {
 // Pixels per metre for a resolution in the image object's units.
 double PerMetre(double v, int unit) { return unit == IS_RES_INCH ? v * 10000.0 / 254.0 : v * 100.0; }
 
-// Writes a file through a temporary name beside it, so that a failed write never leaves a
-// truncated file under the final name.
-int WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return IS_ERR_FILE_OPEN;
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
-    const bool ok = done == data.size() && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return IS_ERR_FILE_WRITE;
-    }
-    return IS_OK;
-}
 }  // namespace
 
 void CISImageEx::ReadResolution(const Source& source, int type) {
@@ -326,7 +303,12 @@ int CISImageEx::SaveFile(const std::string& path, int type) const {
     std::vector<uint8_t> data;
     if (int rc = WriteImage(data, type))
         return rc;
-    return WriteFileAtomically(path, data);
+    // Through a temporary file, so that a failed write never leaves a truncated file.
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    const int error = vrk::WriteFileAtomic(path, bytes);
+    if (error == 0)
+        return 0;
+    return error == ENOENT || error == ENOTDIR || error == EACCES ? IS_ERR_FILE_OPEN : IS_ERR_FILE_WRITE;
 }
 
 int CISImageEx::WriteImage(std::vector<uint8_t>& out, int type) const {
