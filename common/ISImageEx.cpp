@@ -22,11 +22,15 @@ constexpr int kModeNearest = 18;
 Filter FilterForMode(int mode, bool enlarged) {
     switch (mode) {
     case kModeBoxA:
-    case kModeBoxB: return Filter::Box;
-    case kModeNearest: return Filter::Nearest;
+    case kModeBoxB:
+        return Filter::Box;
+    case kModeNearest:
+        return Filter::Nearest;
     case kModeBilinearA:
-    case kModeBilinearB: return Filter::Bilinear;
-    default: return enlarged ? Filter::Bilinear : Filter::Box;
+    case kModeBilinearB:
+        return Filter::Bilinear;
+    default:
+        return enlarged ? Filter::Bilinear : Filter::Box;
     }
 }
 
@@ -38,11 +42,13 @@ void GreyRamp(ISRGBQuad* palette) {
 uint8_t Luminance(const ISRGBQuad& e) {
     return static_cast<uint8_t>(0.299 * e.rgbRed + 0.587 * e.rgbGreen + 0.114 * e.rgbBlue);
 }
-}  // namespace
+} // namespace
 
 CISImageEx::CISImageEx() : m_fileType(IS_TYPE_NONE) {}
 
-CISImageEx::~CISImageEx() { CISImageEx::FreePixels(); }
+CISImageEx::~CISImageEx() {
+    CISImageEx::FreePixels();
+}
 
 void CISImageEx::FreePixels() {
     m_pixels.clear();
@@ -51,9 +57,13 @@ void CISImageEx::FreePixels() {
     m_width = m_height = m_bitsPerPixel = m_paletteCount = 0;
 }
 
-size_t CISImageEx::GetRowBytes() const { return Raster::RowBytesFor(m_width, m_bitsPerPixel); }
+size_t CISImageEx::GetRowBytes() const {
+    return Raster::RowBytesFor(m_width, m_bitsPerPixel);
+}
 
-size_t CISImageEx::GetImageBufferSize() const { return GetRowBytes() * m_height; }
+size_t CISImageEx::GetImageBufferSize() const {
+    return GetRowBytes() * m_height;
+}
 
 int CISImageEx::Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel) {
     FreePixels();
@@ -111,7 +121,8 @@ int CISImageEx::TakeOver(CISImageEx& other) {
     m_height = other.m_height;
     m_bitsPerPixel = other.m_bitsPerPixel;
     m_paletteCount = other.m_paletteCount;
-    std::memcpy(m_palette, other.m_palette, sizeof(ISRGBQuad) * std::min<uint32_t>(m_paletteCount, 256));
+    std::memcpy(m_palette, other.m_palette,
+                sizeof(ISRGBQuad) * std::min<uint32_t>(m_paletteCount, 256));
     m_fileType = other.m_fileType;
     m_readResolutionX = other.m_readResolutionX;
     m_readResolutionY = other.m_readResolutionY;
@@ -130,7 +141,8 @@ int CISImageEx::Crop(ISRect r) {
         std::swap(r.top, r.bottom);
     // Clipped to the image, so that a rectangle reaching past an edge never reads outside.
     const int64_t left = std::max<int64_t>(r.left, 0), top = std::max<int64_t>(r.top, 0);
-    const int64_t right = std::min<int64_t>(r.right, m_width), bottom = std::min<int64_t>(r.bottom, m_height);
+    const int64_t right = std::min<int64_t>(r.right, m_width),
+                  bottom = std::min<int64_t>(r.bottom, m_height);
     if (right <= left || bottom <= top)
         return IS_ERR_BAD_PARAM;
     CISImageEx temp;
@@ -154,7 +166,8 @@ int CISImageEx::Crop(ISRect r) {
     } else {
         const size_t bpp = m_bitsPerPixel / 8;
         for (uint32_t y = 0; y < temp.m_height; ++y)
-            std::memcpy(&temp.m_pixels[y * dstRow], &m_pixels[(size_t(top) + y) * srcRow + size_t(left) * bpp], dstRow);
+            std::memcpy(&temp.m_pixels[y * dstRow],
+                        &m_pixels[(size_t(top) + y) * srcRow + size_t(left) * bpp], dstRow);
     }
     return TakeOver(temp);
 }
@@ -168,7 +181,8 @@ int CISImageEx::Resize(uint32_t width, uint32_t height, int mode, bool grey) {
     return TakeOver(temp);
 }
 
-int CISImageEx::ResizeInto(const CISImageEx& src, uint32_t width, uint32_t height, int mode, bool grey) {
+int CISImageEx::ResizeInto(const CISImageEx& src, uint32_t width, uint32_t height, int mode,
+                           bool grey) {
     if (!src.IsLoaded())
         return kNoPixels;
     if (width == src.m_width && height == src.m_height)
@@ -200,17 +214,21 @@ int CISImageEx::ResizeInto(const CISImageEx& src, uint32_t width, uint32_t heigh
             }
             Resample1Bit(s, src.m_width, src.m_height, d, width, height, level);
         } else {
-            Resample1BitToGrey(s, src.m_width, src.m_height, d, width, height, Luminance(src.m_palette[0]),
-                               Luminance(src.m_palette[1]));
+            Resample1BitToGrey(s, src.m_width, src.m_height, d, width, height,
+                               Luminance(src.m_palette[0]), Luminance(src.m_palette[1]));
         }
         break;
-    case 8: ResampleIndexes(s, src.m_width, src.m_height, d, width, height); break;
+    case 8:
+        ResampleIndexes(s, src.m_width, src.m_height, d, width, height);
+        break;
     case 24:
     case 32:
         ResampleColour(s, src.m_width, src.m_height, src.m_bitsPerPixel / 8, d, width, height,
                        FilterForMode(mode, enlarged));
         break;
-    default: FreePixels(); return IS_ERR_BAD_PARAM;
+    default:
+        FreePixels();
+        return IS_ERR_BAD_PARAM;
     }
     if (bits == 8 && src.m_bitsPerPixel == 1) {
         GreyRamp(m_palette);
@@ -263,13 +281,14 @@ int CISImageEx::ConvertTo8BitInto(CISImageEx& target, const ISRGBQuad* palette, 
     case 24:
         if (palette) {
             const uint32_t n = uint32_t(std::clamp(count, 2, 256));
-            DitherRGBToPalette(m_pixels.data(), m_width, m_height, palette, n, target.m_pixels.data());
+            DitherRGBToPalette(m_pixels.data(), m_width, m_height, palette, n,
+                               target.m_pixels.data());
             std::memcpy(target.m_palette, palette, sizeof(ISRGBQuad) * n);
             target.m_paletteCount = n;
         } else {
             std::fill(std::begin(target.m_palette), std::end(target.m_palette), ISRGBQuad{});
-            QuantizeRGB(m_pixels.data(), m_width, m_height, target.m_pixels.data(), target.m_palette,
-                        target.m_paletteCount);
+            QuantizeRGB(m_pixels.data(), m_width, m_height, target.m_pixels.data(),
+                        target.m_palette, target.m_paletteCount);
             target.m_paletteCount = 256;
         }
         break;
@@ -308,11 +327,14 @@ int CISImageEx::ConvertTo24BitInto(CISImageEx& target) const {
     switch (m_bitsPerPixel) {
     case 1:
     case 8: {
-        RasterView view{m_width, m_height, m_bitsPerPixel, m_pixels.data(), m_palette, m_paletteCount, -1};
+        RasterView view{m_width,        m_height, m_bitsPerPixel, m_pixels.data(), m_palette,
+                        m_paletteCount, -1};
         ExpandIndexed(view, 24, false, target.m_pixels.data());
         break;
     }
-    case 32: BlendRGBAOnWhite(m_pixels.data(), m_width, m_height, target.m_pixels.data()); break;
+    case 32:
+        BlendRGBAOnWhite(m_pixels.data(), m_width, m_height, target.m_pixels.data());
+        break;
     }
     target.m_paletteCount = 0;
     target.CopyProperties(*this);
@@ -348,14 +370,16 @@ int CISImageEx::ConvertTo32BitInto(CISImageEx& target) const {
         std::memcpy(palette, m_palette, sizeof palette);
         bool allGrey = true, anyAlpha = false;
         for (const ISRGBQuad& e : palette) {
-            allGrey = allGrey && e.rgbRed == e.rgbGreen && e.rgbGreen == e.rgbBlue && e.rgbBlue == e.rgbReserved;
+            allGrey = allGrey && e.rgbRed == e.rgbGreen && e.rgbGreen == e.rgbBlue &&
+                      e.rgbBlue == e.rgbReserved;
             anyAlpha = anyAlpha || e.rgbReserved != 0;
         }
         const bool opaque = m_bitsPerPixel == 1 || allGrey || !anyAlpha;
         if (opaque)
             for (ISRGBQuad& e : palette)
                 e.rgbReserved = 255;
-        RasterView view{m_width, m_height, m_bitsPerPixel, m_pixels.data(), palette, m_paletteCount, -1};
+        RasterView view{m_width,        m_height, m_bitsPerPixel, m_pixels.data(), palette,
+                        m_paletteCount, -1};
         ExpandIndexed(view, 32, true, target.m_pixels.data());
         break;
     }

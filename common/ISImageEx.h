@@ -93,7 +93,9 @@ public:
     // Palette index of transparent pixels; outside 0-255 means none.
     int32_t m_transparentIndex = -1;
 
-    bool HasTransparentIndex() const { return m_transparentIndex >= 0 && m_transparentIndex <= 255; }
+    bool HasTransparentIndex() const {
+        return m_transparentIndex >= 0 && m_transparentIndex <= 255;
+    }
     imagekit::Resolution GetWriteResolution(int type) const;
 
 private:

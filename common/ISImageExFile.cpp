@@ -27,17 +27,23 @@ uint32_t BitsReadFor(int type) {
     case IS_TYPE_TGA_8:
     case IS_TYPE_PSD_8:
     case IS_TYPE_WBMP:
-    case IS_TYPE_GIF: return 8;
+    case IS_TYPE_GIF:
+        return 8;
     case IS_TYPE_PNG_ALPHA:
-    case IS_TYPE_TIFF_ALPHA: return 32;
+    case IS_TYPE_TIFF_ALPHA:
+        return 32;
     case IS_TYPE_TIFF_1:
     case IS_TYPE_PNG_1:
-    case IS_TYPE_BMP_1: return 1;
-    default: return 24;
+    case IS_TYPE_BMP_1:
+        return 1;
+    default:
+        return 24;
     }
 }
 
-uint8_t Luma(const ISRGBQuad& e) { return uint8_t(0.299 * e.rgbRed + 0.587 * e.rgbGreen + 0.114 * e.rgbBlue); }
+uint8_t Luma(const ISRGBQuad& e) {
+    return uint8_t(0.299 * e.rgbRed + 0.587 * e.rgbGreen + 0.114 * e.rgbBlue);
+}
 
 // Brings a decoded raster to the depth its type is read at.
 int Coerce(Raster& r, uint32_t bits) {
@@ -49,7 +55,8 @@ int Coerce(Raster& r, uint32_t bits) {
     out.bits = bits;
     out.pixels.resize(out.RowBytes() * out.height);
     const size_t n = size_t(r.width) * r.height;
-    const RasterView view{r.width, r.height, r.bits, r.pixels.data(), r.palette, r.paletteCount, -1};
+    const RasterView view{r.width,   r.height,       r.bits, r.pixels.data(),
+                          r.palette, r.paletteCount, -1};
     if (bits == 24 || bits == 32) {
         if (r.bits <= 8) {
             ISRGBQuad opaque[256];
@@ -76,7 +83,8 @@ int Coerce(Raster& r, uint32_t bits) {
             std::vector<uint8_t> rgb(n * 3);
             for (size_t i = 0; i < n; ++i)
                 std::memcpy(&rgb[i * 3], &r.pixels[i * (r.bits / 8)], 3);
-            QuantizeRGB(rgb.data(), r.width, r.height, out.pixels.data(), out.palette, out.paletteCount);
+            QuantizeRGB(rgb.data(), r.width, r.height, out.pixels.data(), out.palette,
+                        out.paletteCount);
         }
     } else if (bits == 1) {
         // Two-level: dark pixels become index 0 (black), light ones index 1 (white).
@@ -107,9 +115,11 @@ int Coerce(Raster& r, uint32_t bits) {
 }
 
 // Pixels per metre for a resolution in the image object's units.
-double PerMetre(double v, int unit) { return unit == IS_RES_INCH ? v * 10000.0 / 254.0 : v * 100.0; }
+double PerMetre(double v, int unit) {
+    return unit == IS_RES_INCH ? v * 10000.0 / 254.0 : v * 100.0;
+}
 
-}  // namespace
+} // namespace
 
 void CISImageEx::ReadResolution(const Source& source, int type) {
     Header h;
@@ -147,7 +157,8 @@ void CISImageEx::ReadResolution(const Source& source, int type) {
         else if (h.resolution.unit == 3)
             m_resolutionUnit = IS_RES_CM;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -177,7 +188,8 @@ Resolution CISImageEx::GetWriteResolution(int type) const {
             return {x, y, 0};
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return {0, 0, 1};
 }
@@ -210,7 +222,9 @@ int CISImageEx::ReadImage(const Source& source, int type, int page) {
             raster.palette[i] = ISRGBQuad{uint8_t(i), uint8_t(i), uint8_t(i), uint8_t(i)};
         raster.paletteCount = 256;
         break;
-    case IS_TYPE_TIFF_8: raster.paletteCount = 256; break;
+    case IS_TYPE_TIFF_8:
+        raster.paletteCount = 256;
+        break;
     case IS_TYPE_TIFF_1:
         // Entry 0 is white and entry 1 black, whichever way the file stored its bits.
         if (Luma(raster.palette[0]) < Luma(raster.palette[1]))
@@ -220,7 +234,9 @@ int CISImageEx::ReadImage(const Source& source, int type, int page) {
         raster.palette[1] = ISRGBQuad{0, 0, 0, 0};
         raster.paletteCount = 2;
         break;
-    case IS_TYPE_WBMP: raster.paletteCount = 2; break;
+    case IS_TYPE_WBMP:
+        raster.paletteCount = 2;
+        break;
     case IS_TYPE_GIF: {
         Header h;
         if (ReadHeaderGIF(source, h) == IS_OK && h.bits >= 1 && h.bits <= 8)
@@ -229,13 +245,15 @@ int CISImageEx::ReadImage(const Source& source, int type, int page) {
             raster.palette[raster.transparentIndex].rgbReserved = 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (type != IS_TYPE_GIF)
         raster.transparentIndex = -1;
     TakeRaster(raster);
     m_fileType = type;
-    if (type == IS_TYPE_TIFF || type == IS_TYPE_TIFF_8 || type == IS_TYPE_TIFF_ALPHA || type == IS_TYPE_TIFF_1)
+    if (type == IS_TYPE_TIFF || type == IS_TYPE_TIFF_8 || type == IS_TYPE_TIFF_ALPHA ||
+        type == IS_TYPE_TIFF_1)
         m_pageIndex = page;
     ReadResolution(source, type);
     m_writeResolutionX = double(uint32_t(m_readResolutionX));
@@ -243,8 +261,8 @@ int CISImageEx::ReadImage(const Source& source, int type, int page) {
     m_writeResolutionUnit = m_resolutionUnit;
 
     // Fax-like TIFF files with pixels much taller than wide are stretched to square pixels.
-    if ((type == IS_TYPE_TIFF || type == IS_TYPE_TIFF_8) && m_readResolutionX != m_readResolutionY &&
-        m_readResolutionX != 0) {
+    if ((type == IS_TYPE_TIFF || type == IS_TYPE_TIFF_8) &&
+        m_readResolutionX != m_readResolutionY && m_readResolutionX != 0) {
         const double r = m_readResolutionY / m_readResolutionX;
         if (r != 0 && std::fabs(1 - r) > 0.25) {
             const double h = m_height / r;
@@ -277,7 +295,8 @@ int CISImageEx::LoadFile(const std::string& path, bool keepAlpha, int type, int 
     return ReadImage(source, type, page);
 }
 
-int CISImageEx::LoadFromMemory(const uint8_t* data, size_t size, bool keepAlpha, int type, int page) {
+int CISImageEx::LoadFromMemory(const uint8_t* data, size_t size, bool keepAlpha, int type,
+                               int page) {
     FreePixels();
     if (!data)
         return IS_ERR_BAD_PARAM;
@@ -308,7 +327,8 @@ int CISImageEx::SaveFile(const std::string& path, int type) const {
     const int error = vrk::WriteFileAtomic(path, bytes);
     if (error == 0)
         return 0;
-    return error == ENOENT || error == ENOTDIR || error == EACCES ? IS_ERR_FILE_OPEN : IS_ERR_FILE_WRITE;
+    return error == ENOENT || error == ENOTDIR || error == EACCES ? IS_ERR_FILE_OPEN
+                                                                  : IS_ERR_FILE_WRITE;
 }
 
 int CISImageEx::WriteImage(std::vector<uint8_t>& out, int type) const {
@@ -342,7 +362,9 @@ int CISImageEx::WriteImage(std::vector<uint8_t>& out, int type) const {
         if (m_bitsPerPixel != 24)
             rc = use(ConvertTo24BitInto(copy));
         break;
-    case IS_TYPE_JPG_GREY: rc = use(MakeGreyCopy(copy)); break;
+    case IS_TYPE_JPG_GREY:
+        rc = use(MakeGreyCopy(copy));
+        break;
     case IS_TYPE_PNG_ALPHA:
     case IS_TYPE_TIFF_ALPHA:
         if (m_bitsPerPixel != 32)
@@ -357,19 +379,27 @@ int CISImageEx::WriteImage(std::vector<uint8_t>& out, int type) const {
         if (m_bitsPerPixel != 8)
             rc = use(ConvertTo8BitInto(copy, nullptr, 0));
         break;
-    case IS_TYPE_WBMP: rc = use(MakeTwoLevelCopy(copy, m_twoLevelThreshold)); break;
+    case IS_TYPE_WBMP:
+        rc = use(MakeTwoLevelCopy(copy, m_twoLevelThreshold));
+        break;
     case IS_TYPE_TIFF_1:
     case IS_TYPE_PNG_1:
     case IS_TYPE_BMP_1:
         if (m_bitsPerPixel != 1)
             rc = use(MakeTwoLevelCopy(copy, 128));
         break;
-    default: return IS_ERR_UNSUPPORTED;
+    default:
+        return IS_ERR_UNSUPPORTED;
     }
     if (rc)
         return rc;
-    RasterView view{img->m_width,   img->m_height,       img->m_bitsPerPixel, img->GetPixels(),
-                    img->m_palette, img->m_paletteCount, -1};
+    RasterView view{img->m_width,
+                    img->m_height,
+                    img->m_bitsPerPixel,
+                    img->GetPixels(),
+                    img->m_palette,
+                    img->m_paletteCount,
+                    -1};
     if (type == IS_TYPE_GIF)
         view.transparentIndex = m_transparentIndex;
     out.clear();

@@ -8,8 +8,12 @@
 namespace imagekit {
 
 namespace {
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
@@ -68,8 +72,8 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
 }
 
 // Run-length data into one byte per pixel, rows top-down.
-bool DecodeRLE(const uint8_t* p, const uint8_t* end, uint32_t bits, uint32_t width, uint32_t height, bool bottomUp,
-               uint8_t* out) {
+bool DecodeRLE(const uint8_t* p, const uint8_t* end, uint32_t bits, uint32_t width, uint32_t height,
+               bool bottomUp, uint8_t* out) {
     uint32_t x = 0, y = 0;
     auto put = [&](uint8_t v) {
         if (x < width && y < height)
@@ -117,7 +121,7 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i)
         v.push_back(uint8_t(x >> (8 * i)));
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderBMP(const Source& s, Header& h) {
     Info info;
@@ -147,7 +151,8 @@ int ReadBMP(const Source& s, Raster& r) {
         const size_t entrySize = info.headerSize == 12 ? 3 : 4;
         uint32_t count = info.colours ? info.colours : 1u << bits;
         count = std::min<uint32_t>(count, 1u << bits);
-        const size_t at = 14 + size_t(info.headerSize) + (info.compression == BI_BITFIELDS ? 12 : 0);
+        const size_t at =
+            14 + size_t(info.headerSize) + (info.compression == BI_BITFIELDS ? 12 : 0);
         for (uint32_t i = 0; i < count; ++i) {
             const size_t e = at + i * entrySize;
             if (e + 3 > s.size)
@@ -162,7 +167,8 @@ int ReadBMP(const Source& s, Raster& r) {
     const uint8_t* end = s.data + s.size;
 
     if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
-        if ((info.compression == BI_RLE8) != (bits == 8) || (info.compression == BI_RLE4) != (bits == 4))
+        if ((info.compression == BI_RLE8) != (bits == 8) ||
+            (info.compression == BI_RLE4) != (bits == 4))
             return IS_ERR_BAD_DATA;
         r.bits = 8;
         r.pixels.assign(size_t(r.width) * r.height, 0);
@@ -195,12 +201,16 @@ int ReadBMP(const Source& s, Raster& r) {
         const uint8_t* in = data + stride * (bottomUp ? r.height - 1 - y : y);
         uint8_t* out = r.pixels.data() + rowBytes * y;
         switch (bits) {
-        case 1: std::memcpy(out, in, rowBytes); break;
+        case 1:
+            std::memcpy(out, in, rowBytes);
+            break;
         case 4:
             for (uint32_t x = 0; x < r.width; ++x)
                 out[x] = x & 1 ? in[x / 2] & 15 : in[x / 2] >> 4;
             break;
-        case 8: std::memcpy(out, in, rowBytes); break;
+        case 8:
+            std::memcpy(out, in, rowBytes);
+            break;
         case 24:
             for (uint32_t x = 0; x < r.width; ++x) {
                 out[x * 3] = in[x * 3 + 2];
@@ -272,4 +282,4 @@ int WriteBMP(const RasterView& img, const WriteSettings& settings, std::vector<u
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

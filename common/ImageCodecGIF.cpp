@@ -9,7 +9,9 @@
 namespace imagekit {
 
 namespace {
-uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t LE16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 struct Reader {
     const Source& s;
@@ -18,7 +20,8 @@ struct Reader {
 };
 
 int ParseScreen(const Source& s, Header& h, uint32_t& globalSize) {
-    if (s.size < 13 || (std::memcmp(s.data, "GIF87a", 6) != 0 && std::memcmp(s.data, "GIF89a", 6) != 0))
+    if (s.size < 13 ||
+        (std::memcmp(s.data, "GIF87a", 6) != 0 && std::memcmp(s.data, "GIF89a", 6) != 0))
         return IS_ERR_BAD_DATA;
     h.width = LE16(s.data + 6);
     h.height = LE16(s.data + 8);
@@ -43,7 +46,8 @@ bool ReadSubBlocks(Reader& r, std::vector<uint8_t>& out) {
     }
 }
 
-bool Decompress(const std::vector<uint8_t>& data, int minCodeSize, size_t pixelCount, std::vector<uint8_t>& out) {
+bool Decompress(const std::vector<uint8_t>& data, int minCodeSize, size_t pixelCount,
+                std::vector<uint8_t>& out) {
     if (minCodeSize < 2 || minCodeSize > 8)
         return false;
     const int clear = 1 << minCodeSize, stop = clear + 1;
@@ -176,7 +180,7 @@ void Compress(const uint8_t* pixels, size_t n, std::vector<uint8_t>& out) {
     }
     out.push_back(0);
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderGIF(const Source& s, Header& h) {
     uint32_t globalSize;
@@ -260,7 +264,8 @@ int ReadGIF(const Source& s, Raster& r) {
                 rowOrder.push_back(y);
         }
         for (uint32_t i = 0; i < ht; ++i)
-            std::memcpy(&r.pixels[size_t(top + rowOrder[i]) * r.width + left], &indexes[size_t(i) * w], w);
+            std::memcpy(&r.pixels[size_t(top + rowOrder[i]) * r.width + left],
+                        &indexes[size_t(i) * w], w);
         if (r.paletteCount == 0) {
             r.palette[0] = ISRGBQuad{0, 0, 0, 0};
             r.palette[1] = ISRGBQuad{255, 255, 255, 0};
@@ -272,7 +277,8 @@ int ReadGIF(const Source& s, Raster& r) {
 }
 
 int WriteGIF(const RasterView& img, std::vector<uint8_t>& out) {
-    if (img.bits != 8 || img.width == 0 || img.height == 0 || img.width > 65535 || img.height > 65535)
+    if (img.bits != 8 || img.width == 0 || img.height == 0 || img.width > 65535 ||
+        img.height > 65535)
         return IS_ERR_BAD_PARAM;
     const bool transparent = img.transparentIndex >= 0 && img.transparentIndex <= 255;
     const char* magic = transparent ? "GIF89a" : "GIF87a";
@@ -301,4 +307,4 @@ int WriteGIF(const RasterView& img, std::vector<uint8_t>& out) {
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

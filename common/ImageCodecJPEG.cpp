@@ -16,7 +16,9 @@ struct ErrorManager {
     jmp_buf jump;
 };
 
-void OnError(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
+void OnError(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
 void OnMessage(j_common_ptr, int) {}
 
 struct Decompressor {
@@ -40,7 +42,7 @@ void FillHeader(const jpeg_decompress_struct& c, Header& h) {
         h.resolution.unit = c.density_unit;
     }
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderJPEG(const Source& s, Header& h) {
     Decompressor d;
@@ -64,7 +66,8 @@ int ReadJPEG(const Source& s, Raster& r) {
     if (!SaneSize(d.cinfo.image_width, d.cinfo.image_height))
         return IS_ERR_BAD_DATA;
     const bool grey = d.cinfo.num_components == 1;
-    const bool isCmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    const bool isCmyk =
+        d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = grey ? JCS_GRAYSCALE : isCmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d.cinfo);
     r.width = d.cinfo.output_width;
@@ -120,7 +123,10 @@ int WriteJPEG(const RasterView& img, const WriteSettings& settings, std::vector<
     cinfo.input_components = img.bits == 8 ? 1 : 3;
     cinfo.in_color_space = img.bits == 8 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, settings.jpegQuality < 0 ? 0 : settings.jpegQuality > 100 ? 100 : settings.jpegQuality,
+    jpeg_set_quality(&cinfo,
+                     settings.jpegQuality < 0     ? 0
+                     : settings.jpegQuality > 100 ? 100
+                                                  : settings.jpegQuality,
                      TRUE);
     if (settings.jpegProgressive)
         jpeg_simple_progression(&cinfo);
@@ -144,4 +150,4 @@ int WriteJPEG(const RasterView& img, const WriteSettings& settings, std::vector<
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

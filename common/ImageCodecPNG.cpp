@@ -31,7 +31,9 @@ void FlushData(png_structp) {}
 
 void Quiet(png_structp, png_const_charp) {}
 
-void ThrowingError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ThrowingError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 // Owns a read structure and its info for the lifetime of one read.
 struct ReadSession {
@@ -62,7 +64,7 @@ void FillHeader(png_structp png, png_infop info, Header& h) {
         h.resolution.unit = unit;
     }
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderPNG(const Source& s, Header& h) {
     ReadSession session(s);
@@ -105,8 +107,9 @@ int ReadPNG(const Source& s, Raster& r) {
             png_color_16p unused = nullptr;
             png_get_tRNS(png, info, &alpha, &alphaCount, &unused);
             for (int i = 0; i < count && i < 256; ++i)
-                r.palette[i] = ISRGBQuad{palette[i].blue, palette[i].green, palette[i].red,
-                                         uint8_t(i < alphaCount ? alpha[i] : (alphaCount ? 255 : 0))};
+                r.palette[i] =
+                    ISRGBQuad{palette[i].blue, palette[i].green, palette[i].red,
+                              uint8_t(i < alphaCount ? alpha[i] : (alphaCount ? 255 : 0))};
             r.paletteCount = uint32_t(count);
         } else {
             const int levels = 1 << depth;
@@ -161,18 +164,29 @@ int WritePNG(const RasterView& img, const WriteSettings& settings, std::vector<u
     int colorType, depth = 8;
     switch (img.bits) {
     case 1:
-    case 8: colorType = PNG_COLOR_TYPE_PALETTE; depth = int(img.bits); break;
-    case 24: colorType = PNG_COLOR_TYPE_RGB; break;
-    case 32: colorType = PNG_COLOR_TYPE_RGB_ALPHA; break;
-    default: png_destroy_write_struct(&png, &info); return IS_ERR_BAD_PARAM;
+    case 8:
+        colorType = PNG_COLOR_TYPE_PALETTE;
+        depth = int(img.bits);
+        break;
+    case 24:
+        colorType = PNG_COLOR_TYPE_RGB;
+        break;
+    case 32:
+        colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        break;
+    default:
+        png_destroy_write_struct(&png, &info);
+        return IS_ERR_BAD_PARAM;
     }
     png_set_IHDR(png, info, img.width, img.height, depth, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        const uint32_t count = std::max<uint32_t>(1, std::min<uint32_t>(img.paletteCount, 1u << depth));
+        const uint32_t count =
+            std::max<uint32_t>(1, std::min<uint32_t>(img.paletteCount, 1u << depth));
         png_color palette[256] = {};
         for (uint32_t i = 0; i < count; ++i)
-            palette[i] = png_color{img.palette[i].rgbRed, img.palette[i].rgbGreen, img.palette[i].rgbBlue};
+            palette[i] =
+                png_color{img.palette[i].rgbRed, img.palette[i].rgbGreen, img.palette[i].rgbBlue};
         png_set_PLTE(png, info, palette, int(count));
         if (img.transparentIndex >= 0 && uint32_t(img.transparentIndex) < count) {
             png_byte alpha[256];
@@ -195,4 +209,4 @@ int WritePNG(const RasterView& img, const WriteSettings& settings, std::vector<u
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

@@ -8,9 +8,15 @@
 namespace imagekit {
 
 namespace {
-uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t BE32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint16_t LE16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint16_t BE16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+uint32_t BE32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 void PutLE16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(uint8_t(x));
     v.push_back(uint8_t(x >> 8));
@@ -35,12 +41,14 @@ int ParseTga(const Source& s, TgaHeader& t) {
     if (s.size < 18)
         return IS_ERR_BAD_DATA;
     const uint8_t* p = s.data;
-    t = TgaHeader{p[0], p[1], p[2], LE16(p + 3), LE16(p + 5), p[7], LE16(p + 12), LE16(p + 14), p[16], p[17], 0};
+    t = TgaHeader{p[0],  p[1],  p[2], LE16(p + 3), LE16(p + 5), p[7], LE16(p + 12), LE16(p + 14),
+                  p[16], p[17], 0};
     const uint8_t base = t.imageType & ~8;
-    if (t.imageType == 0 || (base != 1 && base != 2 && base != 3) || t.imageType > 11 || t.mapType > 1)
+    if (t.imageType == 0 || (base != 1 && base != 2 && base != 3) || t.imageType > 11 ||
+        t.mapType > 1)
         return IS_ERR_BAD_DATA;
-    if (base == 1 && (t.mapType != 1 || t.bits != 8 || (t.mapBits != 24 && t.mapBits != 32 && t.mapBits != 16 &&
-                                                        t.mapBits != 15)))
+    if (base == 1 && (t.mapType != 1 || t.bits != 8 ||
+                      (t.mapBits != 24 && t.mapBits != 32 && t.mapBits != 16 && t.mapBits != 15)))
         return IS_ERR_BAD_DATA;
     if (base == 2 && t.bits != 16 && t.bits != 15 && t.bits != 24 && t.bits != 32)
         return IS_ERR_BAD_DATA;
@@ -76,7 +84,12 @@ int ParsePcx(const Source& s, PcxHeader& h) {
     const uint16_t xmin = LE16(p + 4), ymin = LE16(p + 6), xmax = LE16(p + 8), ymax = LE16(p + 10);
     if (xmax < xmin || ymax < ymin)
         return IS_ERR_BAD_DATA;
-    h = PcxHeader{p[3], p[65], uint32_t(xmax - xmin) + 1, uint32_t(ymax - ymin) + 1, LE16(p + 66), LE16(p + 12),
+    h = PcxHeader{p[3],
+                  p[65],
+                  uint32_t(xmax - xmin) + 1,
+                  uint32_t(ymax - ymin) + 1,
+                  LE16(p + 66),
+                  LE16(p + 12),
                   LE16(p + 14)};
     const bool known = (h.bits == 8 && (h.planes == 1 || h.planes == 3 || h.planes == 4)) ||
                        (h.bits == 1 && (h.planes == 1 || h.planes == 4));
@@ -133,7 +146,7 @@ int ParseWbmp(const Source& s, uint32_t& w, uint32_t& h, size_t& pos) {
         return IS_ERR_BAD_DATA;
     return IS_OK;
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderTGA(const Source& s, Header& h) {
     TgaHeader t;
@@ -194,7 +207,8 @@ int ReadTGA(const Source& s, Raster& r) {
             if (size_t(end - p) < need)
                 return IS_ERR_BAD_DATA;
             for (size_t k = 0; k < count; ++k)
-                std::memcpy(&raw[(i + k) * pixelBytes], (packet & 0x80) ? p : p + k * pixelBytes, pixelBytes);
+                std::memcpy(&raw[(i + k) * pixelBytes], (packet & 0x80) ? p : p + k * pixelBytes,
+                            pixelBytes);
             p += need;
             i += count;
         }
@@ -203,7 +217,8 @@ int ReadTGA(const Source& s, Raster& r) {
     const bool topDown = t.descriptor & 0x20, rightToLeft = t.descriptor & 0x10;
     for (uint32_t y = 0; y < r.height; ++y)
         for (uint32_t x = 0; x < r.width; ++x) {
-            const uint32_t sy = topDown ? y : r.height - 1 - y, sx = rightToLeft ? r.width - 1 - x : x;
+            const uint32_t sy = topDown ? y : r.height - 1 - y,
+                           sx = rightToLeft ? r.width - 1 - x : x;
             const uint8_t* in = &raw[(size_t(sy) * r.width + sx) * pixelBytes];
             uint8_t* out = &r.pixels[(size_t(y) * r.width + x) * outBytes];
             if (outBytes == 1) {
@@ -234,7 +249,7 @@ int WriteTGA(const RasterView& img, std::vector<uint8_t>& out) {
     PutLE16(out, img.width);
     PutLE16(out, img.height);
     out.push_back(uint8_t(img.bits));
-    out.push_back(0x20);  // rows top-down
+    out.push_back(0x20); // rows top-down
     if (mapped)
         for (uint32_t i = 0; i < 256; ++i) {
             const ISRGBQuad e = i < img.paletteCount ? img.palette[i] : ISRGBQuad{};
@@ -321,7 +336,8 @@ int ReadPCX(const Source& s, Raster& r) {
             for (uint32_t x = 0; x < r.width; ++x) {
                 uint8_t v = 0;
                 for (uint32_t plane = 0; plane < 4; ++plane)
-                    v |= uint8_t(((line[plane * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1) << plane);
+                    v |= uint8_t(((line[plane * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1)
+                                 << plane);
                 out[x] = v;
             }
         } else {
@@ -425,4 +441,4 @@ int ReadHeaderPSD(const Source& s, Header& h) {
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

@@ -50,9 +50,15 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence) {
     return toff_t(s->pos);
 }
 
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t h) { return static_cast<Stream*>(h)->size; }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+int CloseProc(thandle_t) {
+    return 0;
+}
+toff_t SizeProc(thandle_t h) {
+    return static_cast<Stream*>(h)->size;
+}
+int MapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 struct Quiet {
@@ -74,8 +80,8 @@ struct File {
 };
 
 TIFF* OpenRead(Stream& s) {
-    return TIFFClientOpen("memory", "rm", &s, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
-                          UnmapProc);
+    return TIFFClientOpen("memory", "rm", &s, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                          MapProc, UnmapProc);
 }
 
 void FillHeader(TIFF* tif, Header& h) {
@@ -124,7 +130,8 @@ int ReadIndexed(TIFF* tif, uint16_t bps, uint16_t photometric, Raster& r) {
         if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue))
             return IS_ERR_BAD_DATA;
         for (int i = 0; i < levels; ++i)
-            r.palette[i] = ISRGBQuad{uint8_t(blue[i] >> 8), uint8_t(green[i] >> 8), uint8_t(red[i] >> 8), 0};
+            r.palette[i] =
+                ISRGBQuad{uint8_t(blue[i] >> 8), uint8_t(green[i] >> 8), uint8_t(red[i] >> 8), 0};
     } else {
         for (int i = 0; i < levels; ++i) {
             uint8_t v = uint8_t(i * 255 / (levels - 1));
@@ -152,7 +159,7 @@ int ReadRGB(TIFF* tif, uint16_t spp, Raster& r) {
     r.paletteCount = 0;
     return IS_OK;
 }
-}  // namespace
+} // namespace
 
 int ReadHeaderTIFF(const Source& src, Header& h) {
     Quiet quiet;
@@ -183,17 +190,19 @@ int ReadTIFF(const Source& src, int page, Raster& r) {
     TIFFGetFieldDefaulted(f.tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetField(f.tif, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(f.tif, TIFFTAG_PLANARCONFIG, &planar);
-    const bool indexed = spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8) &&
-                         (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
-                          photometric == PHOTOMETRIC_MINISWHITE) &&
-                         !TIFFIsTiled(f.tif);
+    const bool indexed =
+        spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8) &&
+        (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
+         photometric == PHOTOMETRIC_MINISWHITE) &&
+        !TIFFIsTiled(f.tif);
     if (indexed)
         return ReadIndexed(f.tif, bps, photometric, r);
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
     TIFFGetField(f.tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-    if (photometric == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) && planar == PLANARCONFIG_CONTIG &&
-        !TIFFIsTiled(f.tif) && (spp == 3 || (extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA)))
+    if (photometric == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) &&
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(f.tif) &&
+        (spp == 3 || (extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA)))
         return ReadRGB(f.tif, spp, r);
 
     // Everything else goes through libtiff's RGBA reader.
@@ -227,8 +236,8 @@ int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<
         return IS_ERR_BAD_PARAM;
     out.clear();
     Stream s{nullptr, &out, 0, 0};
-    File f(TIFFClientOpen("memory", "w", &s, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
-                          UnmapProc));
+    File f(TIFFClientOpen("memory", "w", &s, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                          MapProc, UnmapProc));
     if (!f.tif)
         return IS_ERR_FILE_WRITE;
     TIFF* tif = f.tif;
@@ -248,7 +257,8 @@ int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<
         };
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, lum(0) > lum(1) ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                     lum(0) > lum(1) ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
         break;
     }
     case 8:
@@ -273,13 +283,15 @@ int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<
             TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
         }
         break;
-    default: return IS_ERR_BAD_PARAM;
+    default:
+        return IS_ERR_BAD_PARAM;
     }
     const Resolution& res = settings.resolution;
     if (res.x > 0 && res.y > 0) {
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(res.x));
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(res.y));
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(res.unit >= 1 && res.unit <= 3 ? res.unit : 1));
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT,
+                     uint16_t(res.unit >= 1 && res.unit <= 3 ? res.unit : 1));
     }
     const size_t rowBytes = img.RowBytes();
     std::vector<uint8_t> line(rowBytes);
@@ -293,4 +305,4 @@ int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<
     return IS_OK;
 }
 
-}  // namespace imagekit
+} // namespace imagekit

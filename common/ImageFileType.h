@@ -43,7 +43,8 @@ int GetImageTypeFromExtension(const std::string& name);
 int DetectImageType(const imagekit::Source& source, const char* name, uint32_t* width = nullptr,
                     uint32_t* height = nullptr);
 // The type of a file; IS_TYPE_NONE when it cannot be read.
-int GetImageFileType(const std::string& path, uint32_t* width = nullptr, uint32_t* height = nullptr);
+int GetImageFileType(const std::string& path, uint32_t* width = nullptr,
+                     uint32_t* height = nullptr);
 // The codec format that reads and writes a type code.
 imagekit::Format FormatOfImageType(int type);
 // Reads a whole file; 0, or IS_ERR_FILE_OPEN / IS_ERR_FILE_READ.

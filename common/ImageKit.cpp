@@ -9,11 +9,16 @@ namespace imagekit {
 
 size_t Raster::RowBytesFor(uint32_t width, uint32_t bits) {
     switch (bits) {
-    case 1: return (size_t(width) + 7) / 8;
-    case 8: return width;
-    case 24: return size_t(width) * 3;
-    case 32: return size_t(width) * 4;
-    default: return 0;
+    case 1:
+        return (size_t(width) + 7) / 8;
+    case 8:
+        return width;
+    case 24:
+        return size_t(width) * 3;
+    case 32:
+        return size_t(width) * 4;
+    default:
+        return 0;
     }
 }
 
@@ -58,49 +63,78 @@ Format GuessFormat(const Source& s) {
 
 int ReadHeader(Format format, const Source& s, Header& header) {
     switch (format) {
-    case FMT_PNG: return ReadHeaderPNG(s, header);
-    case FMT_JPEG: return ReadHeaderJPEG(s, header);
-    case FMT_TIFF: return ReadHeaderTIFF(s, header);
-    case FMT_BMP: return ReadHeaderBMP(s, header);
-    case FMT_GIF: return ReadHeaderGIF(s, header);
-    case FMT_TGA: return ReadHeaderTGA(s, header);
-    case FMT_PCX: return ReadHeaderPCX(s, header);
-    case FMT_WBMP: return ReadHeaderWBMP(s, header);
-    case FMT_PSD: return ReadHeaderPSD(s, header);
-    default: return IS_ERR_UNSUPPORTED;
+    case FMT_PNG:
+        return ReadHeaderPNG(s, header);
+    case FMT_JPEG:
+        return ReadHeaderJPEG(s, header);
+    case FMT_TIFF:
+        return ReadHeaderTIFF(s, header);
+    case FMT_BMP:
+        return ReadHeaderBMP(s, header);
+    case FMT_GIF:
+        return ReadHeaderGIF(s, header);
+    case FMT_TGA:
+        return ReadHeaderTGA(s, header);
+    case FMT_PCX:
+        return ReadHeaderPCX(s, header);
+    case FMT_WBMP:
+        return ReadHeaderWBMP(s, header);
+    case FMT_PSD:
+        return ReadHeaderPSD(s, header);
+    default:
+        return IS_ERR_UNSUPPORTED;
     }
 }
 
 int Read(Format format, const Source& s, int page, Raster& raster) {
     try {
         switch (format) {
-        case FMT_PNG: return ReadPNG(s, raster);
-        case FMT_JPEG: return ReadJPEG(s, raster);
-        case FMT_TIFF: return ReadTIFF(s, page, raster);
-        case FMT_BMP: return ReadBMP(s, raster);
-        case FMT_GIF: return ReadGIF(s, raster);
-        case FMT_TGA: return ReadTGA(s, raster);
-        case FMT_PCX: return ReadPCX(s, raster);
-        case FMT_WBMP: return ReadWBMP(s, raster);
-        default: return IS_ERR_UNSUPPORTED;
+        case FMT_PNG:
+            return ReadPNG(s, raster);
+        case FMT_JPEG:
+            return ReadJPEG(s, raster);
+        case FMT_TIFF:
+            return ReadTIFF(s, page, raster);
+        case FMT_BMP:
+            return ReadBMP(s, raster);
+        case FMT_GIF:
+            return ReadGIF(s, raster);
+        case FMT_TGA:
+            return ReadTGA(s, raster);
+        case FMT_PCX:
+            return ReadPCX(s, raster);
+        case FMT_WBMP:
+            return ReadWBMP(s, raster);
+        default:
+            return IS_ERR_UNSUPPORTED;
         }
     } catch (const std::bad_alloc&) {
         return IS_ERR_MEMORY;
     }
 }
 
-int Write(Format format, const RasterView& image, const WriteSettings& settings, std::vector<uint8_t>& out) {
+int Write(Format format, const RasterView& image, const WriteSettings& settings,
+          std::vector<uint8_t>& out) {
     try {
         switch (format) {
-        case FMT_PNG: return WritePNG(image, settings, out);
-        case FMT_JPEG: return WriteJPEG(image, settings, out);
-        case FMT_TIFF: return WriteTIFF(image, settings, out);
-        case FMT_BMP: return WriteBMP(image, settings, out);
-        case FMT_GIF: return WriteGIF(image, out);
-        case FMT_TGA: return WriteTGA(image, out);
-        case FMT_PCX: return WritePCX(image, settings, out);
-        case FMT_WBMP: return WriteWBMP(image, out);
-        default: return IS_ERR_UNSUPPORTED;
+        case FMT_PNG:
+            return WritePNG(image, settings, out);
+        case FMT_JPEG:
+            return WriteJPEG(image, settings, out);
+        case FMT_TIFF:
+            return WriteTIFF(image, settings, out);
+        case FMT_BMP:
+            return WriteBMP(image, settings, out);
+        case FMT_GIF:
+            return WriteGIF(image, out);
+        case FMT_TGA:
+            return WriteTGA(image, out);
+        case FMT_PCX:
+            return WritePCX(image, settings, out);
+        case FMT_WBMP:
+            return WriteWBMP(image, out);
+        default:
+            return IS_ERR_UNSUPPORTED;
         }
     } catch (const std::bad_alloc&) {
         return IS_ERR_MEMORY;
@@ -251,15 +285,16 @@ void MedianCut(const std::vector<uint32_t>& histogram, ISRGBQuad* palette, uint3
         e.rgbReserved = 0;
     }
 }
-}  // namespace
+} // namespace
 
-void QuantizeRGB(const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* dst, ISRGBQuad* palette,
-                 uint32_t& paletteCount) {
+void QuantizeRGB(const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* dst,
+                 ISRGBQuad* palette, uint32_t& paletteCount) {
     const size_t n = size_t(width) * height;
     std::unordered_map<uint32_t, uint8_t> exact;
     bool fits = true;
     for (size_t i = 0; i < n && fits; ++i) {
-        const uint32_t c = (uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
+        const uint32_t c =
+            (uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
         if (exact.count(c))
             continue;
         if (exact.size() == 256)
@@ -272,24 +307,27 @@ void QuantizeRGB(const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* d
         for (const auto& [c, index] : exact)
             palette[index] = ISRGBQuad{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0};
         for (size_t i = 0; i < n; ++i)
-            dst[i] = exact[(uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2]];
+            dst[i] = exact[(uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) |
+                           rgb[i * 3 + 2]];
         return;
     }
     std::vector<uint32_t> histogram(32768, 0);
     for (size_t i = 0; i < n; ++i)
-        ++histogram[size_t((rgb[i * 3] >> 3) << 10 | (rgb[i * 3 + 1] >> 3) << 5 | (rgb[i * 3 + 2] >> 3))];
+        ++histogram[size_t((rgb[i * 3] >> 3) << 10 | (rgb[i * 3 + 1] >> 3) << 5 |
+                           (rgb[i * 3 + 2] >> 3))];
     MedianCut(histogram, palette, paletteCount);
     std::vector<int> cache(32768, -1);
     for (size_t i = 0; i < n; ++i) {
-        const size_t k = size_t((rgb[i * 3] >> 3) << 10 | (rgb[i * 3 + 1] >> 3) << 5 | (rgb[i * 3 + 2] >> 3));
+        const size_t k =
+            size_t((rgb[i * 3] >> 3) << 10 | (rgb[i * 3 + 1] >> 3) << 5 | (rgb[i * 3 + 2] >> 3));
         if (cache[k] < 0)
             cache[k] = Nearest(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], palette, paletteCount);
         dst[i] = static_cast<uint8_t>(cache[k]);
     }
 }
 
-void DitherRGBToPalette(const uint8_t* rgb, uint32_t width, uint32_t height, const ISRGBQuad* palette,
-                        uint32_t count, uint8_t* dst) {
+void DitherRGBToPalette(const uint8_t* rgb, uint32_t width, uint32_t height,
+                        const ISRGBQuad* palette, uint32_t count, uint8_t* dst) {
     // Floyd-Steinberg error diffusion over two rows of errors.
     std::vector<int> errors(size_t(width + 2) * 3 * 2, 0);
     int* current = errors.data();
@@ -303,7 +341,8 @@ void DitherRGBToPalette(const uint8_t* rgb, uint32_t width, uint32_t height, con
                 v[c] = std::clamp(p[c] + current[(x + 1) * 3 + c] / 16, 0, 255);
             const uint8_t index = Nearest(v[0], v[1], v[2], palette, count);
             dst[size_t(y) * width + x] = index;
-            const int chosen[3] = {palette[index].rgbRed, palette[index].rgbGreen, palette[index].rgbBlue};
+            const int chosen[3] = {palette[index].rgbRed, palette[index].rgbGreen,
+                                   palette[index].rgbBlue};
             for (int c = 0; c < 3; ++c) {
                 const int e = v[c] - chosen[c];
                 current[(x + 2) * 3 + c] += e * 7;
@@ -341,7 +380,8 @@ Taps ComputeTaps(uint32_t srcN, uint32_t dstN, Filter filter) {
             const uint32_t s1 = std::min<uint32_t>(uint32_t(std::ceil(b)), srcN);
             taps.first[d] = s0;
             for (uint32_t s = s0; s < std::max(s1, s0 + 1); ++s)
-                w.push_back(float(std::max(0.0, std::min<double>(b, s + 1) - std::max<double>(a, s))));
+                w.push_back(
+                    float(std::max(0.0, std::min<double>(b, s + 1) - std::max<double>(a, s))));
         } else {
             const double support = std::max(scale, 1.0);
             const double centre = (d + 0.5) * scale - 0.5;
@@ -371,8 +411,8 @@ Taps ComputeTaps(uint32_t srcN, uint32_t dstN, Filter filter) {
 
 // Separable resampling of interleaved channels; with alpha (channel 3) the colour channels
 // are weighted by it so that transparent pixels lend no colour to their neighbours.
-void ResampleFloat(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t ch, bool alpha, float* out, uint32_t dw,
-                   uint32_t dh, Filter filter) {
+void ResampleFloat(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t ch, bool alpha,
+                   float* out, uint32_t dw, uint32_t dh, Filter filter) {
     const Taps tx = ComputeTaps(sw, dw, filter), ty = ComputeTaps(sh, dh, filter);
     std::vector<float> pass(size_t(dw) * sh * ch, 0.0f);
     for (uint32_t y = 0; y < sh; ++y)
@@ -404,25 +444,29 @@ void ResampleFloat(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t ch, bo
         }
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-}  // namespace
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+} // namespace
 
-void ResampleColour(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t channels, uint8_t* dst, uint32_t dw,
-                    uint32_t dh, Filter filter) {
+void ResampleColour(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t channels, uint8_t* dst,
+                    uint32_t dw, uint32_t dh, Filter filter) {
     std::vector<float> out(size_t(dw) * dh * channels);
     ResampleFloat(src, sw, sh, channels, channels == 4, out.data(), dw, dh, filter);
     for (size_t i = 0; i < out.size(); ++i)
         dst[i] = ToByte(out[i]);
 }
 
-void ResampleIndexes(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh) {
+void ResampleIndexes(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                     uint32_t dh) {
     const Taps tx = ComputeTaps(sw, dw, Filter::Nearest), ty = ComputeTaps(sh, dh, Filter::Nearest);
     for (uint32_t y = 0; y < dh; ++y)
         for (uint32_t x = 0; x < dw; ++x)
             dst[size_t(y) * dw + x] = src[size_t(ty.first[y]) * sw + tx.first[x]];
 }
 
-static std::vector<float> OneBitCoverage(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh) {
+static std::vector<float> OneBitCoverage(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t dw,
+                                         uint32_t dh) {
     std::vector<uint8_t> bytes(size_t(sw) * sh);
     Unpack1To8(src, sw, sh, bytes.data());
     for (uint8_t& b : bytes)
@@ -432,7 +476,8 @@ static std::vector<float> OneBitCoverage(const uint8_t* src, uint32_t sw, uint32
     return cover;
 }
 
-void Resample1Bit(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh, int level) {
+void Resample1Bit(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                  uint32_t dh, int level) {
     const std::vector<float> cover = OneBitCoverage(src, sw, sh, dw, dh);
     const size_t rowBytes = (size_t(dw) + 7) / 8;
     std::memset(dst, 0, rowBytes * dh);
@@ -442,8 +487,8 @@ void Resample1Bit(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, ui
                 dst[y * rowBytes + x / 8] |= uint8_t(0x80 >> (x & 7));
 }
 
-void Resample1BitToGrey(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh,
-                        uint8_t grey0, uint8_t grey1) {
+void Resample1BitToGrey(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                        uint32_t dh, uint8_t grey0, uint8_t grey1) {
     const std::vector<float> cover = OneBitCoverage(src, sw, sh, dw, dh);
     for (size_t i = 0; i < cover.size(); ++i) {
         const float share = cover[i] / 255.0f;
@@ -451,4 +496,4 @@ void Resample1BitToGrey(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* d
     }
 }
 
-}  // namespace imagekit
+} // namespace imagekit

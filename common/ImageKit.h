@@ -120,7 +120,8 @@ int ReadHeader(Format format, const Source& source, Header& header);
 // Reads a page at the file's own depth brought to 1, 8, 24 or 32 bits.
 int Read(Format format, const Source& source, int page, Raster& raster);
 // Writes the pixels; which depths a format takes is up to the caller (the image object).
-int Write(Format format, const RasterView& image, const WriteSettings& settings, std::vector<uint8_t>& out);
+int Write(Format format, const RasterView& image, const WriteSettings& settings,
+          std::vector<uint8_t>& out);
 
 // Per-format entry points behind the three above.
 int ReadHeaderPNG(const Source&, Header&);
@@ -157,27 +158,29 @@ void ExpandIndexed(const RasterView& src, uint32_t bits, bool withPaletteAlpha, 
 void Unpack1To8(const uint8_t* src, uint32_t width, uint32_t height, uint8_t* dst);
 // Chooses up to 256 colours for 24-bit pixels (exactly when there are at most 256) and maps
 // every pixel to its nearest one.
-void QuantizeRGB(const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* dst, ISRGBQuad* palette,
-                 uint32_t& paletteCount);
+void QuantizeRGB(const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* dst,
+                 ISRGBQuad* palette, uint32_t& paletteCount);
 // Maps 24-bit pixels onto a given palette with error diffusion.
-void DitherRGBToPalette(const uint8_t* rgb, uint32_t width, uint32_t height, const ISRGBQuad* palette,
-                        uint32_t count, uint8_t* dst);
+void DitherRGBToPalette(const uint8_t* rgb, uint32_t width, uint32_t height,
+                        const ISRGBQuad* palette, uint32_t count, uint8_t* dst);
 // Blends RGBA pixels onto a white background.
 void BlendRGBAOnWhite(const uint8_t* rgba, uint32_t width, uint32_t height, uint8_t* rgb);
 
 // Resampling filters the image object chooses from its mode numbers.
 enum class Filter { Nearest, Box, Bilinear };
 // Resamples 24-bit (channels 3) or 32-bit (channels 4, alpha-weighted) pixels.
-void ResampleColour(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t channels, uint8_t* dst, uint32_t dw,
-                    uint32_t dh, Filter filter);
+void ResampleColour(const uint8_t* src, uint32_t sw, uint32_t sh, uint32_t channels, uint8_t* dst,
+                    uint32_t dw, uint32_t dh, Filter filter);
 // Resamples 8-bit indexes by nearest neighbour.
-void ResampleIndexes(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh);
+void ResampleIndexes(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                     uint32_t dh);
 // Resamples 1-bit pixels: a target pixel is 1 when the share of 1 bits under it, scaled to
 // 0-255, reaches the level.
-void Resample1Bit(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh, int level);
+void Resample1Bit(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                  uint32_t dh, int level);
 // Resamples 1-bit pixels into 8-bit grey levels, mixing the grey levels of index 0 and
 // index 1 by their share of the area.
-void Resample1BitToGrey(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw, uint32_t dh,
-                        uint8_t grey0, uint8_t grey1);
+void Resample1BitToGrey(const uint8_t* src, uint32_t sw, uint32_t sh, uint8_t* dst, uint32_t dw,
+                        uint32_t dh, uint8_t grey0, uint8_t grey1);
 
-}  // namespace imagekit
+} // namespace imagekit

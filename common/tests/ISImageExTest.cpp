@@ -21,7 +21,8 @@ const struct DepthCase {
     uint32_t fileBits;
     uint32_t bits;
 } kDepths[] = {
-    {"good-1.bmp", 1, 1}, {"good-4.bmp", 4, 8}, {"good-8.bmp", 8, 8}, {"good-24.bmp", 24, 24}, {"good-rgba.png", 32, 32},
+    {"good-1.bmp", 1, 1},    {"good-4.bmp", 4, 8},      {"good-8.bmp", 8, 8},
+    {"good-24.bmp", 24, 24}, {"good-rgba.png", 32, 32},
 };
 
 void Load(CISImageEx& img, const char* file) {
@@ -34,7 +35,8 @@ TEST(ISImageEx, CreateSizesBuffersByDepth) {
         size_t rowBytes, bufferSize;
         uint32_t paletteCount;
     } rows[] = {
-        {10, 3, 1, 2, 6, 2}, {8, 2, 1, 1, 2, 2}, {7, 3, 8, 7, 21, 256}, {5, 2, 24, 15, 30, 0}, {5, 2, 32, 20, 40, 0},
+        {10, 3, 1, 2, 6, 2},   {8, 2, 1, 1, 2, 2},    {7, 3, 8, 7, 21, 256},
+        {5, 2, 24, 15, 30, 0}, {5, 2, 32, 20, 40, 0},
     };
     for (const auto& row : rows) {
         CISImageEx img;
@@ -51,7 +53,7 @@ TEST(ISImageEx, CreateSizesBuffersByDepth) {
 
 TEST(ISImageEx, FreeKeepsPropertiesAndSettings) {
     CISImageEx img;
-        Load(img, "good-transparent.gif");
+    Load(img, "good-transparent.gif");
     img.m_jpegQuality = 90;
     img.FreePixels();
     EXPECT_FALSE(img.IsLoaded());
@@ -66,7 +68,9 @@ TEST(ISImageEx, FreeKeepsPropertiesAndSettings) {
 TEST(ISImageEx, EveryOperationRefusesAnEmptyImage) {
     CISImageEx empty, other;
     const std::function<int()> ops[] = {
-        [&] { return empty.Crop({0, 0, 1, 1}); },
+        [&] {
+            return empty.Crop({0, 0, 1, 1});
+        },
         [&] { return empty.Resize(2, 2, 0, false); },
         [&] { return empty.ConvertTo8Bit(nullptr, 0); },
         [&] { return empty.ConvertTo24Bit(); },
@@ -111,7 +115,7 @@ TEST(ISImageEx, OperationsOnEveryDepth) {
         for (uint32_t target : {8u, 24u, 32u}) {
             CISImageEx conv;
             ASSERT_EQ(conv.CopyFrom(source), 0);
-            const int rc = target == 8 ? conv.ConvertTo8Bit(nullptr, 0)
+            const int rc = target == 8    ? conv.ConvertTo8Bit(nullptr, 0)
                            : target == 24 ? conv.ConvertTo24Bit()
                                           : conv.ConvertTo32Bit();
             ASSERT_EQ(rc, 0) << target;
@@ -122,7 +126,8 @@ TEST(ISImageEx, OperationsOnEveryDepth) {
                     if (d.bits == 32 && target != 32) {
                         // Flattened onto white.
                         for (int c = 0; c < 3; ++c)
-                            want[c] = uint8_t((want[c] * want[3] + 255 * (255 - want[3]) + 127) / 255);
+                            want[c] =
+                                uint8_t((want[c] * want[3] + 255 * (255 - want[3]) + 127) / 255);
                         want[3] = 255;
                     }
                     EXPECT_EQ(got, want) << target << " bits at " << x << "," << y;
@@ -149,7 +154,8 @@ TEST(ISImageEx, OperationsOnEveryDepth) {
         CISImageEx greyed;
         ASSERT_EQ(greyed.CopyFrom(source), 0);
         ASSERT_EQ(greyed.Resize(10, 6, 6, true), 0);
-        EXPECT_EQ(greyed.GetBitsPerPixel(), d.bits == 1 ? 8u : d.bits) << "only 1-bit images turn grey";
+        EXPECT_EQ(greyed.GetBitsPerPixel(), d.bits == 1 ? 8u : d.bits)
+            << "only 1-bit images turn grey";
     }
 }
 
@@ -172,10 +178,10 @@ TEST(ISImageEx, FailedOperationsKeepTheOldPixels) {
 
 TEST(ISImageEx, CropNormalisesAndClipsTheRectangle) {
     CISImageEx source;
-        Load(source, "good-24.bmp");
+    Load(source, "good-24.bmp");
     const struct {
         ISRect rect;
-        ISRect expected;  // in source coordinates
+        ISRect expected; // in source coordinates
         const char* why;
     } rows[] = {
         {{4, 3, 1, 1}, {1, 1, 4, 3}, "left above right and top above bottom are swapped"},
@@ -190,13 +196,15 @@ TEST(ISImageEx, CropNormalisesAndClipsTheRectangle) {
         ASSERT_EQ(img.GetHeight(), uint32_t(row.expected.bottom - row.expected.top)) << row.why;
         for (uint32_t y = 0; y < img.GetHeight(); ++y)
             for (uint32_t x = 0; x < img.GetWidth(); ++x)
-                EXPECT_EQ(PixelAt(img, x, y), PixelAt(source, x + row.expected.left, y + row.expected.top)) << row.why;
+                EXPECT_EQ(PixelAt(img, x, y),
+                          PixelAt(source, x + row.expected.left, y + row.expected.top))
+                    << row.why;
     }
 }
 
 TEST(ISImageEx, ConversionsIntoAnotherImageLeaveTheSource) {
     CISImageEx source;
-        Load(source, "good-1.bmp");
+    Load(source, "good-1.bmp");
     const auto before = Pixels(source);
     CISImageEx out8, out24, out32;
     ASSERT_EQ(source.ConvertTo8BitInto(out8, nullptr, 0), 0);
@@ -297,10 +305,11 @@ TEST(ISImageEx, ShrinkingOneBitImagesKeepsThinLines) {
         ASSERT_EQ(img.Create(16, 16, 1), 0);
         img.GetPalette()[0] = ISRGBQuad{0, 0, 0, 0};
         img.GetPalette()[1] = ISRGBQuad{255, 255, 255, 0};
-        std::fill(img.GetPixels(), img.GetPixels() + img.GetImageBufferSize(), blackOnWhite ? 0xFF : 0x00);
+        std::fill(img.GetPixels(), img.GetPixels() + img.GetImageBufferSize(),
+                  blackOnWhite ? 0xFF : 0x00);
         for (uint32_t y = 0; y < 16; ++y) {
             uint8_t& b = img.GetPixels()[img.GetRowBytes() * y];
-            b = blackOnWhite ? uint8_t(b & ~0x10) : uint8_t(b | 0x10);  // column 3
+            b = blackOnWhite ? uint8_t(b & ~0x10) : uint8_t(b | 0x10); // column 3
         }
         ASSERT_EQ(img.Resize(8, 8, 0, false), 0);
         const uint8_t line = PixelAt(img, 1, 4)[0], rest = PixelAt(img, 6, 4)[0];
@@ -333,4 +342,4 @@ TEST(ISImageEx, ResizeOfColourAveragesAndCarriesProperties) {
     EXPECT_EQ(p[3], 128);
 }
 
-}  // namespace
+} // namespace

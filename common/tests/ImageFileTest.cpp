@@ -39,7 +39,7 @@ std::array<uint8_t, 4> Expected(Pattern p, uint32_t x, uint32_t y) {
     }
     case Pattern::GifIndexed: {
         if (x == 0)
-            return {40, 50, 60, 255};  // palette entry 5
+            return {40, 50, 60, 255}; // palette entry 5
         auto c = PaletteColour(Index(x, y));
         return {c[0], c[1], c[2], 255};
     }
@@ -161,11 +161,14 @@ TEST(ImageFile, ExtensionTable) {
         const char* name;
         int type;
     } rows[] = {
-        {"a.BMP", IS_TYPE_BMP},   {"a.wbmp", IS_TYPE_WBMP},  {"a.wbm", IS_TYPE_WBMP}, {"a.tga", IS_TYPE_TGA},
-        {"a.jpeg", IS_TYPE_JPG},  {"a.Jpg", IS_TYPE_JPG},    {"a.tif", IS_TYPE_TIFF}, {"a.TIFF", IS_TYPE_TIFF},
-        {"a.pcx", IS_TYPE_PCX},   {"a.gif", IS_TYPE_GIF},    {"a.png", IS_TYPE_PNG},  {"a.wmf", IS_TYPE_WMF},
-        {"a.emf", IS_TYPE_EMF},   {"a.psd", IS_TYPE_PSD},    {"a.xyz", IS_TYPE_NONE}, {"noext", IS_TYPE_NONE},
-        {"dir.png/file", IS_TYPE_NONE},  // the extension is taken from the last "." of the whole name
+        {"a.BMP", IS_TYPE_BMP},      {"a.wbmp", IS_TYPE_WBMP},       {"a.wbm", IS_TYPE_WBMP},
+        {"a.tga", IS_TYPE_TGA},      {"a.jpeg", IS_TYPE_JPG},        {"a.Jpg", IS_TYPE_JPG},
+        {"a.tif", IS_TYPE_TIFF},     {"a.TIFF", IS_TYPE_TIFF},       {"a.pcx", IS_TYPE_PCX},
+        {"a.gif", IS_TYPE_GIF},      {"a.png", IS_TYPE_PNG},         {"a.wmf", IS_TYPE_WMF},
+        {"a.emf", IS_TYPE_EMF},      {"a.psd", IS_TYPE_PSD},         {"a.xyz", IS_TYPE_NONE},
+        {"noext", IS_TYPE_NONE},     {"dir.png/file", IS_TYPE_NONE}, // the extension is taken from
+                                                                     // the last "." of the whole
+                                                                     // name
         {"a.png.bak", IS_TYPE_NONE},
     };
     for (const auto& row : rows)
@@ -175,7 +178,8 @@ TEST(ImageFile, ExtensionTable) {
 TEST(ImageFile, FormatsWithoutReaderAreRecognisedButUnsupported) {
     EXPECT_EQ(GetImageFileType(Fixture("unsupported-grey.psd")), IS_TYPE_PSD_8);
     CISImageEx img;
-    EXPECT_EQ(img.LoadFile(Fixture("unsupported-grey.psd"), true, IS_TYPE_NONE, 0), imagekit::IS_ERR_UNSUPPORTED);
+    EXPECT_EQ(img.LoadFile(Fixture("unsupported-grey.psd"), true, IS_TYPE_NONE, 0),
+              imagekit::IS_ERR_UNSUPPORTED);
     EXPECT_FALSE(img.IsLoaded());
 
     TempFolder temp;
@@ -193,7 +197,8 @@ TEST(ImageFile, LoadFailuresLeaveTheImageEmpty) {
     ASSERT_EQ(img.Create(2, 2, 24), 0);
     EXPECT_EQ(img.LoadFile("", true, IS_TYPE_NONE, 0), 2);
     EXPECT_FALSE(img.IsLoaded());
-    EXPECT_EQ(img.LoadFile(temp / "missing.png", true, IS_TYPE_NONE, 0), imagekit::IS_ERR_FILE_OPEN);
+    EXPECT_EQ(img.LoadFile(temp / "missing.png", true, IS_TYPE_NONE, 0),
+              imagekit::IS_ERR_FILE_OPEN);
     EXPECT_EQ(img.m_fileName, temp / "missing.png");
     // A TIFF page that does not exist.
     EXPECT_NE(img.LoadFile(Fixture("good-rgb.tif"), true, IS_TYPE_NONE, 3), 0);
@@ -202,7 +207,8 @@ TEST(ImageFile, LoadFailuresLeaveTheImageEmpty) {
     // Every fixture cut short fails cleanly or reads (a reader may stop early), never crashes.
     for (const FixtureCase& c : kFixtures) {
         std::ifstream in(Fixture(c.file), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         for (size_t n = 0; n < bytes.size(); n += 3) {
             CISImageEx cut;
             const int rc = cut.LoadFromMemory(bytes.data(), n, true, c.type, 0);
@@ -221,7 +227,8 @@ TEST(ImageFile, PngAlphaIsDroppedUnlessKept) {
 
 TEST(ImageFile, LoadFromMemory) {
     std::ifstream in(Fixture("good-palette.png"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     CISImageEx img;
     ASSERT_EQ(img.LoadFromMemory(bytes.data(), bytes.size(), true, IS_TYPE_NONE, 0), 0);
     EXPECT_EQ(img.m_fileName, "memory");
@@ -230,9 +237,12 @@ TEST(ImageFile, LoadFromMemory) {
 
     // Content of no known format is taken for JPEG, which then fails to read.
     const std::string text = "plain words";
-    EXPECT_EQ(DetectImageType(imagekit::Source{reinterpret_cast<const uint8_t*>(text.data()), text.size()}, nullptr),
-              IS_TYPE_JPG);
-    EXPECT_EQ(img.LoadFromMemory(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true, IS_TYPE_NONE, 0),
+    EXPECT_EQ(
+        DetectImageType(
+            imagekit::Source{reinterpret_cast<const uint8_t*>(text.data()), text.size()}, nullptr),
+        IS_TYPE_JPG);
+    EXPECT_EQ(img.LoadFromMemory(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true,
+                                 IS_TYPE_NONE, 0),
               imagekit::IS_ERR_BAD_DATA);
     EXPECT_FALSE(img.IsLoaded());
 }
@@ -296,7 +306,8 @@ TEST(ImageFile, SavingLeavesTheImageAlone) {
     EXPECT_EQ(rgba.GetBitsPerPixel(), 32u);
     CISImageEx flat;
     ASSERT_EQ(flat.LoadFile(temp / "flat.bmp", true, IS_TYPE_NONE, 0), 0);
-    EXPECT_EQ(PixelAt(flat, 0, 0), (std::array<uint8_t, 4>{255, 255, 255, 255})) << "alpha 0 becomes white";
+    EXPECT_EQ(PixelAt(flat, 0, 0), (std::array<uint8_t, 4>{255, 255, 255, 255}))
+        << "alpha 0 becomes white";
 }
 
 TEST(ImageFile, SaveRefusals) {
@@ -307,14 +318,13 @@ TEST(ImageFile, SaveRefusals) {
     MakeRgb(img, 3, 3);
     EXPECT_EQ(img.SaveFile(temp / "a.xyz", IS_TYPE_NONE), 5);
     EXPECT_EQ(img.SaveFile("", IS_TYPE_PNG), 2);
-    EXPECT_EQ(img.SaveFile(temp / "no/such/folder/a.png", IS_TYPE_NONE), imagekit::IS_ERR_FILE_OPEN);
+    EXPECT_EQ(img.SaveFile(temp / "no/such/folder/a.png", IS_TYPE_NONE),
+              imagekit::IS_ERR_FILE_OPEN);
     EXPECT_TRUE(fs::is_empty(temp.path())) << "nothing is left behind";
 
     // A failed write keeps the old file whole.
-    {
-        std::ofstream(temp / "keep.tif") << "old";
-    }
-    img.m_tiffCompression = 12345;  // no such compression
+    { std::ofstream(temp / "keep.tif") << "old"; }
+    img.m_tiffCompression = 12345; // no such compression
     EXPECT_NE(img.SaveFile(temp / "keep.tif", IS_TYPE_TIFF), 0);
     std::ifstream in(temp / "keep.tif");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -402,8 +412,10 @@ TEST(ImageFile, TiffPixelsAreMadeSquare) {
         img.m_writeResolutionX = row.xdpi;
         img.m_writeResolutionY = row.ydpi;
         img.m_writeResolutionUnit = IS_RES_INCH;
-        img.m_tiffCompression = 8;  // deflate keeps the big one small
-        const int type = row.bits == 1 ? IS_TYPE_TIFF_1 : row.bits == 8 ? IS_TYPE_TIFF_8 : IS_TYPE_TIFF;
+        img.m_tiffCompression = 8; // deflate keeps the big one small
+        const int type = row.bits == 1   ? IS_TYPE_TIFF_1
+                         : row.bits == 8 ? IS_TYPE_TIFF_8
+                                         : IS_TYPE_TIFF;
         const std::string path = temp / "fax.tif";
         ASSERT_EQ(img.SaveFile(path, type), 0) << row.why;
         CISImageEx loaded;
@@ -422,15 +434,15 @@ TEST(ImageFile, EveryWritableTypeReadsBackAsItsReadType) {
         int read;
         uint32_t bits;
     } rows[] = {
-        {IS_TYPE_JPG, IS_TYPE_JPG, 24},       {IS_TYPE_JPG_GREY, IS_TYPE_JPG_GREY, 8},
-        {IS_TYPE_BMP, IS_TYPE_BMP, 24},       {IS_TYPE_BMP_8, IS_TYPE_BMP_8, 8},
-        {IS_TYPE_BMP_1, IS_TYPE_BMP_1, 1},    {IS_TYPE_PCX, IS_TYPE_PCX, 24},
-        {IS_TYPE_PCX_8, IS_TYPE_PCX_8, 8},    {IS_TYPE_PNG, IS_TYPE_PNG, 24},
-        {IS_TYPE_PNG_8, IS_TYPE_PNG_8, 8},    {IS_TYPE_PNG_ALPHA, IS_TYPE_PNG_ALPHA, 32},
-        {IS_TYPE_PNG_1, IS_TYPE_PNG_1, 1},    {IS_TYPE_TIFF, IS_TYPE_TIFF, 24},
-        {IS_TYPE_TIFF_8, IS_TYPE_TIFF_8, 8},  {IS_TYPE_TIFF_ALPHA, IS_TYPE_TIFF_ALPHA, 32},
-        {IS_TYPE_TIFF_1, IS_TYPE_TIFF_1, 1},  {IS_TYPE_TGA, IS_TYPE_TGA, 24},
-        {IS_TYPE_TGA_8, IS_TYPE_TGA_8, 8},    {IS_TYPE_WBMP, IS_TYPE_WBMP, 8},
+        {IS_TYPE_JPG, IS_TYPE_JPG, 24},      {IS_TYPE_JPG_GREY, IS_TYPE_JPG_GREY, 8},
+        {IS_TYPE_BMP, IS_TYPE_BMP, 24},      {IS_TYPE_BMP_8, IS_TYPE_BMP_8, 8},
+        {IS_TYPE_BMP_1, IS_TYPE_BMP_1, 1},   {IS_TYPE_PCX, IS_TYPE_PCX, 24},
+        {IS_TYPE_PCX_8, IS_TYPE_PCX_8, 8},   {IS_TYPE_PNG, IS_TYPE_PNG, 24},
+        {IS_TYPE_PNG_8, IS_TYPE_PNG_8, 8},   {IS_TYPE_PNG_ALPHA, IS_TYPE_PNG_ALPHA, 32},
+        {IS_TYPE_PNG_1, IS_TYPE_PNG_1, 1},   {IS_TYPE_TIFF, IS_TYPE_TIFF, 24},
+        {IS_TYPE_TIFF_8, IS_TYPE_TIFF_8, 8}, {IS_TYPE_TIFF_ALPHA, IS_TYPE_TIFF_ALPHA, 32},
+        {IS_TYPE_TIFF_1, IS_TYPE_TIFF_1, 1}, {IS_TYPE_TGA, IS_TYPE_TGA, 24},
+        {IS_TYPE_TGA_8, IS_TYPE_TGA_8, 8},   {IS_TYPE_WBMP, IS_TYPE_WBMP, 8},
         {IS_TYPE_GIF, IS_TYPE_GIF, 8},
     };
     TempFolder temp;
@@ -449,4 +461,4 @@ TEST(ImageFile, EveryWritableTypeReadsBackAsItsReadType) {
     EXPECT_EQ(img.GetBitsPerPixel(), 24u);
 }
 
-}  // namespace
+} // namespace

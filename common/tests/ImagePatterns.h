@@ -18,15 +18,24 @@ constexpr uint32_t kW = 5, kH = 3;
 inline std::array<uint8_t, 3> Rgb(uint32_t x, uint32_t y) {
     return {uint8_t(x * 50), uint8_t(y * 100), uint8_t(200 - x * 30)};
 }
-inline uint8_t Alpha(uint32_t x, uint32_t) { return uint8_t(x * 60); }
-inline uint32_t Index(uint32_t x, uint32_t y) { return (x + 2 * y) % 4; }
+inline uint8_t Alpha(uint32_t x, uint32_t) {
+    return uint8_t(x * 60);
+}
+inline uint32_t Index(uint32_t x, uint32_t y) {
+    return (x + 2 * y) % 4;
+}
 inline std::array<uint8_t, 3> PaletteColour(uint32_t i) {
-    static const std::array<uint8_t, 3> palette[4] = {{255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}};
+    static const std::array<uint8_t, 3> palette[4] = {
+        {255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {255, 255, 255}};
     return palette[i];
 }
-inline uint32_t Bit(uint32_t x, uint32_t y) { return (x + y) % 2; }
+inline uint32_t Bit(uint32_t x, uint32_t y) {
+    return (x + y) % 2;
+}
 
-inline std::string Fixture(const std::string& name) { return std::string(VRK_TEST_DATA_DIR) + "/images/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return std::string(VRK_TEST_DATA_DIR) + "/images/" + name;
+}
 
 // The colour of a pixel of any depth, through the image's palette.
 inline std::array<uint8_t, 4> PixelAt(const CISImageEx& img, uint32_t x, uint32_t y) {
@@ -38,8 +47,10 @@ inline std::array<uint8_t, 4> PixelAt(const CISImageEx& img, uint32_t x, uint32_
         const ISRGBQuad& e = img.GetPalette()[i];
         return {e.rgbRed, e.rgbGreen, e.rgbBlue, 255};
     }
-    case 24: return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
-    default: return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    case 24:
+        return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
+    default:
+        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
     }
 }
 
@@ -47,7 +58,8 @@ inline std::array<uint8_t, 4> PixelAt(const CISImageEx& img, uint32_t x, uint32_
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrk-image-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vrk-image-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }
@@ -58,4 +70,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace imagetest
+} // namespace imagetest
