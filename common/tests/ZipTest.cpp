@@ -1,0 +1,239 @@
+#include "common/QNUnzipToMemory.h"
+#include "common/QNZipDir.h"
+#include "common/tests/ImagePatterns.h"
+
+#include <gtest/gtest.h>
+#include <unzip.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+
+using imagetest::TempFolder;
+
+namespace {
+
+struct Item {
+    std::string name;
+    std::string data;
+    int method = Z_DEFLATED;
+};
+
+// Writes an archive through minizip's writer, the same library family the reader uses but
+// the other direction, so that the fixture is made rather than stored.
+void WriteArchive(const std::string& path, const std::vector<Item>& items) {
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const Item& item : items) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip3(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                       nullptr, item.method,
+                                       item.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0),
+                  ZIP_OK);
+        if (!item.data.empty()) {
+            ASSERT_EQ(zipWriteInFileInZip(zf, item.data.data(), unsigned(item.data.size())),
+                      ZIP_OK);
+        }
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+const std::string kLogo = Repeat("logo bytes ", 40);
+const std::string kSecret = Repeat("secret picture ", 30); // as make_fixtures.sh writes it
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archive = temp / "images.zip";
+        WriteArchive(archive, {
+                                  {"logo.png", kLogo},
+                                  {"Banner Wide.png", "banner"},
+                                  {"icons/", ""},
+                                  {"icons/small.png", "small"},
+                                  {"icons/deep/tiny.png", "tiny"},
+                                  {"stored.txt", "stored as is", 0},
+                              });
+    }
+    std::vector<std::string> Names(const CQNZipDir& dir) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < dir.GetCount(); ++i)
+            names.push_back(dir.GetAt(i)->m_name);
+        return names;
+    }
+    TempFolder temp;
+    std::string archive;
+};
+
+TEST_F(ZipTest, ListsMatchingItems) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* pattern;
+        bool recurse;
+        V names;
+    } rows[] = {
+        {"*", false, V{"logo.png", "Banner Wide.png", "stored.txt"}},
+        {"*.png", true, V{"logo.png", "Banner Wide.png", "icons/small.png", "icons/deep/tiny.png"}},
+        {"\"Banner Wide.png\"", false, V{"Banner Wide.png"}},
+        {"banner wide.PNG", false, V{"Banner Wide.png"}},
+        {"icons\\*.png", false, V{"icons/small.png"}},
+        {"tiny.png", true, V{"icons/deep/tiny.png"}},
+    };
+    for (const auto& row : rows) {
+        CQNZipDir dir;
+        ASSERT_EQ(dir.Read(archive, row.pattern, row.recurse), UNZ_OK) << row.pattern;
+        EXPECT_EQ(Names(dir), row.names) << row.pattern;
+    }
+
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(archive, "logo.png", false), UNZ_OK);
+    const CQNZipEntryInfo* logo = dir.FindEntry("Logo.PNG");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->m_name, "logo.png");
+    EXPECT_EQ(logo->m_uncompressedSize, kLogo.size());
+    EXPECT_LT(logo->m_compressedSize, kLogo.size());
+    EXPECT_FALSE(logo->m_encrypted);
+    EXPECT_EQ(dir.FindEntry("other.png"), nullptr);
+}
+
+TEST_F(ZipTest, FailedReadsLeaveTheListEmpty) {
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(archive, "*", false), UNZ_OK);
+    ASSERT_GT(dir.GetCount(), 0u);
+    EXPECT_EQ(dir.Read(archive, "nothing.*", true), UNZ_END_OF_LIST_OF_FILE);
+    EXPECT_EQ(dir.GetCount(), 0u);
+    EXPECT_EQ(dir.Read(temp / "missing.zip", "*", true), UNZ_ERRNO);
+    { std::ofstream(temp / "text.zip") << "not an archive"; }
+    EXPECT_EQ(dir.Read(temp / "text.zip", "*", true), UNZ_BADZIPFILE);
+    EXPECT_EQ(dir.Read(temp.path().string(), "*", true), UNZ_ERRNO) << "a folder";
+    EXPECT_EQ(dir.GetCount(), 0u);
+}
+
+TEST_F(ZipTest, ExtractsIntoMemory) {
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(archive, "logo.png", false), UNZ_OK);
+    std::vector<uint8_t> buffer(dir.FindEntry("logo.png")->m_uncompressedSize);
+    CQNUnzipToMemory unzip;
+    ASSERT_EQ(unzip.Extract(archive, "\"logo.png\"", buffer.data(), buffer.size(), nullptr),
+              UNZ_OK);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), kLogo);
+
+    std::vector<uint8_t> stored(12);
+    ASSERT_EQ(unzip.Extract(archive, "stored.txt", stored.data(), stored.size(), nullptr), UNZ_OK);
+    EXPECT_EQ(std::string(stored.begin(), stored.end()), "stored as is");
+
+    // A password given for an item without encryption does no harm.
+    ASSERT_EQ(unzip.Extract(archive, "LOGO.png", buffer.data(), buffer.size(), "unused"), UNZ_OK);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), kLogo);
+}
+
+TEST_F(ZipTest, ExtractsWithPassword) {
+    const std::string encrypted = std::string(VRK_TEST_DATA_DIR) + "/zip/good-encrypted.zip";
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(encrypted, "*", false), UNZ_OK);
+    ASSERT_EQ(dir.GetCount(), 3u);
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {{"secret.png", kSecret}, {"stored.txt", "stored secret"}, {"-", "streamed secret"}};
+    CQNUnzipToMemory unzip;
+    for (const auto& row : rows) {
+        const CQNZipEntryInfo* entry = dir.FindEntry(row.name);
+        ASSERT_NE(entry, nullptr) << row.name;
+        EXPECT_TRUE(entry->m_encrypted);
+        ASSERT_EQ(entry->m_uncompressedSize, row.text.size());
+        std::vector<uint8_t> buffer(row.text.size());
+        ASSERT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), "s3cret"),
+                  UNZ_OK)
+            << row.name;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), row.text);
+
+        EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), nullptr),
+                  UNZ_PARAMERROR);
+        EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), "wrong"),
+                  kUnzBadPassword);
+        EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(),
+                                std::string(66, 'x').c_str()),
+                  UNZ_PARAMERROR);
+    }
+}
+
+TEST_F(ZipTest, ExtractRefusals) {
+    CQNUnzipToMemory unzip;
+    std::vector<uint8_t> buffer(kLogo.size());
+    EXPECT_EQ(unzip.Extract(archive, "logo.png", nullptr, 100, nullptr), UNZ_PARAMERROR);
+    EXPECT_EQ(unzip.Extract(archive, "logo.png", buffer.data(), buffer.size() - 1, nullptr),
+              UNZ_PARAMERROR)
+        << "the buffer is too small";
+    EXPECT_EQ(unzip.Extract(archive, "none.png", buffer.data(), buffer.size(), nullptr),
+              UNZ_END_OF_LIST_OF_FILE);
+    EXPECT_EQ(unzip.Extract(archive, "small.png", buffer.data(), buffer.size(), nullptr),
+              UNZ_END_OF_LIST_OF_FILE)
+        << "an item in a folder is named with its folder";
+    EXPECT_EQ(
+        unzip.Extract(temp / "missing.zip", "logo.png", buffer.data(), buffer.size(), nullptr),
+        UNZ_ERRNO);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+}
+
+TEST_F(ZipTest, DamagedArchivesGiveCodes) {
+    const std::vector<uint8_t> good = ReadBytes(archive);
+    const std::string damaged = temp / "damaged.zip";
+
+    // A changed byte in the stored item's data fails its CRC check.
+    std::vector<uint8_t> bytes = good;
+    const std::string text = "stored as is";
+    auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 'S';
+    WriteBytes(damaged, bytes);
+    std::vector<uint8_t> buffer(text.size());
+    CQNUnzipToMemory unzip;
+    EXPECT_EQ(unzip.Extract(damaged, "stored.txt", buffer.data(), buffer.size(), nullptr),
+              UNZ_CRCERROR);
+
+    // Cut short at every length, and with bytes flipped through the whole file: a code or a
+    // result, never a crash.
+    // (The last two bytes, the length of an empty archive comment, may go unnoticed.)
+    for (size_t n = 0; n + 2 < good.size(); n += 7) {
+        WriteBytes(damaged, std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+        CQNZipDir dir;
+        EXPECT_NE(dir.Read(damaged, "*", true), UNZ_OK) << "cut at " << n;
+    }
+    for (size_t i = 0; i < good.size(); i += 5) {
+        bytes = good;
+        bytes[i] ^= 0x5A;
+        WriteBytes(damaged, bytes);
+        CQNZipDir dir;
+        if (dir.Read(damaged, "*", true) != UNZ_OK)
+            continue;
+        for (size_t k = 0; k < dir.GetCount(); ++k) {
+            const CQNZipEntryInfo* e = dir.GetAt(k);
+            if (e->m_uncompressedSize > 1 << 20)
+                continue;
+            std::vector<uint8_t> out(e->m_uncompressedSize);
+            unzip.Extract(damaged, e->m_name, out.data(), out.size(), nullptr);
+        }
+    }
+}
+
+} // namespace
