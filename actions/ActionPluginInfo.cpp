@@ -1,0 +1,264 @@
+#include "actions/ActionPluginInfo.h"
+
+#include "actions/PluginLoader.h"
+#include "common/DirectoryManager.h"
+#include "common/QNXMLDocument.h"
+#include "model/XMLValues.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <filesystem>
+
+VRK_IMPLEMENT_SERIAL(CActionPluginInfo, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
+
+namespace {
+
+const char* const kTemplateFile = "_plugin_template.xml";
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+std::string TrimSeparators(std::string text, bool front) {
+    while (!text.empty() && IsSeparator(text.back()))
+        text.pop_back();
+    if (front) {
+        size_t i = 0;
+        while (i < text.size() && IsSeparator(text[i]))
+            ++i;
+        text.erase(0, i);
+    }
+    return text;
+}
+
+// Names compare without regard to case, and either separator stands for the other.
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (IsSeparator(a[i]) && IsSeparator(b[i]))
+            continue;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// A file name of the template that stays inside the plug-in's folder: relative, with no
+// ".." step.
+bool StaysInFolder(const std::string& name) {
+    if (name.empty() || IsSeparator(name[0]) || (name.size() > 1 && name[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string NativeJoin(const std::string& folder, const std::string& name) {
+    std::string path = folder + "/" + name;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+using TextExport = int (*)(char* buffer, int* size);
+using IntExport = int (*)();
+using PluginHelpExport = bool (*)(const char* folder, void* window);
+using ActionHelpExport = bool (*)(const char* action, const char* folder, void* window);
+
+} // namespace
+
+CActionPluginInfo::CActionPluginInfo(int hostLevel) : m_nHostLevel(hostLevel) {}
+
+std::string CActionPluginInfo::GetPluginFolder() const {
+    const size_t slash = m_strFilePath.find_last_of("/\\");
+    return TrimSeparators(slash == std::string::npos ? std::string() : m_strFilePath.substr(0, slash), false);
+}
+
+std::string CActionPluginInfo::QueryText(const char* exportName, size_t bufferSize) const {
+    auto library = GetPluginLoader().Load(m_strFilePath);
+    if (!library)
+        return {};
+    auto function = reinterpret_cast<TextExport>(library->GetExport(exportName));
+    if (!function)
+        return {};
+    std::vector<char> buffer(bufferSize, '\0');
+    int size = static_cast<int>(bufferSize);
+    int result = function(buffer.data(), &size);
+    if (result == -1) {
+        // The plug-in stored the size it needs; one more call with that much room.
+        if (size < 0 || size >= (1 << 28))
+            return {};
+        buffer.assign(size_t(size) + 1, '\0');
+        size = size + 1;
+        result = function(buffer.data(), &size);
+        if (result == -1)
+            return {};
+    }
+    // Whatever the plug-in wrote, the text ends inside the buffer.
+    return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+std::string CActionPluginInfo::QueryPluginName() const { return QueryText("qnPlg_GetPluginName", 100); }
+std::string CActionPluginInfo::QueryPluginVersion() const { return QueryText("qnPlg_GetPluginVersion", 100); }
+std::string CActionPluginInfo::QueryAuthorInfo() const { return QueryText("qnPlg_GetAuthorInfo", 10000); }
+std::string CActionPluginInfo::QueryActionXML() const { return QueryText("qnPlg_GetPluginActionXML", 10000); }
+std::string CActionPluginInfo::QueryLuaVersion() const { return QueryText("qnPlg_GetLuaVersion", 1000); }
+
+int CActionPluginInfo::QuerySDKVersion() const {
+    auto library = GetPluginLoader().Load(m_strFilePath);
+    if (!library)
+        return -1;
+    auto function = reinterpret_cast<IntExport>(library->GetExport("qnPlg_GetSDKVersion"));
+    return function ? function() : -1;
+}
+
+bool CActionPluginInfo::CallHelp(const std::string* action) const {
+    const std::string folder = GetPluginFolder();
+    auto library = GetPluginLoader().Load(m_strInterfaceFile.empty() ? m_strFilePath : m_strInterfaceFile);
+    if (!library)
+        return false;
+    if (action) {
+        auto function = reinterpret_cast<ActionHelpExport>(library->GetExport("qnPlg_ShowHelpForAction"));
+        return function && function(action->c_str(), folder.c_str(), nullptr);
+    }
+    auto function = reinterpret_cast<PluginHelpExport>(library->GetExport("qnPlg_ShowHelpForPlugin"));
+    return function && function(folder.c_str(), nullptr);
+}
+
+bool CActionPluginInfo::ShowHelpForPlugin() const { return CallHelp(nullptr); }
+bool CActionPluginInfo::ShowHelpForAction(const std::string& action) const { return CallHelp(&action); }
+
+std::string CActionPluginInfo::GetPluginTemplatePath() const {
+    const std::string path = NativeJoin(GetPluginFolder(), kTemplateFile);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+}
+
+bool CActionPluginInfo::ReadPluginTemplate() {
+    const std::string path = GetPluginTemplatePath();
+    if (path.empty())
+        return false;
+    CQNXMLDocument doc;
+    if (!doc.LoadFile(path.c_str()) || !doc.FindElement("PluginTemplates"))
+        return false;
+    const std::string folder = GetPluginFolder();
+    while (doc.FindChildElement("Plugin")) {
+        doc.EnterElement();
+        std::string file;
+        ReadXMLString(doc, "File", file);
+        if (!SamePath(folder + "/" + file, m_strFilePath)) {
+            doc.LeaveElement();
+            continue;
+        }
+        ReadXMLString(doc, "Name", m_strName);
+        std::string interfaceFile;
+        // An interface file outside the plug-in's own folder is never loaded.
+        if (ReadXMLString(doc, "InterfaceFile", interfaceFile) && StaysInFolder(interfaceFile))
+            m_strInterfaceFile = NativeJoin(folder, interfaceFile);
+        ReadXMLString(doc, "Version", m_strVersion);
+        ReadXMLString(doc, "AuthorInfo", m_strAuthorInfo);
+        ReadXMLString(doc, "ActionXML", m_strActionXML);
+        ReadXMLString(doc, "LuaVersion", m_strLuaVersion);
+        ReadXMLInt(doc, "SDKVersion", m_nSDKVersion);
+        std::string platform;
+        if (ReadXMLString(doc, "Platform", platform)) {
+            if (strcasecmp(platform.c_str(), "x86") == 0)
+                m_nPlatform = 0;
+            else if (strcasecmp(platform.c_str(), "x64") == 0)
+                m_nPlatform = 1;
+        }
+        doc.LeaveElement();
+        return true;
+    }
+    return false;
+}
+
+void CActionPluginInfo::LoadDescription() {
+    if (ReadPluginTemplate())
+        return;
+    m_strName = QueryPluginName();
+    m_strVersion = QueryPluginVersion();
+    m_strAuthorInfo = QueryAuthorInfo();
+    m_strActionXML = QueryActionXML();
+    m_strLuaVersion = QueryLuaVersion();
+    m_strInterfaceFile.clear();
+    m_nSDKVersion = QuerySDKVersion();
+    m_nPlatform = 0;
+}
+
+bool CActionPluginInfo::LoadFromFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    m_strFilePath = path;
+    const std::string folder = GetProgramFolder(7);
+    if (path.size() <= folder.size())
+        return false;
+    std::string relative = TrimSeparators(path.substr(folder.size()), true);
+    // The project names a plug-in by its Windows-style relative path.
+    for (char& c : relative)
+        if (c == '/')
+            c = '\\';
+    m_strRelativePath = relative;
+    LoadDescription();
+    return IsSDKVersionSupported();
+}
+
+bool CActionPluginInfo::WriteXML(CQNXMLDocument& doc) const {
+    doc.AddChildElement("Plugin", nullptr, 0);
+    doc.EnterElement();
+    WriteXMLString(doc, "RelativePath", m_strRelativePath);
+    WriteXMLStringList(doc, m_BuildConfigs, "BuildConfigs", "Cfg");
+    doc.LeaveElement();
+    return true;
+}
+
+bool CActionPluginInfo::ReadXML(CQNXMLDocument& doc) {
+    const std::string ownText = doc.GetChildElementText();
+    if (!ownText.empty()) {
+        // The older form: the element's own text is the relative path, with no configurations.
+        m_strRelativePath = ownText;
+        m_BuildConfigs = {"All"};
+        return true;
+    }
+    doc.EnterElement();
+    const bool found = ReadXMLString(doc, "RelativePath", m_strRelativePath);
+    if (!ReadXMLStringList(doc, m_BuildConfigs, "BuildConfigs", "Cfg"))
+        m_BuildConfigs = {"All"};
+    doc.LeaveElement();
+    return found;
+}
+
+void CActionPluginInfo::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << int32_t(1) << m_strFilePath << m_strRelativePath << m_strName;
+        ar.WriteStringList(m_BuildConfigs);
+    } else {
+        int32_t version;
+        ar >> version >> m_strFilePath >> m_strRelativePath >> m_strName;
+        m_BuildConfigs = ar.ReadStringList();
+    }
+}
+
+std::string DescribePluginProblem(const std::string& pluginsFolder, const std::string& relativePath) {
+    CActionPluginInfo probe;
+    probe.m_strFilePath = NativeJoin(pluginsFolder, relativePath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(probe.m_strFilePath, ec))
+        return "  (file not found)";
+    if (!GetPluginLoader().Load(probe.m_strFilePath))
+        return "  (failed to load plugin)";
+    if (probe.QuerySDKVersion() < CActionPluginInfo::kHostLevel)
+        return "  (unsupported plugin version)";
+    return {};
+}
