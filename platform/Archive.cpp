@@ -248,17 +248,22 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference
         throw CArchiveException(CArchiveException::badClass,
                                 std::string("Expected class \"") + expected->m_lpszClassName + "\", found \"" +
                                     cls->m_lpszClassName + "\".");
+    if (m_loadDepth >= kMaxObjectDepth)
+        throw CArchiveException(CArchiveException::tooDeep, "The archive nests its objects too deeply.");
     CObject* object = cls->m_pfnCreateObject();
     const size_t index = m_loadMap.size();
     m_loadMap.push_back({nullptr, 0, object});
     ++m_mapCount;
     m_objectSchema = schema;
+    ++m_loadDepth;
     try {
         object->Serialize(*this);
     } catch (...) {
+        --m_loadDepth;
         m_loadMap[index].object = nullptr;
         delete object;
         throw;
     }
+    --m_loadDepth;
     return object;
 }

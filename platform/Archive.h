@@ -52,7 +52,7 @@ public:                                                                         
 
 class CArchiveException : public std::runtime_error {
 public:
-    enum Cause { endOfFile, badClass, badSchema, badIndex };
+    enum Cause { endOfFile, badClass, badSchema, badIndex, tooDeep };
     CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
     Cause m_cause;
 };
@@ -125,7 +125,10 @@ public:
     // an object loaded before is refused unless the caller allows it (it then owns nothing).
     // An expected class, when given, must be the loaded object's class.
     void WriteObject(const CObject* object);
+    // Objects that hold objects nest their reads; a stream nested deeper than kMaxObjectDepth
+    // is refused before it can exhaust the stack.
     CObject* ReadObject(const CRuntimeClass* expected = nullptr, bool allowReference = false);
+    static constexpr int kMaxObjectDepth = 256;
 
 private:
     template <class T> CArchive& WriteLE(T v, int size) {
@@ -166,4 +169,5 @@ private:
         CObject* object = nullptr;
     };
     std::vector<LoadEntry> m_loadMap;  // loading: index -> class or object
+    int m_loadDepth = 0;                // objects being read, one inside the other
 };

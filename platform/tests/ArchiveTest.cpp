@@ -24,6 +24,20 @@ class CFixedSchema : public CObject {
 };
 VRK_IMPLEMENT_SERIAL(CFixedSchema, 3)
 
+// A record that may hold another record of its own class.
+class CNestedRecord : public CObject {
+    VRK_DECLARE_SERIAL(CNestedRecord)
+public:
+    std::unique_ptr<CObject> m_child;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar.WriteObject(m_child.get());
+        else
+            m_child.reset(ar.ReadObject());
+    }
+};
+VRK_IMPLEMENT_SERIAL(CNestedRecord, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
+
 std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
     std::vector<uint8_t> v;
     for (int b : list)
@@ -184,4 +198,30 @@ TEST(Archive, IndexesFrom0x7FFFTakeTheLongForm) {
     EXPECT_EQ(loaded.back()->GetRuntimeClass(), &CFixedSchema::classInfo);
     EXPECT_EQ(in.ReadObject(nullptr, true), loaded[0x7FFD].get());
     EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(Archive, NestingBeyondTheDepthLimitIsRefused) {
+    for (const int depth : {CArchive::kMaxObjectDepth, CArchive::kMaxObjectDepth + 1}) {
+        CNestedRecord top;
+        CNestedRecord* last = &top;
+        for (int i = 1; i < depth; ++i) {
+            last->m_child = std::make_unique<CNestedRecord>();
+            last = static_cast<CNestedRecord*>(last->m_child.get());
+        }
+        std::vector<uint8_t> buffer;
+        CArchive out(buffer, CArchive::store);
+        out.WriteObject(&top);
+        CArchive in(buffer, CArchive::load);
+        if (depth <= CArchive::kMaxObjectDepth) {
+            std::unique_ptr<CObject> loaded(in.ReadObject());
+            EXPECT_EQ(in.Remaining(), 0u);
+        } else {
+            try {
+                delete in.ReadObject();
+                ADD_FAILURE() << "nesting of " << depth << " accepted";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::tooDeep);
+            }
+        }
+    }
 }
