@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -405,12 +406,112 @@ uint32_t CQNXMLDocument::LastChild(uint32_t parent) const {
     return first ? Elem(first).iElemPrev : 0;
 }
 
+uint32_t CQNXMLDocument::NextInDocument(uint32_t pos) const {
+    if (Elem(pos).iElemChild)
+        return Elem(pos).iElemChild;
+    while (pos && !Elem(pos).iElemNext)
+        pos = Elem(pos).iElemParent;
+    return pos ? Elem(pos).iElemNext : 0;
+}
+
+bool CQNXMLDocument::StepPredicateHolds(uint32_t pos, std::string_view predicate) const {
+    if (predicate.empty())
+        return true;
+    if (predicate[0] == '@') {
+        std::string_view attr = predicate.substr(1);
+        std::string_view value;
+        const size_t eq = attr.find('=');
+        const bool withValue = eq != std::string_view::npos;
+        if (withValue) {
+            value = attr.substr(eq + 1);
+            attr = attr.substr(0, eq);
+            if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"') &&
+                value.back() == value[0])
+                value = value.substr(1, value.size() - 2);
+        }
+        uint32_t tagStart, tagEnd, vs, ve, insertAt;
+        bool isNode, hasValue;
+        const std::string name(attr);
+        if (!TagBounds(pos, tagStart, tagEnd, isNode) || isNode ||
+            !LocateAttribute(tagStart, tagEnd, false, name.c_str(), vs, ve, hasValue, insertAt))
+            return false;
+        return !withValue ||
+               GetAttributeAt(pos, name.c_str()) == UnescapeXMLText(value);
+    }
+    // A child name: the element has such a child.
+    const std::string child(predicate);
+    return FindSibling(Elem(pos).iElemChild, child.c_str()) != 0;
+}
+
+uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path) const {
+    const size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view predicate;
+    const size_t bracket = step.find('[');
+    if (bracket != std::string_view::npos) {
+        predicate = step.substr(bracket + 1);
+        if (!predicate.empty() && predicate.back() == ']')
+            predicate.remove_suffix(1);
+        step = step.substr(0, bracket);
+    }
+    const bool any = step == "*";
+    const bool ignoreCase = (m_nDocFlags & MDF_IGNORECASE) != 0;
+    long nth = 0;
+    if (!predicate.empty() && predicate[0] >= '0' && predicate[0] <= '9') {
+        nth = std::strtol(std::string(predicate).c_str(), nullptr, 10);
+        if (nth < 1)
+            return 0;
+    }
+    for (uint32_t pos = start; pos; pos = Elem(pos).iElemNext) {
+        if (!any && !NameEquals(TagNameView(pos), step, ignoreCase))
+            continue;
+        if (nth) {
+            // The n-th matching sibling, this one counting as the first.
+            if (--nth > 0)
+                continue;
+        } else if (!StepPredicateHolds(pos, predicate)) {
+            continue;
+        }
+        if (slash == std::string_view::npos)
+            return pos;
+        if (uint32_t found = ResolvePath(Elem(pos).iElemChild, rest))
+            return found;
+        if (!predicate.empty() && nth == 0 && predicate[0] >= '0' && predicate[0] <= '9')
+            return 0;
+    }
+    return 0;
+}
+
+uint32_t CQNXMLDocument::LocateElement(uint32_t start, uint32_t scope, const char* name) const {
+    if (!name || !*name || !std::strpbrk(name, "/[*"))
+        return FindSibling(start, name);
+    std::string_view path(name);
+    if (path.starts_with("//")) {
+        // Anywhere after the cursor in document order; a further step is not supported.
+        path.remove_prefix(2);
+        if (path.find('/') != std::string_view::npos)
+            return 0;
+        for (uint32_t pos = scope && Elem(scope).iElemChild ? Elem(scope).iElemChild : start; pos;
+             pos = NextInDocument(pos))
+            if (ResolvePath(pos, path) == pos)
+                return pos;
+        return 0;
+    }
+    if (path.starts_with("/")) {
+        path.remove_prefix(1);
+        start = Elem(0).iElemChild;
+    }
+    return ResolvePath(start, path);
+}
+
 bool CQNXMLDocument::FindElement(const char* name) {
     uint32_t start = m_iPos ? Elem(m_iPos).iElemNext : Elem(m_iPosParent).iElemChild;
-    uint32_t found = FindSibling(start, name);
+    uint32_t found = LocateElement(start, m_iPos, name);
     if (!found)
         return false;
-    SetCurrent(m_iPosParent, found, 0);
+    SetCurrent(Elem(found).iElemParent, found, 0);
     return true;
 }
 
@@ -418,8 +519,8 @@ bool CQNXMLDocument::FindChildElement(const char* name) {
     if (!m_iPos && !FindElement(nullptr))
         return false;
     uint32_t start = m_iPosChild ? Elem(m_iPosChild).iElemNext : Elem(m_iPos).iElemChild;
-    uint32_t found = FindSibling(start, name);
-    if (!found)
+    uint32_t found = LocateElement(start, 0, name);
+    if (!found || !Elem(found).iElemParent)
         return false;
     uint32_t current = Elem(found).iElemParent;
     SetCurrent(Elem(current).iElemParent, current, found);

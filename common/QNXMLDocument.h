@@ -260,6 +260,10 @@ private:
     std::string_view TagNameView(uint32_t pos) const;
     bool NameMatches(uint32_t pos, const char* name) const;
     uint32_t FindSibling(uint32_t first, const char* name) const;
+    uint32_t NextInDocument(uint32_t pos) const;
+    bool StepPredicateHolds(uint32_t pos, std::string_view predicate) const;
+    uint32_t ResolvePath(uint32_t start, std::string_view path) const;
+    uint32_t LocateElement(uint32_t start, uint32_t scope, const char* name) const;
     void LinkAfter(uint32_t pos, uint32_t parent, uint32_t after);
     void Unlink(uint32_t pos);
     void FreeWithDescendants(uint32_t pos);

@@ -524,3 +524,45 @@ TEST(XMLEditing, RemovingElements) {
     ExpectConsistent(doc);
     EXPECT_EQ(doc.GetDoc(), "<r>\r\n<c/>\r\n<d/>\r\n<e/>\r\n</r>");
 }
+
+TEST(XMLNavigation, Paths) {
+    const char* text = "<r><a id='1'><b>first</b></a><a id='2' k=\"x&amp;y\"><b>second</b><c/></a>"
+                       "<d><e><b>deep</b></e></d></r>";
+    struct Row {
+        const char* path;
+        const char* found; // text of the element found, or null when nothing matches
+    };
+    const Row rows[] = {
+        {"a/b", "first"},
+        {"a[2]/b", "second"},
+        {"a[3]/b", nullptr},
+        {"a[@id='2']/b", "second"},
+        {"a[@id=2]/b", "second"},
+        {"a[@k='x&amp;y']/b", "second"},
+        {"a[@k]/b", "second"},
+        {"a[@missing]/b", nullptr},
+        {"a[c]/b", "second"},
+        {"*/e/b", "deep"},
+        {"/r/d/e/b", "deep"},
+        {"//e", ""},
+        {"//e/b", nullptr},
+        {"x/b", nullptr},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(text);
+        doc.FindElement("r");
+        doc.EnterElement();
+        const bool found = doc.FindElement(row.path);
+        EXPECT_EQ(found, row.found != nullptr) << row.path;
+        if (found && row.found) {
+            EXPECT_EQ(doc.GetElementText(), row.found) << row.path;
+        }
+    }
+    // A path as a child search sets the cursors around the element found.
+    CQNXMLDocument doc(text);
+    doc.FindElement("r");
+    ASSERT_TRUE(doc.FindChildElement("d/e/b"));
+    EXPECT_EQ(doc.GetChildElementText(), "deep");
+    EXPECT_EQ(doc.GetTagName(), "e");
+    EXPECT_EQ(doc.GetElementPath(doc.GetChildPosition()), "/r/d/e/b");
+}
