@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes to the profile functions as an INI file: every section and key is
+// listed and read, then a write must read back and keep the other sections.
+#include "platform/PrivateProfile.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+std::string TempFile() {
+    char name[] = "/tmp/vrk-profile-fuzz-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        abort();
+    close(fd);
+    return name;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string file = TempFile();
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
+
+    std::vector<std::string> sections = vrk::GetPrivateProfileSectionNames(file);
+    std::vector<std::vector<std::string>> before;
+    char buf[64];
+    vrk::GetPrivateProfileSectionNames(buf, sizeof buf, file);
+    for (const std::string& section : sections) {
+        vrk::GetPrivateProfileSection(section.c_str(), buf, sizeof buf, file);
+        vrk::GetPrivateProfileString(section.c_str(), nullptr, "", buf, sizeof buf, file);
+        before.push_back(vrk::GetPrivateProfileSectionLines(section, file));
+        for (const std::string& line : before.back()) {
+            std::string key = line.substr(0, line.find('='));
+            vrk::GetPrivateProfileString(section.c_str(), key.c_str(), "d", buf, sizeof buf, file);
+            vrk::GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file);
+        }
+    }
+
+    if (!vrk::WritePrivateProfileString("Fuzz Section", "Fuzz Key", "written value", file))
+        abort();
+    if (vrk::GetPrivateProfileString(std::string("fuzz section"), "FUZZ KEY", "", file) != "written value")
+        abort();
+    // Every other section reads as it did before the write.
+    for (size_t i = 0; i < sections.size(); ++i) {
+        std::string folded = sections[i];
+        for (char& c : folded)
+            c = char(toupper(static_cast<unsigned char>(c)));
+        if (folded != "FUZZ SECTION" && vrk::GetPrivateProfileSectionLines(sections[i], file) != before[i])
+            abort();
+    }
+    return 0;
+}
