@@ -1,6 +1,7 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include "common/DirectoryManager.h"
+#include "model/SessionVariableManager.h"
 #include "model/XMLValues.h"
 
 #include <filesystem>
@@ -29,6 +30,10 @@ void CGlobalIncludeLuaFile::Serialize(CArchive& ar) {
     int32_t version;
     ar >> version >> Required >> Filename >> Script;
     BuildConfigs = ar.ReadStringList();
+}
+
+void CGlobalIncludeLuaFile::ExpandSessionVariables(const CSessionVariableManager& variables) {
+    Filename = variables.ExpandSessionVariables(Filename);
 }
 
 int CGlobalIncludeLuaFile::WriteXML(CQNXMLDocument& doc) const {

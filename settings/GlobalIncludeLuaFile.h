@@ -11,6 +11,7 @@
 #include <string>
 
 class CQNXMLDocument;
+class CSessionVariableManager;
 
 class CGlobalIncludeLuaFile : public CObject {
     VRK_DECLARE_SERIAL(CGlobalIncludeLuaFile)
@@ -29,6 +30,8 @@ public:
     CBuildConfigNameList BuildConfigs;
 
     void Serialize(CArchive& ar) override;
+    // Replaces the path by its expansion through the variables (the build's copy does this).
+    void ExpandSessionVariables(const CSessionVariableManager& variables);
     // A GlobalIncludeScriptFile element (Filename, QNReq, BuildConfigs) as the next child of
     // the current element; returns 1.
     int WriteXML(CQNXMLDocument& doc) const;

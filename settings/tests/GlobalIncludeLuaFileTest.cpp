@@ -3,6 +3,7 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
+#include "model/SessionVariableManager.h"
 #include "platform/ShellFolders.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,16 @@ TEST(GlobalIncludeLuaFileXML, ProjectSectionRoundTrips) {
     CQNXMLDocument without = RecordDoc("<Other/>");
     EXPECT_FALSE(target.ReadXML(without));
     EXPECT_TRUE(target.GetFiles().IsEmpty()) << "no section: no entries, no default entry";
+}
+
+TEST(GlobalIncludeLuaFile, PathIsExpandedThroughTheSessionVariables) {
+    CSessionVariableManager variables;
+    variables.SetVariable("%Scripts%", "%Base%/lua", 0);
+    variables.SetVariable("%Base%", "/src", 0);
+    CGlobalIncludeLuaFile file;
+    file.Filename = "%Scripts%/a.lua";
+    file.Script = "kept";
+    file.ExpandSessionVariables(variables);
+    EXPECT_EQ(file.Filename, "/src/lua/a.lua");
+    EXPECT_EQ(file.Script, "kept");
 }
