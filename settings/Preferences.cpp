@@ -2,7 +2,7 @@
 
 #include "common/DirectoryManager.h"
 #include "model/XMLValues.h"
-#include "platform/PrivateProfile.h"
+#include "platform/AppProfile.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
 
@@ -109,10 +109,6 @@ CPreferences::~CPreferences() {
     Save();
 }
 
-std::string CPreferences::GetProfilePath() {
-    return GetProgramFile(12);
-}
-
 void CPreferences::SetDefaults() {
     CreateSCExtensions = "exe;hlp;chm;bat;com";
     RegisterTTF = 1;
@@ -127,11 +123,10 @@ void CPreferences::SetDefaults() {
     TempFilesFolder = GetSystemTempFolder();
     OutputFolder = GetProgramFolder(18);
     ProjectsFolder = GetProgramFolder(11);
-    const std::string profile = GetProfilePath();
-    PreferencesXMLLocation = vrk::GetPrivateProfileString(PROFILE_SECTION, PROFILE_FOLDER_ENTRY,
-                                                          GetProgramFolder(5), profile);
-    vrk::WritePrivateProfileString(PROFILE_SECTION, PROFILE_FOLDER_ENTRY,
-                                   PreferencesXMLLocation.c_str(), profile);
+    PreferencesXMLLocation = GetProfileString(PROFILE_SECTION, PROFILE_FOLDER_ENTRY);
+    if (PreferencesXMLLocation.empty())
+        PreferencesXMLLocation = GetProgramFolder(5);
+    WriteProfileString(PROFILE_SECTION, PROFILE_FOLDER_ENTRY, PreferencesXMLLocation);
     AdditionalThemesFolder.clear();
 
     BuildConfirm = 1;
@@ -182,8 +177,11 @@ void CPreferences::SetDefaults() {
 std::string CPreferences::GetPreferencesFilePath() {
     std::string folder = PreferencesXMLLocation;
     TrimTrailingSeparators(folder);
+    // A record that was never given its folder has no file (not one at the file system root).
+    if (folder.empty())
+        return std::string();
     std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    if (!std::filesystem::is_directory(folder, ec))
         CreateFolderPath(folder);
     return folder + "/" + FILE_NAME;
 }
@@ -217,6 +215,8 @@ bool CPreferences::Load() {
     m_backupPath.clear();
     const std::string path = GetPreferencesFilePath();
     std::error_code ec;
+    if (path.empty())
+        return true;
     if (!std::filesystem::exists(path, ec)) {
         // First start: the file is made from the defaults.
         Save();
@@ -364,6 +364,8 @@ bool CPreferences::ReadDocument(CQNXMLDocument& doc) {
 
 bool CPreferences::Save() {
     const std::string path = GetPreferencesFilePath();
+    if (path.empty())
+        return false;
     // A file that could not be read is only replaced once a copy of it exists.
     if (!m_brokenFile.empty() && m_brokenFile == path && !KeepBrokenFile(path))
         return false;

@@ -2,7 +2,7 @@
 // temporary, output and project files go, how builds start, the default code-signing
 // settings, auto-save and undo, start-up, default languages of new projects, update checks,
 // GUI themes, script-editor switches and spell checking. Stored in "Preferences.xml" in the
-// folder that the profile entry "Preferences"/"FolderLocation" names.
+// folder that the application profile's entry "Preferences"/"FolderLocation" names.
 #pragma once
 
 #include "build/BuildConfig.h"
@@ -102,13 +102,14 @@ public:
     // Every member to its default. Reads the preferences folder from the profile and writes
     // it back there at once.
     void SetDefaults();
-    // The preferences folder (created when missing) followed by "Preferences.xml".
+    // The preferences folder (created when missing) followed by "Preferences.xml"; empty
+    // while the record has no folder.
     std::string GetPreferencesFilePath();
     // Reads the file over the defaults. A missing file is created with the defaults. A file
     // that cannot be read or is no XML document is copied aside first (the user is told
     // where); when no copy can be made it is left alone and not overwritten.
     bool Load();
-    // Writes the file; false when it could not be written.
+    // Writes the file; false when it could not be written or the record has no folder.
     bool Save();
 
     // What new build configurations take from these preferences: the output folder and the
@@ -124,9 +125,6 @@ public:
     const CCodeSigningNotices& GetCodeSigningNotices() const { return m_codeSigningNotices; }
     // The copy of a broken preferences file that the last Load kept, or empty.
     const std::string& GetBackupPath() const { return m_backupPath; }
-
-    // The profile file ("AppData.ini" of the directory manager).
-    static std::string GetProfilePath();
 
 private:
     bool ReadDocument(CQNXMLDocument& doc);

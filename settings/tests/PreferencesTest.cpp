@@ -4,6 +4,7 @@
 #include "build/CertificatePassword.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
+#include "platform/AppProfile.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
@@ -123,8 +124,10 @@ protected:
         SetPlatformRoots(CPlatformRoots::Under(m_temp.Path().string()));
         CDirectoryManager::DeleteInstance();
         CCertificatePassword::SetStoreFolder(m_temp / "passwords");
+        SetAppProfileFile(GetProgramFile(12));
     }
     void TearDown() override {
+        SetAppProfileFile("");
         CCertificatePassword::SetStoreFolder("");
         CDirectoryManager::DeleteInstance();
         ResetPlatformRoots();
@@ -158,6 +161,8 @@ TEST(PreferencesDates, JulianDayNumbers) {
 
 TEST(PreferencesLists, ExcludedFontsAndIgnoredLibraries) {
     CPreferences p;
+    EXPECT_EQ(p.GetPreferencesFilePath(), "") << "never loaded: no folder, no file";
+    EXPECT_FALSE(p.Save());
     p.ExcludeFonts = "Arial, Courier New,  Arial  ,arial";
     std::vector<std::string> fonts = {"left over"};
     p.GetExcludedFonts(fonts);
@@ -484,6 +489,14 @@ TEST_F(PreferencesTest, OtherRootIsReportedAndNotRewritten) {
         EXPECT_EQ(ReadAll(PrefsFile()), text) << "Load does not rewrite it";
         EXPECT_FALSE(fs::exists(p.ProjectsFolder));
     }
+}
+
+TEST_F(PreferencesTest, EmptyProfileEntryMeansTheUserDataFolder) {
+    vrk::WritePrivateProfileString("Preferences", "FolderLocation", "", Profile());
+    CPreferences p;
+    p.Load();
+    EXPECT_EQ(p.PreferencesXMLLocation, UserFolder());
+    EXPECT_TRUE(fs::exists(PrefsFile()));
 }
 
 TEST_F(PreferencesTest, PreferencesFolderComesFromTheProfile) {
