@@ -1,0 +1,16 @@
+// Turns a screen type number into a new screen object. Screen types register themselves with
+// the factory, so that the model never names the screen classes; a number no type has
+// registered gives no screen.
+#pragma once
+
+class CVRKScreenBase;
+
+using ScreenCreator = CVRKScreenBase* (*)(bool whileInstalling);
+
+// The screen type numbers run from 100 to 175 in steps of 5.
+bool IsScreenTypeNumber(unsigned type);
+// Registers the creator of one screen type; false for a number outside the type numbers.
+bool RegisterScreenType(unsigned type, ScreenCreator creator);
+// A new screen of the type, or null when the type is unknown or not registered. The
+// while-installing flag is for the progress screen that takes it; other creators ignore it.
+CVRKScreenBase* CreateScreenObject(unsigned type, bool whileInstalling = false);

@@ -1,0 +1,28 @@
+#include "model/ScreenFactory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CVRKScreenBase* const kMarker = reinterpret_cast<CVRKScreenBase*>(0x10);
+bool g_lastFlag = false;
+
+CVRKScreenBase* Create(bool whileInstalling) {
+    g_lastFlag = whileInstalling;
+    return kMarker;
+}
+
+} // namespace
+
+TEST(ScreenFactory, OnlyRegisteredTypeNumbersMakeScreens) {
+    for (unsigned type : {102u, 180u, 95u, 0u, 176u})
+        EXPECT_FALSE(RegisterScreenType(type, &Create)) << type;
+    EXPECT_EQ(CreateScreenObject(160), nullptr) << "a type nobody registered";
+    ASSERT_TRUE(RegisterScreenType(175, &Create));
+    EXPECT_EQ(CreateScreenObject(175, true), kMarker);
+    EXPECT_TRUE(g_lastFlag);
+    EXPECT_EQ(CreateScreenObject(102), nullptr);
+    EXPECT_EQ(CreateScreenObject(180), nullptr);
+    RegisterScreenType(175, nullptr);
+    EXPECT_EQ(CreateScreenObject(175), nullptr);
+}

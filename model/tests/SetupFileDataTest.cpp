@@ -1,0 +1,301 @@
+#include "common/QNXMLDocument.h"
+#include "model/SessionVariableManager.h"
+#include "model/SetupFileData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every field set to a value of its own, so that a swapped or missed field shows.
+void FillEveryField(CSetupFileData& f) {
+    f.FldRef = 1;
+    f.FullName = "/src/app/bin/App & Co.exe";
+    f.FileName = "App & Co.exe";
+    f.Source = "/src/app/bin";
+    f.Ext = ".exe";
+    f.RTSource = "Archive";
+    f.Desc = "Main <program>";
+    f.Recurse = 0;
+    f.MatchMode = 2;
+    f.Size = 5000000000ull;
+    f.Attrib = 0x21;
+    f.TmCreate = 1000;
+    f.TmAccess = 2000;
+    f.TmModify = 3000;
+    f.UseTrueVer = 1;
+    f.ProdVerMS = 0x00010002;
+    f.ProdVerLS = 0x00030004;
+    f.FileVerMS = 0x00050006;
+    f.FileVerLS = 0x00070008;
+    f.FileDateMS = 11;
+    f.FileDateLS = 12;
+    f.Dest = "%AppFolder%\\bin";
+    f.Overwrite = 3;
+    f.Backup = 1;
+    f.Protect = 1;
+    f.SCStartRoot = 1;
+    f.SCStartProgs = 1;
+    f.SCAppFld = 1;
+    f.SCStartup = 1;
+    f.SCDesk = 1;
+    f.SCQLaunch = 1;
+    f.SCStartPinOption = 2;
+    f.SCCust = 1;
+    f.CustSCPath = "%Desktop%\\Tools";
+    f.SCDesc = "App";
+    f.SCArgs = "/quiet";
+    f.SCWork = "%AppFolder%";
+    f.SCComment = "Runs the app";
+    f.UseExtIco = 1;
+    f.IcoFN = "%AppFolder%\\app.ico";
+    f.IcoIdx = 4000000000u;
+    f.IcoShowMd = 3;
+    f.IcoHK = 0x0741;
+    f.RegTTF = 1;
+    f.TTFName = "Sans";
+    f.RegOCX = 1;
+    f.RegTLB = 1;
+    f.SupInUse = 1;
+    f.Compress = 0;
+    f.UseOrigAttr = 0;
+    f.Attr = 0x27;
+    f.InstallOrder = -5;
+    f.NoCRC = 1;
+    f.NoRemove = 1;
+    f.Shared = 1;
+    // A condition already in its prepared form: no future OS, one OS left out.
+    f.OSCond.assign(16, 0xFFFF);
+    f.OSCond[0] = 0;
+    f.OSCond[10] = 0;
+    f.RTCond = "x > 1";
+    f.BuildConfigs = {"Debug", "Release"};
+    f.Package = "Core";
+    f.Packages = {"core", "docs"};
+    f.Notes = "notes";
+    f.CompSize = 6000000000ull;
+    f.CRC = 3421780262u;
+    f.StoreOnly = 1;
+}
+
+std::string WriteEntry(const CSetupFileData& f) {
+    CQNXMLDocument doc;
+    doc.SetDocument("<ArchiveFiles/>");
+    doc.FindElement("ArchiveFiles");
+    f.WriteXML(doc);
+    return doc.GetDoc();
+}
+
+bool ReadEntry(const std::string& xml, CSetupFileData& f, const std::string& version = "") {
+    CQNXMLDocument doc;
+    doc.SetDocument(xml);
+    doc.FindElement("ArchiveFiles");
+    doc.FindChildElement();
+    return f.ReadXML(doc, version);
+}
+
+class SetupFileData : public ::testing::Test {
+protected:
+    void Use(bool timeStat, bool version) {
+        CSetupFileData::ResetXMLWriteOptions();
+        CSetupFileData::SetXMLWriteOptionsSource([=] { return CSetupFileData::XMLWriteOptions{timeStat, version}; });
+    }
+    void TearDown() override {
+        CSetupFileData::SetXMLWriteOptionsSource(nullptr);
+        CSetupFileData::ResetXMLWriteOptions();
+    }
+};
+
+// Appends integers little-endian and strings in the archive's short form.
+struct Bytes {
+    std::vector<uint8_t> v;
+    Bytes& u8(uint8_t x) {
+        v.push_back(x);
+        return *this;
+    }
+    Bytes& le(uint64_t x, int n) {
+        for (int i = 0; i < n; ++i)
+            v.push_back(uint8_t(x >> (8 * i)));
+        return *this;
+    }
+    Bytes& str(const std::string& s) {
+        v.push_back(uint8_t(s.size()));
+        v.insert(v.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+} // namespace
+
+TEST_F(SetupFileData, EveryFieldRoundTripsThroughXmlByteForByte) {
+    Use(true, true);
+    CSetupFileData entry;
+    FillEveryField(entry);
+    const std::string xml = WriteEntry(entry);
+    EXPECT_NE(xml.find("<FullName>/src/app/bin/App &amp; Co.exe</FullName>\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("<InstallOrder>-5</InstallOrder>\r\n<SCStartRoot>"), std::string::npos);
+    EXPECT_NE(xml.find("<SCCust>1</SCCust>\r\n<CustSCPath>%Desktop%\\Tools</CustSCPath>\r\n<SCDesc>App</SCDesc>\r\n"
+                       "<SCComment>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<OSCond>\r\n<OS>0</OS>\r\n<OS>65535</OS>"), std::string::npos);
+
+    CSetupFileData back;
+    ASSERT_TRUE(ReadEntry(xml, back));
+    EXPECT_EQ(WriteEntry(back), xml);
+    EXPECT_EQ(back.TmModify, 3000u);
+    EXPECT_EQ(back.Size, 5000000000ull);
+}
+
+TEST_F(SetupFileData, PreferencesLeaveOutStatAndVersionValuesAndAreTakenOnce) {
+    Use(false, false);
+    CSetupFileData entry;
+    FillEveryField(entry);
+    const std::string xml = WriteEntry(entry);
+    for (const char* absent : {"<Size>", "<Attrib>", "<TmCreate>", "<UseTrueVer>", "<ProdVerMS>", "<FileDateMS>"})
+        EXPECT_EQ(xml.find(absent), std::string::npos) << absent;
+    CSetupFileData back;
+    ASSERT_TRUE(ReadEntry(xml, back));
+    EXPECT_EQ(back.Size, 0u);
+    EXPECT_EQ(back.FileVerMS, 0u);
+
+    // A changed preference counts only after the next start.
+    CSetupFileData::SetXMLWriteOptionsSource([] { return CSetupFileData::XMLWriteOptions{true, true}; });
+    EXPECT_EQ(WriteEntry(entry).find("<Size>"), std::string::npos);
+    CSetupFileData::ResetXMLWriteOptions();
+    EXPECT_NE(WriteEntry(entry).find("<Size>"), std::string::npos);
+}
+
+TEST_F(SetupFileData, ReaderEdgeCases) {
+    Use(true, false);
+    CSetupFileData late;
+    late.TmModify = 0x80000001ull;  // after 2038
+    const std::string xml = WriteEntry(late);
+    EXPECT_NE(xml.find("<TmModify>-2147483647</TmModify>"), std::string::npos);
+    CSetupFileData back;
+    ASSERT_TRUE(ReadEntry(xml, back));
+    EXPECT_EQ(back.TmModify, 0x80000001ull);
+
+    struct Row {
+        std::string inner;
+        std::vector<std::string> configs;
+        size_t osWords;
+    };
+    const Row rows[] = {
+        {"", {}, 16},
+        {"<BuildConfigs/>", {}, 16},
+        {"<BuildConfigs><Cfg>A</Cfg></BuildConfigs>", {"A"}, 16},
+        {"<OSCond><OS>32768</OS><OS>65535</OS></OSCond>", {}, 16},
+    };
+    for (const Row& row : rows) {
+        CSetupFileData entry;
+        EXPECT_EQ(entry.BuildConfigs, std::vector<std::string>{"All"});
+        ASSERT_TRUE(ReadEntry("<ArchiveFiles><FileData>" + row.inner + "</FileData></ArchiveFiles>", entry));
+        EXPECT_EQ(entry.BuildConfigs, row.configs) << row.inner;
+        EXPECT_EQ(entry.OSCond.size(), row.osWords) << row.inner;
+    }
+
+    CSetupFileData untouched;
+    untouched.Desc = "kept";
+    EXPECT_FALSE(ReadEntry("<ArchiveFiles><Other><Desc>x</Desc></Other></ArchiveFiles>", untouched));
+    EXPECT_EQ(untouched.Desc, "kept");
+}
+
+TEST_F(SetupFileData, DefaultArchiveBytesFollowTheRecordOrder) {
+    CSetupFileData entry;
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    entry.Serialize(out);
+
+    Bytes g;
+    g.le(1, 4).u8(0);                           // version, FldRef
+    for (int i = 0; i < 6; ++i)                 // FullName .. Desc
+        g.str("");
+    g.u8(1).u8(0);                              // Recurse, MatchMode
+    g.le(0, 8).u8(0);                           // Size, Attrib
+    for (int i = 0; i < 3; ++i)                 // the three times
+        g.le(0x8000000A, 4).le(0, 8);
+    g.u8(0);                                    // UseTrueVer
+    for (int i = 0; i < 6; ++i)                 // version and date halves
+        g.le(0, 4);
+    g.str("");                                  // Dest
+    g.u8(1);                                    // Overwrite
+    for (int i = 0; i < 10; ++i)                // Backup .. SCCust
+        g.u8(0);
+    for (int i = 0; i < 5; ++i)                 // CustSCPath, SCComment, SCDesc, SCArgs, SCWork
+        g.str("");
+    g.u8(0).str("").le(0, 4).u8(0).le(0, 2);    // icon
+    g.u8(0).str("");                            // RegTTF, TTFName
+    g.u8(0).u8(0).u8(0).u8(1).u8(1).le(0, 4);   // RegOCX, RegTLB, SupInUse, Compress, UseOrigAttr, Attr
+    g.u8(0).le(1000, 4).u8(0).u8(0);            // NoCRC, InstallOrder, NoRemove, Shared
+    g.le(16, 2);                                // OSCond: every OS
+    for (uint16_t w : entry.OSCond)
+        g.le(w, 2);
+    g.str("").le(1, 2).str("All");              // RTCond, BuildConfigs
+    g.str("None").le(0, 2);                     // Package, Packages
+    g.str("").le(0, 8).le(0, 4).u8(0);          // Notes, CompSize, CRC, StoreOnly
+    EXPECT_EQ(buffer, g.v);
+    EXPECT_EQ(entry.OSCond[0], 0x8000);
+}
+
+TEST_F(SetupFileData, ArchiveFormRoundTripsAndReadsShortTimes) {
+    CSetupFileData entry;
+    FillEveryField(entry);
+    entry.ArchiveSourcePath = "/tmp/never-saved";
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    entry.Serialize(out);
+    CSetupFileData back;
+    CArchive in(buffer, CArchive::load);
+    back.Serialize(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    std::vector<uint8_t> again;
+    CArchive out2(again, CArchive::store);
+    back.Serialize(out2);
+    EXPECT_EQ(again, buffer);
+    EXPECT_EQ(back.ArchiveSourcePath, "");
+
+    // A time stored as a plain signed 32-bit value.
+    std::vector<uint8_t> shortTime(buffer.begin(), buffer.end());
+    const size_t timeAt = 4 + 1 + 6 * 1 + 2 + 8 + 1;  // after the version .. Attrib, all strings empty
+    CSetupFileData plain;
+    std::vector<uint8_t> plainBytes;
+    CArchive plainOut(plainBytes, CArchive::store);
+    plain.Serialize(plainOut);
+    std::vector<uint8_t> patched(plainBytes.begin(), plainBytes.begin() + timeAt);
+    for (uint8_t b : {0xFF, 0xFF, 0xFF, 0xFF})  // -1
+        patched.push_back(b);
+    patched.insert(patched.end(), plainBytes.begin() + timeAt + 12, plainBytes.end());
+    CSetupFileData oldForm;
+    CArchive oldIn(patched, CArchive::load);
+    oldForm.Serialize(oldIn);
+    EXPECT_EQ(oldForm.TmCreate, ~0ull);
+    EXPECT_EQ(oldIn.Remaining(), 0u);
+
+    buffer.resize(buffer.size() / 2);
+    CSetupFileData broken;
+    CArchive brokenIn(buffer, CArchive::load);
+    EXPECT_THROW(broken.Serialize(brokenIn), CArchiveException);
+}
+
+TEST_F(SetupFileData, ShortcutsAndExpansion) {
+    CSetupFileData entry;
+    entry.SCStartPinOption = 1;
+    EXPECT_FALSE(entry.HasShortcuts());
+    entry.SCQLaunch = 1;
+    EXPECT_TRUE(entry.HasShortcuts());
+
+    CSessionVariableManager variables;
+    variables.SetVariable("%AppFolder%", "C:\\Program Files\\App", 10);
+    entry.Dest = "%AppFolder%\\bin";
+    entry.Desc = "%AppFolder%";
+    entry.Notes = "%AppFolder%";
+    entry.Packages = {"%AppFolder%"};
+    entry.ExpandConstants(variables);
+    EXPECT_EQ(entry.Dest, "C:\\Program Files\\App\\bin");
+    EXPECT_EQ(entry.Packages[0], "C:\\Program Files\\App");
+    EXPECT_EQ(entry.Desc, "%AppFolder%");
+    EXPECT_EQ(entry.Notes, "%AppFolder%");
+
+    std::unique_ptr<CSetupFileData> folder(CSetupFileData::NewFolderReference());
+    EXPECT_EQ(folder->FileName, "*.*");
+    EXPECT_EQ(folder->FldRef + folder->RegOCX + folder->RegTLB + folder->RegTTF, 4);
+}
