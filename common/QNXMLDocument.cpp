@@ -101,6 +101,7 @@ void CQNXMLDocument::CopyFrom(const CQNXMLDocument& other) {
     m_nNodeOffset = other.m_nNodeOffset;
     m_nNodeLength = other.m_nNodeLength;
     m_nDocFlags = other.m_nDocFlags;
+    m_savedPositions = other.m_savedPositions;
     m_segments.clear();
     m_nCapacity = 0;
     m_iPosFree = 1;
@@ -195,6 +196,7 @@ bool CQNXMLDocument::IsWellFormed() const {
 bool CQNXMLDocument::ParseDocument() {
     const std::string kept = m_strError;
     SetCurrent(0, 0, 0);
+    m_savedPositions.clear();
     m_nNodeType = 0;
     m_iPosFree = 1;
     GrowPositionTable(uint32_t(m_strDoc.size() / 64) + 8);
@@ -1002,6 +1004,12 @@ void CQNXMLDocument::FreeWithDescendants(uint32_t pos) {
             pending.push_back(c);
         FreePosition(p);
     }
+    for (auto it = m_savedPositions.begin(); it != m_savedPositions.end();) {
+        if (it->second.pos && Elem(it->second.pos).HasFlag(XMLElementRecord::FLAG_FREED))
+            it = m_savedPositions.erase(it);
+        else
+            ++it;
+    }
 }
 
 bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref, bool refIsNode) {
@@ -1354,5 +1362,171 @@ bool CQNXMLDocument::RemoveChildElement() {
     if (!RemoveAt(m_iPosChild, prev))
         return false;
     SetCurrent(m_iPosParent, m_iPos, prev);
+    return true;
+}
+
+int32_t CQNXMLDocument::ReplaceContent(uint32_t pos, std::string markup, uint32_t flags) {
+    Insertion ins;
+    ins.flags = flags | MNF_REPLACE | MNF_WITHNOLINES;
+    ins.markup = std::move(markup);
+    PlanInsertion(ins, pos, 0, false);
+    const int32_t delta = ApplyInsertion(ins);
+    Elem(pos).nLength += uint32_t(delta);
+    AdjustOffsets(pos, delta, true);
+    return delta;
+}
+
+bool CQNXMLDocument::SetElementTextAt(uint32_t pos, const char* text, uint32_t flags) {
+    if (!ValidPos(pos) || Elem(pos).iElemChild)
+        return false;
+    const std::string t(text ? text : "");
+    if ((flags & MNF_WITHCDATA) && t.find("]]>") != std::string::npos)
+        return false;
+    const XMLElementRecord& rec = Elem(pos);
+    if (t.empty() && rec.StartTagLen() == rec.nLength)
+        return true; // an empty element already has the empty text
+    ReplaceContent(pos, (flags & MNF_WITHCDATA) ? "<![CDATA[" + t + "]]>" : EscapeXMLText(t, flags),
+                   flags);
+    Elem(pos).ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+    if (pos == m_iPos || pos == m_iPosChild)
+        ClearNode();
+    return true;
+}
+
+bool CQNXMLDocument::RemoveNode() {
+    if (!m_nNodeLength)
+        return false;
+    const uint32_t offset = m_nNodeOffset, length = m_nNodeLength;
+    const bool strayEndTag = m_nNodeType == MNT_LONE_END_TAG;
+    Splice(offset, length, std::string());
+    AdjustForNode(m_iPosParent, m_iPos, -int32_t(length));
+    if (strayEndTag && m_iPosParent) {
+        // The parent is whole again when its content now scans cleanly to its end tag.
+        const XMLElementRecord& par = Elem(m_iPosParent);
+        XMLTokenReader reader(m_strDoc, m_nDocFlags);
+        reader.m_nNext = par.nStart + par.StartTagLen();
+        const uint32_t contentEnd = par.nStart + par.nLength - par.EndTagLen();
+        XMLTagStackEntry entry;
+        bool clean = true;
+        while (reader.m_nNext < contentEnd) {
+            int code = ParseNextXMLNode(reader, entry);
+            if (code == XML_SCAN_END_OF_TEXT)
+                break;
+            if (code == XML_SCAN_ILL_FORMED || code == XML_SCAN_END_TAG) {
+                clean = false;
+                break;
+            }
+            if (code == MNT_ELEMENT) {
+                // Skip the element whole, as the table records it.
+                uint32_t c = Elem(m_iPosParent).iElemChild;
+                while (c && Elem(c).nStart != entry.nStart)
+                    c = Elem(c).iElemNext;
+                if (!c) {
+                    clean = false;
+                    break;
+                }
+                reader.m_nNext = Elem(c).nStart + Elem(c).nLength;
+            }
+        }
+        if (clean)
+            Elem(m_iPosParent).ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+    }
+    SetCurrent(m_iPosParent, m_iPos, 0);
+    return true;
+}
+
+bool CQNXMLDocument::RemoveAttributeAt(uint32_t pos, const char* name) {
+    uint32_t tagStart, tagEnd;
+    bool isNode;
+    if (!name || !TagBounds(pos, tagStart, tagEnd, isNode))
+        return false;
+    const bool ignoreCase = (m_nDocFlags & MDF_IGNORECASE) != 0;
+    const std::string_view doc(m_strDoc);
+    uint32_t from = 0, to = 0;
+    bool found = false;
+    WalkAttributes(doc, tagStart, tagEnd, isNode,
+                   [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t ve, bool) {
+                       if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                           return false;
+                       from = ns;
+                       to = ve;
+                       found = true;
+                       return true;
+                   });
+    if (!found)
+        return false;
+    // With the whitespace before it, unless what follows would then run into the name before.
+    const unsigned char after = to < m_strDoc.size() ? uint8_t(m_strDoc[to]) : 0;
+    if (IsNameEnd(after) || (isNode && after == '?'))
+        while (from > tagStart && IsSpace(uint8_t(m_strDoc[from - 1])))
+            --from;
+    const uint32_t removed = to - from;
+    Splice(from, removed, std::string());
+    const int32_t delta = -int32_t(removed);
+    if (isNode) {
+        m_nNodeLength += uint32_t(delta);
+        AdjustForNode(m_iPosParent, m_iPos, delta);
+    } else {
+        XMLElementRecord& rec = Elem(pos);
+        rec.SetStartTagLen(rec.StartTagLen() + uint32_t(delta));
+        rec.nLength += uint32_t(delta);
+        AdjustOffsets(pos, delta, false);
+    }
+    return true;
+}
+
+bool CQNXMLDocument::FindPrevElement(const char* name) {
+    if (!m_iPos)
+        return false;
+    for (uint32_t pos = m_iPos; !Elem(pos).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD);) {
+        pos = Elem(pos).iElemPrev;
+        if (NameMatches(pos, name)) {
+            SetCurrent(m_iPosParent, pos, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CQNXMLDocument::FindPrevChildElement(const char* name) {
+    if (!m_iPos || !m_iPosChild)
+        return false;
+    for (uint32_t pos = m_iPosChild; !Elem(pos).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD);) {
+        pos = Elem(pos).iElemPrev;
+        if (NameMatches(pos, name)) {
+            SetCurrent(m_iPosParent, m_iPos, pos);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQNXMLDocument::SavePosition(const std::string& name) {
+    if (m_iPosChild)
+        m_savedPositions[name] = {m_iPosChild, 2};
+    else if (m_iPos)
+        m_savedPositions[name] = {m_iPos, 1};
+    else
+        m_savedPositions[name] = {m_iPosParent, 0};
+}
+
+bool CQNXMLDocument::RestorePosition(const std::string& name) {
+    auto it = m_savedPositions.find(name);
+    if (it == m_savedPositions.end())
+        return false;
+    const uint32_t pos = it->second.pos;
+    switch (it->second.kind) {
+    case 2: {
+        const uint32_t current = Elem(pos).iElemParent;
+        SetCurrent(Elem(current).iElemParent, current, pos);
+        break;
+    }
+    case 1:
+        SetCurrent(Elem(pos).iElemParent, pos, 0);
+        break;
+    default:
+        SetCurrent(pos, 0, 0);
+        break;
+    }
     return true;
 }

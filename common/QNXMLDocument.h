@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -233,6 +234,25 @@ public:
     bool RemoveElement();
     // Removes the current child element; its previous sibling becomes the child position.
     bool RemoveChildElement();
+    // Removes the current non-element node; the element before it becomes current.
+    bool RemoveNode();
+    // Removes an attribute with the whitespace before it.
+    bool RemoveAttributeAt(uint32_t pos, const char* name);
+    // Replaces the text of an element without child elements (escaped, or as CDATA with flag 1).
+    bool SetElementTextAt(uint32_t pos, const char* text, uint32_t flags = 0);
+    bool SetElementText(const char* text, uint32_t flags = 0) {
+        return SetElementTextAt(m_iPos, text, flags);
+    }
+    bool SetChildElementText(const char* text, uint32_t flags = 0) {
+        return SetElementTextAt(m_iPosChild, text, flags);
+    }
+    // The previous element at this level (or child of the current element) whose name matches.
+    bool FindPrevElement(const char* name = nullptr);
+    bool FindPrevChildElement(const char* name = nullptr);
+
+    // Named saved positions; every parse drops them.
+    void SavePosition(const std::string& name);
+    bool RestorePosition(const std::string& name);
 
     // Table access (also for tests).
     const XMLElementRecord& ElementAt(uint32_t pos) const { return Elem(pos); }
@@ -267,6 +287,7 @@ private:
     void LinkAfter(uint32_t pos, uint32_t parent, uint32_t after);
     void Unlink(uint32_t pos);
     void FreeWithDescendants(uint32_t pos);
+    int32_t ReplaceContent(uint32_t pos, std::string markup, uint32_t flags);
     void CloseUnended(uint32_t pos);
     void AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos);
     void AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta);
@@ -293,4 +314,9 @@ private:
     uint32_t m_nDocFlags = 0;
     std::vector<std::unique_ptr<XMLElementRecord[]>> m_segments;
     uint32_t m_nCapacity = 0;
+    struct SavedPosition {
+        uint32_t pos;
+        int kind; // 2 child, 1 current, 0 parent only
+    };
+    std::map<std::string, SavedPosition> m_savedPositions;
 };

@@ -81,6 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc.ResetChildPosition();
         if (doc.FindChildElement())
             doc.RemoveChildElement();
+        if (doc.FindChildElement()) {
+            doc.SetChildElementText("x]]>y", CQNXMLDocument::MNF_WITHCDATA);
+            doc.SetChildElementText("x<y");
+            doc.RemoveAttributeAt(doc.GetChildPosition(), "a");
+        }
+        doc.RemoveAttributeAt(doc.GetPosition(), "a");
+        if (doc.EnterElement()) {
+            if (doc.FindNextNode(CQNXMLDocument::MNT_TEXT | CQNXMLDocument::MNT_COMMENT))
+                doc.RemoveNode();
+            doc.LeaveElement();
+        }
         if (wellFormed) {
             CQNXMLDocument fresh(doc.GetDoc());
             if (!fresh.IsWellFormed() || Dump(fresh) != Dump(doc))

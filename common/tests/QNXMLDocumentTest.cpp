@@ -566,3 +566,80 @@ TEST(XMLNavigation, Paths) {
     EXPECT_EQ(doc.GetTagName(), "e");
     EXPECT_EQ(doc.GetElementPath(doc.GetChildPosition()), "/r/d/e/b");
 }
+
+TEST(XMLEditing, ElementTextsAndAttributesReplaced) {
+    struct Row {
+        const char* before;
+        const char* text;
+        uint32_t flags;
+        bool ok;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"<e>old</e>", "n<ew", 0, true, "<e>n&lt;ew</e>"},
+        {"<e/>", "t", 0, true, "<e>t</e>"},
+        {"<e a='1'/>", "t", 0, true, "<e a='1'>t</e>"},
+        {"<e>a<!--c-->b</e>", "", 0, true, "<e></e>"},
+        {"<e/>", "", 0, true, "<e/>"},
+        {"<e>x</e>", "a]]>", CQNXMLDocument::MNF_WITHCDATA, false, "<e>x</e>"},
+        {"<e>x</e>", "<c>", CQNXMLDocument::MNF_WITHCDATA, true, "<e><![CDATA[<c>]]></e>"},
+        {"<e><f/></e>", "t", 0, false, "<e><f/></e>"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(std::string("<r><z/>") + row.before + "<z/></r>");
+        ASSERT_TRUE(doc.FindChildElement("e"));
+        EXPECT_EQ(doc.SetChildElementText(row.text, row.flags), row.ok) << row.before;
+        EXPECT_EQ(doc.GetDoc(), std::string("<r><z/>") + row.after + "<z/></r>");
+        if (row.ok) {
+            EXPECT_EQ(doc.GetChildElementText(), row.text);
+        }
+        ExpectConsistent(doc);
+    }
+
+    CQNXMLDocument doc("<r><e a=\"1\"  b='2'c=3 d/><z/></r>");
+    ASSERT_TRUE(doc.FindChildElement("e"));
+    for (const char* name : {"b", "c", "d", "a"})
+        EXPECT_TRUE(doc.RemoveAttributeAt(doc.GetChildPosition(), name)) << name;
+    EXPECT_FALSE(doc.RemoveAttributeAt(doc.GetChildPosition(), "a"));
+    EXPECT_EQ(doc.GetDoc(), "<r><e/><z/></r>");
+    ExpectConsistent(doc);
+}
+
+TEST(XMLEditing, RemovingAStrayEndTagMendsItsParent) {
+    CQNXMLDocument doc("<r><a>x</q><b/></a></r>");
+    EXPECT_FALSE(doc.IsWellFormed());
+    doc.FindElement("r");
+    doc.EnterElement();
+    doc.FindElement("a");
+    const uint32_t a = doc.GetPosition();
+    EXPECT_TRUE(doc.ElementAt(a).HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE));
+    doc.EnterElement();
+    ASSERT_EQ(doc.FindNextNode(CQNXMLDocument::MNT_LONE_END_TAG), CQNXMLDocument::MNT_LONE_END_TAG);
+    ASSERT_TRUE(doc.RemoveNode());
+    EXPECT_EQ(doc.GetDoc(), "<r><a>x<b/></a></r>");
+    EXPECT_FALSE(doc.ElementAt(a).HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE));
+    ExpectConsistent(doc);
+}
+
+TEST(XMLNavigation, PreviousElementsAndSavedPositions) {
+    CQNXMLDocument doc("<r><a/><b/><a/><c/></r>");
+    doc.FindElement("r");
+    doc.EnterElement();
+    doc.FindElement("c");
+    ASSERT_TRUE(doc.FindPrevElement("a"));
+    EXPECT_EQ(doc.GetElementPath(doc.GetPosition()), "/r/a[2]");
+    doc.SavePosition("second a");
+    ASSERT_TRUE(doc.FindPrevElement());
+    EXPECT_EQ(doc.GetTagName(), "b");
+    EXPECT_FALSE(doc.FindPrevElement("c"));
+    ASSERT_TRUE(doc.RestorePosition("second a"));
+    EXPECT_EQ(doc.GetElementPath(doc.GetPosition()), "/r/a[2]");
+    EXPECT_FALSE(doc.RestorePosition("unknown"));
+
+    // Removing the element drops the saved position; a parse drops them all.
+    ASSERT_TRUE(doc.RemoveElement());
+    EXPECT_FALSE(doc.RestorePosition("second a"));
+    doc.SavePosition("b");
+    doc.SetDocument("<x/>");
+    EXPECT_FALSE(doc.RestorePosition("b"));
+}
