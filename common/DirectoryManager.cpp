@@ -1,6 +1,7 @@
 #include "common/DirectoryManager.h"
 
 #include "platform/FileFind.h"
+#include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
 
 #include <cerrno>
@@ -169,22 +170,40 @@ std::string GetProgramFile(int id) {
 std::string GetShellFolderPath(int csidl) {
     std::string path = GetShellSpecialFolder(csidl);
     // Only one separator goes; a root keeps its own ("/" stays "/", "C:\" becomes "C:").
-    if (path.size() > 1 && IsPathSeparator(path.back()) && path != "/")
+    if (path.size() > 1 && IsPathSeparator(path.back()))
         path.pop_back();
     return path;
 }
 
-std::string GetAppDataFolder() {
-    std::string path = GetShellFolderPath(CSIDL_APPDATA);
+bool ReadShellFolderFromRegistry(bool machine, const std::string& name, std::string& path) {
+    const char* const key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    const vrk::RegRoot root = machine ? vrk::RegRoot::LocalMachine : vrk::RegRoot::CurrentUser;
+    const vrk::CRegistryStore& store = vrk::CRegistryStore::Instance();
+    if (!store.KeyExists(root, key))
+        return false;
+    vrk::RegValue value;
+    path = store.QueryValue(root, key, name, value) ? value.data : std::string();
+    return true;
+}
+
+namespace {
+
+std::string DataFolder(int csidl, bool machine, const char* registryName) {
+    std::string path = GetShellFolderPath(csidl);
+    if (path.size() <= 2) {
+        std::string stored;
+        if (ReadShellFolderFromRegistry(machine, registryName, stored))
+            path = stored;
+    }
     TrimTrailingSeparators(path);
     return path;
 }
 
-std::string GetCommonAppDataFolder() {
-    std::string path = GetShellFolderPath(CSIDL_COMMON_APPDATA);
-    TrimTrailingSeparators(path);
-    return path;
-}
+} // namespace
+
+std::string GetAppDataFolder() { return DataFolder(CSIDL_APPDATA, false, "AppData"); }
+
+std::string GetCommonAppDataFolder() { return DataFolder(CSIDL_COMMON_APPDATA, true, "Common AppData"); }
 
 bool CreateFolderPath(const std::string& path) {
     std::string p = path;

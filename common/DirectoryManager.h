@@ -49,9 +49,15 @@ std::string GetProgramFile(int id);
 // The path of a shell folder (CSIDL_...) without its final separator; empty when the shell has
 // no such folder.
 std::string GetShellFolderPath(int csidl);
-// The user's application-data folder and the folder of data shared by every user.
+// The user's application-data folder and the folder of data shared by every user. A folder
+// that the shell gives as two characters or fewer is read from the registry's "Shell Folders"
+// key instead ("AppData" of the current user, "Common AppData" of the machine).
 std::string GetAppDataFolder();
 std::string GetCommonAppDataFolder();
+
+// The value NAME of the registry's "Shell Folders" key under the current user (or, with
+// MACHINE, the local machine); false when the key does not exist.
+bool ReadShellFolderFromRegistry(bool machine, const std::string& name, std::string& path);
 
 // Creates every missing folder along an absolute path; true when the whole path exists
 // afterwards. Blanks around the path and final separators are ignored. A network path

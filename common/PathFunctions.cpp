@@ -232,7 +232,7 @@ std::string GetSpecialFolderPath(int csidl) { return GetShellFolderPath(csidl); 
 
 std::string GetPersonalFolder() {
     std::string path = GetShellFolderPath(CSIDL_PERSONAL);
-    if (path.size() < 3)
+    if (path.size() < 3 && (!ReadShellFolderFromRegistry(false, "Personal", path) || path.size() < 3))
         path = "C:";
     while (EndsWithSeparator(path) && path.size() > 1)
         path.pop_back();

@@ -15,7 +15,6 @@ using vrk::RegRoot;
 
 const char* const kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char* const kCurrentVersionNT = "Software\\Microsoft\\Windows NT\\CurrentVersion";
-const char* const kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 void TrimTrailingSeparators(std::string& path) {
     while (!path.empty() && IsPathSeparator(path.back()))
@@ -155,8 +154,7 @@ void CDTSessionVarMgr::SetDesignTimeValues() {
     std::string documents = shell(CSIDL_PERSONAL);
     if (documents.size() <= 2) {
         std::string personal;
-        documents = ReadRegistryText(RegRoot::CurrentUser, kShellFolders, "Personal", personal) &&
-                            personal.size() > 2
+        documents = ReadShellFolderFromRegistry(false, "Personal", personal) && personal.size() > 2
                         ? personal
                         : "C:";
     }

@@ -1,4 +1,5 @@
 #include "common/DirectoryManager.h"
+#include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
 #include "platform/tests/TempFolder.h"
 
@@ -14,11 +15,13 @@ protected:
     void SetUp() override {
         CDirectoryManager::DeleteInstance();
         SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
+        vrk::CRegistryStore::SetInstanceFile(m_temp / "registry.dat");
     }
     void TearDown() override {
         CDirectoryManager::DeleteInstance();
         CDirectoryManager::SetProjectPathSource(nullptr);
         ResetPlatformRoots();
+        vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
     }
     CTempFolder m_temp;
 };
@@ -165,6 +168,22 @@ TEST_F(DirectoryManager, ShellAndDataFolders) {
     roots.documents = "/";
     SetPlatformRoots(roots);
     EXPECT_EQ(GetShellFolderPath(CSIDL_PERSONAL), "/") << "a root keeps its separator";
+}
+
+TEST_F(DirectoryManager, DataFoldersTheShellCannotGiveComeFromTheRegistry) {
+    CPlatformRoots roots = CPlatformRoots::Under(m_temp.Path());
+    roots.configHome.clear();
+    roots.dataHome = "/";
+    SetPlatformRoots(roots);
+    EXPECT_EQ(GetAppDataFolder(), "") << "no registry key: stays as the shell gave it";
+    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    auto& store = vrk::CRegistryStore::Instance();
+    ASSERT_TRUE(store.SetValue(vrk::RegRoot::CurrentUser, key, "AppData", {vrk::kRegSz, m_temp / "roaming/"}));
+    ASSERT_TRUE(store.SetValue(vrk::RegRoot::LocalMachine, key, "Common AppData", {vrk::kRegSz, m_temp / "shared"}));
+    EXPECT_EQ(GetAppDataFolder(), m_temp / "roaming");
+    EXPECT_EQ(GetCommonAppDataFolder(), m_temp / "shared");
+    EXPECT_EQ(GetProgramFolder(5), m_temp / "roaming/Quentara/Varkona/9.0");
+    EXPECT_TRUE(fs::is_directory(m_temp / "shared/Quentara/Varkona/9.0"));
 }
 
 TEST_F(DirectoryManager, CreateFolderPathForms) {

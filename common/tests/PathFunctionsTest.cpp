@@ -1,5 +1,6 @@
 #include "common/DirectoryManager.h"
 #include "common/PathFunctions.h"
+#include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
 #include "platform/tests/TempFolder.h"
 
@@ -204,10 +205,14 @@ TEST(PathChecks, NamesAndShortForms) {
 
 class PathFolders : public ::testing::Test {
 protected:
-    void SetUp() override { SetPlatformRoots(CPlatformRoots::Under(m_temp.Path())); }
+    void SetUp() override {
+        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
+        vrk::CRegistryStore::SetInstanceFile(m_temp / "registry.dat");
+    }
     void TearDown() override {
         CDirectoryManager::DeleteInstance();
         ResetPlatformRoots();
+        vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
     }
     CTempFolder m_temp;
 };
@@ -255,6 +260,12 @@ TEST_F(PathFolders, ModuleAndPersonalFolders) {
     roots.documents = "";
     SetPlatformRoots(roots);
     EXPECT_EQ(GetPersonalFolder(), "C:");
+    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    auto& store = vrk::CRegistryStore::Instance();
+    ASSERT_TRUE(store.SetValue(vrk::RegRoot::CurrentUser, key, "Personal", {vrk::kRegSz, "ab"}));
+    EXPECT_EQ(GetPersonalFolder(), "C:") << "too short a stored folder";
+    ASSERT_TRUE(store.SetValue(vrk::RegRoot::CurrentUser, key, "Personal", {vrk::kRegSz, "/srv/docs//"}));
+    EXPECT_EQ(GetPersonalFolder(), "/srv/docs");
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_SYSTEM), "C:\\Windows\\System32");
 }
 
