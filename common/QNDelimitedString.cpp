@@ -2,7 +2,9 @@
 
 namespace {
 
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char Lower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -58,8 +60,8 @@ void CQNDelimitedString::Split() {
     size_t start = 0;
     while (!IsCancelled()) {
         const size_t hit = m_text.find(m_delimiter, start);
-        std::string field = m_text.substr(start, hit == std::string::npos ? std::string::npos
-                                                                          : hit - start);
+        std::string field =
+            m_text.substr(start, hit == std::string::npos ? std::string::npos : hit - start);
         if (m_trimFields)
             field = Trim(field);
         if (m_keepEmptyFields || !field.empty())

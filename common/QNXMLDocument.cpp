@@ -9,11 +9,17 @@ namespace {
 
 constexpr uint32_t SEGMENT_SIZE = 65536;
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-bool IsNameEnd(unsigned char c) { return IsSpace(c) || c == '/' || c == '>'; }
+bool IsNameEnd(unsigned char c) {
+    return IsSpace(c) || c == '/' || c == '>';
+}
 
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char Lower(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 // A recorded name matches a given one when they agree over the recorded name's length and the
 // given name ends there or goes on with one of " =/[]".
@@ -74,13 +80,21 @@ struct CQNXMLDocument::Insertion {
     bool parentWithoutEnd = false;
 };
 
-CQNXMLDocument::CQNXMLDocument() { ParseDocument(); }
+CQNXMLDocument::CQNXMLDocument() {
+    ParseDocument();
+}
 
-CQNXMLDocument::CQNXMLDocument(const char* text) { SetDocument(text); }
+CQNXMLDocument::CQNXMLDocument(const char* text) {
+    SetDocument(text);
+}
 
-CQNXMLDocument::CQNXMLDocument(const std::string& text) { SetDocument(text); }
+CQNXMLDocument::CQNXMLDocument(const std::string& text) {
+    SetDocument(text);
+}
 
-CQNXMLDocument::CQNXMLDocument(const CQNXMLDocument& other) { CopyFrom(other); }
+CQNXMLDocument::CQNXMLDocument(const CQNXMLDocument& other) {
+    CopyFrom(other);
+}
 
 CQNXMLDocument& CQNXMLDocument::operator=(const CQNXMLDocument& other) {
     if (this != &other)
@@ -341,8 +355,8 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                     if (m_strError.empty()) {
                         std::string msg = Format("End tag '%s' at offset %d does not match ", name,
                                                  entry.nStart + 1);
-                        m_strError =
-                            msg + Format("start tag '%s' at offset %d", inner.strName, inner.nStart);
+                        m_strError = msg + Format("start tag '%s' at offset %d", inner.strName,
+                                                  inner.nStart);
                     }
                     CloseUnended(inner.iPos);
                     stack.pop_back();
@@ -355,8 +369,8 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 const XMLTagStackEntry& inner = stack.back();
                 Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
                 if (m_strError.empty())
-                    m_strError = Format("Element '%s' at offset %d not ended", inner.strName,
-                                        inner.nStart);
+                    m_strError =
+                        Format("Element '%s' at offset %d not ended", inner.strName, inner.nStart);
                 CloseUnended(inner.iPos);
                 stack.pop_back();
             }
@@ -437,8 +451,7 @@ bool CQNXMLDocument::StepPredicateHolds(uint32_t pos, std::string_view predicate
         if (!TagBounds(pos, tagStart, tagEnd, isNode) || isNode ||
             !LocateAttribute(tagStart, tagEnd, false, name.c_str(), vs, ve, hasValue, insertAt))
             return false;
-        return !withValue ||
-               GetAttributeAt(pos, name.c_str()) == UnescapeXMLText(value);
+        return !withValue || GetAttributeAt(pos, name.c_str()) == UnescapeXMLText(value);
     }
     // A child name: the element has such a child.
     const std::string child(predicate);
@@ -543,9 +556,13 @@ bool CQNXMLDocument::LeaveElement() {
     return true;
 }
 
-void CQNXMLDocument::RestartLevel() { SetCurrent(m_iPosParent, 0, 0); }
+void CQNXMLDocument::RestartLevel() {
+    SetCurrent(m_iPosParent, 0, 0);
+}
 
-void CQNXMLDocument::ResetToTop() { SetCurrent(0, 0, 0); }
+void CQNXMLDocument::ResetToTop() {
+    SetCurrent(0, 0, 0);
+}
 
 bool CQNXMLDocument::SetPositions(uint32_t parent, uint32_t current, uint32_t child) {
     for (uint32_t pos : {parent, current, child})
@@ -626,8 +643,7 @@ std::string CQNXMLDocument::GetNodeName() const {
         while (p < node.size() && IsSpace(uint8_t(node[p])))
             ++p;
         size_t b = p;
-        while (p < node.size() && !IsNameEnd(uint8_t(node[p])) && node[p] != '?' &&
-               node[p] != '[')
+        while (p < node.size() && !IsNameEnd(uint8_t(node[p])) && node[p] != '?' && node[p] != '[')
             ++p;
         return std::pair<std::string_view, size_t>(node.substr(b, p - b), p);
     };
@@ -653,8 +669,9 @@ std::string CQNXMLDocument::GetNodeName() const {
 std::string CQNXMLDocument::NodeText() const {
     std::string_view node = std::string_view(m_strDoc).substr(m_nNodeOffset, m_nNodeLength);
     auto inner = [&](size_t open, size_t close) {
-        return node.size() >= open + close ? std::string(node.substr(open, node.size() - open - close))
-                                           : std::string();
+        return node.size() >= open + close
+                   ? std::string(node.substr(open, node.size() - open - close))
+                   : std::string();
     };
     switch (m_nNodeType) {
     case MNT_COMMENT:
@@ -790,9 +807,8 @@ static uint32_t WalkAttributes(std::string_view doc, uint32_t tagStart, uint32_t
 }
 
 bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool isNode,
-                                     const char* name,
-                                     uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
-                                     uint32_t& insertAt) const {
+                                     const char* name, uint32_t& valueStart, uint32_t& valueEnd,
+                                     bool& hasValue, uint32_t& insertAt) const {
     bool found = false;
     const bool ignoreCase = (m_nDocFlags & MDF_IGNORECASE) != 0;
     const std::string_view doc(m_strDoc);
@@ -855,12 +871,13 @@ std::string CQNXMLDocument::GetAttributeNameAt(uint32_t pos, int index) const {
     std::string result;
     int i = 0;
     const std::string_view doc(m_strDoc);
-    WalkAttributes(doc, tagStart, tagEnd, isNode, [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t, bool) {
-        if (i++ != index)
-            return false;
-        result.assign(doc.substr(ns, ne - ns));
-        return true;
-    });
+    WalkAttributes(doc, tagStart, tagEnd, isNode,
+                   [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t, bool) {
+                       if (i++ != index)
+                           return false;
+                       result.assign(doc.substr(ns, ne - ns));
+                       return true;
+                   });
     return result;
 }
 
@@ -1050,8 +1067,8 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
 
     if (replace) {
         const uint32_t b = par ? par->nStart + par->StartTagLen() : 0;
-        const uint32_t e = par ? par->nStart + par->nLength - par->EndTagLen()
-                               : uint32_t(m_strDoc.size());
+        const uint32_t e =
+            par ? par->nStart + par->nLength - par->EndTagLen() : uint32_t(m_strDoc.size());
         ins.offset = ins.spliceAt = b;
         ins.removed = e - b;
         ins.text.swap(ins.markup);
@@ -1182,9 +1199,10 @@ bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uin
     else if (refIsNode)
         after = m_iPos;
     else if (ref)
-        after = before ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0
-                                                                                 : Elem(ref).iElemPrev)
-                       : ref;
+        after =
+            before
+                ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : Elem(ref).iElemPrev)
+                : ref;
     else
         after = before ? 0 : LastChild(parent);
 
@@ -1263,10 +1281,10 @@ bool CQNXMLDocument::InsertNode(uint32_t nodeType, const char* text, uint32_t fl
     if (refIsNode)
         prevElem = m_iPos;
     else if (ref)
-        prevElem = before ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD)
-                                 ? 0
-                                 : Elem(ref).iElemPrev)
-                          : ref;
+        prevElem =
+            before
+                ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : Elem(ref).iElemPrev)
+                : ref;
     else
         prevElem = before ? 0 : LastChild(parent);
     if (!PlanInsertion(ins, parent, ref, refIsNode))
@@ -1316,6 +1334,13 @@ bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, const char* 
     const int32_t delta = int32_t(insert.size()) - int32_t(removed);
     if (!isNode && Elem(pos).StartTagLen() + uint32_t(delta) > XMLElementRecord::MAX_START_TAG)
         return false;
+    SpliceTag(pos, isNode, at, removed, insert);
+    return true;
+}
+
+void CQNXMLDocument::SpliceTag(uint32_t pos, bool isNode, uint32_t at, uint32_t removed,
+                               const std::string& insert) {
+    const int32_t delta = int32_t(insert.size()) - int32_t(removed);
     Splice(at, removed, insert);
     if (isNode) {
         m_nNodeLength += uint32_t(delta);
@@ -1326,7 +1351,6 @@ bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, const char* 
         rec.nLength += uint32_t(delta);
         AdjustOffsets(pos, delta, false);
     }
-    return true;
 }
 
 bool CQNXMLDocument::SetAttributeAt(uint32_t pos, const char* name, int value) {
@@ -1338,8 +1362,7 @@ bool CQNXMLDocument::RemoveAt(uint32_t pos, uint32_t& prevOut) {
         return false;
     const XMLElementRecord& rec = Elem(pos);
     const uint32_t parent = rec.iElemParent;
-    const uint32_t prev =
-        rec.HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : rec.iElemPrev;
+    const uint32_t prev = rec.HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : rec.iElemPrev;
     const uint32_t start = rec.nStart;
     const uint32_t end = WhitespaceRunEnd(rec.nStart + rec.nLength);
     Unlink(pos);
@@ -1460,18 +1483,7 @@ bool CQNXMLDocument::RemoveAttributeAt(uint32_t pos, const char* name) {
     if (IsNameEnd(after) || (isNode && after == '?'))
         while (from > tagStart && IsSpace(uint8_t(m_strDoc[from - 1])))
             --from;
-    const uint32_t removed = to - from;
-    Splice(from, removed, std::string());
-    const int32_t delta = -int32_t(removed);
-    if (isNode) {
-        m_nNodeLength += uint32_t(delta);
-        AdjustForNode(m_iPosParent, m_iPos, delta);
-    } else {
-        XMLElementRecord& rec = Elem(pos);
-        rec.SetStartTagLen(rec.StartTagLen() + uint32_t(delta));
-        rec.nLength += uint32_t(delta);
-        AdjustOffsets(pos, delta, false);
-    }
+    SpliceTag(pos, isNode, from, to - from, std::string());
     return true;
 }
 

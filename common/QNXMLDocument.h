@@ -268,9 +268,7 @@ private:
     struct Insertion;
 
     XMLElementRecord& Elem(uint32_t pos) { return m_segments[pos >> 16][pos & 0xFFFF]; }
-    const XMLElementRecord& Elem(uint32_t pos) const {
-        return m_segments[pos >> 16][pos & 0xFFFF];
-    }
+    const XMLElementRecord& Elem(uint32_t pos) const { return m_segments[pos >> 16][pos & 0xFFFF]; }
     void CopyFrom(const CQNXMLDocument& other);
     void ClearNode();
     bool ValidPos(uint32_t pos) const;
@@ -292,11 +290,14 @@ private:
     void AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos);
     void AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta);
     void Splice(uint32_t offset, uint32_t removed, const std::string& insert);
+    // A splice inside the start tag of an element, or of the current processing instruction.
+    void SpliceTag(uint32_t pos, bool isNode, uint32_t at, uint32_t removed,
+                   const std::string& insert);
     bool PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref, bool refIsNode);
     int32_t ApplyInsertion(Insertion& ins);
     bool LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool isNode, const char* name,
-                         uint32_t& valueStart,
-                         uint32_t& valueEnd, bool& hasValue, uint32_t& insertAt) const;
+                         uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
+                         uint32_t& insertAt) const;
     std::string NodeText() const;
     uint32_t WhitespaceRunEnd(uint32_t offset) const;
     uint32_t LastChild(uint32_t parent) const;

@@ -89,8 +89,8 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
                 break;
             if (unit > 0xFF) {
                 // The 8-bit text cannot hold it; a partial load would lose data on saving.
-                message = "UTF-16LE file holds a character above U+00FF at unit " +
-                          std::to_string(used);
+                message =
+                    "UTF-16LE file holds a character above U+00FF at unit " + std::to_string(used);
                 return false;
             }
             out += char(unit);

@@ -7,13 +7,17 @@
 
 namespace {
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool IsNameStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x7B;
 }
 
-bool IsNameEnd(unsigned char c) { return IsSpace(c) || c == '/' || c == '>'; }
+bool IsNameEnd(unsigned char c) {
+    return IsSpace(c) || c == '/' || c == '>';
+}
 
 // Character classes for the hot loops; NUL (the end of the text) is in every stop class.
 enum : uint8_t { CC_SPACE = 1, CC_NAME_END = 2, CC_TEXT_END = 4, CC_GT = 8 };
@@ -47,7 +51,16 @@ std::string Format(const char* format, const char* what, uint32_t offset) {
 }
 
 // Node kinds while scanning markup.
-enum class Kind { StartTag, EndTag, ProcessingInstruction, Comment, CData, Doctype, Declaration, Bad };
+enum class Kind {
+    StartTag,
+    EndTag,
+    ProcessingInstruction,
+    Comment,
+    CData,
+    Doctype,
+    Declaration,
+    Bad
+};
 
 const char* UnterminatedWhat(Kind kind) {
     switch (kind) {
@@ -372,8 +385,8 @@ std::string EscapeXMLText(std::string_view text, uint32_t flags) {
                 };
                 auto bodyOk = [](unsigned char b) {
                     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == ':' ||
-                           b == '_' || b >= 0x80;
+                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == ':' || b == '_' ||
+                           b >= 0x80;
                 };
                 size_t j = i + 1;
                 if (j < text.size() && startOk(uint8_t(text[j]))) {

@@ -69,7 +69,7 @@ int32_t XMLStrToLong(const std::string& text, int base) {
     Parsed p = ParseNumber(text, base);
     if (p.negative)
         return (p.overflow || p.magnitude > 0x80000000ull) ? INT32_MIN
-                                                            : int32_t(-int64_t(p.magnitude));
+                                                           : int32_t(-int64_t(p.magnitude));
     return (p.overflow || p.magnitude > 0x7FFFFFFFull) ? INT32_MAX : int32_t(p.magnitude);
 }
 

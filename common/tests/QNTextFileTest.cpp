@@ -85,9 +85,9 @@ TEST(TextFile, FindLine) {
         int expected;
     };
     const Row rows[] = {
-        {"beta", 0, true, -1, 1},   {"beta", 2, true, -1, 2},  {"BETA", 0, true, -1, -1},
-        {"BETA", 0, false, -1, 1},  {"alpha", 0, false, -1, 0}, {"beta", 1, true, 1, -1},
-        {"Gamma", 0, true, 2, -1},  {"", 1, true, -1, 1},      {"x", 3, true, -1, -1},
+        {"beta", 0, true, -1, 1},    {"beta", 2, true, -1, 2},   {"BETA", 0, true, -1, -1},
+        {"BETA", 0, false, -1, 1},   {"alpha", 0, false, -1, 0}, {"beta", 1, true, 1, -1},
+        {"Gamma", 0, true, 2, -1},   {"", 1, true, -1, 1},       {"x", 3, true, -1, -1},
         {"Alpha", -1, true, -1, -1},
     };
     for (const Row& row : rows)

@@ -152,7 +152,7 @@ TEST(XMLParser, EmptyElementUnlessTheSlashEndsAnUnquotedValue) {
         bool empty;
     };
     const Row rows[] = {
-        {"<a/>", true}, {"<a />", true}, {"<a x='1>2'/>", true}, {"<a x=\"1\"/>", true},
+        {"<a/>", true},   {"<a />", true},     {"<a x='1>2'/>", true}, {"<a x=\"1\"/>", true},
         {"<a x/>", true}, {"<a x=1/>", false}, {"<a x=1 />", true},
     };
     for (const Row& row : rows) {
@@ -292,7 +292,8 @@ TEST(XMLReading, ElementTexts) {
         {"<e><f/></e>", ""},
         {"<e/>", ""},
         {"<e>x&lt;y &amp; z</e>", "x<y & z"},
-        {"<e>&#65;&#x42;&#x43 &#300; &#0; &copy; &#12345678;</e>", "AB&#x43 &#300; &#0; &copy; &#12345678;"},
+        {"<e>&#65;&#x42;&#x43 &#300; &#0; &copy; &#12345678;</e>",
+         "AB&#x43 &#300; &#0; &copy; &#12345678;"},
         {"<e>&apos;&quot;&gt;</e>", "'\">"},
         {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
         {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},
@@ -533,20 +534,11 @@ TEST(XMLNavigation, Paths) {
         const char* found; // text of the element found, or null when nothing matches
     };
     const Row rows[] = {
-        {"a/b", "first"},
-        {"a[2]/b", "second"},
-        {"a[3]/b", nullptr},
-        {"a[@id='2']/b", "second"},
-        {"a[@id=2]/b", "second"},
-        {"a[@k='x&amp;y']/b", "second"},
-        {"a[@k]/b", "second"},
-        {"a[@missing]/b", nullptr},
-        {"a[c]/b", "second"},
-        {"*/e/b", "deep"},
-        {"/r/d/e/b", "deep"},
-        {"//e", ""},
-        {"//e/b", nullptr},
-        {"x/b", nullptr},
+        {"a/b", "first"},           {"a[2]/b", "second"},       {"a[3]/b", nullptr},
+        {"a[@id='2']/b", "second"}, {"a[@id=2]/b", "second"},   {"a[@k='x&amp;y']/b", "second"},
+        {"a[@k]/b", "second"},      {"a[@missing]/b", nullptr}, {"a[c]/b", "second"},
+        {"*/e/b", "deep"},          {"/r/d/e/b", "deep"},       {"//e", ""},
+        {"//e/b", nullptr},         {"x/b", nullptr},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc(text);

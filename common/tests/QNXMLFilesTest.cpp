@@ -132,11 +132,11 @@ TEST(XMLFiles, Utf8Decoding) {
     };
     const Row rows[] = {
         {"a\xC3\xA9z", "a\xE9z", 0},
-        {"\xE2\x82\xAC", "?", 1},          // above U+00FF
-        {"\xC3", "?", 1},                  // cut short
-        {"\xC3z", "?z", 1},                // the ending byte is not consumed
-        {"\xF8x", "?x", 1},                // never a lead byte
-        {"\xA9\x80", "?", 1}, // a stray continuation acts as a lead (value 0xA40)
+        {"\xE2\x82\xAC", "?", 1}, // above U+00FF
+        {"\xC3", "?", 1},         // cut short
+        {"\xC3z", "?z", 1},       // the ending byte is not consumed
+        {"\xF8x", "?x", 1},       // never a lead byte
+        {"\xA9\x80", "?", 1},     // a stray continuation acts as a lead (value 0xA40)
         {"\xC2\x80\xC3\xBF", "\x80\xFF", 0},
     };
     for (const Row& row : rows) {
@@ -171,7 +171,8 @@ TEST(XMLFiles, Base64Layout) {
     std::string bytes(49, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 37 + 1);
-    const std::string line48 = XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), 48);
+    const std::string line48 =
+        XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), 48);
     ASSERT_EQ(line48.size(), 2u + 64u + 2u);
     const std::string first64 = line48.substr(2, 64);
     const Row rows[] = {
@@ -187,7 +188,8 @@ TEST(XMLFiles, Base64Layout) {
             << row.length;
 
     for (size_t length : {0u, 1u, 2u, 3u, 47u, 48u, 49u}) {
-        std::string text = XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+        std::string text =
+            XMLBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), length);
         int need = XMLBase64Decode(text, nullptr, 0);
         std::vector<unsigned char> buffer(size_t(need) + 1);
         int got = XMLBase64Decode(text, buffer.data(), int(buffer.size()));

@@ -37,8 +37,7 @@ TEST(XMLValues, WrittenForms) {
          "<C format=\"dec\">255</C>"},
         {[](CQNXMLDocument& d) { return WriteXMLString(d, "S", "a<b&c"); }, "<S>a&lt;b&amp;c</S>"},
         {[](CQNXMLDocument& d) { return WriteXMLString(d, "S", ""); }, "<S/>"},
-        {[](CQNXMLDocument& d) { return WriteXMLBase64String(d, "B", "abc"); },
-         "<B>\r\nYWJj</B>"},
+        {[](CQNXMLDocument& d) { return WriteXMLBase64String(d, "B", "abc"); }, "<B>\r\nYWJj</B>"},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc = RecordDoc();
@@ -125,12 +124,9 @@ TEST(XMLValues, Colours) {
         COLORREF expected;
     };
     const Row rows[] = {
-        {"<C format=\"HEX\">00ff00</C>", 0x00FF00},
-        {"<C>65280</C>", 0x00FF00},
-        {"<C format=\"dec\">65280</C>", 0x00FF00},
-        {"<C format=\"hex\">ff0000</C>", 0x0000FF},
-        {"<C format=\"hex\">0000ff</C>", 0xFF0000},
-        {"<C format=\"hex\">zz</C>", 0},
+        {"<C format=\"HEX\">00ff00</C>", 0x00FF00}, {"<C>65280</C>", 0x00FF00},
+        {"<C format=\"dec\">65280</C>", 0x00FF00},  {"<C format=\"hex\">ff0000</C>", 0x0000FF},
+        {"<C format=\"hex\">0000ff</C>", 0xFF0000}, {"<C format=\"hex\">zz</C>", 0},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc = RecordDoc(row.element);
