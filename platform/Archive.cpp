@@ -161,6 +161,22 @@ std::vector<std::string> CArchive::ReadStringList() {
     return list;
 }
 
+void CArchive::WriteWordArray(const std::vector<uint16_t>& words) {
+    WriteCount(static_cast<uint32_t>(words.size()));
+    for (const uint16_t word : words)
+        *this << word;
+}
+
+std::vector<uint16_t> CArchive::ReadWordArray() {
+    const uint32_t count = ReadCount();
+    if (count > Remaining() / 2)
+        throw CArchiveException(CArchiveException::endOfFile, "The archive ends inside a word array.");
+    std::vector<uint16_t> words(count);
+    for (uint16_t& word : words)
+        *this >> word;
+    return words;
+}
+
 void CArchive::MapNew(const void* entry) {
     if (m_mapCount >= kMaxMapCount)
         throw CArchiveException(CArchiveException::badIndex, "Too many objects in one archive.");

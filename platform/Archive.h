@@ -119,6 +119,9 @@ public:
     // A string list: the count, then each string.
     void WriteStringList(const std::vector<std::string>& list);
     std::vector<std::string> ReadStringList();
+    // A word array: the count, then each 16-bit word.
+    void WriteWordArray(const std::vector<uint16_t>& words);
+    std::vector<uint16_t> ReadWordArray();
 
     // Objects with their class reference; null is written as the word 0, an object written
     // before as a reference to it. A newly loaded object belongs to the caller; a reference to

@@ -225,3 +225,18 @@ TEST(Archive, NestingBeyondTheDepthLimitIsRefused) {
         }
     }
 }
+
+TEST(Archive, WordArrayIsCountThenWords) {
+    std::vector<uint8_t> buffer;
+    CArchive out(buffer, CArchive::store);
+    out.WriteWordArray({0x0102, 0xFFFF});
+    out.WriteWordArray({});
+    EXPECT_EQ(buffer, Bytes({2, 0, 0x02, 0x01, 0xFF, 0xFF, 0, 0}));
+    CArchive in(buffer, CArchive::load);
+    EXPECT_EQ(in.ReadWordArray(), (std::vector<uint16_t>{0x0102, 0xFFFF}));
+    EXPECT_TRUE(in.ReadWordArray().empty());
+
+    std::vector<uint8_t> broken = Bytes({3, 0, 1, 0, 2, 0, 3});
+    CArchive bad(broken, CArchive::load);
+    EXPECT_THROW(bad.ReadWordArray(), CArchiveException);
+}
