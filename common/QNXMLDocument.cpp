@@ -1078,7 +1078,7 @@ bool CQNXMLDocument::PlanInsertion(Insertion& ins, uint32_t parent, uint32_t ref
     }
 
     uint32_t x;
-    if (ref && refIsNode) {
+    if (refIsNode) {
         x = before ? m_nNodeOffset : m_nNodeOffset + m_nNodeLength;
     } else if (ref) {
         x = before ? Elem(ref).nStart : Elem(ref).nStart + Elem(ref).nLength;
@@ -1125,6 +1125,33 @@ int32_t CQNXMLDocument::ApplyInsertion(Insertion& ins) {
         par.SetEndTagLen(uint32_t(TagNameView(ins.parent).size()) + 3);
     }
     return delta;
+}
+
+CQNXMLDocument::Placement CQNXMLDocument::PlaceNew(uint32_t flags) const {
+    Placement place;
+    const bool child = (flags & MNF_CHILD) != 0;
+    place.parent = child ? m_iPos : m_iPosParent;
+    if (child)
+        place.ref = m_iPosChild;
+    else if (m_nNodeLength)
+        place.refIsNode = true;
+    else
+        place.ref = m_iPos;
+    const bool before = (flags & MNF_INSERT) != 0;
+    if (flags & MNF_REPLACE) {
+        place.ref = 0;
+        place.refIsNode = false;
+        place.after = 0;
+    } else if (place.refIsNode) {
+        place.after = m_iPos;
+    } else if (place.ref) {
+        const XMLElementRecord& ref = Elem(place.ref);
+        place.after = before ? (ref.HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : ref.iElemPrev)
+                             : place.ref;
+    } else {
+        place.after = before ? 0 : LastChild(place.parent);
+    }
+    return place;
 }
 
 bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uint32_t flags) {
@@ -1176,35 +1203,11 @@ bool CQNXMLDocument::AddElementWithFlags(const char* name, const char* text, uin
         endTagLen > XMLElementRecord::MAX_END_TAG)
         return false;
 
-    const uint32_t parent = child ? m_iPos : m_iPosParent;
-    uint32_t ref = 0;
-    bool refIsNode = false;
-    if (child) {
-        ref = m_iPosChild;
-    } else if (m_nNodeLength) {
-        ref = 1;
-        refIsNode = true;
-    } else {
-        ref = m_iPos;
-    }
-    if (flags & MNF_REPLACE)
-        ref = 0;
-    if (!PlanInsertion(ins, parent, ref, refIsNode))
+    const Placement place = PlaceNew(flags);
+    const uint32_t parent = place.parent;
+    const uint32_t after = place.after;
+    if (!PlanInsertion(ins, parent, place.ref, place.refIsNode))
         return false;
-
-    uint32_t after;
-    const bool before = (flags & MNF_INSERT) != 0;
-    if (flags & MNF_REPLACE)
-        after = 0;
-    else if (refIsNode)
-        after = m_iPos;
-    else if (ref)
-        after =
-            before
-                ? (Elem(ref).HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) ? 0 : Elem(ref).iElemPrev)
-                : ref;
-    else
-        after = before ? 0 : LastChild(parent);
 
     const int32_t delta = ApplyInsertion(ins);
     const uint32_t pos = AllocatePosition();
@@ -1541,4 +1544,95 @@ bool CQNXMLDocument::RestorePosition(const std::string& name) {
         break;
     }
     return true;
+}
+
+bool CQNXMLDocument::ParseInto(uint32_t parent, uint32_t after, uint32_t start, uint32_t length,
+                               int32_t delta, uint32_t& first) {
+    const std::string keptError = m_strError;
+    const uint32_t temp = AllocatePosition();
+    Elem(temp) = XMLElementRecord{};
+    Elem(temp).SetLevel(parent ? Elem(parent).Level() : 0);
+    XMLTokenReader reader(std::string_view(m_strDoc).substr(start, length), m_nDocFlags);
+    ParseElements(temp, reader);
+    m_strError = keptError;
+    const XMLElementRecord& tempRec = Elem(temp);
+    first = tempRec.iElemChild;
+    const bool clean = !tempRec.HasFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
+    // The parser recorded offsets within the markup; move them to where the markup now lies.
+    std::vector<uint32_t> pending;
+    for (uint32_t c = first; c; c = Elem(c).iElemNext)
+        pending.push_back(c);
+    while (!pending.empty()) {
+        const uint32_t p = pending.back();
+        pending.pop_back();
+        Elem(p).nStart += start;
+        for (uint32_t c = Elem(p).iElemChild; c; c = Elem(c).iElemNext)
+            pending.push_back(c);
+    }
+    uint32_t last = 0;
+    for (uint32_t c = first; c;) {
+        const uint32_t next = Elem(c).iElemNext;
+        LinkAfter(c, parent, last ? last : after);
+        last = c;
+        c = next;
+    }
+    Elem(temp).iElemChild = 0;
+    Elem(temp).iElemNext = 0;
+    FreePosition(temp);
+    if (last)
+        AdjustOffsets(last, delta, true);
+    else
+        AdjustForNode(parent, after, delta);
+    return clean;
+}
+
+bool CQNXMLDocument::AddSubDocument(const char* markup, uint32_t flags) {
+    const bool child = (flags & MNF_CHILD) != 0;
+    if (!markup || !*markup || (child && !m_iPos))
+        return false;
+    flags &= ~MNF_REPLACE;
+    const Placement place = PlaceNew(flags);
+    Insertion ins;
+    ins.flags = flags;
+    ins.markup = markup;
+    if (!PlanInsertion(ins, place.parent, place.ref, place.refIsNode))
+        return false;
+    const int32_t delta = ApplyInsertion(ins);
+    uint32_t first = 0;
+    const bool clean =
+        ParseInto(place.parent, place.after, ins.newStart, ins.markupLength, delta, first);
+    // One element, and it ends where the markup ends.
+    const bool wellFormed = clean && first && Elem(first).nStart == ins.newStart &&
+                            Elem(first).nLength == ins.markupLength;
+    if (child)
+        SetCurrent(m_iPosParent, m_iPos, first ? first : m_iPosChild);
+    else
+        SetCurrent(place.parent, first ? first : m_iPos, 0);
+    return wellFormed;
+}
+
+bool CQNXMLDocument::SetElementContentAt(uint32_t pos, const char* markup) {
+    if (!ValidPos(pos))
+        return false;
+    Insertion ins;
+    ins.flags = MNF_REPLACE | MNF_WITHNOLINES;
+    ins.markup = markup ? markup : "";
+    if (ins.markup.empty() && Elem(pos).StartTagLen() == Elem(pos).nLength)
+        return true;
+    PlanInsertion(ins, pos, 0, false);
+    const int32_t delta = ApplyInsertion(ins);
+    uint32_t first = 0;
+    const bool clean = ParseInto(pos, 0, ins.newStart, ins.markupLength, delta, first);
+    if (clean)
+        Elem(pos).ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+    else
+        Elem(pos).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+    // Cursors inside the old content are gone.
+    if (m_iPosChild && !ValidPos(m_iPosChild))
+        m_iPosChild = 0;
+    if (m_iPos && !ValidPos(m_iPos))
+        SetCurrent(m_iPosParent, 0, 0);
+    ClearNode();
+    m_nNodeType = m_iPos ? uint32_t(MNT_ELEMENT) : 0u;
+    return clean;
 }

@@ -250,6 +250,12 @@ public:
     bool FindPrevElement(const char* name = nullptr);
     bool FindPrevChildElement(const char* name = nullptr);
 
+    // Inserts markup where AddElementWithFlags would put an element, with its elements in the
+    // table; true when it was exactly one well-formed element.
+    bool AddSubDocument(const char* markup, uint32_t flags = 0);
+    // Replaces an element's whole content by markup; true when the markup parsed cleanly.
+    bool SetElementContentAt(uint32_t pos, const char* markup);
+
     // Named saved positions; every parse drops them.
     void SavePosition(const std::string& name);
     bool RestorePosition(const std::string& name);
@@ -266,6 +272,17 @@ public:
 
 private:
     struct Insertion;
+    // Where a new element goes: its parent, the element or node it is placed against, and the
+    // sibling it is linked after (0 = first child).
+    struct Placement {
+        uint32_t parent = 0;
+        uint32_t ref = 0;
+        uint32_t after = 0;
+        bool refIsNode = false;
+    };
+    Placement PlaceNew(uint32_t flags) const;
+    bool ParseInto(uint32_t parent, uint32_t after, uint32_t start, uint32_t length, int32_t delta,
+                   uint32_t& first);
 
     XMLElementRecord& Elem(uint32_t pos) { return m_segments[pos >> 16][pos & 0xFFFF]; }
     const XMLElementRecord& Elem(uint32_t pos) const { return m_segments[pos >> 16][pos & 0xFFFF]; }

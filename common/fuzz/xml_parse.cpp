@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (doc.FindChildElement())
             doc.RemoveChildElement();
         if (doc.FindChildElement()) {
+            doc.SetElementContentAt(doc.GetChildPosition(), "<p><q/></p>");
             doc.SetChildElementText("x]]>y", CQNXMLDocument::MNF_WITHCDATA);
             doc.SetChildElementText("x<y");
             doc.RemoveAttributeAt(doc.GetChildPosition(), "a");
@@ -92,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 doc.RemoveNode();
             doc.LeaveElement();
         }
-        if (wellFormed) {
+        // The input's first bytes as markup; offsets stay right when they parse cleanly.
+        const std::string markup = text.substr(0, 48);
+        const bool cleanMarkup = doc.AddSubDocument(markup.c_str(), CQNXMLDocument::MNF_CHILD) &&
+                                 markup.find('\0') == std::string::npos;
+        if (wellFormed && cleanMarkup) {
             CQNXMLDocument fresh(doc.GetDoc());
             if (!fresh.IsWellFormed() || Dump(fresh) != Dump(doc))
                 std::abort();

@@ -635,3 +635,36 @@ TEST(XMLNavigation, PreviousElementsAndSavedPositions) {
     doc.SetDocument("<x/>");
     EXPECT_FALSE(doc.RestorePosition("b"));
 }
+
+TEST(XMLEditing, MarkupIsParsedIntoTheTable) {
+    struct Row {
+        const char* markup;
+        bool wellFormed;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"<s a='1'><t>x</t></s>", true, "<r>\r\n<a/>\r\n<s a='1'><t>x</t></s>\r\n<z/>\r\n</r>"},
+        {"<s/><u/>", false, "<r>\r\n<a/>\r\n<s/><u/>\r\n<z/>\r\n</r>"},
+        {"<s><t></s>", false, "<r>\r\n<a/>\r\n<s><t></s>\r\n<z/>\r\n</r>"},
+        {"text", false, "<r>\r\n<a/>\r\ntext\r\n<z/>\r\n</r>"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc("<r>\r\n<a/>\r\n<z/>\r\n</r>");
+        ASSERT_TRUE(doc.FindChildElement("a"));
+        EXPECT_EQ(doc.AddSubDocument(row.markup, CQNXMLDocument::MNF_CHILD), row.wellFormed)
+            << row.markup;
+        EXPECT_EQ(doc.GetDoc(), row.text);
+        ExpectConsistent(doc);
+        ASSERT_TRUE(doc.FindChildElement("z")) << row.markup;
+    }
+
+    CQNXMLDocument doc("<r><a><old/></a><z/></r>");
+    ASSERT_TRUE(doc.FindChildElement("a"));
+    EXPECT_TRUE(doc.SetElementContentAt(doc.GetChildPosition(), "<n>1</n><n>2</n>"));
+    EXPECT_EQ(doc.GetDoc(), "<r><a><n>1</n><n>2</n></a><z/></r>");
+    ExpectConsistent(doc);
+    EXPECT_EQ(doc.GetChildElementName(), "a");
+    EXPECT_TRUE(doc.SetElementContentAt(doc.GetChildPosition(), ""));
+    EXPECT_EQ(doc.GetDoc(), "<r><a></a><z/></r>");
+    ExpectConsistent(doc);
+}
