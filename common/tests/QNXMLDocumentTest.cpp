@@ -668,3 +668,19 @@ TEST(XMLEditing, MarkupIsParsedIntoTheTable) {
     EXPECT_EQ(doc.GetDoc(), "<r><a></a><z/></r>");
     ExpectConsistent(doc);
 }
+
+TEST(XMLParser, TagsTooLongForTheTableAreReportedNotTruncated) {
+    // The tag-length word holds start tags below 1 MiB and end tags below 1024 bytes.
+    const std::string longStart = "<r><e a='" + std::string(1 << 20, 'x') + "'/></r>";
+    CQNXMLDocument doc(longStart);
+    EXPECT_FALSE(doc.IsWellFormed());
+    EXPECT_EQ(doc.GetError(), "Element tag at offset 3 too long");
+    EXPECT_FALSE(doc.FindChildElement("e"));
+
+    const std::string longEnd = "<r><e></e" + std::string(1100, ' ') + "></r>";
+    doc.SetDocument(longEnd);
+    EXPECT_FALSE(doc.IsWellFormed());
+    EXPECT_EQ(doc.GetError(), "Element end tag at offset 6 too long");
+    ASSERT_TRUE(doc.FindChildElement("e"));
+    EXPECT_TRUE(doc.ElementAt(doc.GetChildPosition()).HasFlag(XMLElementRecord::FLAG_NO_END_TAG));
+}
