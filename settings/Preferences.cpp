@@ -54,22 +54,6 @@ std::string LangElement(int index) {
     return name;
 }
 
-// Adds a group element to the root, fills it and leaves it again.
-void WriteGroup(CQNXMLDocument& doc, const char* name, const std::function<void()>& fill) {
-    if (!doc.AddChildElement(name) || !doc.EnterElement())
-        return;
-    fill();
-    doc.LeaveElement();
-}
-
-// Enters a group of the root when it is there, reads it and leaves it again.
-void ReadGroup(CQNXMLDocument& doc, const char* name, const std::function<void()>& read) {
-    if (!FindXMLElement(doc, name) || !doc.EnterElement())
-        return;
-    read();
-    doc.LeaveElement();
-}
-
 // The texts of every child element of that name, in document order.
 std::vector<std::string> ChildTexts(CQNXMLDocument& doc, const char* name) {
     std::vector<std::string> texts;
@@ -80,6 +64,45 @@ std::vector<std::string> ChildTexts(CQNXMLDocument& doc, const char* name) {
 }
 
 } // namespace
+
+// One description of the file's layout serves both directions: storing writes each value as
+// the next child of the current element, loading reads it by name (a missing element keeps
+// the member as it is).
+class CPreferencesExchange {
+public:
+    CPreferencesExchange(CQNXMLDocument& doc, bool storing) : m_doc(doc), m_storing(storing) {}
+
+    CQNXMLDocument& Doc() { return m_doc; }
+    bool IsStoring() const { return m_storing; }
+
+    // A group element of the root; a group missing from a file is skipped.
+    void Group(const char* name, const std::function<void()>& body) {
+        if (m_storing ? !m_doc.AddChildElement(name) : !FindXMLElement(m_doc, name))
+            return;
+        if (!m_doc.EnterElement())
+            return;
+        body();
+        m_doc.LeaveElement();
+    }
+    // "%d", read with signed decimal conversion.
+    bool Int(const char* name, int32_t& value) {
+        return m_storing ? WriteXMLInt(m_doc, name, value) : ReadXMLInt(m_doc, name, value);
+    }
+    // "%u", read as an unsigned value.
+    bool UInt(const char* name, uint32_t& value) {
+        return m_storing ? WriteXMLUInt(m_doc, name, value) : ReadXMLULong(m_doc, name, value);
+    }
+    bool Byte(const char* name, uint8_t& value) {
+        return m_storing ? WriteXMLByte(m_doc, name, value) : ReadXMLByte(m_doc, name, value);
+    }
+    bool String(const char* name, std::string& value) {
+        return m_storing ? WriteXMLString(m_doc, name, value) : ReadXMLString(m_doc, name, value);
+    }
+
+private:
+    CQNXMLDocument& m_doc;
+    bool m_storing;
+};
 
 int DateToJulianDay(int month, int day, int year) {
     if (month < 3) {
@@ -265,101 +288,139 @@ bool CPreferences::KeepBrokenFile(const std::string& path) {
 bool CPreferences::ReadDocument(CQNXMLDocument& doc) {
     if (!doc.FindElement("Preferences"))
         return false;
-    ReadGroup(doc, "AddingFiles", [&] {
-        ReadXMLString(doc, "CreateSCExtensions", CreateSCExtensions);
-        ReadXMLInt(doc, "RegisterTTF", RegisterTTF);
-        ReadXMLInt(doc, "ScanDLL", ScanDLL);
-        ReadXMLInt(doc, "DropFolderMode", DropFolderMode);
-        ReadXMLInt(doc, "FileDestinationOption", FileDestinationOption);
-        ReadXMLString(doc, "VersionFileExtensions", VersionFileExtensions);
-        ReadXMLInt(doc, "SaveFileTimeStatInfo", SaveFileTimeStatInfo);
-        ReadXMLInt(doc, "SaveFileVersionInfo", SaveFileVersionInfo);
-        std::string ignored;
-        if (ReadXMLString(doc, "IgnoreDLLs", ignored))
+    CPreferencesExchange ex(doc, false);
+    Exchange(ex);
+    return true;
+}
+
+void CPreferences::Exchange(CPreferencesExchange& ex) {
+    CQNXMLDocument& doc = ex.Doc();
+    ex.Group("AddingFiles", [&] {
+        ex.String("CreateSCExtensions", CreateSCExtensions);
+        ex.Int("RegisterTTF", RegisterTTF);
+        ex.Int("ScanDLL", ScanDLL);
+        ex.Int("DropFolderMode", DropFolderMode);
+        ex.Int("FileDestinationOption", FileDestinationOption);
+        ex.String("VersionFileExtensions", VersionFileExtensions);
+        ex.Int("SaveFileTimeStatInfo", SaveFileTimeStatInfo);
+        ex.Int("SaveFileVersionInfo", SaveFileVersionInfo);
+        std::string ignored = GetIgnoredDLLsText();
+        if (ex.String("IgnoreDLLs", ignored) && !ex.IsStoring())
             SetIgnoredDLLsText(ignored);
     });
-    ReadGroup(doc, "Folders", [&] {
-        ReadXMLString(doc, "TempFilesFolder", TempFilesFolder);
-        ReadXMLString(doc, "OutputFolder", OutputFolder);
-        ReadXMLString(doc, "ProjectsFolder", ProjectsFolder);
-        ReadXMLString(doc, "PreferencesXMLLocation", PreferencesXMLLocation);
-        ReadXMLString(doc, "AdditionalThemesFolder", AdditionalThemesFolder);
+    ex.Group("Folders", [&] {
+        ex.String("TempFilesFolder", TempFilesFolder);
+        ex.String("OutputFolder", OutputFolder);
+        ex.String("ProjectsFolder", ProjectsFolder);
+        ex.String("PreferencesXMLLocation", PreferencesXMLLocation);
+        ex.String("AdditionalThemesFolder", AdditionalThemesFolder);
     });
-    ReadGroup(doc, "Build", [&] {
-        ReadXMLInt(doc, "BuildConfirm", BuildConfirm);
-        ReadXMLInt(doc, "OpenFolderAfterBuild", OpenFolderAfterBuild);
-        ReadXMLInt(doc, "BuildWithWizard", BuildWithWizard);
-        ReadXMLByte(doc, "ReportStatusDuringBuild", ReportStatusDuringBuild);
-        ReadXMLString(doc, "ExcludeFonts", ExcludeFonts);
-        ReadXMLInt(doc, "SupressResourceStampError", SupressResourceStampError);
+    ex.Group("Build", [&] {
+        ex.Int("BuildConfirm", BuildConfirm);
+        ex.Int("OpenFolderAfterBuild", OpenFolderAfterBuild);
+        ex.Int("BuildWithWizard", BuildWithWizard);
+        ex.Byte("ReportStatusDuringBuild", ReportStatusDuringBuild);
+        ex.String("ExcludeFonts", ExcludeFonts);
+        ex.Int("SupressResourceStampError", SupressResourceStampError);
     });
-    ReadGroup(doc, "CodeSigning",
-              [&] { CodeSigning.ReadXML(doc, "CodeSignTool", &m_codeSigningNotices); });
-    ReadGroup(doc, "Documents", [&] {
-        ReadXMLInt(doc, "AutoSaveInterval", AutoSaveInterval);
-        ReadXMLInt(doc, "AutoSavePurgeLevel", AutoSavePurgeLevel);
-        ReadXMLInt(doc, "AutoSaveEnabled", AutoSaveEnabled);
-        ReadXMLInt(doc, "UndoRedoLevels", UndoRedoLevels);
-        ReadXMLInt(doc, "ShowProjWizard", ShowProjWizard);
+    ex.Group("CodeSigning", [&] {
+        if (ex.IsStoring())
+            CodeSigning.WriteXML(doc);
+        else
+            CodeSigning.ReadXML(doc, "CodeSignTool", &m_codeSigningNotices);
     });
-    ReadGroup(doc, "StartupOptions", [&] { ReadXMLInt(doc, "StartupOption", StartupOption); });
-    ReadGroup(doc, "Languages", [&] {
-        ReadXMLString(doc, "DefaultLang", DefaultLang);
-        int32_t count = 0;
-        if (!ReadXMLInt(doc, "NumDefLangs", count) || count <= 0)
-            return;
-        // One pass over the children, so that a huge count costs nothing; the first element
-        // of each index counts and missing indexes are skipped.
-        std::map<int, std::string> byIndex;
-        doc.ResetChildPosition();
-        while (doc.FindChildElement()) {
-            const std::string name = doc.GetChildElementName();
-            if (name.size() < 6 || name.compare(0, 4, "Lang") != 0 ||
-                name.find_first_not_of("0123456789", 4) != std::string::npos || name.size() > 14)
-                continue;
-            const long long index = std::stoll(name.substr(4));
-            if (index < count && LangElement(int(index)) == name)
-                byIndex.emplace(int(index), doc.GetChildElementText());
-        }
-        Languages.clear();
-        for (const auto& entry : byIndex)
-            Languages.push_back(entry.second);
+    ex.Group("Documents", [&] {
+        ex.Int("AutoSaveInterval", AutoSaveInterval);
+        ex.Int("AutoSavePurgeLevel", AutoSavePurgeLevel);
+        ex.Int("AutoSaveEnabled", AutoSaveEnabled);
+        ex.Int("UndoRedoLevels", UndoRedoLevels);
+        ex.Int("ShowProjWizard", ShowProjWizard);
     });
-    ReadGroup(doc, "Updates", [&] {
-        ReadXMLInt(doc, "Frequency", Frequency);
-        ReadXMLInt(doc, "HideInterface", HideInterface);
-        ReadXMLInt(doc, "UpdateEnabled", UpdateEnabled);
-        ReadXMLULong(doc, "JulianLastUpdateDate", JulianLastUpdateDate);
+    ex.Group("StartupOptions", [&] { ex.Int("StartupOption", StartupOption); });
+    ex.Group("Languages", [&] {
+        ex.String("DefaultLang", DefaultLang);
+        if (ex.IsStoring())
+            WriteLanguages(doc);
+        else
+            ReadLanguages(doc);
     });
-    ReadGroup(doc, "GUI", [&] {
-        ReadXMLULong(doc, "MissingFile", MissingFile);
-        ReadXMLInt(doc, "GUIPaintTheme", GUIPaintTheme);
-        ReadXMLInt(doc, "DockingPaneTheme", DockingPaneTheme);
-        ReadXMLInt(doc, "TaskPanelTheme", TaskPanelTheme);
-        ReadXMLUInt(doc, "TaskPanelAnimation", TaskPanelAnimation);
-        ReadXMLInt(doc, "DoubleClickEditsAction", DoubleClickEditsAction);
-        ReadXMLInt(doc, "AutoSyntaxCheck", AutoSyntaxCheck);
-        ReadXMLInt(doc, "ConfirmScriptCancel", ConfirmScriptCancel);
+    ex.Group("Updates", [&] {
+        ex.Int("Frequency", Frequency);
+        ex.Int("HideInterface", HideInterface);
+        ex.Int("UpdateEnabled", UpdateEnabled);
+        ex.UInt("JulianLastUpdateDate", JulianLastUpdateDate);
     });
-    ReadGroup(doc, "SpellChecker", [&] {
-        for (const std::string& file : ChildTexts(doc, "Dictionary"))
+    ex.Group("GUI", [&] {
+        ex.UInt("MissingFile", MissingFile);
+        ex.Int("GUIPaintTheme", GUIPaintTheme);
+        ex.Int("DockingPaneTheme", DockingPaneTheme);
+        ex.Int("TaskPanelTheme", TaskPanelTheme);
+        ex.UInt("TaskPanelAnimation", TaskPanelAnimation);
+        ex.Int("DoubleClickEditsAction", DoubleClickEditsAction);
+        ex.Int("AutoSyntaxCheck", AutoSyntaxCheck);
+        ex.Int("ConfirmScriptCancel", ConfirmScriptCancel);
+    });
+    ex.Group("SpellChecker", [&] {
+        ExchangeDictionaries(ex);
+        ex.String("LastCustDict", LastCustDict);
+        ex.Int("AlwaysSuggestCorrections", AlwaysSuggestCorrections);
+        ex.Int("SuggestFromMainDictionariesOnly", SuggestFromMainDictionariesOnly);
+        ex.Int("IgnoreWordsInUppercase", IgnoreWordsInUppercase);
+        ex.Int("IgnoreWordsWithNumbers", IgnoreWordsWithNumbers);
+        ex.Int("IgnoreInternetAddresses", IgnoreInternetAddresses);
+        ex.Int("CapitalizeSentences", CapitalizeSentences);
+    });
+    ex.Int("NoUPX", NoUPX);
+}
+
+void CPreferences::WriteLanguages(CQNXMLDocument& doc) const {
+    WriteXMLInt(doc, "NumDefLangs", int32_t(Languages.size()));
+    for (size_t i = 0; i < Languages.size(); ++i)
+        WriteXMLString(doc, LangElement(int(i)), Languages[i]);
+}
+
+void CPreferences::ReadLanguages(CQNXMLDocument& doc) {
+    int32_t count = 0;
+    if (!ReadXMLInt(doc, "NumDefLangs", count) || count <= 0)
+        return;
+    // One pass over the children, so that a huge count costs nothing; the first element of
+    // each index counts and missing indexes are skipped.
+    std::map<int, std::string> byIndex;
+    doc.ResetChildPosition();
+    while (doc.FindChildElement()) {
+        const std::string name = doc.GetChildElementName();
+        if (name.size() < 6 || name.size() > 14 || name.compare(0, 4, "Lang") != 0 ||
+            name.find_first_not_of("0123456789", 4) != std::string::npos)
+            continue;
+        const long long index = std::stoll(name.substr(4));
+        if (index < count && LangElement(int(index)) == name)
+            byIndex.emplace(int(index), doc.GetChildElementText());
+    }
+    Languages.clear();
+    for (const auto& entry : byIndex)
+        Languages.push_back(entry.second);
+}
+
+void CPreferences::ExchangeDictionaries(CPreferencesExchange& ex) {
+    CQNXMLDocument& doc = ex.Doc();
+    if (ex.IsStoring()) {
+        // Dictionaries that have disappeared drop out of the file.
+        for (const std::string& file : Dictionaries)
             if (FileExists(file))
-                Dictionaries.push_back(file);
-        if (Dictionaries.empty())
-            Dictionaries.push_back(GetProgramFolder(0) + "Data/SpellUS.lex");
-        for (const std::string& file : ChildTexts(doc, "CustDictionary"))
+                WriteXMLString(doc, "Dictionary", file);
+        for (const std::string& file : CustDictionaries)
             if (FileExists(file))
-                CustDictionaries.push_back(file);
-        ReadXMLString(doc, "LastCustDict", LastCustDict);
-        ReadXMLInt(doc, "AlwaysSuggestCorrections", AlwaysSuggestCorrections);
-        ReadXMLInt(doc, "SuggestFromMainDictionariesOnly", SuggestFromMainDictionariesOnly);
-        ReadXMLInt(doc, "IgnoreWordsInUppercase", IgnoreWordsInUppercase);
-        ReadXMLInt(doc, "IgnoreWordsWithNumbers", IgnoreWordsWithNumbers);
-        ReadXMLInt(doc, "IgnoreInternetAddresses", IgnoreInternetAddresses);
-        ReadXMLInt(doc, "CapitalizeSentences", CapitalizeSentences);
-    });
-    ReadXMLInt(doc, "NoUPX", NoUPX);
-    return true;
+                WriteXMLString(doc, "CustDictionary", file);
+        return;
+    }
+    for (const std::string& file : ChildTexts(doc, "Dictionary"))
+        if (FileExists(file))
+            Dictionaries.push_back(file);
+    if (Dictionaries.empty())
+        Dictionaries.push_back(GetProgramFolder(0) + "Data/SpellUS.lex");
+    for (const std::string& file : ChildTexts(doc, "CustDictionary"))
+        if (FileExists(file))
+            CustDictionaries.push_back(file);
 }
 
 bool CPreferences::Save() {
@@ -374,79 +435,7 @@ bool CPreferences::Save() {
     CQNXMLDocument doc;
     if (!doc.AddElement("Preferences"))
         return false;
-    WriteGroup(doc, "AddingFiles", [&] {
-        WriteXMLString(doc, "CreateSCExtensions", CreateSCExtensions);
-        WriteXMLInt(doc, "RegisterTTF", RegisterTTF);
-        WriteXMLInt(doc, "ScanDLL", ScanDLL);
-        WriteXMLInt(doc, "DropFolderMode", DropFolderMode);
-        WriteXMLInt(doc, "FileDestinationOption", FileDestinationOption);
-        WriteXMLString(doc, "VersionFileExtensions", VersionFileExtensions);
-        WriteXMLInt(doc, "SaveFileTimeStatInfo", SaveFileTimeStatInfo);
-        WriteXMLInt(doc, "SaveFileVersionInfo", SaveFileVersionInfo);
-        WriteXMLString(doc, "IgnoreDLLs", GetIgnoredDLLsText());
-    });
-    WriteGroup(doc, "Folders", [&] {
-        WriteXMLString(doc, "TempFilesFolder", TempFilesFolder);
-        WriteXMLString(doc, "OutputFolder", OutputFolder);
-        WriteXMLString(doc, "ProjectsFolder", ProjectsFolder);
-        WriteXMLString(doc, "PreferencesXMLLocation", PreferencesXMLLocation);
-        WriteXMLString(doc, "AdditionalThemesFolder", AdditionalThemesFolder);
-    });
-    WriteGroup(doc, "Build", [&] {
-        WriteXMLInt(doc, "BuildConfirm", BuildConfirm);
-        WriteXMLInt(doc, "OpenFolderAfterBuild", OpenFolderAfterBuild);
-        WriteXMLInt(doc, "BuildWithWizard", BuildWithWizard);
-        WriteXMLByte(doc, "ReportStatusDuringBuild", ReportStatusDuringBuild);
-        WriteXMLString(doc, "ExcludeFonts", ExcludeFonts);
-        WriteXMLInt(doc, "SupressResourceStampError", SupressResourceStampError);
-    });
-    WriteGroup(doc, "CodeSigning", [&] { CodeSigning.WriteXML(doc); });
-    WriteGroup(doc, "Documents", [&] {
-        WriteXMLInt(doc, "AutoSaveInterval", AutoSaveInterval);
-        WriteXMLInt(doc, "AutoSavePurgeLevel", AutoSavePurgeLevel);
-        WriteXMLInt(doc, "AutoSaveEnabled", AutoSaveEnabled);
-        WriteXMLInt(doc, "UndoRedoLevels", UndoRedoLevels);
-        WriteXMLInt(doc, "ShowProjWizard", ShowProjWizard);
-    });
-    WriteGroup(doc, "StartupOptions", [&] { WriteXMLInt(doc, "StartupOption", StartupOption); });
-    WriteGroup(doc, "Languages", [&] {
-        WriteXMLString(doc, "DefaultLang", DefaultLang);
-        WriteXMLInt(doc, "NumDefLangs", int32_t(Languages.size()));
-        for (size_t i = 0; i < Languages.size(); ++i)
-            WriteXMLString(doc, LangElement(int(i)), Languages[i]);
-    });
-    WriteGroup(doc, "Updates", [&] {
-        WriteXMLInt(doc, "Frequency", Frequency);
-        WriteXMLInt(doc, "HideInterface", HideInterface);
-        WriteXMLInt(doc, "UpdateEnabled", UpdateEnabled);
-        WriteXMLUInt(doc, "JulianLastUpdateDate", JulianLastUpdateDate);
-    });
-    WriteGroup(doc, "GUI", [&] {
-        WriteXMLUInt(doc, "MissingFile", MissingFile);
-        WriteXMLInt(doc, "GUIPaintTheme", GUIPaintTheme);
-        WriteXMLInt(doc, "DockingPaneTheme", DockingPaneTheme);
-        WriteXMLInt(doc, "TaskPanelTheme", TaskPanelTheme);
-        WriteXMLUInt(doc, "TaskPanelAnimation", TaskPanelAnimation);
-        WriteXMLInt(doc, "DoubleClickEditsAction", DoubleClickEditsAction);
-        WriteXMLInt(doc, "AutoSyntaxCheck", AutoSyntaxCheck);
-        WriteXMLInt(doc, "ConfirmScriptCancel", ConfirmScriptCancel);
-    });
-    WriteGroup(doc, "SpellChecker", [&] {
-        // Dictionaries that have disappeared drop out of the file.
-        for (const std::string& file : Dictionaries)
-            if (FileExists(file))
-                WriteXMLString(doc, "Dictionary", file);
-        for (const std::string& file : CustDictionaries)
-            if (FileExists(file))
-                WriteXMLString(doc, "CustDictionary", file);
-        WriteXMLString(doc, "LastCustDict", LastCustDict);
-        WriteXMLInt(doc, "AlwaysSuggestCorrections", AlwaysSuggestCorrections);
-        WriteXMLInt(doc, "SuggestFromMainDictionariesOnly", SuggestFromMainDictionariesOnly);
-        WriteXMLInt(doc, "IgnoreWordsInUppercase", IgnoreWordsInUppercase);
-        WriteXMLInt(doc, "IgnoreWordsWithNumbers", IgnoreWordsWithNumbers);
-        WriteXMLInt(doc, "IgnoreInternetAddresses", IgnoreInternetAddresses);
-        WriteXMLInt(doc, "CapitalizeSentences", CapitalizeSentences);
-    });
-    WriteXMLInt(doc, "NoUPX", NoUPX);
+    CPreferencesExchange ex(doc, true);
+    Exchange(ex);
     return doc.SaveFile(path);
 }

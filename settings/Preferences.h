@@ -13,6 +13,7 @@
 #include <vector>
 
 class CQNXMLDocument;
+class CPreferencesExchange;
 
 // Julian day number of a date (1 January 2000 gives 2451545).
 int DateToJulianDay(int month, int day, int year);
@@ -128,6 +129,11 @@ public:
 
 private:
     bool ReadDocument(CQNXMLDocument& doc);
+    // The file's layout, for both directions.
+    void Exchange(CPreferencesExchange& ex);
+    void WriteLanguages(CQNXMLDocument& doc) const;
+    void ReadLanguages(CQNXMLDocument& doc);
+    void ExchangeDictionaries(CPreferencesExchange& ex);
     bool KeepBrokenFile(const std::string& path);
 
     CCodeSigningNotices m_codeSigningNotices;
