@@ -464,6 +464,23 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     result.resize(size_t(rawOffset + rawSize), 0);
     result.insert(result.end(), overlay.begin(), overlay.end());
 
+    // File pointers into the overlay (the COFF symbol table of an unstripped image, debug
+    // data) move with it.
+    const int64_t shift = int64_t(rawOffset + rawSize) - int64_t(rawEnd);
+    auto movePointer = [&](size_t at) {
+        if (at + 4 > result.size())
+            return;
+        uint32_t pointer = Get32(result.data() + at);
+        if (pointer >= rawEnd && pointer < overlayEnd)
+            Put32(result, at, uint32_t(int64_t(pointer) + shift));
+    };
+    movePointer(nt + 12);
+    Directory debug = image.GetDirectory(kDirectoryDebug);
+    int64_t debugAt = debug.size ? image.RvaToOffset(debug.address) : -1;
+    if (debugAt >= 0 && uint64_t(debugAt) + debug.size <= std::min(rawOffset, rawEnd))
+        for (uint32_t entry = 0; entry + 28 <= debug.size; entry += 28)
+            movePointer(size_t(debugAt) + entry + 24);
+
     // Tools that look for the resources by section name must find the new section, so an
     // older section of that name that stays behind is renamed.
     static const char kOldName[8] = {'.', 'o', 'l', 'd', 'r', 's', 'r', 'c'};

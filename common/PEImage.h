@@ -15,6 +15,7 @@ public:
     static constexpr int kDirectoryImport = 1;
     static constexpr int kDirectoryResource = 2;
     static constexpr int kDirectorySecurity = 4;
+    static constexpr int kDirectoryDebug = 6;
 
     struct Section {
         std::string name;

@@ -43,7 +43,7 @@ protected:
         m_dir = s_root + "/work-" + GetParam();
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        for (const char* name : {"app.exe", "liba.dll", "libc.dll"})
+        for (const char* name : {"app.exe", "app-symbols.exe", "liba.dll", "libc.dll"})
             fs::copy_file(it->second.Path(name), m_dir + "/" + name);
         m_exe = m_dir + "/app.exe";
         m_manifest = m_dir + "/setup.manifest";
@@ -62,11 +62,11 @@ protected:
 
     // An independent reader of the result: mingw's objdump must accept the file and show
     // the manifest in the resource tree.
-    std::string Objdump(const std::string& path) {
+    std::string Objdump(const std::string& path, const std::string& option = "-p") {
         std::string out, err;
         uint32_t exitCode = 1;
         EXPECT_EQ(CQNExecute().ExecuteToStrings(&out, &err, "/usr/bin/" + GetParam() + "-w64-mingw32-objdump",
-                                                "-p \"" + path + "\"", "", &exitCode, nullptr),
+                                                option + " \"" + path + "\"", "", &exitCode, nullptr),
                   0);
         EXPECT_EQ(exitCode, 0u) << err;
         EXPECT_EQ(err, "");
@@ -115,6 +115,17 @@ TEST_P(ManifestInjectionTest, InjectingAgainReplacesTheManifest) {
     std::ofstream(m_manifest, std::ios::binary).close();
     ASSERT_TRUE(injection.Inject(m_exe, m_manifest));
     EXPECT_EQ(NumberedResources(m_exe)[std::make_tuple(24, 1, 1033)], "") << "an empty manifest is stored empty";
+}
+
+TEST_P(ManifestInjectionTest, SymbolTableAfterTheSectionsMovesWithThem) {
+    const std::string exe = m_dir + "/app-symbols.exe";
+    const std::string symbols = Objdump(exe, "-t");
+    ASSERT_NE(symbols.find("start"), std::string::npos) << symbols;
+    ASSERT_TRUE(CManifestInjection().Inject(exe, m_manifest));
+    std::string after = Objdump(exe, "-t");
+    // The listing starts with the file name; the symbols themselves must be unchanged.
+    EXPECT_EQ(after.substr(after.find("SYMBOL TABLE")), symbols.substr(symbols.find("SYMBOL TABLE")));
+    EXPECT_EQ(NumberedResources(exe)[std::make_tuple(24, 1, 1033)], kManifest);
 }
 
 TEST_P(ManifestInjectionTest, FailuresLeaveTheExecutableAlone) {

@@ -3,6 +3,7 @@
 //   liba.dll  exports a_func and DllRegisterServer, imports libc.dll
 //   app.exe   imports ghost.dll, liba.dll and libc.dll, and carries an RCDATA resource;
 //             ghost.dll is deleted after linking, so it is a name the walk cannot find.
+//   app-symbols.exe  the same program unstripped: its COFF symbol table follows the sections.
 #pragma once
 
 #include "common/QNExecute.h"
@@ -46,6 +47,7 @@ struct PEFixtures {
             {cc, dll + "-o ghost.dll ghost.c"},
             {windres, "-O coff -o app.res app.rc"},
             {cc, "-nostdlib -s -Wl,-e," + entry + "start -o app.exe app.c app.res ghost.dll liba.dll libc.dll"},
+            {cc, "-nostdlib -Wl,-e," + entry + "start -o app-symbols.exe app.c app.res ghost.dll liba.dll libc.dll"},
         };
         for (const auto& [program, args] : steps) {
             std::string out, err;
