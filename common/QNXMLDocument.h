@@ -50,7 +50,6 @@ struct XMLElementRecord {
 // Scanning state shared by the node scanner, the name reader and the attribute reader.
 struct XMLTokenReader {
     static constexpr uint32_t FLAG_IGNORE_CASE = 8;
-    static constexpr uint32_t FLAG_QUOTED = 0x8000;
 
     XMLTokenReader(std::string_view text, uint32_t flags) : m_text(text), m_nFlags(flags) {}
 
@@ -118,7 +117,6 @@ public:
         MNT_PROCESSING_INSTRUCTION = 16,
         MNT_COMMENT = 32,
         MNT_DOCUMENT_TYPE = 64,
-        MNT_EXCLUDE_WHITESPACE = 123,
         MNT_LONE_END_TAG = 128,
         MNT_NODE_ERROR = 0x8000,
     };
