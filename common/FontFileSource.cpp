@@ -1,0 +1,136 @@
+#include "common/FontFileSource.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+
+namespace {
+// Character sets that need a script a Latin font may lack, as the language fontconfig
+// matches coverage for.
+const char* LanguageOfCharSet(uint8_t charSet) {
+    switch (charSet) {
+    case 128:
+        return "ja";
+    case 129:
+        return "ko";
+    case 134:
+        return "zh-cn";
+    case 136:
+        return "zh-tw";
+    case 161:
+        return "el";
+    case 162:
+        return "tr";
+    case 163:
+        return "vi";
+    case 177:
+        return "he";
+    case 178:
+        return "ar";
+    case 186:
+        return "lt";
+    case 204:
+        return "ru";
+    case 222:
+        return "th";
+    case 238:
+        return "pl";
+    default:
+        return nullptr;
+    }
+}
+
+uint16_t BE16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
+uint32_t BE32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+} // namespace
+
+CFontFileSource::CFontFileSource() : m_config(FcInitLoadConfigAndFonts()) {}
+
+CFontFileSource::CFontFileSource(const std::string& folder) : m_config(FcConfigCreate()) {
+    auto* config = static_cast<FcConfig*>(m_config);
+    // The folder's cache goes to the temporary folder, never beside the fonts or into home.
+    const std::string cache =
+        (std::filesystem::temp_directory_path() / "vrk-fontconfig-cache").string();
+    const std::string xml = "<fontconfig><cachedir>" + cache + "</cachedir></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
+}
+
+CFontFileSource::~CFontFileSource() {
+    if (m_config)
+        FcConfigDestroy(static_cast<FcConfig*>(m_config));
+}
+
+bool CFontFileSource::Match(const std::string& face, int weight, bool italic, uint8_t charSet,
+                            FontFileMatch& match) const {
+    auto* config = static_cast<FcConfig*>(m_config);
+    if (!config)
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (const char* lang = LanguageOfCharSet(charSet))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!found)
+        return false;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    const bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (ok) {
+        match.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        match.index = index & 0xFFFF; // the upper bits name a variable-font instance
+        match.family = FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family
+                           ? reinterpret_cast<const char*>(family)
+                           : face;
+    }
+    FcPatternDestroy(found);
+    return ok;
+}
+
+bool ReadFontEmbeddingType(const std::vector<uint8_t>& file, int index, uint16_t& fsType) {
+    size_t dir = 0;
+    if (file.size() >= 12 && BE32(file, 0) == 0x74746366) { // 'ttcf'
+        const uint32_t count = BE32(file, 8);
+        if (index < 0 || uint32_t(index) >= count || file.size() < 12 + 4 * size_t(count))
+            return false;
+        dir = BE32(file, 12 + 4 * size_t(index));
+    }
+    if (dir > file.size() || file.size() - dir < 12)
+        return false;
+    const uint32_t version = BE32(file, dir);
+    if (version != 0x00010000 && version != 0x74727565 &&
+        version != 0x4F54544F) // 1.0, 'true', 'OTTO'
+        return false;
+    const uint16_t tables = BE16(file, dir + 4);
+    if (file.size() - dir - 12 < size_t(tables) * 16)
+        return false;
+    fsType = 0;
+    for (uint16_t i = 0; i < tables; ++i) {
+        const size_t record = dir + 12 + size_t(i) * 16;
+        if (BE32(file, record) != 0x4F532F32) // 'OS/2'
+            continue;
+        const uint32_t offset = BE32(file, record + 8), length = BE32(file, record + 12);
+        if (length < 10 || offset > file.size() || file.size() - offset < 10)
+            return false;
+        fsType = BE16(file, offset + 8);
+        return true;
+    }
+    return true;
+}
+
+bool IsNonEmbeddable(uint16_t fsType) {
+    return (fsType & 0x000F) == 0x0002;
+}
