@@ -4,6 +4,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Prompt.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -55,12 +56,42 @@ bool CVRKHelpTopicDisplayer::ShowTopic(const std::string& name) {
 }
 
 bool CVRKHelpTopicDisplayer::DisplayTopic(const std::string& pagePath) {
-    const std::string display = m_strDisplayFile + "::" + pagePath + ">" + kWindowName;
-    const std::string sync = m_strSyncFile + "::" + pagePath;
+    return DisplayStrings(m_strDisplayFile + "::" + pagePath + ">" + kWindowName, m_strSyncFile + "::" + pagePath,
+                          false);
+}
+
+bool CVRKHelpTopicDisplayer::DisplayStrings(const std::string& display, const std::string& sync,
+                                            bool syncOnlyWhenShown) {
     CHelpViewer* viewer = CHelpViewer::Current();
     if (!viewer)
         return false;
     const bool shown = viewer->DisplayTopic(display);
-    viewer->SyncTopic(display, sync);
+    if (shown || !syncOnlyWhenShown)
+        viewer->SyncTopic(display, sync);
     return shown;
+}
+
+void CVRKHelpTopicDisplayer::SetActionSources(ActionLookup lookup, PluginActionHelp pluginHelp) {
+    m_lookup = std::move(lookup);
+    m_pluginHelp = std::move(pluginHelp);
+}
+
+bool CVRKHelpTopicDisplayer::ShowActionHelp(const std::string& name) {
+    const std::optional<CActionHelpSource> action = m_lookup ? m_lookup(name) : std::nullopt;
+    if (!action)
+        return Fail("The action \"" + name + "\" does not have a help topic");
+    std::string lowered = name;
+    for (char& c : lowered)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string page = lowered == "tree.collapsenode" ? "Tree_CollapseNode" : name;
+    if (action->m_nSourceKind == CActionHelpSource::builtIn) {
+        const std::string path = "/Program_Reference/Actions/" + page + ".htm";
+        return DisplayStrings(m_strDisplayFile + "::" + path + ">" + kWindowName, m_strSyncFile + "::" + path, true);
+    }
+    if (action->m_nSourceKind == CActionHelpSource::pluginSupplied && m_pluginHelp) {
+        const std::optional<bool> shown = m_pluginHelp(action->m_strPluginPath, name);
+        if (shown && !*shown)
+            return Fail("Help could not be displayed for that topic.");
+    }
+    return true;
 }

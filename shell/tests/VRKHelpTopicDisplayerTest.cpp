@@ -115,3 +115,54 @@ TEST_F(HelpTopics, BrokenMapsAreReportedOnceAndLeaveNoTopic) {
         EXPECT_EQ(m_help.GetDisplayFile(), "/doc/vrkhelp.chm") << "help file names are taken anyway";
     }
 }
+
+TEST_F(HelpTopics, ActionHelpOpensTheActionPageOrAsksThePlugin) {
+    Load(Map(kGoodMap));
+    std::vector<std::string> pluginCalls;
+    bool pluginShows = true;
+    m_help.SetActionSources(
+        [](const std::string& name) -> std::optional<CActionHelpSource> {
+            if (name == "File.Copy" || name == "tree.collapsenode" || name == "TREE.COLLAPSENODE")
+                return CActionHelpSource{};
+            if (name == "Zip.Extract")
+                return CActionHelpSource{CActionHelpSource::pluginSupplied, "Zip\\Zip.lmd"};
+            if (name == "Gone.Action")
+                return CActionHelpSource{CActionHelpSource::pluginSupplied, "Gone\\Gone.lmd"};
+            return std::nullopt;
+        },
+        [&](const std::string& plugin, const std::string& action) -> std::optional<bool> {
+            pluginCalls.push_back(plugin + ":" + action);
+            if (plugin == "Gone\\Gone.lmd")
+                return std::nullopt;
+            return pluginShows;
+        });
+
+    EXPECT_TRUE(m_help.ShowActionHelp("File.Copy"));
+    EXPECT_TRUE(m_help.ShowActionHelp("tree.collapsenode"));
+    EXPECT_TRUE(m_help.ShowActionHelp("TREE.COLLAPSENODE"));
+    ASSERT_EQ(m_viewer.shown.size(), 3u);
+    EXPECT_EQ(m_viewer.shown[0], "/doc/vrkhelp.chm::/Program_Reference/Actions/File.Copy.htm>Varkona");
+    EXPECT_EQ(m_viewer.synced[0], m_viewer.shown[0] + "|vrkhelp.chm::/Program_Reference/Actions/File.Copy.htm");
+    EXPECT_EQ(m_viewer.shown[1], "/doc/vrkhelp.chm::/Program_Reference/Actions/Tree_CollapseNode.htm>Varkona");
+    EXPECT_EQ(m_viewer.shown[2], m_viewer.shown[1]) << "any letter case";
+
+    EXPECT_TRUE(m_help.ShowActionHelp("Zip.Extract"));
+    EXPECT_TRUE(m_help.ShowActionHelp("Gone.Action")) << "a plug-in that is not installed shows nothing";
+    pluginShows = false;
+    EXPECT_FALSE(m_help.ShowActionHelp("Zip.Extract"));
+    EXPECT_EQ(pluginCalls, (std::vector<std::string>{"Zip\\Zip.lmd:Zip.Extract", "Gone\\Gone.lmd:Gone.Action",
+                                                     "Zip\\Zip.lmd:Zip.Extract"}));
+    EXPECT_FALSE(m_help.ShowActionHelp("No.Such"));
+    ASSERT_EQ(m_prompt.Messages().size(), 2u);
+    EXPECT_EQ(m_prompt.Messages()[0].text, "Help could not be displayed for that topic.");
+    EXPECT_EQ(m_prompt.Messages()[1].text, "The action \"No.Such\" does not have a help topic");
+}
+
+TEST_F(HelpTopics, ActionPageThatDoesNotOpenIsNotSynced) {
+    Load(Map(kGoodMap));
+    m_help.SetActionSources([](const std::string&) { return std::optional<CActionHelpSource>(CActionHelpSource{}); },
+                            {});
+    m_viewer.result = false;
+    EXPECT_FALSE(m_help.ShowActionHelp("File.Copy"));
+    EXPECT_TRUE(m_viewer.synced.empty());
+}
