@@ -1,8 +1,6 @@
 #include "screens/StyleControlAreaOffsets.h"
 
-#include "common/QNXMLDocument.h"
-
-#include <cstdlib>
+#include "model/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CStyleControlAreaOffsets, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -18,11 +16,11 @@ void CStyleControlAreaOffsets::Serialize(CArchive& ar) {
 int CStyleControlAreaOffsets::WriteXML(CQNXMLDocument& doc) const {
     doc.AddChildElement("CAOff");
     doc.EnterElement();
-    doc.AddChildElement("TP", m_nType);
-    doc.AddChildElement("L", m_nLeft);
-    doc.AddChildElement("T", m_nTop);
-    doc.AddChildElement("R", m_nRight);
-    doc.AddChildElement("B", m_nBottom);
+    WriteXMLInt(doc, "TP", m_nType);
+    WriteXMLInt(doc, "L", m_nLeft);
+    WriteXMLInt(doc, "T", m_nTop);
+    WriteXMLInt(doc, "R", m_nRight);
+    WriteXMLInt(doc, "B", m_nBottom);
     doc.LeaveElement();
     return 1;
 }
@@ -34,16 +32,11 @@ int CStyleControlAreaOffsets::ReadXML(CQNXMLDocument& doc) {
             return 0;
     }
     doc.EnterElement();
-    const auto read = [&doc](const char* name, int32_t& value) {
-        doc.ResetChildPosition();
-        if (doc.FindChildElement(name))
-            value = int32_t(std::strtol(doc.GetChildElementText().c_str(), nullptr, 10));
-    };
-    read("TP", m_nType);
-    read("L", m_nLeft);
-    read("T", m_nTop);
-    read("R", m_nRight);
-    read("B", m_nBottom);
+    ReadXMLInt(doc, "TP", m_nType);
+    ReadXMLInt(doc, "L", m_nLeft);
+    ReadXMLInt(doc, "T", m_nTop);
+    ReadXMLInt(doc, "R", m_nRight);
+    ReadXMLInt(doc, "B", m_nBottom);
     doc.LeaveElement();
     return 1;
 }

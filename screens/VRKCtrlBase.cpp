@@ -2,13 +2,13 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/StaticLanguageManager.h"
+#include "model/XMLValues.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKScreenBase.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlBase, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
@@ -69,14 +69,6 @@ std::map<int, CVRKCtrlBase::Factory>& Factories() {
     return factories;
 }
 
-bool ReadIntChild(CQNXMLDocument& doc, const char* name, int& value) {
-    doc.ResetChildPosition();
-    if (!doc.FindChildElement(name))
-        return false;
-    value = int(std::strtol(doc.GetChildElementText().c_str(), nullptr, 10));
-    return true;
-}
-
 } // namespace
 
 void CVRKCtrlBase::Serialize(CArchive& ar) {
@@ -101,16 +93,14 @@ int CVRKCtrlBase::ReadCommonXML(CQNXMLDocument& doc) {
             return 0;
     }
     doc.EnterElement();
-    ReadIntChild(doc, "Type", m_nType);
-    ReadIntChild(doc, "ID", m_nID);
-    ReadIntChild(doc, "Visible", m_nVisible);
-    ReadIntChild(doc, "Enabled", m_nEnabled);
-    ReadIntChild(doc, "TabOrder", m_nTabOrder);
+    ReadXMLInt(doc, "Type", m_nType);
+    ReadXMLInt(doc, "ID", m_nID);
+    ReadXMLInt(doc, "Visible", m_nVisible);
+    ReadXMLInt(doc, "Enabled", m_nEnabled);
+    ReadXMLInt(doc, "TabOrder", m_nTabOrder);
     doc.ResetChildPosition();
     if (doc.FindChildElement("Rect")) {
-        const auto attr = [&doc](const char* name) {
-            return int(std::strtol(doc.GetChildAttribute(name).c_str(), nullptr, 10));
-        };
+        const auto attr = [&doc](const char* name) { return XMLStrToLong(doc.GetChildAttribute(name)); };
         m_rect.left = attr("Left");
         m_rect.top = attr("Top");
         m_rect.right = m_rect.left + attr("Width");
@@ -126,11 +116,11 @@ int CVRKCtrlBase::ReadXMLBase(CQNXMLDocument& doc) { return ReadCommonXML(doc); 
 int CVRKCtrlBase::WriteXML(CQNXMLDocument& doc, int rectFlag) {
     doc.AddChildElement("Control");
     doc.EnterElement();
-    doc.AddChildElement("Type", m_nType);
-    doc.AddChildElement("ID", m_nID);
-    doc.AddChildElement("Visible", m_nVisible);
-    doc.AddChildElement("Enabled", m_nEnabled);
-    doc.AddChildElement("TabOrder", m_nTabOrder);
+    WriteXMLInt(doc, "Type", m_nType);
+    WriteXMLInt(doc, "ID", m_nID);
+    WriteXMLInt(doc, "Visible", m_nVisible);
+    WriteXMLInt(doc, "Enabled", m_nEnabled);
+    WriteXMLInt(doc, "TabOrder", m_nTabOrder);
     if (rectFlag) {
         doc.AddChildElement("Rect");
         doc.SetChildAttribute("Left", m_rect.left);

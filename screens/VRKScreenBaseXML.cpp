@@ -2,9 +2,9 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
+#include "model/XMLValues.h"
 #include "screens/ScreenProject.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -33,11 +33,11 @@ int CVRKScreenBase::WriteXML(CQNXMLDocument& doc, int withLanguages) {
     RemoveUnusedMessages();
     doc.AddChildElement("Screen");
     doc.EnterElement();
-    doc.AddChildElement("Type", std::to_string(unsigned(m_nType)).c_str());
-    doc.AddChildElement("Name", m_strName.c_str());
-    doc.AddChildElement("BannerStyle", m_nBannerStyle);
-    doc.AddChildElement("TemplateName", m_strTemplateName.c_str());
-    doc.AddChildElement("OverrideProjTheme", m_nOverrideProjTheme);
+    WriteXMLUInt(doc, "Type", uint32_t(m_nType));
+    WriteXMLString(doc, "Name", m_strName);
+    WriteXMLInt(doc, "BannerStyle", m_nBannerStyle);
+    WriteXMLString(doc, "TemplateName", m_strTemplateName);
+    WriteXMLInt(doc, "OverrideProjTheme", m_nOverrideProjTheme);
     m_style.WriteXML(doc);
     WriteTypeXML(doc);
     doc.AddChildElement("Events");
@@ -63,18 +63,15 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
         return 0;
     doc.EnterElement();
 
-    if (!FindChild(doc, "Type"))
+    uint32_t type;
+    if (!ReadXMLULong(doc, "Type", type))
         return 0;
-    m_nType = int(std::strtoul(doc.GetChildElementText().c_str(), nullptr, 10));
-    if (!FindChild(doc, "Name"))
+    m_nType = int(type);
+    if (!ReadXMLString(doc, "Name", m_strName))
         return 0;
-    m_strName = doc.GetChildElementText();
-    if (FindChild(doc, "BannerStyle"))
-        m_nBannerStyle = int(std::strtol(doc.GetChildElementText().c_str(), nullptr, 10));
-    if (FindChild(doc, "TemplateName"))
-        m_strTemplateName = doc.GetChildElementText();
-    if (FindChild(doc, "OverrideProjTheme"))
-        m_nOverrideProjTheme = int(std::strtol(doc.GetChildElementText().c_str(), nullptr, 10));
+    ReadXMLInt(doc, "BannerStyle", m_nBannerStyle);
+    ReadXMLString(doc, "TemplateName", m_strTemplateName);
+    ReadXMLInt(doc, "OverrideProjTheme", m_nOverrideProjTheme);
 
     doc.ResetChildPosition();
     m_style.ReadXML(doc);
@@ -99,8 +96,8 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
         doc.EnterElement();
         while (doc.FindChildElement("Control")) {
             doc.EnterElement();
-            const bool hasType = FindChild(doc, "Type");
-            const int type = hasType ? int(std::strtol(doc.GetChildElementText().c_str(), nullptr, 10)) : 0;
+            int32_t type = 0;
+            const bool hasType = ReadXMLInt(doc, "Type", type);
             doc.LeaveElement();
             if (!hasType)
                 continue;

@@ -2,8 +2,8 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
+#include "model/XMLValues.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -39,7 +39,7 @@ template <class Fn> void ForEachConstant(CQNXMLDocument& constants, Fn fn) {
 std::string FindControlConstantName(int controlID, CQNXMLDocument& constants) {
     std::string found = kNotFound;
     ForEachConstant(constants, [&](const std::string& name, const std::string& value) {
-        if (std::strtol(value.c_str(), nullptr, 10) != controlID)
+        if (XMLStrToLong(value) != controlID)
             return true;
         found = name;
         return false;

@@ -96,6 +96,19 @@ TEST(QNEvent, BookmarkCountDecidesTheArraySize) {
     }
 }
 
+TEST(QNEvent, HostileBookmarkCountIsBounded) {
+    // A count from a damaged or hostile file must not decide an allocation of gigabytes.
+    CQNXMLDocument doc("<E><Event><Name>n</Name><Script>s</Script><BookMarks count=\"4294967295\">AQAAAA==</BookMarks>"
+                       "</Event></E>");
+    ASSERT_TRUE(doc.FindElement());
+    ASSERT_TRUE(doc.FindChildElement("Event"));
+    CQNEvent event;
+    ASSERT_TRUE(event.ReadXML(doc));
+    ASSERT_FALSE(event.m_bookmarks.empty());
+    EXPECT_LE(event.m_bookmarks.size(), size_t(1) << 20);
+    EXPECT_EQ(event.m_bookmarks[0], 1u);
+}
+
 TEST(QNEvent, ArchiveFormHoldsArgsNameScriptAndNoBookmarks) {
     CQNEvent event("On Back", "Screen.Back();", "a");
     event.m_bookmarks = {5};
