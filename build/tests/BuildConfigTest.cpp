@@ -1,5 +1,5 @@
 #include "build/BuildConfigManager.h"
-#include "build/tests/TempFolder.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +76,15 @@ TEST(BuildConfig, DefaultsWithoutAndWithInstalledPreferences) {
     EXPECT_EQ(plain.CodeSigning, CCodeSigningSettings());
     EXPECT_TRUE(plain.Vars.IsEmpty());
 
-    TempFolder temp;
+    CTempFolder temp;
     CBuildConfigDefaults defaults;
-    defaults.outputFolder = temp.Path().string();
+    defaults.outputFolder = temp.Path();
     defaults.codeSigning.CodeSignSetups = 1;
     defaults.codeSigning.CodeSignCertificateFileSHA256 = "team.pfx";
     defaults.programVersion = "9.5.0.0";
     const CBuildConfigDefaults previous = CBuildConfigDefaults::Install(defaults);
     const CBuildConfig fromPreferences;
-    EXPECT_EQ(fromPreferences.OutputFolder, temp.Path().string());
+    EXPECT_EQ(fromPreferences.OutputFolder, temp.Path());
     EXPECT_EQ(fromPreferences.CodeSigning, defaults.codeSigning);
     EXPECT_EQ(fromPreferences.ResourceFileVersion, "9.5.0.0");
 

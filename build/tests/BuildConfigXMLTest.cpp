@@ -1,6 +1,6 @@
 #include "build/BuildConfigManager.h"
 #include "build/CertificatePassword.h"
-#include "build/tests/TempFolder.h"
+#include "platform/tests/TempFolder.h"
 #include "model/XMLValues.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ class BuildConfigXMLTest : public ::testing::Test {
 protected:
     void SetUp() override { CCertificatePassword::SetStoreFolder(m_temp / "passwords"); }
     void TearDown() override { CCertificatePassword::SetStoreFolder(""); }
-    TempFolder m_temp;
+    CTempFolder m_temp;
 };
 
 TEST_F(BuildConfigXMLTest, ProjectSectionRoundTripsInTheWrittenOrder) {

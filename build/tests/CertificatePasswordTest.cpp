@@ -1,5 +1,5 @@
 #include "build/CertificatePassword.h"
-#include "build/tests/TempFolder.h"
+#include "platform/tests/TempFolder.h"
 #include "common/DirectoryManager.h"
 #include "platform/ShellFolders.h"
 
@@ -20,7 +20,7 @@ class CertificatePasswordTest : public ::testing::Test {
 protected:
     void SetUp() override { CCertificatePassword::SetStoreFolder(m_temp / "store"); }
     void TearDown() override { CCertificatePassword::SetStoreFolder(""); }
-    TempFolder m_temp;
+    CTempFolder m_temp;
 };
 
 } // namespace
@@ -76,15 +76,15 @@ TEST_F(CertificatePasswordTest, ReferencesAndTheirFailures) {
 }
 
 TEST(CertificatePasswordStore, WithoutAFolderSetPasswordsGoToTheUserDataFolder) {
-    TempFolder temp;
-    SetPlatformRoots(CPlatformRoots::Under(temp.Path().string()));
+    CTempFolder temp;
+    SetPlatformRoots(CPlatformRoots::Under(temp.Path()));
     CDirectoryManager::DeleteInstance();
     CCertificatePassword::SetStoreFolder("");
     std::string error;
     const std::string reference = CCertificatePassword::Store("secret", error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(reference.rfind("file:" + GetProgramFolder(5) + "/Passwords/", 0), 0u) << reference;
-    EXPECT_EQ(reference.rfind("file:" + temp.Path().string(), 0), 0u) << reference;
+    EXPECT_EQ(reference.rfind("file:" + temp.Path(), 0), 0u) << reference;
     CDirectoryManager::DeleteInstance();
     ResetPlatformRoots();
 }

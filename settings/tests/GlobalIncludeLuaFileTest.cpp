@@ -1,5 +1,5 @@
 #include "settings/GlobalIncludeLuaFile.h"
-#include "settings/tests/TempFolder.h"
+#include "platform/tests/TempFolder.h"
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
@@ -43,7 +43,7 @@ TEST(GlobalIncludeLuaFile, NewEntryBelongsToEveryConfiguration) {
 }
 
 TEST(GlobalIncludeLuaFile, DefaultIncludeIsTheGlobalFunctionsScript) {
-    TempFolder temp;
+    CTempFolder temp;
     WorkingFolder cwd(temp.Path());
     CGlobalIncludeLuaFileManager manager;
     manager.AddDefaultIncludes();
@@ -106,8 +106,8 @@ TEST(GlobalIncludeLuaFile, ListArchiveReplacesTheEntries) {
 }
 
 TEST(GlobalIncludeLuaFile, ScriptsFolderHasNoFinalSeparator) {
-    TempFolder temp;
-    SetPlatformRoots(CPlatformRoots::Under(temp.Path().string()));
+    CTempFolder temp;
+    SetPlatformRoots(CPlatformRoots::Under(temp.Path()));
     CDirectoryManager::DeleteInstance();
     std::string program = GetProgramFolder(0);
     ASSERT_EQ(program.back(), '/') << "the program folder is kept with a final separator";
@@ -134,7 +134,7 @@ CQNXMLDocument RecordDoc(const std::string& inner = std::string()) {
 } // namespace
 
 TEST(GlobalIncludeLuaFileXML, DefaultEntryIsWrittenInItsOrderAndReadBack) {
-    TempFolder temp;
+    CTempFolder temp;
     WorkingFolder cwd(temp.Path());
     CGlobalIncludeLuaFileManager manager;
     manager.AddDefaultIncludes();

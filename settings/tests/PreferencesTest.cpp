@@ -1,5 +1,5 @@
 #include "settings/Preferences.h"
-#include "settings/tests/TempFolder.h"
+#include "platform/tests/TempFolder.h"
 
 #include "build/CertificatePassword.h"
 #include "common/DirectoryManager.h"
@@ -121,7 +121,7 @@ std::vector<std::string> ChildNames(CQNXMLDocument& doc) {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path().string()));
+        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
         CDirectoryManager::DeleteInstance();
         CCertificatePassword::SetStoreFolder(m_temp / "passwords");
         SetAppProfileFile(GetProgramFile(12));
@@ -138,7 +138,7 @@ protected:
     std::string Profile() const { return GetProgramFile(12); }
     void WritePrefs(const std::string& text) const { std::ofstream(PrefsFile(), std::ios::binary) << text; }
 
-    TempFolder m_temp;
+    CTempFolder m_temp;
     CScriptedPrompt m_prompt;
     CPromptScope m_scope{m_prompt};
 };
