@@ -27,16 +27,16 @@ std::string TrimSpaces(const std::string& text) {
     return text.substr(b, text.find_last_not_of(' ') - b + 1);
 }
 
-// Splits at the delimiter, trims spaces from each piece and keeps each non-empty piece once.
+// Splits at the delimiter, trims spaces from each part and keeps each non-empty part once.
 void SplitUnique(const std::string& text, char delimiter, std::vector<std::string>& list) {
     list.clear();
     size_t start = 0;
     while (true) {
         const size_t end = text.find(delimiter, start);
-        const std::string piece =
+        const std::string item =
             TrimSpaces(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (!piece.empty() && std::find(list.begin(), list.end(), piece) == list.end())
-            list.push_back(piece);
+        if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end())
+            list.push_back(item);
         if (end == std::string::npos)
             break;
         start = end + 1;
