@@ -1,8 +1,8 @@
 #include "common/PEDependencyList.h"
 
 #include "common/PEExecutable.h"
+#include "platform/FileFind.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -15,22 +15,8 @@ bool IsFile(const std::string& path) {
 
 // The file of that name in the folder, matched without regard to case; empty when none.
 std::string FindInFolder(const std::string& folder, const std::string& name) {
-    std::string base = folder.empty() ? "." : folder;
-    std::string exact = base + "/" + name;
-    if (IsFile(exact))
-        return exact;
-    DIR* dir = opendir(base.c_str());
-    if (!dir)
-        return {};
-    std::string found;
-    while (dirent* e = readdir(dir)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0 && IsFile(base + "/" + e->d_name)) {
-            found = base + "/" + e->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+    std::string found = ResolveCase((folder.empty() ? "." : folder) + "/" + name);
+    return IsFile(found) ? found : std::string();
 }
 
 } // namespace
@@ -57,12 +43,7 @@ CPEDependencyList::CPEDependencyList(const std::string& path, const std::vector<
     size_t slash = path.find_last_of("/\\");
     m_folders.push_back(slash == std::string::npos ? std::string() : path.substr(0, slash));
     m_folders.insert(m_folders.end(), searchFolders.begin(), searchFolders.end());
-    std::string native = path;
-    if (!IsFile(native))
-        for (char& c : native)
-            if (c == '\\')
-                c = '/';
-    m_error = Scan(native);
+    m_error = Scan(IsFile(path) ? path : ResolveCase(path));
 }
 
 CPEDependencyList::~CPEDependencyList() { Clear(); }

@@ -1,5 +1,7 @@
 #include "common/Blowfish.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,12 +70,6 @@ TEST(BlowfishBlockTest, KeyBytesAfterThe72ndChangeNothing) {
 
 class BlowfishFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-bf-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     void Write(const std::string& name, const std::string& bytes) {
@@ -97,7 +93,8 @@ protected:
         return h;
     }
 
-    fs::path m_dir;
+    CTempFolder m_tmp;
+    fs::path m_dir{m_tmp.Path()};
 };
 
 TEST_F(BlowfishFileTest, EncipheredFilesComeBackByteIdentical) {

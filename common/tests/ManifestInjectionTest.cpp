@@ -3,6 +3,7 @@
 #include "common/PEExecutable.h"
 
 #include "PEFixtures.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -29,18 +31,15 @@ const char kManifest[] =
 
 class ManifestInjectionTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-manifest-XXXXXX").string();
-        s_root = mkdtemp(tmpl.data());
-    }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void SetUpTestSuite() { s_root = std::make_unique<CTempFolder>(); }
+    static void TearDownTestSuite() { s_root.reset(); }
 
     void SetUp() override {
         auto it = s_fixtures.find(GetParam());
         if (it == s_fixtures.end())
-            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), s_root + "/" + GetParam())).first;
+            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), *s_root / GetParam())).first;
         ASSERT_EQ(it->second.error, "");
-        m_dir = s_root + "/work-" + GetParam();
+        m_dir = *s_root / ("work-" + GetParam());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         for (const char* name : {"app.exe", "app-symbols.exe", "liba.dll", "libc.dll"})
@@ -73,7 +72,7 @@ protected:
         return out;
     }
 
-    static inline std::string s_root;
+    static inline std::unique_ptr<CTempFolder> s_root;
     static inline std::map<std::string, PEFixtures> s_fixtures;
     std::string m_dir, m_exe, m_manifest;
 };

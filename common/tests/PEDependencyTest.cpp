@@ -2,6 +2,7 @@
 #include "common/PEExecutable.h"
 
 #include "PEFixtures.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string MakeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "vrk-pe-XXXXXX").string();
-    return mkdtemp(tmpl.data()) ? tmpl : std::string();
-}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,18 +28,16 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Fixtures of one architecture, built once for all tests of the suite.
 class PEDependencyTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() { s_root = MakeTempDir(); }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void SetUpTestSuite() { s_root = std::make_unique<CTempFolder>(); }
+    static void TearDownTestSuite() { s_root.reset(); }
 
     void SetUp() override {
         auto it = s_fixtures.find(GetParam());
         if (it == s_fixtures.end())
-            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), s_root + "/" + GetParam())).first;
+            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), *s_root / GetParam())).first;
         m_fx = it->second;
         ASSERT_EQ(m_fx.error, "");
-        m_work = MakeTempDir();
     }
-    void TearDown() override { fs::remove_all(m_work); }
 
     static std::vector<std::string> Modules(const CPEDependencyList& list) {
         std::vector<std::string> names;
@@ -51,10 +46,11 @@ protected:
         return names;
     }
 
-    static inline std::string s_root;
+    static inline std::unique_ptr<CTempFolder> s_root;
     static inline std::map<std::string, PEFixtures> s_fixtures;
     PEFixtures m_fx;
-    std::string m_work;
+    CTempFolder m_workFolder;
+    std::string m_work{m_workFolder.Path()};
 };
 
 TEST_P(PEDependencyTest, ReadsHeadersAndTablesOfBothWidths) {
@@ -149,9 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, PEDependencyTest, ::testing::Values("i686", "x8
 
 class ExecutableTypeTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_dir = MakeTempDir(); }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string m_dir;
+    CTempFolder m_tmp;
+    std::string m_dir{m_tmp.Path()};
 };
 
 TEST_F(ExecutableTypeTest, ClassifiesHeadersAndReportsWalkErrors) {

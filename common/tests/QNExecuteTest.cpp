@@ -1,5 +1,7 @@
 #include "common/QNExecute.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,12 +16,6 @@ namespace {
 
 class QNExecuteTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-exec-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Writes an executable shell script into the test folder and returns its path.
     std::string Script(const std::string& name, const std::string& body) {
@@ -29,7 +25,8 @@ protected:
         return path;
     }
 
-    fs::path m_dir;
+    CTempFolder m_tmp;
+    fs::path m_dir{m_tmp.Path()};
 };
 
 // Records every piece and can stop the run.

@@ -1,5 +1,7 @@
 #include "common/QNIniFile.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +14,12 @@ namespace {
 class QNIniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_path = (m_dir / "constants.ini").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
     void Write(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
 
-    fs::path m_dir;
+    CTempFolder m_tmp;
+    fs::path m_dir{m_tmp.Path()};
     std::string m_path;
 };
 

@@ -2,11 +2,13 @@
 
 #include "PEFixtures.h"
 #include "platform/Prompt.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -15,21 +17,20 @@ namespace {
 class QNScanPETest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-scan-XXXXXX").string();
-        s_root = mkdtemp(tmpl.data());
-        s_fx = PEFixtures::Build("x86_64", s_root + "/pe");
+        s_root = std::make_unique<CTempFolder>();
+        s_fx = PEFixtures::Build("x86_64", *s_root / "pe");
     }
-    static void TearDownTestSuite() { fs::remove_all(s_root); }
+    static void TearDownTestSuite() { s_root.reset(); }
     void SetUp() override {
         ASSERT_EQ(s_fx.error, "");
         m_scan.m_pResultList = &m_result;
-        m_scan.m_NegativeListFile = s_root + "/negativelist.ini";
+        m_scan.m_NegativeListFile = *s_root / "negativelist.ini";
     }
     void NegativeList(const std::string& lines) {
         std::ofstream(m_scan.m_NegativeListFile) << "[VRK60NegativeList]\r\n" << lines;
     }
 
-    static inline std::string s_root;
+    static inline std::unique_ptr<CTempFolder> s_root;
     static inline PEFixtures s_fx;
     CQNScanPE m_scan;
     std::vector<std::string> m_result{"stale entry"};
@@ -69,14 +70,14 @@ TEST_F(QNScanPETest, MissingNegativeListIsReportedEvenWhenNotUsed) {
 
 TEST_F(QNScanPETest, FileThatCannotBeWalkedShowsItsErrorAndAddsNothing) {
     NegativeList("");
-    const std::string text = s_root + "/readme.exe";
+    const std::string text = *s_root / "readme.exe";
     std::ofstream(text) << "just text";
     struct Row {
         std::string path;
         std::string message;
     } rows[] = {
         {text, "Error: " + text + " Not a PE file\n"},
-        {s_root + "/missing.exe", "Error: " + s_root + "/missing.exe File not found\n"},
+        {*s_root / "missing.exe", "Error: " + (*s_root / "missing.exe") + " File not found\n"},
     };
     for (const Row& r : rows) {
         m_result = {"stale entry"};

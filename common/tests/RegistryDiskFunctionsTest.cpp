@@ -1,6 +1,7 @@
 #include "common/RegistryDiskFunctions.h"
 
 #include "PEFixtures.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,10 @@ namespace {
 
 class RegistryDiskFunctionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-rdf-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        CRegistryStore::SetInstanceFile(m_dir + "/registry.dat");
-    }
-    void TearDown() override {
-        CRegistryStore::SetInstanceFile("");
-        fs::remove_all(m_dir);
-    }
-    std::string m_dir;
+    void SetUp() override { CRegistryStore::SetInstanceFile(m_dir + "/registry.dat"); }
+    void TearDown() override { CRegistryStore::SetInstanceFile(""); }
+    CTempFolder m_tmp;
+    std::string m_dir{m_tmp.Path()};
 };
 
 TEST_F(RegistryDiskFunctionsTest, ReadsRegistryValuesWithTheirFallbacks) {

@@ -1,5 +1,7 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,12 +17,8 @@ namespace {
 class PrivateProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-profile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         m_file = (m_dir / "AppData.ini").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void WriteText(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
     std::string ReadText() {
@@ -33,7 +31,8 @@ protected:
         return std::string(buf, n);
     }
 
-    fs::path m_dir;
+    CTempFolder m_tmp;
+    fs::path m_dir{m_tmp.Path()};
     std::string m_file;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,15 +15,10 @@ namespace {
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vrk-reg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string StoreFile() const { return (m_dir / "config" / "vrkdesign" / "registry.dat").string(); }
 
-    fs::path m_dir;
+    CTempFolder m_tmp;
+    fs::path m_dir{m_tmp.Path()};
 };
 
 TEST_F(RegistryStoreTest, EmptyStoreHasOnlyRoots) {
