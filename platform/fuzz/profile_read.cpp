@@ -12,19 +12,28 @@
 
 namespace {
 
+// In memory where the system offers it: every write of the profile functions is flushed to
+// disk, which would otherwise bound the fuzzer to a few runs a second.
 std::string TempFile() {
-    char name[] = "/tmp/vrk-profile-fuzz-XXXXXX";
-    int fd = mkstemp(name);
+    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm/vrk-profile-fuzz-XXXXXX" : "/tmp/vrk-profile-fuzz-XXXXXX";
+    int fd = mkstemp(name.data());
     if (fd < 0)
         abort();
     close(fd);
     return name;
 }
 
+const std::string& FuzzFile() {
+    static const std::string file = TempFile();
+    static const bool removeAtExit = std::atexit([] { unlink(FuzzFile().c_str()); }) == 0;
+    (void)removeAtExit;
+    return file;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string file = TempFile();
+    const std::string& file = FuzzFile();
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
 
     std::vector<std::string> sections = vrk::GetPrivateProfileSectionNames(file);
