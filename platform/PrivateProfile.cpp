@@ -235,7 +235,14 @@ uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::stri
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file) {
-    if (!section)
+    // A name or value that would read back as other lines (a file name with a line break,
+    // say) is refused rather than written as lines of its own.
+    auto breaks = [](const char* text, const char* also) {
+        return text && std::strpbrk(text, also) != nullptr;
+    };
+    if (!section || breaks(section, "\r\n]") || breaks(key, "\r\n=") || breaks(value, "\r\n"))
+        return false;
+    if (key && Trim(key).empty())
         return false;
     Profile p = Load(file);
     long h = FindSection(p, section);

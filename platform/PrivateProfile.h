@@ -39,8 +39,9 @@ uint32_t GetPrivateProfileSection(const char* section, char* buf, uint32_t size,
 uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::string& file);
 
 // Sets key in section to value, adding the section and the key when missing. Value null
-// removes the key; key null removes the whole section. False when section is null or the
-// file cannot be written.
+// removes the key; key null removes the whole section. False when section is null, when a
+// text would break into other lines (a line break anywhere, "]" in the section name, "=" in
+// the key, an empty key) or when the file cannot be written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
 
 // Conveniences without buffer limits for settings code.

@@ -142,6 +142,29 @@ TEST_F(PrivateProfileTest, WritesKeepUntouchedLinesAndLineEndings) {
         << "no temporary file is left behind";
 }
 
+TEST_F(PrivateProfileTest, TextsThatWouldBreakIntoOtherLinesAreRefused) {
+    ASSERT_TRUE(WritePrivateProfileString("Recent File List", "File1", "/home/u/a.vrk", m_file));
+    const std::string before = ReadText();
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* why;
+    } rows[] = {
+        {"Recent File List", "File2", "/home/u/evil\n[Security]\nTrusted=1.vrk", "a file name with line breaks"},
+        {"Recent File List", "File2", "a\rb", "a carriage return"},
+        {"Recent File List", "File2=x", "v", "an equals sign in the key"},
+        {"Recent File List", "Fi\nle", "v", "a line break in the key"},
+        {"Recent File List", "  ", "v", "an empty key"},
+        {"Sec]tion", "k", "v", "a closing bracket in the section"},
+        {"Sec\ntion", "k", "v", "a line break in the section"},
+    };
+    for (const Row& r : rows)
+        EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, m_file)) << r.why;
+    EXPECT_EQ(ReadText(), before);
+    EXPECT_EQ(Get("Security", "Trusted", "none"), "none");
+}
+
 TEST_F(PrivateProfileTest, StringConveniencesHaveNoBufferLimit) {
     std::string longValue(20000, 'x');
     ASSERT_TRUE(WritePrivateProfileString("S", "Long", longValue.c_str(), m_file));
