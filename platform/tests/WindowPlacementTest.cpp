@@ -1,4 +1,5 @@
 #include "platform/AppProfile.h"
+#include "platform/TestFolder.h"
 #include "platform/WindowPlacement.h"
 
 #include <filesystem>
@@ -11,22 +12,12 @@ namespace {
 
 class AppProfileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("vrk_profile_" + std::to_string(::getpid()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        SetAppProfileFile((m_dir / "AppData.ini").string());
-    }
-    void TearDown() override {
-        SetAppProfileFile("");
-        fs::remove_all(m_dir);
-    }
     std::string FileText() {
         std::ifstream in(m_dir / "AppData.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path m_dir;
+    CTestFolder m_folder{std::string("profile_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/HelpViewer.h"
 #include "platform/Prompt.h"
+#include "platform/TestFolder.h"
 #include "shell/VRKHelpTopicDisplayer.h"
 
 #include <filesystem>
@@ -25,18 +26,12 @@ public:
 class HelpTopics : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vrk_help_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_previousViewer = CHelpViewer::Install(&m_viewer);
         m_previousPrompt = CPrompt::Install(&m_prompt);
     }
     void TearDown() override {
         CHelpViewer::Install(m_previousViewer);
         CPrompt::Install(m_previousPrompt);
-        fs::remove_all(m_dir);
     }
     std::string Map(const std::string& xml, const std::string& name = "_help_map.xml") {
         const fs::path path = m_dir / name;
@@ -45,7 +40,8 @@ protected:
     }
     bool Load(const std::string& mapFile) { return m_help.LoadTopicMap(mapFile, "vrkhelp.chm", "/doc/vrkhelp.chm"); }
 
-    fs::path m_dir;
+    CTestFolder m_folder{std::string("help_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path& m_dir = m_folder.Path();
     RecordingViewer m_viewer;
     CScriptedPrompt m_prompt;
     CVRKHelpTopicDisplayer m_help;

@@ -1,6 +1,7 @@
 #include "common/ui/CRCCalculateDialog.h"
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
+#include "platform/TestFolder.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 
@@ -20,24 +21,13 @@ namespace {
 
 class CrcDialog : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vrk_crc_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        SetAppProfileFile((m_dir / "AppData.ini").string());
-    }
-    void TearDown() override {
-        SetAppProfileFile("");
-        fs::remove_all(m_dir);
-    }
     std::string File(const std::string& name, const std::string& bytes) {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    fs::path m_dir;
+    CTestFolder m_folder{std::string("crc_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 // A dialog whose Browse picks a file given by the test.

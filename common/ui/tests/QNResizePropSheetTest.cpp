@@ -1,5 +1,5 @@
 #include "common/ui/QNResizePropSheet.h"
-#include "platform/AppProfile.h"
+#include "platform/TestFolder.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtPlacement.h"
@@ -17,19 +17,7 @@ namespace {
 
 class ResizeSheet : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vrk_sheet_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        SetAppProfileFile((m_dir / "AppData.ini").string());
-    }
-    void TearDown() override {
-        SetAppProfileFile("");
-        fs::remove_all(m_dir);
-    }
-    fs::path m_dir;
+    CTestFolder m_folder{std::string("sheet_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
 };
 
 struct Sheet {

@@ -1,4 +1,4 @@
-#include "platform/AppProfile.h"
+#include "platform/TestFolder.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/MLTextEditDlg.h"
 
@@ -16,19 +16,8 @@ namespace {
 
 class TextDialog : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vrk_mltext_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        SetAppProfileFile((m_dir / "AppData.ini").string());
-    }
-    void TearDown() override {
-        SetAppProfileFile("");
-        fs::remove_all(m_dir);
-    }
-    fs::path m_dir;
+    CTestFolder m_folder{std::string("mltext_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
+    const fs::path& m_dir = m_folder.Path();
 };
 
 class ScriptedFiles : public CMLTextEditDlg {

@@ -1,3 +1,4 @@
+#include "platform/TestFolder.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/ShellFolderDialog.h"
 
@@ -15,16 +16,9 @@ namespace {
 
 class FolderDialog : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("vrk_folders_" + std::to_string(::getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "Output" / "Release");
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string Path(const char* sub) const { return (m_dir / sub).string(); }
-    fs::path m_dir;
+    void SetUp() override { fs::create_directories(m_folder.Path() / "Output" / "Release"); }
+    std::string Path(const char* sub) const { return m_folder / sub; }
+    CTestFolder m_folder{std::string("folders_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 } // namespace
