@@ -1,20 +1,11 @@
 #include "common/QNTTFManager.h"
 
+#include "platform/FileFind.h"
 #include "platform/Prompt.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
-
-namespace {
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-} // namespace
 
 CQNTTFManager::CQNTTFManager() : m_source(std::make_shared<CFontFileSource>()) {}
 
@@ -34,7 +25,7 @@ bool CQNTTFManager::AddFont(const CQNTTFInfo& requested) {
             font->m_characterSet == requested.m_characterSet)
             return false;
     for (const std::string& excluded : m_excludedFonts)
-        if (EqualNoCase(excluded, requested.m_faceName))
+        if (NamesEqualNoCase(excluded, requested.m_faceName))
             return false;
 
     // The font the platform picks for the request, whether or not it is the face asked for.

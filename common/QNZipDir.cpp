@@ -2,11 +2,11 @@
 
 #include "common/PathFunctions.h"
 #include "common/ZipArchiveReader.h"
+#include "platform/FileFind.h"
 
 #include <unzip.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 std::string Unquoted(std::string s) {
@@ -16,13 +16,6 @@ std::string Unquoted(std::string s) {
         s.pop_back();
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 } // namespace
 
@@ -70,7 +63,7 @@ int CQNZipDir::Read(const std::string& archive, const std::string& pattern, bool
 
 CQNZipEntryInfo* CQNZipDir::FindEntry(const std::string& name) const {
     for (const auto& entry : m_entries)
-        if (EqualNoCase(entry->m_name, name))
+        if (NamesEqualNoCase(entry->m_name, name))
             return entry.get();
     return nullptr;
 }
