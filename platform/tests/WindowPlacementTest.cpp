@@ -1,5 +1,5 @@
 #include "platform/AppProfile.h"
-#include "platform/TestFolder.h"
+#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
 
 #include <filesystem>
@@ -16,8 +16,8 @@ protected:
         std::ifstream in(m_dir / "AppData.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    CTestFolder m_folder{std::string("profile_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
-    const fs::path& m_dir = m_folder.Path();
+    CTestProfile m_folder;
+    const fs::path m_dir{m_folder.Path()};
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "platform/HelpViewer.h"
 #include "platform/Prompt.h"
-#include "platform/TestFolder.h"
+#include "platform/tests/TempFolder.h"
 #include "shell/VRKHelpTopicDisplayer.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -40,8 +39,8 @@ protected:
     }
     bool Load(const std::string& mapFile) { return m_help.LoadTopicMap(mapFile, "vrkhelp.chm", "/doc/vrkhelp.chm"); }
 
-    CTestFolder m_folder{std::string("help_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
-    const fs::path& m_dir = m_folder.Path();
+    CTempFolder m_folder;
+    const fs::path m_dir{m_folder.Path()};
     RecordingViewer m_viewer;
     CScriptedPrompt m_prompt;
     CVRKHelpTopicDisplayer m_help;

@@ -1,7 +1,7 @@
 #include "common/ui/CRCCalculateDialog.h"
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
-#include "platform/TestFolder.h"
+#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace fs = std::filesystem;
@@ -26,8 +25,8 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    CTestFolder m_folder{std::string("crc_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
-    const fs::path& m_dir = m_folder.Path();
+    CTestProfile m_folder;
+    const fs::path m_dir{m_folder.Path()};
 };
 
 // A dialog whose Browse picks a file given by the test.

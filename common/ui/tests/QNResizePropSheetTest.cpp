@@ -1,5 +1,5 @@
 #include "common/ui/QNResizePropSheet.h"
-#include "platform/TestFolder.h"
+#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtPlacement.h"
@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -17,7 +16,7 @@ namespace {
 
 class ResizeSheet : public testing::Test {
 protected:
-    CTestFolder m_folder{std::string("sheet_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
+    CTestProfile m_folder;
 };
 
 struct Sheet {

@@ -1,4 +1,4 @@
-#include "platform/TestFolder.h"
+#include "platform/tests/TestProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/MLTextEditDlg.h"
 
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,8 +15,8 @@ namespace {
 
 class TextDialog : public testing::Test {
 protected:
-    CTestFolder m_folder{std::string("mltext_") + testing::UnitTest::GetInstance()->current_test_info()->name(), true};
-    const fs::path& m_dir = m_folder.Path();
+    CTestProfile m_folder;
+    const fs::path m_dir{m_folder.Path()};
 };
 
 class ScriptedFiles : public CMLTextEditDlg {

@@ -1,4 +1,4 @@
-#include "platform/TestFolder.h"
+#include "platform/tests/TempFolder.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/ShellFolderDialog.h"
 
@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,9 +15,9 @@ namespace {
 
 class FolderDialog : public testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(m_folder.Path() / "Output" / "Release"); }
+    void SetUp() override { m_folder.MakeFolder("Output/Release"); }
     std::string Path(const char* sub) const { return m_folder / sub; }
-    CTestFolder m_folder{std::string("folders_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
+    CTempFolder m_folder;
 };
 
 } // namespace
