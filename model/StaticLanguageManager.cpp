@@ -50,13 +50,14 @@ std::string CStaticLanguageManager::GetMessage(const std::string& id) const {
     return id;
 }
 
-void CStaticLanguageManager::SetMessage(const std::string& id, const std::string& text) {
-    if (!m_pSelected)
-        return;
+bool CStaticLanguageManager::SetMessage(const std::string& id, const std::string& text) {
+    if (!m_pSelected || !IsValidMessageID(id))
+        return false;
     if (CVRKMessageID* message = m_pSelected->FindMessage(id))
         message->m_strText = text;
     else
         m_pSelected->m_messages.AddTail(new CVRKMessageID(id, text));
+    return true;
 }
 
 int CStaticLanguageManager::IsCurrentLanguageRTL() const { return m_pSelected ? m_pSelected->m_language.m_nRTL : 0; }

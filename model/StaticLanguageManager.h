@@ -28,8 +28,9 @@ public:
     // The text of the first message with the ID in the selected table; the ID itself when the
     // table lacks it or nothing is selected.
     std::string GetMessage(const std::string& id) const;
-    // Sets the text of the first message with the ID, appending one when missing.
-    void SetMessage(const std::string& id, const std::string& text);
+    // Sets the text of the first message with the ID, appending one when missing; false, with
+    // nothing changed, when nothing is selected or the ID is not a valid message ID.
+    bool SetMessage(const std::string& id, const std::string& text);
     int IsCurrentLanguageRTL() const;
 
 private:

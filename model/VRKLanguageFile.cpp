@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 
 #include <memory>
+#include <utility>
 
 VRK_IMPLEMENT_SERIAL(CVRKLanguageFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -28,6 +29,10 @@ CVRKMessageID* CVRKLanguageFile::FindMessage(const std::string& id) const {
 }
 
 int CVRKLanguageFile::WriteXML(CQNXMLDocument& doc, bool asRoot) const {
+    // An ID that is no element name would make the whole file unreadable: write nothing.
+    for (const auto& message : m_messages)
+        if (!IsValidMessageID(message->m_strID))
+            return 0;
     if (asRoot) {
         if (!doc.AddElement("VRK70Messages"))
             return 0;
@@ -69,13 +74,20 @@ bool CVRKLanguageFile::ReadXML(CQNXMLDocument& doc) {
     doc.ResetChildPosition();
     if (!doc.FindChildElement("Messages"))
         return fail();
-    m_messages.RemoveAll();
     doc.EnterElement();
+    CObjectList<CVRKMessageID> messages;
     while (doc.FindChildElement()) {
-        auto message = std::make_unique<CVRKMessageID>(doc.GetChildElementName(), doc.GetChildElementText());
-        m_messages.AddTail(message.release());
+        std::string id = doc.GetChildElementName();
+        // The parser takes some names that no writer could write back; refuse the table
+        // before its old messages are gone.
+        if (!IsValidMessageID(id)) {
+            doc.LeaveElement();
+            return fail();
+        }
+        messages.AddTail(new CVRKMessageID(std::move(id), doc.GetChildElementText()));
     }
     doc.LeaveElement();
+    m_messages = std::move(messages);
     // Entered or read in place, the reader ends one level up.
     doc.LeaveElement();
     return true;

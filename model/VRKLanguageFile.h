@@ -13,9 +13,11 @@ class CVRKLanguageFile : public CObject {
 public:
     void Serialize(CArchive& ar) override;
     // Writes a VRK70Messages block: as a new element at the current level when asRoot, else as
-    // a child of the current element. Nonzero on success.
+    // a child of the current element. Nonzero on success; 0, with nothing written, when a
+    // message ID is not a valid element name.
     int WriteXML(CQNXMLDocument& doc, bool asRoot) const;
-    // Reads the VRK70Messages at the child position, or the current element when it is one.
+    // Reads the VRK70Messages at the child position, or the current element when it is one;
+    // false, keeping the old messages, when a message tag is not a valid message ID.
     bool ReadXML(CQNXMLDocument& doc);
 
     // The first message with the ID, or null.

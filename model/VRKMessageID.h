@@ -16,3 +16,8 @@ public:
     std::string m_strID;
     std::string m_strText;
 };
+
+// A message table stores each ID as an element name, so only an XML name can be an ID: a
+// letter, "_" or ":" first, then letters, digits, ".", "-", "_", ":" or the middle dot (bytes
+// are the code points U+0000 to U+00FF).
+bool IsValidMessageID(const std::string& id);
