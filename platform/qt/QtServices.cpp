@@ -3,6 +3,7 @@
 #include "platform/MessagePump.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
+#include "platform/qt/QtSystemMetrics.h"
 
 #include <QCoreApplication>
 
@@ -25,8 +26,10 @@ CQtPrompt* InstallQtServices(const QtServiceOptions& options) {
     static CQtPrompt prompt;
     static CQtClipboard clipboard;
     static CQtMessagePump pump;
+    static CQtSystemMetrics metrics;
     CClipboard::Install(&clipboard);
     CMessagePump::Install(&pump);
+    SetSystemMetrics(&metrics);
     if (!options.windowedPrompt)
         return nullptr;
     CPrompt::Install(&prompt);

@@ -2,6 +2,14 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
+#include "platform/qt/QtServices.h"
+#include "platform/MessagePump.h"
+#include "platform/SystemMetrics.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,4 +70,18 @@ TEST(QtClipboard, TextKeepsItsBytesAndNamedBlocksFollowTheEmptyFirstFlag) {
     clip.Empty();
     EXPECT_FALSE(clip.HasText());
     EXPECT_EQ(clip.GetText(), "");
+}
+
+TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
+    CQtPrompt* prompt = InstallQtServices({false});
+    EXPECT_EQ(prompt, nullptr) << "an unattended run keeps its non-blocking prompt";
+    EXPECT_TRUE(CMessagePump::Current().PumpWaiting());
+    CClipboard::Current().SetText("through Qt", true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "through Qt");
+    EXPECT_EQ(GetSystemMetrics().GetLogPixelsY(),
+              int(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInchY())));
+    EXPECT_EQ(GetSystemMetrics().GetScreenSize().cx, QGuiApplication::primaryScreen()->geometry().width());
+    CClipboard::Install(nullptr);
+    CMessagePump::Install(nullptr);
+    SetSystemMetrics(nullptr);
 }
