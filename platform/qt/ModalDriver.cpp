@@ -15,6 +15,13 @@ void Poll(std::shared_ptr<std::function<void(QWidget*)>> action, QPointer<QWidge
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != before && modal->isVisible()) {
         (*action)(modal);
+        // A window the action left open (a failed check on the way) is closed after the time
+        // limit, so that a broken test fails instead of waiting for ever.
+        QPointer<QWidget> left = modal;
+        QTimer::singleShot(timeoutMs, [left] {
+            if (left && left->isVisible())
+                left->close();
+        });
         return;
     }
     if (clock->elapsed() > timeoutMs)

@@ -6,7 +6,8 @@
 #include <functional>
 
 // Runs the action on the next modal window that appears (polling every few milliseconds).
-// A modal window that never appears within the time limit is given up silently.
+// A modal window that never appears within the time limit is given up silently; one that is
+// still open the time limit after the action ran is closed.
 void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
 
 // Sends a key press and release to the widget (Escape, Enter...).

@@ -1,18 +1,17 @@
 #include "platform/Clipboard.h"
+#include "platform/MessagePump.h"
+#include "platform/SystemMetrics.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtServices.h"
-#include "platform/MessagePump.h"
-#include "platform/SystemMetrics.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScreen>
-#include <cmath>
-
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
