@@ -1,0 +1,169 @@
+#include "model/MainWindowSettings.h"
+
+#include "common/QNXMLDocument.h"
+#include "model/SessionVariableManager.h"
+#include "platform/Archive.h"
+
+namespace {
+
+void SetFont(CQNFont& font, int32_t height, int32_t weight, bool italic) {
+    font.FontName = "Arial";
+    font.Height = height;
+    font.Weight = weight;
+    font.Italic = italic ? 1 : 0;
+    font.AntiAlias = 1;
+}
+
+// One line of text with everything that draws it, as members so that the const writer and the
+// reader share the table.
+struct TextLine {
+    const char* prefix;
+    const char* fontElement;
+    std::string CMainWindowSettings::*text;
+    CQNFont CMainWindowSettings::*font;
+    COLORREF CMainWindowSettings::*textColor;
+    COLORREF CMainWindowSettings::*color3D;
+    int32_t CMainWindowSettings::*align;
+    uint8_t CMainWindowSettings::*is3D;
+};
+
+using S = CMainWindowSettings;
+const TextLine kTextLines[] = {
+    {"Headline", "HeadingFont", &S::Headline, &S::HeadlineFont, &S::HeadlineTextColor, &S::Headline3DColor,
+     &S::HeadlineAlign, &S::Headline3d},
+    {"SubHeading", "SubHeadingFont", &S::SubHeading, &S::SubHeadingFont, &S::SubHeadingTextColor,
+     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d},
+    {"Footer", "FooterFont", &S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor, &S::FooterAlign,
+     &S::Footer3d},
+};
+
+} // namespace
+
+CMainWindowSettings::CMainWindowSettings() {
+    SetDefaults();
+}
+
+void CMainWindowSettings::SetDefaults() {
+    ShowBackGroundWindow = 0;
+    WindowStyle = 0;
+    WindowAppearance = 1;
+    SolidBackColor = 0x808000;
+    GradientBackColor = 0xE3C2B4;
+    GradientForeColor = 0xB67159;
+    ImageFile.clear();
+    UseCustomIcon = 0;
+    CustomIcon.clear();
+    HideTaskbarIcon = 0;
+    AlwaysOnTop = 0;
+
+    Headline = "%ProductName%";
+    SetFont(HeadlineFont, -37, 700, true);
+    HeadlineTextColor = 0xFFFFFF;
+    Headline3DColor = 0;
+    HeadlineAlign = 0;
+    Headline3d = 1;
+
+    SubHeading = "v%ProductVer%";
+    SetFont(SubHeadingFont, -18, 700, true);
+    SubHeadingTextColor = 0xFFFFFF;
+    SubHeading3DColor = 0;
+    SubHeadingAlign = 0;
+    SubHeading3d = 1;
+
+    Footer = "%Copyright%. All rights reserved. %CompanyURL%";
+    SetFont(FooterFont, -16, 400, false);
+    FooterTextColor = 0xFFFFFF;
+    Footer3DColor = 0;
+    FooterAlign = 0;
+    Footer3d = 0;
+}
+
+void CMainWindowSettings::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << int32_t(1) << ShowBackGroundWindow << WindowStyle << WindowAppearance << SolidBackColor
+           << GradientBackColor << GradientForeColor << ImageFile << UseCustomIcon << CustomIcon << HideTaskbarIcon
+           << AlwaysOnTop;
+    } else {
+        int32_t version;
+        ar >> version >> ShowBackGroundWindow >> WindowStyle >> WindowAppearance >> SolidBackColor >>
+            GradientBackColor >> GradientForeColor >> ImageFile >> UseCustomIcon >> CustomIcon >> HideTaskbarIcon >>
+            AlwaysOnTop;
+    }
+    for (const TextLine& line : kTextLines) {
+        if (ar.IsStoring())
+            ar << this->*line.text;
+        else
+            ar >> this->*line.text;
+        (this->*line.font).Serialize(ar);
+        if (ar.IsStoring())
+            ar << this->*line.textColor << this->*line.color3D << this->*line.align << this->*line.is3D;
+        else
+            ar >> this->*line.textColor >> this->*line.color3D >> this->*line.align >> this->*line.is3D;
+    }
+}
+
+bool CMainWindowSettings::WriteXML(CQNXMLDocument& doc) const {
+    if (!doc.AddChildElement("MainWindowSettings") || !doc.EnterElement())
+        return false;
+    WriteXMLByte(doc, "ShowBackGroundWindow", ShowBackGroundWindow);
+    WriteXMLInt(doc, "WindowStyle", WindowStyle);
+    WriteXMLInt(doc, "WindowAppearance", WindowAppearance);
+    WriteXMLColor(doc, "SolidBackColor", SolidBackColor, 'h');
+    WriteXMLColor(doc, "GradientBackColor", GradientBackColor, 'h');
+    WriteXMLColor(doc, "GradientForeColor", GradientForeColor, 'h');
+    WriteXMLString(doc, "ImageFile", ImageFile);
+    WriteXMLByte(doc, "UseCustomIcon", UseCustomIcon);
+    WriteXMLString(doc, "CustomIcon", CustomIcon);
+    WriteXMLByte(doc, "HideTaskbarIcon", HideTaskbarIcon);
+    WriteXMLByte(doc, "AlwaysOnTop", AlwaysOnTop);
+    for (const TextLine& line : kTextLines) {
+        const std::string prefix = line.prefix;
+        WriteXMLString(doc, prefix, this->*line.text);
+        doc.AddChildElement(line.fontElement);
+        doc.EnterElement();
+        (this->*line.font).WriteXML(doc);
+        doc.LeaveElement();
+        WriteXMLColor(doc, prefix + "TextColor", this->*line.textColor, 'h');
+        WriteXMLColor(doc, prefix + "3DColor", this->*line.color3D, 'h');
+        WriteXMLInt(doc, prefix + "Align", this->*line.align);
+        WriteXMLByte(doc, prefix + "3d", this->*line.is3D);
+    }
+    doc.LeaveElement();
+    return true;
+}
+
+bool CMainWindowSettings::ReadXML(CQNXMLDocument& doc) {
+    if (!FindXMLElement(doc, "MainWindowSettings") || !doc.EnterElement())
+        return false;
+    ReadXMLByte(doc, "ShowBackGroundWindow", ShowBackGroundWindow);
+    ReadXMLInt(doc, "WindowStyle", WindowStyle);
+    ReadXMLInt(doc, "WindowAppearance", WindowAppearance);
+    ReadXMLColor(doc, "SolidBackColor", SolidBackColor);
+    ReadXMLColor(doc, "GradientBackColor", GradientBackColor);
+    ReadXMLColor(doc, "GradientForeColor", GradientForeColor);
+    ReadXMLString(doc, "ImageFile", ImageFile);
+    ReadXMLByte(doc, "UseCustomIcon", UseCustomIcon);
+    ReadXMLString(doc, "CustomIcon", CustomIcon);
+    ReadXMLByte(doc, "HideTaskbarIcon", HideTaskbarIcon);
+    ReadXMLByte(doc, "AlwaysOnTop", AlwaysOnTop);
+    for (const TextLine& line : kTextLines) {
+        const std::string prefix = line.prefix;
+        ReadXMLString(doc, prefix, this->*line.text);
+        doc.ResetChildPosition();
+        if (doc.FindChildElement(line.fontElement) && doc.EnterElement()) {
+            (this->*line.font).ReadXML(doc);
+            doc.LeaveElement();
+        }
+        ReadXMLColor(doc, prefix + "TextColor", this->*line.textColor);
+        ReadXMLColor(doc, prefix + "3DColor", this->*line.color3D);
+        ReadXMLInt(doc, prefix + "Align", this->*line.align);
+        ReadXMLByte(doc, prefix + "3d", this->*line.is3D);
+    }
+    doc.LeaveElement();
+    return true;
+}
+
+void CMainWindowSettings::ExpandConstants(const CSessionVariableManager& variables) {
+    for (std::string* text : {&ImageFile, &CustomIcon, &Headline, &SubHeading, &Footer})
+        *text = variables.ExpandSessionVariables(*text);
+}

@@ -1,0 +1,156 @@
+#include "model/XMLRecordLists.h"
+
+#include "actions/ActionPluginInfo.h"
+#include "actions/ActionPluginManager.h"
+#include "common/QNEvent.h"
+#include "common/QNXMLDocument.h"
+#include "model/PrimerFile.h"
+#include "model/ScreenFactory.h"
+#include "model/SetupDependency.h"
+#include "model/XMLValues.h"
+#include "screens/VRKScreenBase.h"
+
+namespace {
+
+template <class T>
+bool WriteRecordList(CQNXMLDocument& doc, const CObjectList<T>& list, const char* listName) {
+    if (!doc.AddChildElement(listName) || !doc.EnterElement())
+        return false;
+    bool ok = true;
+    for (const auto& record : list) {
+        if (!record->WriteXML(doc)) {
+            ok = false;
+            break;
+        }
+    }
+    doc.LeaveElement();
+    return ok;
+}
+
+void Report(XMLReadProblems* problems, const char* itemName, size_t index, const char* listName,
+            const std::string& why) {
+    if (problems)
+        problems->push_back(std::string(itemName) + " " + std::to_string(index) + " of " + listName + " " + why);
+}
+
+// Visits every item element of the list element in document order. visit gets the item's number
+// (from 1) and reads the item at the child position; the search for the next item continues
+// after this one wherever the item's reader left the cursor.
+template <class Visit>
+void ForEachItem(CQNXMLDocument& doc, const char* listName, const char* itemName, Visit visit) {
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement(listName) || !doc.EnterElement())
+        return;
+    size_t index = 0;
+    while (doc.FindChildElement(itemName)) {
+        const uint32_t parent = doc.GetParentPosition();
+        const uint32_t current = doc.GetPosition();
+        const uint32_t item = doc.GetChildPosition();
+        visit(++index);
+        doc.SetPositions(parent, current, item);
+    }
+    doc.LeaveElement();
+}
+
+template <class T, class Read>
+bool ReadRecordList(CQNXMLDocument& doc, CObjectList<T>& list, const char* listName, const char* itemName,
+                    XMLReadProblems* problems, Read read) {
+    list.RemoveAll();
+    bool ok = true;
+    ForEachItem(doc, listName, itemName, [&](size_t index) {
+        T* record = list.AddTail(new T);
+        if (!read(*record)) {
+            ok = false;
+            Report(problems, itemName, index, listName, "could not be read.");
+        }
+    });
+    return ok;
+}
+
+} // namespace
+
+bool WriteXMLEventList(CQNXMLDocument& doc, const CObjectList<CQNEvent>& list) {
+    return WriteRecordList(doc, list, "Events");
+}
+
+bool WriteXMLPrimerFiles(CQNXMLDocument& doc, const CObjectList<CPrimerFile>& list) {
+    return WriteRecordList(doc, list, "PrimerFiles");
+}
+
+bool WriteXMLDependencyModules(CQNXMLDocument& doc, const CObjectList<CSetupDependency>& list) {
+    return WriteRecordList(doc, list, "DependencyModules");
+}
+
+bool WriteXMLActionPlugins(CQNXMLDocument& doc, const CObjectList<CActionPluginInfo>& list) {
+    return WriteRecordList(doc, list, "ActionPlugins");
+}
+
+bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list, XMLReadProblems* problems) {
+    return ReadRecordList(doc, list, "Events", "Event", problems,
+                          [&](CQNEvent& event) { return event.ReadXML(doc); });
+}
+
+bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list, XMLReadProblems* problems) {
+    return ReadRecordList(doc, list, "PrimerFiles", "PrimerFile", problems,
+                          [&](CPrimerFile& file) { return file.ReadXML(doc); });
+}
+
+bool ReadXMLDependencyModules(CQNXMLDocument& doc, CObjectList<CSetupDependency>& list,
+                              XMLReadProblems* problems) {
+    return ReadRecordList(doc, list, "DependencyModules", "Dependency", problems,
+                          [&](CSetupDependency& module) { return module.ReadXML(doc); });
+}
+
+bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& list,
+                          const CActionPluginManager* installed, XMLReadProblems* problems) {
+    return ReadRecordList(doc, list, "ActionPlugins", "Plugin", problems, [&](CActionPluginInfo& plugin) {
+        const bool read = plugin.ReadXML(doc);
+        if (const CActionPluginInfo* found = installed ? installed->FindPlugin(plugin.m_strRelativePath) : nullptr) {
+            plugin.m_strFilePath = found->m_strFilePath;
+            plugin.m_strName = found->m_strName;
+        }
+        return read;
+    });
+}
+
+bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name) {
+    if (!doc.AddChildElement(name.c_str()) || !doc.EnterElement())
+        return false;
+    for (const auto& screen : screens)
+        screen->WriteXML(doc, 1);
+    doc.LeaveElement();
+    return true;
+}
+
+bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
+                       bool whileInstalling, XMLReadProblems* problems) {
+    screens.RemoveAll();
+    bool ok = true;
+    ForEachItem(doc, name.c_str(), "Screen", [&](size_t index) {
+        const uint32_t item = doc.GetChildPosition();
+        doc.EnterElement();
+        uint32_t type = 0;
+        const bool typed = ReadXMLULong(doc, "Type", type);
+        doc.LeaveElement();
+        doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), item);
+        if (!typed) {
+            ok = false;
+            Report(problems, "Screen", index, name.c_str(), "has no type.");
+            return;
+        }
+        std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type, whileInstalling));
+        if (!screen) {
+            ok = false;
+            Report(problems, "Screen", index, name.c_str(),
+                   "is of the unknown screen type " + std::to_string(type) + ".");
+            return;
+        }
+        if (!screen->ReadXML(doc, 1)) {
+            ok = false;
+            Report(problems, "Screen", index, name.c_str(), "could not be read.");
+            return;
+        }
+        screens.AddTail(screen.release());
+    });
+    return ok;
+}

@@ -1,0 +1,50 @@
+// Lists of records in XML: a list element named after the list, holding one element per record,
+// which the record writes and reads itself. The readers empty the list first; a missing list
+// element reads as an empty list.
+//
+// A record that cannot be read makes the reader return false and is described in problems (when
+// given); the records after it are still read as themselves, so one damaged entry never turns
+// the rest of the list into defaults. The record that failed keeps what could be read of it.
+#pragma once
+
+#include "platform/ObjectList.h"
+
+#include <string>
+#include <vector>
+
+class CActionPluginInfo;
+class CActionPluginManager;
+class CPrimerFile;
+class CQNEvent;
+class CQNXMLDocument;
+class CSetupDependency;
+class CVRKScreenBase;
+
+using XMLReadProblems = std::vector<std::string>;
+
+// "Events" with one "Event", "PrimerFiles" with one "PrimerFile", "DependencyModules" with one
+// "Dependency", "ActionPlugins" with one "Plugin" per record. True when every record was
+// written; the first record that fails ends the list.
+bool WriteXMLEventList(CQNXMLDocument& doc, const CObjectList<CQNEvent>& list);
+bool WriteXMLPrimerFiles(CQNXMLDocument& doc, const CObjectList<CPrimerFile>& list);
+bool WriteXMLDependencyModules(CQNXMLDocument& doc, const CObjectList<CSetupDependency>& list);
+bool WriteXMLActionPlugins(CQNXMLDocument& doc, const CObjectList<CActionPluginInfo>& list);
+
+bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list, XMLReadProblems* problems = nullptr);
+bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list, XMLReadProblems* problems = nullptr);
+bool ReadXMLDependencyModules(CQNXMLDocument& doc, CObjectList<CSetupDependency>& list,
+                              XMLReadProblems* problems = nullptr);
+// A plug-in that is installed (found by its relative path in installed) takes the installed
+// file's path and name; any other keeps what its element held.
+bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& list,
+                          const CActionPluginManager* installed, XMLReadProblems* problems = nullptr);
+
+// A list element of the given name with one "Screen" element per screen, message tables
+// included; true.
+bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name);
+// Every "Screen" of the named list element becomes a screen of its "Type", made by the screen
+// factory (whileInstalling is passed on to it) and read with its message tables. A screen
+// without a type, of a type the factory cannot make, or whose own reader refuses it is left out
+// and reported, and the result is false: the list as read is then not the list that was saved.
+bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
+                       bool whileInstalling, XMLReadProblems* problems = nullptr);

@@ -1,0 +1,81 @@
+#include "common/QNXMLDocument.h"
+#include "model/ScreenFactory.h"
+#include "model/XMLRecordLists.h"
+#include "screens/VRKScreenBase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr unsigned kTestType = SCREEN_TYPE_LISTBOX;
+bool g_whileInstalling = false;
+
+CVRKScreenBase* CreateTestScreen(bool whileInstalling) {
+    g_whileInstalling = whileInstalling;
+    return new CVRKScreenBase;
+}
+
+class ScreenList : public testing::Test {
+protected:
+    void SetUp() override { RegisterScreenType(kTestType, &CreateTestScreen); }
+    void TearDown() override { RegisterScreenType(kTestType, nullptr); }
+};
+
+std::string Screen(const std::string& type, const std::string& name) {
+    return "<Screen>" + (type.empty() ? std::string() : "<Type>" + type + "</Type>") + "<Name>" + name +
+           "</Name></Screen>";
+}
+
+std::vector<std::string> Names(const CObjectList<CVRKScreenBase>& screens) {
+    std::vector<std::string> names;
+    for (const auto& screen : screens)
+        names.push_back(screen->GetName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(ScreenList, ScreensThatCannotBeMadeAreReportedAndTheOthersRead) {
+    const std::string type = std::to_string(kTestType);
+    const std::string xml = "<r><Before>" + Screen(type, "Outside") + "</Before><Screens>" + Screen(type, "A") +
+                            Screen("", "Untyped") + Screen("9999", "Unknown") + Screen(type, "B") + "</Screens></r>";
+    CQNXMLDocument doc(xml);
+    doc.FindElement();
+    CObjectList<CVRKScreenBase> screens;
+    screens.AddTail(new CVRKScreenBase);
+    XMLReadProblems problems;
+    EXPECT_FALSE(ReadXMLScreenList(doc, screens, "Screens", true, &problems));
+    EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(g_whileInstalling);
+    EXPECT_EQ(problems, (XMLReadProblems{"Screen 2 of Screens has no type.",
+                                         "Screen 3 of Screens is of the unknown screen type 9999."}));
+}
+
+TEST_F(ScreenList, RoundTripsAndAMissingListReadsEmpty) {
+    CObjectList<CVRKScreenBase> screens;
+    for (const char* name : {"First &amp; 1", "Second"}) {
+        CQNXMLDocument one("<r>" + Screen(std::to_string(kTestType), name) + "</r>");
+        one.FindElement();
+        auto* screen = screens.AddTail(new CVRKScreenBase);
+        ASSERT_TRUE(screen->ReadXML(one, 1));
+    }
+    CQNXMLDocument doc;
+    doc.AddElement("r");
+    ASSERT_TRUE(WriteXMLScreenList(doc, screens, "UninstallScreens"));
+    const std::string xml = doc.GetDoc();
+
+    CQNXMLDocument in(xml);
+    in.FindElement();
+    CObjectList<CVRKScreenBase> read;
+    ASSERT_TRUE(ReadXMLScreenList(in, read, "UninstallScreens", false));
+    EXPECT_EQ(Names(read), (std::vector<std::string>{"First & 1", "Second"}));
+    CQNXMLDocument out;
+    out.AddElement("r");
+    WriteXMLScreenList(out, read, "UninstallScreens");
+    EXPECT_EQ(out.GetDoc(), xml);
+
+    CQNXMLDocument empty("<r/>");
+    empty.FindElement();
+    EXPECT_TRUE(ReadXMLScreenList(empty, read, "UninstallScreens", false));
+    EXPECT_TRUE(read.IsEmpty());
+}
