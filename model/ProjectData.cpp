@@ -1,9 +1,11 @@
 #include "model/ProjectData.h"
 
 #include "common/QNXMLDocument.h"
+#include "common/SkinResourceFile.h"
 #include "model/SessionVariableManager.h"
 #include "model/XMLValues.h"
 
+#include <sstream>
 #include <strings.h>
 
 VRK_IMPLEMENT_SERIAL(CProjectData, 2 | CRuntimeClass::VERSIONABLE_SCHEMA)
@@ -40,6 +42,16 @@ const std::pair<const char*, std::string P::*> kProjFileStrings[] = {
     {"ProjFileEmail", &P::ProjFileEmail},         {"ProjFileCreatedVer", &P::ProjFileCreatedVer},
     {"ProjFileSavedVer", &P::ProjFileSavedVer},
 };
+
+// A skin module without this string is not one the setup can load.
+constexpr uint16_t kSkinSignatureString = 5000;
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
 
 } // namespace
 
@@ -214,4 +226,49 @@ void CProjectData::ExpandConstants(const CSessionVariableManager& variables) {
         module->ExpandConstants(variables);
     Filename = variables.ExpandSessionVariables(Filename);
     MainWindow.ExpandConstants(variables);
+}
+
+void ParseSkinColorSchemes(const std::string& themesIni, std::vector<std::string>& schemes) {
+    schemes.clear();
+    std::string section, colorSchemes, sizes;
+    std::istringstream lines(themesIni);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        const std::string line = Trimmed(raw);
+        // Comments and section headers are recognised by their first character.
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (strncasecmp(line.c_str(), "[file", 5) == 0) {
+            section = line.size() > 7 ? line.substr(6, line.size() - 7) : std::string();
+            colorSchemes.clear();
+            sizes.clear();
+            continue;
+        }
+        if (line[0] == '[') {
+            section.clear();
+            colorSchemes.clear();
+            sizes.clear();
+            continue;
+        }
+        const size_t equals = line.find('=', 1);
+        if (section.empty() || equals == std::string::npos)
+            continue;
+        if (strncasecmp(line.c_str(), "ColorSchemes", 12) == 0)
+            colorSchemes = Trimmed(line.substr(equals + 1));
+        else if (strncasecmp(line.c_str(), "Sizes", 5) == 0)
+            sizes = Trimmed(line.substr(equals + 1));
+        if (!colorSchemes.empty() && !sizes.empty()) {
+            schemes.push_back(section);
+            section.clear();
+        }
+    }
+}
+
+void GetSkinColorSchemes(const std::string& skinFile, std::vector<std::string>& schemes) {
+    schemes.clear();
+    CSkinResourceFile skin;
+    std::string themesIni;
+    if (!skin.Open(skinFile) || !skin.GetThemesIni(themesIni) || !skin.HasString(kSkinSignatureString))
+        return;
+    ParseSkinColorSchemes(themesIni, schemes);
 }

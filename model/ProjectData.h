@@ -100,3 +100,10 @@ public:
     // rest for the build.
     std::vector<std::string> WorkStrings;
 };
+
+// The colour schemes of a skin file: the name of every file section of its theme list that
+// carries both a "ColorSchemes" and a "Sizes" line, in file order. Empty when the file is
+// missing, is no skin or lacks its theme list.
+void GetSkinColorSchemes(const std::string& skinFile, std::vector<std::string>& schemes);
+// The same from the text of a theme list.
+void ParseSkinColorSchemes(const std::string& themesIni, std::vector<std::string>& schemes);
