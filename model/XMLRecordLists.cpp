@@ -5,7 +5,7 @@
 #include "common/QNEvent.h"
 #include "common/QNXMLDocument.h"
 #include "model/PrimerFile.h"
-#include "model/ScreenFactory.h"
+#include "model/DuringInstallingScreenData.h"
 #include "model/SetupDependency.h"
 #include "model/XMLValues.h"
 #include "screens/VRKScreenBase.h"
@@ -124,33 +124,15 @@ bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screen
 
 bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
                        bool whileInstalling, XMLReadProblems* problems) {
-    screens.RemoveAll();
-    bool ok = true;
-    ForEachItem(doc, name.c_str(), "Screen", [&](size_t index) {
-        const uint32_t item = doc.GetChildPosition();
-        doc.EnterElement();
-        uint32_t type = 0;
-        const bool typed = ReadXMLULong(doc, "Type", type);
-        doc.LeaveElement();
-        doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), item);
-        if (!typed) {
-            ok = false;
-            Report(problems, "Screen", index, name.c_str(), "has no type.");
-            return;
-        }
-        std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type, whileInstalling));
-        if (!screen) {
-            ok = false;
-            Report(problems, "Screen", index, name.c_str(),
-                   "is of the unknown screen type " + std::to_string(type) + ".");
-            return;
-        }
-        if (!screen->ReadXML(doc, 1)) {
-            ok = false;
-            Report(problems, "Screen", index, name.c_str(), "could not be read.");
-            return;
-        }
-        screens.AddTail(screen.release());
-    });
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement(name) || !doc.EnterElement()) {
+        screens.RemoveAll();
+        return true;
+    }
+    std::string error;
+    const bool ok = ReadXMLScreens(doc, whileInstalling, screens, error);
+    doc.LeaveElement();
+    if (!ok && problems)
+        problems->push_back(error);
     return ok;
 }

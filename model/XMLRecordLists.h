@@ -42,9 +42,8 @@ bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& l
 // A list element of the given name with one "Screen" element per screen, message tables
 // included; true.
 bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name);
-// Every "Screen" of the named list element becomes a screen of its "Type", made by the screen
-// factory (whileInstalling is passed on to it) and read with its message tables. A screen
-// without a type, of a type the factory cannot make, or whose own reader refuses it is left out
-// and reported, and the result is false: the list as read is then not the list that was saved.
+// The screens of the named list element, by the rules of ReadXMLScreens; a missing list element
+// reads as an empty list. A screen type this program cannot make means the list cannot be read:
+// the result is false, the list stays as it was and the reason goes to problems.
 bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
                        bool whileInstalling, XMLReadProblems* problems = nullptr);

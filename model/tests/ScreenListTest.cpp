@@ -35,20 +35,25 @@ std::vector<std::string> Names(const CObjectList<CVRKScreenBase>& screens) {
 
 } // namespace
 
-TEST_F(ScreenList, ScreensThatCannotBeMadeAreReportedAndTheOthersRead) {
+TEST_F(ScreenList, ReadsTheNamedListAndRefusesScreenTypesThatCannotBeMade) {
     const std::string type = std::to_string(kTestType);
     const std::string xml = "<r><Before>" + Screen(type, "Outside") + "</Before><Screens>" + Screen(type, "A") +
-                            Screen("", "Untyped") + Screen("9999", "Unknown") + Screen(type, "B") + "</Screens></r>";
+                            Screen("", "Untyped") + Screen("9999", "No type number") + Screen(type, "B") +
+                            "</Screens><Unmade>" + Screen(type, "C") + Screen("155", "Unregistered") + "</Unmade></r>";
     CQNXMLDocument doc(xml);
     doc.FindElement();
     CObjectList<CVRKScreenBase> screens;
-    screens.AddTail(new CVRKScreenBase);
+    screens.AddTail(new CVRKScreenBase)->SetName("Old");
     XMLReadProblems problems;
-    EXPECT_FALSE(ReadXMLScreenList(doc, screens, "Screens", true, &problems));
+    EXPECT_TRUE(ReadXMLScreenList(doc, screens, "Screens", true, &problems));
     EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(g_whileInstalling);
-    EXPECT_EQ(problems, (XMLReadProblems{"Screen 2 of Screens has no type.",
-                                         "Screen 3 of Screens is of the unknown screen type 9999."}));
+    EXPECT_TRUE(problems.empty());
+
+    EXPECT_FALSE(ReadXMLScreenList(doc, screens, "Unmade", false, &problems));
+    EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"})) << "a list that cannot be read changes nothing";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("155"), std::string::npos) << problems[0];
 }
 
 TEST_F(ScreenList, RoundTripsAndAMissingListReadsEmpty) {
