@@ -21,7 +21,7 @@ bool CQNResizePropSheet::OnInitDialog() {
         m_strPlacementName = FromQt(windowTitle());
         std::replace(m_strPlacementName.begin(), m_strPlacementName.end(), ' ', '_');
     }
-    if (!RestoreWindowPlacement(this, m_strPlacementName)) {
+    if (m_strPlacementName.empty() || !RestoreWindowPlacement(this, m_strPlacementName)) {
         const QRect work = GetWorkArea(this);
         const QSize own = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
         const int width = std::min(m_nFirstWidth != -1 ? m_nFirstWidth : own.width(), work.width());

@@ -92,3 +92,13 @@ TEST_F(ResizeSheet, ApplyCaptionLosesItsMnemonic) {
     s.sheet.EnsureInitialized();
     EXPECT_EQ(s.sheet.GetButton(ID_APPLY_NOW)->text(), "Apply");
 }
+
+TEST_F(ResizeSheet, SheetWithoutCaptionKeepsNoPlacement) {
+    {
+        Sheet s("");
+        WhenModalShown([&](QWidget*) { s.sheet.GetButton(IDCANCEL)->click(); });
+        EXPECT_EQ(s.sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(s.sheet.m_strPlacementName, "");
+    }
+    EXPECT_FALSE(fs::exists(m_folder / "AppData.ini")) << "nothing was written";
+}
