@@ -28,8 +28,7 @@ std::shared_ptr<std::recursive_mutex> SharedLock(const std::string& name) {
 
 const CRuntimeClass CThread::classInfo{"CThread", 0, nullptr};
 
-CThread::CThread(const std::string& syncName, size_t stackSize)
-    : m_stackSize(stackSize), m_sync(SharedLock(syncName)) {}
+CThread::CThread(const std::string& syncName, size_t) : m_sync(SharedLock(syncName)) {}
 
 CThread::~CThread() {
     if (m_thread.joinable()) {

@@ -34,6 +34,8 @@ public:
     // Exit code before the first start, and while the body runs.
     enum : int { EXIT_NOT_STARTED = -2, STILL_ACTIVE = 259 };
 
+    // The stack size is accepted for callers written against it; threads get the system's
+    // default stack.
     explicit CThread(const std::string& syncName = "", size_t stackSize = 0);
     // A thread still running is asked to stop and waited for.
     ~CThread() override;
@@ -57,7 +59,6 @@ public:
     void PostCommand(uint32_t command);
     int GetExitCode() const { return m_exitCode; }
     bool IsRunning() const { return m_exitCode == STILL_ACTIVE; }
-    size_t GetStackSize() const { return m_stackSize; }
 
     // The lock shared by every thread of the same synchronisation name.
     void Lock() { m_sync->lock(); }
@@ -78,7 +79,6 @@ private:
     void Join();
 
     static const CRuntimeClass classInfo;
-    size_t m_stackSize;
     std::shared_ptr<std::recursive_mutex> m_sync;
     std::thread m_thread;
     std::atomic<int> m_exitCode{EXIT_NOT_STARTED};
