@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace imagekit {
 
@@ -136,10 +135,39 @@ struct BitWriter {
     }
 };
 
+// The string table of the encoder: open addressing over (prefix code, next byte) keys, small
+// enough to clear at every table reset.
+class StringTable {
+public:
+    StringTable() : m_keys(kSize, -1), m_codes(kSize, 0) {}
+    void Clear() { std::fill(m_keys.begin(), m_keys.end(), -1); }
+    int Find(int32_t key) const {
+        for (size_t i = Slot(key);; i = (i + 1) % kSize) {
+            if (m_keys[i] == key)
+                return m_codes[i];
+            if (m_keys[i] < 0)
+                return -1;
+        }
+    }
+    void Add(int32_t key, int code) {
+        size_t i = Slot(key);
+        while (m_keys[i] >= 0)
+            i = (i + 1) % kSize;
+        m_keys[i] = key;
+        m_codes[i] = int16_t(code);
+    }
+
+private:
+    static constexpr size_t kSize = 5003; // prime, above the 3,838 strings a table can hold
+    static size_t Slot(int32_t key) { return (uint32_t(key) * 2654435761u) % kSize; }
+    std::vector<int32_t> m_keys;
+    std::vector<int16_t> m_codes;
+};
+
 void Compress(const uint8_t* pixels, size_t n, std::vector<uint8_t>& out) {
     const int minCodeSize = 8, clear = 256, stop = 257;
     BitWriter w;
-    std::unordered_map<uint32_t, int> table;
+    StringTable table;
     int codeSize = minCodeSize + 1, next = stop + 1;
     w.Put(clear, codeSize);
     if (n == 0) {
@@ -148,21 +176,21 @@ void Compress(const uint8_t* pixels, size_t n, std::vector<uint8_t>& out) {
     } else {
         int current = pixels[0];
         for (size_t i = 1; i < n; ++i) {
-            const uint32_t key = uint32_t(current) << 8 | pixels[i];
-            auto it = table.find(key);
-            if (it != table.end()) {
-                current = it->second;
+            const int32_t key = int32_t(current) << 8 | pixels[i];
+            const int found = table.Find(key);
+            if (found >= 0) {
+                current = found;
                 continue;
             }
             w.Put(current, codeSize);
             if (next < 4096) {
-                table.emplace(key, next);
+                table.Add(key, next);
                 if (next == (1 << codeSize))
                     ++codeSize;
                 ++next;
             } else {
                 w.Put(clear, codeSize);
-                table.clear();
+                table.Clear();
                 codeSize = minCodeSize + 1;
                 next = stop + 1;
             }

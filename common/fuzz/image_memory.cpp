@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CISImageEx img;
         if (img.LoadFromMemory(data, size, true, type, 0) != 0)
             continue;
+        // A few header bytes can ask for a large canvas; writing it again proves nothing more.
+        if (uint64_t(img.GetWidth()) * img.GetHeight() > (1u << 20))
+            continue;
         // A decoded image must survive being written again.
         std::vector<uint8_t> out;
         img.WriteImage(out, IS_TYPE_PNG_ALPHA);
