@@ -1,0 +1,32 @@
+// Changes to single files of this machine in the terms the rest of the program uses: Windows
+// attribute bits and file times in 100-nanosecond units since 1601. Paths may use "/" and "\"
+// alike; names that do not exist with the letter case given are looked up without regard to
+// case, and the file system is then changed under the real name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Applies the attribute bits that this machine can keep: READONLY takes the write permission
+// away from everyone, its absence (FILE_ATTRIBUTE_NORMAL among others) gives the owner write
+// permission back. HIDDEN and SYSTEM follow the name and are left alone. False when the path
+// does not exist or its permissions cannot be changed.
+bool SetFileAttributes(const std::string& path, uint32_t attributes);
+
+// Gives the file its access and last-write times (the creation time is kept by the file system
+// and cannot be set here). False when the path does not exist or refuses the change.
+bool SetFileTimes(const std::string& path, uint64_t lastAccessTime, uint64_t lastWriteTime);
+
+// The current time as a file time.
+uint64_t GetCurrentFileTime();
+
+// Removes one file (never a folder); false when it is not there or cannot be removed.
+bool DeleteFile(const std::string& path);
+
+// Removes one folder when it is empty; false otherwise.
+bool RemoveDirectory(const std::string& path);
+
+// Moves one file into the user's trash (the freedesktop.org trash under the per-user data
+// folder), with the information file that lets a file manager put it back. False when the file
+// is not there or the trash cannot take it.
+bool MoveFileToTrash(const std::string& path);
