@@ -2,18 +2,13 @@
 
 #include "common/QNDelimitedString.h"
 #include "common/QNXMLDocument.h"
+#include "model/XMLValues.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
 namespace {
-
-void ReadChild(CQNXMLDocument& doc, const char* name, std::string& text) {
-    doc.ResetChildPosition();
-    if (doc.FindChildElement(name))
-        text = doc.GetChildElementText();
-}
 
 std::string Format(const char* pattern, double value) {
     char buffer[512];
@@ -127,9 +122,9 @@ bool CActionArgument::LoadFromXML(CQNXMLDocument& doc) {
         return false;
     }
     m_strName = doc.GetChildElementText();
-    ReadChild(doc, "Description", m_strDescription);
-    ReadChild(doc, "Type", m_strType);
-    ReadChild(doc, "Default", m_strDefault);
+    ReadXMLString(doc, "Description", m_strDescription);
+    ReadXMLString(doc, "Type", m_strType);
+    ReadXMLString(doc, "Default", m_strDefault);
     doc.ResetChildPosition();
     if (doc.FindChildElement("Required"))
         m_nRequired = std::atoi(doc.GetChildElementText().c_str());

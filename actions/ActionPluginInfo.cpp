@@ -32,8 +32,9 @@ std::string TrimSeparators(std::string text, bool front) {
     return text;
 }
 
-// Names compare without regard to case, and either separator stands for the other.
-bool SamePath(const std::string& a, const std::string& b) {
+} // namespace
+
+bool SamePluginPath(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -44,6 +45,8 @@ bool SamePath(const std::string& a, const std::string& b) {
     }
     return true;
 }
+
+namespace {
 
 // A file name of the template that stays inside the plug-in's folder: relative, with no
 // ".." step.
@@ -156,7 +159,7 @@ bool CActionPluginInfo::ReadPluginTemplate() {
         doc.EnterElement();
         std::string file;
         ReadXMLString(doc, "File", file);
-        if (!SamePath(folder + "/" + file, m_strFilePath)) {
+        if (!SamePluginPath(folder + "/" + file, m_strFilePath)) {
             doc.LeaveElement();
             continue;
         }

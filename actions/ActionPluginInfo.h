@@ -57,6 +57,9 @@ private:
     bool CallHelp(const std::string* action) const;
 };
 
+// Plug-in paths compare without regard to case, and either separator stands for the other.
+bool SamePluginPath(const std::string& a, const std::string& b);
+
 // Why a plug-in that a project names cannot be used: "  (file not found)",
 // "  (failed to load plugin)", "  (unsupported plugin version)", or empty.
 std::string DescribePluginProblem(const std::string& pluginsFolder, const std::string& relativePath);

@@ -5,24 +5,6 @@
 
 #include <memory>
 
-namespace {
-
-bool SameRelativePath(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const bool sepA = a[i] == '/' || a[i] == '\\';
-        const bool sepB = b[i] == '/' || b[i] == '\\';
-        if (sepA && sepB)
-            continue;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void CActionPluginManager::ScanPluginFolder() {
     m_Plugins.RemoveAll();
     CFileInfoArray files;
@@ -36,7 +18,7 @@ void CActionPluginManager::ScanPluginFolder() {
 
 CActionPluginInfo* CActionPluginManager::FindPlugin(const std::string& relativePath) const {
     for (const auto& plugin : m_Plugins)
-        if (SameRelativePath(plugin->m_strRelativePath, relativePath))
+        if (SamePluginPath(plugin->m_strRelativePath, relativePath))
             return plugin.get();
     return nullptr;
 }

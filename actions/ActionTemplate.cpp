@@ -1,17 +1,7 @@
 #include "actions/ActionTemplate.h"
 
 #include "common/QNXMLDocument.h"
-
-namespace {
-
-// Reads a child of the current element into text when it is there.
-void ReadChild(CQNXMLDocument& doc, const char* name, std::string& text) {
-    doc.ResetChildPosition();
-    if (doc.FindChildElement(name))
-        text = doc.GetChildElementText();
-}
-
-} // namespace
+#include "model/XMLValues.h"
 
 bool CActionTemplate::LoadFromXML(CQNXMLDocument& doc) {
     m_Arguments.clear();
@@ -22,8 +12,8 @@ bool CActionTemplate::LoadFromXML(CQNXMLDocument& doc) {
         return false;
     }
     m_strName = doc.GetChildElementText();
-    ReadChild(doc, "Description", m_strDescription);
-    ReadChild(doc, "ReturnValueType", m_strReturnType);
+    ReadXMLString(doc, "Description", m_strDescription);
+    ReadXMLString(doc, "ReturnValueType", m_strReturnType);
 
     doc.ResetChildPosition();
     if (doc.FindChildElement("Arguments")) {
