@@ -3,6 +3,7 @@
 #include "common/tests/ImagePatterns.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <filesystem>
 #include <fstream>
@@ -161,14 +162,25 @@ TEST(ImageFile, ExtensionTable) {
         const char* name;
         int type;
     } rows[] = {
-        {"a.BMP", IS_TYPE_BMP},      {"a.wbmp", IS_TYPE_WBMP},       {"a.wbm", IS_TYPE_WBMP},
-        {"a.tga", IS_TYPE_TGA},      {"a.jpeg", IS_TYPE_JPG},        {"a.Jpg", IS_TYPE_JPG},
-        {"a.tif", IS_TYPE_TIFF},     {"a.TIFF", IS_TYPE_TIFF},       {"a.pcx", IS_TYPE_PCX},
-        {"a.gif", IS_TYPE_GIF},      {"a.png", IS_TYPE_PNG},         {"a.wmf", IS_TYPE_WMF},
-        {"a.emf", IS_TYPE_EMF},      {"a.psd", IS_TYPE_PSD},         {"a.xyz", IS_TYPE_NONE},
-        {"noext", IS_TYPE_NONE},     {"dir.png/file", IS_TYPE_NONE}, // the extension is taken from
-                                                                     // the last "." of the whole
-                                                                     // name
+        {"a.BMP", IS_TYPE_BMP},
+        {"a.wbmp", IS_TYPE_WBMP},
+        {"a.wbm", IS_TYPE_WBMP},
+        {"a.tga", IS_TYPE_TGA},
+        {"a.jpeg", IS_TYPE_JPG},
+        {"a.Jpg", IS_TYPE_JPG},
+        {"a.tif", IS_TYPE_TIFF},
+        {"a.TIFF", IS_TYPE_TIFF},
+        {"a.pcx", IS_TYPE_PCX},
+        {"a.gif", IS_TYPE_GIF},
+        {"a.png", IS_TYPE_PNG},
+        {"a.wmf", IS_TYPE_WMF},
+        {"a.emf", IS_TYPE_EMF},
+        {"a.psd", IS_TYPE_PSD},
+        {"a.xyz", IS_TYPE_NONE},
+        {"noext", IS_TYPE_NONE},
+        {"dir.png/file", IS_TYPE_NONE}, // the extension is taken from
+                                        // the last "." of the whole
+                                        // name
         {"a.png.bak", IS_TYPE_NONE},
     };
     for (const auto& row : rows)
@@ -459,6 +471,38 @@ TEST(ImageFile, EveryWritableTypeReadsBackAsItsReadType) {
         EXPECT_EQ(back.GetHeight(), 7u) << row.written;
     }
     EXPECT_EQ(img.GetBitsPerPixel(), 24u);
+}
+
+TEST(ImageFile, TiffPagesAreReadByIndex) {
+    // Two pages of one grey level each, written straight through libtiff.
+    TempFolder temp;
+    const std::string path = temp / "pages.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    for (uint8_t level : {40, 200}) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        uint8_t row[12];
+        std::fill(std::begin(row), std::end(row), level);
+        for (uint32_t y = 0; y < 2; ++y)
+            ASSERT_EQ(TIFFWriteScanline(tif, row, y, 0), 1);
+        ASSERT_TRUE(TIFFWriteDirectory(tif));
+    }
+    TIFFClose(tif);
+
+    for (int page : {0, 1}) {
+        CISImageEx img;
+        ASSERT_EQ(img.LoadFile(path, true, IS_TYPE_NONE, page), 0) << page;
+        EXPECT_EQ(img.m_pageIndex, page);
+        EXPECT_EQ(PixelAt(img, 3, 1)[0], page == 0 ? 40 : 200);
+    }
+    CISImageEx img;
+    EXPECT_NE(img.LoadFile(path, true, IS_TYPE_NONE, 2), 0);
+    EXPECT_FALSE(img.IsLoaded());
 }
 
 } // namespace
