@@ -1,0 +1,149 @@
+// The one project document. It owns every list and record of the open project and the
+// program-wide managers that views and dialogs share; "New" and "Open" empty and refill the
+// same object. It runs without any window: its message boxes go through the prompt interface,
+// so an unattended build and the tests drive it headless.
+#pragma once
+
+#include "actions/ActionPluginManager.h"
+#include "actions/ActionTemplateManager.h"
+#include "build/BuildConfigManager.h"
+#include "files/VRKFilterManager.h"
+#include "importers/ProjectImportManager.h"
+#include "model/BuiltInConstExpander.h"
+#include "model/DTSessionVarMgr.h"
+#include "model/FontManager.h"
+#include "model/SetupFileData.h"
+#include "model/Undo.h"
+#include "model/VRKLanguageMap.h"
+#include "platform/ObjectList.h"
+#include "screens/VRKScreenBase.h"
+#include "settings/GlobalIncludeLuaFile.h"
+#include "settings/Preferences.h"
+#include "shell/VRKHelpTopicDisplayer.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CArchive;
+
+// What the application tells the document about the run: set by the program at start.
+struct CDesignRunState {
+    bool unattendedBuild = false;     // started with the build switch; no questions are asked
+    bool unattendedToStdout = false;  // an unattended build reports on standard output
+    int exitCode = 0;                 // -4 when an unattended build cannot open its project
+    bool scriptCheckPending = false;  // a converted older project awaits the script check
+};
+
+class CDesignDoc : public CUndo {
+public:
+    static constexpr const char* kProjectExtension = "vrk";
+    static constexpr int kUndoLevels = 25;
+    static constexpr size_t kUndoGrowth = 32768;
+
+    // Builds the document, makes it the current document and loads the program-wide
+    // managers from the program's data files. A missing data file is reported by its
+    // manager and leaves it empty; construction never fails.
+    explicit CDesignDoc(CDesignRunState* runState = nullptr);
+    ~CDesignDoc() override;
+    CDesignDoc(const CDesignDoc&) = delete;
+    CDesignDoc& operator=(const CDesignDoc&) = delete;
+
+    // The document of the program, or null before one is built.
+    static CDesignDoc* GetCurrent();
+
+    // Framework state: path name, modified flag.
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    bool OnNewDocument();
+    // Opens a project file into the document. A file that cannot be read leaves an empty
+    // document without a path name, so nothing can be saved over the unreadable file.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    // Save (a path given) and Save As (no path: the chooser picks one); replace makes the
+    // chosen path the document's path name.
+    bool DoSave(const std::string& path, bool replace = true);
+    void DeleteContents();
+    // The binary form of the whole project: undo snapshots and the build's copy.
+    void Serialize(CArchive& ar);
+
+    // A new project's records with their defaults and a fresh undo history.
+    void InitNewProject();
+    bool LoadProjectFile(const std::string& path);
+    bool SaveProjectFile(const std::string& path, bool clearModified);
+    // Writes the project to a path with no message and no change of flags.
+    bool WriteProjectFileCopy(const std::string& path);
+    // Writes a dated copy into the "Autosave" folder beside the project, purging old copies.
+    bool AutoSave();
+    void InitProgramPaths();
+
+    // The save-as chooser: gets the proposed full path (folder and "Untitled.vrk") and returns
+    // the chosen path, or empty for Cancel. Without one, Save As cannot choose and fails.
+    using SaveAsChooser = std::function<std::string(const std::string& proposed, bool replace)>;
+    void SetSaveAsChooser(SaveAsChooser chooser) { m_saveAsChooser = std::move(chooser); }
+    // The local time used for autosave names (tests fix it).
+    void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+
+    // The project's parts.
+    CObjectList<CSetupFileData> m_ArchiveFiles;
+    CObjectList<CSetupFileData> m_ExternalFiles;
+    CObjectList<CVRKScreenBase> m_BeforeInstallingScreens;
+    CObjectList<CVRKScreenBase> m_AfterInstallingScreens;
+    CDTSessionVarMgr m_SessionVarMgr;
+    CGlobalIncludeLuaFileManager m_GlobalIncludes;
+    CBuildConfigManager m_BuildConfigMgr;
+    CObjectList<CVRKLanguageMap> m_Languages;
+    CFontManager m_Fonts;
+
+    // Program-wide managers, loaded once.
+    CBuiltInConstExpander m_BuiltInConstants;
+    CPreferences m_Preferences;
+    CActionTemplateManager m_ActionTemplates;
+    CVRKHelpTopicDisplayer m_HelpTopics;
+    CActionPluginManager m_ActionPlugins{2};
+    CProjectImportManager m_Importers;
+    CVRKFilterManager m_Filters;
+
+    int m_nStartupPending = 1;
+    std::string m_strProgramFolder;
+    std::string m_strWindowsFolder;
+    std::string m_strSystemFolder;
+    std::string m_strProgramVersion;
+    int m_nBuildRunning = 0;
+    CVRKLanguageMap m_CurrentLanguage;
+    std::string m_strCurrentFilter;
+    int m_nFilterOn = 0;
+    std::vector<std::string> m_GlobalVariableNames;
+    int m_ScreensDlgState[4] = {-1, -1, -1, -1};
+    std::string m_strLastChosenAction;
+    std::string m_strActiveBuildConfig;
+    int m_nScriptCheckPending = 0;
+    int m_nRetiredSigningToolNotice = 0;
+    int m_nSigningSettingsNotice = 0;
+    int m_nNoticesShown = 0;
+
+    // The ProductVersion of the last project file read.
+    const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
+
+protected:
+    void SerializeState(CArchive& ar) override { Serialize(ar); }
+    void DeleteState() override { DeleteContents(); }
+
+private:
+    void LoadManagers();
+    void LoadFilters();
+    void ShowCodeSigningNotices();
+
+    CDesignRunState m_ownRunState;
+    CDesignRunState* m_runState;
+    std::string m_strPathName;
+    bool m_bModified = false;
+    std::string m_strLoadedProductVersion;
+    SaveAsChooser m_saveAsChooser;
+    std::function<std::time_t()> m_clock;
+};

@@ -1,0 +1,28 @@
+// The parts of a project that the project file reads and writes, as pointers into the
+// document (none owned). A part left null is reported by the serializer as missing.
+#pragma once
+
+#include "platform/Archive.h"
+#include "platform/ObjectList.h"
+
+class CSetupFileData;
+class CVRKScreenBase;
+class CVRKLanguageMap;
+class CSessionVariableManager;
+class CBuildConfigManager;
+class CGlobalIncludeLuaFileManager;
+
+class CVRKDocSerializeData : public CObject {
+    VRK_DECLARE_SERIAL(CVRKDocSerializeData)
+public:
+    CObjectList<CSetupFileData>* m_pArchiveFiles = nullptr;
+    CObjectList<CSetupFileData>* m_pExternalFiles = nullptr;
+    CObjectList<CVRKScreenBase>* m_pBeforeScreens = nullptr;
+    CObjectList<CVRKScreenBase>* m_pAfterScreens = nullptr;
+    CObjectList<CVRKLanguageMap>* m_pLanguages = nullptr;
+    CSessionVariableManager* m_pSessionVars = nullptr;
+    CBuildConfigManager* m_pBuildConfigs = nullptr;
+    CGlobalIncludeLuaFileManager* m_pIncludes = nullptr;
+    // The program version written as ProductVersion.
+    std::string m_strProgramVersion;
+};

@@ -1,0 +1,286 @@
+#include "model/VRKXMLDocumentSerializer.h"
+
+#include "build/BuildConfigManager.h"
+#include "common/QNXMLDocument.h"
+#include "model/ScreenFactory.h"
+#include "model/SessionVariableManager.h"
+#include "model/SetupFileData.h"
+#include "model/VRKDocSerializeData.h"
+#include "model/VRKLanguageMap.h"
+#include "model/XMLValues.h"
+#include "screens/VRKScreenBase.h"
+#include "settings/GlobalIncludeLuaFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+constexpr const char* kRootName = "DocumentData";
+constexpr const char* kDeclaration = "xml version=\"1.0\" encoding=\"iso-8859-1\"";
+constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
+                                        "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
+                                        "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
+constexpr const char* kBadFileList = "Invalid pointer to file data.";
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Enters the root's child of that name, searching from the root's first child each time so
+// that the order of the sections in the file does not matter.
+bool EnterSection(CQNXMLDocument& doc, const char* name) {
+    doc.ResetChildPosition();
+    return doc.FindChildElement(name) && doc.EnterElement();
+}
+
+template <class Record, class Write>
+bool WriteList(CQNXMLDocument& doc, const char* wrapper, const CObjectList<Record>& list, Write write) {
+    doc.AddChildElement(wrapper);
+    doc.EnterElement();
+    for (const auto& record : list)
+        if (!write(*record))
+            return false;
+    doc.LeaveElement();
+    return true;
+}
+
+// Reads the records of a list section into an emptied list; a record that cannot be read
+// is dropped and the next one read.
+template <class Record, class Read>
+void ReadList(CQNXMLDocument& doc, const char* wrapper, const char* element, CObjectList<Record>& list, Read read) {
+    list.RemoveAll();
+    if (!EnterSection(doc, wrapper))
+        return;
+    while (doc.FindChildElement(element)) {
+        auto record = std::make_unique<Record>();
+        if (read(*record))
+            list.AddTail(record.release());
+    }
+    doc.LeaveElement();
+}
+
+} // namespace
+
+void CVRKXMLDocumentSerializer::AttachData(CObject* object) {
+    m_pData = nullptr;
+    m_bInitialized = false;
+    m_strError.clear();
+    if (object && object->GetRuntimeClass() == &CVRKDocSerializeData::classInfo) {
+        m_pData = static_cast<CVRKDocSerializeData*>(object);
+        m_bInitialized = true;
+    }
+}
+
+bool CVRKXMLDocumentSerializer::Fail(const std::string& text) {
+    m_strError = text;
+    return false;
+}
+
+bool CVRKXMLDocumentSerializer::WriteToText(std::string& text) {
+    CQNXMLDocument doc;
+    if (!WriteDocument(doc))
+        return false;
+    text = doc.GetDoc();
+    return true;
+}
+
+bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
+    if (path.empty())
+        return Fail("Filename cannot be empty.");
+    CQNXMLDocument doc;
+    if (!WriteDocument(doc))
+        return false;
+    // A read-only project is replaced like any other: its attributes go back to normal.
+    // The new text goes to a temporary file that replaces the old one only once it is
+    // complete, so a failed save leaves the old project as it was.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+        chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
+    if (!doc.SaveFile(path))
+        return Fail("XML save to file failed.");
+    return true;
+}
+
+bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
+    if (path.empty())
+        return Fail("Filename cannot be empty.");
+    if (!FileExists(path))
+        return Fail("File not found.");
+    CQNXMLDocument doc;
+    if (!doc.LoadFile(path) || !doc.IsWellFormed())
+        return Fail("Invalid XML file.");
+    doc.ResetToTop();
+    if (!doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
+        // Without a declaration the bytes are the program's own single-byte text: they are
+        // taken unchanged, never decoded as UTF-8.
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return Fail("Invalid XML file.");
+        if (!doc.SetDocument("<?" + std::string(kDeclaration) + "?>\r\n" + bytes) || !doc.IsWellFormed())
+            return Fail("Invalid XML file.");
+    }
+    doc.ResetToTop();
+    return ReadDocument(doc);
+}
+
+bool CVRKXMLDocumentSerializer::ReadFromText(const std::string& text) {
+    CQNXMLDocument doc;
+    if (!doc.SetDocument(text) || !doc.IsWellFormed())
+        return Fail("Invalid XML file.");
+    doc.ResetToTop();
+    return ReadDocument(doc);
+}
+
+bool CVRKXMLDocumentSerializer::WriteHeader(CQNXMLDocument& doc) {
+    const bool ok = doc.AddChildElement("ProductID", kProductID) &&
+                    doc.AddChildElement("ProductVersion", m_pData->m_strProgramVersion.c_str()) &&
+                    doc.AddChildElement("ProductType", "");
+    return ok || Fail("Failed to add main document headers.");
+}
+
+bool CVRKXMLDocumentSerializer::WriteDocument(CQNXMLDocument& doc) {
+    if (!m_bInitialized || !m_pData)
+        return Fail("Class has not been initialized");
+    const std::string root = std::string("<") + kRootName + ">\r\n</" + kRootName + ">";
+    if (!doc.SetDocument(root))
+        return Fail("Failed to create empty XML document.");
+    doc.ResetToTop();
+    if (!doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
+        doc.ResetToTop();
+        doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, kDeclaration);
+    }
+    doc.ResetToTop();
+    if (!doc.FindElement(kRootName))
+        return Fail("Failed to find main document element.");
+    if (!WriteHeader(doc))
+        return false;
+
+    CVRKDocSerializeData& d = *m_pData;
+    if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
+        return Fail(kBadFileList);
+    auto writeFile = [&](const CSetupFileData& file) { return file.WriteXML(doc); };
+    if (!WriteList(doc, "ArchiveFiles", *d.m_pArchiveFiles, writeFile) ||
+        !WriteList(doc, "ExternalFiles", *d.m_pExternalFiles, writeFile))
+        return false;
+    if (!d.m_pBeforeScreens || !d.m_pAfterScreens)
+        return Fail("Invalid screen list pointer.");
+    // A screen's own writer reports nothing that stops the file.
+    auto writeScreen = [&](CVRKScreenBase& screen) {
+        screen.WriteXML(doc, 1);
+        return true;
+    };
+    if (!WriteList(doc, "BeforeInstallingScreens", *d.m_pBeforeScreens, writeScreen) ||
+        !WriteList(doc, "AfterInstallingScreens", *d.m_pAfterScreens, writeScreen))
+        return false;
+    if (!d.m_pLanguages)
+        return Fail("Invalid language list pointer.");
+    if (!WriteList(doc, "LangSettings", *d.m_pLanguages,
+                   [&](const CVRKLanguageMap& language) { return language.WriteXML(doc); }))
+        return false;
+    if (!d.m_pSessionVars)
+        return Fail("Invalid session var manager pointer.");
+    if (!d.m_pSessionVars->WriteXML(doc))
+        return false;
+    if (!d.m_pBuildConfigs)
+        return Fail("Invalid build config manager pointer.");
+    if (!d.m_pBuildConfigs->WriteXML(doc))
+        return false;
+    if (!d.m_pIncludes)
+        return Fail("Invalid includes list pointer.");
+    return WriteList(doc, "GlobalScriptIncludes", d.m_pIncludes->GetFiles(),
+                     [&](const CGlobalIncludeLuaFile& include) { return include.WriteXML(doc) != 0; });
+}
+
+bool CVRKXMLDocumentSerializer::ReadHeader(CQNXMLDocument& doc) {
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement("ProductID"))
+        return Fail("Failed to find ProductID tag.");
+    const std::string id = doc.GetChildElementText();
+    bool known = false;
+    for (const char* accepted : kAcceptedIDs)
+        known = known || id == accepted;
+    if (!known)
+        return Fail("Not a Varkona 9 project file.");
+    m_strProductVersion.clear();
+    doc.ResetChildPosition();
+    if (doc.FindChildElement("ProductVersion"))
+        m_strProductVersion = doc.GetChildElementText();
+    return true;
+}
+
+bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
+    if (!m_bInitialized || !m_pData)
+        return Fail("Class has not been initialized");
+    doc.ResetToTop();
+    if (!doc.FindElement(kRootName))
+        return Fail("Failed to find main document element.");
+    if (!ReadHeader(doc))
+        return false;
+
+    CVRKDocSerializeData& d = *m_pData;
+    if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
+        return Fail(kBadFileList);
+    const std::string version = m_strProductVersion;
+    auto readFile = [&](CSetupFileData& file) { return file.ReadXML(doc, version); };
+    ReadList(doc, "ArchiveFiles", "FileData", *d.m_pArchiveFiles, readFile);
+    ReadList(doc, "ExternalFiles", "FileData", *d.m_pExternalFiles, readFile);
+
+    if (!d.m_pBeforeScreens || !d.m_pAfterScreens)
+        return Fail("Invalid screen list pointer.");
+    for (auto [wrapper, list] : {std::pair{"BeforeInstallingScreens", d.m_pBeforeScreens},
+                                 std::pair{"AfterInstallingScreens", d.m_pAfterScreens}}) {
+        list->RemoveAll();
+        if (!EnterSection(doc, wrapper))
+            continue;
+        while (doc.FindChildElement("Screen")) {
+            doc.EnterElement();
+            uint32_t type = 0;
+            const bool hasType = ReadXMLUInt(doc, "Type", type);
+            doc.LeaveElement();
+            // Numbers that are no screen type are skipped; a real type this program cannot
+            // create would be lost by the next save, so the project is refused instead.
+            if (!hasType || !IsScreenTypeNumber(type))
+                continue;
+            std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type, false));
+            if (!screen) {
+                doc.LeaveElement();
+                return Fail("The project holds a screen of type " + std::to_string(type) +
+                            " that this version cannot read.");
+            }
+            if (screen->ReadXML(doc, 1))
+                list->AddTail(screen.release());
+        }
+        doc.LeaveElement();
+    }
+
+    if (!d.m_pLanguages)
+        return Fail("Invalid language list pointer.");
+    ReadList(doc, "LangSettings", "Language", *d.m_pLanguages,
+             [&](CVRKLanguageMap& language) { return language.ReadXML(doc); });
+
+    if (!d.m_pSessionVars)
+        return Fail("Invalid session var manager pointer.");
+    doc.ResetChildPosition();
+    if (!d.m_pSessionVars->ReadXML(doc, true))
+        return false;
+    d.m_pSessionVars->SetDesignTimeValues();
+
+    if (!d.m_pBuildConfigs)
+        return Fail("Invalid build config manager pointer.");
+    doc.ResetChildPosition();
+    if (!d.m_pBuildConfigs->ReadXML(doc))
+        return false;
+
+    if (!d.m_pIncludes)
+        return Fail("Invalid includes list pointer.");
+    ReadList(doc, "GlobalScriptIncludes", "GlobalIncludeScriptFile", d.m_pIncludes->GetFiles(),
+             [&](CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
+    return true;
+}

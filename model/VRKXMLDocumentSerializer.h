@@ -1,0 +1,45 @@
+// Writes a whole project into its XML project file and reads it back. The serializer writes
+// the file frame, the header and each section's wrapper; every record writes and reads its
+// own element. One serializer serves one load or save.
+#pragma once
+
+#include <string>
+
+class CObject;
+class CQNXMLDocument;
+class CVRKDocSerializeData;
+
+class CVRKXMLDocumentSerializer {
+public:
+    static constexpr const char* kProductID = "{AFB904C4-C255-4540-B97E-A75A34F1FFB0}";
+
+    virtual ~CVRKXMLDocumentSerializer() = default;
+
+    // Takes the parts to read or write; anything but a CVRKDocSerializeData leaves the
+    // serializer uninitialized.
+    void AttachData(CObject* object);
+    // Builds the whole file in memory, then saves it so that a failure part-way leaves any
+    // old file at the path as it was.
+    bool SaveToFile(const std::string& path);
+    bool LoadFromFile(const std::string& path);
+    // The project text as it would be saved.
+    bool WriteToText(std::string& text);
+    // Reads a project from its text.
+    bool ReadFromText(const std::string& text);
+
+    const std::string& GetErrorText() const { return m_strError; }
+    // ProductVersion of the last file read; empty when it had none.
+    const std::string& GetProductVersion() const { return m_strProductVersion; }
+
+private:
+    bool WriteDocument(CQNXMLDocument& doc);
+    bool ReadDocument(CQNXMLDocument& doc);
+    bool WriteHeader(CQNXMLDocument& doc);
+    bool ReadHeader(CQNXMLDocument& doc);
+    bool Fail(const std::string& text);
+
+    std::string m_strProductVersion;
+    bool m_bInitialized = false;
+    CVRKDocSerializeData* m_pData = nullptr;
+    std::string m_strError;
+};
