@@ -73,11 +73,13 @@ bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKS
             continue;
         std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(unsigned(type), whileInstalling));
         if (!screen) {
-            error = "Screen type " + std::to_string(type) + " is not available, so the screen list cannot be read.";
+            error = "Screen type " + std::to_string(type) +
+                    " is not available, so the screen list cannot be read.";
             return false;
         }
         // A screen that refuses its element may leave the document anywhere inside it.
-        const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(), child = doc.GetChildPosition();
+        const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
+                       child = doc.GetChildPosition();
         if (screen->ReadXML(doc, 1))
             read.AddTail(screen.release());
         else

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-CVRKLanguageFile* CStaticLanguageManager::FindLanguage(int primary, const std::vector<uint8_t>& wanted) const {
+CVRKLanguageFile* CStaticLanguageManager::FindLanguage(int primary,
+                                                       const std::vector<uint8_t>& wanted) const {
     if (!m_pList)
         return nullptr;
     for (const auto& table : *m_pList) {
@@ -14,7 +15,8 @@ CVRKLanguageFile* CStaticLanguageManager::FindLanguage(int primary, const std::v
         if (lang.m_secondary.empty() || wanted.empty())
             return &*table;
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&lang](uint8_t id) {
-            return std::find(lang.m_secondary.begin(), lang.m_secondary.end(), id) != lang.m_secondary.end();
+            return std::find(lang.m_secondary.begin(), lang.m_secondary.end(), id) !=
+                   lang.m_secondary.end();
         });
         if (all)
             return &*table;
@@ -31,7 +33,8 @@ CVRKLanguageFile* CStaticLanguageManager::FindDefaultLanguage() const {
     return nullptr;
 }
 
-CVRKLanguageFile* CStaticLanguageManager::SelectLanguage(int primary, const std::vector<uint8_t>& wanted) {
+CVRKLanguageFile* CStaticLanguageManager::SelectLanguage(int primary,
+                                                         const std::vector<uint8_t>& wanted) {
     CVRKLanguageFile* table = FindLanguage(primary, wanted);
     if (!table)
         table = FindDefaultLanguage();
@@ -60,4 +63,6 @@ bool CStaticLanguageManager::SetMessage(const std::string& id, const std::string
     return true;
 }
 
-int CStaticLanguageManager::IsCurrentLanguageRTL() const { return m_pSelected ? m_pSelected->m_language.m_nRTL : 0; }
+int CStaticLanguageManager::IsCurrentLanguageRTL() const {
+    return m_pSelected ? m_pSelected->m_language.m_nRTL : 0;
+}

@@ -35,7 +35,8 @@ bool CVRKLanguageMapManager::LoadLanguageMap(const std::string& path) {
     return true;
 }
 
-CVRKLanguageMap* CVRKLanguageMapManager::FindLanguage(int primary, const std::vector<uint8_t>& wanted) const {
+CVRKLanguageMap* CVRKLanguageMapManager::FindLanguage(int primary,
+                                                      const std::vector<uint8_t>& wanted) const {
     for (const auto& language : m_languages) {
         if (language->m_nPrimary != primary)
             continue;

@@ -17,8 +17,9 @@ std::string FormatID(const std::string& format, int number) {
 
 } // namespace
 
-void CVRKMessageDuplicator::CopyScreenMessages(CQNXMLDocument& snapshot, CVRKScreenBase* screen, int32_t count,
-                                               const std::vector<int32_t>& from, const std::vector<int32_t>& to,
+void CVRKMessageDuplicator::CopyScreenMessages(CQNXMLDocument& snapshot, CVRKScreenBase* screen,
+                                               int32_t count, const std::vector<int32_t>& from,
+                                               const std::vector<int32_t>& to,
                                                const std::vector<std::string>& idFormats) {
     if (!screen)
         return;
@@ -38,8 +39,10 @@ void CVRKMessageDuplicator::CopyScreenMessages(CQNXMLDocument& snapshot, CVRKScr
         old.SelectLanguage(language.m_nPrimary, language.m_secondary);
         for (size_t i = 0; i < n; ++i)
             for (const std::string& format : idFormats)
-                current.SetMessage(FormatID(format, to[i] + 1), old.GetMessage(FormatID(format, from[i] + 1)));
+                current.SetMessage(FormatID(format, to[i] + 1),
+                                   old.GetMessage(FormatID(format, from[i] + 1)));
     }
     if (wasSelected)
-        current.SelectLanguage(wasSelected->m_language.m_nPrimary, wasSelected->m_language.m_secondary);
+        current.SelectLanguage(wasSelected->m_language.m_nPrimary,
+                               wasSelected->m_language.m_secondary);
 }

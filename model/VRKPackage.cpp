@@ -11,7 +11,9 @@
 
 VRK_IMPLEMENT_SERIAL(CVRKPackage, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
-CVRKPackage::CVRKPackage() { m_languageManager.SetLanguageList(&m_languages); }
+CVRKPackage::CVRKPackage() {
+    m_languageManager.SetLanguageList(&m_languages);
+}
 
 void CVRKPackage::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -63,7 +65,8 @@ bool CVRKPackage::ReadXML(CQNXMLDocument& doc) {
 void CVRKPackage::SyncLanguages(const CObjectList<CVRKLanguageMap>& projectLanguages,
                                 const CVRKLanguageMapManager& languageMap) {
     for (const auto& language : projectLanguages) {
-        if (CVRKLanguageFile* table = m_languageManager.FindLanguage(language->m_nPrimary, language->m_secondary)) {
+        if (CVRKLanguageFile* table =
+                m_languageManager.FindLanguage(language->m_nPrimary, language->m_secondary)) {
             table->m_language.m_nDefault = language->m_nDefault;
             continue;
         }
@@ -96,7 +99,8 @@ void CVRKPackage::ExpandConstants(const CSessionVariableManager& variables) {
             message->m_strText = variables.ExpandSessionVariables(message->m_strText);
 }
 
-bool SetPackageMessage(CObjectList<CVRKMessageID>& messages, const std::string& id, const std::string& text) {
+bool SetPackageMessage(CObjectList<CVRKMessageID>& messages, const std::string& id,
+                       const std::string& text) {
     if (!IsValidMessageID(id))
         return false;
     for (const auto& message : messages) {

@@ -31,7 +31,8 @@ public:
     // Makes the message tables follow the project's languages: a language without a table gets
     // one with the texts of the package's default table (or the default texts), and a table
     // whose language the language map does not know is removed.
-    void SyncLanguages(const CObjectList<CVRKLanguageMap>& projectLanguages, const CVRKLanguageMapManager& languageMap);
+    void SyncLanguages(const CObjectList<CVRKLanguageMap>& projectLanguages,
+                       const CVRKLanguageMapManager& languageMap);
     // Expands the ID and every message text (not the message IDs).
     void ExpandConstants(const CSessionVariableManager& variables);
 
@@ -54,6 +55,7 @@ private:
 
 // Sets the first message with the ID, or appends one; false, with nothing changed, for an ID
 // that is not a valid message ID.
-bool SetPackageMessage(CObjectList<CVRKMessageID>& messages, const std::string& id, const std::string& text);
+bool SetPackageMessage(CObjectList<CVRKMessageID>& messages, const std::string& id,
+                       const std::string& text);
 // Puts the default name and description into a message list.
 void FillDefaultPackageMessages(CObjectList<CVRKMessageID>& messages);

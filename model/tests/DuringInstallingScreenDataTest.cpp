@@ -1,5 +1,5 @@
-#include "common/QNXMLDocument.h"
 #include "model/DuringInstallingScreenData.h"
+#include "common/QNXMLDocument.h"
 #include "model/ScreenFactory.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@ public:
     bool m_whileInstalling = false;
 };
 
-CVRKScreenBase* MakeProgressScreen(bool whileInstalling) { return new CTestProgressScreen(whileInstalling); }
+CVRKScreenBase* MakeProgressScreen(bool whileInstalling) {
+    return new CTestProgressScreen(whileInstalling);
+}
 
 std::string ScreenXML(const std::string& type, const std::string& name) {
     std::string xml = "<Screen>";
@@ -65,7 +67,8 @@ TEST_F(DuringInstallingScreens, MissingPartsKeepWhatIsThere) {
     EXPECT_TRUE(data.GetScreens().IsEmpty());
 
     data.GetScreens().AddTail(new CTestProgressScreen(true));
-    EXPECT_TRUE(Read(data, "<Project><DuringInstScreenData><ShowProgress>0</ShowProgress></DuringInstScreenData></Project>"));
+    EXPECT_TRUE(Read(data, "<Project><DuringInstScreenData><ShowProgress>0</ShowProgress></"
+                           "DuringInstScreenData></Project>"));
     EXPECT_EQ(data.m_nShowProgress, 0);
     EXPECT_EQ(data.GetScreens().GetCount(), 1u) << "without Screens the list stays";
 
@@ -77,9 +80,10 @@ TEST_F(DuringInstallingScreens, MissingPartsKeepWhatIsThere) {
 TEST_F(DuringInstallingScreens, DropsScreensItCannotUseAndReadsTheRest) {
     CDuringInstallingScreenData data;
     data.GetScreens().AddTail(new CTestProgressScreen(true));
-    ASSERT_TRUE(Read(data, "<Project><DuringInstScreenData><Screens>" + ScreenXML("9999", "Unknown number") +
-                               ScreenXML("", "No type") + ScreenXML("130", "") +
-                               ScreenXML("130", "Copying files") + "<Other/>" + ScreenXML("175", "Custom") +
+    ASSERT_TRUE(Read(data, "<Project><DuringInstScreenData><Screens>" +
+                               ScreenXML("9999", "Unknown number") + ScreenXML("", "No type") +
+                               ScreenXML("130", "") + ScreenXML("130", "Copying files") +
+                               "<Other/>" + ScreenXML("175", "Custom") +
                                "</Screens></DuringInstScreenData></Project>"));
     const auto& screens = data.GetScreens();
     ASSERT_EQ(screens.GetCount(), 2u);
@@ -97,7 +101,8 @@ TEST_F(DuringInstallingScreens, ATypeThisProgramCannotMakeFailsTheListAndLosesNo
     CDuringInstallingScreenData data;
     data.GetScreens().AddTail(new CTestProgressScreen(true))->SetName("Kept");
     EXPECT_FALSE(Read(data, "<Project><DuringInstScreenData><Screens>" + ScreenXML("130", "A") +
-                                ScreenXML("160", "List box") + "</Screens></DuringInstScreenData></Project>"));
+                                ScreenXML("160", "List box") +
+                                "</Screens></DuringInstScreenData></Project>"));
     EXPECT_NE(data.GetErrorText().find("160"), std::string::npos) << data.GetErrorText();
     ASSERT_EQ(data.GetScreens().GetCount(), 1u);
     EXPECT_EQ(data.GetScreens()[0]->GetName(), "Kept");
@@ -106,8 +111,8 @@ TEST_F(DuringInstallingScreens, ATypeThisProgramCannotMakeFailsTheListAndLosesNo
 TEST_F(DuringInstallingScreens, ArchiveCarriesTheFlagAndTheScreens) {
     CDuringInstallingScreenData data;
     data.m_nShowProgress = 0;
-    Read(data, "<Project><DuringInstScreenData><Screens>" + ScreenXML("130", "One") + ScreenXML("175", "Two") +
-                   "</Screens></DuringInstScreenData></Project>");
+    Read(data, "<Project><DuringInstScreenData><Screens>" + ScreenXML("130", "One") +
+                   ScreenXML("175", "Two") + "</Screens></DuringInstScreenData></Project>");
     std::vector<uint8_t> bytes;
     CArchive store(bytes, CArchive::store);
     data.Serialize(store);

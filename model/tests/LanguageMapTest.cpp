@@ -12,7 +12,8 @@
 
 namespace {
 
-std::string LanguageXML(const std::string& name, int primary, const std::vector<int>& subs, int isDefault = 0) {
+std::string LanguageXML(const std::string& name, int primary, const std::vector<int>& subs,
+                        int isDefault = 0) {
     std::string xml = "<Language><Name>" + name + "</Name><Default>" + std::to_string(isDefault) +
                       "</Default><Primary>" + std::to_string(primary) + "</Primary><Secondary>";
     for (int id : subs)
@@ -34,16 +35,19 @@ private:
     CPrompt* m_previous;
 };
 
-std::string SourceData(const std::string& relative) { return std::string(VRK_SOURCE_DIR) + "/data/" + relative; }
+std::string SourceData(const std::string& relative) {
+    return std::string(VRK_SOURCE_DIR) + "/data/" + relative;
+}
 
 } // namespace
 
 TEST(LanguageMap, LoadsLanguagesAndLinksTheLastMatchingMessageFile) {
     CTempFolder temp;
-    const std::string map = temp.Write(
-        "map.xml", "<VRK70LanguageMap>" + LanguageXML("English", 9, {1, 2}, 1) +
-                       "<Language><Name>No primary</Name></Language>" + LanguageXML("German", 7, {1}) +
-                       LanguageXML("Dutch", 19, {1}) + "</VRK70LanguageMap>");
+    const std::string map =
+        temp.Write("map.xml", "<VRK70LanguageMap>" + LanguageXML("English", 9, {1, 2}, 1) +
+                                  "<Language><Name>No primary</Name></Language>" +
+                                  LanguageXML("German", 7, {1}) + LanguageXML("Dutch", 19, {1}) +
+                                  "</VRK70LanguageMap>");
     CVRKLanguageMapManager languages;
     ASSERT_TRUE(languages.LoadLanguageMap(map)) << languages.GetErrorText();
     ASSERT_EQ(languages.GetLanguages().GetCount(), 3u) << "a Language without Primary is dropped";
@@ -73,8 +77,9 @@ TEST(LanguageMap, LoadsLanguagesAndLinksTheLastMatchingMessageFile) {
 TEST(LanguageMap, FailedLoadSaysWhyAndKeepsTheLanguages) {
     CTempFolder temp;
     CVRKLanguageMapManager languages;
-    ASSERT_TRUE(languages.LoadLanguageMap(temp.Write("good.xml", "<VRK70LanguageMap>" + LanguageXML("English", 9, {1}) +
-                                                                       "</VRK70LanguageMap>")));
+    ASSERT_TRUE(languages.LoadLanguageMap(
+        temp.Write("good.xml",
+                   "<VRK70LanguageMap>" + LanguageXML("English", 9, {1}) + "</VRK70LanguageMap>")));
     struct Row {
         std::string path;
         std::string error;
@@ -96,7 +101,8 @@ TEST(LanguageMap, FailedLoadSaysWhyAndKeepsTheLanguages) {
 
 TEST(LanguageMap, ShippedMapLinksEveryShippedMessageFileAndLookupFallsBack) {
     CVRKLanguageMapManager map;
-    ASSERT_TRUE(map.LoadLanguageMap(SourceData("Languages/language_map.xml"))) << map.GetErrorText();
+    ASSERT_TRUE(map.LoadLanguageMap(SourceData("Languages/language_map.xml")))
+        << map.GetErrorText();
     map.LinkMessageFiles(SourceData("Languages"));
 
     CObjectList<CVRKLanguageFile> tables;
@@ -118,7 +124,8 @@ TEST(LanguageMap, ShippedMapLinksEveryShippedMessageFileAndLookupFallsBack) {
     }
     EXPECT_EQ(defaults, 1);
     ASSERT_GE(tables.GetCount(), 3u);
-    for (const char* id : {"IDS_PACKAGE_NAME", "IDS_PACKAGE_DESCRIPTION", "IDS_CTRL_BUTTON_NEXT", "IDS_WINDOW_TITLE"})
+    for (const char* id : {"IDS_PACKAGE_NAME", "IDS_PACKAGE_DESCRIPTION", "IDS_CTRL_BUTTON_NEXT",
+                           "IDS_WINDOW_TITLE"})
         EXPECT_TRUE(englishIDs.count(id)) << id;
 
     CQuietPrompt prompt;
@@ -131,10 +138,14 @@ TEST(LanguageMap, ShippedMapLinksEveryShippedMessageFileAndLookupFallsBack) {
     };
     const Row rows[] = {
         {9, {1}, "IDS_CTRL_BUTTON_BACK", "< Back"},
-        {7, {3}, "IDS_CTRL_BUTTON_BACK", "< Zur\xFC" "ck"},
+        {7,
+         {3},
+         "IDS_CTRL_BUTTON_BACK",
+         "< Zur\xFC"
+         "ck"},
         {12, {}, "IDS_PACKAGE_NAME", "Nouveau composant"},
-        {17, {1}, "IDS_CTRL_BUTTON_NEXT", "Next >"},       // no Japanese: the default language
-        {7, {1}, "IDS_NOT_THERE", "IDS_NOT_THERE"},       // no text: the ID itself
+        {17, {1}, "IDS_CTRL_BUTTON_NEXT", "Next >"}, // no Japanese: the default language
+        {7, {1}, "IDS_NOT_THERE", "IDS_NOT_THERE"},  // no text: the ID itself
     };
     for (const Row& row : rows) {
         ASSERT_NE(lookup.SelectLanguage(row.primary, row.wanted), nullptr);
@@ -149,10 +160,20 @@ TEST(MessageIDs, OnlyElementNamesAreMessageIDs) {
         bool valid;
     };
     const Row rows[] = {
-        {"IDS_CTRL_BUTTON_01", true}, {"_x.y-z:1", true},  {"\xC9tiquette\xB7", true},
-        {"", false},                  {"1ST", false},      {"-a", false},
-        {"has space", false},         {"a<b", false},      {"a&b", false},
-        {"{x}", false},               {"\x80x", false},    {"a\xD7" "b", false},
+        {"IDS_CTRL_BUTTON_01", true},
+        {"_x.y-z:1", true},
+        {"\xC9tiquette\xB7", true},
+        {"", false},
+        {"1ST", false},
+        {"-a", false},
+        {"has space", false},
+        {"a<b", false},
+        {"a&b", false},
+        {"{x}", false},
+        {"\x80x", false},
+        {"a\xD7"
+         "b",
+         false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsValidMessageID(row.id), row.valid) << row.id;
@@ -194,8 +215,10 @@ TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
         table->m_language.m_nDefault = l == 0;
         for (int item = 1; item <= 3; ++item) {
             const std::string n = std::to_string(item);
-            table->m_messages.AddTail(new CVRKMessageID("IDS_CTRL_BUTTON_0" + n, "button" + n + suffix[l]));
-            table->m_messages.AddTail(new CVRKMessageID("IDS_CTRL_STATICTEXT_LABEL_0" + n, "label" + n + suffix[l]));
+            table->m_messages.AddTail(
+                new CVRKMessageID("IDS_CTRL_BUTTON_0" + n, "button" + n + suffix[l]));
+            table->m_messages.AddTail(
+                new CVRKMessageID("IDS_CTRL_STATICTEXT_LABEL_0" + n, "label" + n + suffix[l]));
         }
     }
     screen.GetLanguageManager().SetLanguageList(&tables);
@@ -209,7 +232,8 @@ TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
     ASSERT_TRUE(trimmed.FindElement("Snapshot"));
     {
         std::string xml = trimmed.GetDoc();
-        const std::string gone = "<IDS_CTRL_STATICTEXT_LABEL_03>label3de</IDS_CTRL_STATICTEXT_LABEL_03>\r\n";
+        const std::string gone =
+            "<IDS_CTRL_STATICTEXT_LABEL_03>label3de</IDS_CTRL_STATICTEXT_LABEL_03>\r\n";
         ASSERT_NE(xml.find(gone), std::string::npos);
         xml.erase(xml.find(gone), gone.size());
         ASSERT_TRUE(trimmed.SetDocument(xml));
@@ -220,7 +244,9 @@ TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
     duplicator.CopyScreenMessages(trimmed, &screen, 2, {2, 0}, {0, 2},
                                   {"IDS_CTRL_BUTTON_%02d", "IDS_CTRL_STATICTEXT_LABEL_%02d"});
 
-    auto text = [&](int table, const std::string& id) { return tables[size_t(table)]->FindMessage(id)->m_strText; };
+    auto text = [&](int table, const std::string& id) {
+        return tables[size_t(table)]->FindMessage(id)->m_strText;
+    };
     EXPECT_EQ(text(0, "IDS_CTRL_BUTTON_01"), "button3en");
     EXPECT_EQ(text(0, "IDS_CTRL_BUTTON_03"), "button1en");
     EXPECT_EQ(text(0, "IDS_CTRL_STATICTEXT_LABEL_01"), "label3en");
@@ -229,7 +255,8 @@ TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
     EXPECT_EQ(text(1, "IDS_CTRL_BUTTON_03"), "button1de");
     EXPECT_EQ(text(1, "IDS_CTRL_STATICTEXT_LABEL_03"), "label1de");
     EXPECT_EQ(text(1, "IDS_CTRL_STATICTEXT_LABEL_01"), "IDS_CTRL_STATICTEXT_LABEL_03");
-    EXPECT_EQ(screen.GetLanguageManager().GetSelectedLanguage(), tables[1]) << "the selection comes back";
+    EXPECT_EQ(screen.GetLanguageManager().GetSelectedLanguage(), tables[1])
+        << "the selection comes back";
     EXPECT_TRUE(prompt.m_prompt.Messages().empty());
 
     // A count beyond the index lists reads no further than they go.

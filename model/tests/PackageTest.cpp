@@ -8,8 +8,8 @@
 
 namespace {
 
-CVRKLanguageMap* AddLanguage(CObjectList<CVRKLanguageMap>& list, const std::string& name, int primary,
-                             std::vector<uint8_t> secondary, int isDefault = 0) {
+CVRKLanguageMap* AddLanguage(CObjectList<CVRKLanguageMap>& list, const std::string& name,
+                             int primary, std::vector<uint8_t> secondary, int isDefault = 0) {
     auto* language = list.AddTail(new CVRKLanguageMap);
     language->m_strName = name;
     language->m_nPrimary = primary;
@@ -21,10 +21,13 @@ CVRKLanguageMap* AddLanguage(CObjectList<CVRKLanguageMap>& list, const std::stri
 // A language map that knows English, French and German.
 CVRKLanguageMapManager KnownLanguages(const CTempFolder& temp, bool withGerman = true) {
     std::string xml = "<VRK70LanguageMap>"
-                      "<Language><Name>English</Name><Primary>9</Primary><Secondary><ID>1</ID><ID>2</ID></Secondary></Language>"
-                      "<Language><Name>French</Name><Primary>12</Primary><Secondary><ID>1</ID></Secondary></Language>";
+                      "<Language><Name>English</Name><Primary>9</Primary><Secondary><ID>1</"
+                      "ID><ID>2</ID></Secondary></Language>"
+                      "<Language><Name>French</Name><Primary>12</Primary><Secondary><ID>1</ID></"
+                      "Secondary></Language>";
     if (withGerman)
-        xml += "<Language><Name>German</Name><Primary>7</Primary><Secondary><ID>1</ID></Secondary></Language>";
+        xml += "<Language><Name>German</Name><Primary>7</Primary><Secondary><ID>1</ID></"
+               "Secondary></Language>";
     CVRKLanguageMapManager map;
     EXPECT_TRUE(map.LoadLanguageMap(temp.Write("map.xml", xml + "</VRK70LanguageMap>")));
     return map;
@@ -39,13 +42,17 @@ std::vector<std::string> Texts(const CVRKLanguageFile& table) {
 
 // Every field set, two tables: what the writer gives, byte for byte.
 const char kPackageXML[] =
-    "<Packages>\r\n<Package>\r\n<ID>Docs &amp; Help</ID>\r\n<Install>0</Install>\r\n<Enabled>0</Enabled>\r\n"
+    "<Packages>\r\n<Package>\r\n<ID>Docs &amp; "
+    "Help</ID>\r\n<Install>0</Install>\r\n<Enabled>0</Enabled>\r\n"
     "<AddSpace>4096</AddSpace>\r\n<Languages>\r\n"
-    "<VRK70Messages>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>\r\n<Primary>9</Primary>\r\n"
+    "<VRK70Messages>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>\r\n<Primary>9</"
+    "Primary>\r\n"
     "<Secondary>\r\n<ID>1</ID>\r\n</Secondary>\r\n</Language>\r\n<Messages>\r\n"
     "<IDS_PACKAGE_NAME>Documentation</IDS_PACKAGE_NAME>\r\n"
-    "<IDS_PACKAGE_DESCRIPTION>Manuals &lt;PDF&gt;</IDS_PACKAGE_DESCRIPTION>\r\n</Messages>\r\n</VRK70Messages>\r\n"
-    "<VRK70Messages>\r\n<Language>\r\n<Name>German</Name>\r\n<RTL>1</RTL>\r\n<Default>0</Default>\r\n"
+    "<IDS_PACKAGE_DESCRIPTION>Manuals "
+    "&lt;PDF&gt;</IDS_PACKAGE_DESCRIPTION>\r\n</Messages>\r\n</VRK70Messages>\r\n"
+    "<VRK70Messages>\r\n<Language>\r\n<Name>German</Name>\r\n<RTL>1</RTL>\r\n<Default>0</"
+    "Default>\r\n"
     "<Primary>7</Primary>\r\n<Secondary/>\r\n</Language>\r\n<Messages>\r\n"
     "<IDS_PACKAGE_NAME>Dokumentation</IDS_PACKAGE_NAME>\r\n</Messages>\r\n</VRK70Messages>\r\n"
     "</Languages>\r\n</Package>\r\n</Packages>\r\n";
@@ -77,7 +84,8 @@ TEST(Package, SyncGivesNewLanguagesTheDefaultTablesTextsAndDropsUnknownOnes) {
     EXPECT_EQ(package.GetLanguages()[0]->m_language.m_nDefault, 1);
     EXPECT_EQ(package.GetLanguages()[2]->m_language.m_strName, "French");
     EXPECT_EQ(Texts(*package.GetLanguages()[2]),
-              (std::vector<std::string>{"IDS_PACKAGE_NAME=Tools", "IDS_PACKAGE_DESCRIPTION=Package description..."}));
+              (std::vector<std::string>{"IDS_PACKAGE_NAME=Tools",
+                                        "IDS_PACKAGE_DESCRIPTION=Package description..."}));
 
     // German leaves the language map: its table goes at the next synchronisation.
     lookup.SelectLanguage(7, {1});
