@@ -6,14 +6,6 @@
 
 namespace {
 
-void SetFont(CQNFont& font, int32_t height, int32_t weight, bool italic) {
-    font.FontName = "Arial";
-    font.Height = height;
-    font.Weight = weight;
-    font.Italic = italic ? 1 : 0;
-    font.AntiAlias = 1;
-}
-
 // One line of text with everything that draws it, as members so that the const writer and the
 // reader share the table.
 struct TextLine {
@@ -25,16 +17,22 @@ struct TextLine {
     COLORREF CMainWindowSettings::*color3D;
     int32_t CMainWindowSettings::*align;
     uint8_t CMainWindowSettings::*is3D;
+    // The line's defaults.
+    const char* defaultText;
+    int32_t fontHeight;
+    int32_t fontWeight;
+    bool italic;
+    uint8_t default3D;
 };
 
 using S = CMainWindowSettings;
 const TextLine kTextLines[] = {
     {"Headline", "HeadingFont", &S::Headline, &S::HeadlineFont, &S::HeadlineTextColor, &S::Headline3DColor,
-     &S::HeadlineAlign, &S::Headline3d},
+     &S::HeadlineAlign, &S::Headline3d, "%ProductName%", -37, 700, true, 1},
     {"SubHeading", "SubHeadingFont", &S::SubHeading, &S::SubHeadingFont, &S::SubHeadingTextColor,
-     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d},
+     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d, "v%ProductVer%", -18, 700, true, 1},
     {"Footer", "FooterFont", &S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor, &S::FooterAlign,
-     &S::Footer3d},
+     &S::Footer3d, "%Copyright%. All rights reserved. %CompanyURL%", -16, 400, false, 0},
 };
 
 } // namespace
@@ -56,26 +54,19 @@ void CMainWindowSettings::SetDefaults() {
     HideTaskbarIcon = 0;
     AlwaysOnTop = 0;
 
-    Headline = "%ProductName%";
-    SetFont(HeadlineFont, -37, 700, true);
-    HeadlineTextColor = 0xFFFFFF;
-    Headline3DColor = 0;
-    HeadlineAlign = 0;
-    Headline3d = 1;
-
-    SubHeading = "v%ProductVer%";
-    SetFont(SubHeadingFont, -18, 700, true);
-    SubHeadingTextColor = 0xFFFFFF;
-    SubHeading3DColor = 0;
-    SubHeadingAlign = 0;
-    SubHeading3d = 1;
-
-    Footer = "%Copyright%. All rights reserved. %CompanyURL%";
-    SetFont(FooterFont, -16, 400, false);
-    FooterTextColor = 0xFFFFFF;
-    Footer3DColor = 0;
-    FooterAlign = 0;
-    Footer3d = 0;
+    for (const TextLine& line : kTextLines) {
+        this->*line.text = line.defaultText;
+        CQNFont& font = this->*line.font;
+        font.FontName = "Arial";
+        font.Height = line.fontHeight;
+        font.Weight = line.fontWeight;
+        font.Italic = line.italic ? 1 : 0;
+        font.AntiAlias = 1;
+        this->*line.textColor = 0xFFFFFF;
+        this->*line.color3D = 0;
+        this->*line.align = 0;
+        this->*line.is3D = line.default3D;
+    }
 }
 
 void CMainWindowSettings::Serialize(CArchive& ar) {
