@@ -3,6 +3,7 @@
 #include "model/ProjectData.h"
 #include "model/ScreenFactory.h"
 #include "model/SessionVariableManager.h"
+#include "screens/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,34 +59,6 @@ void FillEveryField(CUninstallData& data) {
     data.LFWriteMode = 17;
     data.LFActionDetailLevel = 18;
 }
-
-// The archive's primitive forms, written by hand for the golden dump.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& I(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& B(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& S(const std::string& s) {
-        b.push_back(uint8_t(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Count(uint16_t n) {
-        b.push_back(uint8_t(n));
-        b.push_back(uint8_t(n >> 8));
-        return *this;
-    }
-    Bytes& Raw(const std::vector<uint8_t>& raw) {
-        b.insert(b.end(), raw.begin(), raw.end());
-        return *this;
-    }
-};
 
 std::vector<uint8_t> Store(CUninstallData& data) {
     std::vector<uint8_t> bytes;
@@ -151,15 +124,17 @@ TEST_F(UninstallData, ArchiveFollowsItsOwnFieldOrder) {
         CArchive ar(window, CArchive::store);
         data.MainWindow.Serialize(ar);
     }
-    Bytes expected;
-    expected.I(1).I(0).S("cfg.xml").S("files").S("exe").I(2).I(3).I(4).Raw(window);
-    expected.I(5).I(6).I(7).I(8).S("key").S("desc").I(9).S("cpicon").I(10);
+    CArchiveBytes expected;
+    expected.I32(1).I32(0).Str("cfg.xml").Str("files").Str("exe").I32(2).I32(3).I32(4).Append(
+        window);
+    expected.I32(5).I32(6).I32(7).I32(8).Str("key").Str("desc").I32(9).Str("cpicon").I32(10);
     for (int i = 1; i <= 13; ++i)
-        expected.S("s" + std::to_string(i));
-    expected.I(11).I(12).S("scdesc").S("comment").I(13).S("scicon").I(14);
-    expected.B(15).S("log").B(16).B(17);
-    expected.Count(0).I(1).I(0).Count(0).Count(0).Count(0);
-    EXPECT_EQ(Store(data), expected.b);
+        expected.Str("s" + std::to_string(i));
+    expected.I32(11).I32(12).Str("scdesc").Str("comment").I32(13).Str("scicon").I32(14);
+    expected.Byte(15).Str("log").Byte(16).Byte(17);
+    // Before screens, while-uninstalling screens (version, flag, screens), after screens, events.
+    expected.Count(0).I32(1).I32(0).Count(0).Count(0).Count(0);
+    EXPECT_EQ(Store(data), expected.Bytes());
 }
 
 TEST_F(UninstallData, ArchiveCopyKeepsEverythingButTheLogDetailLevel) {
