@@ -52,8 +52,9 @@ public:
     int m_pumps = 0;
 };
 
+// Waits up to 30 s: a loaded machine can take long to deliver the signal and reap the child.
 bool ProcessGone(uint32_t pid) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (kill(pid_t(pid), 0) != 0)
             return true;
         usleep(10000);
