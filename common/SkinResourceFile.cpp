@@ -74,7 +74,8 @@ bool CSkinResourceFile::HasString(uint16_t id) const {
     // length in UTF-16 units followed by the units.
     const auto block = CPEImage::ResourceId::Number(uint16_t((id >> 4) + 1));
     for (const CPEImage::Resource& resource : image.Resources()) {
-        if (!(resource.type == CPEImage::ResourceId::Number(kStringTableType)) || !(resource.name == block))
+        if (!(resource.type == CPEImage::ResourceId::Number(kStringTableType)) ||
+            !(resource.name == block))
             continue;
         size_t at = 0;
         for (unsigned index = 0; index < 16; ++index) {

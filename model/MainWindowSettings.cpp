@@ -27,12 +27,14 @@ struct TextLine {
 
 using S = CMainWindowSettings;
 const TextLine kTextLines[] = {
-    {"Headline", "HeadingFont", &S::Headline, &S::HeadlineFont, &S::HeadlineTextColor, &S::Headline3DColor,
-     &S::HeadlineAlign, &S::Headline3d, "%ProductName%", -37, 700, true, 1},
+    {"Headline", "HeadingFont", &S::Headline, &S::HeadlineFont, &S::HeadlineTextColor,
+     &S::Headline3DColor, &S::HeadlineAlign, &S::Headline3d, "%ProductName%", -37, 700, true, 1},
     {"SubHeading", "SubHeadingFont", &S::SubHeading, &S::SubHeadingFont, &S::SubHeadingTextColor,
-     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d, "v%ProductVer%", -18, 700, true, 1},
-    {"Footer", "FooterFont", &S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor, &S::FooterAlign,
-     &S::Footer3d, "%Copyright%. All rights reserved. %CompanyURL%", -16, 400, false, 0},
+     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d, "v%ProductVer%", -18, 700, true,
+     1},
+    {"Footer", "FooterFont", &S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor,
+     &S::FooterAlign, &S::Footer3d, "%Copyright%. All rights reserved. %CompanyURL%", -16, 400,
+     false, 0},
 };
 
 } // namespace
@@ -71,14 +73,14 @@ void CMainWindowSettings::SetDefaults() {
 
 void CMainWindowSettings::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << int32_t(1) << ShowBackGroundWindow << WindowStyle << WindowAppearance << SolidBackColor
-           << GradientBackColor << GradientForeColor << ImageFile << UseCustomIcon << CustomIcon << HideTaskbarIcon
-           << AlwaysOnTop;
+        ar << int32_t(1) << ShowBackGroundWindow << WindowStyle << WindowAppearance
+           << SolidBackColor << GradientBackColor << GradientForeColor << ImageFile << UseCustomIcon
+           << CustomIcon << HideTaskbarIcon << AlwaysOnTop;
     } else {
         int32_t version;
-        ar >> version >> ShowBackGroundWindow >> WindowStyle >> WindowAppearance >> SolidBackColor >>
-            GradientBackColor >> GradientForeColor >> ImageFile >> UseCustomIcon >> CustomIcon >> HideTaskbarIcon >>
-            AlwaysOnTop;
+        ar >> version >> ShowBackGroundWindow >> WindowStyle >> WindowAppearance >>
+            SolidBackColor >> GradientBackColor >> GradientForeColor >> ImageFile >>
+            UseCustomIcon >> CustomIcon >> HideTaskbarIcon >> AlwaysOnTop;
     }
     for (const TextLine& line : kTextLines) {
         if (ar.IsStoring())
@@ -87,9 +89,11 @@ void CMainWindowSettings::Serialize(CArchive& ar) {
             ar >> this->*line.text;
         (this->*line.font).Serialize(ar);
         if (ar.IsStoring())
-            ar << this->*line.textColor << this->*line.color3D << this->*line.align << this->*line.is3D;
+            ar << this->*line.textColor << this->*line.color3D << this->*line.align
+               << this->*line.is3D;
         else
-            ar >> this->*line.textColor >> this->*line.color3D >> this->*line.align >> this->*line.is3D;
+            ar >> this->*line.textColor >> this->*line.color3D >> this->*line.align >>
+                this->*line.is3D;
     }
 }
 

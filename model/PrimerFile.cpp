@@ -33,7 +33,8 @@ bool CPrimerFile::WriteXML(CQNXMLDocument& doc) const {
 }
 
 bool CPrimerFile::ReadXML(CQNXMLDocument& doc) {
-    if (!(doc.GetChildPosition() && doc.GetChildElementName() == "PrimerFile") && !doc.FindChildElement("PrimerFile"))
+    if (!(doc.GetChildPosition() && doc.GetChildElementName() == "PrimerFile") &&
+        !doc.FindChildElement("PrimerFile"))
         return false;
     if (!doc.EnterElement())
         return false;

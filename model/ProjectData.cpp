@@ -100,7 +100,8 @@ CQNEvent* CProjectData::FindEvent(const std::string& name) const {
     return nullptr;
 }
 
-void CProjectData::SetSkin(bool useSkin, const std::string& skinFile, const std::string& colorScheme) {
+void CProjectData::SetSkin(bool useSkin, const std::string& skinFile,
+                           const std::string& colorScheme) {
     UseSkinFile = useSkin;
     SkinFilename = skinFile;
     SkinSubStyle = colorScheme;
@@ -117,9 +118,10 @@ void CProjectData::Serialize(CArchive& ar) {
     }
     MainWindow.Serialize(ar);
     Requirements.Serialize(ar);
-    for (std::string* text : {&ProjectTheme, &ProjFileDesc, &ProjFileAuthor, &ProjFileCompany, &ProjFileCopyright,
-                              &ProjFileURL, &ProjFileEmail, &ProjFileNotes, &ProjFileCreatedVer, &ProjFileSavedVer,
-                              &BaseFolderArchive, &BaseFolderExternal}) {
+    for (std::string* text :
+         {&ProjectTheme, &ProjFileDesc, &ProjFileAuthor, &ProjFileCompany, &ProjFileCopyright,
+          &ProjFileURL, &ProjFileEmail, &ProjFileNotes, &ProjFileCreatedVer, &ProjFileSavedVer,
+          &BaseFolderArchive, &BaseFolderExternal}) {
         if (ar.IsStoring())
             ar << *text;
         else
@@ -188,8 +190,10 @@ bool CProjectData::ReadXML(CQNXMLDocument& doc, const ProjectDataReadContext& co
         ReadXMLByte(doc, "ActionDetailLevel", ActionDetailLevel);
         doc.LeaveElement();
     }
-    for (auto [name, field] : {std::pair{"EnableSilentMode", &EnableSilentMode}, {"StartInSilentMode", &StartInSilentMode},
-                               {"UserProfile", &UserProfile}, {"VerifyArchive", &VerifyArchive}})
+    for (auto [name, field] : {std::pair{"EnableSilentMode", &EnableSilentMode},
+                               {"StartInSilentMode", &StartInSilentMode},
+                               {"UserProfile", &UserProfile},
+                               {"VerifyArchive", &VerifyArchive}})
         ReadXMLByte(doc, name, *field);
     ReadXMLInt(doc, "UserPrivilegeLevel", UserPrivilegeLevel);
     for (const auto& [name, field] : kProjFileStrings)
@@ -268,7 +272,8 @@ void GetSkinColorSchemes(const std::string& skinFile, std::vector<std::string>& 
     schemes.clear();
     CSkinResourceFile skin;
     std::string themesIni;
-    if (!skin.Open(skinFile) || !skin.GetThemesIni(themesIni) || !skin.HasString(kSkinSignatureString))
+    if (!skin.Open(skinFile) || !skin.GetThemesIni(themesIni) ||
+        !skin.HasString(kSkinSignatureString))
         return;
     ParseSkinColorSchemes(themesIni, schemes);
 }

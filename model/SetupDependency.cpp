@@ -13,13 +13,14 @@ VRK_IMPLEMENT_SERIAL(CSetupDependency, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 std::string FormatRevisionDate(const struct tm& local) {
     static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
-    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
     if (local.tm_wday < 0 || local.tm_wday > 6 || local.tm_mon < 0 || local.tm_mon > 11)
         return std::string();
     char text[64];
-    std::snprintf(text, sizeof text, "%s, %s %02d, %d", kDays[local.tm_wday], kMonths[local.tm_mon], local.tm_mday,
-                  local.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%s, %s %02d, %d", kDays[local.tm_wday], kMonths[local.tm_mon],
+                  local.tm_mday, local.tm_year + 1900);
     return text;
 }
 
@@ -70,9 +71,12 @@ bool CSetupDependency::WriteXML(CQNXMLDocument& doc) const {
 bool CSetupDependency::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "Dependency") || !doc.EnterElement())
         return false;
-    for (auto [name, field] : {std::pair{"Name", &Name}, {"RuntimeTempFolder", &RuntimeTempFolder},
-                               {"RevisionDate", &RevisionDate}, {"Description", &Description},
-                               {"DetectScript", &DetectScript}, {"DetectFunction", &DetectFunction},
+    for (auto [name, field] : {std::pair{"Name", &Name},
+                               {"RuntimeTempFolder", &RuntimeTempFolder},
+                               {"RevisionDate", &RevisionDate},
+                               {"Description", &Description},
+                               {"DetectScript", &DetectScript},
+                               {"DetectFunction", &DetectFunction},
                                {"InstallScript", &InstallScript}})
         ReadXMLString(doc, name, *field);
 
@@ -93,8 +97,8 @@ bool CSetupDependency::ReadXML(CQNXMLDocument& doc) {
 }
 
 void CSetupDependency::ExpandConstants(const CSessionVariableManager& variables) {
-    for (std::string* text :
-         {&Name, &RevisionDate, &RuntimeTempFolder, &Description, &DetectScript, &DetectFunction, &InstallScript})
+    for (std::string* text : {&Name, &RevisionDate, &RuntimeTempFolder, &Description, &DetectScript,
+                              &DetectFunction, &InstallScript})
         *text = variables.ExpandSessionVariables(*text);
     for (const auto& file : SupportFiles)
         file->ExpandConstants(variables);

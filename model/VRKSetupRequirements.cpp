@@ -61,8 +61,11 @@ bool CVRKSetupRequirements::ReadXML(CQNXMLDocument& doc, const std::string& proj
         return false;
     // A missing OSCond keeps the condition.
     Conditions().ReadConditionXML(doc, OSCond, projectFileVersion);
-    for (auto [name, field] : {std::pair{"ScreenWidth", &ScreenWidth}, {"ScreenHeight", &ScreenHeight},
-                               {"ColorDepth", &ColorDepth}, {"RAM", &RAM}, {"AdminReq", &AdminReq},
+    for (auto [name, field] : {std::pair{"ScreenWidth", &ScreenWidth},
+                               {"ScreenHeight", &ScreenHeight},
+                               {"ColorDepth", &ColorDepth},
+                               {"RAM", &RAM},
+                               {"AdminReq", &AdminReq},
                                {"Action", &Action}})
         ReadXMLInt(doc, name, *field);
     doc.LeaveElement();

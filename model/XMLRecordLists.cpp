@@ -4,8 +4,8 @@
 #include "actions/ActionPluginManager.h"
 #include "common/QNEvent.h"
 #include "common/QNXMLDocument.h"
-#include "model/PrimerFile.h"
 #include "model/DuringInstallingScreenData.h"
+#include "model/PrimerFile.h"
 #include "model/SetupDependency.h"
 #include "model/XMLValues.h"
 #include "screens/VRKScreenBase.h"
@@ -30,7 +30,8 @@ bool WriteRecordList(CQNXMLDocument& doc, const CObjectList<T>& list, const char
 void Report(XMLReadProblems* problems, const char* itemName, size_t index, const char* listName,
             const std::string& why) {
     if (problems)
-        problems->push_back(std::string(itemName) + " " + std::to_string(index) + " of " + listName + " " + why);
+        problems->push_back(std::string(itemName) + " " + std::to_string(index) + " of " +
+                            listName + " " + why);
 }
 
 // Visits every item element of the list element in document order. visit gets the item's number
@@ -53,8 +54,8 @@ void ForEachItem(CQNXMLDocument& doc, const char* listName, const char* itemName
 }
 
 template <class T, class Read>
-bool ReadRecordList(CQNXMLDocument& doc, CObjectList<T>& list, const char* listName, const char* itemName,
-                    XMLReadProblems* problems, Read read) {
+bool ReadRecordList(CQNXMLDocument& doc, CObjectList<T>& list, const char* listName,
+                    const char* itemName, XMLReadProblems* problems, Read read) {
     list.RemoveAll();
     bool ok = true;
     ForEachItem(doc, listName, itemName, [&](size_t index) {
@@ -90,7 +91,8 @@ bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list, XMLReadP
                           [&](CQNEvent& event) { return event.ReadXML(doc); });
 }
 
-bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list, XMLReadProblems* problems) {
+bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list,
+                        XMLReadProblems* problems) {
     return ReadRecordList(doc, list, "PrimerFiles", "PrimerFile", problems,
                           [&](CPrimerFile& file) { return file.ReadXML(doc); });
 }
@@ -103,17 +105,20 @@ bool ReadXMLDependencyModules(CQNXMLDocument& doc, CObjectList<CSetupDependency>
 
 bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& list,
                           const CActionPluginManager* installed, XMLReadProblems* problems) {
-    return ReadRecordList(doc, list, "ActionPlugins", "Plugin", problems, [&](CActionPluginInfo& plugin) {
-        const bool read = plugin.ReadXML(doc);
-        if (const CActionPluginInfo* found = installed ? installed->FindPlugin(plugin.m_strRelativePath) : nullptr) {
-            plugin.m_strFilePath = found->m_strFilePath;
-            plugin.m_strName = found->m_strName;
-        }
-        return read;
-    });
+    return ReadRecordList(
+        doc, list, "ActionPlugins", "Plugin", problems, [&](CActionPluginInfo& plugin) {
+            const bool read = plugin.ReadXML(doc);
+            if (const CActionPluginInfo* found =
+                    installed ? installed->FindPlugin(plugin.m_strRelativePath) : nullptr) {
+                plugin.m_strFilePath = found->m_strFilePath;
+                plugin.m_strName = found->m_strName;
+            }
+            return read;
+        });
 }
 
-bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name) {
+bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+                        const std::string& name) {
     if (!doc.AddChildElement(name.c_str()) || !doc.EnterElement())
         return false;
     for (const auto& screen : screens)
@@ -122,8 +127,8 @@ bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screen
     return true;
 }
 
-bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
-                       bool whileInstalling, XMLReadProblems* problems) {
+bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+                       const std::string& name, bool whileInstalling, XMLReadProblems* problems) {
     doc.ResetChildPosition();
     if (!doc.FindChildElement(name) || !doc.EnterElement()) {
         screens.RemoveAll();

@@ -30,20 +30,25 @@ bool WriteXMLPrimerFiles(CQNXMLDocument& doc, const CObjectList<CPrimerFile>& li
 bool WriteXMLDependencyModules(CQNXMLDocument& doc, const CObjectList<CSetupDependency>& list);
 bool WriteXMLActionPlugins(CQNXMLDocument& doc, const CObjectList<CActionPluginInfo>& list);
 
-bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list, XMLReadProblems* problems = nullptr);
-bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list, XMLReadProblems* problems = nullptr);
+bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list,
+                      XMLReadProblems* problems = nullptr);
+bool ReadXMLPrimerFiles(CQNXMLDocument& doc, CObjectList<CPrimerFile>& list,
+                        XMLReadProblems* problems = nullptr);
 bool ReadXMLDependencyModules(CQNXMLDocument& doc, CObjectList<CSetupDependency>& list,
                               XMLReadProblems* problems = nullptr);
 // A plug-in that is installed (found by its relative path in installed) takes the installed
 // file's path and name; any other keeps what its element held.
 bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& list,
-                          const CActionPluginManager* installed, XMLReadProblems* problems = nullptr);
+                          const CActionPluginManager* installed,
+                          XMLReadProblems* problems = nullptr);
 
 // A list element of the given name with one "Screen" element per screen, message tables
 // included; true.
-bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name);
+bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+                        const std::string& name);
 // The screens of the named list element, by the rules of ReadXMLScreens; a missing list element
 // reads as an empty list. A screen type this program cannot make means the list cannot be read:
 // the result is false, the list stays as it was and the reason goes to problems.
-bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens, const std::string& name,
-                       bool whileInstalling, XMLReadProblems* problems = nullptr);
+bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+                       const std::string& name, bool whileInstalling,
+                       XMLReadProblems* problems = nullptr);

@@ -30,7 +30,8 @@ TEST_F(ActionPluginList, InstalledPluginsLendTheirFileAndNameAndTheOthersKeepThe
     const std::string relative = folder.substr(m_temp.Path().size() + 1);
     m_temp.Write(relative + "/listed.lmd", "MZ");
     m_temp.Write(relative + "/_plugin_template.xml",
-                 "<PluginTemplates><Plugin><File>listed.lmd</File><Name>Listed</Name><SDKVersion>2</SDKVersion>"
+                 "<PluginTemplates><Plugin><File>listed.lmd</File><Name>Listed</"
+                 "Name><SDKVersion>2</SDKVersion>"
                  "</Plugin></PluginTemplates>");
     CActionPluginManager installed;
     installed.ScanPluginFolder();
@@ -38,15 +39,17 @@ TEST_F(ActionPluginList, InstalledPluginsLendTheirFileAndNameAndTheOthersKeepThe
 
     CObjectList<CActionPluginInfo> list;
     list.AddTail(new CActionPluginInfo)->m_strRelativePath = "stale.lmd";
-    CQNXMLDocument doc("<r><ActionPlugins><Plugin><RelativePath>SUB\\Listed.lmd</RelativePath></Plugin>"
-                       "<Plugin><RelativePath>Gone\\gone.lmd</RelativePath><BuildConfigs><Cfg>Debug</Cfg>"
-                       "</BuildConfigs></Plugin></ActionPlugins></r>");
+    CQNXMLDocument doc(
+        "<r><ActionPlugins><Plugin><RelativePath>SUB\\Listed.lmd</RelativePath></Plugin>"
+        "<Plugin><RelativePath>Gone\\gone.lmd</RelativePath><BuildConfigs><Cfg>Debug</Cfg>"
+        "</BuildConfigs></Plugin></ActionPlugins></r>");
     doc.FindElement();
     ASSERT_TRUE(ReadXMLActionPlugins(doc, list, &installed));
     ASSERT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(list[0]->m_strFilePath, folder + "/listed.lmd");
     EXPECT_EQ(list[0]->m_strName, "Listed");
-    EXPECT_EQ(list[0]->m_strRelativePath, "SUB\\Listed.lmd") << "the project keeps its own spelling";
+    EXPECT_EQ(list[0]->m_strRelativePath, "SUB\\Listed.lmd")
+        << "the project keeps its own spelling";
     EXPECT_EQ(list[1]->m_strFilePath, "");
     EXPECT_EQ(list[1]->m_strName, "");
     EXPECT_EQ(list[1]->m_BuildConfigs, std::vector<std::string>{"Debug"});

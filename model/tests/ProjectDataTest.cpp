@@ -1,5 +1,5 @@
-#include "common/QNXMLDocument.h"
 #include "model/ProjectData.h"
+#include "common/QNXMLDocument.h"
 #include "model/SessionVariableManager.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +138,9 @@ std::vector<std::string> EventNames(const CProjectData& p) {
     return names;
 }
 
-const std::vector<std::string> kDefaultEventNames = {kEventGlobalFunctions, kEventOnStartup,     kEventOnPreInstall,
-                                                     kEventOnInstallError,  kEventOnPostInstall, kEventOnShutdown};
+const std::vector<std::string> kDefaultEventNames = {kEventGlobalFunctions, kEventOnStartup,
+                                                     kEventOnPreInstall,    kEventOnInstallError,
+                                                     kEventOnPostInstall,   kEventOnShutdown};
 
 } // namespace
 
@@ -169,9 +170,10 @@ TEST(ProjectData, XmlFormKeepsTheFileOrderOfItsSections) {
     CProjectData p;
     const std::string xml = WriteProject(p);
     const std::vector<std::string> order = {
-        "<LogFile>",      "<UserPrivilegeLevel>", "<MainWindowSettings>", "<SetupRequirements>", "<Launcher/>",
-        "<ProjectTheme>", "<ProjFileNotes",       "<ProjFileCopyright",   "<UseSkinFile>",       "<ActionPlugins",
-        "<DependencyModules", "<PrimerFiles",     "<Events>"};
+        "<LogFile>",     "<UserPrivilegeLevel>", "<MainWindowSettings>", "<SetupRequirements>",
+        "<Launcher/>",   "<ProjectTheme>",       "<ProjFileNotes",       "<ProjFileCopyright",
+        "<UseSkinFile>", "<ActionPlugins",       "<DependencyModules",   "<PrimerFiles",
+        "<Events>"};
     size_t at = 0;
     for (const std::string& tag : order) {
         const size_t found = xml.find(tag, at);
@@ -201,8 +203,20 @@ TEST(ProjectData, ArchiveStartsWithItsVersionAndLogSettings) {
     CProjectData p;
     p.Filename = "L";
     const std::vector<uint8_t> bytes = Store(p);
-    const std::vector<uint8_t> head = {1, 0, 0, 0, /*Create*/ 1, /*"L"*/ 1, 'L', /*WriteMode*/ 0,
-                                       /*ActionDetailLevel*/ 1, 0, 0, 0, 0, /*background window version*/ 1};
+    const std::vector<uint8_t> head = {1,
+                                       0,
+                                       0,
+                                       0,
+                                       /*Create*/ 1,
+                                       /*"L"*/ 1,
+                                       'L',
+                                       /*WriteMode*/ 0,
+                                       /*ActionDetailLevel*/ 1,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       /*background window version*/ 1};
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + head.size()), head);
 }
@@ -210,8 +224,10 @@ TEST(ProjectData, ArchiveStartsWithItsVersionAndLogSettings) {
 TEST(ProjectData, NewProjectHasTheSixDefaultEventsInOrder) {
     CProjectData p;
     EXPECT_EQ(EventNames(p), kDefaultEventNames);
-    EXPECT_EQ(p.FindEvent("ON INSTALL ERROR")->m_strArgs, "number e_ErrorCode, string e_ErrorMsgID");
-    EXPECT_NE(p.FindEvent(kEventOnShutdown)->m_strScript.find("g_HandleSystemReboot();\r\n"), std::string::npos);
+    EXPECT_EQ(p.FindEvent("ON INSTALL ERROR")->m_strArgs,
+              "number e_ErrorCode, string e_ErrorMsgID");
+    EXPECT_NE(p.FindEvent(kEventOnShutdown)->m_strScript.find("g_HandleSystemReboot();\r\n"),
+              std::string::npos);
     EXPECT_EQ(p.Create, 1);
     EXPECT_EQ(p.Filename, "%TempFolder%\\%ProductName% Setup Log.txt");
     EXPECT_EQ(p.UserPrivilegeLevel, 2);
@@ -236,7 +252,9 @@ TEST(ProjectData, ReadingAddsOnlyTheMissingDefaultEvents) {
     for (const Row& row : rows) {
         CProjectData p;
         p.Events.AddTail(new CQNEvent("Stale", "", ""));
-        ASSERT_TRUE(ReadProject(p, std::string("<r><ProjectData>") + row.events + "</ProjectData></r>")) << row.why;
+        ASSERT_TRUE(
+            ReadProject(p, std::string("<r><ProjectData>") + row.events + "</ProjectData></r>"))
+            << row.why;
         EXPECT_EQ(EventNames(p), row.names) << row.why;
     }
 }
@@ -266,15 +284,16 @@ TEST(ProjectData, FileWithoutProjectDataIsRefusedAndChangesNothing) {
 }
 
 TEST(ProjectData, OneBrokenRecordInTheMiddleOfEachListIsReportedAndTheOthersRead) {
-    const std::string xml = "<r><ProjectData>"
-                            "<ActionPlugins><Plugin><RelativePath>A.lmd</RelativePath></Plugin>"
-                            "<Plugin><BuildConfigs><Cfg>Debug</Cfg></BuildConfigs></Plugin>"
-                            "<Plugin><RelativePath>C.lmd</RelativePath><BuildConfigs><Cfg>Release</Cfg>"
-                            "</BuildConfigs></Plugin></ActionPlugins>"
-                            "<Events><Event><Name>First</Name><Script>one();</Script></Event>"
-                            "<Event><Name>Broken</Name><Args>a</Args></Event>"
-                            "<Event><Name>Third</Name><Args>b</Args><Script>three();</Script></Event></Events>"
-                            "</ProjectData></r>";
+    const std::string xml =
+        "<r><ProjectData>"
+        "<ActionPlugins><Plugin><RelativePath>A.lmd</RelativePath></Plugin>"
+        "<Plugin><BuildConfigs><Cfg>Debug</Cfg></BuildConfigs></Plugin>"
+        "<Plugin><RelativePath>C.lmd</RelativePath><BuildConfigs><Cfg>Release</Cfg>"
+        "</BuildConfigs></Plugin></ActionPlugins>"
+        "<Events><Event><Name>First</Name><Script>one();</Script></Event>"
+        "<Event><Name>Broken</Name><Args>a</Args></Event>"
+        "<Event><Name>Third</Name><Args>b</Args><Script>three();</Script></Event></Events>"
+        "</ProjectData></r>";
     CProjectData p;
     XMLReadProblems problems;
     ASSERT_TRUE(ReadProject(p, xml, &problems));
@@ -307,15 +326,17 @@ TEST(ProjectData, ConstantExpansionReachesTheTextsThatGoToTheSetup) {
                                           &p.MainWindow.SubHeading,
                                           &p.MainWindow.Footer};
     CSetupDependency& module = *p.DependencyModules[0];
-    for (std::string* text : {&module.Name, &module.RevisionDate, &module.RuntimeTempFolder, &module.Description,
-                              &module.DetectScript, &module.DetectFunction, &module.InstallScript,
-                              &module.SupportFiles[0]->File, &module.SupportFiles[1]->File})
+    for (std::string* text :
+         {&module.Name, &module.RevisionDate, &module.RuntimeTempFolder, &module.Description,
+          &module.DetectScript, &module.DetectFunction, &module.InstallScript,
+          &module.SupportFiles[0]->File, &module.SupportFiles[1]->File})
         expanded.push_back(text);
     p.WorkStrings = {"a", "b"};
     for (std::string& text : p.WorkStrings)
         expanded.push_back(&text);
-    const std::vector<std::string*> kept = {&p.ProjFileDesc,      &p.ProjectTheme, &p.SkinFilename,
-                                            &p.Events[0]->m_strScript, &p.ActionPlugins[0]->m_strRelativePath};
+    const std::vector<std::string*> kept = {&p.ProjFileDesc, &p.ProjectTheme, &p.SkinFilename,
+                                            &p.Events[0]->m_strScript,
+                                            &p.ActionPlugins[0]->m_strRelativePath};
     for (std::string* text : expanded)
         *text += " %V%";
     for (std::string* text : kept)

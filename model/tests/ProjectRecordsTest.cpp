@@ -133,7 +133,8 @@ TEST(DependencyModule, MissingPartsOfAnElement) {
     EXPECT_EQ(module.Name, "N");
     EXPECT_EQ(module.Description, "kept");
     EXPECT_TRUE(module.SupportFiles.IsEmpty()) << "existing support files are deleted first";
-    EXPECT_EQ(module.BuildConfigs, std::vector<std::string>{"All"}) << "an older module is in every configuration";
+    EXPECT_EQ(module.BuildConfigs, std::vector<std::string>{"All"})
+        << "an older module is in every configuration";
 
     EXPECT_FALSE(ReadRecord(module, "<r><PrimerFile/></r>"));
 }
@@ -152,13 +153,20 @@ TEST(PrimerFile, DefaultsFlagsAndConfigurations) {
     };
     const Row rows[] = {
         {"<DeleteOnExit>0</DeleteOnExit><BuildConfigs/>", 0, {}, "0 reads back as off"},
-        {"<DeleteOnExit>7</DeleteOnExit><BuildConfigs><Cfg>A</Cfg><Cfg>B</Cfg></BuildConfigs>", 7, {"A", "B"},
+        {"<DeleteOnExit>7</DeleteOnExit><BuildConfigs><Cfg>A</Cfg><Cfg>B</Cfg></BuildConfigs>",
+         7,
+         {"A", "B"},
          "any other number is kept and counts as on"},
-        {"<SourcePath>x</SourcePath>", 1, {}, "no BuildConfigs means no configuration, unlike a module"},
+        {"<SourcePath>x</SourcePath>",
+         1,
+         {},
+         "no BuildConfigs means no configuration, unlike a module"},
     };
     for (const Row& row : rows) {
         CPrimerFile file;
-        ASSERT_TRUE(ReadRecord(file, std::string("<r><PrimerFile>") + row.children + "</PrimerFile></r>")) << row.why;
+        ASSERT_TRUE(
+            ReadRecord(file, std::string("<r><PrimerFile>") + row.children + "</PrimerFile></r>"))
+            << row.why;
         EXPECT_EQ(file.DeleteOnExit, row.deleteOnExit) << row.why;
         EXPECT_EQ(file.BuildConfigs, row.configs) << row.why;
     }
@@ -234,9 +242,10 @@ TEST(SetupRequirements, DefaultsAndBothForms) {
 
 TEST(SetupRequirements, ShortConditionsArePreparedAndWordsCutTo16Bits) {
     CVRKSetupRequirements r;
-    ASSERT_TRUE(ReadRecord(r, "<r><SetupRequirements><OSCond><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS>"
-                              "<OS>0</OS><OS>0</OS><OS>0</OS><OS>65535</OS><OS>70000</OS></OSCond>"
-                              "<RAM>256</RAM></SetupRequirements></r>"));
+    ASSERT_TRUE(ReadRecord(
+        r, "<r><SetupRequirements><OSCond><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS>"
+           "<OS>0</OS><OS>0</OS><OS>0</OS><OS>65535</OS><OS>70000</OS></OSCond>"
+           "<RAM>256</RAM></SetupRequirements></r>"));
     ASSERT_EQ(r.OSCond.size(), OS_CONDITION_WORDS);
     EXPECT_EQ(r.OSCond[8], 0xFFFF);
     EXPECT_EQ(r.OSCond[9], 70000 & 0xFFFF);
@@ -262,13 +271,16 @@ TEST(BackgroundWindow, DefaultsAndHexadecimalColours) {
     EXPECT_EQ(w.FooterFont.Italic, 0);
 
     const std::string xml = WriteRecord(w);
-    EXPECT_NE(xml.find("<SolidBackColor format=\"hex\">008080</SolidBackColor>"), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<GradientForeColor format=\"hex\">5971b6</GradientForeColor>"), std::string::npos);
+    EXPECT_NE(xml.find("<SolidBackColor format=\"hex\">008080</SolidBackColor>"), std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<GradientForeColor format=\"hex\">5971b6</GradientForeColor>"),
+              std::string::npos);
 
     CMainWindowSettings read;
     read.SolidBackColor = 0;
-    ASSERT_TRUE(ReadRecord(read, "<r><MainWindowSettings><SolidBackColor format=\"dec\">65280</SolidBackColor>"
-                                 "</MainWindowSettings></r>"));
+    ASSERT_TRUE(ReadRecord(
+        read, "<r><MainWindowSettings><SolidBackColor format=\"dec\">65280</SolidBackColor>"
+              "</MainWindowSettings></r>"));
     EXPECT_EQ(read.SolidBackColor, 0x00FF00u) << "a colour written in decimal still reads";
 }
 
@@ -301,8 +313,9 @@ TEST(BackgroundWindow, EachTextLineKeepsItsOwnFieldsInBothForms) {
 TEST(BackgroundWindow, MissingFontElementKeepsTheFont) {
     CMainWindowSettings w;
     w.FooterFont.FontName = "Mine";
-    ASSERT_TRUE(ReadRecord(w, "<r><MainWindowSettings><HeadingFont><FontData><FontName>Head Face</FontName>"
-                              "</FontData></HeadingFont></MainWindowSettings></r>"));
+    ASSERT_TRUE(
+        ReadRecord(w, "<r><MainWindowSettings><HeadingFont><FontData><FontName>Head Face</FontName>"
+                      "</FontData></HeadingFont></MainWindowSettings></r>"));
     EXPECT_EQ(w.FooterFont.FontName, "Mine");
     EXPECT_EQ(w.HeadlineFont.FontName, "Head Face");
     EXPECT_FALSE(ReadRecord(w, "<r/>"));

@@ -22,8 +22,8 @@ protected:
 };
 
 std::string Screen(const std::string& type, const std::string& name) {
-    return "<Screen>" + (type.empty() ? std::string() : "<Type>" + type + "</Type>") + "<Name>" + name +
-           "</Name></Screen>";
+    return "<Screen>" + (type.empty() ? std::string() : "<Type>" + type + "</Type>") + "<Name>" +
+           name + "</Name></Screen>";
 }
 
 std::vector<std::string> Names(const CObjectList<CVRKScreenBase>& screens) {
@@ -37,9 +37,10 @@ std::vector<std::string> Names(const CObjectList<CVRKScreenBase>& screens) {
 
 TEST_F(ScreenList, ReadsTheNamedListAndRefusesScreenTypesThatCannotBeMade) {
     const std::string type = std::to_string(kTestType);
-    const std::string xml = "<r><Before>" + Screen(type, "Outside") + "</Before><Screens>" + Screen(type, "A") +
-                            Screen("", "Untyped") + Screen("9999", "No type number") + Screen(type, "B") +
-                            "</Screens><Unmade>" + Screen(type, "C") + Screen("155", "Unregistered") + "</Unmade></r>";
+    const std::string xml =
+        "<r><Before>" + Screen(type, "Outside") + "</Before><Screens>" + Screen(type, "A") +
+        Screen("", "Untyped") + Screen("9999", "No type number") + Screen(type, "B") +
+        "</Screens><Unmade>" + Screen(type, "C") + Screen("155", "Unregistered") + "</Unmade></r>";
     CQNXMLDocument doc(xml);
     doc.FindElement();
     CObjectList<CVRKScreenBase> screens;
@@ -51,7 +52,8 @@ TEST_F(ScreenList, ReadsTheNamedListAndRefusesScreenTypesThatCannotBeMade) {
     EXPECT_TRUE(problems.empty());
 
     EXPECT_FALSE(ReadXMLScreenList(doc, screens, "Unmade", false, &problems));
-    EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"})) << "a list that cannot be read changes nothing";
+    EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"}))
+        << "a list that cannot be read changes nothing";
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("155"), std::string::npos) << problems[0];
 }
