@@ -1,0 +1,35 @@
+#include "model/VRK7RuntimeModuleManager.h"
+
+#include "common/FileInfoArray.h"
+#include "platform/FileFind.h"
+#include "platform/Prompt.h"
+
+#include <memory>
+
+void CVRK7RuntimeModuleManager::LoadModules(const std::string& folder) {
+    DeleteAll();
+    std::string path = folder;
+    while (path.size() > 1 && IsPathSeparator(path.back()))
+        path.pop_back();
+    const uint32_t attributes = GetFileAttributes(path);
+    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ShowMessage("Invalid Runtime Modules folder: " + path, "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CFileInfoArray files;
+    files.m_noPump = true;
+    files.AddFolder(path + "/", "*.xml", false, CFileInfoArray::noSort, false);
+    for (const CFileInfo& file : files) {
+        auto module = std::make_unique<CVRK7RTMData>();
+        if (module->LoadFromFile(file.GetFilePath()))
+            m_modules.AddTail(module.release());
+    }
+}
+
+CVRK7RTMData* CVRK7RuntimeModuleManager::FindModule(const std::string& name) const {
+    for (size_t i = 0; i < m_modules.GetCount(); ++i) {
+        if (NamesEqualNoCase(m_modules[i]->m_strName, name))
+            return m_modules[i];
+    }
+    return nullptr;
+}
