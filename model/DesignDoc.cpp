@@ -2,6 +2,8 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNGetFileVersionInfo.h"
+#include "common/QNStringSearchReplace.h"
+#include "common/StringOrdering.h"
 #include "model/VRKDocSerializeData.h"
 #include "model/VRKXMLDocumentSerializer.h"
 #include "platform/AppProfile.h"
@@ -73,6 +75,11 @@ void CDesignDoc::LoadManagers() {
 
     m_SessionVarMgr.m_defaultsFile = GetProgramFile(14);
 
+    if (m_LanguageMap.LoadLanguageMap(GetProgramFile(15)))
+        m_LanguageMap.LinkMessageFiles(GetProgramFolder(16));
+    else
+        ShowMessage("Failed to Read Language Map", m_LanguageMap.GetErrorText(), MB_OK | MB_ICONERROR);
+
     if (!m_ActionTemplates.LoadTemplates(GetProgramFolder(17)))
         ShowMessage("Failed to initialize action templates.", "Error", MB_OK | MB_ICONEXCLAMATION);
     m_HelpTopics.LoadTopicMap(GetProgramFile(1), "vrkhelp.chm", GetProgramFile(0));
@@ -117,8 +124,10 @@ void CDesignDoc::DeleteContents() {
     WriteProfileInt("Preferences", "FilterOn", m_nFilterOn);
     m_ArchiveFiles.RemoveAll();
     m_ExternalFiles.RemoveAll();
+    m_ProjectData.SetDefaults();
     m_BeforeInstallingScreens.RemoveAll();
     m_AfterInstallingScreens.RemoveAll();
+    m_Packages.RemoveAll();
     m_SessionVarMgr.DeleteAll();
     m_GlobalIncludes.DeleteAll();
     m_BuildConfigMgr.DeleteAll();
@@ -126,6 +135,7 @@ void CDesignDoc::DeleteContents() {
     m_Fonts.RemoveAll();
     m_BuiltInConstants.DeleteAll();
     m_nBuildRunning = 0;
+    m_DuringInstallingScreens.Reset();
 }
 
 void CDesignDoc::InitNewProject() {
@@ -212,9 +222,13 @@ namespace {
 CVRKDocSerializeData MakeSerializeData(CDesignDoc& doc) {
     CVRKDocSerializeData data;
     data.m_pArchiveFiles = &doc.m_ArchiveFiles;
+    data.m_pDuringScreens = &doc.m_DuringInstallingScreens;
     data.m_pExternalFiles = &doc.m_ExternalFiles;
     data.m_pBeforeScreens = &doc.m_BeforeInstallingScreens;
     data.m_pAfterScreens = &doc.m_AfterInstallingScreens;
+    data.m_pPackages = &doc.m_Packages;
+    data.m_pProjectData = &doc.m_ProjectData;
+    data.m_pInstalledPlugins = &doc.m_ActionPlugins;
     data.m_pLanguages = &doc.m_Languages;
     data.m_pSessionVars = &doc.m_SessionVarMgr;
     data.m_pBuildConfigs = &doc.m_BuildConfigMgr;
@@ -224,6 +238,21 @@ CVRKDocSerializeData MakeSerializeData(CDesignDoc& doc) {
 }
 
 } // namespace
+
+void CDesignDoc::ApplyVersionFixups() {
+    if (m_strLoadedProductVersion == "7.0.0.0" && m_ProjectData.ActionDetailLevel == 0)
+        m_ProjectData.ActionDetailLevel = 1;
+    if (CompareVersionStrings(m_ProjectData.ProjFileSavedVer, "7.0.2.0") > 0)
+        return;
+    // Projects of those versions ended the setup with a bare exit call, which now needs
+    // the reason the user aborted.
+    CQNStringSearchReplace replacer;
+    for (auto* list : {&m_BeforeInstallingScreens, &m_DuringInstallingScreens.GetScreens(), &m_AfterInstallingScreens})
+        for (const auto& screen : *list)
+            for (const auto& event : screen->GetEvents())
+                replacer.ReplaceAllInPlace(event->m_strScript, "Application.Exit()",
+                                           "Application.Exit(EXIT_REASON_USER_ABORTED)", true);
+}
 
 bool CDesignDoc::LoadProjectFile(const std::string& path) {
     CVRKDocSerializeData data = MakeSerializeData(*this);
@@ -241,6 +270,8 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
         } else {
             ShowMessage(serializer.GetErrorText(), "Error Loading Document", MB_OK | MB_ICONERROR);
         }
+    } else {
+        ApplyVersionFixups();
     }
     SetModifiedFlag(false);
     return ok;
@@ -266,7 +297,10 @@ bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
     return serializer.SaveToFile(path);
 }
 
-bool CDesignDoc::OnSaveDocument(const std::string& path) { return SaveProjectFile(path, true); }
+bool CDesignDoc::OnSaveDocument(const std::string& path) {
+    m_ProjectData.ProjFileSavedVer = m_strProgramVersion;
+    return SaveProjectFile(path, true);
+}
 
 bool CDesignDoc::DoSave(const std::string& path, bool replace) {
     std::string name = path;
@@ -337,14 +371,7 @@ bool CDesignDoc::AutoSave() {
 void CDesignDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kMajorVersion << kMinorVersion << std::string(kProductName);
-        m_ArchiveFiles.Serialize(ar);
-        m_ExternalFiles.Serialize(ar);
-        m_BeforeInstallingScreens.Serialize(ar);
-        m_AfterInstallingScreens.Serialize(ar);
-        m_SessionVarMgr.Serialize(ar);
-        m_BuildConfigMgr.Serialize(ar);
-        m_GlobalIncludes.Serialize(ar);
-        m_Languages.Serialize(ar);
+        SerializeItems(ar);
         return;
     }
     uint32_t major = 0, minor = 0;
@@ -359,12 +386,19 @@ void CDesignDoc::Serialize(CArchive& ar) {
         ShowMessage("Unrecognized project file version.", "Error", MB_OK | MB_ICONERROR);
         return;
     }
+    SerializeItems(ar);
+}
+
+void CDesignDoc::SerializeItems(CArchive& ar) {
     m_ArchiveFiles.Serialize(ar);
     m_ExternalFiles.Serialize(ar);
     m_BeforeInstallingScreens.Serialize(ar);
+    m_DuringInstallingScreens.Serialize(ar);
     m_AfterInstallingScreens.Serialize(ar);
+    m_Packages.Serialize(ar);
     m_SessionVarMgr.Serialize(ar);
     m_BuildConfigMgr.Serialize(ar);
+    m_ProjectData.Serialize(ar);
     m_GlobalIncludes.Serialize(ar);
     m_Languages.Serialize(ar);
 }

@@ -11,10 +11,14 @@
 #include "importers/ProjectImportManager.h"
 #include "model/BuiltInConstExpander.h"
 #include "model/DTSessionVarMgr.h"
+#include "model/DuringInstallingScreenData.h"
 #include "model/FontManager.h"
+#include "model/ProjectData.h"
 #include "model/SetupFileData.h"
 #include "model/Undo.h"
 #include "model/VRKLanguageMap.h"
+#include "model/VRKLanguageMapManager.h"
+#include "model/VRKPackage.h"
 #include "platform/ObjectList.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
@@ -92,8 +96,11 @@ public:
     // The project's parts.
     CObjectList<CSetupFileData> m_ArchiveFiles;
     CObjectList<CSetupFileData> m_ExternalFiles;
+    CProjectData m_ProjectData;
     CObjectList<CVRKScreenBase> m_BeforeInstallingScreens;
+    CDuringInstallingScreenData m_DuringInstallingScreens;
     CObjectList<CVRKScreenBase> m_AfterInstallingScreens;
+    CObjectList<CVRKPackage> m_Packages;
     CDTSessionVarMgr m_SessionVarMgr;
     CGlobalIncludeLuaFileManager m_GlobalIncludes;
     CBuildConfigManager m_BuildConfigMgr;
@@ -101,6 +108,7 @@ public:
     CFontManager m_Fonts;
 
     // Program-wide managers, loaded once.
+    CVRKLanguageMapManager m_LanguageMap;
     CBuiltInConstExpander m_BuiltInConstants;
     CPreferences m_Preferences;
     CActionTemplateManager m_ActionTemplates;
@@ -137,6 +145,9 @@ protected:
 private:
     void LoadManagers();
     void LoadFilters();
+    void ApplyVersionFixups();
+    // The archive items after the version header, in stream order.
+    void SerializeItems(CArchive& ar);
     void ShowCodeSigningNotices();
 
     CDesignRunState m_ownRunState;

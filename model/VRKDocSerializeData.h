@@ -5,7 +5,11 @@
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 
+class CActionPluginManager;
+class CDuringInstallingScreenData;
+class CProjectData;
 class CSetupFileData;
+class CVRKPackage;
 class CVRKScreenBase;
 class CVRKLanguageMap;
 class CSessionVariableManager;
@@ -16,13 +20,18 @@ class CVRKDocSerializeData : public CObject {
     VRK_DECLARE_SERIAL(CVRKDocSerializeData)
 public:
     CObjectList<CSetupFileData>* m_pArchiveFiles = nullptr;
+    CDuringInstallingScreenData* m_pDuringScreens = nullptr;
     CObjectList<CSetupFileData>* m_pExternalFiles = nullptr;
     CObjectList<CVRKScreenBase>* m_pBeforeScreens = nullptr;
     CObjectList<CVRKScreenBase>* m_pAfterScreens = nullptr;
+    CObjectList<CVRKPackage>* m_pPackages = nullptr;
+    CProjectData* m_pProjectData = nullptr;
     CObjectList<CVRKLanguageMap>* m_pLanguages = nullptr;
     CSessionVariableManager* m_pSessionVars = nullptr;
     CBuildConfigManager* m_pBuildConfigs = nullptr;
     CGlobalIncludeLuaFileManager* m_pIncludes = nullptr;
     // The program version written as ProductVersion.
     std::string m_strProgramVersion;
+    // The installed action plug-ins, whose files the project's plug-ins take when read.
+    const CActionPluginManager* m_pInstalledPlugins = nullptr;
 };

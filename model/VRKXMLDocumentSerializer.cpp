@@ -2,13 +2,14 @@
 
 #include "build/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/ScreenFactory.h"
+#include "model/DuringInstallingScreenData.h"
+#include "model/ProjectData.h"
 #include "model/SessionVariableManager.h"
 #include "model/SetupFileData.h"
 #include "model/VRKDocSerializeData.h"
 #include "model/VRKLanguageMap.h"
-#include "model/XMLValues.h"
-#include "screens/VRKScreenBase.h"
+#include "model/VRKPackage.h"
+#include "model/XMLRecordLists.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <sys/stat.h>
@@ -163,21 +164,32 @@ bool CVRKXMLDocumentSerializer::WriteDocument(CQNXMLDocument& doc) {
         return false;
 
     CVRKDocSerializeData& d = *m_pData;
-    if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
+    if (!d.m_pArchiveFiles)
         return Fail(kBadFileList);
     auto writeFile = [&](const CSetupFileData& file) { return file.WriteXML(doc); };
-    if (!WriteList(doc, "ArchiveFiles", *d.m_pArchiveFiles, writeFile) ||
-        !WriteList(doc, "ExternalFiles", *d.m_pExternalFiles, writeFile))
+    if (!WriteList(doc, "ArchiveFiles", *d.m_pArchiveFiles, writeFile))
         return false;
-    if (!d.m_pBeforeScreens || !d.m_pAfterScreens)
+    if (!d.m_pExternalFiles)
+        return Fail(kBadFileList);
+    if (!WriteList(doc, "ExternalFiles", *d.m_pExternalFiles, writeFile))
+        return false;
+    if (!d.m_pBeforeScreens)
         return Fail("Invalid screen list pointer.");
-    // A screen's own writer reports nothing that stops the file.
-    auto writeScreen = [&](CVRKScreenBase& screen) {
-        screen.WriteXML(doc, 1);
-        return true;
-    };
-    if (!WriteList(doc, "BeforeInstallingScreens", *d.m_pBeforeScreens, writeScreen) ||
-        !WriteList(doc, "AfterInstallingScreens", *d.m_pAfterScreens, writeScreen))
+    WriteXMLScreenList(doc, *d.m_pBeforeScreens, "BeforeInstallingScreens");
+    if (!d.m_pDuringScreens)
+        return Fail("Invalid during install screens list pointer.");
+    if (!d.m_pDuringScreens->WriteXML(doc))
+        return false;
+    if (!d.m_pAfterScreens)
+        return Fail("Invalid screen list pointer.");
+    WriteXMLScreenList(doc, *d.m_pAfterScreens, "AfterInstallingScreens");
+    if (!d.m_pPackages)
+        return Fail("Invalid package list pointer.");
+    if (!WriteList(doc, "Packages", *d.m_pPackages, [&](const CVRKPackage& package) { return package.WriteXML(doc); }))
+        return false;
+    if (!d.m_pProjectData)
+        return Fail("Invalid project data pointer.");
+    if (!d.m_pProjectData->WriteXML(doc))
         return false;
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");
@@ -225,40 +237,39 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
         return false;
 
     CVRKDocSerializeData& d = *m_pData;
+    if (!d.m_pProjectData)
+        return Fail("Invalid project data pointer.");
+    XMLReadProblems problems;
+    const std::string version = m_strProductVersion;
+    if (!d.m_pProjectData->ReadXML(doc, {version, d.m_pInstalledPlugins, &problems}))
+        return Fail(problems.empty() ? "Failed to read the project data." : problems.back());
+    doc.ResetToTop();
+    doc.FindElement(kRootName);
+
     if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
         return Fail(kBadFileList);
-    const std::string version = m_strProductVersion;
     auto readFile = [&](CSetupFileData& file) { return file.ReadXML(doc, version); };
     ReadList(doc, "ArchiveFiles", "FileData", *d.m_pArchiveFiles, readFile);
     ReadList(doc, "ExternalFiles", "FileData", *d.m_pExternalFiles, readFile);
 
+    // A screen list holding a screen type this program cannot make is refused whole: dropping
+    // the screen would lose it at the next save.
     if (!d.m_pBeforeScreens || !d.m_pAfterScreens)
         return Fail("Invalid screen list pointer.");
-    for (auto [wrapper, list] : {std::pair{"BeforeInstallingScreens", d.m_pBeforeScreens},
-                                 std::pair{"AfterInstallingScreens", d.m_pAfterScreens}}) {
-        list->RemoveAll();
-        if (!EnterSection(doc, wrapper))
-            continue;
-        while (doc.FindChildElement("Screen")) {
-            doc.EnterElement();
-            uint32_t type = 0;
-            const bool hasType = ReadXMLUInt(doc, "Type", type);
-            doc.LeaveElement();
-            // Numbers that are no screen type are skipped; a real type this program cannot
-            // create would be lost by the next save, so the project is refused instead.
-            if (!hasType || !IsScreenTypeNumber(type))
-                continue;
-            std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type, false));
-            if (!screen) {
-                doc.LeaveElement();
-                return Fail("The project holds a screen of type " + std::to_string(type) +
-                            " that this version cannot read.");
-            }
-            if (screen->ReadXML(doc, 1))
-                list->AddTail(screen.release());
-        }
-        doc.LeaveElement();
-    }
+    if (!ReadXMLScreenList(doc, *d.m_pBeforeScreens, "BeforeInstallingScreens", false, &problems))
+        return Fail(problems.back());
+    if (!d.m_pDuringScreens)
+        return Fail("Invalid during install screens list pointer.");
+    d.m_pDuringScreens->Reset();
+    doc.ResetChildPosition();
+    if (!d.m_pDuringScreens->ReadXML(doc))
+        return Fail(d.m_pDuringScreens->GetErrorText());
+    if (!ReadXMLScreenList(doc, *d.m_pAfterScreens, "AfterInstallingScreens", false, &problems))
+        return Fail(problems.back());
+
+    if (!d.m_pPackages)
+        return Fail("Invalid package list pointer.");
+    ReadList(doc, "Packages", "Package", *d.m_pPackages, [&](CVRKPackage& package) { return package.ReadXML(doc); });
 
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");

@@ -36,6 +36,18 @@ void FillProject(CDesignDoc& doc) {
         screen->GetEvents().AddTail(new CQNEvent("On Next", "Screen.Next();", ""));
         list->AddTail(screen);
     }
+    auto* progress = new CDocTestScreen;
+    progress->SetName("Copying");
+    doc.m_DuringInstallingScreens.GetScreens().AddTail(progress);
+    for (const char* id : {"Core", "Extras"}) {
+        auto* package = new CVRKPackage;
+        package->m_strID = id;
+        doc.m_Packages.AddTail(package);
+    }
+    doc.m_ProjectData.ProjFileDesc = "Every section";
+    doc.m_ProjectData.ActionDetailLevel = 2;
+    doc.m_ProjectData.ProjFileCreatedVer = "9.0.0.0";
+    doc.m_ProjectData.ProjFileSavedVer = "9.0.0.0";
     doc.m_SessionVarMgr.LoadDefaults();
     doc.m_SessionVarMgr.SetVariable("%ProductName%", "Caf\xE9 Tools", 10);
     doc.m_SessionVarMgr.SetVariable("%CompanyName%", "Example & Sons", 10);
@@ -80,6 +92,9 @@ TEST_F(DocumentTest, FullProjectFileLoadsAndSavesBackByteIdentical) {
     EXPECT_EQ(Doc().m_ExternalFiles.GetCount(), 1u);
     EXPECT_EQ(Doc().m_BeforeInstallingScreens.GetCount(), 2u);
     EXPECT_EQ(Doc().m_AfterInstallingScreens.GetCount(), 1u);
+    EXPECT_EQ(Doc().m_DuringInstallingScreens.GetScreens().GetCount(), 1u);
+    EXPECT_EQ(Doc().m_Packages.GetCount(), 2u);
+    EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, "Every section");
     EXPECT_EQ(Doc().m_BuildConfigMgr.GetConfigs().GetCount(), 2u);
     EXPECT_EQ(Doc().m_Languages.GetCount(), 1u);
     EXPECT_EQ(Doc().m_GlobalIncludes.GetFiles().GetCount(), 1u);
@@ -129,13 +144,14 @@ TEST_F(DocumentTest, ArchiveFormStoresLoadsAndStoresTheSameBytes) {
 TEST_F(DocumentTest, EmptyProjectArchiveHoldsZeroCountsAndLoadsBackEmpty) {
     Doc().DeleteContents();
     const std::vector<uint8_t> bytes = Store(Doc());
-    // After the header, the four lists before the session variables are empty counts.
-    const std::vector<uint8_t> counts = {0, 0, 0, 0, 0, 0, 0, 0};
+    // After the header, the first three lists are empty counts.
+    const std::vector<uint8_t> counts = {0, 0, 0, 0, 0, 0};
     ASSERT_GE(bytes.size(), 16u + counts.size());
     EXPECT_TRUE(std::equal(counts.begin(), counts.end(), bytes.begin() + 16));
     LoadInto(Doc(), bytes);
     EXPECT_TRUE(Doc().m_ArchiveFiles.IsEmpty());
     EXPECT_TRUE(Doc().m_BeforeInstallingScreens.IsEmpty());
+    EXPECT_TRUE(Doc().m_Packages.IsEmpty());
     EXPECT_EQ(Store(Doc()), bytes);
 }
 
@@ -178,20 +194,30 @@ TEST_F(DocumentTest, BuildCopyKeepsTheProjectAsItWasAtTheHandOff) {
     ar >> major >> minor >> product;
     CObjectList<CSetupFileData> archiveFiles, externalFiles;
     CObjectList<CVRKScreenBase> before, after;
+    CDuringInstallingScreenData during;
+    CObjectList<CVRKPackage> packages;
     CSessionVariableManager vars;
     CBuildConfigManager configs;
+    CProjectData projectData;
     CGlobalIncludeLuaFileManager includes;
     CObjectList<CVRKLanguageMap> languages;
     archiveFiles.Serialize(ar);
     externalFiles.Serialize(ar);
     before.Serialize(ar);
+    during.Serialize(ar);
     after.Serialize(ar);
+    packages.Serialize(ar);
     vars.Serialize(ar);
     configs.Serialize(ar);
+    projectData.Serialize(ar);
     includes.Serialize(ar);
     languages.Serialize(ar);
     EXPECT_EQ(ar.Remaining(), 0u);
     EXPECT_EQ(configs.GetConfigs().GetCount(), 2u);
+    ASSERT_EQ(packages.GetCount(), 2u);
+    EXPECT_EQ(packages[1]->m_strID, "Extras");
+    EXPECT_EQ(during.GetScreens().GetCount(), 1u);
+    EXPECT_EQ(projectData.ProjFileDesc, "Every section");
     ASSERT_EQ(languages.GetCount(), 1u);
     EXPECT_EQ(languages[0]->m_strName, "English");
 }
@@ -469,4 +495,41 @@ TEST_F(DocumentTest, BrokenUserFiltersFallBackToTheDefaultsAndStayForTheUserToMe
     EXPECT_TRUE(SawMessage("Failed to initialize user filters: " + user, ""));
     EXPECT_FALSE(doc.m_Filters.GetFilters().IsEmpty());
     EXPECT_EQ(ReadBytes(user), "<not a filters file");
+}
+
+TEST_F(DocumentTest, OlderProjectsGetTheirVersionFixUps) {
+    struct Case {
+        const char* productVersion;
+        const char* savedVersion;
+        int detailLevel;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"7.0.0.0", "7.0.2.0", 1, "Application.Exit(EXIT_REASON_USER_ABORTED);"},
+        {"7.0.0.1", "7.0.2.1", 0, "Application.Exit();"},
+        {"9.0.0.0", "", 0, "Application.Exit(EXIT_REASON_USER_ABORTED);"},
+    };
+    for (const Case& c : cases) {
+        FillProject(Doc());
+        Doc().m_ProjectData.ActionDetailLevel = 0;
+        Doc().m_ProjectData.ProjFileSavedVer = c.savedVersion;
+        Doc().m_DuringInstallingScreens.GetScreens()[0]->GetEvents().AddTail(new CQNEvent("On Cancel", "Application.Exit();", ""));
+        std::string text;
+        const std::string path = m_t / "old.vrk";
+        ASSERT_TRUE(Doc().WriteProjectFileCopy(path));
+        text = ReadBytes(path);
+        text.replace(text.find("<ProductVersion>9.0.0.0"), 23, std::string("<ProductVersion>") + c.productVersion);
+        m_t.Write("old.vrk", text);
+        ASSERT_TRUE(Doc().OnOpenDocument(path)) << c.productVersion;
+        EXPECT_EQ(Doc().m_ProjectData.ActionDetailLevel, c.detailLevel) << c.productVersion;
+        EXPECT_EQ(Doc().m_DuringInstallingScreens.GetScreens()[0]->FindEvent("On Cancel")->m_strScript, c.script)
+            << c.savedVersion;
+    }
+}
+
+TEST_F(DocumentTest, SaveRecordsTheProgramVersionAsTheSavingVersion) {
+    FillProject(Doc());
+    Doc().m_ProjectData.ProjFileSavedVer = "7.0.0.0";
+    ASSERT_TRUE(Doc().DoSave(m_t / "p.vrk"));
+    EXPECT_EQ(Doc().m_ProjectData.ProjFileSavedVer, Doc().m_strProgramVersion);
 }

@@ -94,7 +94,7 @@ TEST_F(ProjectFileTest, ScreenTypesNoProgramKnowsAreSkippedButKnownUnavailableOn
     unavailable.replace(first, 16, "<Type>105</Type>");
     std::string error;
     EXPECT_FALSE(Read(unavailable, &error));
-    EXPECT_EQ(error, "The project holds a screen of type 105 that this version cannot read.");
+    EXPECT_EQ(error, "Screen type 105 is not available, so the screen list cannot be read.");
 }
 
 TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
@@ -121,7 +121,10 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
     for (const Case& c : cases) {
         CVRKDocSerializeData data;
         data.m_pArchiveFiles = &Doc().m_ArchiveFiles;
+        data.m_pDuringScreens = &Doc().m_DuringInstallingScreens;
         data.m_pExternalFiles = &Doc().m_ExternalFiles;
+        data.m_pPackages = &Doc().m_Packages;
+        data.m_pProjectData = &Doc().m_ProjectData;
         data.m_pBeforeScreens = &Doc().m_BeforeInstallingScreens;
         data.m_pAfterScreens = &Doc().m_AfterInstallingScreens;
         data.m_pLanguages = &Doc().m_Languages;
