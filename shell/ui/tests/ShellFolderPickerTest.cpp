@@ -1,0 +1,28 @@
+#include "platform/tests/TempFolder.h"
+#include "platform/qt/ModalDriver.h"
+#include "shell/ui/ShellFolderDialog.h"
+#include "shell/ui/ShellFolderPicker.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(ShellFolderPicker, AnswersWithTheChosenFolderOrTheCancel) {
+    CTempFolder temp;
+    const std::string themes = temp.MakeFolder("Themes");
+    CShellFolderPicker picker;
+    CFolderPickerScope scope(&picker);
+
+    std::string chosen = "unchanged";
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CShellFolderDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->OkButton()->click();
+    });
+    EXPECT_EQ(CFolderPicker::Current()->Pick("Select Theme Folder", themes, 0x351, chosen), IDOK);
+    EXPECT_EQ(chosen, themes);
+
+    chosen = "unchanged";
+    WhenModalShown([&](QWidget* modal) { SendKey(modal, Qt::Key_Escape); });
+    EXPECT_EQ(picker.Pick("Select Theme Folder", themes, 0x351, chosen), CFolderPicker::kUserCancelled);
+    EXPECT_EQ(chosen, "unchanged");
+}
