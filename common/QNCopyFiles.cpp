@@ -272,6 +272,13 @@ bool CQNCopyFiles::CopyOneFile(const std::string& source, const std::string& des
         takeOffTotal();
         return true;
     }
+    // A file copied onto itself is left as it is: with MOVE it would otherwise be deleted.
+    CFindData from, to;
+    if (GetFindData(source, from) && GetFindData(destination, to) && from.volume == to.volume &&
+        from.fileIndex == to.fileIndex) {
+        takeOffTotal();
+        return true;
+    }
     const uint32_t existing = GetFileAttributes(destination);
     if (existing != INVALID_FILE_ATTRIBUTES) {
         if (!m_bOverwrite) {

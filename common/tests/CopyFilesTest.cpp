@@ -227,6 +227,16 @@ TEST_F(CopyFiles, MoveRemovesEmptiedSubfoldersButNeverTheSourceFolder) {
     EXPECT_TRUE(fs::is_directory(m_temp / "A"));
 }
 
+TEST_F(CopyFiles, MovingAFileOntoItselfKeepsIt) {
+    CQNCopyFiles move;
+    move.m_strSource = A("a.txt");
+    move.m_strDestination = m_temp / "a/";
+    move.m_bMove = true;
+    move.m_bOverwrite = true;
+    EXPECT_EQ(move.CopyFiles(), 0);
+    EXPECT_EQ(ReadAll(A("a.txt")), "alpha");
+}
+
 TEST_F(CopyFiles, HiddenFilesAndExclusionsAreLeftOut) {
     CQNCopyFiles copy;
     copy.m_strSource = A("*.*");
