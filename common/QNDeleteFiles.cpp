@@ -172,8 +172,9 @@ void CQNDeleteFiles::RemoveEmptyFolder(const std::string& filePath) {
     SplitFolderAndName(WithSlashes(filePath), folder, name);
     TrimSeparators(folder);
     const std::string sourceFolder = SourceFolder();
-    if (!folder.empty() && !NamesEqualNoCase(folder, sourceFolder) &&
-        (GetFileAttributes(folder) & FILE_ATTRIBUTE_DIRECTORY) && GetFileAttributes(folder) != INVALID_FILE_ATTRIBUTES)
+    const uint32_t attributes = GetFileAttributes(folder);
+    if (!folder.empty() && !NamesEqualNoCase(folder, sourceFolder) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
         RemoveDirectory(folder);
 }
 
