@@ -2,6 +2,8 @@
 #include "common/QNXMLDocument.h"
 #include "model/SessionVariableManager.h"
 
+#include "platform/tests/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,19 +120,6 @@ bool ReadProject(CProjectData& p, const std::string& xml, XMLReadProblems* probl
     return p.ReadXML(doc, context);
 }
 
-std::vector<uint8_t> Store(CObject& object) {
-    std::vector<uint8_t> bytes;
-    CArchive ar(bytes, CArchive::store);
-    object.Serialize(ar);
-    return bytes;
-}
-
-void Load(CObject& object, std::vector<uint8_t> bytes) {
-    CArchive ar(bytes, CArchive::load);
-    object.Serialize(ar);
-    EXPECT_EQ(ar.Remaining(), 0u);
-}
-
 std::vector<std::string> EventNames(const CProjectData& p) {
     std::vector<std::string> names;
     for (const auto& event : p.Events)
@@ -185,13 +174,13 @@ TEST(ProjectData, XmlFormKeepsTheFileOrderOfItsSections) {
 TEST(ProjectData, EveryFieldRoundTripsThroughTheArchiveExceptThePrivilegeLevel) {
     CProjectData original;
     FillEveryField(original);
-    const std::vector<uint8_t> bytes = Store(original);
+    const std::vector<uint8_t> bytes = StoreObject(original);
 
     CProjectData loaded;
     loaded.UserPrivilegeLevel = 0;
     loaded.PrimerFiles.AddTail(new CPrimerFile);
-    Load(loaded, bytes);
-    EXPECT_EQ(Store(loaded), bytes);
+    EXPECT_EQ(LoadObject(loaded, bytes), 0u);
+    EXPECT_EQ(StoreObject(loaded), bytes);
     EXPECT_EQ(loaded.UserPrivilegeLevel, 0) << "an undo step or the build copy must not change it";
     EXPECT_EQ(loaded.PrimerFiles.GetCount(), 1u) << "the list is emptied before it is loaded";
     // The XML forms agree apart from the privilege level, which the archive does not carry.
@@ -202,7 +191,7 @@ TEST(ProjectData, EveryFieldRoundTripsThroughTheArchiveExceptThePrivilegeLevel) 
 TEST(ProjectData, ArchiveStartsWithItsVersionAndLogSettings) {
     CProjectData p;
     p.Filename = "L";
-    const std::vector<uint8_t> bytes = Store(p);
+    const std::vector<uint8_t> bytes = StoreObject(p);
     const std::vector<uint8_t> head = {1,
                                        0,
                                        0,

@@ -1,6 +1,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/SessionVariableManager.h"
 #include "model/SetupFileData.h"
+#include "platform/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,25 +106,6 @@ protected:
     }
 };
 
-// Appends integers little-endian and strings in the archive's short form.
-struct Bytes {
-    std::vector<uint8_t> v;
-    Bytes& u8(uint8_t x) {
-        v.push_back(x);
-        return *this;
-    }
-    Bytes& le(uint64_t x, int n) {
-        for (int i = 0; i < n; ++i)
-            v.push_back(uint8_t(x >> (8 * i)));
-        return *this;
-    }
-    Bytes& str(const std::string& s) {
-        v.push_back(uint8_t(s.size()));
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
 } // namespace
 
 TEST_F(SetupFileData, EveryFieldRoundTripsThroughXmlByteForByte) {
@@ -205,34 +187,34 @@ TEST_F(SetupFileData, DefaultArchiveBytesFollowTheRecordOrder) {
     CArchive out(buffer, CArchive::store);
     entry.Serialize(out);
 
-    Bytes g;
-    g.le(1, 4).u8(0);                           // version, FldRef
-    for (int i = 0; i < 6; ++i)                 // FullName .. Desc
-        g.str("");
-    g.u8(1).u8(0);                              // Recurse, MatchMode
-    g.le(0, 8).u8(0);                           // Size, Attrib
-    for (int i = 0; i < 3; ++i)                 // the three times
-        g.le(0x8000000A, 4).le(0, 8);
-    g.u8(0);                                    // UseTrueVer
-    for (int i = 0; i < 6; ++i)                 // version and date halves
-        g.le(0, 4);
-    g.str("");                                  // Dest
-    g.u8(1);                                    // Overwrite
-    for (int i = 0; i < 10; ++i)                // Backup .. SCCust
-        g.u8(0);
-    for (int i = 0; i < 5; ++i)                 // CustSCPath, SCComment, SCDesc, SCArgs, SCWork
-        g.str("");
-    g.u8(0).str("").le(0, 4).u8(0).le(0, 2);    // icon
-    g.u8(0).str("");                            // RegTTF, TTFName
-    g.u8(0).u8(0).u8(0).u8(1).u8(1).le(0, 4);   // RegOCX, RegTLB, SupInUse, Compress, UseOrigAttr, Attr
-    g.u8(0).le(1000, 4).u8(0).u8(0);            // NoCRC, InstallOrder, NoRemove, Shared
-    g.le(16, 2);                                // OSCond: every OS
+    CArchiveBytes g;
+    g.I32(1).Byte(0);                                  // version, FldRef
+    for (int i = 0; i < 6; ++i)                        // FullName .. Desc
+        g.Str("");
+    g.Byte(1).Byte(0);                                 // Recurse, MatchMode
+    g.U64(0).Byte(0);                                  // Size, Attrib
+    for (int i = 0; i < 3; ++i)                        // the three times
+        g.U32(0x8000000A).U64(0);
+    g.Byte(0);                                         // UseTrueVer
+    for (int i = 0; i < 6; ++i)                        // version and date halves
+        g.U32(0);
+    g.Str("");                                         // Dest
+    g.Byte(1);                                         // Overwrite
+    for (int i = 0; i < 10; ++i)                       // Backup .. SCCust
+        g.Byte(0);
+    for (int i = 0; i < 5; ++i)                        // CustSCPath, SCComment, SCDesc, SCArgs, SCWork
+        g.Str("");
+    g.Byte(0).Str("").U32(0).Byte(0).U16(0);           // icon
+    g.Byte(0).Str("");                                 // RegTTF, TTFName
+    g.Byte(0).Byte(0).Byte(0).Byte(1).Byte(1).U32(0);  // RegOCX, RegTLB, SupInUse, Compress, UseOrigAttr, Attr
+    g.Byte(0).I32(1000).Byte(0).Byte(0);               // NoCRC, InstallOrder, NoRemove, Shared
+    g.Count(16);                                       // OSCond: every OS
     for (uint16_t w : entry.OSCond)
-        g.le(w, 2);
-    g.str("").le(1, 2).str("All");              // RTCond, BuildConfigs
-    g.str("None").le(0, 2);                     // Package, Packages
-    g.str("").le(0, 8).le(0, 4).u8(0);          // Notes, CompSize, CRC, StoreOnly
-    EXPECT_EQ(buffer, g.v);
+        g.U16(w);
+    g.Str("").Count(1).Str("All");                     // RTCond, BuildConfigs
+    g.Str("None").Count(0);                            // Package, Packages
+    g.Str("").U64(0).U32(0).Byte(0);                   // Notes, CompSize, CRC, StoreOnly
+    EXPECT_EQ(buffer, g.Bytes());
     EXPECT_EQ(entry.OSCond[0], 0x8000);
 }
 

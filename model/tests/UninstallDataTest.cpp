@@ -3,7 +3,7 @@
 #include "model/ProjectData.h"
 #include "model/ScreenFactory.h"
 #include "model/SessionVariableManager.h"
-#include "screens/tests/ArchiveBytes.h"
+#include "platform/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,10 @@
 #include "screens/VRKScreenBase.h"
-#include "screens/tests/ArchiveBytes.h"
+#include "platform/tests/ArchiveBytes.h"
 #include "screens/tests/TestScreenParts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<uint8_t> Store(CObject& object) {
-    std::vector<uint8_t> bytes;
-    CArchive ar(bytes, CArchive::store);
-    object.Serialize(ar);
-    return bytes;
-}
-
-void Load(CObject& object, std::vector<uint8_t> bytes) {
-    CArchive ar(bytes, CArchive::load);
-    object.Serialize(ar);
-}
 
 // A screen with one of everything: a control, an event and a message table.
 void Fill(CVRKScreenBase& screen) {
@@ -51,7 +39,7 @@ std::vector<uint8_t> ExpectedBytes(const CVRKScreenBase& screen, uint32_t events
     b.Count(1).NewClass("CVRKLanguageFile").I32(1);
     b.I32(1).Str("English").Str("").I32(0).I32(0).I32(1).I32(9).Count(1).Byte(1);
     b.Count(1).NewClass("CVRKMessageID").I32(1).Str("IDS_HEADER_TEXT").Str("Hi");
-    b.Append(Store(style));
+    b.Append(StoreObject(style));
     return b.Bytes();
 }
 
@@ -60,16 +48,16 @@ std::vector<uint8_t> ExpectedBytes(const CVRKScreenBase& screen, uint32_t events
 TEST(ScreenArchive, RecordFollowsTheFieldOrderAndReadsBackEqual) {
     CVRKScreenBase screen;
     Fill(screen);
-    const std::vector<uint8_t> bytes = Store(screen);
+    const std::vector<uint8_t> bytes = StoreObject(screen);
     EXPECT_EQ(bytes, ExpectedBytes(screen, 7, 3));
 
     CVRKScreenBase back;
-    Load(back, bytes);
+    LoadObject(back, bytes);
     EXPECT_EQ(back.GetName(), "Ready");
     EXPECT_EQ(back.GetLastPropertyPage(), 3u);
     ASSERT_EQ(back.GetControls().GetCount(), 1u);
     EXPECT_EQ(back.GetControls()[0]->GetScreen(), &back);
-    EXPECT_EQ(Store(back), bytes);
+    EXPECT_EQ(StoreObject(back), bytes);
 }
 
 TEST(ScreenArchive, PageStatesAreZeroWhileBuilding) {
@@ -77,7 +65,7 @@ TEST(ScreenArchive, PageStatesAreZeroWhileBuilding) {
     project.m_building = true;
     CVRKScreenBase screen;
     Fill(screen);
-    EXPECT_EQ(Store(screen), ExpectedBytes(screen, 0, 0));
+    EXPECT_EQ(StoreObject(screen), ExpectedBytes(screen, 0, 0));
     EXPECT_EQ(screen.GetLastEventsPageState(), 7u) << "the screen itself keeps them";
 }
 
@@ -89,12 +77,12 @@ TEST(ScreenArchive, LoadingReplacesListsAndRebuildsDefaultEvents) {
     CVRKScreenBase saved;
     Fill(saved);
     saved.GetEvents().RemoveAll();
-    const std::vector<uint8_t> bytes = Store(saved);
+    const std::vector<uint8_t> bytes = StoreObject(saved);
 
     CNextScreen screen;
     screen.AddControl(new CTestCtrl(CTRL_TYPE_EDIT));
     screen.GetEvents().AddTail(new CQNEvent("On Exit", "", ""));
-    Load(screen, bytes);
+    LoadObject(screen, bytes);
     ASSERT_EQ(screen.GetControls().GetCount(), 1u);
     EXPECT_EQ(screen.GetControls()[0]->GetType(), CTRL_TYPE_BUTTON);
     ASSERT_EQ(screen.GetEvents().GetCount(), 1u);
@@ -104,11 +92,11 @@ TEST(ScreenArchive, LoadingReplacesListsAndRebuildsDefaultEvents) {
 TEST(ScreenArchive, TruncatedRecordRaisesEndOfFile) {
     CVRKScreenBase screen;
     Fill(screen);
-    const std::vector<uint8_t> bytes = Store(screen);
+    const std::vector<uint8_t> bytes = StoreObject(screen);
     for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 1}) {
         CVRKScreenBase back;
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));
-        EXPECT_THROW(Load(back, part), CArchiveException) << "cut at " << cut;
+        EXPECT_THROW(LoadObject(back, part), CArchiveException) << "cut at " << cut;
     }
 }
 
@@ -117,5 +105,5 @@ TEST(ScreenArchive, SubLanguageCountBeyondTheDataIsRefused) {
     const std::vector<uint8_t> bytes =
         CArchiveBytes().I32(1).Str("X").Str("").I32(0).I32(0).I32(0).I32(9).U16(0xFFFF).I32(0x7FFFFFFF).Bytes();
     CVRKLanguageMap language;
-    EXPECT_THROW(Load(language, bytes), CArchiveException);
+    EXPECT_THROW(LoadObject(language, bytes), CArchiveException);
 }

@@ -1,17 +1,10 @@
 #include "common/QNXMLDocument.h"
 #include "screens/StyleData.h"
-#include "screens/tests/ArchiveBytes.h"
+#include "platform/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<uint8_t> Store(CObject& object) {
-    std::vector<uint8_t> bytes;
-    CArchive ar(bytes, CArchive::store);
-    object.Serialize(ar);
-    return bytes;
-}
 
 std::string WriteStyle(const CStyleData& style) {
     CQNXMLDocument doc;
@@ -60,20 +53,20 @@ TEST(StyleData, ArchiveRecordFollowsTheFieldOrder) {
         expected.I32(int32_t(color));
     expected.I32(0);
     for (CQNFont& font : style.m_fonts)
-        expected.Append(Store(font));
+        expected.Append(StoreObject(font));
     expected.Str("top.png").Str("").Str("").I32(0).I32(1).I32(1);
     expected.I32(1).I32(0).I32(15).I32(15).I32(15).I32(15);
     expected.I32(1).I32(1).I32(15).I32(15).I32(30).I32(15);
     expected.I32(1).I32(2).I32(15).I32(15).I32(15).I32(15);
     expected.I32(10).I32(10).I32(497).I32(362);
-    const std::vector<uint8_t> bytes = Store(style);
+    const std::vector<uint8_t> bytes = StoreObject(style);
     EXPECT_EQ(bytes, expected.Bytes());
 
     CStyleData back;
     std::vector<uint8_t> copy = bytes;
     CArchive load(copy, CArchive::load);
     back.Serialize(load);
-    EXPECT_EQ(Store(back), bytes);
+    EXPECT_EQ(StoreObject(back), bytes);
 }
 
 TEST(StyleData, XmlRoundTripGivesEqualFields) {
@@ -86,19 +79,19 @@ TEST(StyleData, XmlRoundTripGivesEqualFields) {
     CStyleData back;
     back.m_nScreenWidth = 1;
     ASSERT_EQ(ReadStyle(back, WriteStyle(style)), 1);
-    EXPECT_EQ(Store(back), Store(style));
+    EXPECT_EQ(StoreObject(back), StoreObject(style));
 }
 
 TEST(StyleData, ReaderChangesOnlyWhatTheElementHolds) {
     CStyleData style;
-    const std::vector<uint8_t> defaults = Store(style);
+    const std::vector<uint8_t> defaults = StoreObject(style);
     ASSERT_EQ(ReadStyle(style, "<T><StyleData><ScreenW>600</ScreenW></StyleData></T>"), 1);
     EXPECT_EQ(style.m_nScreenWidth, 600);
     style.m_nScreenWidth = 497;
-    EXPECT_EQ(Store(style), defaults);
+    EXPECT_EQ(StoreObject(style), defaults);
 
     EXPECT_EQ(ReadStyle(style, "<T><Other/></T>"), 0);
-    EXPECT_EQ(Store(style), defaults);
+    EXPECT_EQ(StoreObject(style), defaults);
 }
 
 TEST(StyleData, MarginRecordsGoByKindAndTheLastOfAKindWins) {

@@ -1,6 +1,9 @@
 // Builds expected archive bytes field by field, in the framework's encoding, so that a test
-// states a record's layout in the order the record is written.
+// states a record's layout in the order the record is written; and stores or loads one
+// object's own archive form.
 #pragma once
+
+#include "platform/Archive.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +19,12 @@ public:
     CArchiveBytes& U16(uint16_t v) {
         m_bytes.push_back(uint8_t(v));
         m_bytes.push_back(uint8_t(v >> 8));
+        return *this;
+    }
+    CArchiveBytes& U32(uint32_t v) { return I32(int32_t(v)); }
+    CArchiveBytes& U64(uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            m_bytes.push_back(uint8_t(v >> (8 * i)));
         return *this;
     }
     CArchiveBytes& Byte(uint8_t v) {
@@ -44,3 +53,18 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+// The object's own archive form.
+inline std::vector<uint8_t> StoreObject(CObject& object) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(bytes, CArchive::store);
+    object.Serialize(ar);
+    return bytes;
+}
+
+// Loads the object from its archive form; returns the bytes left unread.
+inline size_t LoadObject(CObject& object, std::vector<uint8_t> bytes) {
+    CArchive ar(bytes, CArchive::load);
+    object.Serialize(ar);
+    return ar.Remaining();
+}
