@@ -458,7 +458,7 @@ bool CQNXMLDocument::StepPredicateHolds(uint32_t pos, std::string_view predicate
     return FindSibling(Elem(pos).iElemChild, child.c_str()) != 0;
 }
 
-uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path) const {
+uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path, bool onlyStart) const {
     const size_t slash = path.find('/');
     std::string_view step = path.substr(0, slash);
     const std::string_view rest =
@@ -479,7 +479,7 @@ uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path) cons
         if (nth < 1)
             return 0;
     }
-    for (uint32_t pos = start; pos; pos = Elem(pos).iElemNext) {
+    for (uint32_t pos = start; pos; pos = onlyStart ? 0 : Elem(pos).iElemNext) {
         if (!any && !NameEquals(TagNameView(pos), step, ignoreCase))
             continue;
         if (nth) {
@@ -510,7 +510,9 @@ uint32_t CQNXMLDocument::LocateElement(uint32_t start, uint32_t scope, const cha
             return 0;
         for (uint32_t pos = scope && Elem(scope).iElemChild ? Elem(scope).iElemChild : start; pos;
              pos = NextInDocument(pos))
-            if (ResolvePath(pos, path) == pos)
+            // Each element is tested alone: testing its later siblings too would make the
+            // search quadratic in a long list.
+            if (ResolvePath(pos, path, true) == pos)
                 return pos;
         return 0;
     }

@@ -295,7 +295,8 @@ private:
     uint32_t FindSibling(uint32_t first, const char* name) const;
     uint32_t NextInDocument(uint32_t pos) const;
     bool StepPredicateHolds(uint32_t pos, std::string_view predicate) const;
-    uint32_t ResolvePath(uint32_t start, std::string_view path) const;
+    // With onlyStart, the first step is tested on start alone, not on the siblings after it.
+    uint32_t ResolvePath(uint32_t start, std::string_view path, bool onlyStart = false) const;
     uint32_t LocateElement(uint32_t start, uint32_t scope, const char* name) const;
     void LinkAfter(uint32_t pos, uint32_t parent, uint32_t after);
     void Unlink(uint32_t pos);
