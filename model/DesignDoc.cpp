@@ -128,6 +128,7 @@ void CDesignDoc::DeleteContents() {
     m_BeforeInstallingScreens.RemoveAll();
     m_AfterInstallingScreens.RemoveAll();
     m_Packages.RemoveAll();
+    m_UninstallData.RemoveAll();
     m_SessionVarMgr.DeleteAll();
     m_GlobalIncludes.DeleteAll();
     m_BuildConfigMgr.DeleteAll();
@@ -227,6 +228,7 @@ CVRKDocSerializeData MakeSerializeData(CDesignDoc& doc) {
     data.m_pBeforeScreens = &doc.m_BeforeInstallingScreens;
     data.m_pAfterScreens = &doc.m_AfterInstallingScreens;
     data.m_pPackages = &doc.m_Packages;
+    data.m_pUninstallData = &doc.m_UninstallData;
     data.m_pProjectData = &doc.m_ProjectData;
     data.m_pInstalledPlugins = &doc.m_ActionPlugins;
     data.m_pLanguages = &doc.m_Languages;
@@ -247,7 +249,9 @@ void CDesignDoc::ApplyVersionFixups() {
     // Projects of those versions ended the setup with a bare exit call, which now needs
     // the reason the user aborted.
     CQNStringSearchReplace replacer;
-    for (auto* list : {&m_BeforeInstallingScreens, &m_DuringInstallingScreens.GetScreens(), &m_AfterInstallingScreens})
+    for (auto* list : {&m_BeforeInstallingScreens, &m_DuringInstallingScreens.GetScreens(), &m_AfterInstallingScreens,
+                       &m_UninstallData.BeforeScreens, &m_UninstallData.DuringScreens.GetScreens(),
+                       &m_UninstallData.AfterScreens})
         for (const auto& screen : *list)
             for (const auto& event : screen->GetEvents())
                 replacer.ReplaceAllInPlace(event->m_strScript, "Application.Exit()",
@@ -398,6 +402,7 @@ void CDesignDoc::SerializeItems(CArchive& ar) {
     m_Packages.Serialize(ar);
     m_SessionVarMgr.Serialize(ar);
     m_BuildConfigMgr.Serialize(ar);
+    m_UninstallData.Serialize(ar);
     m_ProjectData.Serialize(ar);
     m_GlobalIncludes.Serialize(ar);
     m_Languages.Serialize(ar);

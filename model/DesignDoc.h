@@ -16,6 +16,7 @@
 #include "model/ProjectData.h"
 #include "model/SetupFileData.h"
 #include "model/Undo.h"
+#include "model/UninstallData.h"
 #include "model/VRKLanguageMap.h"
 #include "model/VRKLanguageMapManager.h"
 #include "model/VRKPackage.h"
@@ -101,6 +102,7 @@ public:
     CDuringInstallingScreenData m_DuringInstallingScreens;
     CObjectList<CVRKScreenBase> m_AfterInstallingScreens;
     CObjectList<CVRKPackage> m_Packages;
+    CUninstallData m_UninstallData;
     CDTSessionVarMgr m_SessionVarMgr;
     CGlobalIncludeLuaFileManager m_GlobalIncludes;
     CBuildConfigManager m_BuildConfigMgr;

@@ -9,6 +9,7 @@ class CActionPluginManager;
 class CDuringInstallingScreenData;
 class CProjectData;
 class CSetupFileData;
+class CUninstallData;
 class CVRKPackage;
 class CVRKScreenBase;
 class CVRKLanguageMap;
@@ -25,6 +26,7 @@ public:
     CObjectList<CVRKScreenBase>* m_pBeforeScreens = nullptr;
     CObjectList<CVRKScreenBase>* m_pAfterScreens = nullptr;
     CObjectList<CVRKPackage>* m_pPackages = nullptr;
+    CUninstallData* m_pUninstallData = nullptr;
     CProjectData* m_pProjectData = nullptr;
     CObjectList<CVRKLanguageMap>* m_pLanguages = nullptr;
     CSessionVariableManager* m_pSessionVars = nullptr;

@@ -6,6 +6,7 @@
 #include "model/ProjectData.h"
 #include "model/SessionVariableManager.h"
 #include "model/SetupFileData.h"
+#include "model/UninstallData.h"
 #include "model/VRKDocSerializeData.h"
 #include "model/VRKLanguageMap.h"
 #include "model/VRKPackage.h"
@@ -187,6 +188,10 @@ bool CVRKXMLDocumentSerializer::WriteDocument(CQNXMLDocument& doc) {
         return Fail("Invalid package list pointer.");
     if (!WriteList(doc, "Packages", *d.m_pPackages, [&](const CVRKPackage& package) { return package.WriteXML(doc); }))
         return false;
+    if (!d.m_pUninstallData)
+        return Fail("Invalid uninstall data pointer.");
+    if (!d.m_pUninstallData->WriteXML(doc))
+        return false;
     if (!d.m_pProjectData)
         return Fail("Invalid project data pointer.");
     if (!d.m_pProjectData->WriteXML(doc))
@@ -270,6 +275,11 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pPackages)
         return Fail("Invalid package list pointer.");
     ReadList(doc, "Packages", "Package", *d.m_pPackages, [&](CVRKPackage& package) { return package.ReadXML(doc); });
+
+    if (!d.m_pUninstallData)
+        return Fail("Invalid uninstall data pointer.");
+    if (!d.m_pUninstallData->ReadXML(doc, &problems))
+        return Fail(problems.empty() ? "Failed to read the uninstall data." : problems.back());
 
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");

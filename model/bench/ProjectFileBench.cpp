@@ -6,6 +6,7 @@
 #include "model/ProjectData.h"
 #include "model/SessionVariableManager.h"
 #include "model/SetupFileData.h"
+#include "model/UninstallData.h"
 #include "model/VRKDocSerializeData.h"
 #include "model/VRKLanguageMap.h"
 #include "model/VRKPackage.h"
@@ -33,6 +34,7 @@ struct CBenchProject {
     CObjectList<CVRKScreenBase> before, after;
     CDuringInstallingScreenData during;
     CObjectList<CVRKPackage> packages;
+    CUninstallData uninstall;
     CProjectData projectData;
     CObjectList<CVRKLanguageMap> languages;
     CSessionVariableManager variables;
@@ -47,6 +49,7 @@ struct CBenchProject {
         data.m_pBeforeScreens = &before;
         data.m_pAfterScreens = &after;
         data.m_pPackages = &packages;
+        data.m_pUninstallData = &uninstall;
         data.m_pProjectData = &projectData;
         data.m_pLanguages = &languages;
         data.m_pSessionVars = &variables;

@@ -44,6 +44,10 @@ void FillProject(CDesignDoc& doc) {
         package->m_strID = id;
         doc.m_Packages.AddTail(package);
     }
+    auto* goodbye = new CDocTestScreen;
+    goodbye->SetName("Goodbye");
+    doc.m_UninstallData.AfterScreens.AddTail(goodbye);
+    doc.m_UninstallData.EnsureDefaultEvents();
     doc.m_ProjectData.ProjFileDesc = "Every section";
     doc.m_ProjectData.ActionDetailLevel = 2;
     doc.m_ProjectData.ProjFileCreatedVer = "9.0.0.0";
@@ -95,6 +99,7 @@ TEST_F(DocumentTest, FullProjectFileLoadsAndSavesBackByteIdentical) {
     EXPECT_EQ(Doc().m_DuringInstallingScreens.GetScreens().GetCount(), 1u);
     EXPECT_EQ(Doc().m_Packages.GetCount(), 2u);
     EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, "Every section");
+    EXPECT_EQ(Doc().m_UninstallData.AfterScreens.GetCount(), 1u);
     EXPECT_EQ(Doc().m_BuildConfigMgr.GetConfigs().GetCount(), 2u);
     EXPECT_EQ(Doc().m_Languages.GetCount(), 1u);
     EXPECT_EQ(Doc().m_GlobalIncludes.GetFiles().GetCount(), 1u);
@@ -198,6 +203,7 @@ TEST_F(DocumentTest, BuildCopyKeepsTheProjectAsItWasAtTheHandOff) {
     CObjectList<CVRKPackage> packages;
     CSessionVariableManager vars;
     CBuildConfigManager configs;
+    CUninstallData uninstall;
     CProjectData projectData;
     CGlobalIncludeLuaFileManager includes;
     CObjectList<CVRKLanguageMap> languages;
@@ -209,6 +215,7 @@ TEST_F(DocumentTest, BuildCopyKeepsTheProjectAsItWasAtTheHandOff) {
     packages.Serialize(ar);
     vars.Serialize(ar);
     configs.Serialize(ar);
+    uninstall.Serialize(ar);
     projectData.Serialize(ar);
     includes.Serialize(ar);
     languages.Serialize(ar);
@@ -218,6 +225,8 @@ TEST_F(DocumentTest, BuildCopyKeepsTheProjectAsItWasAtTheHandOff) {
     EXPECT_EQ(packages[1]->m_strID, "Extras");
     EXPECT_EQ(during.GetScreens().GetCount(), 1u);
     EXPECT_EQ(projectData.ProjFileDesc, "Every section");
+    ASSERT_EQ(uninstall.AfterScreens.GetCount(), 1u);
+    EXPECT_EQ(uninstall.AfterScreens[0]->GetName(), "Goodbye");
     ASSERT_EQ(languages.GetCount(), 1u);
     EXPECT_EQ(languages[0]->m_strName, "English");
 }

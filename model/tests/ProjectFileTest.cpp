@@ -125,6 +125,7 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
         data.m_pExternalFiles = &Doc().m_ExternalFiles;
         data.m_pPackages = &Doc().m_Packages;
         data.m_pProjectData = &Doc().m_ProjectData;
+        data.m_pUninstallData = &Doc().m_UninstallData;
         data.m_pBeforeScreens = &Doc().m_BeforeInstallingScreens;
         data.m_pAfterScreens = &Doc().m_AfterInstallingScreens;
         data.m_pLanguages = &Doc().m_Languages;
