@@ -53,6 +53,7 @@ CDesignDoc* CDesignDoc::GetCurrent() { return g_currentDoc; }
 CDesignDoc::CDesignDoc(CDesignRunState* runState)
     : CUndo(kUndoLevels, kUndoGrowth), m_runState(runState ? runState : &m_ownRunState) {
     g_currentDoc = this;
+    m_previousScreenProject = CScreenProject::Install(this);
     m_nScriptCheckPending = m_runState->scriptCheckPending ? 1 : 0;
     m_clock = [] { return std::time(nullptr); };
     LoadManagers();
@@ -61,6 +62,20 @@ CDesignDoc::CDesignDoc(CDesignRunState* runState)
 CDesignDoc::~CDesignDoc() {
     if (g_currentDoc == this)
         g_currentDoc = nullptr;
+    if (CScreenProject::Current() == this)
+        CScreenProject::Install(m_previousScreenProject);
+}
+
+std::string CDesignDoc::ExpandVariables(const std::string& text) const {
+    return m_SessionVarMgr.ExpandSessionVariables(text);
+}
+
+void CDesignDoc::SetSessionVariable(const std::string& name, const std::string& value, int kind) {
+    m_SessionVarMgr.SetVariable(name, value, kind);
+}
+
+bool CDesignDoc::IsKnownLanguage(const CVRKLanguageMap& language) const {
+    return m_LanguageMap.FindLanguage(language.m_nPrimary, language.m_secondary) != nullptr;
 }
 
 void CDesignDoc::LoadManagers() {

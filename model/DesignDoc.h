@@ -21,6 +21,7 @@
 #include "model/VRKLanguageMapManager.h"
 #include "model/VRKPackage.h"
 #include "platform/ObjectList.h"
+#include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 #include "settings/Preferences.h"
@@ -42,7 +43,7 @@ struct CDesignRunState {
     bool scriptCheckPending = false;  // a converted older project awaits the script check
 };
 
-class CDesignDoc : public CUndo {
+class CDesignDoc : public CUndo, public CScreenProject {
 public:
     static constexpr const char* kProjectExtension = "vrk";
     static constexpr int kUndoLevels = 25;
@@ -137,6 +138,15 @@ public:
     int m_nSigningSettingsNotice = 0;
     int m_nNoticesShown = 0;
 
+    // What the screens ask of the open project.
+    std::string ExpandVariables(const std::string& text) const override;
+    void SetSessionVariable(const std::string& name, const std::string& value, int kind) override;
+    // The version that saved the project being read: the project data is read first.
+    std::string GetFileVersion() const override { return m_ProjectData.ProjFileSavedVer; }
+    bool IsBuildRunning() const override { return m_nBuildRunning != 0; }
+    bool IsKnownLanguage(const CVRKLanguageMap& language) const override;
+    bool IsAllUsersShortcuts() const override { return m_ProjectData.UserProfile == 1; }
+
     // The ProductVersion of the last project file read.
     const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
 
@@ -152,6 +162,7 @@ private:
     void SerializeItems(CArchive& ar);
     void ShowCodeSigningNotices();
 
+    CScreenProject* m_previousScreenProject = nullptr;
     CDesignRunState m_ownRunState;
     CDesignRunState* m_runState;
     std::string m_strPathName;

@@ -493,8 +493,16 @@ TEST_F(DocumentTest, DocumentIsTheCurrentOneAndLoadsTheShippedManagers) {
     EXPECT_FALSE(doc.m_Filters.GetFilters().IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(GetProgramFile(7)));
     EXPECT_FALSE(doc.m_ActionTemplates.GetTemplates().empty());
+    // The screens reach the open project through the document.
+    doc.m_SessionVarMgr.SetVariable("%ProductName%", "Sample", 10);
+    EXPECT_EQ(ExpandProjectVariables("Welcome to %ProductName%"), "Welcome to Sample");
+    doc.m_ProjectData.UserProfile = 1;
+    EXPECT_EQ(IsPerUserShortcutProject(), 0);
+    doc.m_ProjectData.UserProfile = 0;
+    EXPECT_EQ(IsPerUserShortcutProject(), 1);
     m_doc.reset();
     EXPECT_EQ(CDesignDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(CScreenProject::Current(), nullptr);
 }
 
 TEST_F(DocumentTest, BrokenUserFiltersFallBackToTheDefaultsAndStayForTheUserToMend) {
