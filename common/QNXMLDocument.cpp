@@ -1,5 +1,6 @@
 #include "common/QNXMLDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -407,7 +408,18 @@ std::string_view CQNXMLDocument::TagNameView(uint32_t pos) const {
 bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
     if (!name || !*name || (name[0] == '*' && name[1] == 0))
         return true;
-    return NameEquals(TagNameView(pos), name, (m_nDocFlags & MDF_IGNORECASE) != 0);
+    if (m_nDocFlags & MDF_IGNORECASE)
+        return NameEquals(TagNameView(pos), name, true);
+    // The rules of NameEquals, compared in place: searches for one name among many siblings
+    // pass over the others at their first differing letter.
+    const XMLElementRecord& rec = Elem(pos);
+    const size_t end = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
+    const char* given = name;
+    for (size_t p = size_t(rec.nStart) + 1; p < end && !IsNameEnd(uint8_t(m_strDoc[p])); ++p, ++given)
+        if (*given == 0 || *given != m_strDoc[p])
+            return false;
+    const char c = *given;
+    return c == 0 || c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
 }
 
 uint32_t CQNXMLDocument::FindSibling(uint32_t pos, const char* name) const {
