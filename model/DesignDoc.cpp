@@ -233,28 +233,24 @@ void CDesignDoc::ShowCodeSigningNotices() {
     }
 }
 
-namespace {
-
-CVRKDocSerializeData MakeSerializeData(CDesignDoc& doc) {
+CVRKDocSerializeData CDesignDoc::GetSerializeData() {
     CVRKDocSerializeData data;
-    data.m_pArchiveFiles = &doc.m_ArchiveFiles;
-    data.m_pDuringScreens = &doc.m_DuringInstallingScreens;
-    data.m_pExternalFiles = &doc.m_ExternalFiles;
-    data.m_pBeforeScreens = &doc.m_BeforeInstallingScreens;
-    data.m_pAfterScreens = &doc.m_AfterInstallingScreens;
-    data.m_pPackages = &doc.m_Packages;
-    data.m_pUninstallData = &doc.m_UninstallData;
-    data.m_pProjectData = &doc.m_ProjectData;
-    data.m_pInstalledPlugins = &doc.m_ActionPlugins;
-    data.m_pLanguages = &doc.m_Languages;
-    data.m_pSessionVars = &doc.m_SessionVarMgr;
-    data.m_pBuildConfigs = &doc.m_BuildConfigMgr;
-    data.m_pIncludes = &doc.m_GlobalIncludes;
-    data.m_strProgramVersion = doc.m_strProgramVersion;
+    data.m_pArchiveFiles = &m_ArchiveFiles;
+    data.m_pDuringScreens = &m_DuringInstallingScreens;
+    data.m_pExternalFiles = &m_ExternalFiles;
+    data.m_pBeforeScreens = &m_BeforeInstallingScreens;
+    data.m_pAfterScreens = &m_AfterInstallingScreens;
+    data.m_pPackages = &m_Packages;
+    data.m_pUninstallData = &m_UninstallData;
+    data.m_pProjectData = &m_ProjectData;
+    data.m_pInstalledPlugins = &m_ActionPlugins;
+    data.m_pLanguages = &m_Languages;
+    data.m_pSessionVars = &m_SessionVarMgr;
+    data.m_pBuildConfigs = &m_BuildConfigMgr;
+    data.m_pIncludes = &m_GlobalIncludes;
+    data.m_strProgramVersion = m_strProgramVersion;
     return data;
 }
-
-} // namespace
 
 void CDesignDoc::ApplyVersionFixups() {
     if (m_strLoadedProductVersion == "7.0.0.0" && m_ProjectData.ActionDetailLevel == 0)
@@ -274,7 +270,7 @@ void CDesignDoc::ApplyVersionFixups() {
 }
 
 bool CDesignDoc::LoadProjectFile(const std::string& path) {
-    CVRKDocSerializeData data = MakeSerializeData(*this);
+    CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
     const bool ok = serializer.LoadFromFile(path);
@@ -297,7 +293,7 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
 }
 
 bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
-    CVRKDocSerializeData data = MakeSerializeData(*this);
+    CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
     if (!serializer.SaveToFile(path)) {
@@ -310,7 +306,7 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
 }
 
 bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
-    CVRKDocSerializeData data = MakeSerializeData(*this);
+    CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
     return serializer.SaveToFile(path);

@@ -34,6 +34,7 @@
 #include <vector>
 
 class CArchive;
+class CVRKDocSerializeData;
 
 // What the application tells the document about the run: set by the program at start.
 struct CDesignRunState {
@@ -87,6 +88,8 @@ public:
     // Writes a dated copy into the "Autosave" folder beside the project, purging old copies.
     bool AutoSave();
     void InitProgramPaths();
+    // The project's parts as the project file reads and writes them.
+    CVRKDocSerializeData GetSerializeData();
 
     // The save-as chooser: gets the proposed full path (folder and "Untitled.vrk") and returns
     // the chosen path, or empty for Cancel. Without one, Save As cannot choose and fails.

@@ -119,19 +119,7 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
          "Not a Varkona 9 project file."},
     };
     for (const Case& c : cases) {
-        CVRKDocSerializeData data;
-        data.m_pArchiveFiles = &Doc().m_ArchiveFiles;
-        data.m_pDuringScreens = &Doc().m_DuringInstallingScreens;
-        data.m_pExternalFiles = &Doc().m_ExternalFiles;
-        data.m_pPackages = &Doc().m_Packages;
-        data.m_pProjectData = &Doc().m_ProjectData;
-        data.m_pUninstallData = &Doc().m_UninstallData;
-        data.m_pBeforeScreens = &Doc().m_BeforeInstallingScreens;
-        data.m_pAfterScreens = &Doc().m_AfterInstallingScreens;
-        data.m_pLanguages = &Doc().m_Languages;
-        data.m_pSessionVars = &Doc().m_SessionVarMgr;
-        data.m_pBuildConfigs = &Doc().m_BuildConfigMgr;
-        data.m_pIncludes = &Doc().m_GlobalIncludes;
+        CVRKDocSerializeData data = Doc().GetSerializeData();
         CVRKXMLDocumentSerializer serializer;
         serializer.AttachData(&data);
         EXPECT_EQ(serializer.LoadFromFile(c.path), c.text.empty()) << c.why;
