@@ -74,6 +74,16 @@ void CDesignDoc::SetSessionVariable(const std::string& name, const std::string& 
     m_SessionVarMgr.SetVariable(name, value, kind);
 }
 
+std::vector<CVRKScreenBase*> CDesignDoc::GetThemedScreens() {
+    std::vector<CVRKScreenBase*> screens;
+    for (auto* list : {&m_BeforeInstallingScreens, &m_AfterInstallingScreens, &m_DuringInstallingScreens.GetScreens(),
+                       &m_UninstallData.BeforeScreens, &m_UninstallData.AfterScreens,
+                       &m_UninstallData.DuringScreens.GetScreens()})
+        for (const auto& screen : *list)
+            screens.push_back(screen.get());
+    return screens;
+}
+
 bool CDesignDoc::IsKnownLanguage(const CVRKLanguageMap& language) const {
     return m_LanguageMap.FindLanguage(language.m_nPrimary, language.m_secondary) != nullptr;
 }
@@ -87,6 +97,9 @@ void CDesignDoc::LoadManagers() {
     const CCodeSigningNotices& notices = m_Preferences.GetCodeSigningNotices();
     m_nRetiredSigningToolNotice = notices.retiredTool ? 1 : 0;
     m_nSigningSettingsNotice = notices.settingsChanged ? 1 : 0;
+
+    m_Themes.SetProject(this);
+    m_Themes.LoadThemes(CVRKThemeManager::GetThemeFolders(m_Preferences.AdditionalThemesFolder));
 
     m_SessionVarMgr.m_defaultsFile = GetProgramFile(14);
 
@@ -206,6 +219,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     }
     m_SessionVarMgr.SetDesignTimeValues();
     m_strPathName = result ? path : std::string();
+    m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
     m_ScreensDlgState[0] = m_ScreensDlgState[1] = m_ScreensDlgState[2] = m_ScreensDlgState[3] = -1;
     SetModifiedFlag(false);
     if (!m_runState->unattendedBuild)

@@ -19,7 +19,9 @@
 #include "model/UninstallData.h"
 #include "model/VRKLanguageMap.h"
 #include "model/VRKLanguageMapManager.h"
+#include "model/VRK7RuntimeModuleManager.h"
 #include "model/VRKPackage.h"
+#include "model/VRKThemeManager.h"
 #include "platform/ObjectList.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
@@ -44,7 +46,7 @@ struct CDesignRunState {
     bool scriptCheckPending = false;  // a converted older project awaits the script check
 };
 
-class CDesignDoc : public CUndo, public CScreenProject {
+class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject {
 public:
     static constexpr const char* kProjectExtension = "vrk";
     static constexpr int kUndoLevels = 25;
@@ -116,11 +118,14 @@ public:
     // Program-wide managers, loaded once.
     CVRKLanguageMapManager m_LanguageMap;
     CBuiltInConstExpander m_BuiltInConstants;
+    CVRKThemeManager m_Themes;
     CPreferences m_Preferences;
     CActionTemplateManager m_ActionTemplates;
     CVRKHelpTopicDisplayer m_HelpTopics;
     CActionPluginManager m_ActionPlugins{2};
     CProjectImportManager m_Importers;
+    // Constructed empty: nothing loads the runtime module descriptions.
+    CVRK7RuntimeModuleManager m_RuntimeModules;
     CVRKFilterManager m_Filters;
 
     int m_nStartupPending = 1;
@@ -149,6 +154,11 @@ public:
     bool IsBuildRunning() const override { return m_nBuildRunning != 0; }
     bool IsKnownLanguage(const CVRKLanguageMap& language) const override;
     bool IsAllUsersShortcuts() const override { return m_ProjectData.UserProfile == 1; }
+
+    // What the theme manager asks of the open project.
+    std::string GetProjectTheme() const override { return m_ProjectData.ProjectTheme; }
+    void SetProjectTheme(const std::string& name) override { m_ProjectData.ProjectTheme = name; }
+    std::vector<CVRKScreenBase*> GetThemedScreens() override;
 
     // The ProductVersion of the last project file read.
     const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }

@@ -550,3 +550,22 @@ TEST_F(DocumentTest, SaveRecordsTheProgramVersionAsTheSavingVersion) {
     ASSERT_TRUE(Doc().DoSave(m_t / "p.vrk"));
     EXPECT_EQ(Doc().m_ProjectData.ProjFileSavedVer, Doc().m_strProgramVersion);
 }
+
+TEST_F(DocumentTest, OpenGivesTheProjectThemeToEveryScreenThatFollowsIt) {
+    FillProject(Doc());
+    const CVRKThemeData* slate = Doc().m_Themes.FindTheme("Slate");
+    ASSERT_NE(slate, nullptr);
+    Doc().m_ProjectData.ProjectTheme = "Slate";
+    Doc().m_BeforeInstallingScreens[1]->SetOverrideProjTheme(1);
+    const std::string path = m_t / "themed.vrk";
+    ASSERT_TRUE(Doc().DoSave(path));
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    slate = Doc().m_Themes.FindTheme("Slate");
+    auto colors = [](const CVRKScreenBase* screen) {
+        return std::vector<COLORREF>(std::begin(screen->GetStyle().m_colors), std::end(screen->GetStyle().m_colors));
+    };
+    const std::vector<COLORREF> themed(std::begin(slate->m_style.m_colors), std::end(slate->m_style.m_colors));
+    EXPECT_EQ(colors(Doc().m_BeforeInstallingScreens[0]), themed);
+    EXPECT_EQ(colors(Doc().m_UninstallData.AfterScreens[0]), themed);
+    EXPECT_NE(colors(Doc().m_BeforeInstallingScreens[1]), themed);
+}
