@@ -220,6 +220,10 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     m_SessionVarMgr.SetDesignTimeValues();
     m_strPathName = result ? path : std::string();
     m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
+    std::vector<std::string> plugins;
+    for (const auto& plugin : m_ProjectData.ActionPlugins)
+        plugins.push_back(plugin->m_strRelativePath);
+    m_ActionTemplates.LoadPluginTemplates(plugins, m_ActionPlugins);
     m_ScreensDlgState[0] = m_ScreensDlgState[1] = m_ScreensDlgState[2] = m_ScreensDlgState[3] = -1;
     SetModifiedFlag(false);
     if (!m_runState->unattendedBuild)
