@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 VRK_IMPLEMENT_SERIAL(CSetupFileData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -215,38 +216,64 @@ bool CSetupFileData::WriteXML(CQNXMLDocument& doc) const {
     return true;
 }
 
+// Every plain field is found by name wherever it stands, the first element of a name counting,
+// as a search from the first child would find it; one pass over the children does it for all
+// of them instead of one search per field, which matters for projects of many files.
+void CSetupFileData::ReadScalarFields(CQNXMLDocument& doc) {
+    using Setter = void (*)(CSetupFileData&, const std::string&);
+    struct Field {
+        const char* name;
+        Setter set;
+    };
+#define VRK_BYTE(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = uint8_t(XMLStrToLong(t) & 0xFF); }}
+#define VRK_TEXT(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = t; }}
+#define VRK_ULONG(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = XMLStrToULong(t); }}
+#define VRK_UINT64(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = XMLStrToUInt64(t); }}
+    static const Field fields[] = {
+        VRK_BYTE(FldRef), VRK_BYTE(Recurse), VRK_BYTE(MatchMode), VRK_BYTE(Attrib), VRK_BYTE(UseTrueVer),
+        VRK_BYTE(Overwrite), VRK_BYTE(Backup), VRK_BYTE(Protect), VRK_BYTE(SCStartRoot), VRK_BYTE(SCStartProgs),
+        VRK_BYTE(SCAppFld), VRK_BYTE(SCStartup), VRK_BYTE(SCDesk), VRK_BYTE(SCQLaunch), VRK_BYTE(SCStartPinOption),
+        VRK_BYTE(SCCust), VRK_BYTE(UseExtIco), VRK_BYTE(IcoShowMd), VRK_BYTE(RegTTF), VRK_BYTE(RegOCX),
+        VRK_BYTE(RegTLB), VRK_BYTE(SupInUse), VRK_BYTE(Compress), VRK_BYTE(UseOrigAttr), VRK_BYTE(NoCRC),
+        VRK_BYTE(NoRemove), VRK_BYTE(Shared), VRK_BYTE(StoreOnly),
+        VRK_TEXT(FullName), VRK_TEXT(FileName), VRK_TEXT(Source), VRK_TEXT(Ext), VRK_TEXT(RTSource), VRK_TEXT(Desc),
+        VRK_TEXT(Dest), VRK_TEXT(CustSCPath), VRK_TEXT(SCDesc), VRK_TEXT(SCComment), VRK_TEXT(SCArgs),
+        VRK_TEXT(SCWork), VRK_TEXT(IcoFN), VRK_TEXT(TTFName), VRK_TEXT(RTCond), VRK_TEXT(Package), VRK_TEXT(Notes),
+        VRK_ULONG(ProdVerMS), VRK_ULONG(ProdVerLS), VRK_ULONG(FileVerMS), VRK_ULONG(FileVerLS),
+        VRK_ULONG(FileDateMS), VRK_ULONG(FileDateLS), VRK_ULONG(IcoIdx), VRK_ULONG(Attr), VRK_ULONG(CRC),
+        VRK_UINT64(Size), VRK_UINT64(CompSize),
+        // Times hold the unsigned 32-bit value with the high half 0.
+        VRK_ULONG(TmCreate), VRK_ULONG(TmAccess), VRK_ULONG(TmModify),
+        {"InstallOrder", [](CSetupFileData& d, const std::string& t) { d.InstallOrder = XMLStrToLong(t); }},
+        {"IcoHK", [](CSetupFileData& d, const std::string& t) { d.IcoHK = uint16_t(XMLStrToLong(t) & 0xFFFF); }},
+    };
+#undef VRK_BYTE
+#undef VRK_TEXT
+#undef VRK_ULONG
+#undef VRK_UINT64
+    static const std::unordered_map<std::string, size_t> index = [] {
+        std::unordered_map<std::string, size_t> map;
+        for (size_t i = 0; i < std::size(fields); ++i)
+            map.emplace(fields[i].name, i);
+        return map;
+    }();
+
+    std::vector<bool> done(std::size(fields), false);
+    doc.ResetChildPosition();
+    while (doc.FindChildElement()) {
+        const auto it = index.find(doc.GetChildElementName());
+        if (it == index.end() || done[it->second])
+            continue;
+        done[it->second] = true;
+        fields[it->second].set(*this, doc.GetChildElementText());
+    }
+}
+
 bool CSetupFileData::ReadXML(CQNXMLDocument& doc, const std::string& projectFileVersion) {
     if (doc.GetChildElementName() != "FileData")
         return false;
     doc.EnterElement();
-    for (auto [name, field] : {std::pair{"FldRef", &FldRef}, {"Recurse", &Recurse}, {"MatchMode", &MatchMode},
-                               {"Attrib", &Attrib}, {"UseTrueVer", &UseTrueVer}, {"Overwrite", &Overwrite},
-                               {"Backup", &Backup}, {"Protect", &Protect}, {"SCStartRoot", &SCStartRoot},
-                               {"SCStartProgs", &SCStartProgs}, {"SCAppFld", &SCAppFld}, {"SCStartup", &SCStartup},
-                               {"SCDesk", &SCDesk}, {"SCQLaunch", &SCQLaunch}, {"SCStartPinOption", &SCStartPinOption},
-                               {"SCCust", &SCCust}, {"UseExtIco", &UseExtIco}, {"IcoShowMd", &IcoShowMd},
-                               {"RegTTF", &RegTTF}, {"RegOCX", &RegOCX}, {"RegTLB", &RegTLB}, {"SupInUse", &SupInUse},
-                               {"Compress", &Compress}, {"UseOrigAttr", &UseOrigAttr}, {"NoCRC", &NoCRC},
-                               {"NoRemove", &NoRemove}, {"Shared", &Shared}, {"StoreOnly", &StoreOnly}})
-        ReadXMLByte(doc, name, *field);
-    for (auto [name, field] :
-         {std::pair{"FullName", &FullName}, {"FileName", &FileName}, {"Source", &Source}, {"Ext", &Ext},
-          {"RTSource", &RTSource}, {"Desc", &Desc}, {"Dest", &Dest}, {"CustSCPath", &CustSCPath}, {"SCDesc", &SCDesc},
-          {"SCComment", &SCComment}, {"SCArgs", &SCArgs}, {"SCWork", &SCWork}, {"IcoFN", &IcoFN},
-          {"TTFName", &TTFName}, {"RTCond", &RTCond}, {"Package", &Package}, {"Notes", &Notes}})
-        ReadXMLString(doc, name, *field);
-    for (auto [name, field] : {std::pair{"ProdVerMS", &ProdVerMS}, {"ProdVerLS", &ProdVerLS}, {"FileVerMS", &FileVerMS},
-                               {"FileVerLS", &FileVerLS}, {"FileDateMS", &FileDateMS}, {"FileDateLS", &FileDateLS},
-                               {"IcoIdx", &IcoIdx}, {"Attr", &Attr}, {"CRC", &CRC}})
-        ReadXMLULong(doc, name, *field);
-    ReadXMLUInt64(doc, "Size", Size);
-    ReadXMLUInt64(doc, "CompSize", CompSize);
-    ReadXMLInt(doc, "InstallOrder", InstallOrder);
-    ReadXMLShort(doc, "IcoHK", IcoHK);
-    ReadXMLTime(doc, "TmCreate", TmCreate);
-    ReadXMLTime(doc, "TmAccess", TmAccess);
-    ReadXMLTime(doc, "TmModify", TmModify);
-
+    ReadScalarFields(doc);
     Conditions().ReadConditionXML(doc, OSCond, projectFileVersion);
     // A FileData without BuildConfigs belongs to no configuration.
     if (!ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg"))

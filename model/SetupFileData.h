@@ -107,4 +107,7 @@ public:
     static void SetXMLWriteOptionsSource(std::function<XMLWriteOptions()> source);
     // Forgets the options taken, as a new start of the program would (tests).
     static void ResetXMLWriteOptions();
+
+private:
+    void ReadScalarFields(CQNXMLDocument& doc);
 };

@@ -166,13 +166,17 @@ bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value)
     return true;
 }
 
+uint64_t XMLStrToUInt64(const std::string& text) {
+    Parsed p = ParseNumber(text, 10);
+    const uint64_t v = p.overflow ? UINT64_MAX : p.magnitude;
+    return (p.negative && !p.overflow) ? 0 - v : v;
+}
+
 bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    Parsed p = ParseNumber(text, 10);
-    const uint64_t v = p.overflow ? UINT64_MAX : p.magnitude;
-    value = (p.negative && !p.overflow) ? 0 - v : v;
+    value = XMLStrToUInt64(text);
     return true;
 }
 

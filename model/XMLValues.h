@@ -61,3 +61,4 @@ bool ReadXMLWordArray(CQNXMLDocument& doc, const std::string& name, std::vector<
 // skipped, stops at the first non-digit, out-of-range values clamp.
 int32_t XMLStrToLong(const std::string& text, int base = 10);
 uint32_t XMLStrToULong(const std::string& text, int base = 10);
+uint64_t XMLStrToUInt64(const std::string& text);

@@ -22,8 +22,9 @@ TEST(XMLNameSearch, NamesMatchWholeTagNamesOnly) {
         ASSERT_TRUE(doc.FindElement("R"));
         const bool found = doc.FindChildElement(c.name);
         EXPECT_EQ(found, c.expected != nullptr) << c.name;
-        if (found && c.expected)
+        if (found && c.expected) {
             EXPECT_EQ(doc.GetChildElementText(), c.expected) << c.name;
+        }
     }
 }
 
