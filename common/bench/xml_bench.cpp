@@ -3,6 +3,8 @@
 // the two time ratios (ours / pugixml) at the end.
 #include "common/QNXMLDocument.h"
 
+#include "common/bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -136,18 +138,6 @@ BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BuildAndSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the mean real time of every benchmark for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> m_times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,15 +147,9 @@ int main(int argc, char** argv) {
     std::printf("Project-like text: %zu bytes\n", ProjectText().size());
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* theirs, const char* label, double goal) {
-        auto a = reporter.m_times.find(ours), b = reporter.m_times.find(theirs);
-        if (a == reporter.m_times.end() || b == reporter.m_times.end() || b->second <= 0)
-            return;
-        std::printf("%s ratio (CQNXMLDocument / pugixml): %.2f (goal: at most %.1f)\n", label,
-                    a->second / b->second, goal);
-    };
-    ratio("BM_ParseOurs/min_time:2.000", "BM_ParsePugixml/min_time:2.000", "Parse", 1.0);
-    ratio("BM_BuildAndSaveOurs/min_time:2.000", "BM_BuildAndSavePugixml/min_time:2.000",
-          "Build and save", 2.0);
+    reporter.PrintRatio("BM_ParseOurs/min_time:2.000", "BM_ParsePugixml/min_time:2.000", "Parse",
+                        "CQNXMLDocument / pugixml", 1.0);
+    reporter.PrintRatio("BM_BuildAndSaveOurs/min_time:2.000", "BM_BuildAndSavePugixml/min_time:2.000",
+                        "Build and save", "CQNXMLDocument / pugixml", 2.0);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
+#include "common/bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -150,18 +152,6 @@ BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SavePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the mean real time of every benchmark for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> m_times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,14 +162,10 @@ int main(int argc, char** argv) {
                 std::uintmax_t(std::filesystem::file_size(ProjectFile())));
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* theirs, const char* label) {
-        auto a = reporter.m_times.find(ours), b = reporter.m_times.find(theirs);
-        if (a == reporter.m_times.end() || b == reporter.m_times.end() || b->second <= 0)
-            return;
-        std::printf("%s ratio (project file / pugixml): %.2f (goal: at most 3.0)\n", label, a->second / b->second);
-    };
-    ratio("BM_LoadProject/min_time:2.000", "BM_ParsePugixml/min_time:2.000", "Load");
-    ratio("BM_SaveProject/min_time:2.000", "BM_SavePugixml/min_time:2.000", "Save");
+    reporter.PrintRatio("BM_LoadProject/min_time:2.000", "BM_ParsePugixml/min_time:2.000", "Load",
+                        "project file / pugixml", 3.0);
+    reporter.PrintRatio("BM_SaveProject/min_time:2.000", "BM_SavePugixml/min_time:2.000", "Save",
+                        "project file / pugixml", 3.0);
     std::filesystem::remove(ProjectFile());
     return 0;
 }
