@@ -2,7 +2,7 @@
 
 #include "common/QNDelimitedString.h"
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "actions/PluginLoader.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 #include "actions/ActionTemplate.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 bool CActionTemplate::LoadFromXML(CQNXMLDocument& doc) {
     m_Arguments.clear();

@@ -1,12 +1,12 @@
 #include "files/VRKFilesFilter.h"
 
-#include "build/BuildConfigManager.h"
+#include "builder/config/BuildConfigManager.h"
 #include "common/PathFunctions.h"
 #include "common/QNCStringSearch.h"
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
 #include "model/SetupFileData.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "settings/OSConditionManager.h"
 
 #include <cctype>

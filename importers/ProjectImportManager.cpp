@@ -3,7 +3,7 @@
 #include "common/FileInfo.h"
 #include "common/FileInfoArray.h"
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
 
 #include <filesystem>

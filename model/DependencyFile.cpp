@@ -1,8 +1,8 @@
 #include "model/DependencyFile.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CDependencyFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 

@@ -2,7 +2,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/ScreenFactory.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "model/MainWindowSettings.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "platform/Archive.h"
 
 namespace {

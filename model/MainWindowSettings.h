@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/QNFont.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "model/PrimerFile.h"
 
-#include "build/BuildConfigManager.h"
+#include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CPrimerFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 

@@ -2,8 +2,8 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/SkinResourceFile.h"
-#include "model/SessionVariableManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/XMLValues.h"
 
 #include <sstream>
 #include <strings.h>

@@ -1,9 +1,9 @@
 #include "model/SetupFileData.h"
 
-#include "build/BuildConfigManager.h"
+#include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/XMLValues.h"
 #include "settings/OSConditionManager.h"
 
 #include <cinttypes>

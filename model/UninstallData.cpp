@@ -2,8 +2,8 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/ProjectData.h"
-#include "model/SessionVariableManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/XMLValues.h"
 
 #include <strings.h>
 

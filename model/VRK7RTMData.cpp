@@ -1,7 +1,7 @@
 #include "model/VRK7RTMData.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
 
 VRK_IMPLEMENT_SERIAL(CVRK7RTMData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)

@@ -1,7 +1,7 @@
 #include "model/VRKMessageDuplicator.h"
 
-#include "model/StaticLanguageManager.h"
-#include "model/VRKLanguageFile.h"
+#include "model/base/StaticLanguageManager.h"
+#include "model/base/VRKLanguageFile.h"
 #include "screens/VRKScreenBase.h"
 
 #include <algorithm>

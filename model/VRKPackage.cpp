@@ -1,9 +1,9 @@
 #include "model/VRKPackage.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
-#include "model/VRKLanguageMapManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/VRKLanguageMapManager.h"
+#include "model/base/XMLValues.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // with its display name and description in every project language.
 #pragma once
 
-#include "model/StaticLanguageManager.h"
-#include "model/VRKLanguageFile.h"
+#include "model/base/StaticLanguageManager.h"
+#include "model/base/VRKLanguageFile.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 

@@ -1,7 +1,7 @@
 #include "model/VRKSetupRequirements.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CVRKSetupRequirements, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 

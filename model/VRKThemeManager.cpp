@@ -1,6 +1,6 @@
 #include "model/VRKThemeManager.h"
 
-#include "build/UniqueSubfolder.h"
+#include "common/UniqueSubfolder.h"
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/FileInfoArray.h"

@@ -7,7 +7,7 @@
 #include "model/DuringInstallingScreenData.h"
 #include "model/PrimerFile.h"
 #include "model/SetupDependency.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "screens/VRKScreenBase.h"
 
 namespace {

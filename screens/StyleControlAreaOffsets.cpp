@@ -1,6 +1,6 @@
 #include "screens/StyleControlAreaOffsets.h"
 
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CStyleControlAreaOffsets, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 

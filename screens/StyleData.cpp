@@ -1,7 +1,7 @@
 #include "screens/StyleData.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "platform/SystemMetrics.h"
 
 #include <algorithm>

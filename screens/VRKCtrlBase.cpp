@@ -1,8 +1,8 @@
 #include "screens/VRKCtrlBase.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/StaticLanguageManager.h"
-#include "model/XMLValues.h"
+#include "model/base/StaticLanguageManager.h"
+#include "model/base/XMLValues.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKScreenBase.h"

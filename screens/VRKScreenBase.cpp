@@ -1,6 +1,6 @@
 #include "screens/VRKScreenBase.h"
 
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "screens/ScreenProject.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "common/QNEvent.h"
-#include "model/StaticLanguageManager.h"
-#include "model/VRKLanguageFile.h"
+#include "model/base/StaticLanguageManager.h"
+#include "model/base/VRKLanguageFile.h"
 #include "platform/Archive.h"
 #include "platform/Geometry.h"
 #include "platform/ObjectList.h"

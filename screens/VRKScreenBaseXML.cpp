@@ -2,7 +2,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "screens/ScreenProject.h"
 
 #include <memory>

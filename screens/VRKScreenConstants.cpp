@@ -2,7 +2,7 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 
 namespace {

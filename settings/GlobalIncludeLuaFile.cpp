@@ -1,8 +1,8 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include "common/DirectoryManager.h"
-#include "model/SessionVariableManager.h"
-#include "model/XMLValues.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/XMLValues.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // program's own global functions script as a required entry.
 #pragma once
 
-#include "build/BuildConfigManager.h"
+#include "builder/config/BuildConfigManager.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 

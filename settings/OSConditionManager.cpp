@@ -1,7 +1,7 @@
 #include "settings/OSConditionManager.h"
 
 #include "common/StringOrdering.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 
 #include <algorithm>
 #include <cstdio>

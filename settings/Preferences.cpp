@@ -1,7 +1,7 @@
 #include "settings/Preferences.h"
 
 #include "common/DirectoryManager.h"
-#include "model/XMLValues.h"
+#include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"

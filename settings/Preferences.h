@@ -5,8 +5,8 @@
 // folder that the application profile's entry "Preferences"/"FolderLocation" names.
 #pragma once
 
-#include "build/BuildConfig.h"
-#include "build/CodeSigningSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "builder/config/CodeSigningSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
-#include "model/VRKLanguageMapManager.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/VRKLanguageMapManager.h"
 #include "model/VRKPackage.h"
 #include "platform/tests/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "model/ProjectData.h"
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 
 #include "platform/tests/ArchiveBytes.h"
 

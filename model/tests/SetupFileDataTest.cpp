@@ -1,5 +1,5 @@
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "model/SetupFileData.h"
 #include "platform/tests/ArchiveBytes.h"
 

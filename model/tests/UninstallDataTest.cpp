@@ -2,7 +2,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/ProjectData.h"
 #include "model/ScreenFactory.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "platform/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>

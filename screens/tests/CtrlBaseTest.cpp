@@ -1,4 +1,4 @@
-#include "model/StaticLanguageManager.h"
+#include "model/base/StaticLanguageManager.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/tests/TestScreenParts.h"
 

@@ -1,5 +1,5 @@
 #include "common/DirectoryManager.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "platform/ShellFolders.h"
 #include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"

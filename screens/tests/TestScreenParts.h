@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/QNXMLDocument.h"
-#include "model/VRKLanguageMap.h"
+#include "model/base/VRKLanguageMap.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlBase.h"

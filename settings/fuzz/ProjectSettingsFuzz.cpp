@@ -1,8 +1,8 @@
 // Hostile project data through the readers of build configurations, global script includes
 // and OS conditions. The first byte chooses the form: "x" reads the rest as a project file's
 // XML, anything else as the archive form (undo snapshots, the build copy).
-#include "build/BuildConfigManager.h"
-#include "build/CertificatePassword.h"
+#include "builder/config/BuildConfigManager.h"
+#include "builder/config/CertificatePassword.h"
 #include "common/QNXMLDocument.h"
 #include "settings/GlobalIncludeLuaFile.h"
 #include "settings/OSConditionManager.h"

@@ -3,7 +3,7 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
-#include "model/SessionVariableManager.h"
+#include "model/base/SessionVariableManager.h"
 #include "platform/ShellFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "settings/Preferences.h"
 #include "platform/tests/TempFolder.h"
 
-#include "build/CertificatePassword.h"
+#include "builder/config/CertificatePassword.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "platform/AppProfile.h"

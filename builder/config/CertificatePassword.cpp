@@ -1,0 +1,115 @@
+#include "builder/config/CertificatePassword.h"
+
+#include "common/DirectoryManager.h"
+#include "platform/AtomicWrite.h"
+
+#include <nettle/sha2.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+std::string& StoreFolder() {
+    static std::string folder;
+    return folder;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+std::string DigestName(const std::string& password) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, password.size(), reinterpret_cast<const uint8_t*>(password.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, sizeof digest, digest);
+    static const char hex[] = "0123456789abcdef";
+    std::string name = "certificate-";
+    for (int i = 0; i < 12; ++i) {
+        name += hex[digest[i] >> 4];
+        name += hex[digest[i] & 15];
+    }
+    return name + ".pwd";
+}
+
+} // namespace
+
+void CCertificatePassword::SetStoreFolder(const std::string& folder) {
+    StoreFolder() = folder;
+}
+
+std::string CCertificatePassword::GetStoreFolder() {
+    if (!StoreFolder().empty())
+        return StoreFolder();
+    const std::string user = GetProgramFolder(5);
+    return user.empty() ? std::string() : user + "/Passwords";
+}
+
+bool CCertificatePassword::IsReference(const std::string& text) {
+    return text.empty() || StartsWith(text, ENV_PREFIX) || StartsWith(text, FILE_PREFIX);
+}
+
+std::string CCertificatePassword::Store(const std::string& password, std::string& error) {
+    error.clear();
+    if (password.empty())
+        return std::string();
+    const std::string folder = GetStoreFolder();
+    if (folder.empty()) {
+        error = "No folder is set for stored certificate passwords.";
+        return std::string();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || chmod(folder.c_str(), 0700) != 0) {
+        error = "Cannot create the private folder \"" + folder + "\" for certificate passwords.";
+        return std::string();
+    }
+    const std::string path = (std::filesystem::path(folder) / DigestName(password)).string();
+    // The folder is private, so the file is never readable by others, even before chmod.
+    const int rc = vrk::WriteFileAtomic(path, password + "\n");
+    if (rc != 0 || chmod(path.c_str(), 0600) != 0) {
+        error = "Cannot write the certificate password file \"" + path + "\": " +
+                std::strerror(rc ? rc : errno);
+        return std::string();
+    }
+    return FILE_PREFIX + path;
+}
+
+bool CCertificatePassword::Resolve(const std::string& reference, std::string& password,
+                                   std::string& error) {
+    password.clear();
+    error.clear();
+    if (reference.empty())
+        return true;
+    if (StartsWith(reference, ENV_PREFIX)) {
+        const std::string name = reference.substr(std::strlen(ENV_PREFIX));
+        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+        if (!value) {
+            error = "The environment variable \"" + name +
+                    "\" that should hold the certificate password is not set.";
+            return false;
+        }
+        password = value;
+        return true;
+    }
+    if (StartsWith(reference, FILE_PREFIX)) {
+        const std::string path = reference.substr(std::strlen(FILE_PREFIX));
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !std::getline(in, password)) {
+            password.clear();
+            error = "Cannot read the certificate password file \"" + path + "\".";
+            return false;
+        }
+        if (!password.empty() && password.back() == '\r')
+            password.pop_back();
+        return true;
+    }
+    error = "The certificate password setting is neither \"env:NAME\" nor \"file:PATH\".";
+    return false;
+}

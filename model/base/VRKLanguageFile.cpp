@@ -1,0 +1,127 @@
+#include "model/base/VRKLanguageFile.h"
+
+#include "common/QNXMLDocument.h"
+
+#include <memory>
+#include <utility>
+
+VRK_IMPLEMENT_SERIAL(CVRKLanguageFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
+
+void CVRKLanguageFile::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << int32_t(1);
+        m_language.Serialize(ar);
+        m_messages.Serialize(ar);
+        return;
+    }
+    int32_t version;
+    ar >> version;
+    m_language.Serialize(ar);
+    m_messages.RemoveAll();
+    m_messages.Serialize(ar);
+}
+
+CVRKMessageID* CVRKLanguageFile::FindMessage(const std::string& id) const {
+    for (const auto& message : m_messages)
+        if (message->m_strID == id)
+            return &*message;
+    return nullptr;
+}
+
+int CVRKLanguageFile::WriteXML(CQNXMLDocument& doc, bool asRoot) const {
+    // An ID that is no element name would make the whole file unreadable: write nothing.
+    for (const auto& message : m_messages)
+        if (!IsValidMessageID(message->m_strID))
+            return 0;
+    if (asRoot) {
+        if (!doc.AddElement("VRK70Messages"))
+            return 0;
+    } else if (!doc.AddChildElement("VRK70Messages")) {
+        return 0;
+    }
+    // A root element becomes current at once; a child has to be entered.
+    if (!asRoot)
+        doc.EnterElement();
+    m_language.WriteXML(doc);
+    doc.AddChildElement("Messages");
+    doc.EnterElement();
+    for (const auto& message : m_messages)
+        doc.AddChildElement(message->m_strID.c_str(), message->m_strText.c_str());
+    doc.LeaveElement();
+    if (!asRoot)
+        doc.LeaveElement();
+    return 1;
+}
+
+bool CVRKLanguageFile::ReadXML(CQNXMLDocument& doc) {
+    bool entered = false;
+    if (doc.GetChildElementName() == "VRK70Messages") {
+        if (!doc.EnterElement())
+            return false;
+        entered = true;
+    } else if (doc.GetTagName() != "VRK70Messages") {
+        return false;
+    }
+    auto fail = [&] {
+        if (entered)
+            doc.LeaveElement();
+        return false;
+    };
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement("Language"))
+        return fail();
+    m_language.ReadXML(doc);
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement("Messages"))
+        return fail();
+    doc.EnterElement();
+    CObjectList<CVRKMessageID> messages;
+    while (doc.FindChildElement()) {
+        std::string id = doc.GetChildElementName();
+        // The parser takes some names that no writer could write back; refuse the table
+        // before its old messages are gone.
+        if (!IsValidMessageID(id)) {
+            doc.LeaveElement();
+            return fail();
+        }
+        messages.AddTail(new CVRKMessageID(std::move(id), doc.GetChildElementText()));
+    }
+    doc.LeaveElement();
+    m_messages = std::move(messages);
+    // Entered or read in place, the reader ends one level up.
+    doc.LeaveElement();
+    return true;
+}
+
+bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table) {
+    if (!table || path.empty())
+        return false;
+    CQNXMLDocument doc;
+    if (!doc.LoadFile(path))
+        return false;
+    doc.ResetToTop();
+    if (!doc.FindElement("VRK70Messages"))
+        return false;
+    return table->ReadXML(doc);
+}
+
+void WriteXMLLanguages(CQNXMLDocument& doc, const CObjectList<CVRKLanguageFile>& tables) {
+    doc.AddChildElement("Languages");
+    doc.EnterElement();
+    for (const auto& table : tables)
+        table->WriteXML(doc, false);
+    doc.LeaveElement();
+}
+
+void ReadXMLLanguages(CQNXMLDocument& doc, CObjectList<CVRKLanguageFile>& tables) {
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement("Languages"))
+        return;
+    doc.EnterElement();
+    while (doc.FindChildElement("VRK70Messages")) {
+        auto table = std::make_unique<CVRKLanguageFile>();
+        if (table->ReadXML(doc))
+            tables.AddTail(table.release());
+    }
+    doc.LeaveElement();
+}

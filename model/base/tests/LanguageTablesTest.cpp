@@ -1,0 +1,199 @@
+#include "common/QNXMLDocument.h"
+#include "model/base/StaticLanguageManager.h"
+#include "model/base/VRKLanguageFile.h"
+#include "platform/Prompt.h"
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CVRKLanguageMap Language(const std::string& name, int primary, std::vector<uint8_t> secondary, int isDefault = 0) {
+    CVRKLanguageMap language;
+    language.m_strName = name;
+    language.m_nPrimary = primary;
+    language.m_secondary = std::move(secondary);
+    language.m_nDefault = isDefault;
+    return language;
+}
+
+CVRKLanguageFile* AddTable(CObjectList<CVRKLanguageFile>& tables, const CVRKLanguageMap& language) {
+    auto* table = tables.AddTail(new CVRKLanguageFile);
+    table->m_language = language;
+    return table;
+}
+
+std::string WriteLanguage(const CVRKLanguageMap& language) {
+    CQNXMLDocument doc;
+    doc.AddElement("L");
+    language.WriteXML(doc);
+    return doc.GetDoc();
+}
+
+class CPromptGuard {
+public:
+    CPromptGuard() { m_previous = CPrompt::Install(&m_prompt); }
+    ~CPromptGuard() { CPrompt::Install(m_previous); }
+    CScriptedPrompt m_prompt;
+
+private:
+    CPrompt* m_previous;
+};
+
+} // namespace
+
+TEST(LanguageTables, LanguageWritesRtlAndMessageFileOnlyWhenSet) {
+    CVRKLanguageMap language = Language("English", 9, {1, 2});
+    EXPECT_EQ(WriteLanguage(language), "<L>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>0</Default>\r\n"
+                                       "<Primary>9</Primary>\r\n<Secondary>\r\n<ID>1</ID>\r\n<ID>2</ID>\r\n"
+                                       "</Secondary>\r\n</Language>\r\n</L>\r\n");
+    language.m_nRTL = 1;
+    language.m_strMsgFile = "en.xml";
+    EXPECT_NE(WriteLanguage(language).find("<RTL>1</RTL>"), std::string::npos);
+    EXPECT_EQ(WriteLanguage(language).find("MsgFile"), std::string::npos) << "no file was read into it";
+
+    CQNXMLDocument doc("<L><Language><Name>A</Name><MsgFile>a.xml</MsgFile><Primary>7</Primary></Language>"
+                       "<Language><Name>B</Name><MsgFile/><Primary>8</Primary></Language></L>");
+    ASSERT_TRUE(doc.FindElement());
+    CVRKLanguageMap withFile, withoutFile;
+    ASSERT_TRUE(doc.FindChildElement("Language"));
+    ASSERT_TRUE(withFile.ReadXML(doc));
+    ASSERT_TRUE(doc.FindChildElement("Language"));
+    ASSERT_TRUE(withoutFile.ReadXML(doc));
+    EXPECT_NE(WriteLanguage(withFile).find("<MsgFile>a.xml</MsgFile>"), std::string::npos);
+    EXPECT_EQ(WriteLanguage(withoutFile).find("MsgFile"), std::string::npos);
+    EXPECT_EQ(withoutFile.m_nPrimary, 8);
+}
+
+TEST(LanguageTables, LanguageNeedsNameAndPrimary) {
+    CQNXMLDocument doc("<L><Language><Primary>7</Primary></Language><Language><Name>B</Name></Language>"
+                       "<Language><Name>C</Name><Primary>3</Primary></Language></L>");
+    ASSERT_TRUE(doc.FindElement());
+    std::vector<std::string> read;
+    while (doc.FindChildElement("Language")) {
+        CVRKLanguageMap language;
+        if (language.ReadXML(doc))
+            read.push_back(language.m_strName);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"C"})) << "a failed read leaves the element, so walking goes on";
+}
+
+TEST(LanguageTables, SameLanguageNeedsEverySubLanguageOfTheFirst) {
+    struct Row {
+        CVRKLanguageMap a, b;
+        bool same;
+    };
+    const Row rows[] = {
+        {Language("", 9, {1, 2}), Language("", 9, {2, 1, 3}), true},
+        {Language("", 9, {1, 2}), Language("", 9, {1}), false},
+        {Language("", 9, {}), Language("", 9, {4}), true},
+        {Language("", 9, {4}), Language("", 9, {}), false},
+        {Language("", 9, {1}), Language("", 7, {1}), false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IsSameLanguage(&row.a, &row.b), row.same);
+    EXPECT_FALSE(IsSameLanguage(nullptr, &rows[0].b));
+}
+
+TEST(LanguageTables, MessageTableXmlRoundTripAndFileLoad) {
+    CVRKLanguageFile table;
+    table.m_language = Language("Deutsch", 7, {1}, 1);
+    table.m_messages.AddTail(new CVRKMessageID("IDS_HEADER_TEXT", "Willkommen & so"));
+    table.m_messages.AddTail(new CVRKMessageID("IDS_EMPTY", ""));
+    CQNXMLDocument doc;
+    ASSERT_TRUE(table.WriteXML(doc, true));
+    CTempFolder temp;
+    const std::string path = temp / "de.xml";
+    ASSERT_TRUE(doc.SaveFile(path));
+
+    CVRKLanguageFile back;
+    back.m_messages.AddTail(new CVRKMessageID("OLD", "old"));
+    ASSERT_TRUE(LoadLanguageFile(path, &back));
+    EXPECT_EQ(back.m_language.m_strName, "Deutsch");
+    EXPECT_EQ(back.m_language.m_nDefault, 1);
+    ASSERT_EQ(back.m_messages.GetCount(), 2u);
+    EXPECT_EQ(back.m_messages[0]->m_strText, "Willkommen & so");
+    EXPECT_EQ(back.m_messages[1]->m_strID, "IDS_EMPTY");
+
+    EXPECT_FALSE(LoadLanguageFile(temp / "missing.xml", &back));
+    const std::string other = temp.Write("other.xml", "<VRK70LanguageMap/>");
+    EXPECT_FALSE(LoadLanguageFile(other, &back));
+}
+
+TEST(LanguageTables, MessageTableArchiveRoundTrip) {
+    CVRKLanguageFile table;
+    table.m_language = Language("English", 9, {1, 2}, 1);
+    table.m_language.m_nRTL = 1;
+    table.m_messages.AddTail(new CVRKMessageID("A", "a"));
+    std::vector<uint8_t> bytes;
+    CArchive store(bytes, CArchive::store);
+    table.Serialize(store);
+
+    CVRKLanguageFile back;
+    back.m_messages.AddTail(new CVRKMessageID("OLD", "old"));
+    CArchive load(bytes, CArchive::load);
+    back.Serialize(load);
+    EXPECT_EQ(back.m_language.m_secondary, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(back.m_language.m_nRTL, 1);
+    ASSERT_EQ(back.m_messages.GetCount(), 1u) << "loading replaces the messages";
+    EXPECT_EQ(back.m_messages[0]->m_strID, "A");
+}
+
+TEST(LanguageTables, SelectLanguageFallsBackToTheDefaultTable) {
+    struct Row {
+        int primary;
+        std::vector<uint8_t> wanted;
+        int expected;  // index of the selected table; -1 for none
+    };
+    CObjectList<CVRKLanguageFile> tables;
+    AddTable(tables, Language("English US", 9, {1}));
+    AddTable(tables, Language("English UK", 9, {2}, 1));
+    AddTable(tables, Language("French", 12, {}));
+    const Row rows[] = {
+        {9, {2}, 1},
+        {9, {}, 0},
+        {12, {5}, 2},
+        {7, {1}, 1},
+    };
+    for (const Row& row : rows) {
+        CStaticLanguageManager languages;
+        languages.SetLanguageList(&tables);
+        EXPECT_EQ(languages.SelectLanguage(row.primary, row.wanted), tables[size_t(row.expected)])
+            << "primary " << row.primary;
+    }
+}
+
+TEST(LanguageTables, SelectWithoutMatchOrDefaultReportsAndKeepsTheSelection) {
+    CPromptGuard prompt;
+    CObjectList<CVRKLanguageFile> tables;
+    CVRKLanguageFile* english = AddTable(tables, Language("English", 9, {1}));
+    CStaticLanguageManager languages;
+    languages.SetLanguageList(&tables);
+    languages.SelectLanguage(9, {1});
+    EXPECT_EQ(languages.SelectLanguage(7, {}), nullptr);
+    EXPECT_EQ(languages.GetSelectedLanguage(), english);
+    ASSERT_EQ(prompt.m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.m_prompt.Messages()[0].text, "Error finding language.");
+}
+
+TEST(LanguageTables, MessagesAreReadAndWrittenInTheSelectedTable) {
+    CObjectList<CVRKLanguageFile> tables;
+    CVRKLanguageFile* table = AddTable(tables, Language("English", 9, {1}));
+    table->m_messages.AddTail(new CVRKMessageID("A", "first"));
+    table->m_messages.AddTail(new CVRKMessageID("A", "second"));
+    CStaticLanguageManager languages;
+    languages.SetLanguageList(&tables);
+    EXPECT_EQ(languages.GetMessage("A"), "A") << "nothing selected";
+    languages.SetMessage("B", "b");
+    EXPECT_EQ(table->m_messages.GetCount(), 2u);
+
+    languages.SelectLanguage(9, {1});
+    EXPECT_EQ(languages.GetMessage("A"), "first");
+    EXPECT_EQ(languages.GetMessage("a"), "a") << "IDs compare with case";
+    languages.SetMessage("A", "changed");
+    languages.SetMessage("B", "b");
+    EXPECT_EQ(table->m_messages[0]->m_strText, "changed");
+    EXPECT_EQ(table->m_messages[1]->m_strText, "second");
+    ASSERT_EQ(table->m_messages.GetCount(), 3u);
+    EXPECT_EQ(table->m_messages[2]->m_strID, "B");
+}

@@ -1,0 +1,438 @@
+#include "model/document/DesignDoc.h"
+
+#include "common/DirectoryManager.h"
+#include "common/QNGetFileVersionInfo.h"
+#include "common/QNStringSearchReplace.h"
+#include "common/StringOrdering.h"
+#include "model/document/VRKDocSerializeData.h"
+#include "model/document/VRKXMLDocumentSerializer.h"
+#include "platform/AppProfile.h"
+#include "platform/Archive.h"
+#include "platform/FileFind.h"
+#include "platform/Prompt.h"
+#include "platform/ShellFolders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+CDesignDoc* g_currentDoc = nullptr;
+
+constexpr uint32_t kMajorVersion = 9;
+constexpr uint32_t kMinorVersion = 0;
+constexpr const char* kProductName = "Varkona";
+// The version written into project files when the program file carries none.
+constexpr const char* kFallbackProgramVersion = "9.0.0.0";
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void TrimFinalSeparators(std::string& path) {
+    while (path.size() > 1 && IsPathSeparator(path.back()))
+        path.pop_back();
+}
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+} // namespace
+
+CDesignDoc* CDesignDoc::GetCurrent() { return g_currentDoc; }
+
+CDesignDoc::CDesignDoc(CDesignRunState* runState)
+    : CUndo(kUndoLevels, kUndoGrowth), m_runState(runState ? runState : &m_ownRunState) {
+    g_currentDoc = this;
+    m_previousScreenProject = CScreenProject::Install(this);
+    m_nScriptCheckPending = m_runState->scriptCheckPending ? 1 : 0;
+    m_clock = [] { return std::time(nullptr); };
+    LoadManagers();
+}
+
+CDesignDoc::~CDesignDoc() {
+    if (g_currentDoc == this)
+        g_currentDoc = nullptr;
+    if (CScreenProject::Current() == this)
+        CScreenProject::Install(m_previousScreenProject);
+}
+
+std::string CDesignDoc::ExpandVariables(const std::string& text) const {
+    return m_SessionVarMgr.ExpandSessionVariables(text);
+}
+
+void CDesignDoc::SetSessionVariable(const std::string& name, const std::string& value, int kind) {
+    m_SessionVarMgr.SetVariable(name, value, kind);
+}
+
+std::vector<CVRKScreenBase*> CDesignDoc::GetThemedScreens() {
+    std::vector<CVRKScreenBase*> screens;
+    for (auto* list : {&m_BeforeInstallingScreens, &m_AfterInstallingScreens, &m_DuringInstallingScreens.GetScreens(),
+                       &m_UninstallData.BeforeScreens, &m_UninstallData.AfterScreens,
+                       &m_UninstallData.DuringScreens.GetScreens()})
+        for (const auto& screen : *list)
+            screens.push_back(screen.get());
+    return screens;
+}
+
+bool CDesignDoc::IsKnownLanguage(const CVRKLanguageMap& language) const {
+    return m_LanguageMap.FindLanguage(language.m_nPrimary, language.m_secondary) != nullptr;
+}
+
+void CDesignDoc::LoadManagers() {
+    m_strCurrentFilter = GetProfileString("Preferences", "CurrentFilter", "");
+    m_nFilterOn = GetProfileInt("Preferences", "FilterOn", 0);
+    InitProgramPaths();
+
+    m_Preferences.Load();
+    const CCodeSigningNotices& notices = m_Preferences.GetCodeSigningNotices();
+    m_nRetiredSigningToolNotice = notices.retiredTool ? 1 : 0;
+    m_nSigningSettingsNotice = notices.settingsChanged ? 1 : 0;
+
+    m_Themes.SetProject(this);
+    m_Themes.LoadThemes(CVRKThemeManager::GetThemeFolders(m_Preferences.AdditionalThemesFolder));
+
+    m_SessionVarMgr.m_defaultsFile = GetProgramFile(14);
+
+    if (m_LanguageMap.LoadLanguageMap(GetProgramFile(15)))
+        m_LanguageMap.LinkMessageFiles(GetProgramFolder(16));
+    else
+        ShowMessage("Failed to Read Language Map", m_LanguageMap.GetErrorText(), MB_OK | MB_ICONERROR);
+
+    if (!m_ActionTemplates.LoadTemplates(GetProgramFolder(17)))
+        ShowMessage("Failed to initialize action templates.", "Error", MB_OK | MB_ICONEXCLAMATION);
+    m_HelpTopics.LoadTopicMap(GetProgramFile(1), "vrkhelp.chm", GetProgramFile(0));
+    m_Fonts.SetFileNamePattern("setup%d.ttf");
+    m_ActionPlugins.ScanPluginFolder();
+    LoadFilters();
+    m_Importers.LoadImporters(GetProgramFolder(8));
+}
+
+void CDesignDoc::LoadFilters() {
+    const std::string userFile = GetProgramFile(7);
+    const std::string defaultFile = GetProgramFile(8);
+    if (!PathExists(userFile)) {
+        if (m_Filters.LoadFilters(defaultFile))
+            m_Filters.SaveFilters(userFile);
+        else
+            ShowMessage("Failed to initialize default filters: " + defaultFile);
+        return;
+    }
+    if (m_Filters.LoadFilters(userFile))
+        return;
+    ShowMessage("Failed to initialize user filters: " + userFile);
+    if (m_Filters.LoadFilters(defaultFile))
+        m_Filters.SaveFilters();
+}
+
+void CDesignDoc::InitProgramPaths() {
+    m_strSystemFolder = GetShellFolderPath(CSIDL_SYSTEM);
+    TrimFinalSeparators(m_strSystemFolder);
+    m_strWindowsFolder = GetShellFolderPath(CSIDL_WINDOWS);
+    TrimFinalSeparators(m_strWindowsFolder);
+    const std::string exe = GetModuleFileName();
+    const size_t cut = LastSeparator(exe);
+    m_strProgramFolder = cut == std::string::npos ? std::string() : exe.substr(0, cut);
+    m_strProgramVersion = CQNGetFileVersionInfo().GetFileVersion(exe);
+    if (m_strProgramVersion.empty())
+        m_strProgramVersion = kFallbackProgramVersion;
+}
+
+void CDesignDoc::DeleteContents() {
+    WriteProfileString("Preferences", "CurrentFilter", m_strCurrentFilter);
+    WriteProfileInt("Preferences", "FilterOn", m_nFilterOn);
+    m_ArchiveFiles.RemoveAll();
+    m_ExternalFiles.RemoveAll();
+    m_ProjectData.SetDefaults();
+    m_BeforeInstallingScreens.RemoveAll();
+    m_AfterInstallingScreens.RemoveAll();
+    m_Packages.RemoveAll();
+    m_UninstallData.RemoveAll();
+    m_SessionVarMgr.DeleteAll();
+    m_GlobalIncludes.DeleteAll();
+    m_BuildConfigMgr.DeleteAll();
+    m_Languages.RemoveAll();
+    m_Fonts.RemoveAll();
+    m_BuiltInConstants.DeleteAll();
+    m_nBuildRunning = 0;
+    m_DuringInstallingScreens.Reset();
+}
+
+void CDesignDoc::InitNewProject() {
+    m_SessionVarMgr.LoadDefaults();
+    m_GlobalIncludes.AddDefaultIncludes();
+    m_BuildConfigMgr.AddBuildConfig("Default");
+    SetModifiedFlag(false);
+    ClearUndoList();
+    ClearRedoList();
+    SaveUndoState();
+}
+
+bool CDesignDoc::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    InitNewProject();
+    return true;
+}
+
+bool CDesignDoc::OnOpenDocument(const std::string& path) {
+    CFindData found;
+    const bool exists = GetFindData(path, found);
+    if (exists && (found.attributes & FILE_ATTRIBUTE_READONLY) && !m_runState->unattendedBuild) {
+        char text[4096];
+        std::snprintf(text, sizeof text,
+                      "The file \"%s\" is read-only.\nYou will not be able to save changes made to this "
+                      "file.  Are you sure that you want to open this file?",
+                      path.c_str());
+        if (ShowMessage(text, "File is Read-Only", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
+    DeleteContents();
+
+    bool result = true;
+    if (exists && found.size > 0) {
+        if (!LoadProjectFile(path)) {
+            // Nothing half-read stays behind to be saved over the project that failed to load.
+            DeleteContents();
+            m_strPathName.clear();
+            SetModifiedFlag(false);
+            ClearUndoList();
+            ClearRedoList();
+            SaveUndoState();
+            return false;
+        }
+    } else {
+        if (!exists) {
+            ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
+            result = false;
+        }
+        InitNewProject();
+    }
+    m_SessionVarMgr.SetDesignTimeValues();
+    m_strPathName = result ? path : std::string();
+    m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
+    std::vector<std::string> plugins;
+    for (const auto& plugin : m_ProjectData.ActionPlugins)
+        plugins.push_back(plugin->m_strRelativePath);
+    m_ActionTemplates.LoadPluginTemplates(plugins, m_ActionPlugins);
+    m_ScreensDlgState[0] = m_ScreensDlgState[1] = m_ScreensDlgState[2] = m_ScreensDlgState[3] = -1;
+    SetModifiedFlag(false);
+    if (!m_runState->unattendedBuild)
+        ShowCodeSigningNotices();
+    ClearUndoList();
+    ClearRedoList();
+    SaveUndoState();
+    return result;
+}
+
+void CDesignDoc::ShowCodeSigningNotices() {
+    if (m_nRetiredSigningToolNotice && !m_nNoticesShown) {
+        ShowMessage("Code signing with SignCode.exe is no longer supported in Varkona.\r\n\r\nPlease review and "
+                    "update your code signing build and preference settings.",
+                    "SignCode.exe No Longer Supported", MB_OK | MB_ICONINFORMATION);
+        m_nRetiredSigningToolNotice = 0;
+        SetModifiedFlag(true);
+    }
+    if (m_nSigningSettingsNotice && !m_nNoticesShown) {
+        ShowMessage("The code signing settings in Varkona have changed.\r\n\r\nPlease review and update your "
+                    "code signing build and preference settings.",
+                    "New Code Signing Settings", MB_OK | MB_ICONINFORMATION);
+        m_nSigningSettingsNotice = 0;
+        SetModifiedFlag(true);
+    }
+}
+
+CVRKDocSerializeData CDesignDoc::GetSerializeData() {
+    CVRKDocSerializeData data;
+    data.m_pArchiveFiles = &m_ArchiveFiles;
+    data.m_pDuringScreens = &m_DuringInstallingScreens;
+    data.m_pExternalFiles = &m_ExternalFiles;
+    data.m_pBeforeScreens = &m_BeforeInstallingScreens;
+    data.m_pAfterScreens = &m_AfterInstallingScreens;
+    data.m_pPackages = &m_Packages;
+    data.m_pUninstallData = &m_UninstallData;
+    data.m_pProjectData = &m_ProjectData;
+    data.m_pInstalledPlugins = &m_ActionPlugins;
+    data.m_pLanguages = &m_Languages;
+    data.m_pSessionVars = &m_SessionVarMgr;
+    data.m_pBuildConfigs = &m_BuildConfigMgr;
+    data.m_pIncludes = &m_GlobalIncludes;
+    data.m_strProgramVersion = m_strProgramVersion;
+    return data;
+}
+
+void CDesignDoc::ApplyVersionFixups() {
+    if (m_strLoadedProductVersion == "7.0.0.0" && m_ProjectData.ActionDetailLevel == 0)
+        m_ProjectData.ActionDetailLevel = 1;
+    if (CompareVersionStrings(m_ProjectData.ProjFileSavedVer, "7.0.2.0") > 0)
+        return;
+    // Projects of those versions ended the setup with a bare exit call, which now needs
+    // the reason the user aborted.
+    CQNStringSearchReplace replacer;
+    for (auto* list : {&m_BeforeInstallingScreens, &m_DuringInstallingScreens.GetScreens(), &m_AfterInstallingScreens,
+                       &m_UninstallData.BeforeScreens, &m_UninstallData.DuringScreens.GetScreens(),
+                       &m_UninstallData.AfterScreens})
+        for (const auto& screen : *list)
+            for (const auto& event : screen->GetEvents())
+                replacer.ReplaceAllInPlace(event->m_strScript, "Application.Exit()",
+                                           "Application.Exit(EXIT_REASON_USER_ABORTED)", true);
+}
+
+bool CDesignDoc::LoadProjectFile(const std::string& path) {
+    CVRKDocSerializeData data = GetSerializeData();
+    CVRKXMLDocumentSerializer serializer;
+    serializer.AttachData(&data);
+    const bool ok = serializer.LoadFromFile(path);
+    m_strLoadedProductVersion = serializer.GetProductVersion();
+    if (!ok) {
+        if (m_runState->unattendedBuild) {
+            if (m_runState->unattendedToStdout) {
+                std::printf("Error (-4): Unattended build failed.  Could not open project file: %s\r\n", path.c_str());
+                std::fflush(stdout);
+            }
+            m_runState->exitCode = -4;
+        } else {
+            ShowMessage(serializer.GetErrorText(), "Error Loading Document", MB_OK | MB_ICONERROR);
+        }
+    } else {
+        ApplyVersionFixups();
+    }
+    SetModifiedFlag(false);
+    return ok;
+}
+
+bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
+    CVRKDocSerializeData data = GetSerializeData();
+    CVRKXMLDocumentSerializer serializer;
+    serializer.AttachData(&data);
+    if (!serializer.SaveToFile(path)) {
+        ShowMessage(serializer.GetErrorText(), "Error Saving Document", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (clearModified)
+        SetModifiedFlag(false);
+    return true;
+}
+
+bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
+    CVRKDocSerializeData data = GetSerializeData();
+    CVRKXMLDocumentSerializer serializer;
+    serializer.AttachData(&data);
+    return serializer.SaveToFile(path);
+}
+
+bool CDesignDoc::OnSaveDocument(const std::string& path) {
+    m_ProjectData.ProjFileSavedVer = m_strProgramVersion;
+    return SaveProjectFile(path, true);
+}
+
+bool CDesignDoc::DoSave(const std::string& path, bool replace) {
+    std::string name = path;
+    if (name.empty()) {
+        std::string folder = GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+        if (folder == "NONE")
+            folder = m_Preferences.ProjectsFolder;
+        if (!folder.empty() && !IsDirectory(folder))
+            CreateFolderPath(folder);
+        std::string proposed = std::string("Untitled.") + kProjectExtension;
+        if (!folder.empty() && IsDirectory(folder)) {
+            TrimFinalSeparators(folder);
+            proposed = folder + "/" + proposed;
+        }
+        if (!m_saveAsChooser)
+            return false;
+        name = m_saveAsChooser(proposed, replace);
+        if (name.empty())
+            return false;
+        const size_t cut = LastSeparator(name);
+        if (cut != std::string::npos)
+            WriteProfileString("Defaults", "LastFileOpenDir", name.substr(0, cut));
+    }
+    // The save goes through a temporary file, so a failure never leaves a partial file under
+    // the chosen name and never touches a file already there.
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace)
+        m_strPathName = name;
+    return true;
+}
+
+bool CDesignDoc::AutoSave() {
+    const size_t cut = LastSeparator(m_strPathName);
+    if (m_strPathName.empty() || cut == std::string::npos)
+        return false;
+    std::string folder = m_strPathName.substr(0, cut);
+    TrimFinalSeparators(folder);
+    folder += "/Autosave";
+    if (!IsDirectory(folder)) {
+        if (!CreateFolderPath(folder))
+            return false;
+    } else {
+        std::vector<std::string> copies;
+        for (const CFindData& entry : FindFiles(folder + "/autosave_*." + kProjectExtension))
+            if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
+                copies.push_back(folder + "/" + entry.name);
+        // The dated names sort oldest first.
+        std::sort(copies.begin(), copies.end());
+        // A level below 1 keeps no old copy at all.
+        const size_t keep = size_t(std::max(m_Preferences.AutoSavePurgeLevel, 1));
+        if (copies.size() >= keep) {
+            const size_t purge = copies.size() - keep + 1;
+            for (size_t i = 0; i < purge; ++i) {
+                chmod(copies[i].c_str(), 0644);
+                unlink(copies[i].c_str());
+            }
+        }
+    }
+    const std::time_t now = m_clock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "autosave_%Y-%m-%d_%H-%M-%S.", &local);
+    return SaveProjectFile(folder + "/" + name + kProjectExtension, false);
+}
+
+void CDesignDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kMajorVersion << kMinorVersion << std::string(kProductName);
+        SerializeItems(ar);
+        return;
+    }
+    uint32_t major = 0, minor = 0;
+    std::string product;
+    ar >> major >> minor >> product;
+    if (major != kMajorVersion) {
+        ShowMessage("This is not a valid Varkona 9 project file.\nUse the Project Converter to update your project.",
+                    "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (minor != kMinorVersion) {
+        ShowMessage("Unrecognized project file version.", "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
+    SerializeItems(ar);
+}
+
+void CDesignDoc::SerializeItems(CArchive& ar) {
+    m_ArchiveFiles.Serialize(ar);
+    m_ExternalFiles.Serialize(ar);
+    m_BeforeInstallingScreens.Serialize(ar);
+    m_DuringInstallingScreens.Serialize(ar);
+    m_AfterInstallingScreens.Serialize(ar);
+    m_Packages.Serialize(ar);
+    m_SessionVarMgr.Serialize(ar);
+    m_BuildConfigMgr.Serialize(ar);
+    m_UninstallData.Serialize(ar);
+    m_ProjectData.Serialize(ar);
+    m_GlobalIncludes.Serialize(ar);
+    m_Languages.Serialize(ar);
+}

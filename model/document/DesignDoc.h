@@ -1,0 +1,186 @@
+// The one project document. It owns every list and record of the open project and the
+// program-wide managers that views and dialogs share; "New" and "Open" empty and refill the
+// same object. It runs without any window: its message boxes go through the prompt interface,
+// so an unattended build and the tests drive it headless.
+#pragma once
+
+#include "actions/ActionPluginManager.h"
+#include "actions/ActionTemplateManager.h"
+#include "builder/config/BuildConfigManager.h"
+#include "files/VRKFilterManager.h"
+#include "importers/ProjectImportManager.h"
+#include "model/base/BuiltInConstExpander.h"
+#include "model/base/DTSessionVarMgr.h"
+#include "model/DuringInstallingScreenData.h"
+#include "model/FontManager.h"
+#include "model/ProjectData.h"
+#include "model/SetupFileData.h"
+#include "model/document/Undo.h"
+#include "model/UninstallData.h"
+#include "model/base/VRKLanguageMap.h"
+#include "model/base/VRKLanguageMapManager.h"
+#include "model/VRK7RuntimeModuleManager.h"
+#include "model/VRKPackage.h"
+#include "model/VRKThemeManager.h"
+#include "platform/ObjectList.h"
+#include "screens/ScreenProject.h"
+#include "screens/VRKScreenBase.h"
+#include "settings/GlobalIncludeLuaFile.h"
+#include "settings/Preferences.h"
+#include "shell/VRKHelpTopicDisplayer.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CVRKDocSerializeData;
+
+// What the application tells the document about the run: set by the program at start.
+struct CDesignRunState {
+    bool unattendedBuild = false;     // started with the build switch; no questions are asked
+    bool unattendedToStdout = false;  // an unattended build reports on standard output
+    int exitCode = 0;                 // -4 when an unattended build cannot open its project
+    bool scriptCheckPending = false;  // a converted older project awaits the script check
+};
+
+class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject {
+public:
+    static constexpr const char* kProjectExtension = "vrk";
+    static constexpr int kUndoLevels = 25;
+    static constexpr size_t kUndoGrowth = 32768;
+
+    // Builds the document, makes it the current document and loads the program-wide
+    // managers from the program's data files. A missing data file is reported by its
+    // manager and leaves it empty; construction never fails.
+    explicit CDesignDoc(CDesignRunState* runState = nullptr);
+    ~CDesignDoc() override;
+    CDesignDoc(const CDesignDoc&) = delete;
+    CDesignDoc& operator=(const CDesignDoc&) = delete;
+
+    // The document of the program, or null before one is built.
+    static CDesignDoc* GetCurrent();
+
+    // Framework state: path name, modified flag.
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    bool OnNewDocument();
+    // Opens a project file into the document. A file that cannot be read leaves an empty
+    // document without a path name, so nothing can be saved over the unreadable file.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    // Save (a path given) and Save As (no path: the chooser picks one); replace makes the
+    // chosen path the document's path name.
+    bool DoSave(const std::string& path, bool replace = true);
+    void DeleteContents();
+    // The binary form of the whole project: undo snapshots and the build's copy.
+    void Serialize(CArchive& ar);
+
+    // A new project's records with their defaults and a fresh undo history.
+    void InitNewProject();
+    bool LoadProjectFile(const std::string& path);
+    bool SaveProjectFile(const std::string& path, bool clearModified);
+    // Writes the project to a path with no message and no change of flags.
+    bool WriteProjectFileCopy(const std::string& path);
+    // Writes a dated copy into the "Autosave" folder beside the project, purging old copies.
+    bool AutoSave();
+    void InitProgramPaths();
+    // The project's parts as the project file reads and writes them.
+    CVRKDocSerializeData GetSerializeData();
+
+    // The save-as chooser: gets the proposed full path (folder and "Untitled.vrk") and returns
+    // the chosen path, or empty for Cancel. Without one, Save As cannot choose and fails.
+    using SaveAsChooser = std::function<std::string(const std::string& proposed, bool replace)>;
+    void SetSaveAsChooser(SaveAsChooser chooser) { m_saveAsChooser = std::move(chooser); }
+    // The local time used for autosave names (tests fix it).
+    void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+
+    // The project's parts.
+    CObjectList<CSetupFileData> m_ArchiveFiles;
+    CObjectList<CSetupFileData> m_ExternalFiles;
+    CProjectData m_ProjectData;
+    CObjectList<CVRKScreenBase> m_BeforeInstallingScreens;
+    CDuringInstallingScreenData m_DuringInstallingScreens;
+    CObjectList<CVRKScreenBase> m_AfterInstallingScreens;
+    CObjectList<CVRKPackage> m_Packages;
+    CUninstallData m_UninstallData;
+    CDTSessionVarMgr m_SessionVarMgr;
+    CGlobalIncludeLuaFileManager m_GlobalIncludes;
+    CBuildConfigManager m_BuildConfigMgr;
+    CObjectList<CVRKLanguageMap> m_Languages;
+    CFontManager m_Fonts;
+
+    // Program-wide managers, loaded once.
+    CVRKLanguageMapManager m_LanguageMap;
+    CBuiltInConstExpander m_BuiltInConstants;
+    CVRKThemeManager m_Themes;
+    CPreferences m_Preferences;
+    CActionTemplateManager m_ActionTemplates;
+    CVRKHelpTopicDisplayer m_HelpTopics;
+    CActionPluginManager m_ActionPlugins{2};
+    CProjectImportManager m_Importers;
+    // Constructed empty: nothing loads the runtime module descriptions.
+    CVRK7RuntimeModuleManager m_RuntimeModules;
+    CVRKFilterManager m_Filters;
+
+    int m_nStartupPending = 1;
+    std::string m_strProgramFolder;
+    std::string m_strWindowsFolder;
+    std::string m_strSystemFolder;
+    std::string m_strProgramVersion;
+    int m_nBuildRunning = 0;
+    CVRKLanguageMap m_CurrentLanguage;
+    std::string m_strCurrentFilter;
+    int m_nFilterOn = 0;
+    std::vector<std::string> m_GlobalVariableNames;
+    int m_ScreensDlgState[4] = {-1, -1, -1, -1};
+    std::string m_strLastChosenAction;
+    std::string m_strActiveBuildConfig;
+    int m_nScriptCheckPending = 0;
+    int m_nRetiredSigningToolNotice = 0;
+    int m_nSigningSettingsNotice = 0;
+    int m_nNoticesShown = 0;
+
+    // What the screens ask of the open project.
+    std::string ExpandVariables(const std::string& text) const override;
+    void SetSessionVariable(const std::string& name, const std::string& value, int kind) override;
+    // The version that saved the project being read: the project data is read first.
+    std::string GetFileVersion() const override { return m_ProjectData.ProjFileSavedVer; }
+    bool IsBuildRunning() const override { return m_nBuildRunning != 0; }
+    bool IsKnownLanguage(const CVRKLanguageMap& language) const override;
+    bool IsAllUsersShortcuts() const override { return m_ProjectData.UserProfile == 1; }
+
+    // What the theme manager asks of the open project.
+    std::string GetProjectTheme() const override { return m_ProjectData.ProjectTheme; }
+    void SetProjectTheme(const std::string& name) override { m_ProjectData.ProjectTheme = name; }
+    std::vector<CVRKScreenBase*> GetThemedScreens() override;
+
+    // The ProductVersion of the last project file read.
+    const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
+
+protected:
+    void SerializeState(CArchive& ar) override { Serialize(ar); }
+    void DeleteState() override { DeleteContents(); }
+
+private:
+    void LoadManagers();
+    void LoadFilters();
+    void ApplyVersionFixups();
+    // The archive items after the version header, in stream order.
+    void SerializeItems(CArchive& ar);
+    void ShowCodeSigningNotices();
+
+    CScreenProject* m_previousScreenProject = nullptr;
+    CDesignRunState m_ownRunState;
+    CDesignRunState* m_runState;
+    std::string m_strPathName;
+    bool m_bModified = false;
+    std::string m_strLoadedProductVersion;
+    SaveAsChooser m_saveAsChooser;
+    std::function<std::time_t()> m_clock;
+};

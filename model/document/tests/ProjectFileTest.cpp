@@ -1,0 +1,177 @@
+#include "DocumentFixture.h"
+
+#include "model/document/VRKDocSerializeData.h"
+#include "model/document/VRKXMLDocumentSerializer.h"
+
+#include <regex>
+
+namespace {
+
+std::string Fixture() { return ReadBytes(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"); }
+
+// The outer markup of one section of the fixture, with its line end.
+std::string Section(const std::string& text, const std::string& name) {
+    const size_t start = text.find("<" + name + ">");
+    const std::string end = "</" + name + ">\r\n";
+    const size_t stop = text.find(end, start);
+    return text.substr(start, stop + end.size() - start);
+}
+
+} // namespace
+
+class ProjectFileTest : public DocumentTest {
+protected:
+    // Reads project text through the serializer into the document.
+    bool Read(const std::string& text, std::string* error = nullptr) {
+        CDesignDoc& doc = Doc();
+        doc.DeleteContents();
+        const std::string path = m_t.Write("in.vrk", text);
+        const bool ok = doc.LoadProjectFile(path);
+        if (error && !m_prompt.Messages().empty())
+            *error = m_prompt.Messages().back().text;
+        return ok;
+    }
+    std::string Write() {
+        const std::string path = m_t / "out.vrk";
+        EXPECT_TRUE(Doc().WriteProjectFileCopy(path));
+        return ReadBytes(path);
+    }
+};
+
+TEST_F(ProjectFileTest, SectionsInAnotherOrderReadTheSame) {
+    const std::string text = Fixture();
+    std::string shuffled = text;
+    // Move the includes and the languages to the front of the root.
+    for (const char* name : {"LangSettings", "GlobalScriptIncludes", "AfterInstallingScreens"}) {
+        const std::string section = Section(shuffled, name);
+        shuffled.erase(shuffled.find(section), section.size());
+        const size_t head = shuffled.find("<ProductID>");
+        shuffled.insert(head, section);
+    }
+    ASSERT_NE(shuffled, text);
+    ASSERT_TRUE(Read(shuffled));
+    EXPECT_EQ(Write(), text);
+}
+
+TEST_F(ProjectFileTest, MissingListSectionsLeaveTheirListsEmpty) {
+    std::string text = Fixture();
+    for (const char* name : {"ArchiveFiles", "BeforeInstallingScreens", "LangSettings", "GlobalScriptIncludes"})
+        text.erase(text.find(Section(text, name)), Section(text, name).size());
+    Doc().m_ArchiveFiles.AddTail(new CSetupFileData);
+    ASSERT_TRUE(Read(text));
+    EXPECT_TRUE(Doc().m_ArchiveFiles.IsEmpty());
+    EXPECT_TRUE(Doc().m_BeforeInstallingScreens.IsEmpty());
+    EXPECT_TRUE(Doc().m_Languages.IsEmpty());
+    EXPECT_TRUE(Doc().m_GlobalIncludes.GetFiles().IsEmpty());
+    EXPECT_EQ(Doc().m_ExternalFiles.GetCount(), 1u);
+    // An empty list still writes its wrapper.
+    EXPECT_NE(Write().find("<ArchiveFiles/>"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, FileWithoutDeclarationKeepsHighBytesUndecoded) {
+    std::string text = Fixture();
+    text.erase(0, text.find("<DocumentData>"));
+    // "Ã©" is "é" in UTF-8; without a declaration the two bytes stay two characters.
+    const size_t at = text.find("Caf\xE9");
+    text.replace(at, 4, "Caf\xC3\xA9");
+    ASSERT_TRUE(Read(text));
+    EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%ProductName%"), "Caf\xC3\xA9 Tools");
+}
+
+TEST_F(ProjectFileTest, ScreenTypesNoProgramKnowsAreSkippedButKnownUnavailableOnesRefused) {
+    const std::string text = Fixture();
+    const size_t first = text.find("<Type>100</Type>");
+    std::string skipped = text;
+    skipped.replace(first, 16, "<Type>101</Type>");
+    ASSERT_TRUE(Read(skipped));
+    EXPECT_EQ(Doc().m_BeforeInstallingScreens.GetCount(), 1u);
+    EXPECT_EQ(Doc().m_BeforeInstallingScreens[0]->GetName(), "License");
+    EXPECT_EQ(Doc().m_AfterInstallingScreens.GetCount(), 1u);
+
+    // 105 is a screen type, but no screen class of this program registered it: dropping it
+    // would lose the screen at the next save.
+    std::string unavailable = text;
+    unavailable.replace(first, 16, "<Type>105</Type>");
+    std::string error;
+    EXPECT_FALSE(Read(unavailable, &error));
+    EXPECT_EQ(error, "Screen type 105 is not available, so the screen list cannot be read.");
+}
+
+TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
+    struct Case {
+        const char* why;
+        std::string path;
+        std::string text;
+    };
+    const std::string fixture = Fixture();
+    std::string noRoot = fixture;
+    noRoot = std::regex_replace(noRoot, std::regex("DocumentData"), "Other");
+    const std::vector<Case> cases = {
+        {"empty path", "", "Filename cannot be empty."},
+        {"no such file", m_t / "nothing.vrk", "File not found."},
+        {"not XML", m_t.Write("a.vrk", "<DocumentData>"), "Invalid XML file."},
+        {"no root", m_t.Write("b.vrk", noRoot), "Failed to find main document element."},
+        {"old product id kept", m_t.Write("c.vrk", std::regex_replace(fixture, std::regex("\\{AFB904C4[^<]*"),
+                                                                     "{70A2EE35-89A0-4c85-931E-9B04B00EB038}")),
+         ""},
+        {"product id case differs", m_t.Write("d.vrk", std::regex_replace(fixture, std::regex("\\{AFB904C4[^<]*"),
+                                                                          "{70A2EE35-89A0-4C85-931E-9B04B00EB038}")),
+         "Not a Varkona 9 project file."},
+    };
+    for (const Case& c : cases) {
+        CVRKDocSerializeData data = Doc().GetSerializeData();
+        CVRKXMLDocumentSerializer serializer;
+        serializer.AttachData(&data);
+        EXPECT_EQ(serializer.LoadFromFile(c.path), c.text.empty()) << c.why;
+        EXPECT_EQ(serializer.GetErrorText(), c.text) << c.why;
+    }
+}
+
+TEST_F(ProjectFileTest, SerializerWithoutDataRefusesToWork) {
+    CVRKXMLDocumentSerializer serializer;
+    CFontManager notData;
+    serializer.AttachData(&notData);
+    EXPECT_FALSE(serializer.SaveToFile(m_t / "x.vrk"));
+    EXPECT_EQ(serializer.GetErrorText(), "Class has not been initialized");
+    EXPECT_FALSE(std::filesystem::exists(m_t / "x.vrk"));
+    CVRKDocSerializeData partial;
+    serializer.AttachData(&partial);
+    EXPECT_FALSE(serializer.SaveToFile(m_t / "x.vrk"));
+    EXPECT_EQ(serializer.GetErrorText(), "Invalid pointer to file data.");
+}
+
+TEST_F(ProjectFileTest, ProductVersionOfTheFileIsKeptAndAnAbsentOneIsNoError) {
+    ASSERT_TRUE(Read(Fixture()));
+    EXPECT_EQ(Doc().GetLoadedProductVersion(), "9.0.0.0");
+    std::string text = Fixture();
+    text.erase(text.find("<ProductVersion>"), std::string("<ProductVersion>9.0.0.0</ProductVersion>\r\n").size());
+    ASSERT_TRUE(Read(text));
+    EXPECT_EQ(Doc().GetLoadedProductVersion(), "");
+}
+
+TEST(FontManager, PatternNumbersEntriesAndEmptyingStartsAgain) {
+    CFontManager fonts;
+    EXPECT_EQ(fonts.GetFileNamePattern(), "font%d.dat");
+    fonts.SetFileNamePattern("setup%d.ttf");
+    EXPECT_EQ(fonts.AddEntry("Fancy", "/fonts/fancy.ttf")->SetupFileName, "setup1.ttf");
+    EXPECT_EQ(fonts.AddEntry("Plain", "/fonts/plain.ttf")->SetupFileName, "setup2.ttf");
+    EXPECT_TRUE(fonts.ContainsFont("FANCY"));
+    EXPECT_FALSE(fonts.ContainsFont("Fanc"));
+
+    std::vector<uint8_t> bytes;
+    {
+        CArchive ar(bytes, CArchive::store);
+        fonts.Serialize(ar);
+    }
+    fonts.RemoveAll();
+    EXPECT_EQ(fonts.GetCount(), 0u);
+    EXPECT_EQ(fonts.AddEntry("Other", "/fonts/other.ttf")->SetupFileName, "setup1.ttf");
+
+    CFontManager loaded;
+    CArchive ar(bytes, CArchive::load);
+    loaded.Serialize(ar);
+    ASSERT_EQ(loaded.GetCount(), 2u);
+    EXPECT_EQ(loaded.GetEntries()[1]->FaceName, "Plain");
+    EXPECT_EQ(loaded.GetEntries()[1]->FontFilePath, "/fonts/plain.ttf");
+    EXPECT_EQ(loaded.GetEntries()[1]->SetupFileName, "setup2.ttf");
+}
