@@ -224,7 +224,7 @@ def check_folder_order(root, problems):
         return
     previous = None
     for folder in m.group(1).split():
-        if folder in IGNORED:
+        if folder in IGNORED or folder == TEST_SUPPORT:
             continue
         rank = rank_of(folder)
         if rank is None:
