@@ -60,8 +60,13 @@ CDesignDoc::CDesignDoc(CDesignRunState* runState)
 }
 
 CDesignDoc::~CDesignDoc() {
-    if (g_currentDoc == this)
+    if (g_currentDoc == this) {
         g_currentDoc = nullptr;
+        // The sources point into this document; records made after it get the plain defaults.
+        CSetupFileData::SetXMLWriteOptionsSource(nullptr);
+        CBuildConfigDefaults::Install(m_previousBuildConfigDefaults);
+        CDirectoryManager::SetProjectPathSource(nullptr);
+    }
     if (CScreenProject::Current() == this)
         CScreenProject::Install(m_previousScreenProject);
 }
@@ -94,9 +99,8 @@ void CDesignDoc::LoadManagers() {
     InitProgramPaths();
 
     m_Preferences.Load();
-    const CCodeSigningNotices& notices = m_Preferences.GetCodeSigningNotices();
-    m_nRetiredSigningToolNotice = notices.retiredTool ? 1 : 0;
-    m_nSigningSettingsNotice = notices.settingsChanged ? 1 : 0;
+    RaiseCodeSigningNotices(m_Preferences.GetCodeSigningNotices());
+    InstallPreferenceSources();
 
     m_Themes.SetProject(this);
     m_Themes.LoadThemes(CVRKThemeManager::GetThemeFolders(m_Preferences.AdditionalThemesFolder));
@@ -115,6 +119,24 @@ void CDesignDoc::LoadManagers() {
     m_ActionPlugins.ScanPluginFolder();
     LoadFilters();
     m_Importers.LoadImporters(GetProgramFolder(8));
+}
+
+void CDesignDoc::RaiseCodeSigningNotices(const CCodeSigningNotices& notices) {
+    if (notices.retiredTool)
+        m_nRetiredSigningToolNotice = 1;
+    if (notices.settingsChanged)
+        m_nSigningSettingsNotice = 1;
+    if (notices.passwordNotKept)
+        m_nPasswordNotKeptNotice = 1;
+}
+
+void CDesignDoc::InstallPreferenceSources() {
+    CSetupFileData::SetXMLWriteOptionsSource([this] {
+        return CSetupFileData::XMLWriteOptions{m_Preferences.SaveFileTimeStatInfo != 0,
+                                               m_Preferences.SaveFileVersionInfo != 0};
+    });
+    CBuildConfigDefaults::Install(m_Preferences.GetBuildConfigDefaults(m_strProgramVersion));
+    CDirectoryManager::SetProjectPathSource([this] { return m_strPathName; });
 }
 
 void CDesignDoc::LoadFilters() {
@@ -289,10 +311,14 @@ void CDesignDoc::ApplyVersionFixups() {
 
 bool CDesignDoc::LoadProjectFile(const std::string& path) {
     CVRKDocSerializeData data = GetSerializeData();
+    CCodeSigningNotices notices;
+    data.m_pCodeSigningNotices = &notices;
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
     const bool ok = serializer.LoadFromFile(path);
     m_strLoadedProductVersion = serializer.GetProductVersion();
+    if (ok)
+        RaiseCodeSigningNotices(notices);
     if (!ok) {
         if (m_runState->unattendedBuild) {
             if (m_runState->unattendedToStdout) {

@@ -144,6 +144,8 @@ public:
     int m_nScriptCheckPending = 0;
     int m_nRetiredSigningToolNotice = 0;
     int m_nSigningSettingsNotice = 0;
+    // A certificate password of an older file could not be moved to the private store.
+    int m_nPasswordNotKeptNotice = 0;
     int m_nNoticesShown = 0;
 
     // What the screens ask of the open project.
@@ -160,6 +162,11 @@ public:
     void SetProjectTheme(const std::string& name) override { m_ProjectData.ProjectTheme = name; }
     std::vector<CVRKScreenBase*> GetThemedScreens() override;
 
+    // Makes the records that ask for preferences (file entry writer options, new build
+    // configurations' defaults, the open project's path) ask this document: at start and
+    // again whenever the preferences change.
+    void InstallPreferenceSources();
+
     // The ProductVersion of the last project file read.
     const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
 
@@ -174,8 +181,10 @@ private:
     // The archive items after the version header, in stream order.
     void SerializeItems(CArchive& ar);
     void ShowCodeSigningNotices();
+    void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);
 
     CScreenProject* m_previousScreenProject = nullptr;
+    CBuildConfigDefaults m_previousBuildConfigDefaults = CBuildConfigDefaults::Current();
     CDesignRunState m_ownRunState;
     CDesignRunState* m_runState;
     std::string m_strPathName;

@@ -16,6 +16,7 @@ class CVRKLanguageMap;
 class CSessionVariableManager;
 class CBuildConfigManager;
 class CGlobalIncludeLuaFileManager;
+struct CCodeSigningNotices;
 
 class CVRKDocSerializeData : public CObject {
     VRK_DECLARE_SERIAL(CVRKDocSerializeData)
@@ -36,4 +37,7 @@ public:
     std::string m_strProgramVersion;
     // The installed action plug-ins, whose files the project's plug-ins take when read.
     const CActionPluginManager* m_pInstalledPlugins = nullptr;
+    // Where reading older code-signing forms raises its notices (retired tool, changed
+    // settings, a password that could not be kept); none when nobody shows them.
+    CCodeSigningNotices* m_pCodeSigningNotices = nullptr;
 };

@@ -41,6 +41,11 @@ bool EnterSection(CQNXMLDocument& doc, const char* name) {
     return doc.FindChildElement(name) && doc.EnterElement();
 }
 
+// A required section that the file lacks: the load fails with its name, never silently.
+std::string MissingSection(const char* name) {
+    return std::string("The project file has no ") + name + " section.";
+}
+
 template <class Record, class Write>
 bool WriteList(CQNXMLDocument& doc, const char* wrapper, const CObjectList<Record>& list, Write write) {
     doc.AddChildElement(wrapper);
@@ -290,14 +295,14 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
         return Fail("Invalid session var manager pointer.");
     doc.ResetChildPosition();
     if (!d.m_pSessionVars->ReadXML(doc, true))
-        return false;
+        return Fail(MissingSection("VRK7SessionVars"));
     d.m_pSessionVars->SetDesignTimeValues();
 
     if (!d.m_pBuildConfigs)
         return Fail("Invalid build config manager pointer.");
     doc.ResetChildPosition();
-    if (!d.m_pBuildConfigs->ReadXML(doc))
-        return false;
+    if (!d.m_pBuildConfigs->ReadXML(doc, d.m_pCodeSigningNotices))
+        return Fail(MissingSection("BuildConfigurations"));
 
     if (!d.m_pIncludes)
         return Fail("Invalid includes list pointer.");

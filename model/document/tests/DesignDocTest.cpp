@@ -505,6 +505,46 @@ TEST_F(DocumentTest, DocumentIsTheCurrentOneAndLoadsTheShippedManagers) {
     EXPECT_EQ(CScreenProject::Current(), nullptr);
 }
 
+TEST_F(DocumentTest, AStartWithTheShippedDataShowsNoMessage) {
+    CDesignDoc& doc = Doc();
+    EXPECT_TRUE(m_prompt.Messages().empty()) << m_prompt.Messages().front().text;
+    EXPECT_FALSE(doc.m_HelpTopics.GetTopics().empty());
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(m_prompt.Messages().empty());
+}
+
+TEST_F(DocumentTest, PreferencesReachTheRecordsThatAskForThem) {
+    CSetupFileData::ResetXMLWriteOptions();
+    CDesignDoc& doc = Doc();
+    doc.m_Preferences.SaveFileTimeStatInfo = 1;
+    doc.m_Preferences.SaveFileVersionInfo = 1;
+    doc.m_Preferences.OutputFolder = m_t.MakeFolder("Builds");
+    doc.InstallPreferenceSources();
+
+    CBuildConfig config;
+    EXPECT_EQ(config.OutputFolder, m_t / "Builds");
+
+    doc.DeleteContents();
+    auto* file = new CSetupFileData;
+    file->FileName = "app.exe";
+    file->Size = 4096;
+    file->TmModify = 1700000000;
+    file->FileVerMS = 0x00020003;
+    doc.m_ArchiveFiles.AddTail(file);
+    const std::string path = m_t / "p.vrk";
+    ASSERT_TRUE(doc.WriteProjectFileCopy(path));
+    const std::string text = ReadBytes(path);
+    for (const char* field : {"<Size>4096</Size>", "<TmModify>", "<FileVerMS>131075</FileVerMS>"})
+        EXPECT_NE(text.find(field), std::string::npos) << field;
+
+    doc.SetPathName(m_t / "Projects/p.vrk");
+    EXPECT_EQ(GetProgramFolder(15), m_t / "Projects/");
+    m_doc.reset();
+    CSetupFileData::ResetXMLWriteOptions();
+    EXPECT_EQ(CBuildConfig().OutputFolder, CBuildConfig::FALLBACK_OUTPUT_FOLDER) << "the document is gone";
+    EXPECT_EQ(GetProgramFolder(15), "");
+}
+
 TEST_F(DocumentTest, BrokenUserFiltersFallBackToTheDefaultsAndStayForTheUserToMend) {
     const std::string user = GetProgramFile(7);
     m_t.Write(user.substr(m_t.Path().size() + 1), "<not a filters file");

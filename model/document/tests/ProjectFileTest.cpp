@@ -127,6 +127,29 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
     }
 }
 
+TEST_F(ProjectFileTest, ARequiredSectionThatIsMissingIsNamedInTheError) {
+    for (const char* name : {"VRK7SessionVars", "BuildConfigurations"}) {
+        std::string text = Fixture();
+        const std::string section = Section(text, name);
+        text.erase(text.find(section), section.size());
+        std::string error;
+        EXPECT_FALSE(Read(text, &error)) << name;
+        EXPECT_EQ(error, std::string("The project file has no ") + name + " section.");
+    }
+}
+
+TEST_F(ProjectFileTest, OlderCodeSigningFormsOfTheProjectRaiseTheirNotices) {
+    std::string text = Fixture();
+    text.insert(text.find("<Name>Default</Name>"),
+                "<CodeSigningTool>1</CodeSigningTool>\r\n<CodeSignSetups>1</CodeSignSetups>\r\n");
+    Doc();
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("old.vrk", text)));
+    EXPECT_TRUE(SawMessage("Code signing with SignCode.exe is no longer supported in Varkona.\r\n\r\nPlease "
+                           "review and update your code signing build and preference settings.",
+                           "SignCode.exe No Longer Supported"));
+    EXPECT_TRUE(Doc().IsModified()) << "the converted settings are saved with the project";
+}
+
 TEST_F(ProjectFileTest, SerializerWithoutDataRefusesToWork) {
     CVRKXMLDocumentSerializer serializer;
     CFontManager notData;
