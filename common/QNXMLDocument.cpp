@@ -1,4 +1,5 @@
 #include "common/QNXMLDocument.h"
+#include "common/XMLOpenElementStack.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,22 +21,6 @@ bool IsNameEnd(unsigned char c) {
 
 unsigned char Lower(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-// A recorded name matches a given one when they agree over the recorded name's length and the
-// given name ends there or goes on with one of " =/[]".
-bool NameEquals(std::string_view recorded, std::string_view given, bool ignoreCase) {
-    if (given.size() < recorded.size())
-        return false;
-    for (size_t i = 0; i < recorded.size(); ++i) {
-        unsigned char a = uint8_t(recorded[i]), b = uint8_t(given[i]);
-        if (a != b && !(ignoreCase && Lower(a) == Lower(b)))
-            return false;
-    }
-    if (given.size() == recorded.size())
-        return true;
-    char c = given[recorded.size()];
-    return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
 }
 
 std::string Format(const char* format, std::string_view a, uint32_t n) {
@@ -64,6 +49,20 @@ std::string IntText(int value) {
 }
 
 } // namespace
+
+bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignoreCase) {
+    if (given.size() < recorded.size())
+        return false;
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        unsigned char a = uint8_t(recorded[i]), b = uint8_t(given[i]);
+        if (a != b && !(ignoreCase && Lower(a) == Lower(b)))
+            return false;
+    }
+    if (given.size() == recorded.size())
+        return true;
+    char c = given[recorded.size()];
+    return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
+}
 
 // One planned splice: where the new markup goes, what the text becomes there, and how the
 // parent's tags change.
@@ -240,45 +239,55 @@ bool CQNXMLDocument::ParseDocument() {
     return IsWellFormed();
 }
 
-void CQNXMLDocument::CloseUnended(uint32_t pos) {
-    XMLElementRecord& rec = Elem(pos);
-    rec.SetEndTagLen(0);
-    rec.SetFlag(XMLElementRecord::FLAG_NO_END_TAG);
-    rec.nLength = rec.StartTagLen();
-    const uint32_t parent = rec.iElemParent;
-    if (rec.HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE)) {
-        rec.ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
-        Elem(parent).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
-    }
-    if (!rec.iElemChild)
+void CQNXMLDocument::CloseUnended(CXMLOpenElementStack& stack, size_t keep) {
+    if (stack.Size() <= keep)
         return;
-    // The children move up to the parent, right after this element (which is the parent's
-    // last child while it is open).
-    const uint32_t first = rec.iElemChild;
-    const uint32_t lastMoved = Elem(first).iElemPrev;
-    for (uint32_t c = first; c; c = Elem(c).iElemNext)
+    const uint32_t outermost = stack[keep].iPos;
+    while (stack.Size() > keep) {
+        const uint32_t pos = stack.Back().iPos;
+        stack.Pop();
+        XMLElementRecord& rec = Elem(pos);
+        rec.SetEndTagLen(0);
+        rec.SetFlag(XMLElementRecord::FLAG_NO_END_TAG);
+        rec.nLength = rec.StartTagLen();
+        const uint32_t parent = rec.iElemParent;
+        if (rec.HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE)) {
+            rec.ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+            Elem(parent).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
+        }
+        if (!rec.iElemChild)
+            continue;
+        // The children move up to the parent, right after this element (which is the parent's
+        // last child while it is open).
+        const uint32_t first = rec.iElemChild;
+        const uint32_t lastMoved = Elem(first).iElemPrev;
+        Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+        const uint32_t next = rec.iElemNext;
+        rec.iElemNext = first;
+        rec.iElemChild = 0;
+        Elem(first).iElemPrev = pos;
+        Elem(lastMoved).iElemNext = next;
+        if (next)
+            Elem(next).iElemPrev = lastMoved;
+        else
+            Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
+    }
+    // Every element moved now follows the outermost closed one under its parent. Their parent
+    // links are set here, once, rather than at every level they passed through: a deep run of
+    // unclosed elements would otherwise cost the square of its depth.
+    const uint32_t parent = Elem(outermost).iElemParent;
+    for (uint32_t c = Elem(outermost).iElemNext; c; c = Elem(c).iElemNext)
         Elem(c).iElemParent = parent;
-    Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
-    const uint32_t next = rec.iElemNext;
-    rec.iElemNext = first;
-    rec.iElemChild = 0;
-    Elem(first).iElemPrev = pos;
-    Elem(lastMoved).iElemNext = next;
-    if (next)
-        Elem(next).iElemPrev = lastMoved;
-    else
-        Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
 }
 
 uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader) {
     reader.m_nNext = 0;
     m_strError.clear();
     uint32_t first = 0;
-    std::vector<XMLTagStackEntry> stack;
-    stack.reserve(6);
+    CXMLOpenElementStack stack(reader.m_text,
+                               (reader.m_nFlags & XMLTokenReader::FLAG_IGNORE_CASE) != 0);
     uint32_t open = startPos;
     const uint32_t baseLevel = startPos ? Elem(startPos).Level() + 1 : 0;
-    const bool ignoreCase = (reader.m_nFlags & XMLTokenReader::FLAG_IGNORE_CASE) != 0;
     XMLTagStackEntry entry;
 
     auto markError = [&](const std::string& message) {
@@ -314,16 +323,13 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 firstChild.iElemPrev = pos;
                 rec.nFlags = 0;
             }
-            rec.SetLevel(baseLevel + uint32_t(stack.size()));
+            rec.SetLevel(baseLevel + uint32_t(stack.Size()));
             rec.nStart = entry.nStart;
             rec.nTagLengths = 0;
             rec.SetStartTagLen(entry.nLength);
             rec.nLength = entry.nLength;
             if (!(entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT)) {
-                if (stack.size() == stack.capacity())
-                    stack.reserve(stack.capacity() * 2 + 6);
-                entry.iPos = pos;
-                stack.push_back(entry);
+                stack.Push({entry.nStart, uint32_t(entry.strName.size()), pos});
                 open = pos;
             }
         } else if (code == XML_SCAN_ILL_FORMED) {
@@ -334,14 +340,8 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 markError(Format("Element end tag at offset %d too long", "", entry.nStart));
                 continue;
             }
-            size_t match = stack.size();
-            for (size_t i = stack.size(); i-- > 0;) {
-                if (NameEquals(name, stack[i].strName, ignoreCase)) {
-                    match = i;
-                    break;
-                }
-            }
-            if (match == stack.size()) {
+            const size_t match = stack.FindClosedBy(name);
+            if (match == stack.Size()) {
                 markError(Format("No start tag for end tag '%s' at offset %d", name, entry.nStart));
                 continue;
             }
@@ -349,31 +349,27 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
             XMLElementRecord& rec = Elem(pos);
             rec.nLength = entry.nStart + entry.nLength - rec.nStart;
             rec.SetEndTagLen(entry.nLength);
-            if (match + 1 < stack.size()) {
+            if (match + 1 < stack.Size()) {
                 Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
-                while (stack.size() > match + 1) {
-                    const XMLTagStackEntry& inner = stack.back();
-                    if (m_strError.empty()) {
-                        std::string msg = Format("End tag '%s' at offset %d does not match ", name,
-                                                 entry.nStart + 1);
-                        m_strError = msg + Format("start tag '%s' at offset %d", inner.strName,
-                                                  inner.nStart);
-                    }
-                    CloseUnended(inner.iPos);
-                    stack.pop_back();
+                if (m_strError.empty()) {
+                    // Named after the innermost element, the first to be closed.
+                    const CXMLOpenElementStack::Entry& inner = stack.Back();
+                    m_strError = Format("End tag '%s' at offset %d does not match ", name,
+                                        entry.nStart + 1) +
+                                 Format("start tag '%s' at offset %d", stack.Name(inner),
+                                        inner.nStart);
                 }
+                CloseUnended(stack, match + 1);
             }
-            stack.pop_back();
+            stack.Pop();
             open = Elem(pos).iElemParent;
         } else if (code == XML_SCAN_END_OF_TEXT) {
-            while (!stack.empty()) {
-                const XMLTagStackEntry& inner = stack.back();
+            if (!stack.Empty()) {
                 Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
                 if (m_strError.empty())
-                    m_strError =
-                        Format("Element '%s' at offset %d not ended", inner.strName, inner.nStart);
-                CloseUnended(inner.iPos);
-                stack.pop_back();
+                    m_strError = Format("Element '%s' at offset %d not ended",
+                                        stack.Name(stack.Back()), stack.Back().nStart);
+                CloseUnended(stack, 0);
             }
             return first;
         }
@@ -409,8 +405,8 @@ bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
     if (!name || !*name || (name[0] == '*' && name[1] == 0))
         return true;
     if (m_nDocFlags & MDF_IGNORECASE)
-        return NameEquals(TagNameView(pos), name, true);
-    // The rules of NameEquals, compared in place: searches for one name among many siblings
+        return XMLNameEquals(TagNameView(pos), name, true);
+    // The rules of XMLNameEquals, compared in place: searches for one name among many siblings
     // pass over the others at their first differing letter.
     const XMLElementRecord& rec = Elem(pos);
     const size_t end = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
@@ -492,7 +488,7 @@ uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path, bool
             return 0;
     }
     for (uint32_t pos = start; pos; pos = onlyStart ? 0 : Elem(pos).iElemNext) {
-        if (!any && !NameEquals(TagNameView(pos), step, ignoreCase))
+        if (!any && !XMLNameEquals(TagNameView(pos), step, ignoreCase))
             continue;
         if (nth) {
             // The n-th matching sibling, this one counting as the first.
@@ -828,7 +824,7 @@ bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool is
     const std::string_view doc(m_strDoc);
     insertAt = WalkAttributes(doc, tagStart, tagEnd, isNode,
                               [&](uint32_t ns, uint32_t ne, uint32_t vs, uint32_t ve, bool v) {
-                                  if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                                  if (!XMLNameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
                                       return false;
                                   hasValue = v;
                                   valueStart = vs;
@@ -1486,7 +1482,7 @@ bool CQNXMLDocument::RemoveAttributeAt(uint32_t pos, const char* name) {
     bool found = false;
     WalkAttributes(doc, tagStart, tagEnd, isNode,
                    [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t ve, bool) {
-                       if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                       if (!XMLNameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
                            return false;
                        from = ns;
                        to = ve;

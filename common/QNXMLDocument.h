@@ -68,7 +68,7 @@ struct XMLTokenReader {
     }
 };
 
-// One open element during a parse, and the scanner's output record.
+// The scanner's output record.
 struct XMLTagStackEntry {
     static constexpr uint32_t FLAG_EMPTY_ELEMENT = 0x10000;
 
@@ -77,7 +77,6 @@ struct XMLTagStackEntry {
     uint32_t nLength = 0;
     uint32_t nNodeFlags = 0;
     std::string strName; // tag name of a start tag, or the message of an ill-formed node
-    uint32_t iPos = 0;   // the element's table position while it is open
 };
 
 // Node codes of the scanner beyond the node types.
@@ -86,6 +85,11 @@ enum : int { XML_SCAN_END_TAG = 0, XML_SCAN_ILL_FORMED = -1, XML_SCAN_END_OF_TEX
 // Scans one node from the reader's next position into the entry and advances the reader;
 // returns the node type, or one of the scanner codes above.
 int ParseNextXMLNode(XMLTokenReader& reader, XMLTagStackEntry& entry);
+
+// A recorded name (an end tag's, an element's, an attribute's) matches a given one when they
+// agree over the recorded name's length and the given name ends there or goes on with one of
+// " =/[]"; letter case counts unless ignoreCase.
+bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignoreCase);
 
 // Escapes a text for markup (flags as the insertion flags: 0x100 also quotes, 8 keeps
 // well-formed entity references).
@@ -105,6 +109,8 @@ std::string XMLBase64Encode(const unsigned char* data, size_t length);
 // With a buffer size of 0 returns the size needed; else the bytes decoded, or 0 when the
 // buffer is too small or the text is empty.
 int XMLBase64Decode(std::string_view text, unsigned char* buffer, int bufferSize);
+
+class CXMLOpenElementStack;
 
 class CQNXMLDocument {
 public:
@@ -302,7 +308,8 @@ private:
     void Unlink(uint32_t pos);
     void FreeWithDescendants(uint32_t pos);
     int32_t ReplaceContent(uint32_t pos, std::string markup, uint32_t flags);
-    void CloseUnended(uint32_t pos);
+    // Closes the open elements above the first `keep` entries of the stack, innermost first.
+    void CloseUnended(CXMLOpenElementStack& stack, size_t keep);
     void AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos);
     void AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta);
     void Splice(uint32_t offset, uint32_t removed, const std::string& insert);

@@ -127,6 +127,65 @@ TEST(XMLParser, UnendedElementHandsItsChildrenToItsParent) {
     EXPECT_EQ(children, (std::vector<std::string>{"b", "c", "d", "e"}));
 }
 
+TEST(XMLParser, DeepRunsOfUnclosedElementsAreRepairedWhole) {
+    // Every unclosed 'a' shrinks to its start tag and hands what it holds to the element it was
+    // opened in, so all of them end up in one flat list, in text order.
+    const uint32_t count = 200000;
+    std::string run;
+    for (uint32_t i = 0; i < count; ++i)
+        run += "<a>";
+    const uint32_t runEnd = 3 + 3 * count; // where the run ends when it follows "<r>"
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* parent; // the element that holds the list, or null for the top level
+        std::string error;
+    };
+    std::string strays;
+    for (uint32_t i = 0; i < count; ++i)
+        strays += "</b>";
+    const Row rows[] = {
+        {"unclosed to the end", run, nullptr,
+         "Element 'a' at offset " + std::to_string(3 * (count - 1)) + " not ended"},
+        {"closed by an outer end tag", "<r>" + run + "</r>", "r",
+         "End tag 'r' at offset " + std::to_string(runEnd + 1) +
+             " does not match start tag 'a' at offset " + std::to_string(runEnd - 3)},
+        {"stray end tags before the outer one", "<r>" + run + strays + "</r>", "r",
+         "No start tag for end tag 'b' at offset " + std::to_string(runEnd)},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(row.text);
+        EXPECT_FALSE(doc.IsWellFormed()) << row.what;
+        EXPECT_EQ(doc.GetError(), row.error) << row.what;
+        uint32_t parent = 0;
+        uint32_t firstOffset = 0;
+        if (row.parent) {
+            ASSERT_TRUE(doc.FindElement(row.parent)) << row.what;
+            parent = doc.GetPosition();
+            EXPECT_FALSE(doc.ElementAt(parent).HasFlag(XMLElementRecord::FLAG_NO_END_TAG));
+            EXPECT_EQ(doc.ElementAt(parent).nLength, uint32_t(row.text.size())) << row.what;
+            firstOffset = 3;
+        }
+        const uint32_t first = doc.ElementAt(parent).iElemChild;
+        ASSERT_NE(first, 0u) << row.what;
+        uint32_t seen = 0, last = 0;
+        bool shapeHolds = true;
+        for (uint32_t pos = first; pos; pos = doc.ElementAt(pos).iElemNext) {
+            const XMLElementRecord& rec = doc.ElementAt(pos);
+            shapeHolds = shapeHolds && rec.iElemParent == parent && rec.iElemChild == 0 &&
+                         rec.nStart == firstOffset + 3 * seen && rec.nLength == 3 &&
+                         rec.EndTagLen() == 0 && rec.HasFlag(XMLElementRecord::FLAG_NO_END_TAG) &&
+                         rec.HasFlag(XMLElementRecord::FLAG_FIRST_CHILD) == (pos == first) &&
+                         (pos == first || doc.ElementAt(rec.iElemPrev).iElemNext == pos);
+            last = pos;
+            ++seen;
+        }
+        EXPECT_TRUE(shapeHolds) << row.what;
+        EXPECT_EQ(seen, count) << row.what;
+        EXPECT_EQ(doc.ElementAt(first).iElemPrev, last) << row.what; // the last-child link
+    }
+}
+
 TEST(XMLParser, StrayEndTagStillFindsTheRoot) {
     CQNXMLDocument doc("</x><a/>");
     EXPECT_TRUE(doc.FindElement("a"));
