@@ -119,14 +119,22 @@ void CQNXMLDocument::CopyFrom(const CQNXMLDocument& other) {
     m_segments.clear();
     m_nCapacity = 0;
     m_iPosFree = 1;
-    GrowPositionTable(other.m_iPosFree < 8 ? 8 : other.m_iPosFree);
-    for (uint32_t i = 0; i < other.m_iPosFree; ++i)
-        Elem(i) = other.Elem(i);
-    m_iPosFree = other.m_iPosFree;
+    const uint32_t used = other.m_iPosFree;
+    // One growth adds at most one segment; a large table takes several.
+    while (m_nCapacity < used || m_nCapacity < 8)
+        GrowPositionTable(std::max(used, 8u));
+    for (size_t seg = 0; seg * SEGMENT_SIZE < used; ++seg)
+        std::memcpy(m_segments[seg].get(), other.m_segments[seg].get(),
+                    std::min<size_t>(used - seg * SEGMENT_SIZE, SEGMENT_SIZE) *
+                        sizeof(XMLElementRecord));
+    m_iPosFree = used;
 }
 
 // ---- Position table ----
 
+// A table within one segment grows that segment, copying its records: small documents stay
+// small. Beyond it the table grows by whole segments, one per growth, and no record moves
+// again, however large the document.
 bool CQNXMLDocument::GrowPositionTable(uint32_t size) {
     if (size == 0)
         size = m_iPosFree + m_iPosFree / 2;
@@ -134,32 +142,22 @@ bool CQNXMLDocument::GrowPositionTable(uint32_t size) {
         size = m_iPosFree + 1;
     if (m_nCapacity >= size)
         return true;
-    const uint32_t last = m_nCapacity ? (m_nCapacity - 1) >> 16 : 0;
-    uint32_t n = (size - 1) >> 16;
-    if (n > last + 1) {
-        // One growth never adds more than one segment.
-        n = last + 1;
-        size = (last + 2) * SEGMENT_SIZE;
+    if (m_nCapacity < SEGMENT_SIZE) {
+        const uint32_t first = std::min(size, SEGMENT_SIZE);
+        auto block = std::make_unique_for_overwrite<XMLElementRecord[]>(first);
+        if (m_segments.empty())
+            m_segments.push_back(nullptr);
+        else
+            std::memcpy(block.get(), m_segments[0].get(), m_nCapacity * sizeof(XMLElementRecord));
+        m_segments[0] = std::move(block);
+        m_nCapacity = first;
     }
-    if (n >= m_segments.capacity())
-        m_segments.reserve(2 * size_t(n) + 4);
-    const size_t oldSegments = m_segments.size();
-    auto resize = [&](uint32_t seg, uint32_t count) {
-        auto block = std::make_unique_for_overwrite<XMLElementRecord[]>(count);
-        if (seg < oldSegments) {
-            uint32_t used = m_nCapacity - seg * SEGMENT_SIZE;
-            if (used > SEGMENT_SIZE)
-                used = SEGMENT_SIZE;
-            std::memcpy(block.get(), m_segments[seg].get(), used * sizeof(XMLElementRecord));
-            m_segments[seg] = std::move(block);
-        } else {
-            m_segments.push_back(std::move(block));
-        }
-    };
-    for (uint32_t seg = uint32_t(oldSegments ? oldSegments - 1 : 0); seg < n; ++seg)
-        resize(seg, SEGMENT_SIZE); // a segment below the last one is always full
-    resize(n, size - n * SEGMENT_SIZE);
-    m_nCapacity = size;
+    if (m_nCapacity < size) {
+        if (m_segments.size() == m_segments.capacity())
+            m_segments.reserve(2 * m_segments.size() + 4);
+        m_segments.push_back(std::make_unique_for_overwrite<XMLElementRecord[]>(SEGMENT_SIZE));
+        m_nCapacity += SEGMENT_SIZE;
+    }
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +16,16 @@ std::string SystemMessage(int err) {
     std::string msg = std::strerror(err);
     size_t cut = msg.find_first_of("\r\n");
     return cut == std::string::npos ? msg : msg.substr(0, cut);
+}
+
+std::string NotRegularMessage(mode_t mode) {
+    if (S_ISDIR(mode))
+        return SystemMessage(EISDIR);
+    const char* kind = S_ISFIFO(mode)                     ? "a FIFO"
+                       : S_ISSOCK(mode)                   ? "a socket"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                          : "not a file";
+    return std::string("Not a regular file (") + kind + ")";
 }
 
 std::string Printf(const char* format, const char* prefix, long a, long b = 0) {
@@ -52,69 +65,222 @@ size_t CountHighBytes(std::string_view text) {
     return n;
 }
 
+// Opens a regular file for reading. Anything else (a folder, a FIFO, a device) is refused
+// before it is opened, and the open itself never waits: a FIFO swapped in after the check
+// would otherwise block until a writer came. Returns the descriptor, or -1 with the reason.
+int OpenRegularFile(const std::string& path, std::string& message) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        message = SystemMessage(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        message = NotRegularMessage(st.st_mode);
+        return -1;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        message = SystemMessage(errno);
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        message = fstat(fd, &st) != 0 ? SystemMessage(errno) : NotRegularMessage(st.st_mode);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to length bytes at offset; returns the count read (short only at the end of the
+// file), or -1 with errno set.
+ssize_t ReadAt(int fd, char* buffer, size_t length, off_t offset) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pread(fd, buffer + done, length - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// Reads the file from offset `from` to its end into out, sized from the file's size (a file
+// that grows meanwhile is read to its new end). Returns 0 or the errno of a failed read.
+int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
+    out.resize(fileSize > from ? fileSize - from : 0);
+    ssize_t n = ReadAt(fd, out.data(), out.size(), off_t(from));
+    if (n < 0)
+        return errno;
+    if (size_t(n) < out.size()) {
+        out.resize(size_t(n));
+        return 0;
+    }
+    for (char chunk[65536];;) {
+        n = ReadAt(fd, chunk, sizeof chunk, off_t(from + out.size()));
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        out.append(chunk, size_t(n));
+    }
+}
+
+std::string Unholdable(const char* form, uint32_t codePoint, size_t offset) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "%s file holds character U+%04X at byte offset %zu, which the 8-bit text "
+                  "cannot hold",
+                  form, unsigned(codePoint), offset);
+    return buf;
+}
+
+// UTF-16LE units (after the mark, which is `mark` bytes long) to the 8-bit text, in place; the
+// text ends at a unit of 0. A unit above 0xFF fails the whole load with its offset in the file.
+bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
+    const size_t units = bytes.size() / 2;
+    size_t i = 0;
+    for (; i < units; ++i) {
+        uint32_t unit = uint8_t(bytes[2 * i]) | uint32_t(uint8_t(bytes[2 * i + 1])) << 8;
+        if (unit == 0)
+            break;
+        if (unit > 0xFF) {
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
+                const uint32_t low = uint8_t(bytes[2 * i + 2]) | uint32_t(uint8_t(bytes[2 * i + 3])) << 8;
+                if (low >= 0xDC00 && low < 0xE000)
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            }
+            message = Unholdable("UTF-16LE", unit, mark + 2 * i);
+            return false;
+        }
+        bytes[i] = char(unit);
+    }
+    bytes.resize(i);
+    return true;
+}
+
+// UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only U+0000-U+00FF can
+// be held: any other character, and any sequence that is not UTF-8 (a stray continuation byte,
+// an overlong form, a sequence cut short), fails the whole load with its offset in the file,
+// `mark` being the length of the byte-order mark before the text.
+bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+        i += 8;
+    }
+    size_t o = i;
+    auto fail = [&](const char* what, size_t at) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s at byte offset %zu", what, mark + at);
+        message = buf;
+        return false;
+    };
+    while (i < n) {
+        const unsigned char b = uint8_t(text[i]);
+        if (b < 0x80) {
+            text[o++] = char(b);
+            ++i;
+            continue;
+        }
+        size_t follow;
+        uint32_t value, least;
+        if (b >= 0xC0 && b <= 0xDF) {
+            follow = 1;
+            value = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            value = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            value = b & 0x07;
+            least = 0x10000;
+        } else {
+            return fail(b < 0xC0 ? "UTF-8 continuation byte without a lead byte"
+                                 : "Byte that never occurs in UTF-8",
+                        i);
+        }
+        for (size_t k = 1; k <= follow; ++k) {
+            if (i + k >= n)
+                return fail("UTF-8 sequence cut short by the end of the file", i);
+            const unsigned char c = uint8_t(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return fail("UTF-8 sequence cut short", i);
+            value = (value << 6) | (c & 0x3F);
+        }
+        if (value < least)
+            return fail("Overlong UTF-8 sequence", i);
+        if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
+            return fail("UTF-8 sequence of no character", i);
+        if (value > 0xFF) {
+            message = Unholdable("UTF-8", value, mark + i);
+            return false;
+        }
+        text[o++] = char(value);
+        i += follow + 1;
+    }
+    text.resize(o);
+    return true;
+}
+
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 } // namespace
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        message = SystemMessage(errno);
+    const int fd = OpenRegularFile(path, message);
+    if (fd < 0)
         return false;
+    struct stat st;
+    fstat(fd, &st);
+    // The mark decides where the text starts; the text is then read once, into a buffer of its
+    // own size, and converted where it lies.
+    char head[3] = {};
+    const ssize_t headLength = ReadAt(fd, head, sizeof head, 0);
+    size_t skip = 0;
+    uint32_t flags = docFlags;
+    const char* prefix = "";
+    if (headLength >= 2 && head[0] == '\xFF' && head[1] == '\xFE') {
+        skip = 2;
+        flags = (flags | CQNXMLDocument::MDF_UTF16LEFILE) & ~CQNXMLDocument::MDF_UTF8PREAMBLE;
+    } else if (headLength == 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') {
+        skip = 3;
+        flags = (flags | CQNXMLDocument::MDF_UTF8PREAMBLE) & ~CQNXMLDocument::MDF_UTF16LEFILE;
+        prefix = "UTF-8 BOM + ";
+    } else {
+        flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
     }
-    std::string bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    const bool readError = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (readError) {
+    std::string body;
+    const int err = headLength < 0 ? errno : ReadRest(fd, skip, size_t(st.st_size), body);
+    close(fd);
+    if (err) {
         message = SystemMessage(err);
         return false;
     }
 
-    uint32_t flags = docFlags;
-    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
-        flags = (flags | CQNXMLDocument::MDF_UTF16LEFILE) & ~CQNXMLDocument::MDF_UTF8PREAMBLE;
-        const size_t units = (bytes.size() - 2) / 2;
-        std::string out;
-        out.reserve(units);
-        size_t used = 0;
-        for (; used < units; ++used) {
-            unsigned unit = uint8_t(bytes[2 + 2 * used]) | (uint8_t(bytes[3 + 2 * used]) << 8);
-            if (unit == 0)
-                break;
-            if (unit > 0xFF) {
-                // The 8-bit text cannot hold it; a partial load would lose data on saving.
-                message =
-                    "UTF-16LE file holds a character above U+00FF at unit " + std::to_string(used);
-                return false;
-            }
-            out += char(unit);
-        }
+    if (flags & CQNXMLDocument::MDF_UTF16LEFILE) {
+        const size_t units = body.size() / 2;
+        if (!UTF16ToTextInPlace(body, skip, message))
+            return false;
         message = Printf("%s%ld wide chars to %ld bytes", "UTF-16LE BOM + ", long(units),
-                         long(out.size()));
-        text = std::move(out);
-        docFlags = flags;
-        return true;
-    }
-
-    const char* prefix = "";
-    size_t skip = 0;
-    if (bytes.size() >= 3 && uint8_t(bytes[0]) == 0xEF && uint8_t(bytes[1]) == 0xBB &&
-        uint8_t(bytes[2]) == 0xBF) {
-        flags = (flags | CQNXMLDocument::MDF_UTF8PREAMBLE) & ~CQNXMLDocument::MDF_UTF16LEFILE;
-        prefix = "UTF-8 BOM + ";
-        skip = 3;
+                         long(body.size()));
     } else {
-        flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
+        const size_t length = body.size();
+        if (ConvertsFromUTF8(body) && !UTF8ToTextInPlace(body, skip, message))
+            return false;
+        message = Printf("%s%ld bytes", prefix, long(length));
     }
-    std::string_view body = std::string_view(bytes).substr(skip);
-    text = ConvertsFromUTF8(body) ? UTF8ToANSI(body) : std::string(body);
-    message = Printf("%s%ld bytes", prefix, long(body.size()));
+    text = std::move(body);
     docFlags = flags;
     return true;
 }

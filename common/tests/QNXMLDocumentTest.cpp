@@ -248,6 +248,33 @@ TEST(XMLParser, ManyElementsSpanSegmentsAndGrowOneSegmentAtATime) {
     small.GrowPositionTable(5 * 65536);
     EXPECT_EQ(small.GetSegmentCount(), segments + 1);
     EXPECT_EQ(small.GetTableCapacity(), 2u * 65536);
+
+    // Beyond the first segment the table grows by whole segments and no record moves.
+    const XMLElementRecord* lastRecord = &doc.ElementAt(doc.GetChildPosition());
+    const uint32_t capacity = doc.GetTableCapacity();
+    doc.GrowPositionTable(capacity + 1);
+    EXPECT_EQ(doc.GetSegmentCount(), 3u);
+    EXPECT_EQ(doc.GetTableCapacity(), 3u * 65536);
+    EXPECT_EQ(&doc.ElementAt(doc.GetChildPosition()), lastRecord);
+}
+
+TEST(XMLParser, CopyOfADocumentOfManySegmentsKeepsEveryElement) {
+    std::string text = "<r>";
+    const int count = 200000;
+    for (int i = 0; i < count; ++i)
+        text += "<e/>";
+    text += "<last>x</last></r>";
+    const CQNXMLDocument doc(text);
+    ASSERT_GT(doc.GetSegmentCount(), 3u);
+    CQNXMLDocument copy(doc);
+    CQNXMLDocument assigned("<other/>");
+    assigned = doc;
+    for (CQNXMLDocument* d : {&copy, &assigned}) {
+        ASSERT_TRUE(d->FindElement("r"));
+        ASSERT_TRUE(d->FindChildElement("last"));
+        EXPECT_EQ(d->GetChildElementText(), "x");
+        ExpectConsistent(*d);
+    }
 }
 
 TEST(XMLParser, CopyKeepsTextTableAndCursors) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +111,95 @@ TEST(XMLFiles, UnreadableFileLeavesTheDocumentAlone) {
     EXPECT_FALSE(doc.LoadFile(temp.Write("euro16.xml", wide)));
     EXPECT_EQ(doc.GetDoc(), "<keep/>");
     EXPECT_EQ(doc.GetDocFlags() & CQNXMLDocument::MDF_UTF16LEFILE, 0u);
+}
+
+TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
+    // Every character is kept or the load fails, naming where the character lies in the file.
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string result; // the text loaded, or the error when it fails
+        bool loads;
+    };
+    const auto cannotHold = [](const char* form, const char* codePoint, int offset) {
+        return std::string(form) + " file holds character " + codePoint + " at byte offset " +
+               std::to_string(offset) + ", which the 8-bit text cannot hold";
+    };
+    std::string wideEuro = Utf16le("<r>x</r>");
+    wideEuro[8] = '\xAC';
+    wideEuro[9] = '\x20';
+    const Row rows[] = {
+        {"two-byte sequences of U+0080-U+00FF", "<r>\xC2\x80\xC3\xA9\xC3\xBF</r>",
+         "<r>\x80\xE9\xFF</r>", true},
+        {"declared single-byte encoding", "<?xml encoding='iso-8859-1'?><r>\xE2\x82\xAC</r>",
+         "<?xml encoding='iso-8859-1'?><r>\xE2\x82\xAC</r>", true},
+        {"U+0100", "<r>\xC4\x80</r>", cannotHold("UTF-8", "U+0100", 3), false},
+        {"three-byte character", "<r>a\xE2\x82\xAC</r>", cannotHold("UTF-8", "U+20AC", 4), false},
+        {"four-byte character", "<r>\xF0\x9F\x98\x80</r>", cannotHold("UTF-8", "U+1F600", 3), false},
+        {"offset counts the mark", "\xEF\xBB\xBF<r>\xE2\x82\xAC</r>",
+         cannotHold("UTF-8", "U+20AC", 6), false},
+        {"lone continuation byte", "<r>\xA9</r>",
+         "UTF-8 continuation byte without a lead byte at byte offset 3", false},
+        {"overlong C0 80", "<r>\xC0\x80</r>", "Overlong UTF-8 sequence at byte offset 3", false},
+        {"overlong three-byte slash", "<r>\xE0\x80\xAF</r>",
+         "Overlong UTF-8 sequence at byte offset 3", false},
+        {"never a UTF-8 byte", "<r>\xFF</r>", "Byte that never occurs in UTF-8 at byte offset 3",
+         false},
+        {"surrogate", "<r>\xED\xA0\x80</r>", "UTF-8 sequence of no character at byte offset 3",
+         false},
+        {"sequence broken by a plain byte", "<r>\xC3z</r>",
+         "UTF-8 sequence cut short at byte offset 3", false},
+        {"sequence cut by the end of the file", "<r/>\xE2\x82",
+         "UTF-8 sequence cut short by the end of the file at byte offset 4", false},
+        {"UTF-16 unit above U+00FF", wideEuro, cannotHold("UTF-16LE", "U+20AC", 8), false},
+    };
+    for (const Row& row : rows) {
+        CTempFolder temp;
+        CQNXMLDocument doc("<keep/>");
+        const bool loaded = doc.LoadFile(temp.Write("f.xml", row.bytes));
+        EXPECT_EQ(loaded, row.loads) << row.name << ": " << doc.GetError();
+        if (row.loads) {
+            EXPECT_EQ(doc.GetDoc(), row.result) << row.name;
+        } else {
+            EXPECT_EQ(doc.GetError(), row.result) << row.name;
+            EXPECT_EQ(doc.GetDoc(), "<keep/>") << row.name;
+            EXPECT_EQ(doc.GetDocFlags(), 0u) << row.name;
+        }
+    }
+}
+
+TEST(XMLFiles, LoadErrorsCarryTheirCause) {
+    CTempFolder temp;
+    const std::string fifo = temp / "pipe.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string unreadable = temp.Write("unreadable.xml", "<r/>");
+    chmod(unreadable.c_str(), 0);
+    struct Row {
+        std::string path;
+        const char* error;
+        bool onlyWithoutRoot = false; // root reads any file
+    };
+    const Row rows[] = {
+        {temp / "missing.xml", "No such file or directory"},
+        {temp / "missing/x.xml", "No such file or directory"},
+        {temp / std::string(300, 'n'), "File name too long"},
+        {temp.MakeFolder("folder.xml"), "Is a directory"},
+        // Refused before it is opened: opening a FIFO for reading would wait for a writer.
+        {fifo, "Not a regular file (a FIFO)"},
+        {"/dev/null", "Not a regular file (a device)"},
+        {unreadable, "Permission denied", true},
+        {temp.Write("mismatch.xml", "<a><b></a>"),
+         "10 bytes, End tag 'a' at offset 7 does not match start tag 'b' at offset 3"},
+        {temp.Write("unended.xml", "\xEF\xBB\xBF<a><b/>"),
+         "UTF-8 BOM + 7 bytes, Element 'a' at offset 0 not ended"},
+    };
+    for (const Row& row : rows) {
+        if (row.onlyWithoutRoot && geteuid() == 0)
+            continue;
+        CQNXMLDocument doc("<keep/>");
+        EXPECT_FALSE(doc.LoadFile(row.path)) << row.path;
+        EXPECT_EQ(doc.GetError(), row.error) << row.path;
+    }
 }
 
 TEST(XMLFiles, FailedSaveKeepsTheOldFile) {
