@@ -352,10 +352,10 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 if (m_strError.empty()) {
                     // Named after the innermost element, the first to be closed.
                     const CXMLOpenElementStack::Entry& inner = stack.Back();
-                    m_strError = Format("End tag '%s' at offset %d does not match ", name,
-                                        entry.nStart + 1) +
-                                 Format("start tag '%s' at offset %d", stack.Name(inner),
-                                        inner.nStart);
+                    m_strError =
+                        Format("End tag '%s' at offset %d does not match ", name,
+                               entry.nStart + 1) +
+                        Format("start tag '%s' at offset %d", stack.Name(inner), inner.nStart);
                 }
                 CloseUnended(stack, match + 1);
             }
@@ -409,7 +409,8 @@ bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
     const XMLElementRecord& rec = Elem(pos);
     const size_t end = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
     const char* given = name;
-    for (size_t p = size_t(rec.nStart) + 1; p < end && !IsNameEnd(uint8_t(m_strDoc[p])); ++p, ++given)
+    for (size_t p = size_t(rec.nStart) + 1; p < end && !IsNameEnd(uint8_t(m_strDoc[p]));
+         ++p, ++given)
         if (*given == 0 || *given != m_strDoc[p])
             return false;
     const char c = *given;

@@ -21,11 +21,13 @@ std::string SystemMessage(int err) {
 std::string NotRegularMessage(mode_t mode) {
     if (S_ISDIR(mode))
         return SystemMessage(EISDIR);
-    const char* kind = S_ISFIFO(mode)                     ? "a FIFO"
-                       : S_ISSOCK(mode)                   ? "a socket"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                          : "not a file";
-    return std::string("Not a regular file (") + kind + ")";
+    if (S_ISFIFO(mode))
+        return "Not a regular file (a FIFO)";
+    if (S_ISSOCK(mode))
+        return "Not a regular file (a socket)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "Not a regular file (a device)";
+    return "Not a regular file";
 }
 
 std::string Printf(const char* format, const char* prefix, long a, long b = 0) {
@@ -65,10 +67,11 @@ size_t CountHighBytes(std::string_view text) {
     return n;
 }
 
-// Opens a regular file for reading. Anything else (a folder, a FIFO, a device) is refused
-// before it is opened, and the open itself never waits: a FIFO swapped in after the check
-// would otherwise block until a writer came. Returns the descriptor, or -1 with the reason.
-int OpenRegularFile(const std::string& path, std::string& message) {
+// Opens a regular file for reading and measures it. Anything else (a folder, a FIFO, a device)
+// is refused before it is opened, and the open itself never waits: a FIFO swapped in after the
+// check would otherwise block until a writer came. Returns the descriptor, or -1 with the
+// reason.
+int OpenRegularFile(const std::string& path, size_t& size, std::string& message) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         message = SystemMessage(errno);
@@ -83,12 +86,16 @@ int OpenRegularFile(const std::string& path, std::string& message) {
         message = SystemMessage(errno);
         return -1;
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        message = fstat(fd, &st) != 0 ? SystemMessage(errno) : NotRegularMessage(st.st_mode);
-        close(fd);
-        return -1;
+    if (fstat(fd, &st) != 0)
+        message = SystemMessage(errno);
+    else if (!S_ISREG(st.st_mode))
+        message = NotRegularMessage(st.st_mode);
+    else {
+        size = size_t(st.st_size);
+        return fd;
     }
-    return fd;
+    close(fd);
+    return -1;
 }
 
 // Reads up to length bytes at offset; returns the count read (short only at the end of the
@@ -142,14 +149,18 @@ std::string Unholdable(const char* form, uint32_t codePoint, size_t offset) {
 // text ends at a unit of 0. A unit above 0xFF fails the whole load with its offset in the file.
 bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
     const size_t units = bytes.size() / 2;
+    auto unitAt = [&](size_t k) {
+        return uint32_t(uint8_t(bytes[2 * k])) | uint32_t(uint8_t(bytes[2 * k + 1])) << 8;
+    };
     size_t i = 0;
     for (; i < units; ++i) {
-        uint32_t unit = uint8_t(bytes[2 * i]) | uint32_t(uint8_t(bytes[2 * i + 1])) << 8;
+        uint32_t unit = unitAt(i);
         if (unit == 0)
             break;
         if (unit > 0xFF) {
+            // A surrogate pair is named by the character it makes.
             if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-                const uint32_t low = uint8_t(bytes[2 * i + 2]) | uint32_t(uint8_t(bytes[2 * i + 3])) << 8;
+                const uint32_t low = unitAt(i + 1);
                 if (low >= 0xDC00 && low < 0xE000)
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             }
@@ -238,11 +249,10 @@ const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
-    const int fd = OpenRegularFile(path, message);
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, size, message);
     if (fd < 0)
         return false;
-    struct stat st;
-    fstat(fd, &st);
     // The mark decides where the text starts; the text is then read once, into a buffer of its
     // own size, and converted where it lies.
     char head[3] = {};
@@ -261,7 +271,7 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
         flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
     }
     std::string body;
-    const int err = headLength < 0 ? errno : ReadRest(fd, skip, size_t(st.st_size), body);
+    const int err = headLength < 0 ? errno : ReadRest(fd, skip, size, body);
     close(fd);
     if (err) {
         message = SystemMessage(err);

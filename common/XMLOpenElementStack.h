@@ -39,8 +39,7 @@ public:
 
 private:
     // The end-tag names that close an element of this name, each passed to visit.
-    template <class Visit>
-    void ForEachClosingName(std::string_view name, Visit visit) const;
+    template <class Visit> void ForEachClosingName(std::string_view name, Visit visit) const;
     std::string Key(std::string_view name) const;
     void BuildIndex();
 
