@@ -94,6 +94,8 @@ bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignor
 // Escapes a text for markup (flags as the insertion flags: 0x100 also quotes, 8 keeps
 // well-formed entity references).
 std::string EscapeXMLText(std::string_view text, uint32_t flags);
+// The same, appended to out.
+void AppendEscapedXMLText(std::string& out, std::string_view text, uint32_t flags);
 // Replaces the predefined entities and numeric references of bytes 1-255.
 std::string UnescapeXMLText(std::string_view text);
 

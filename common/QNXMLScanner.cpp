@@ -190,6 +190,37 @@ uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bo
     }
 }
 
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'<', '>', '&', '\'', '"'})
+        t[c] = true;
+    return t;
+}();
+
+size_t NextEscaped(std::string_view text, size_t from) {
+    while (from < text.size() && !kEscaped[uint8_t(text[from])])
+        ++from;
+    return from;
+}
+
+// The length of a well-formed reference ("&name;" or "&#...;") at the start of text, or 0.
+size_t ReferenceLength(std::string_view text) {
+    auto startOk = [](unsigned char b) {
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '#' || b == ':' ||
+               b == '_' || b >= 0x80;
+    };
+    auto bodyOk = [](unsigned char b) {
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+               b == '-' || b == '.' || b == ':' || b == '_' || b >= 0x80;
+    };
+    size_t j = 1;
+    if (j >= text.size() || !startOk(uint8_t(text[j])))
+        return 0;
+    for (++j; j < text.size() && bodyOk(uint8_t(text[j])); ++j) {
+    }
+    return j < text.size() && text[j] == ';' ? j + 1 : 0;
+}
+
 } // namespace
 
 int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
@@ -351,25 +382,16 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
     return type;
 }
 
-std::string EscapeXMLText(std::string_view text, uint32_t flags) {
-    static constexpr auto kSpecial = [] {
-        std::array<bool, 256> t{};
-        for (unsigned char c : {'<', '>', '&', '\'', '"'})
-            t[c] = true;
-        return t;
-    }();
-    size_t first = 0;
-    while (first < text.size() && !kSpecial[uint8_t(text[first])])
-        ++first;
-    if (first == text.size())
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
+void AppendEscapedXMLText(std::string& out, std::string_view text, uint32_t flags) {
     const bool quotes = (flags & CQNXMLDocument::MNF_ESCAPEQUOTES) != 0;
     const bool refs = (flags & CQNXMLDocument::MNF_WITHREFS) != 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        switch (c) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t special = NextEscaped(text, i);
+        out.append(text.substr(i, special - i));
+        if (special == text.size())
+            break;
+        i = special + 1;
+        switch (text[special]) {
         case '<':
             out += "&lt;";
             break;
@@ -377,41 +399,30 @@ std::string EscapeXMLText(std::string_view text, uint32_t flags) {
             out += "&gt;";
             break;
         case '&':
-            if (refs) {
-                // Keep a well-formed reference ("&name;" or "&#...;") as it stands.
-                auto startOk = [](unsigned char b) {
-                    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '#' ||
-                           b == ':' || b == '_' || b >= 0x80;
-                };
-                auto bodyOk = [](unsigned char b) {
-                    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == ':' || b == '_' ||
-                           b >= 0x80;
-                };
-                size_t j = i + 1;
-                if (j < text.size() && startOk(uint8_t(text[j]))) {
-                    ++j;
-                    while (j < text.size() && bodyOk(uint8_t(text[j])))
-                        ++j;
-                    if (j < text.size() && text[j] == ';') {
-                        out.append(text.substr(i, j - i + 1));
-                        i = j;
-                        break;
-                    }
-                }
+            // With references allowed, a well-formed one is kept as it stands.
+            if (const size_t length = refs ? ReferenceLength(text.substr(special)) : 0) {
+                out.append(text.substr(special, length));
+                i = special + length;
+            } else {
+                out += "&amp;";
             }
-            out += "&amp;";
             break;
         case '\'':
             out += quotes ? "&apos;" : "'";
             break;
-        case '"':
+        default:
             out += quotes ? "&quot;" : "\"";
             break;
-        default:
-            out += c;
         }
     }
+}
+
+std::string EscapeXMLText(std::string_view text, uint32_t flags) {
+    if (NextEscaped(text, 0) == text.size())
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    AppendEscapedXMLText(out, text, flags);
     return out;
 }
 

@@ -1,0 +1,87 @@
+// Writes an XML text in order, appending to one string, with exactly the bytes that the XML
+// document's editing calls of the same names leave in a document: each child on a line of its
+// own, an element without content written "<name/>", texts and attribute values escaped as the
+// document escapes them. For writers that put a whole file together from their objects at once:
+// nothing is parsed, no offsets are kept, and nothing written moves but the last element's tail.
+// Numbers are written in the C locale's form whatever the process locale.
+//
+// The calls follow the document's cursors: the current element takes the children added, the
+// child just added can take attributes until anything else is written, entering makes it the
+// current element and leaving goes back to its parent.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+class CXMLTextWriter {
+public:
+    // A processing instruction "<?text?>" on a line of its own; like the document's
+    // InsertNodeBefore at the top, only before any element.
+    bool AddProcessingInstruction(std::string_view text);
+    // An element after the current one, at its level (at the top when there is none); it
+    // becomes the current element. With text, "<name>text</name>", else "<name/>".
+    bool AddElement(std::string_view name, std::string_view text = {});
+    // The root element as a document set to "<name>\r\n</name>" holds it, the current element:
+    // its children follow on lines of their own and its end tag ends the text, with no line
+    // break after it. Only before any element.
+    bool AddRootElement(std::string_view name);
+    // A child of the current element after its last one.
+    bool AddChildElement(std::string_view name, std::string_view text = {});
+    template <std::integral T> bool AddChildElement(std::string_view name, T value) {
+        return AddChildElement(name, std::string_view(Number(value)));
+    }
+    // In the form of "%f".
+    bool AddChildElement(std::string_view name, double value);
+    // An attribute of the child just added; a second value for the same name replaces the
+    // first. False once anything else has been written after that child.
+    bool SetChildAttribute(std::string_view name, std::string_view value);
+    template <std::integral T> bool SetChildAttribute(std::string_view name, T value) {
+        return SetChildAttribute(name, std::string_view(Number(value)));
+    }
+    // The child just added becomes the current element.
+    bool EnterElement();
+    // Back to the parent of the current element, which stays the current element at the top.
+    bool LeaveElement();
+
+    // Ends every element still open and hands out the text; the writer starts afresh.
+    std::string TakeText();
+
+private:
+    struct Element {
+        size_t start;      // its '<'
+        size_t nameLength; // the name follows the '<'
+        size_t tagEnd;     // where its start tag closes ("/>" or ">"), after the attributes
+        bool hasText;
+        bool expanded;  // its start tag is closed and its end tag not yet written
+        bool lineAfter; // a line break follows its end
+    };
+
+    // Formats into m_number; the returned view lives until the next call.
+    template <std::integral T> std::string_view Number(T value) {
+        const auto result =
+            std::to_chars(m_number, m_number + sizeof m_number,
+                          std::conditional_t<std::is_same_v<T, bool>, int, T>(value));
+        return std::string_view(m_number, size_t(result.ptr - m_number));
+    }
+    // Writes an element whole at the end of the text.
+    void Append(std::string_view name, std::string_view text, Element& element);
+    // Opens the current element's content so that a child can follow.
+    bool Expand();
+    // Writes the end of the current element, if it is not written whole, and leaves it.
+    void Close();
+    std::string_view Name(const Element& element) const {
+        return std::string_view(m_text).substr(element.start + 1, element.nameLength);
+    }
+
+    std::string m_text;
+    std::vector<Element> m_open; // the current element last, its ancestors before it
+    Element m_child{};           // the child just added,
+    bool m_childOpen = false;    // while it can take attributes or be entered
+    bool m_anyElement = false;
+    char m_number[32];
+};

@@ -1,0 +1,235 @@
+// The text writer against the document's editing calls: each sequence of calls, run through
+// both, must give the same bytes and the same results call by call.
+#include "common/XMLTextWriter.h"
+
+#include "common/QNXMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDeclaration = "xml version=\"1.0\" encoding=\"iso-8859-1\"";
+
+// How a sequence starts: from nothing, or as the project file starts, with the declaration
+// and a root element whose end tag closes the text.
+enum class Start { Empty, ProjectFile };
+
+struct Step {
+    enum Kind {
+        Child,
+        ChildInt,    // the document's int form
+        ChildUInt64, // the document gets "%" PRIu64 text, as the typed values write it
+        ChildFloat,  // the document gets "%f" text
+        ChildBool,   // the document gets "1" or "0"
+        Attribute,
+        AttributeInt,
+        Enter,
+        Leave,
+        Element,
+        Instruction,
+    };
+    Kind kind;
+    std::string name;
+    std::string text;
+    double number = 0;
+};
+
+Step Child(std::string name, std::string text = {}) {
+    return {Step::Child, std::move(name), std::move(text)};
+}
+Step Number(Step::Kind kind, std::string name, double value) {
+    return {kind, std::move(name), {}, value};
+}
+Step Attribute(std::string name, std::string value) {
+    return {Step::Attribute, std::move(name), std::move(value)};
+}
+Step Enter() {
+    return {Step::Enter, {}, {}};
+}
+Step Leave() {
+    return {Step::Leave, {}, {}};
+}
+
+bool Apply(CQNXMLDocument& doc, const Step& step) {
+    char buf[64];
+    switch (step.kind) {
+    case Step::Child:
+        return doc.AddChildElement(step.name.c_str(), step.text.c_str());
+    case Step::ChildInt:
+        return doc.AddChildElement(step.name.c_str(), int(step.number));
+    case Step::ChildUInt64:
+        std::snprintf(buf, sizeof buf, "%" PRIu64, uint64_t(step.number));
+        return doc.AddChildElement(step.name.c_str(), buf);
+    case Step::ChildFloat:
+        std::snprintf(buf, sizeof buf, "%f", step.number);
+        return doc.AddChildElement(step.name.c_str(), buf);
+    case Step::ChildBool:
+        return doc.AddChildElement(step.name.c_str(), step.number != 0 ? "1" : "0");
+    case Step::Attribute:
+        return doc.SetChildAttribute(step.name.c_str(), step.text.c_str());
+    case Step::AttributeInt:
+        return doc.SetChildAttribute(step.name.c_str(), int(step.number));
+    case Step::Enter:
+        return doc.EnterElement();
+    case Step::Leave:
+        return doc.LeaveElement();
+    case Step::Element:
+        return doc.AddElement(step.name.c_str(), step.text.c_str());
+    case Step::Instruction:
+        doc.ResetToTop();
+        return doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, step.text.c_str());
+    }
+    return false;
+}
+
+bool Apply(CXMLTextWriter& writer, const Step& step) {
+    switch (step.kind) {
+    case Step::Child:
+        return writer.AddChildElement(step.name, step.text);
+    case Step::ChildInt:
+        return writer.AddChildElement(step.name, int(step.number));
+    case Step::ChildUInt64:
+        return writer.AddChildElement(step.name, uint64_t(step.number));
+    case Step::ChildFloat:
+        return writer.AddChildElement(step.name, step.number);
+    case Step::ChildBool:
+        return writer.AddChildElement(step.name, step.number != 0);
+    case Step::Attribute:
+        return writer.SetChildAttribute(step.name, step.text);
+    case Step::AttributeInt:
+        return writer.SetChildAttribute(step.name, int(step.number));
+    case Step::Enter:
+        return writer.EnterElement();
+    case Step::Leave:
+        return writer.LeaveElement();
+    case Step::Element:
+        return writer.AddElement(step.name, step.text);
+    case Step::Instruction:
+        return writer.AddProcessingInstruction(step.text);
+    }
+    return false;
+}
+
+struct Row {
+    const char* what;
+    Start start;
+    std::vector<Step> steps;
+};
+
+void ExpectSameBytes(const Row& row) {
+    CQNXMLDocument doc;
+    CXMLTextWriter writer;
+    if (row.start == Start::ProjectFile) {
+        // As the project file writer begins a document.
+        doc.SetDocument("<DocumentData>\r\n</DocumentData>");
+        doc.ResetToTop();
+        doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, kDeclaration);
+        doc.ResetToTop();
+        ASSERT_TRUE(doc.FindElement("DocumentData"));
+        ASSERT_TRUE(writer.AddProcessingInstruction(kDeclaration));
+        ASSERT_TRUE(writer.AddRootElement("DocumentData"));
+    }
+    for (size_t i = 0; i < row.steps.size(); ++i)
+        EXPECT_EQ(Apply(doc, row.steps[i]), Apply(writer, row.steps[i]))
+            << row.what << ", step " << i;
+    EXPECT_EQ(writer.TakeText(), doc.GetDoc()) << row.what;
+}
+
+} // namespace
+
+TEST(XMLTextWriter, WritesTheBytesOfTheDocumentsEditingCalls) {
+    const std::string longName(1100, 'n');
+    const unsigned char bytes[] = "any bytes at all, more than one line of Base64 text, kept whole";
+    const Row rows[] = {
+        {"project header",
+         Start::ProjectFile,
+         {Child("ProductID", "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}"),
+          Child("ProductVersion", "9.0.0.0"), Child("ProductType", "")}},
+        {"lists inside lists",
+         Start::ProjectFile,
+         {Child("ArchiveFiles"),
+          Enter(),
+          Child("FileData"),
+          Enter(),
+          Child("Source", "C:\\a<b>&c 'q' \"d\" %AppFolder%"),
+          Number(Step::ChildInt, "Size", 12345),
+          Number(Step::ChildInt, "Offset", -7),
+          Number(Step::ChildUInt64, "Big", 1e19),
+          Number(Step::ChildFloat, "Scale", 1.5),
+          Number(Step::ChildFloat, "Tiny", -0.0000004),
+          Number(Step::ChildBool, "On", 1),
+          Number(Step::ChildBool, "Off", 0),
+          Leave(),
+          Child("FileData"),
+          Enter(),
+          Child("Source", "x"),
+          Leave(),
+          Leave(),
+          Child("ExternalFiles"),
+          Enter(),
+          Leave(),
+          Child("After", "y")}},
+        {"attributes of the child just added",
+         Start::ProjectFile,
+         {Child("Color", "00ff00"), Attribute("format", "hex"), Child("Rect"),
+          Number(Step::AttributeInt, "Left", 10), Number(Step::AttributeInt, "Top", -5),
+          Number(Step::AttributeInt, "Width", 100), Child("Q", "t"), Attribute("v", "a\"b<&'>"),
+          Attribute("v", "second"), Attribute("w", ""), Child("R"), Enter(), Attribute("x", "1"),
+          Leave()}},
+        {"children after a text",
+         Start::ProjectFile,
+         {Child("E", "t"), Enter(), Child("c"), Child("d", "1"), Leave(), Child("F", "\r\n"),
+          Enter(), Child("g"), Leave()}},
+        {"an element after the current one",
+         Start::ProjectFile,
+         {Child("L"),
+          Enter(),
+          Child("a"),
+          {Step::Element, "b", "t"},
+          Child("c"),
+          Leave(),
+          Child("after")}},
+        {"elements still open at the end",
+         Start::ProjectFile,
+         {Child("a"), Enter(), Child("b"), Enter(), Child("c", "x"), Enter(), Child("d")}},
+        {"root without children", Start::ProjectFile, {}},
+        {"Base64 text",
+         Start::ProjectFile,
+         {Child("Password", XMLBase64Encode(bytes, sizeof bytes))}},
+        {"top element of an empty document",
+         Start::Empty,
+         {{Step::Element, "Preferences", ""},
+          Child("A", "1"),
+          Child("List"),
+          Enter(),
+          Number(Step::ChildInt, "I", 1),
+          Number(Step::ChildInt, "I", 2),
+          Leave(),
+          Child("B", "y")}},
+        {"top element alone", Start::Empty, {{Step::Element, "R", ""}}},
+        {"top element with a text, then a child",
+         Start::Empty,
+         {{Step::Element, "R", "t"}, Child("c")}},
+        {"declaration first",
+         Start::Empty,
+         {{Step::Instruction, "", kDeclaration}, {Step::Element, "R", ""}, Child("a")}},
+        {"refused calls",
+         Start::Empty,
+         {Child("a"),
+          Leave(),
+          Attribute("x", "1"),
+          {Step::Element, "R", ""},
+          Child(longName, "t"),
+          Child(longName),
+          Enter(),
+          Child("x"),
+          Leave()}},
+    };
+    for (const Row& row : rows)
+        ExpectSameBytes(row);
+}
