@@ -1,5 +1,5 @@
 #include "common/QNXMLDocument.h"
-#include "common/XMLOpenElementStack.h"
+#include "common/XMLOpenNameIndex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -144,7 +144,7 @@ bool CQNXMLDocument::GrowPositionTable(uint32_t size) {
         return true;
     if (m_nCapacity < SEGMENT_SIZE) {
         const uint32_t first = std::min(size, SEGMENT_SIZE);
-        auto block = std::make_unique_for_overwrite<XMLElementRecord[]>(first);
+        XMLTableSegment block = AllocateXMLTableSegment(first);
         if (m_segments.empty())
             m_segments.push_back(nullptr);
         else
@@ -155,7 +155,7 @@ bool CQNXMLDocument::GrowPositionTable(uint32_t size) {
     if (m_nCapacity < size) {
         if (m_segments.size() == m_segments.capacity())
             m_segments.reserve(2 * m_segments.size() + 4);
-        m_segments.push_back(std::make_unique_for_overwrite<XMLElementRecord[]>(SEGMENT_SIZE));
+        m_segments.push_back(AllocateXMLTableSegment(SEGMENT_SIZE));
         m_nCapacity += SEGMENT_SIZE;
     }
     return true;
@@ -237,14 +237,14 @@ bool CQNXMLDocument::ParseDocument() {
     return IsWellFormed();
 }
 
-void CQNXMLDocument::CloseUnended(CXMLOpenElementStack& stack, size_t keep) {
-    if (stack.Size() <= keep)
-        return;
-    const uint32_t outermost = stack[keep].iPos;
-    while (stack.Size() > keep) {
-        const uint32_t pos = stack.Back().iPos;
-        stack.Pop();
+uint32_t CQNXMLDocument::CloseUnended(uint32_t innermost, uint32_t keep, std::string_view text,
+                                      CXMLOpenNameIndex& index) {
+    uint32_t closed = 0;
+    uint32_t outermost = innermost;
+    for (uint32_t pos = innermost; pos != keep; ++closed) {
         XMLElementRecord& rec = Elem(pos);
+        if (index.Active())
+            index.Remove(text.substr(rec.nStart + 1, rec.nLength));
         rec.SetEndTagLen(0);
         rec.SetFlag(XMLElementRecord::FLAG_NO_END_TAG);
         rec.nLength = rec.StartTagLen();
@@ -253,39 +253,68 @@ void CQNXMLDocument::CloseUnended(CXMLOpenElementStack& stack, size_t keep) {
             rec.ClearFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
             Elem(parent).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
         }
-        if (!rec.iElemChild)
-            continue;
-        // The children move up to the parent, right after this element (which is the parent's
-        // last child while it is open).
-        const uint32_t first = rec.iElemChild;
-        const uint32_t lastMoved = Elem(first).iElemPrev;
-        Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
-        const uint32_t next = rec.iElemNext;
-        rec.iElemNext = first;
-        rec.iElemChild = 0;
-        Elem(first).iElemPrev = pos;
-        Elem(lastMoved).iElemNext = next;
-        if (next)
-            Elem(next).iElemPrev = lastMoved;
-        else
-            Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
+        if (const uint32_t first = rec.iElemChild) {
+            // The children move up to the parent, right after this element (which is the
+            // parent's last child while it is open).
+            const uint32_t lastMoved = Elem(first).iElemPrev;
+            Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+            const uint32_t next = rec.iElemNext;
+            rec.iElemNext = first;
+            rec.iElemChild = 0;
+            Elem(first).iElemPrev = pos;
+            Elem(lastMoved).iElemNext = next;
+            if (next)
+                Elem(next).iElemPrev = lastMoved;
+            else
+                Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
+        }
+        outermost = pos;
+        pos = parent;
     }
     // Every element moved now follows the outermost closed one under its parent. Their parent
     // links are set here, once, rather than at every level they passed through: a deep run of
     // unclosed elements would otherwise cost the square of its depth.
-    const uint32_t parent = Elem(outermost).iElemParent;
     for (uint32_t c = Elem(outermost).iElemNext; c; c = Elem(c).iElemNext)
-        Elem(c).iElemParent = parent;
+        Elem(c).iElemParent = keep;
+    return closed;
 }
 
 uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader) {
     reader.m_nNext = 0;
     m_strError.clear();
     uint32_t first = 0;
-    CXMLOpenElementStack stack(reader.m_text,
-                               (reader.m_nFlags & XMLTokenReader::FLAG_IGNORE_CASE) != 0);
+    // The open elements are the chain from `open` up through the parent links to startPos.
+    // While an element is open its length is not known yet: the record holds the length of its
+    // name instead, until it is closed.
     uint32_t open = startPos;
+    uint32_t depth = 0;
     const uint32_t baseLevel = startPos ? Elem(startPos).Level() + 1 : 0;
+    const std::string_view text = reader.m_text;
+    const bool ignoreCase = (reader.m_nFlags & XMLTokenReader::FLAG_IGNORE_CASE) != 0;
+    CXMLOpenNameIndex index(ignoreCase);
+    auto openName = [&](uint32_t pos) {
+        return text.substr(Elem(pos).nStart + 1, Elem(pos).nLength);
+    };
+    // The innermost open element that an end tag closes, or 0: the innermost few are compared
+    // in turn, deeper ones are looked up in the index.
+    auto findOpen = [&](std::string_view endName) -> uint32_t {
+        constexpr int kCompared = 32;
+        uint32_t pos = open;
+        for (int i = 0; i < kCompared && pos != startPos; ++i, pos = Elem(pos).iElemParent)
+            if (XMLNameEquals(endName, openName(pos), ignoreCase))
+                return pos;
+        if (pos == startPos)
+            return 0;
+        if (!index.Active()) {
+            std::vector<uint32_t> chain;
+            for (pos = open; pos != startPos; pos = Elem(pos).iElemParent)
+                chain.push_back(pos);
+            index.Activate();
+            for (size_t i = chain.size(); i-- > 0;)
+                index.Add(openName(chain[i]), chain[i]);
+        }
+        return index.Find(endName);
+    };
     XMLTagStackEntry entry;
 
     auto markError = [&](const std::string& message) {
@@ -321,14 +350,18 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 firstChild.iElemPrev = pos;
                 rec.nFlags = 0;
             }
-            rec.SetLevel(baseLevel + uint32_t(stack.Size()));
+            rec.SetLevel(baseLevel + depth);
             rec.nStart = entry.nStart;
             rec.nTagLengths = 0;
             rec.SetStartTagLen(entry.nLength);
-            rec.nLength = entry.nLength;
-            if (!(entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT)) {
-                stack.Push({entry.nStart, uint32_t(entry.strName.size()), pos});
+            if (entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) {
+                rec.nLength = entry.nLength;
+            } else {
+                rec.nLength = uint32_t(entry.strName.size());
+                if (index.Active())
+                    index.Add(entry.strName, pos);
                 open = pos;
+                ++depth;
             }
         } else if (code == XML_SCAN_ILL_FORMED) {
             markError(entry.strName);
@@ -338,36 +371,35 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
                 markError(Format("Element end tag at offset %d too long", "", entry.nStart));
                 continue;
             }
-            const size_t match = stack.FindClosedBy(name);
-            if (match == stack.Size()) {
+            const uint32_t pos = findOpen(name);
+            if (!pos) {
                 markError(Format("No start tag for end tag '%s' at offset %d", name, entry.nStart));
                 continue;
             }
-            const uint32_t pos = stack[match].iPos;
-            XMLElementRecord& rec = Elem(pos);
-            rec.nLength = entry.nStart + entry.nLength - rec.nStart;
-            rec.SetEndTagLen(entry.nLength);
-            if (match + 1 < stack.Size()) {
+            if (pos != open) {
                 Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
-                if (m_strError.empty()) {
-                    // Named after the innermost element, the first to be closed.
-                    const CXMLOpenElementStack::Entry& inner = stack.Back();
+                // Named after the innermost element, the first to be closed.
+                if (m_strError.empty())
                     m_strError =
                         Format("End tag '%s' at offset %d does not match ", name,
                                entry.nStart + 1) +
-                        Format("start tag '%s' at offset %d", stack.Name(inner), inner.nStart);
-                }
-                CloseUnended(stack, match + 1);
+                        Format("start tag '%s' at offset %d", openName(open), Elem(open).nStart);
+                depth -= CloseUnended(open, pos, text, index);
             }
-            stack.Pop();
-            open = Elem(pos).iElemParent;
+            if (index.Active())
+                index.Remove(openName(pos));
+            XMLElementRecord& rec = Elem(pos);
+            rec.nLength = entry.nStart + entry.nLength - rec.nStart;
+            rec.SetEndTagLen(entry.nLength);
+            open = rec.iElemParent;
+            --depth;
         } else if (code == XML_SCAN_END_OF_TEXT) {
-            if (!stack.Empty()) {
+            if (open != startPos) {
                 Elem(startPos).SetFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED);
                 if (m_strError.empty())
-                    m_strError = Format("Element '%s' at offset %d not ended",
-                                        stack.Name(stack.Back()), stack.Back().nStart);
-                CloseUnended(stack, 0);
+                    m_strError = Format("Element '%s' at offset %d not ended", openName(open),
+                                        Elem(open).nStart);
+                CloseUnended(open, startPos, text, index);
             }
             return first;
         }

@@ -4,6 +4,8 @@
 // splice the text once and shift the recorded offsets. Every XML file goes through it.
 #pragma once
 
+#include "common/XMLTableSegment.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,7 +114,7 @@ std::string XMLBase64Encode(const unsigned char* data, size_t length);
 // buffer is too small or the text is empty.
 int XMLBase64Decode(std::string_view text, unsigned char* buffer, int bufferSize);
 
-class CXMLOpenElementStack;
+class CXMLOpenNameIndex;
 
 class CQNXMLDocument {
 public:
@@ -310,8 +312,10 @@ private:
     void Unlink(uint32_t pos);
     void FreeWithDescendants(uint32_t pos);
     int32_t ReplaceContent(uint32_t pos, std::string markup, uint32_t flags);
-    // Closes the open elements above the first `keep` entries of the stack, innermost first.
-    void CloseUnended(CXMLOpenElementStack& stack, size_t keep);
+    // Closes the open elements from innermost up to keep (not included), innermost first;
+    // returns how many were closed.
+    uint32_t CloseUnended(uint32_t innermost, uint32_t keep, std::string_view text,
+                          CXMLOpenNameIndex& index);
     void AdjustOffsets(uint32_t pos, int32_t delta, bool afterPos);
     void AdjustForNode(uint32_t parent, uint32_t prevElem, int32_t delta);
     void Splice(uint32_t offset, uint32_t removed, const std::string& insert);
@@ -338,7 +342,7 @@ private:
     uint32_t m_nNodeOffset = 0;
     uint32_t m_nNodeLength = 0;
     uint32_t m_nDocFlags = 0;
-    std::vector<std::unique_ptr<XMLElementRecord[]>> m_segments;
+    std::vector<XMLTableSegment> m_segments;
     uint32_t m_nCapacity = 0;
     struct SavedPosition {
         uint32_t pos;

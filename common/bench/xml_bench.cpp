@@ -1,7 +1,16 @@
-// Speed of the XML document against pugixml: parsing a project-like text of about 50 MB, and
-// building a document of 100,000 elements through the editing operations and saving it. Prints
-// the two time ratios (ours / pugixml) at the end.
+// Speed of the XML document against pugixml, each comparison even:
+// - parsing a project-like text of about 50 MB and then reading every element's name and text
+//   (we unescape texts when they are read, pugixml while it parses, so parsing alone would
+//   compare different work);
+// - building 100,000 elements from the same records, saving them and flushing the file to the
+//   disk, through the document's editing calls, through the append-only text writer and
+//   through a pugixml tree (the same atomic file write for all three);
+// - parsing 1,000,000 unclosed tags against a well-formed text of the same size, which
+//   shows that repairing unclosed elements stays linear.
+// Every timing is the median of 5 repetitions; the ratios printed at the end are ours / theirs.
 #include "common/QNXMLDocument.h"
+#include "common/XMLTextWriter.h"
+#include "platform/AtomicWrite.h"
 
 #include "common/bench/RatioReporter.h"
 
@@ -9,10 +18,11 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,7 +52,88 @@ const std::string& ProjectText() {
     return text;
 }
 
-constexpr int kRecords = 10000; // ten elements each: 100,000 elements
+// Reads every element's name and text, depth first, through the cursors.
+void ReadAll(CQNXMLDocument& doc, size_t& bytes) {
+    while (doc.FindElement()) {
+        bytes += doc.GetTagName().size() + doc.GetElementText().size();
+        doc.EnterElement();
+        ReadAll(doc, bytes);
+        doc.LeaveElement();
+    }
+}
+
+void ReadAll(pugi::xml_node node, size_t& bytes) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        bytes += std::strlen(child.name()) + std::strlen(child.child_value());
+        ReadAll(child, bytes);
+    }
+}
+
+void BM_ParseAndReadOurs(benchmark::State& state) {
+    const std::string& text = ProjectText();
+    for (auto _ : state) {
+        CQNXMLDocument doc;
+        if (!doc.SetDocument(text))
+            state.SkipWithError(doc.GetError().c_str());
+        size_t bytes = 0;
+        ReadAll(doc, bytes);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_ParseAndReadPugixml(benchmark::State& state) {
+    const std::string& text = ProjectText();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+        if (!result)
+            state.SkipWithError(result.description());
+        size_t bytes = 0;
+        ReadAll(doc, bytes);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The records every build starts from: ten fields each, 100,000 elements in all.
+struct FileRecord {
+    std::string source;
+    std::string destination;
+    int size;
+    int attributes;
+    std::string color;
+    bool overwrite;
+    std::string description;
+    int flags;
+    std::string config;
+};
+
+const std::vector<FileRecord>& Records() {
+    static const std::vector<FileRecord> records = [] {
+        std::vector<FileRecord> list;
+        char buf[64];
+        for (int i = 0; i < 10000; ++i) {
+            FileRecord r;
+            std::snprintf(buf, sizeof buf, "C:\\Projects\\Sample\\bin\\module%06d.dll", i);
+            r.source = buf;
+            r.destination = "%AppFolder%\\bin";
+            r.size = i * 37 % 100000;
+            r.attributes = 32;
+            std::snprintf(buf, sizeof buf, "%06x", i & 0xFFFFFF);
+            r.color = buf;
+            r.overwrite = i % 2 != 0;
+            r.description = "Module & helpers <x86>";
+            r.flags = i % 3;
+            r.config = "All";
+            list.push_back(std::move(r));
+        }
+        return list;
+    }();
+    return records;
+}
 
 std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() /
@@ -50,52 +141,26 @@ std::string TempPath(const char* name) {
         .string();
 }
 
-void BM_ParseOurs(benchmark::State& state) {
-    const std::string& text = ProjectText();
-    for (auto _ : state) {
-        CQNXMLDocument doc;
-        bool ok = doc.SetDocument(text);
-        benchmark::DoNotOptimize(ok);
-        if (!ok)
-            state.SkipWithError(doc.GetError().c_str());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-
-void BM_ParsePugixml(benchmark::State& state) {
-    const std::string& text = ProjectText();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-        benchmark::DoNotOptimize(result);
-        if (!result)
-            state.SkipWithError(result.description());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-}
-
-void BM_BuildAndSaveOurs(benchmark::State& state) {
-    const std::string path = TempPath("ours.xml");
+void BM_BuildAndSaveDocument(benchmark::State& state) {
+    const std::string path = TempPath("document.xml");
     for (auto _ : state) {
         CQNXMLDocument doc;
         doc.AddElement("DocumentData");
         doc.AddChildElement("ArchiveFiles");
         doc.EnterElement();
-        char value[32];
-        for (int i = 0; i < kRecords; ++i) {
+        for (const FileRecord& r : Records()) {
             doc.AddChildElement("File");
             doc.EnterElement();
-            std::snprintf(value, sizeof value, "module%06d.dll", i);
-            doc.AddChildElement("Source", value);
-            doc.AddChildElement("Destination", "%AppFolder%\\bin");
-            doc.AddChildElement("Size", i);
-            doc.AddChildElement("Attributes", 32);
-            doc.AddChildElement("Color", "00ff00");
+            doc.AddChildElement("Source", r.source.c_str());
+            doc.AddChildElement("Destination", r.destination.c_str());
+            doc.AddChildElement("Size", r.size);
+            doc.AddChildElement("Attributes", r.attributes);
+            doc.AddChildElement("Color", r.color.c_str());
             doc.SetChildAttribute("format", "hex");
-            doc.AddChildElement("Overwrite", 1);
-            doc.AddChildElement("Description", "Module & helpers <x86>");
-            doc.AddChildElement("Flags", 0);
-            doc.AddChildElement("Config", "All");
+            doc.AddChildElement("Overwrite", r.overwrite ? 1 : 0);
+            doc.AddChildElement("Description", r.description.c_str());
+            doc.AddChildElement("Flags", r.flags);
+            doc.AddChildElement("Config", r.config.c_str());
             doc.LeaveElement();
         }
         doc.LeaveElement();
@@ -105,38 +170,128 @@ void BM_BuildAndSaveOurs(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
-void BM_BuildAndSavePugixml(benchmark::State& state) {
-    const std::string path = TempPath("pugi.xml");
+void BM_BuildAndSaveTextWriter(benchmark::State& state) {
+    const std::string path = TempPath("writer.xml");
     for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_node root = doc.append_child("DocumentData");
-        pugi::xml_node files = root.append_child("ArchiveFiles");
-        char value[32];
-        for (int i = 0; i < kRecords; ++i) {
-            pugi::xml_node file = files.append_child("File");
-            std::snprintf(value, sizeof value, "module%06d.dll", i);
-            file.append_child("Source").text().set(value);
-            file.append_child("Destination").text().set("%AppFolder%\\bin");
-            file.append_child("Size").text().set(i);
-            file.append_child("Attributes").text().set(32);
-            pugi::xml_node color = file.append_child("Color");
-            color.text().set("00ff00");
-            color.append_attribute("format").set_value("hex");
-            file.append_child("Overwrite").text().set(1);
-            file.append_child("Description").text().set("Module & helpers <x86>");
-            file.append_child("Flags").text().set(0);
-            file.append_child("Config").text().set("All");
+        CXMLTextWriter writer;
+        writer.AddElement("DocumentData");
+        writer.AddChildElement("ArchiveFiles");
+        writer.EnterElement();
+        for (const FileRecord& r : Records()) {
+            writer.AddChildElement("File");
+            writer.EnterElement();
+            writer.AddChildElement("Source", r.source);
+            writer.AddChildElement("Destination", r.destination);
+            writer.AddChildElement("Size", r.size);
+            writer.AddChildElement("Attributes", r.attributes);
+            writer.AddChildElement("Color", r.color);
+            writer.SetChildAttribute("format", "hex");
+            writer.AddChildElement("Overwrite", r.overwrite);
+            writer.AddChildElement("Description", r.description);
+            writer.AddChildElement("Flags", r.flags);
+            writer.AddChildElement("Config", r.config);
+            writer.LeaveElement();
         }
-        if (!doc.save_file(path.c_str(), "", pugi::format_raw))
-            state.SkipWithError("pugixml could not save");
+        if (vrk::WriteFileAtomic(path, writer.TakeText()) != 0)
+            state.SkipWithError("the text writer's file could not be saved");
     }
     std::filesystem::remove(path);
 }
 
-BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BuildAndSaveOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
+
+void BM_BuildAndSavePugixml(benchmark::State& state) {
+    const std::string path = TempPath("pugixml.xml");
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        pugi::xml_node files = doc.append_child("DocumentData").append_child("ArchiveFiles");
+        for (const FileRecord& r : Records()) {
+            pugi::xml_node file = files.append_child("File");
+            file.append_child("Source").text().set(r.source.c_str());
+            file.append_child("Destination").text().set(r.destination.c_str());
+            file.append_child("Size").text().set(r.size);
+            file.append_child("Attributes").text().set(r.attributes);
+            pugi::xml_node color = file.append_child("Color");
+            color.append_attribute("format").set_value("hex");
+            color.text().set(r.color.c_str());
+            file.append_child("Overwrite").text().set(r.overwrite ? 1 : 0);
+            file.append_child("Description").text().set(r.description.c_str());
+            file.append_child("Flags").text().set(r.flags);
+            file.append_child("Config").text().set(r.config.c_str());
+        }
+        // One element per line, as ours are written.
+        StringWriter out;
+        doc.save(out, "", pugi::format_indent);
+        if (vrk::WriteFileAtomic(path, out.text) != 0)
+            state.SkipWithError("pugixml's file could not be saved");
+    }
+    std::filesystem::remove(path);
+}
+
+constexpr size_t kUnclosedTags = 1000000;
+
+// "<a>" a million times: every element is repaired at the end of the text.
+const std::string& UnclosedText() {
+    static const std::string text = [] {
+        std::string t;
+        t.reserve(3 * kUnclosedTags);
+        for (size_t i = 0; i < kUnclosedTags; ++i)
+            t += "<a>";
+        return t;
+    }();
+    return text;
+}
+
+// As many bytes of well-formed, densely tagged text.
+const std::string& WellFormedText() {
+    static const std::string text = [] {
+        std::string t = "<r>";
+        while (t.size() + 4 + 4 <= UnclosedText().size())
+            t += "<a/>";
+        t.append(UnclosedText().size() - t.size() - 4, ' ');
+        t += "</r>";
+        return t;
+    }();
+    return text;
+}
+
+void ParseText(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        CQNXMLDocument doc;
+        doc.SetDocument(text);
+        benchmark::DoNotOptimize(doc.ElementAt(0).iElemChild);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_ParseUnclosed(benchmark::State& state) {
+    ParseText(state, UnclosedText());
+}
+
+void BM_ParseWellFormed(benchmark::State& state) {
+    ParseText(state, WellFormedText());
+}
+
+void Median(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ParseAndReadOurs)->Apply(Median);
+BENCHMARK(BM_ParseAndReadPugixml)->Apply(Median);
+BENCHMARK(BM_BuildAndSaveDocument)->Apply(Median);
+BENCHMARK(BM_BuildAndSaveTextWriter)->Apply(Median);
+BENCHMARK(BM_BuildAndSavePugixml)->Apply(Median);
+BENCHMARK(BM_ParseUnclosed)->Apply(Median);
+BENCHMARK(BM_ParseWellFormed)->Apply(Median);
+
+std::string MedianOf(const char* name) {
+    return std::string(name) + "/repeats:5_median";
+}
 
 } // namespace
 
@@ -144,12 +299,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    std::printf("Project-like text: %zu bytes\n", ProjectText().size());
+    std::printf("Project-like text: %zu bytes; unclosed and well-formed texts: %zu bytes each; "
+                "%ld processors\n",
+                ProjectText().size(), UnclosedText().size(), sysconf(_SC_NPROCESSORS_ONLN));
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_ParseOurs/min_time:2.000", "BM_ParsePugixml/min_time:2.000", "Parse",
-                        "CQNXMLDocument / pugixml", 1.0);
-    reporter.PrintRatio("BM_BuildAndSaveOurs/min_time:2.000", "BM_BuildAndSavePugixml/min_time:2.000",
-                        "Build and save", "CQNXMLDocument / pugixml", 2.0);
+    reporter.PrintRatio(MedianOf("BM_ParseAndReadOurs"), MedianOf("BM_ParseAndReadPugixml"),
+                        "Parse and read every name and text",
+                        "CQNXMLDocument / pugixml, medians", 1.0);
+    reporter.PrintRatio(MedianOf("BM_BuildAndSaveTextWriter"), MedianOf("BM_BuildAndSavePugixml"),
+                        "Build from records, save and fsync",
+                        "CXMLTextWriter / pugixml tree, medians", 1.0);
+    reporter.PrintRatio(MedianOf("BM_BuildAndSaveDocument"), MedianOf("BM_BuildAndSavePugixml"),
+                        "Build from records, save and fsync",
+                        "CQNXMLDocument editing calls / pugixml tree, medians", 2.0);
+    reporter.PrintRatio(MedianOf("BM_ParseUnclosed"), MedianOf("BM_ParseWellFormed"),
+                        "Parse 1,000,000 unclosed tags",
+                        "unclosed / well-formed text of the same size, medians", 3.0);
     return 0;
 }
