@@ -2,6 +2,8 @@
 #include "common/XMLOpenNameIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,57 @@ bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+constexpr std::array<bool, 256> kNameEnd = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '/', '>'})
+        t[c] = true;
+    return t;
+}();
+
 bool IsNameEnd(unsigned char c) {
-    return IsSpace(c) || c == '/' || c == '>';
+    return kNameEnd[c];
+}
+
+// The length of the name at p, within max bytes: it ends at whitespace, '/' or '>'. Names are
+// read for every element, so they are measured eight bytes at a time (up to `readable` bytes
+// may be loaded): every byte that can end one lies below 0x3F, and the first such byte is where
+// the byte-by-byte test resumes.
+size_t NameLength(const char* p, size_t max, size_t readable) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i < max && i + 8 <= readable) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (const uint64_t low = (w - 0x3F3F3F3F3F3F3F3Full) & ~w & 0x8080808080808080ull) {
+                i += size_t(std::countr_zero(low) >> 3);
+                break;
+            }
+            i += 8;
+        }
+        i = std::min(i, max);
+    }
+    while (i < max && !IsNameEnd(uint8_t(p[i])))
+        ++i;
+    return i;
+}
+
+// True when the text holds neither '<' nor '&', tested eight bytes at a time.
+bool PlainText(std::string_view text) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            const uint64_t lt = w ^ (kOnes * '<'), amp = w ^ (kOnes * '&');
+            if (((lt - kOnes) & ~lt & kHigh) | ((amp - kOnes) & ~amp & kHigh))
+                return false;
+        }
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == '<' || text[i] == '&')
+            return false;
+    return true;
 }
 
 unsigned char Lower(unsigned char c) {
@@ -181,10 +232,6 @@ uint32_t CQNXMLDocument::FreePosition(uint32_t pos) {
     return next;
 }
 
-bool CQNXMLDocument::ValidPos(uint32_t pos) const {
-    return pos != 0 && pos < m_iPosFree && !Elem(pos).HasFlag(XMLElementRecord::FLAG_FREED);
-}
-
 // ---- Parsing ----
 
 bool CQNXMLDocument::SetDocument(const char* text) {
@@ -299,6 +346,8 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
     // in turn, deeper ones are looked up in the index.
     auto findOpen = [&](std::string_view endName) -> uint32_t {
         constexpr int kCompared = 32;
+        if (open != startPos && openName(open) == endName)
+            return open; // the usual case: the innermost element ends
         uint32_t pos = open;
         for (int i = 0; i < kCompared && pos != startPos; ++i, pos = Elem(pos).iElemParent)
             if (XMLNameEquals(endName, openName(pos), ignoreCase))
@@ -325,7 +374,7 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
     };
 
     while (true) {
-        int code = ParseNextXMLNode(reader, entry);
+        int code = ParseNextXMLMarkup(reader, entry); // texts are passed over
         if (code == MNT_ELEMENT) {
             if (entry.nLength > XMLElementRecord::MAX_START_TAG) {
                 markError(Format("Element tag at offset %d too long", "", entry.nStart));
@@ -417,18 +466,19 @@ void CQNXMLDocument::SetCurrent(uint32_t parent, uint32_t current, uint32_t chil
     m_iPosParent = parent;
     m_iPos = current;
     m_iPosChild = child;
-    ClearNode();
+    m_nNodeOffset = 0;
+    m_nNodeLength = 0;
     m_nNodeType = current ? uint32_t(MNT_ELEMENT) : 0u;
 }
 
 std::string_view CQNXMLDocument::TagNameView(uint32_t pos) const {
     const XMLElementRecord& rec = Elem(pos);
-    const size_t end = size_t(rec.nStart) + rec.StartTagLen();
-    size_t p = size_t(rec.nStart) + 1;
-    size_t b = p;
-    while (p < end && p < m_strDoc.size() && !IsNameEnd(uint8_t(m_strDoc[p])))
-        ++p;
-    return b < p ? std::string_view(m_strDoc).substr(b, p - b) : std::string_view();
+    const size_t b = size_t(rec.nStart) + 1;
+    const size_t stop = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
+    if (b >= stop)
+        return std::string_view();
+    return std::string_view(m_strDoc).substr(
+        b, NameLength(m_strDoc.data() + b, stop - b, m_strDoc.size() - b));
 }
 
 bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
@@ -563,8 +613,9 @@ uint32_t CQNXMLDocument::LocateElement(uint32_t start, uint32_t scope, const cha
 }
 
 bool CQNXMLDocument::FindElement(const char* name) {
-    uint32_t start = m_iPos ? Elem(m_iPos).iElemNext : Elem(m_iPosParent).iElemChild;
-    uint32_t found = LocateElement(start, m_iPos, name);
+    const uint32_t start = m_iPos ? Elem(m_iPos).iElemNext : Elem(m_iPosParent).iElemChild;
+    // Without a name the next element is the one found.
+    const uint32_t found = name && *name ? LocateElement(start, m_iPos, name) : start;
     if (!found)
         return false;
     SetCurrent(Elem(found).iElemParent, found, 0);
@@ -742,6 +793,9 @@ std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
     if (e <= b)
         return std::string();
     std::string_view content = std::string_view(m_strDoc).substr(b, e - b);
+    // Most texts hold neither markup nor references and are taken as they stand.
+    if (PlainText(content))
+        return std::string(content);
     if (content.find('<') == std::string_view::npos)
         return UnescapeXMLText(content);
     // Text mixed with comments, processing instructions or CDATA sections.

@@ -87,6 +87,9 @@ enum : int { XML_SCAN_END_TAG = 0, XML_SCAN_ILL_FORMED = -1, XML_SCAN_END_OF_TEX
 // Scans one node from the reader's next position into the entry and advances the reader;
 // returns the node type, or one of the scanner codes above.
 int ParseNextXMLNode(XMLTokenReader& reader, XMLTagStackEntry& entry);
+// The same for the next node that is not text or whitespace: those before it are passed over
+// as scanning them one by one would.
+int ParseNextXMLMarkup(XMLTokenReader& reader, XMLTagStackEntry& entry);
 
 // A recorded name (an end tag's, an element's, an attribute's) matches a given one when they
 // agree over the recorded name's length and the given name ends there or goes on with one of
@@ -296,7 +299,9 @@ private:
     const XMLElementRecord& Elem(uint32_t pos) const { return m_segments[pos >> 16][pos & 0xFFFF]; }
     void CopyFrom(const CQNXMLDocument& other);
     void ClearNode();
-    bool ValidPos(uint32_t pos) const;
+    bool ValidPos(uint32_t pos) const {
+        return pos != 0 && pos < m_iPosFree && !Elem(pos).HasFlag(XMLElementRecord::FLAG_FREED);
+    }
     bool TagBounds(uint32_t pos, uint32_t& tagStart, uint32_t& tagEnd, bool& isNode) const;
     bool RemoveAt(uint32_t pos, uint32_t& prevOut);
     void SetCurrent(uint32_t parent, uint32_t current, uint32_t child);

@@ -2,8 +2,11 @@
 // character; all decisions look at single bytes.
 #include "common/QNXMLDocument.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +45,49 @@ uint32_t SkipUntil(const XMLTokenReader& r, uint32_t p, uint8_t stop) {
     while (p < n && !(kClasses.c[d[p]] & stop))
         ++p;
     return p;
+}
+
+// A bit set in the high bit of every byte of w that is zero; the lowest one set marks the
+// first zero byte exactly.
+constexpr uint64_t ZeroBytes(uint64_t w) {
+    return (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+}
+
+// SkipUntil for the end of a name, eight bytes at a time up to the first byte below 0x3F: every
+// character that ends a name lies below it.
+uint32_t SkipName(const XMLTokenReader& r, uint32_t p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const char* d = r.m_text.data();
+        const size_t n = r.m_text.size();
+        while (p + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, d + p, 8);
+            if (const uint64_t low = (w - 0x3F3F3F3F3F3F3F3Full) & ~w & 0x8080808080808080ull) {
+                p += uint32_t(std::countr_zero(low) >> 3);
+                break;
+            }
+            p += 8;
+        }
+    }
+    return SkipUntil(r, p, CC_NAME_END);
+}
+
+// SkipUntil for the end of a text run ('<', '>' or NUL), eight bytes at a time: most of a
+// document's bytes are texts.
+uint32_t SkipText(const XMLTokenReader& r, uint32_t p) {
+    if constexpr (std::endian::native != std::endian::little)
+        return SkipUntil(r, p, CC_TEXT_END);
+    const char* d = r.m_text.data();
+    const size_t n = r.m_text.size();
+    constexpr uint64_t kLess = 0x3C3C3C3C3C3C3C3Cull, kGreater = 0x3E3E3E3E3E3E3E3Eull;
+    while (p + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, d + p, 8);
+        if (const uint64_t hit = ZeroBytes(w) | ZeroBytes(w ^ kLess) | ZeroBytes(w ^ kGreater))
+            return p + uint32_t(std::countr_zero(hit) >> 3);
+        p += 8;
+    }
+    return SkipUntil(r, p, CC_TEXT_END);
 }
 
 std::string Format(const char* format, const char* what, uint32_t offset) {
@@ -155,7 +201,7 @@ uint32_t ScanDoctype(const XMLTokenReader& r, uint32_t p) {
 // returns the offset of the closing '>' or the end of the text. A closing "/>" marks an empty
 // element unless its '/' ends an unquoted attribute value (as in <a b=1/>).
 uint32_t ScanStartTag(const XMLTokenReader& r, uint32_t p, uint32_t& nameEnd, bool& empty) {
-    p = SkipUntil(r, p, CC_NAME_END);
+    p = SkipName(r, p);
     nameEnd = p;
     bool valuePending = false;
     uint32_t unquotedEnd = 0; // one past the last unquoted value
@@ -221,6 +267,33 @@ size_t ReferenceLength(std::string_view text) {
     return j < text.size() && text[j] == ';' ? j + 1 : 0;
 }
 
+// Moves the reader past the text and whitespace nodes at its next position, as scanning them
+// one by one would.
+void SkipTextNodes(XMLTokenReader& r) {
+    // Text and whitespace nodes end only where markup begins or the text ends ('<' or NUL);
+    // a '>' between them splits nodes but starts none.
+    const char* d = r.m_text.data();
+    const size_t n = r.m_text.size();
+    uint32_t p = r.m_nNext;
+    if (p >= n || d[p] == '<')
+        return;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kLess = 0x3C3C3C3C3C3C3C3Cull;
+        while (p + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, d + p, 8);
+            if (const uint64_t hit = ZeroBytes(w) | ZeroBytes(w ^ kLess)) {
+                r.m_nNext = p + uint32_t(std::countr_zero(hit) >> 3);
+                return;
+            }
+            p += 8;
+        }
+    }
+    while (p < n && d[p] != '<' && d[p] != 0)
+        ++p;
+    r.m_nNext = p;
+}
+
 } // namespace
 
 int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
@@ -248,7 +321,7 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
         type = CQNXMLDocument::MNT_WHITESPACE;
         if (p < n && !(kClasses.c[d[p]] & CC_TEXT_END)) {
             type = CQNXMLDocument::MNT_TEXT;
-            p = SkipUntil(r, p, CC_TEXT_END);
+            p = SkipText(r, p);
         }
         if (r.At(p) == '>') {
             type = CQNXMLDocument::MNT_TEXT;
@@ -270,7 +343,7 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
         kind = Kind::EndTag;
         uint32_t p = s + 2;
         r.m_nNameStart = p;
-        p = SkipUntil(r, p, CC_NAME_END);
+        p = SkipName(r, p);
         r.m_nNameEnd = int64_t(p) - 1;
         end = SkipUntil(r, p, CC_GT);
     } else if (c1 == '?') {
@@ -436,18 +509,24 @@ std::string UnescapeXMLText(std::string_view text) {
                      {"&gt;", 4, '>'},
                      {"&apos;", 6, '\''},
                      {"&quot;", 6, '"'}};
+    size_t i = text.find('&');
+    if (i == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.append(text.substr(0, i));
+    while (i < text.size()) {
         if (text[i] != '&') {
-            out += text[i];
+            const size_t amp = std::min(text.find('&', i), text.size());
+            out.append(text.substr(i, amp - i));
+            i = amp;
             continue;
         }
         bool done = false;
         for (const auto& ent : kEntities) {
             if (text.compare(i, ent.length, ent.entity) == 0) {
                 out += ent.c;
-                i += ent.length - 1;
+                i += ent.length;
                 done = true;
                 break;
             }
@@ -479,11 +558,17 @@ std::string UnescapeXMLText(std::string_view text) {
             if (j > digitsStart && j < text.size() && text[j] == ';' && j - i - 1 <= 7 &&
                 code >= 1 && code <= 255) {
                 out += char(code);
-                i = j;
+                i = j + 1;
                 continue;
             }
         }
         out += '&';
+        ++i;
     }
     return out;
+}
+
+int ParseNextXMLMarkup(XMLTokenReader& r, XMLTagStackEntry& e) {
+    SkipTextNodes(r);
+    return ParseNextXMLNode(r, e);
 }

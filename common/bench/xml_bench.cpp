@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -296,6 +297,11 @@ std::string MedianOf(const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Memory freed stays with the process (no separate mappings, no trimming), so that both
+    // sides take their memory back without page faults at every iteration: on a virtual
+    // machine those can cost more than the parse, and they would measure the allocator.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -305,8 +311,8 @@ int main(int argc, char** argv) {
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio(MedianOf("BM_ParseAndReadOurs"), MedianOf("BM_ParseAndReadPugixml"),
-                        "Parse and read every name and text",
-                        "CQNXMLDocument / pugixml, medians", 1.0);
+                        "Parse and read every name and text", "CQNXMLDocument / pugixml, medians",
+                        1.0);
     reporter.PrintRatio(MedianOf("BM_BuildAndSaveTextWriter"), MedianOf("BM_BuildAndSavePugixml"),
                         "Build from records, save and fsync",
                         "CXMLTextWriter / pugixml tree, medians", 1.0);
