@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine for vrkdesign and builds everything.
-# Usage: bash setup.sh            install what is missing, build, run the sample build
-#        bash setup.sh --no-sample   install and build only (the test command uses this)
+# Usage: bash setup.sh               install what is missing, build, run the sample build
+#        bash setup.sh --no-sample   install and build only
+#        bash setup.sh --no-tests    leave the unit tests out of the build (the test command
+#                                    builds and runs them under the sanitizers instead)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 sample=1
-[ "${1:-}" = "--no-sample" ] && sample=0
+tests=ON
+for arg in "$@"; do
+  case "$arg" in
+    --no-sample) sample=0 ;;
+    --no-tests) tests=OFF ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
@@ -23,10 +32,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-
-cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+source tools/ccache-env.sh
+cmake -S . -B out -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_TESTS=$tests "${launcher[@]}" >/dev/null
 cmake --build out
 
 if [ "$sample" = 1 ] && [ -x out/bin/vrkdesign ] && [ -f tools/build-sample.sh ]; then

@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
-# Runs every test: the normal build's tests, the Qt-free libraries under
+# Runs every test: the layer check, every unit and window test (offscreen) built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of every fuzz target.
+# Each stage prints its time when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+started=$SECONDS
 
-bash setup.sh --no-sample
+stage() {
+  local name=$1 began=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - began)) s"
+}
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+sanitizer_tests() {
+  cmake -S . -B out-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON -DVRK_BENCHMARKS=OFF \
+    "${launcher[@]}" >/dev/null
+  cmake --build out-asan
+}
 
-echo "== Tests"
-QT_QPA_PLATFORM=offscreen ctest --test-dir out --output-on-failure -j "$jobs"
+run_tests() {
+  QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir out-asan --output-on-failure -j "$jobs"
+}
 
-echo "== Sanitizer build (Qt-free libraries)"
-cmake -S . -B out-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRK_WITH_QT=OFF -DVRK_SANITIZE=ON "${launcher[@]}" >/dev/null
-cmake --build out-asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir out-asan --output-on-failure -j "$jobs"
+fuzz_build() {
+  CC=clang CXX=clang++ cmake -S . -B out-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_WITH_QT=OFF \
+    -DVRK_FUZZ=ON -DVRK_TESTS=OFF "${launcher[@]}" >/dev/null
+  cmake --build out-fuzz
+}
 
-echo "== Fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B out-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_WITH_QT=OFF -DVRK_FUZZ=ON -DVRK_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build out-fuzz
-bash tools/run-fuzzers.sh out-fuzz "${FUZZ_SECONDS:-20}"
+# The programs and benchmarks in out/; the tests are built once, under the sanitizers.
+stage "Set-up and program build" bash setup.sh --no-sample --no-tests
+source tools/ccache-env.sh
+stage "Layer check" python3 tools/check-layers.py
+stage "Layer check catches planted faults" bash tools/test-check-layers.sh
+stage "Sanitizer build" sanitizer_tests
+stage "Tests under the sanitizers" run_tests
+stage "Fuzz build" fuzz_build
+stage "Fuzz targets" bash tools/run-fuzzers.sh out-fuzz "${FUZZ_SECONDS:-20}"
+echo "== all stages: $((SECONDS - started)) s"

@@ -47,8 +47,7 @@ function(vrk_library NAME)
             else()
                 target_link_libraries(${NAME}_tests PRIVATE vrk_${NAME} ${ARG_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
             endif()
-            target_compile_definitions(${NAME}_tests PRIVATE VRK_TEST_DATA_DIR="${dir}/tests/data"
-                                                         VRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+            vrk_test_paths(${NAME}_tests ${dir}/tests/data)
             if(ARG_QT)
                 gtest_discover_tests(${NAME}_tests DISCOVERY_TIMEOUT 60)
             else()
@@ -72,8 +71,7 @@ function(vrk_library NAME)
                     set_target_properties(${NAME}_ui_tests PROPERTIES AUTOMOC ON)
                     set_target_properties(${NAME}_ui_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
                     target_link_libraries(${NAME}_ui_tests PRIVATE vrk_${NAME}_ui ${ARG_TEST_LIBS} vrk_qt_test_main)
-                    target_compile_definitions(${NAME}_ui_tests PRIVATE VRK_TEST_DATA_DIR="${dir}/ui/tests/data"
-                                                                    VRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+                    vrk_test_paths(${NAME}_ui_tests ${dir}/ui/tests/data)
                     gtest_discover_tests(${NAME}_ui_tests DISCOVERY_TIMEOUT 60)
                 endif()
             endif()
@@ -107,6 +105,16 @@ function(vrk_library NAME)
             target_link_libraries(bench_${bname} PRIVATE vrk_${NAME} benchmark::benchmark ${ARG_TEST_LIBS})
         endforeach()
     endif()
+endfunction()
+
+# Gives a test program the paths of cmake/TestPaths.h: defined in one generated source, so
+# that the test sources compile alike in every checkout.
+function(vrk_test_paths TARGET DATA_DIR)
+    set(src ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_paths.cpp)
+    file(GENERATE OUTPUT ${src} CONTENT
+         "extern const char kVrkSourceDir[] = \"${CMAKE_SOURCE_DIR}\";\nextern const char kVrkTestDataDir[] = \"${DATA_DIR}\";\n")
+    target_sources(${TARGET} PRIVATE ${src})
+    target_compile_options(${TARGET} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/TestPaths.h)
 endfunction()
 
 # Links every top-level folder of data/ beside the programs, so that the build tree

@@ -18,7 +18,7 @@ std::string File(const std::string& actions) {
 
 TEST(ActionTemplateManager, ShippedDefinitionsLoad) {
     CActionTemplateManager catalogue;
-    ASSERT_TRUE(catalogue.LoadTemplates(VRK_SOURCE_DIR "/data/Data/Actions"));
+    ASSERT_TRUE(catalogue.LoadTemplates(std::string(VRK_SOURCE_DIR) + "/data/Data/Actions"));
     EXPECT_GE(catalogue.GetTemplates().size(), 15u);
     for (const char* name : {"Dialog.Message", "File.Copy", "Registry.GetValue", "SessionVar.Set", "Application.Exit"})
         EXPECT_NE(catalogue.FindTemplate(name), nullptr) << name;

@@ -172,7 +172,7 @@ TEST(VRKFilesFilter, ArchiveFormRoundTrips) {
 
 TEST(VRKFilterManager, ShippedDefaultFiltersLoad) {
     CVRKFilterManager manager;
-    ASSERT_TRUE(manager.LoadFilters(VRK_SOURCE_DIR "/data/Data/_def_filters.xml"));
+    ASSERT_TRUE(manager.LoadFilters(std::string(VRK_SOURCE_DIR) + "/data/Data/_def_filters.xml"));
     EXPECT_GE(manager.GetFilters().GetCount(), 5u);
     CSetupFileData dll;
     dll.FileName = "Setup.DLL";

@@ -8,7 +8,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CPropertyPage::CPropertyPage(const std::string& title, QWidget* parent) : QWidget(parent), m_title(title) {}
+
+CPropertyPage::~CPropertyPage() {
+    // Leave the sheet while this is still a page: once only the QWidget part is left, its
+    // removal from the tabs would make the sheet activate and call into a destroyed page.
+    if (m_sheet)
+        m_sheet->ForgetPage(this);
+}
 
 bool CPropertyPage::UpdateData(bool saveAndValidate) {
     CDataExchange dx(saveAndValidate);
@@ -86,6 +95,33 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
     m_pages.push_back(page);
     const QSignalBlocker block(m_tabs);
     m_tabs->addTab(page, ToQt(page->GetTitle()));
+}
+
+CPropertySheet::~CPropertySheet() {
+    // The pages die after the sheet's own part, as children of its widget: they must no
+    // longer reach back into it.
+    disconnect(m_tabs, nullptr, this, nullptr);
+    for (CPropertyPage* page : m_pages)
+        page->m_sheet = nullptr;
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+    const auto found = std::find(m_pages.begin(), m_pages.end(), page);
+    if (found == m_pages.end())
+        return;
+    const int index = int(found - m_pages.begin());
+    m_pages.erase(found);
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->removeTab(m_tabs->indexOf(page));
+    }
+    if (m_activeIndex == index) {
+        m_activeIndex = -1;
+        if (!m_pages.empty())
+            SetActivePage(std::min(index, GetPageCount() - 1));
+    } else if (m_activeIndex > index) {
+        --m_activeIndex;
+    }
 }
 
 CPropertyPage* CPropertySheet::GetActivePage() const {

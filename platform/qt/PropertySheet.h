@@ -20,6 +20,7 @@ class CPropertyPage : public QWidget {
     Q_OBJECT
 public:
     explicit CPropertyPage(const std::string& title, QWidget* parent = nullptr);
+    ~CPropertyPage() override;
 
     const std::string& GetTitle() const { return m_title; }
     // Whether the page has been shown (its OnInitDialog has run).
@@ -61,6 +62,7 @@ class CPropertySheet : public CDialog {
     Q_OBJECT
 public:
     explicit CPropertySheet(const std::string& caption, QWidget* parent = nullptr, int selectPage = 0);
+    ~CPropertySheet() override;
 
     // Adds a page (not owned unless it has no parent: the sheet then deletes it).
     void AddPage(CPropertyPage* page);
@@ -93,6 +95,8 @@ protected:
 private:
     friend class CPropertyPage;
     void OnTabChanged(int index);
+    // A page that is being destroyed leaves the sheet; the next page becomes active if it was.
+    void ForgetPage(CPropertyPage* page);
     void ActivateInitialPage();
 
     QTabWidget* m_tabs;
