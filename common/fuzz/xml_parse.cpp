@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the XML parser, then walks, reads and edits the result. Besides
 // memory errors it traps when an edit of a well-formed document leaves offsets that a fresh
-// parse of the same text would not give.
+// parse of the same text would not give, and when the text writer, driven by the input, writes
+// other bytes than the document's editing calls.
 #include "common/QNXMLDocument.h"
+#include "common/XMLTextWriter.h"
 
 #include <cstdlib>
 #include <string>
@@ -39,6 +41,63 @@ void Walk(CQNXMLDocument& doc, int depth) {
             doc.LeaveElement();
         }
     }
+}
+
+// The same calls through the document and the text writer, their order, names, texts and
+// values taken from the input. Where the writer refuses a call that it leaves to the document
+// (entering with no child just added, an attribute of an earlier element) the document is not
+// asked either.
+void CompareWriter(const uint8_t* data, size_t size) {
+    size_t i = 0;
+    auto text = [&](size_t longest) {
+        std::string s;
+        for (size_t n = i < size ? data[i++] % (longest + 1) : 0; n > 0 && i < size; --n, ++i)
+            s += data[i] ? char(data[i]) : ' '; // the document takes texts up to a NUL
+        return s;
+    };
+    auto name = [&] {
+        std::string s = text(6);
+        for (char& c : s)
+            c = char('a' + uint8_t(c) % 26);
+        return s.empty() ? std::string("n") : s;
+    };
+    CQNXMLDocument doc;
+    CXMLTextWriter writer;
+    doc.AddElement("r");
+    writer.AddElement("r");
+    while (i < size) {
+        switch (data[i++] % 5) {
+        case 0: {
+            const std::string n = name(), t = text(12);
+            if (doc.AddChildElement(n.c_str(), t.c_str()) != writer.AddChildElement(n, t))
+                std::abort();
+            break;
+        }
+        case 1: {
+            const int value = i < size ? int(int8_t(data[i++])) * 1000 : 0;
+            const std::string n = name();
+            if (doc.AddChildElement(n.c_str(), value) != writer.AddChildElement(n, value))
+                std::abort();
+            break;
+        }
+        case 2: {
+            const std::string n = name(), v = text(12);
+            if (writer.SetChildAttribute(n, v) && !doc.SetChildAttribute(n.c_str(), v.c_str()))
+                std::abort();
+            break;
+        }
+        case 3:
+            if (writer.EnterElement() && !doc.EnterElement())
+                std::abort();
+            break;
+        default:
+            if (doc.LeaveElement() != writer.LeaveElement())
+                std::abort();
+            break;
+        }
+    }
+    if (writer.TakeText() != doc.GetDoc())
+        std::abort();
 }
 
 } // namespace
@@ -104,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Walk(doc, 0);
     }
+    CompareWriter(data, size);
     return 0;
 }
