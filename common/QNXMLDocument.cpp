@@ -93,15 +93,9 @@ std::string Format(const char* format, std::string_view a, uint32_t n) {
     return out;
 }
 
-std::string IntText(int value) {
-    char buf[16];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-}
-
-} // namespace
-
-bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignoreCase) {
+// A recorded name matches a given one when they agree over the recorded name's length and the
+// given name ends there or goes on with one of " =/[]".
+bool NameEquals(std::string_view recorded, std::string_view given, bool ignoreCase) {
     if (given.size() < recorded.size())
         return false;
     for (size_t i = 0; i < recorded.size(); ++i) {
@@ -114,6 +108,14 @@ bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignor
     char c = given[recorded.size()];
     return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
 }
+
+std::string IntText(int value) {
+    char buf[16];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+} // namespace
 
 // One planned splice: where the new markup goes, what the text becomes there, and how the
 // parent's tags change.
@@ -350,7 +352,7 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
             return open; // the usual case: the innermost element ends
         uint32_t pos = open;
         for (int i = 0; i < kCompared && pos != startPos; ++i, pos = Elem(pos).iElemParent)
-            if (XMLNameEquals(endName, openName(pos), ignoreCase))
+            if (NameEquals(endName, openName(pos), ignoreCase))
                 return pos;
         if (pos == startPos)
             return 0;
@@ -485,8 +487,8 @@ bool CQNXMLDocument::NameMatches(uint32_t pos, const char* name) const {
     if (!name || !*name || (name[0] == '*' && name[1] == 0))
         return true;
     if (m_nDocFlags & MDF_IGNORECASE)
-        return XMLNameEquals(TagNameView(pos), name, true);
-    // The rules of XMLNameEquals, compared in place: searches for one name among many siblings
+        return NameEquals(TagNameView(pos), name, true);
+    // The rules of NameEquals, compared in place: searches for one name among many siblings
     // pass over the others at their first differing letter.
     const XMLElementRecord& rec = Elem(pos);
     const size_t end = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
@@ -569,7 +571,7 @@ uint32_t CQNXMLDocument::ResolvePath(uint32_t start, std::string_view path, bool
             return 0;
     }
     for (uint32_t pos = start; pos; pos = onlyStart ? 0 : Elem(pos).iElemNext) {
-        if (!any && !XMLNameEquals(TagNameView(pos), step, ignoreCase))
+        if (!any && !NameEquals(TagNameView(pos), step, ignoreCase))
             continue;
         if (nth) {
             // The n-th matching sibling, this one counting as the first.
@@ -909,7 +911,7 @@ bool CQNXMLDocument::LocateAttribute(uint32_t tagStart, uint32_t tagEnd, bool is
     const std::string_view doc(m_strDoc);
     insertAt = WalkAttributes(doc, tagStart, tagEnd, isNode,
                               [&](uint32_t ns, uint32_t ne, uint32_t vs, uint32_t ve, bool v) {
-                                  if (!XMLNameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                                  if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
                                       return false;
                                   hasValue = v;
                                   valueStart = vs;
@@ -1567,7 +1569,7 @@ bool CQNXMLDocument::RemoveAttributeAt(uint32_t pos, const char* name) {
     bool found = false;
     WalkAttributes(doc, tagStart, tagEnd, isNode,
                    [&](uint32_t ns, uint32_t ne, uint32_t, uint32_t ve, bool) {
-                       if (!XMLNameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
+                       if (!NameEquals(doc.substr(ns, ne - ns), name, ignoreCase))
                            return false;
                        from = ns;
                        to = ve;

@@ -91,11 +91,6 @@ int ParseNextXMLNode(XMLTokenReader& reader, XMLTagStackEntry& entry);
 // as scanning them one by one would.
 int ParseNextXMLMarkup(XMLTokenReader& reader, XMLTagStackEntry& entry);
 
-// A recorded name (an end tag's, an element's, an attribute's) matches a given one when they
-// agree over the recorded name's length and the given name ends there or goes on with one of
-// " =/[]"; letter case counts unless ignoreCase.
-bool XMLNameEquals(std::string_view recorded, std::string_view given, bool ignoreCase);
-
 // Escapes a text for markup (flags as the insertion flags: 0x100 also quotes, 8 keeps
 // well-formed entity references).
 std::string EscapeXMLText(std::string_view text, uint32_t flags);

@@ -9,7 +9,7 @@ unsigned char Lower(unsigned char c) {
 } // namespace
 
 // An end tag closes an element when its name is the element's name, or the part of it before
-// one of " =/[]" (as XMLNameEquals compares them).
+// one of " =/[]".
 template <class Visit>
 void CXMLOpenNameIndex::ForEachClosingName(std::string_view name, Visit visit) const {
     for (size_t i = 0; i < name.size(); ++i)
