@@ -3,24 +3,13 @@
 #include "common/QNDelimitedString.h"
 #include "common/QNXMLDocument.h"
 #include "model/base/XMLValues.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <strings.h>
+#include "platform/NumberText.h"
+#include "platform/TextCase.h"
 
 namespace {
 
-std::string Format(const char* pattern, double value) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
-std::string Format(const char* pattern, int value) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
+// Messages show a bound with six decimals: "Number must be less than 2.900000."
+constexpr int kBoundDecimals = 6;
 
 // Splits "min,max"; false (with the message) unless there are exactly two fields.
 bool SplitConstraints(const std::string& constraints, std::string& min, std::string& max,
@@ -57,20 +46,20 @@ bool IsPlainNumber(const std::string& value) {
 }
 
 bool CheckLength(const std::string& value, const std::string& constraints, std::string& message) {
-    if (strcasecmp(constraints.c_str(), "none") == 0)
+    if (AsciiEqualNoCase(constraints, "none"))
         return true;
     std::string min, max;
     if (!SplitConstraints(constraints, min, max, message))
         return false;
-    const int minimum = std::atoi(min.c_str());
+    const int minimum = TextToInt32(min);
     if (static_cast<long>(value.size()) < minimum) {
-        message = Format("String must be at least %d characters in length", minimum);
+        message = "String must be at least " + std::to_string(minimum) + " characters in length";
         return false;
     }
     if (max != "*") {
-        const int maximum = std::atoi(max.c_str());
+        const int maximum = TextToInt32(max);
         if (static_cast<long>(value.size()) > maximum) {
-            message = Format("String must not exceed %d characters in length", maximum);
+            message = "String must not exceed " + std::to_string(maximum) + " characters in length";
             return false;
         }
     }
@@ -78,7 +67,7 @@ bool CheckLength(const std::string& value, const std::string& constraints, std::
 }
 
 bool CheckNumber(const std::string& value, const std::string& constraints, std::string& message) {
-    if (strcasecmp(constraints.c_str(), "none") == 0)
+    if (AsciiEqualNoCase(constraints, "none"))
         return true;
     std::string min, max;
     if (!SplitConstraints(constraints, min, max, message))
@@ -86,30 +75,23 @@ bool CheckNumber(const std::string& value, const std::string& constraints, std::
     // A variable or an expression cannot be judged here.
     if (!IsPlainNumber(value))
         return true;
-    const double number = std::atof(value.c_str());
+    const double number = TextToReal(value);
     if (min != "*") {
-        const double minimum = std::atof(min.c_str());
+        const double minimum = TextToReal(min);
         if (number < minimum) {
-            message = Format("Number must be greater than %f.", minimum);
+            message = "Number must be greater than " + RealToText(minimum, kBoundDecimals) + ".";
             return false;
         }
     }
     if (max != "*") {
         // The maximum is a real number, so that a bound of 2.9 admits 2.5.
-        const double maximum = std::atof(max.c_str());
+        const double maximum = TextToReal(max);
         if (number > maximum) {
-            message = Format("Number must be less than %f.", maximum);
+            message = "Number must be less than " + RealToText(maximum, kBoundDecimals) + ".";
             return false;
         }
     }
     return true;
-}
-
-// Letters of the 8-bit Western code page that texts are held in.
-bool IsLetter(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
 }
 
 } // namespace
@@ -127,7 +109,7 @@ bool CActionArgument::LoadFromXML(CQNXMLDocument& doc) {
     ReadXMLString(doc, "Default", m_strDefault);
     doc.ResetChildPosition();
     if (doc.FindChildElement("Required"))
-        m_nRequired = std::atoi(doc.GetChildElementText().c_str());
+        m_nRequired = TextToInt32(doc.GetChildElementText());
 
     doc.ResetChildPosition();
     if (doc.FindChildElement("EasyMode")) {
@@ -161,11 +143,11 @@ bool ValidateVariableName(const std::string& name, std::string& message) {
             message = "The first character in a variable cannot be numeric.";
             return false;
         }
-        const bool allowed = IsLetter(c) || c == '_' || (i > 0 && (digit || c == '.' || c == '[' || c == ']'));
+        const bool allowed = IsLatin1Letter(name[i]) || c == '_' || (i > 0 && (digit || c == '.' || c == '[' || c == ']'));
         if (!allowed) {
-            message = Format("Only alphanumeric characters and the following characters (. _ [ ]) are valid "
-                             "in variables.  The character at position %d is in error.",
-                             static_cast<int>(i + 1));
+            message = "Only alphanumeric characters and the following characters (. _ [ ]) are valid "
+                      "in variables.  The character at position " +
+                      std::to_string(i + 1) + " is in error.";
             return false;
         }
     }

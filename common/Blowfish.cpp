@@ -1,5 +1,7 @@
 #include "common/Blowfish.h"
 
+#include "platform/ByteOrder.h"
+
 #include <nettle/blowfish.h>
 
 #include <algorithm>
@@ -200,8 +202,7 @@ int CBlowfish::DecryptFile(const std::string& source, const std::string& destina
             return kFileError;
         if (std::memcmp(header, kSignature, sizeof kSignature) == 0) {
             signature = true;
-            plainLength = uint64_t(header[10]) | uint64_t(header[11]) << 8 | uint64_t(header[12]) << 16 |
-                          uint64_t(header[13]) << 24;
+            plainLength = ReadLE<uint32_t>(header + 10);
             uint64_t cipherLength = sourceLength - kHeaderSize;
             if (plainLength > cipherLength || cipherLength > plainLength + 8)
                 return kBadLength;

@@ -1,9 +1,7 @@
 #include "common/ClipboardText.h"
 
 #include "platform/Clipboard.h"
-
-#include <algorithm>
-#include <cctype>
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -11,12 +9,6 @@ constexpr size_t kMaxPrefix = 1024;
 // Only this much of the clipboard text is looked at for the root element's tag, so that a
 // Paste command's update handler stays cheap whatever the clipboard holds.
 constexpr size_t kTagWindow = 72;
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -41,6 +33,6 @@ std::string GetClipboardTextPrefix(size_t maxBytes) {
 bool ClipboardTextHasElement(const std::string& elementName) {
     if (!CClipboard::Current().HasText())
         return false;
-    const std::string head = Upper(GetClipboardTextPrefix(kTagWindow));
-    return head.find(Upper("<" + elementName + ">")) != std::string::npos;
+    const std::string head = AsciiUpperCase(GetClipboardTextPrefix(kTagWindow));
+    return head.find(AsciiUpperCase("<" + elementName + ">")) != std::string::npos;
 }

@@ -1,6 +1,7 @@
 #include "common/DirectoryManager.h"
 
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
 
@@ -19,11 +20,6 @@ std::function<std::string()>& ProjectPathSource() {
 
 const char* const kProductPart = "/Quentara/Varkona/9.0";
 const char* const kDocumentsPart = "/Varkona 9";
-
-void TrimTrailingSeparators(std::string& path) {
-    while (!path.empty() && IsPathSeparator(path.back()))
-        path.pop_back();
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -60,9 +56,7 @@ CDirectoryManager::CDirectoryManager() {
 
     f[5] = GetAppDataFolder() + kProductPart;
     CreateFolderPath(f[5]);
-    std::string common = GetCommonAppDataFolder();
-    TrimTrailingSeparators(common);
-    f[6] = common + kProductPart;
+    f[6] = GetCommonAppDataFolder() + kProductPart;
     CreateFolderPath(f[6]);
 
     f[2] = f[6] + "/Themes";
@@ -168,11 +162,7 @@ std::string GetProgramFile(int id) {
 }
 
 std::string GetShellFolderPath(int csidl) {
-    std::string path = GetShellSpecialFolder(csidl);
-    // Only one separator goes; a root keeps its own ("/" stays "/", "C:\" becomes "C:").
-    if (path.size() > 1 && IsPathSeparator(path.back()))
-        path.pop_back();
-    return path;
+    return WithoutTrailingSeparators(GetShellSpecialFolder(csidl));
 }
 
 bool ReadShellFolderFromRegistry(bool machine, const std::string& name, std::string& path) {
@@ -195,8 +185,7 @@ std::string DataFolder(int csidl, bool machine, const char* registryName) {
         if (ReadShellFolderFromRegistry(machine, registryName, stored))
             path = stored;
     }
-    TrimTrailingSeparators(path);
-    return path;
+    return WithoutTrailingSeparators(path);
 }
 
 } // namespace
@@ -210,7 +199,7 @@ bool CreateFolderPath(const std::string& path) {
     TrimBlanks(p);
     const bool absolute = !p.empty() && IsPathSeparator(p[0]);
     const bool network = p.size() >= 2 && IsPathSeparator(p[0]) && IsPathSeparator(p[1]);
-    TrimTrailingSeparators(p);
+    p = WithoutTrailingSeparators(p);
     TrimBlanks(p);
     if (network) {
         // The server part is never created or tested; anything below it is out of reach.
@@ -218,7 +207,7 @@ bool CreateFolderPath(const std::string& path) {
     }
     if (!absolute)
         return false;
-    if (p.empty())
+    if (p.size() == 1)
         return true; // the root
     // Existing folders keep the letter case they have on disk.
     std::string real = ResolveCase(p + "/");

@@ -1,5 +1,7 @@
 #include "common/ExecutableFile.h"
 
+#include "platform/ByteOrder.h"
+
 #include <cstring>
 
 int CExecutableFile::Open(const std::string& path) {
@@ -14,11 +16,11 @@ int CExecutableFile::Open(const std::string& path) {
     if (size < 64 || v[0] != 'M' || v[1] != 'Z')
         return m_error;
     m_error = kNoError;
-    if (uint16_t(v[24] | v[25] << 8) < 64) {
+    if (ReadLE<uint16_t>(v + 24) < 64) {
         m_type = kDos;
         return m_error;
     }
-    uint32_t offset = uint32_t(v[60]) | uint32_t(v[61]) << 8 | uint32_t(v[62]) << 16 | uint32_t(v[63]) << 24;
+    uint32_t offset = ReadLE<uint32_t>(v + 60);
     if (offset > 0x7FFFFFFFu || offset >= size)
         return m_error;
     m_newHeader = int32_t(offset);

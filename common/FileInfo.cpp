@@ -1,5 +1,7 @@
 #include "common/FileInfo.h"
 
+#include "platform/PathSeparators.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>

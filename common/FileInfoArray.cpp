@@ -2,6 +2,7 @@
 
 #include "common/PathFunctions.h"
 #include "platform/MessagePump.h"
+#include "platform/PathSeparators.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ int CFileInfoArray::AddFolder(const std::string& folder, const std::string& patt
 int CFileInfoArray::ScanFolder(const std::string& folderIn, const std::string& pattern, bool recurse,
                                int sortOrder, bool addFolders, const std::atomic<int32_t>* abort,
                                std::atomic<uint32_t>* progress, std::vector<Visit>& open) {
-    std::string folder = folderIn;
-    while (!folder.empty() && IsPathSeparator(folder.back()))
-        folder.pop_back();
-    folder += '/';
+    // Entries are the folder, one separator and their names.
+    std::string folder = WithoutTrailingSeparators(folderIn);
+    if (folder.empty() || !IsPathSeparator(folder.back()))
+        folder += '/';
     int count = 0;
 
     if (m_folderStatus)

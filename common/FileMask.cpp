@@ -2,20 +2,13 @@
 
 #include "common/FileInfoArray.h"
 #include "common/PathFunctions.h"
+#include "platform/TextCase.h"
 
 #include <set>
 
 namespace {
 
 constexpr size_t kMaxPattern = 260;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string UpperCopy(std::string s) {
-    for (char& c : s)
-        c = Upper(c);
-    return s;
-}
 
 } // namespace
 
@@ -31,7 +24,7 @@ void CFileMask::SetMask(const std::string& text) {
     std::set<std::string> seen;
     std::string unique;
     for (const std::string& pattern : GetFields()) {
-        if (!seen.insert(UpperCopy(pattern)).second)
+        if (!seen.insert(AsciiUpperCase(pattern)).second)
             continue;
         if (!unique.empty())
             unique += '|';

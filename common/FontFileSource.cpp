@@ -1,5 +1,7 @@
 #include "common/FontFileSource.h"
 
+#include "platform/ByteOrder.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
@@ -40,12 +42,6 @@ const char* LanguageOfCharSet(uint8_t charSet) {
     }
 }
 
-uint16_t BE16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] << 8 | b[at + 1]);
-}
-uint32_t BE32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
 } // namespace
 
 CFontFileSource::CFontFileSource() : m_config(FcInitLoadConfigAndFonts()) {}
@@ -102,30 +98,30 @@ bool CFontFileSource::Match(const std::string& face, int weight, bool italic, ui
 
 bool ReadFontEmbeddingType(const std::vector<uint8_t>& file, int index, uint16_t& fsType) {
     size_t dir = 0;
-    if (file.size() >= 12 && BE32(file, 0) == 0x74746366) { // 'ttcf'
-        const uint32_t count = BE32(file, 8);
+    if (file.size() >= 12 && ReadBE<uint32_t>(file.data() + 0) == 0x74746366) { // 'ttcf'
+        const uint32_t count = ReadBE<uint32_t>(file.data() + 8);
         if (index < 0 || uint32_t(index) >= count || file.size() < 12 + 4 * size_t(count))
             return false;
-        dir = BE32(file, 12 + 4 * size_t(index));
+        dir = ReadBE<uint32_t>(file.data() + 12 + 4 * size_t(index));
     }
     if (dir > file.size() || file.size() - dir < 12)
         return false;
-    const uint32_t version = BE32(file, dir);
+    const uint32_t version = ReadBE<uint32_t>(file.data() + dir);
     if (version != 0x00010000 && version != 0x74727565 &&
         version != 0x4F54544F) // 1.0, 'true', 'OTTO'
         return false;
-    const uint16_t tables = BE16(file, dir + 4);
+    const uint16_t tables = ReadBE<uint16_t>(file.data() + dir + 4);
     if (file.size() - dir - 12 < size_t(tables) * 16)
         return false;
     fsType = 0;
     for (uint16_t i = 0; i < tables; ++i) {
         const size_t record = dir + 12 + size_t(i) * 16;
-        if (BE32(file, record) != 0x4F532F32) // 'OS/2'
+        if (ReadBE<uint32_t>(file.data() + record) != 0x4F532F32) // 'OS/2'
             continue;
-        const uint32_t offset = BE32(file, record + 8), length = BE32(file, record + 12);
+        const uint32_t offset = ReadBE<uint32_t>(file.data() + record + 8), length = ReadBE<uint32_t>(file.data() + record + 12);
         if (length < 10 || offset > file.size() || file.size() - offset < 10)
             return false;
-        fsType = BE16(file, offset + 8);
+        fsType = ReadBE<uint16_t>(file.data() + offset + 8);
         return true;
     }
     return true;

@@ -1,6 +1,7 @@
 // Windows bitmap files: 1, 4, 8, 16, 24 and 32 bits, uncompressed, run-length (4 and 8 bits)
 // and bit-field forms; written uncompressed at 1, 8 or 24 bits.
 #include "common/ImageKit.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +9,6 @@
 namespace imagekit {
 
 namespace {
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 
@@ -29,27 +24,27 @@ struct Info {
 int ParseInfo(const Source& s, Info& info) {
     if (s.size < 26 || s.data[0] != 'B' || s.data[1] != 'M')
         return IS_ERR_BAD_DATA;
-    info.offset = U32(s.data + 10);
-    info.headerSize = U32(s.data + 14);
+    info.offset = ReadLE<uint32_t>(s.data + 10);
+    info.headerSize = ReadLE<uint32_t>(s.data + 14);
     const uint8_t* h = s.data + 14;
     if (info.headerSize == 12) {
-        info.width = U16(h + 4);
-        info.height = int16_t(U16(h + 6));
-        info.bits = U16(h + 10);
+        info.width = ReadLE<uint16_t>(h + 4);
+        info.height = int16_t(ReadLE<uint16_t>(h + 6));
+        info.bits = ReadLE<uint16_t>(h + 10);
     } else if (info.headerSize >= 40 && s.size >= 14 + size_t(info.headerSize)) {
-        info.width = int32_t(U32(h + 4));
-        info.height = int32_t(U32(h + 8));
-        info.bits = U16(h + 14);
-        info.compression = U32(h + 16);
-        info.xppm = int32_t(U32(h + 24));
-        info.ypmm = int32_t(U32(h + 28));
-        info.colours = U32(h + 32);
+        info.width = int32_t(ReadLE<uint32_t>(h + 4));
+        info.height = int32_t(ReadLE<uint32_t>(h + 8));
+        info.bits = ReadLE<uint16_t>(h + 14);
+        info.compression = ReadLE<uint32_t>(h + 16);
+        info.xppm = int32_t(ReadLE<uint32_t>(h + 24));
+        info.ypmm = int32_t(ReadLE<uint32_t>(h + 28));
+        info.colours = ReadLE<uint32_t>(h + 32);
         if (info.compression == BI_BITFIELDS) {
             const size_t at = info.headerSize >= 52 ? 14 + 40 : 14 + info.headerSize;
             if (s.size < at + 12)
                 return IS_ERR_BAD_DATA;
             for (int i = 0; i < 3; ++i)
-                info.masks[i] = U32(s.data + at + 4 * size_t(i));
+                info.masks[i] = ReadLE<uint32_t>(s.data + at + 4 * size_t(i));
         }
     } else {
         return IS_ERR_BAD_DATA;
@@ -113,14 +108,6 @@ bool DecodeRLE(const uint8_t* p, const uint8_t* end, uint32_t bits, uint32_t wid
     return true;
 }
 
-void Put16(std::vector<uint8_t>& v, uint16_t x) {
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i)
-        v.push_back(uint8_t(x >> (8 * i)));
-}
 } // namespace
 
 int ReadHeaderBMP(const Source& s, Header& h) {
@@ -220,7 +207,7 @@ int ReadBMP(const Source& s, Raster& r) {
             break;
         default:
             for (uint32_t x = 0; x < r.width; ++x) {
-                const uint32_t v = bits == 16 ? U16(in + x * 2) : U32(in + x * 4);
+                const uint32_t v = bits == 16 ? ReadLE<uint16_t>(in + x * 2) : ReadLE<uint32_t>(in + x * 4);
                 for (int c = 0; c < 3; ++c)
                     out[x * 3 + c] = Channel(v, masks[c]);
             }
@@ -243,20 +230,20 @@ int WriteBMP(const RasterView& img, const WriteSettings& settings, std::vector<u
     out.reserve(total);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, uint32_t(total));
-    Put32(out, 0);
-    Put32(out, uint32_t(offset));
-    Put32(out, 40);
-    Put32(out, img.width);
-    Put32(out, img.height);
-    Put16(out, 1);
-    Put16(out, uint16_t(img.bits));
-    Put32(out, BI_RGB);
-    Put32(out, uint32_t(stride * img.height));
-    Put32(out, uint32_t(int32_t(settings.resolution.x)));
-    Put32(out, uint32_t(int32_t(settings.resolution.y)));
-    Put32(out, colours);
-    Put32(out, 0);
+    AppendLE<uint32_t>(out, uint32_t(total));
+    AppendLE<uint32_t>(out, 0);
+    AppendLE<uint32_t>(out, uint32_t(offset));
+    AppendLE<uint32_t>(out, 40);
+    AppendLE<uint32_t>(out, img.width);
+    AppendLE<uint32_t>(out, img.height);
+    AppendLE<uint16_t>(out, 1);
+    AppendLE<uint16_t>(out, uint16_t(img.bits));
+    AppendLE<uint32_t>(out, BI_RGB);
+    AppendLE<uint32_t>(out, uint32_t(stride * img.height));
+    AppendLE<uint32_t>(out, uint32_t(int32_t(settings.resolution.x)));
+    AppendLE<uint32_t>(out, uint32_t(int32_t(settings.resolution.y)));
+    AppendLE<uint32_t>(out, colours);
+    AppendLE<uint32_t>(out, 0);
     for (uint32_t i = 0; i < colours; ++i) {
         const ISRGBQuad e = i < img.paletteCount ? img.palette[i] : ISRGBQuad{};
         out.push_back(e.rgbBlue);

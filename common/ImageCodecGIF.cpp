@@ -1,6 +1,7 @@
 // GIF: the first image of a file with its palette and transparent index; written as one
 // 8-bit image with a 256-entry palette.
 #include "common/ImageKit.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,9 +9,6 @@
 namespace imagekit {
 
 namespace {
-uint16_t LE16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 struct Reader {
     const Source& s;
@@ -22,8 +20,8 @@ int ParseScreen(const Source& s, Header& h, uint32_t& globalSize) {
     if (s.size < 13 ||
         (std::memcmp(s.data, "GIF87a", 6) != 0 && std::memcmp(s.data, "GIF89a", 6) != 0))
         return IS_ERR_BAD_DATA;
-    h.width = LE16(s.data + 6);
-    h.height = LE16(s.data + 8);
+    h.width = ReadLE<uint16_t>(s.data + 6);
+    h.height = ReadLE<uint16_t>(s.data + 8);
     const uint8_t flags = s.data[10];
     globalSize = (flags & 0x80) ? 1u << ((flags & 7) + 1) : 0;
     h.bits = (flags & 7) + 1u;
@@ -249,7 +247,7 @@ int ReadGIF(const Source& s, Raster& r) {
         if (!rd.Has(9))
             return IS_ERR_BAD_DATA;
         const uint8_t* d = s.data + rd.pos;
-        const uint32_t left = LE16(d), top = LE16(d + 2), w = LE16(d + 4), ht = LE16(d + 6);
+        const uint32_t left = ReadLE<uint16_t>(d), top = ReadLE<uint16_t>(d + 2), w = ReadLE<uint16_t>(d + 4), ht = ReadLE<uint16_t>(d + 6);
         const uint8_t flags = d[8];
         rd.pos += 9;
         if (flags & 0x80) {
@@ -311,10 +309,7 @@ int WriteGIF(const RasterView& img, std::vector<uint8_t>& out) {
     const bool transparent = img.transparentIndex >= 0 && img.transparentIndex <= 255;
     const char* magic = transparent ? "GIF89a" : "GIF87a";
     out.assign(magic, magic + 6);
-    auto put16 = [&](uint32_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
+    auto put16 = [&](uint32_t v) { AppendLE(out, uint16_t(v)); };
     put16(img.width);
     put16(img.height);
     out.insert(out.end(), {0xF7, 0, 0});

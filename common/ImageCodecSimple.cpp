@@ -1,6 +1,7 @@
 // Small codecs of our own for formats without a library here: TGA, PCX and WBMP, and the
 // header of Photoshop files (recognised, not decoded).
 #include "common/ImageKit.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,19 +9,7 @@
 namespace imagekit {
 
 namespace {
-uint16_t LE16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint16_t BE16(const uint8_t* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-uint32_t BE32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-void PutLE16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
+
 void GreyPalette(Raster& r) {
     for (int i = 0; i < 256; ++i)
         r.palette[i] = ISRGBQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
@@ -41,7 +30,7 @@ int ParseTga(const Source& s, TgaHeader& t) {
     if (s.size < 18)
         return IS_ERR_BAD_DATA;
     const uint8_t* p = s.data;
-    t = TgaHeader{p[0],  p[1],  p[2], LE16(p + 3), LE16(p + 5), p[7], LE16(p + 12), LE16(p + 14),
+    t = TgaHeader{p[0],  p[1],  p[2], ReadLE<uint16_t>(p + 3), ReadLE<uint16_t>(p + 5), p[7], ReadLE<uint16_t>(p + 12), ReadLE<uint16_t>(p + 14),
                   p[16], p[17], 0};
     const uint8_t base = t.imageType & ~8;
     if (t.imageType == 0 || (base != 1 && base != 2 && base != 3) || t.imageType > 11 ||
@@ -64,7 +53,7 @@ int ParseTga(const Source& s, TgaHeader& t) {
 }
 
 void Tga16(const uint8_t* p, uint8_t* rgb) {
-    const uint16_t v = LE16(p);
+    const uint16_t v = ReadLE<uint16_t>(p);
     rgb[0] = uint8_t(((v >> 10) & 31) * 255 / 31);
     rgb[1] = uint8_t(((v >> 5) & 31) * 255 / 31);
     rgb[2] = uint8_t((v & 31) * 255 / 31);
@@ -81,16 +70,16 @@ int ParsePcx(const Source& s, PcxHeader& h) {
     if (s.size < 128 || s.data[0] != 0x0A || s.data[2] != 1)
         return IS_ERR_BAD_DATA;
     const uint8_t* p = s.data;
-    const uint16_t xmin = LE16(p + 4), ymin = LE16(p + 6), xmax = LE16(p + 8), ymax = LE16(p + 10);
+    const uint16_t xmin = ReadLE<uint16_t>(p + 4), ymin = ReadLE<uint16_t>(p + 6), xmax = ReadLE<uint16_t>(p + 8), ymax = ReadLE<uint16_t>(p + 10);
     if (xmax < xmin || ymax < ymin)
         return IS_ERR_BAD_DATA;
     h = PcxHeader{p[3],
                   p[65],
                   uint32_t(xmax - xmin) + 1,
                   uint32_t(ymax - ymin) + 1,
-                  LE16(p + 66),
-                  LE16(p + 12),
-                  LE16(p + 14)};
+                  ReadLE<uint16_t>(p + 66),
+                  ReadLE<uint16_t>(p + 12),
+                  ReadLE<uint16_t>(p + 14)};
     const bool known = (h.bits == 8 && (h.planes == 1 || h.planes == 3 || h.planes == 4)) ||
                        (h.bits == 1 && (h.planes == 1 || h.planes == 4));
     if (!known || h.bytesPerLine < (h.width * h.bits + 7) / 8)
@@ -241,13 +230,13 @@ int WriteTGA(const RasterView& img, std::vector<uint8_t>& out) {
         return IS_ERR_BAD_PARAM;
     const bool mapped = img.bits == 8;
     out = {0, uint8_t(mapped ? 1 : 0), uint8_t(mapped ? 1 : 2)};
-    PutLE16(out, 0);
-    PutLE16(out, mapped ? 256 : 0);
+    AppendLE<uint16_t>(out, 0);
+    AppendLE<uint16_t>(out, mapped ? 256 : 0);
     out.push_back(mapped ? 24 : 0);
-    PutLE16(out, 0);
-    PutLE16(out, 0);
-    PutLE16(out, img.width);
-    PutLE16(out, img.height);
+    AppendLE<uint16_t>(out, 0);
+    AppendLE<uint16_t>(out, 0);
+    AppendLE<uint16_t>(out, img.width);
+    AppendLE<uint16_t>(out, img.height);
     out.push_back(uint8_t(img.bits));
     out.push_back(0x20); // rows top-down
     if (mapped)
@@ -359,10 +348,7 @@ int WritePCX(const RasterView& img, const WriteSettings& settings, std::vector<u
     out[1] = 5;
     out[2] = 1;
     out[3] = 8;
-    auto put16 = [&](size_t at, uint32_t v) {
-        out[at] = uint8_t(v);
-        out[at + 1] = uint8_t(v >> 8);
-    };
+    auto put16 = [&](size_t at, uint32_t v) { WriteLE(out.data() + at, uint16_t(v)); };
     put16(8, img.width - 1);
     put16(10, img.height - 1);
     put16(12, uint32_t(std::clamp(settings.resolution.x, 0.0, 65535.0)));
@@ -432,12 +418,12 @@ int WriteWBMP(const RasterView& img, std::vector<uint8_t>& out) {
 }
 
 int ReadHeaderPSD(const Source& s, Header& h) {
-    if (s.size < 26 || std::memcmp(s.data, "8BPS", 4) != 0 || BE16(s.data + 4) != 1)
+    if (s.size < 26 || std::memcmp(s.data, "8BPS", 4) != 0 || ReadBE<uint16_t>(s.data + 4) != 1)
         return IS_ERR_BAD_DATA;
-    h.height = BE32(s.data + 14);
-    h.width = BE32(s.data + 18);
-    h.bits = uint32_t(BE16(s.data + 22)) * BE16(s.data + 12);
-    h.colorType = BE16(s.data + 24);
+    h.height = ReadBE<uint32_t>(s.data + 14);
+    h.width = ReadBE<uint32_t>(s.data + 18);
+    h.bits = uint32_t(ReadBE<uint16_t>(s.data + 22)) * ReadBE<uint16_t>(s.data + 12);
+    h.colorType = ReadBE<uint16_t>(s.data + 24);
     return IS_OK;
 }
 

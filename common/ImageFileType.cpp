@@ -1,7 +1,8 @@
 #include "common/ImageFileType.h"
 
+#include "platform/TextCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -11,9 +12,7 @@ int GetImageTypeFromExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return IS_TYPE_NONE;
-    std::string ext = name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string ext = AsciiLowerCase(name.substr(dot));
     static const struct {
         const char* ext;
         int type;

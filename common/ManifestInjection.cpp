@@ -2,21 +2,16 @@
 
 #include "common/PEImage.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileFind.h"
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kErrorBadExeFormat = 193;
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The system error codes that the build log shows, in the numbering of its messages.
 uint32_t ErrorCode(int err) {
@@ -42,7 +37,7 @@ bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
 } // namespace
 
 bool CManifestInjection::Inject(const std::string& executable, const std::string& manifest) {
-    if (!IsFile(executable) || !IsFile(manifest))
+    if (!FileExists(executable) || !FileExists(manifest))
         return false;
     CPEImage::Resource resource;
     resource.type = CPEImage::ResourceId::Number(kManifestType);

@@ -1,6 +1,7 @@
 #include "common/OSVersionInfo.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cstring>
 #include <grp.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -16,16 +17,13 @@ COSVersionReport GetOSVersionReport() {
     report.productType = VER_NT_WORKSTATION;
     // "6.1.0-18-amd64": the first three numbers are major, minor and build.
     const char* p = names.release;
+    const char* const last = p + std::strlen(p);
     int* fields[] = {&report.majorVersion, &report.minorVersion, &report.buildNumber};
     for (int* field : fields) {
-        char* end = nullptr;
-        long v = std::strtol(p, &end, 10);
-        if (end == p)
+        const auto [end, error] = std::from_chars(p, last, *field);
+        if (error != std::errc() || *end != '.')
             break;
-        *field = int(v);
-        p = *end == '.' ? end + 1 : end;
-        if (*end != '.')
-            break;
+        p = end + 1;
     }
     report.systemName = std::string(names.sysname) + " " + names.release;
     return report;

@@ -2,21 +2,14 @@
 
 #include "common/PEExecutable.h"
 #include "platform/FileFind.h"
-
-#include <strings.h>
-#include <sys/stat.h>
+#include "platform/TextCase.h"
 
 namespace {
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The file of that name in the folder, matched without regard to case; empty when none.
 std::string FindInFolder(const std::string& folder, const std::string& name) {
     std::string found = ResolveCase((folder.empty() ? "." : folder) + "/" + name);
-    return IsFile(found) ? found : std::string();
+    return FileExists(found) ? found : std::string();
 }
 
 } // namespace
@@ -43,7 +36,7 @@ CPEDependencyList::CPEDependencyList(const std::string& path, const std::vector<
     size_t slash = path.find_last_of("/\\");
     m_folders.push_back(slash == std::string::npos ? std::string() : path.substr(0, slash));
     m_folders.insert(m_folders.end(), searchFolders.begin(), searchFolders.end());
-    m_error = Scan(IsFile(path) ? path : ResolveCase(path));
+    m_error = Scan(ResolveCase(path));
 }
 
 CPEDependencyList::~CPEDependencyList() { Clear(); }
@@ -64,7 +57,7 @@ CModuleNameNode* CPEDependencyList::GetNext(const CModuleNameNode* node) const {
 
 CModuleNameNode* CPEDependencyList::Find(const std::string& name, bool byFullPath) const {
     for (CModuleNameNode* n = m_first.get(); n; n = n->m_next.get())
-        if (strcasecmp((byFullPath ? n->m_fullPath : n->m_fileName).c_str(), name.c_str()) == 0)
+        if (AsciiEqualNoCase(byFullPath ? n->m_fullPath : n->m_fileName, name))
             return n;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "common/PEImage.h"
 
+#include "platform/ByteOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -27,16 +29,6 @@ constexpr size_t kMaxNameLength = 4096;
 constexpr size_t kMaxTableEntries = 65536;
 constexpr size_t kMaxResourceEntries = 100000;
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 uint64_t AlignUp(uint64_t v, uint64_t a) { return a ? (v + a - 1) / a * a : v; }
 
 } // namespace
@@ -44,14 +36,14 @@ uint64_t AlignUp(uint64_t v, uint64_t a) { return a ? (v + a - 1) / a * a : v; }
 bool CPEImage::Read16(size_t offset, uint16_t& v) const {
     if (offset > m_size || m_size - offset < 2)
         return false;
-    v = Get16(m_data + offset);
+    v = ReadLE<uint16_t>(m_data + offset);
     return true;
 }
 
 bool CPEImage::Read32(size_t offset, uint32_t& v) const {
     if (offset > m_size || m_size - offset < 4)
         return false;
-    v = Get32(m_data + offset);
+    v = ReadLE<uint32_t>(m_data + offset);
     return true;
 }
 
@@ -86,11 +78,11 @@ bool CPEImage::Parse(const uint8_t* data, size_t size) {
         Section s;
         const uint8_t* p = data + at;
         s.name.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 8));
-        s.virtualSize = Get32(p + 8);
-        s.virtualAddress = Get32(p + 12);
-        s.rawSize = Get32(p + 16);
-        s.rawOffset = Get32(p + 20);
-        s.characteristics = Get32(p + 36);
+        s.virtualSize = ReadLE<uint32_t>(p + 8);
+        s.virtualAddress = ReadLE<uint32_t>(p + 12);
+        s.rawSize = ReadLE<uint32_t>(p + 16);
+        s.rawOffset = ReadLE<uint32_t>(p + 20);
+        s.characteristics = ReadLE<uint32_t>(p + 36);
         m_sections.push_back(s);
     }
     m_nt = nt;
@@ -146,7 +138,7 @@ std::vector<std::string> CPEImage::ImportNames() const {
         uint64_t at = uint64_t(dir.address) + i * 20;
         if (at > 0xFFFFFFFFu || !RvaInFile(uint32_t(at), 20))
             break;
-        uint32_t nameRva = Get32(m_data + RvaToOffset(uint32_t(at)) + 12);
+        uint32_t nameRva = ReadLE<uint32_t>(m_data + RvaToOffset(uint32_t(at)) + 12);
         if (nameRva == 0)
             break;
         std::string name;
@@ -163,14 +155,14 @@ std::vector<std::string> CPEImage::ExportNames() const {
     if (dir.size == 0 || dir.address == 0 || !RvaInFile(dir.address, 40))
         return names;
     const uint8_t* ed = m_data + RvaToOffset(dir.address);
-    uint32_t count = std::min<uint32_t>(Get32(ed + 24), kMaxTableEntries);
-    uint32_t table = Get32(ed + 32);
+    uint32_t count = std::min<uint32_t>(ReadLE<uint32_t>(ed + 24), kMaxTableEntries);
+    uint32_t table = ReadLE<uint32_t>(ed + 32);
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t at = uint64_t(table) + uint64_t(i) * 4;
         if (at > 0xFFFFFFFFu || !RvaInFile(uint32_t(at), 4))
             break;
         std::string name;
-        if (ReadString(Get32(m_data + RvaToOffset(uint32_t(at))), name))
+        if (ReadString(ReadLE<uint32_t>(m_data + RvaToOffset(uint32_t(at))), name))
             names.push_back(name);
     }
     return names;
@@ -206,7 +198,7 @@ std::vector<CPEImage::Resource> CPEImage::Resources() const {
                     continue;
                 id.named = true;
                 for (uint16_t k = 0; k < length; ++k)
-                    id.name += char16_t(Get16(m_data + s + 2 + size_t(k) * 2));
+                    id.name += char16_t(ReadLE<uint16_t>(m_data + s + 2 + size_t(k) * 2));
             } else {
                 id.id = uint16_t(nameField);
             }
@@ -313,16 +305,16 @@ std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>&
         if (!id.named)
             return id.id;
         uint32_t at = uint32_t(stringPos);
-        Put16(out, stringPos, uint16_t(id.name.size()));
+        WriteLE<uint16_t>(out.data() + stringPos, uint16_t(id.name.size()));
         for (size_t k = 0; k < id.name.size(); ++k)
-            Put16(out, stringPos + 2 + k * 2, uint16_t(id.name[k]));
+            WriteLE<uint16_t>(out.data() + stringPos + 2 + k * 2, uint16_t(id.name[k]));
         stringPos += 2 + id.name.size() * 2;
         return at | 0x80000000u;
     };
     auto writeDirectory = [&](size_t named, size_t ids) {
         size_t at = dirPos;
-        Put16(out, at + 12, uint16_t(named));
-        Put16(out, at + 14, uint16_t(ids));
+        WriteLE<uint16_t>(out.data() + at + 12, uint16_t(named));
+        WriteLE<uint16_t>(out.data() + at + 14, uint16_t(ids));
         dirPos += 16 + (named + ids) * 8;
         return at;
     };
@@ -336,8 +328,8 @@ std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>&
     size_t i = 0;
     for (const auto& [type, names] : tree) {
         size_t at = writeDirectory(countNamed(names), names.size() - countNamed(names));
-        Put32(out, rootAt + 16 + i * 8, writeName(type));
-        Put32(out, rootAt + 16 + i * 8 + 4, uint32_t(at) | 0x80000000u);
+        WriteLE<uint32_t>(out.data() + rootAt + 16 + i * 8, writeName(type));
+        WriteLE<uint32_t>(out.data() + rootAt + 16 + i * 8 + 4, uint32_t(at) | 0x80000000u);
         typeDirs.push_back(at);
         ++i;
     }
@@ -346,15 +338,15 @@ std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>&
         size_t j = 0;
         for (const auto& [name, langs] : names) {
             size_t at = writeDirectory(0, langs.size());
-            Put32(out, typeDirs[i] + 16 + j * 8, writeName(name));
-            Put32(out, typeDirs[i] + 16 + j * 8 + 4, uint32_t(at) | 0x80000000u);
+            WriteLE<uint32_t>(out.data() + typeDirs[i] + 16 + j * 8, writeName(name));
+            WriteLE<uint32_t>(out.data() + typeDirs[i] + 16 + j * 8 + 4, uint32_t(at) | 0x80000000u);
             size_t k = 0;
             for (const auto& [lang, res] : langs) {
-                Put32(out, at + 16 + k * 8, lang);
-                Put32(out, at + 16 + k * 8 + 4, uint32_t(entryPos));
-                Put32(out, entryPos, address + uint32_t(dataPos));
-                Put32(out, entryPos + 4, uint32_t(res->data.size()));
-                Put32(out, entryPos + 8, res->codePage);
+                WriteLE<uint32_t>(out.data() + at + 16 + k * 8, lang);
+                WriteLE<uint32_t>(out.data() + at + 16 + k * 8 + 4, uint32_t(entryPos));
+                WriteLE<uint32_t>(out.data() + entryPos, address + uint32_t(dataPos));
+                WriteLE<uint32_t>(out.data() + entryPos + 4, uint32_t(res->data.size()));
+                WriteLE<uint32_t>(out.data() + entryPos + 8, res->codePage);
                 if (!res->data.empty())
                     std::memcpy(out.data() + dataPos, res->data.data(), res->data.size());
                 dataPos = AlignUp(dataPos + res->data.size(), 8);
@@ -387,11 +379,11 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
         image.m_sections.empty())
         return false;
     const uint32_t nt = image.m_nt;
-    if (Get16(file.data() + nt + kNumberOfSections) != image.m_sections.size())
+    if (ReadLE<uint16_t>(file.data() + nt + kNumberOfSections) != image.m_sections.size())
         return false; // a cut section table leaves no safe place for a header
-    uint32_t sectionAlign = Get32(file.data() + nt + kSectionAlignment);
-    uint32_t fileAlign = Get32(file.data() + nt + kFileAlignment);
-    uint32_t headersSize = Get32(file.data() + nt + kSizeOfHeaders);
+    uint32_t sectionAlign = ReadLE<uint32_t>(file.data() + nt + kSectionAlignment);
+    uint32_t fileAlign = ReadLE<uint32_t>(file.data() + nt + kFileAlignment);
+    uint32_t headersSize = ReadLE<uint32_t>(file.data() + nt + kSizeOfHeaders);
     auto powerOfTwo = [](uint32_t v, uint32_t max) { return v != 0 && v <= max && (v & (v - 1)) == 0; };
     if (!powerOfTwo(fileAlign, 0x10000) || !powerOfTwo(sectionAlign, 0x200000))
         return false;
@@ -436,7 +428,7 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     const Section& lastSection = image.m_sections[last];
     bool inPlace = rsrc.address != 0 && rsrc.address == lastSection.virtualAddress &&
                    uint64_t(lastSection.rawOffset) + lastSection.rawSize == rawEnd;
-    size_t tableStart = nt + kOptionalHeader + Get16(file.data() + nt + kSizeOfOptionalHeader);
+    size_t tableStart = nt + kOptionalHeader + ReadLE<uint16_t>(file.data() + nt + kSizeOfOptionalHeader);
     size_t headerAt = inPlace ? tableStart + last * kSectionHeaderSize
                               : tableStart + image.m_sections.size() * kSectionHeaderSize;
     uint64_t firstRaw = headersSize;
@@ -470,9 +462,9 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     auto movePointer = [&](size_t at) {
         if (at + 4 > result.size())
             return;
-        uint32_t pointer = Get32(result.data() + at);
+        uint32_t pointer = ReadLE<uint32_t>(result.data() + at);
         if (pointer >= rawEnd && pointer < overlayEnd)
-            Put32(result, at, uint32_t(int64_t(pointer) + shift));
+            WriteLE<uint32_t>(result.data() + at, uint32_t(int64_t(pointer) + shift));
     };
     movePointer(nt + 12);
     Directory debug = image.GetDirectory(kDirectoryDebug);
@@ -489,23 +481,23 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
             std::memcpy(result.data() + tableStart + i * kSectionHeaderSize, kOldName, 8);
     static const char kName[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     std::memcpy(result.data() + headerAt, kName, 8);
-    Put32(result, headerAt + 8, uint32_t(section.size()));
-    Put32(result, headerAt + 12, address);
-    Put32(result, headerAt + 16, uint32_t(rawSize));
-    Put32(result, headerAt + 20, uint32_t(rawOffset));
+    WriteLE<uint32_t>(result.data() + headerAt + 8, uint32_t(section.size()));
+    WriteLE<uint32_t>(result.data() + headerAt + 12, address);
+    WriteLE<uint32_t>(result.data() + headerAt + 16, uint32_t(rawSize));
+    WriteLE<uint32_t>(result.data() + headerAt + 20, uint32_t(rawOffset));
     std::memset(result.data() + headerAt + 24, 0, 12);
-    Put32(result, headerAt + 36, 0x40000040u); // initialised data, readable
+    WriteLE<uint32_t>(result.data() + headerAt + 36, 0x40000040u); // initialised data, readable
     if (!inPlace)
-        Put16(result, nt + kNumberOfSections, uint16_t(image.m_sections.size() + 1));
-    Put32(result, nt + kSizeOfImage, uint32_t(imageSize));
+        WriteLE<uint16_t>(result.data() + nt + kNumberOfSections, uint16_t(image.m_sections.size() + 1));
+    WriteLE<uint32_t>(result.data() + nt + kSizeOfImage, uint32_t(imageSize));
     size_t dirAt = image.m_directoryOffset;
-    Put32(result, dirAt + kDirectoryResource * 8, address);
-    Put32(result, dirAt + kDirectoryResource * 8 + 4, uint32_t(section.size()));
+    WriteLE<uint32_t>(result.data() + dirAt + kDirectoryResource * 8, address);
+    WriteLE<uint32_t>(result.data() + dirAt + kDirectoryResource * 8 + 4, uint32_t(section.size()));
     if (image.m_directoryCount > kDirectorySecurity) {
-        Put32(result, dirAt + kDirectorySecurity * 8, 0);
-        Put32(result, dirAt + kDirectorySecurity * 8 + 4, 0);
+        WriteLE<uint32_t>(result.data() + dirAt + kDirectorySecurity * 8, 0);
+        WriteLE<uint32_t>(result.data() + dirAt + kDirectorySecurity * 8 + 4, 0);
     }
-    Put32(result, nt + kCheckSum, ComputeChecksum(result, nt + kCheckSum));
+    WriteLE<uint32_t>(result.data() + nt + kCheckSum, ComputeChecksum(result, nt + kCheckSum));
 
     // Overlapping or otherwise odd section tables can hide the new section behind another
     // one; only a result whose resource reads back is kept.

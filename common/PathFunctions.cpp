@@ -2,13 +2,13 @@
 
 #include "common/DirectoryManager.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 
 namespace {
-
-unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 size_t FindLastSeparator(const std::string& s) { return s.find_last_of("/\\"); }
 size_t FindFirstSeparator(const std::string& s, size_t from = 0) { return s.find_first_of("/\\", from); }
@@ -57,7 +57,7 @@ bool EqualPathText(const std::string& a, const std::string& b) {
 }
 
 // Matches one pattern element that is not "*" against C and moves P past it.
-bool MatchElement(const std::string& w, size_t& p, unsigned char c) {
+bool MatchElement(const std::string& w, size_t& p, char c) {
     if (w[p] == '?') {
         ++p;
         return true;
@@ -65,9 +65,9 @@ bool MatchElement(const std::string& w, size_t& p, unsigned char c) {
     size_t close = w[p] == '[' ? w.find(']', p + 1) : std::string::npos;
     if (close == std::string::npos) {
         // An ordinary character, or a "[" that no "]" closes.
-        return Upper(static_cast<unsigned char>(w[p++])) == Upper(c);
+        return AsciiUpper(w[p++]) == AsciiUpper(c);
     }
-    const unsigned char u = Upper(c);
+    const auto u = static_cast<unsigned char>(AsciiUpper(c));
     size_t i = p + 1;
     p = close + 1;
     while (i < close) {
@@ -234,9 +234,7 @@ std::string GetPersonalFolder() {
     std::string path = GetShellFolderPath(CSIDL_PERSONAL);
     if (path.size() < 3 && (!ReadShellFolderFromRegistry(false, "Personal", path) || path.size() < 3))
         path = "C:";
-    while (EndsWithSeparator(path) && path.size() > 1)
-        path.pop_back();
-    return path;
+    return WithoutTrailingSeparators(path);
 }
 
 bool CreateFolderTree(const std::string& path) {
@@ -296,7 +294,7 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern) {
             continue;
         }
         size_t next = p;
-        if (p < pattern.size() && MatchElement(pattern, next, static_cast<unsigned char>(name[n]))) {
+        if (p < pattern.size() && MatchElement(pattern, next, name[n])) {
             p = next;
             ++n;
             continue;

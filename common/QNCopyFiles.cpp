@@ -6,6 +6,8 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/MessagePump.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,24 +19,7 @@ namespace {
 
 constexpr size_t kBlockSize = 8192;
 
-std::string WithSlashes(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 bool HasWildcards(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
-
-bool IsFolder(const std::string& path) {
-    const uint32_t attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Exists(const std::string& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
-
-void TrimSeparators(std::string& path) {
-    while (path.size() > 1 && IsPathSeparator(path.back()))
-        path.pop_back();
-}
 
 // Closes a descriptor and removes the temporary file it wrote unless it was handed on.
 struct TempFile {
@@ -61,7 +46,7 @@ void SplitFolderAndName(const std::string& path, std::string& folder, std::strin
 }
 
 std::string GetRelativePath(const std::string& path, const std::string& base) {
-    if (path.size() < base.size() || !NamesEqualNoCase(path.substr(0, base.size()), base))
+    if (path.size() < base.size() || !AsciiEqualNoCase(path.substr(0, base.size()), base))
         return path;
     std::string rest = path.substr(base.size());
     TrimLeadingChar(rest, '\\');
@@ -75,7 +60,7 @@ bool EnsureParentFolder(const std::string& path) {
     if (path.empty() || slash == std::string::npos)
         return false;
     const std::string folder = path.substr(0, slash);
-    return folder.empty() || IsFolder(folder) || CreateFolderPath(folder);
+    return folder.empty() || FolderExists(folder) || CreateFolderPath(folder);
 }
 
 uint64_t GetFileSize64(const std::string& path) {
@@ -155,15 +140,15 @@ bool CQNCopyFiles::CheckDestination() {
     if (destination.empty())
         return false;
     if (IsPathSeparator(destination.back()))
-        return IsFolder(destination);
-    if (Exists(destination)) {
-        m_bDestinationIsFile = !IsFolder(destination);
+        return FolderExists(destination);
+    if (PathExists(destination)) {
+        m_bDestinationIsFile = !FolderExists(destination);
         return true;
     }
     std::string folder, name;
     SplitFolderAndName(destination, folder, name);
     m_bDestinationIsFile = true;
-    return IsFolder(folder.empty() ? std::string("/") : folder);
+    return FolderExists(folder.empty() ? std::string("/") : folder);
 }
 
 bool CQNCopyFiles::ValidateDestination() {
@@ -186,7 +171,7 @@ bool CQNCopyFiles::ValidateDestination() {
 
 void CQNCopyFiles::BuildFileList() {
     m_files.RemoveAll();
-    const std::string source = WithSlashes(m_strSource);
+    const std::string source = WithForwardSlashes(m_strSource);
     std::string folder, name;
     SplitFolderAndName(source, folder, name);
     if (!folder.empty() && !name.empty()) {
@@ -196,10 +181,10 @@ void CQNCopyFiles::BuildFileList() {
             m_files.AddFile(source, CFileInfoArray::noSort);
     }
     for (int i = m_files.GetSize() - 1; i >= 0; --i) {
-        const std::string path = WithSlashes(m_files[i].GetFilePath());
+        const std::string path = WithForwardSlashes(m_files[i].GetFilePath());
         for (const std::string& exclusion : m_exclusions) {
-            const std::string pattern = WithSlashes(exclusion);
-            if (NamesEqualNoCase(path, pattern) || MatchesWildcard(path, pattern)) {
+            const std::string pattern = WithForwardSlashes(exclusion);
+            if (AsciiEqualNoCase(path, pattern) || MatchesWildcard(path, pattern)) {
                 m_files.RemoveAt(i);
                 break;
             }
@@ -209,9 +194,8 @@ void CQNCopyFiles::BuildFileList() {
 
 bool CQNCopyFiles::CopyAll() {
     std::string sourceFolder, sourceName;
-    SplitFolderAndName(WithSlashes(m_strSource), sourceFolder, sourceName);
-    std::string destination = WithSlashes(m_strDestination);
-    TrimSeparators(destination);
+    SplitFolderAndName(WithForwardSlashes(m_strSource), sourceFolder, sourceName);
+    const std::string destination = WithoutTrailingSeparators(WithForwardSlashes(m_strDestination));
     bool result = true;
 
     if (m_bDestinationIsFile) {
@@ -232,7 +216,7 @@ bool CQNCopyFiles::CopyAll() {
         for (const CFileInfo& file : m_files)
             m_nTotalBytes += file.GetLength();
         for (int i = 0; i < m_files.GetSize(); ++i) {
-            const std::string path = WithSlashes(m_files[i].GetFilePath());
+            const std::string path = WithForwardSlashes(m_files[i].GetFilePath());
             OnStatusText("Copying \"" + path + "\"");
             const std::string target = destination + "/" + GetRelativePath(path, sourceFolder);
             bool copied = false;
@@ -376,10 +360,10 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
 
 void CQNCopyFiles::RemoveEmptyFolder(const std::string& filePath) {
     std::string folder, name, sourceFolder, sourceName;
-    SplitFolderAndName(WithSlashes(filePath), folder, name);
-    SplitFolderAndName(WithSlashes(m_strSource), sourceFolder, sourceName);
-    TrimSeparators(folder);
-    TrimSeparators(sourceFolder);
-    if (!folder.empty() && !NamesEqualNoCase(folder, sourceFolder) && IsFolder(folder))
+    SplitFolderAndName(WithForwardSlashes(filePath), folder, name);
+    SplitFolderAndName(WithForwardSlashes(m_strSource), sourceFolder, sourceName);
+    folder = WithoutTrailingSeparators(folder);
+    sourceFolder = WithoutTrailingSeparators(sourceFolder);
+    if (!folder.empty() && !AsciiEqualNoCase(folder, sourceFolder) && FolderExists(folder))
         RemoveDirectory(folder);
 }

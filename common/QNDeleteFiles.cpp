@@ -5,22 +5,10 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/MessagePump.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
-
-namespace {
-
-std::string WithSlashes(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-void TrimSeparators(std::string& path) {
-    while (!path.empty() && IsPathSeparator(path.back()))
-        path.pop_back();
-}
-
-} // namespace
 
 void CQNDeleteFiles::OnStatusText(const std::string&) {}
 
@@ -66,15 +54,14 @@ bool CQNDeleteFiles::ValidateSource() {
 
 std::string CQNDeleteFiles::SourceFolder() const {
     std::string folder, name;
-    SplitFolderAndName(WithSlashes(m_strSource), folder, name);
-    TrimSeparators(folder);
-    return folder;
+    SplitFolderAndName(WithForwardSlashes(m_strSource), folder, name);
+    return WithoutTrailingSeparators(folder);
 }
 
 void CQNDeleteFiles::BuildFileList() {
     m_files.RemoveAll();
     m_files.m_noPump = !m_bPumpMessages;
-    const std::string source = WithSlashes(m_strSource);
+    const std::string source = WithForwardSlashes(m_strSource);
     std::string folder, name;
     SplitFolderAndName(source, folder, name);
     if (folder.empty() || name.empty())
@@ -169,23 +156,19 @@ bool CQNDeleteFiles::DeleteAll() {
 
 void CQNDeleteFiles::RemoveEmptyFolder(const std::string& filePath) {
     std::string folder, name;
-    SplitFolderAndName(WithSlashes(filePath), folder, name);
-    TrimSeparators(folder);
-    const std::string sourceFolder = SourceFolder();
-    const uint32_t attributes = GetFileAttributes(folder);
-    if (!folder.empty() && !NamesEqualNoCase(folder, sourceFolder) && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    SplitFolderAndName(WithForwardSlashes(filePath), folder, name);
+    folder = WithoutTrailingSeparators(folder);
+    if (!folder.empty() && !AsciiEqualNoCase(folder, SourceFolder()) && FolderExists(folder))
         RemoveDirectory(folder);
 }
 
 void CQNDeleteFiles::RemoveFolderChain(const std::string& folderPath) {
     const std::string sourceFolder = SourceFolder();
-    std::string folder = WithSlashes(folderPath);
-    TrimSeparators(folder);
+    std::string folder = WithoutTrailingSeparators(WithForwardSlashes(folderPath));
     // Only folders strictly below the source's folder are ever removed.
     auto below = [&](const std::string& path) {
-        return path.size() > sourceFolder.size() && !NamesEqualNoCase(path, sourceFolder) &&
-               NamesEqualNoCase(path.substr(0, sourceFolder.size()), sourceFolder);
+        return path.size() > sourceFolder.size() && !AsciiEqualNoCase(path, sourceFolder) &&
+               AsciiEqualNoCase(path.substr(0, sourceFolder.size()), sourceFolder);
     };
     if (!below(folder))
         return;

@@ -1,21 +1,6 @@
 #include "common/QNDelimitedString.h"
 
-namespace {
-
-unsigned char Lower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(uint8_t(a[i])) != Lower(uint8_t(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
+#include "platform/TextCase.h"
 
 CQNDelimitedString::CQNDelimitedString(const char* text, const std::string& delimiter,
                                        bool keepEmptyFields, bool trimFields,
@@ -93,7 +78,7 @@ std::string CQNDelimitedString::GetField(int index) const {
 
 int CQNDelimitedString::FindField(const std::string& text, bool caseSensitive) const {
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (caseSensitive ? m_fields[i] == text : EqualNoCase(m_fields[i], text))
+        if (caseSensitive ? m_fields[i] == text : AsciiEqualNoCase(m_fields[i], text))
             return int(i);
     return -1;
 }

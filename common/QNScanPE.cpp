@@ -3,8 +3,8 @@
 #include "common/PEDependencyList.h"
 #include "common/RegistryDiskFunctions.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
 void CQNScanPE::ScanFile(const std::string& path) {
@@ -41,7 +41,7 @@ void CQNScanPE::LoadNegativeList() {
         return;
     }
     for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (strcasecmp(pairs[i + 1].c_str(), "EXCLUDE") == 0)
+        if (AsciiEqualNoCase(pairs[i + 1], "EXCLUDE"))
             m_ExcludedNames.push_back(pairs[i]);
 }
 
@@ -51,7 +51,7 @@ bool CQNScanPE::IsExcluded(const std::string& modulePath) const {
     size_t slash = modulePath.find_last_of("/\\");
     std::string name = slash == std::string::npos ? modulePath : modulePath.substr(slash + 1);
     for (const std::string& excluded : m_ExcludedNames)
-        if (strcasecmp(excluded.c_str(), name.c_str()) == 0)
+        if (AsciiEqualNoCase(excluded, name))
             return true;
     return false;
 }

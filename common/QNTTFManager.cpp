@@ -2,6 +2,7 @@
 
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,7 +26,7 @@ bool CQNTTFManager::AddFont(const CQNTTFInfo& requested) {
             font->m_characterSet == requested.m_characterSet)
             return false;
     for (const std::string& excluded : m_excludedFonts)
-        if (NamesEqualNoCase(excluded, requested.m_faceName))
+        if (AsciiEqualNoCase(excluded, requested.m_faceName))
             return false;
 
     // The font the platform picks for the request, whether or not it is the face asked for.

@@ -1,5 +1,6 @@
 #include "common/QNTextFile.h"
 #include "platform/AtomicWrite.h"
+#include "platform/TextCase.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -7,13 +8,6 @@
 namespace {
 
 const char kLineBreak[] = "\r\n";
-
-std::string Lowered(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    return s;
-}
 
 } // namespace
 
@@ -79,9 +73,9 @@ int CQNTextFile::FindLine(const std::string& text, int start, bool caseSensitive
         return -1;
     if (end < 0 || end > count)
         end = count;
-    const std::string wanted = caseSensitive ? text : Lowered(text);
+    const std::string wanted = caseSensitive ? text : AsciiLowerCase(text);
     for (int i = start; i < end; ++i) {
-        const std::string line = caseSensitive ? GetLine(i) : Lowered(GetLine(i));
+        const std::string line = caseSensitive ? GetLine(i) : AsciiLowerCase(GetLine(i));
         if (line.find(wanted) != std::string::npos)
             return i;
     }

@@ -1,29 +1,16 @@
 #include "common/QNWinInetPOST.h"
 
 #include "common/QNDelimitedString.h"
+#include "platform/NumberText.h"
+#include "platform/TextCase.h"
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(),
-                                                   [](unsigned char a, unsigned char b) {
-                                                       return std::tolower(a) == std::tolower(b);
-                                                   });
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::string LeftTrimmed(const std::string& s) {
     const size_t first = s.find_first_not_of(' ');
@@ -64,9 +51,9 @@ bool ExemptFromProxy(const std::string& host) {
     if (list.empty())
         list = Environment("NO_PROXY");
     CQNDelimitedString entries(list.c_str(), ",", false, true);
-    const std::string h = Lower(host);
+    const std::string h = AsciiLowerCase(host);
     for (const std::string& raw : entries.GetFields()) {
-        std::string e = Lower(raw);
+        std::string e = AsciiLowerCase(raw);
         if (e == "*")
             return true;
         while (!e.empty() && e.front() == '.')
@@ -129,11 +116,11 @@ std::string BuildFormData(const std::string& formData) {
 std::string AddSchemeIfMissing(const std::string& address, int kind) {
     switch (kind) {
     case 0:
-        return StartsWithNoCase(address, "ftp://") ? address : "ftp://" + address;
+        return AsciiStartsWithNoCase(address, "ftp://") ? address : "ftp://" + address;
     case 1:
-        return StartsWithNoCase(address, "http://") ? address : "http://" + address;
+        return AsciiStartsWithNoCase(address, "http://") ? address : "http://" + address;
     case 2:
-        return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")
+        return AsciiStartsWithNoCase(address, "http://") || AsciiStartsWithNoCase(address, "https://")
                    ? address
                    : "https://" + address;
     default:
@@ -145,7 +132,7 @@ std::string GetAutoProxy(const std::string& address) {
     Url url = ParseUrl(address);
     if (!url)
         return address;
-    const std::string scheme = Lower(Part(url.get(), CURLUPART_SCHEME));
+    const std::string scheme = AsciiLowerCase(Part(url.get(), CURLUPART_SCHEME));
     const std::string host = Part(url.get(), CURLUPART_HOST);
     // Like curl and most tools, only the lower-case http_proxy is honoured: a web server's
     // CGI environment sets HTTP_PROXY from a request header.
@@ -158,7 +145,7 @@ std::string GetAutoProxy(const std::string& address) {
         proxy = Environment("ALL_PROXY");
     if (proxy.empty() || ExemptFromProxy(host))
         return address;
-    const bool socks = StartsWithNoCase(proxy, "socks");
+    const bool socks = AsciiStartsWithNoCase(proxy, "socks");
     Url proxyUrl = ParseUrl(proxy);
     if (!proxyUrl)
         return address;
@@ -175,16 +162,16 @@ void ParseProxyEntry(const std::string& entry, const std::string& address, uint1
     target = address;
     proxyHost.clear();
     proxyPort = port;
-    if (Lower(entry) == "direct")
+    if (AsciiLowerCase(entry) == "direct")
         return;
-    if (StartsWithNoCase(entry, "PROXY") || StartsWithNoCase(entry, "SOCKS")) {
+    if (AsciiStartsWithNoCase(entry, "PROXY") || AsciiStartsWithNoCase(entry, "SOCKS")) {
         const std::string rest = AddSchemeIfMissing(LeftTrimmed(entry.substr(5)), secure ? 2 : 1);
         Url url = ParseUrl(rest);
         if (!url)
             return;
         proxyHost = Part(url.get(), CURLUPART_HOST);
         const std::string p = Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-        proxyPort = uint16_t(std::strtoul(p.c_str(), nullptr, 10));
+        proxyPort = uint16_t(TextToUInt32(p));
         return;
     }
     target = entry;
@@ -219,7 +206,7 @@ int CQNWinInetPOST::Attempt(const std::string& entry, const std::string& body, c
     CURLUcode urc = url ? CURLUE_OK : CURLUE_MALFORMED_INPUT;
     if (url && port)
         urc = curl_url_set(url.get(), CURLUPART_PORT, std::to_string(port).c_str(), 0);
-    const std::string scheme = url ? Lower(Part(url.get(), CURLUPART_SCHEME)) : std::string();
+    const std::string scheme = url ? AsciiLowerCase(Part(url.get(), CURLUPART_SCHEME)) : std::string();
     if (urc != CURLUE_OK || (scheme != "http" && scheme != "https")) {
         m_errorText =
             Message("Could not open request: %u",
@@ -254,7 +241,7 @@ int CQNWinInetPOST::Attempt(const std::string& entry, const std::string& body, c
     // The entry decides the route alone: the environment was read when it was made.
     std::string proxy;
     if (!proxyHost.empty())
-        proxy = (StartsWithNoCase(entry, "SOCKS") ? "socks5h://" : "http://") + proxyHost + ":" +
+        proxy = (AsciiStartsWithNoCase(entry, "SOCKS") ? "socks5h://" : "http://") + proxyHost + ":" +
                 std::to_string(proxyPort);
     curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
 

@@ -3,6 +3,8 @@
 #include "common/PathFunctions.h"
 #include "common/ZipArchiveReader.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
 
 #include <unzip.h>
 
@@ -14,8 +16,7 @@ std::string Unquoted(std::string s) {
         s.erase(s.begin());
     while (!s.empty() && s.back() == '"')
         s.pop_back();
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
+    return WithForwardSlashes(s);
 }
 } // namespace
 
@@ -63,7 +64,7 @@ int CQNZipDir::Read(const std::string& archive, const std::string& pattern, bool
 
 CQNZipEntryInfo* CQNZipDir::FindEntry(const std::string& name) const {
     for (const auto& entry : m_entries)
-        if (NamesEqualNoCase(entry->m_name, name))
+        if (AsciiEqualNoCase(entry->m_name, name))
             return entry.get();
     return nullptr;
 }

@@ -1,10 +1,11 @@
 #include "common/RegistryDiskFunctions.h"
 
 #include "common/PEExecutable.h"
+#include "platform/ByteOrder.h"
 #include "platform/PrivateProfile.h"
+#include "platform/TextCase.h"
 
 #include <fstream>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -34,14 +35,14 @@ public:
         uint8_t b[2];
         if (!Bytes(at, b, 2))
             return false;
-        v = uint16_t(b[0] << 8 | b[1]);
+        v = ReadBE<uint16_t>(b);
         return true;
     }
     bool U32(uint64_t at, uint32_t& v) {
         uint8_t b[4];
         if (!Bytes(at, b, 4))
             return false;
-        v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        v = ReadBE<uint32_t>(b);
         return true;
     }
     bool Bytes(uint64_t at, uint8_t* out, size_t n) {
@@ -163,11 +164,11 @@ bool IsSelfRegisteringFile(const std::string& path, uint32_t& errorCode, const s
     size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (const std::string& ignored : ignoredNames)
-        if (strcasecmp(ignored.c_str(), name.c_str()) == 0)
+        if (AsciiEqualNoCase(ignored, name))
             return false;
     size_t dot = name.find_last_of('.');
     std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-    if (strcasecmp(ext.c_str(), ".dll") != 0 && strcasecmp(ext.c_str(), ".ocx") != 0)
+    if (!AsciiEqualNoCase(ext, ".dll") && !AsciiEqualNoCase(ext, ".ocx"))
         return false;
     CPEExecutable library;
     if (library.Open(path) != CExecutableFile::kNoError) {

@@ -1,6 +1,7 @@
 #include "common/SkinResourceFile.h"
 
 #include "common/PEImage.h"
+#include "platform/ByteOrder.h"
 
 #include <fstream>
 
@@ -55,7 +56,7 @@ bool CSkinResourceFile::GetThemesIni(std::string& text) const {
         text.clear();
         if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
             for (size_t i = 2; i + 1 < data.size(); i += 2) {
-                const unsigned unit = data[i] | (unsigned(data[i + 1]) << 8);
+                const unsigned unit = ReadLE<uint16_t>(data.data() + i);
                 text.push_back(unit > 0xFF ? '?' : char(unit));
             }
         } else {
@@ -81,7 +82,7 @@ bool CSkinResourceFile::HasString(uint16_t id) const {
         for (unsigned index = 0; index < 16; ++index) {
             if (at + 2 > resource.data.size())
                 return false;
-            const size_t length = resource.data[at] | (size_t(resource.data[at + 1]) << 8);
+            const size_t length = ReadLE<uint16_t>(resource.data.data() + at);
             if (index == (id & 15u))
                 return length > 0;
             at += 2 + 2 * length;

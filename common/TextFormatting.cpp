@@ -1,6 +1,7 @@
 #include "common/TextFormatting.h"
 
 #include "common/QNStringSearchReplace.h"
+#include "platform/TextCase.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -124,12 +125,7 @@ bool IsDigitText(const std::string& text, bool allowSign) {
 
 bool IsWebAddress(const std::string& text) {
     for (const char* scheme : {"http", "ftp", "mailto"}) {
-        const std::string prefix = scheme;
-        std::string start = text.substr(0, prefix.size());
-        for (char& c : start)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        if (start == prefix)
+        if (AsciiStartsWithNoCase(text, scheme))
             return true;
     }
     return false;

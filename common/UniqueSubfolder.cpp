@@ -2,14 +2,13 @@
 
 #include "common/DirectoryManager.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 
 std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem) {
-    std::string base = parent;
-    while (base.size() > 1 && IsPathSeparator(base.back()))
-        base.pop_back();
+    const std::string base = WithoutTrailingSeparators(parent);
     for (unsigned n = 0;; ++n) {
         const std::string path = base + "/" + stem + "_" + std::to_string(n);
-        if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
+        if (PathExists(path))
             continue;
         return CreateFolderPath(path) ? path : std::string();
     }

@@ -2,7 +2,9 @@
 
 #include "common/MappedFile.h"
 #include "common/PEImage.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 
@@ -10,11 +12,6 @@ namespace {
 
 constexpr uint32_t kFixedSignature = 0xFEEF04BDu;
 
-uint16_t Read16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-
-uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(Read16(b, at)) | (uint32_t(Read16(b, at + 2)) << 16);
-}
 
 size_t Align4(size_t v) { return (v + 3) & ~size_t(3); }
 
@@ -31,18 +28,18 @@ struct Node {
 bool ReadNode(const std::vector<uint8_t>& b, size_t at, size_t limit, Node& n) {
     if (at + 6 > limit)
         return false;
-    size_t length = Read16(b, at);
+    size_t length = ReadLE<uint16_t>(b.data() + at);
     if (length < 6 || at + length > limit)
         return false;
     n.end = at + length;
-    size_t valueLength = Read16(b, at + 2);
-    n.text = Read16(b, at + 4) == 1;
+    size_t valueLength = ReadLE<uint16_t>(b.data() + at + 2);
+    n.text = ReadLE<uint16_t>(b.data() + at + 4) == 1;
     size_t p = at + 6;
     n.key.clear();
     while (true) {
         if (p + 2 > n.end)
             return false;
-        uint16_t c = Read16(b, p);
+        uint16_t c = ReadLE<uint16_t>(b.data() + p);
         p += 2;
         if (c == 0)
             break;
@@ -62,7 +59,7 @@ bool FindChild(const std::vector<uint8_t>& b, const Node& parent, const std::str
         Node child;
         if (!ReadNode(b, at, parent.end, child))
             return false;
-        if (NamesEqualNoCase(child.key, key)) {
+        if (AsciiEqualNoCase(child.key, key)) {
             found = child;
             return true;
         }
@@ -116,7 +113,7 @@ bool VerQueryValue(const std::vector<uint8_t>& block, const std::string& subBloc
 bool VerQueryFixedFileInfo(const std::vector<uint8_t>& block, CFixedFileInfo& info) {
     std::vector<uint8_t> v;
     bool text = false;
-    if (!VerQueryValue(block, "\\", v, text) || v.size() < 52 || Read32(v, 0) != kFixedSignature)
+    if (!VerQueryValue(block, "\\", v, text) || v.size() < 52 || ReadLE<uint32_t>(v.data() + 0) != kFixedSignature)
         return false;
     uint32_t* fields[] = {&info.fileVersionMS, &info.fileVersionLS, &info.productVersionMS,
                           &info.productVersionLS, &info.fileFlagsMask, &info.fileFlags,
@@ -124,7 +121,7 @@ bool VerQueryFixedFileInfo(const std::vector<uint8_t>& block, CFixedFileInfo& in
                           &info.fileDateMS, &info.fileDateLS};
     size_t at = 8;
     for (uint32_t* f : fields) {
-        *f = Read32(v, at);
+        *f = ReadLE<uint32_t>(v.data() + at);
         at += 4;
     }
     return true;
@@ -137,7 +134,7 @@ std::vector<std::pair<uint16_t, uint16_t>> VerQueryTranslations(const std::vecto
     if (!VerQueryValue(block, "\\VarFileInfo\\Translation", v, text))
         return list;
     for (size_t at = 0; at + 4 <= v.size(); at += 4)
-        list.emplace_back(Read16(v, at), Read16(v, at + 2));
+        list.emplace_back(ReadLE<uint16_t>(v.data() + at), ReadLE<uint16_t>(v.data() + at + 2));
     return list;
 }
 
@@ -148,7 +145,7 @@ bool VerQueryString(const std::vector<uint8_t>& block, const std::string& subBlo
         return false;
     text.clear();
     for (size_t at = 0; at + 2 <= v.size(); at += 2) {
-        uint16_t c = Read16(v, at);
+        uint16_t c = ReadLE<uint16_t>(v.data() + at);
         if (c == 0)
             break;
         text += c <= 0xFF ? char(c) : '?';

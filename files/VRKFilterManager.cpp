@@ -2,13 +2,14 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/FileFind.h"
+#include "platform/TextCase.h"
 
 #include <filesystem>
 #include <memory>
 
 CVRKFilesFilter* CVRKFilterManager::FindFilter(const std::string& name) const {
     for (const auto& filter : m_Filters)
-        if (NamesEqualNoCase(filter->m_strName, name))
+        if (AsciiEqualNoCase(filter->m_strName, name))
             return filter.get();
     return nullptr;
 }

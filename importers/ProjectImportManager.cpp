@@ -5,6 +5,8 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
 
 #include <filesystem>
 
@@ -25,9 +27,7 @@ bool CProjectImportManager::LoadImporters(const std::string& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         return false;
-    std::string base = folder;
-    while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
-        base.pop_back();
+    const std::string base = WithoutTrailingSeparators(folder);
 
     CFileInfoArray files;
     files.AddFolder(base, "*.xml", false, CFileInfoArray::pathAscending, false);
@@ -56,7 +56,7 @@ bool CProjectImportManager::HasImporterFor(const std::string& path) const {
     if (extension.empty())
         return false;
     for (const auto& importer : m_Importers)
-        if (NamesEqualNoCase(TrimDots(importer->m_strExtension), extension))
+        if (AsciiEqualNoCase(TrimDots(importer->m_strExtension), extension))
             return true;
     return false;
 }

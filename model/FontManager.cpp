@@ -1,8 +1,7 @@
 #include "model/FontManager.h"
 
 #include "common/OSVersionInfo.h"
-
-#include <strings.h>
+#include "platform/TextCase.h"
 
 #include <cstdio>
 #include <vector>
@@ -41,7 +40,7 @@ CFontManagerInfo* CFontManager::AddEntry(const std::string& faceName, const std:
 
 bool CFontManager::ContainsFont(const std::string& faceName) const {
     for (const auto& entry : m_entries)
-        if (strcasecmp(entry->FaceName.c_str(), faceName.c_str()) == 0)
+        if (AsciiEqualNoCase(entry->FaceName, faceName))
             return true;
     return false;
 }

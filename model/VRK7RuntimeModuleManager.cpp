@@ -2,17 +2,16 @@
 
 #include "common/FileInfoArray.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 
 #include <memory>
 
 void CVRK7RuntimeModuleManager::LoadModules(const std::string& folder) {
     DeleteAll();
-    std::string path = folder;
-    while (path.size() > 1 && IsPathSeparator(path.back()))
-        path.pop_back();
-    const uint32_t attributes = GetFileAttributes(path);
-    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const std::string path = WithoutTrailingSeparators(folder);
+    if (path.empty() || !FolderExists(path)) {
         ShowMessage("Invalid Runtime Modules folder: " + path, "Error", MB_OK | MB_ICONERROR);
         return;
     }
@@ -28,7 +27,7 @@ void CVRK7RuntimeModuleManager::LoadModules(const std::string& folder) {
 
 CVRK7RTMData* CVRK7RuntimeModuleManager::FindModule(const std::string& name) const {
     for (size_t i = 0; i < m_modules.GetCount(); ++i) {
-        if (NamesEqualNoCase(m_modules[i]->m_strName, name))
+        if (AsciiEqualNoCase(m_modules[i]->m_strName, name))
             return m_modules[i];
     }
     return nullptr;

@@ -49,25 +49,25 @@ void CArchive::Read(void* data, size_t size) {
 CArchive& CArchive::operator<<(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    return WriteLE(bits, 8);
+    return Store(bits);
 }
 
 CArchive& CArchive::operator<<(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    return WriteLE(bits, 4);
+    return Store(bits);
 }
 
 CArchive& CArchive::operator>>(double& v) {
     uint64_t bits;
-    ReadLE(bits);
+    Load(bits);
     std::memcpy(&v, &bits, sizeof v);
     return *this;
 }
 
 CArchive& CArchive::operator>>(float& v) {
     uint32_t bits;
-    ReadLE(bits);
+    Load(bits);
     std::memcpy(&v, &bits, sizeof v);
     return *this;
 }

@@ -3,6 +3,9 @@
 // and the setup configuration file all use these exact bytes.
 #pragma once
 
+#include "platform/ByteOrder.h"
+
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -77,14 +80,14 @@ public:
     void Write(const void* data, size_t size);
     void Read(void* data, size_t size);
 
-    CArchive& operator<<(uint8_t v) { return WriteLE(v, 1); }
-    CArchive& operator<<(int8_t v) { return WriteLE(static_cast<uint8_t>(v), 1); }
-    CArchive& operator<<(uint16_t v) { return WriteLE(v, 2); }
-    CArchive& operator<<(int16_t v) { return WriteLE(static_cast<uint16_t>(v), 2); }
-    CArchive& operator<<(uint32_t v) { return WriteLE(v, 4); }
-    CArchive& operator<<(int32_t v) { return WriteLE(static_cast<uint32_t>(v), 4); }
-    CArchive& operator<<(uint64_t v) { return WriteLE(v, 8); }
-    CArchive& operator<<(int64_t v) { return WriteLE(static_cast<uint64_t>(v), 8); }
+    CArchive& operator<<(uint8_t v) { return Store(v); }
+    CArchive& operator<<(int8_t v) { return Store(static_cast<uint8_t>(v)); }
+    CArchive& operator<<(uint16_t v) { return Store(v); }
+    CArchive& operator<<(int16_t v) { return Store(static_cast<uint16_t>(v)); }
+    CArchive& operator<<(uint32_t v) { return Store(v); }
+    CArchive& operator<<(int32_t v) { return Store(static_cast<uint32_t>(v)); }
+    CArchive& operator<<(uint64_t v) { return Store(v); }
+    CArchive& operator<<(int64_t v) { return Store(static_cast<uint64_t>(v)); }
     CArchive& operator<<(double v);
     CArchive& operator<<(float v);
     CArchive& operator<<(const std::string& s) {
@@ -92,13 +95,13 @@ public:
         return *this;
     }
 
-    CArchive& operator>>(uint8_t& v) { return ReadLE(v); }
+    CArchive& operator>>(uint8_t& v) { return Load(v); }
     CArchive& operator>>(int8_t& v) { return ReadSigned(v); }
-    CArchive& operator>>(uint16_t& v) { return ReadLE(v); }
+    CArchive& operator>>(uint16_t& v) { return Load(v); }
     CArchive& operator>>(int16_t& v) { return ReadSigned(v); }
-    CArchive& operator>>(uint32_t& v) { return ReadLE(v); }
+    CArchive& operator>>(uint32_t& v) { return Load(v); }
     CArchive& operator>>(int32_t& v) { return ReadSigned(v); }
-    CArchive& operator>>(uint64_t& v) { return ReadLE(v); }
+    CArchive& operator>>(uint64_t& v) { return Load(v); }
     CArchive& operator>>(int64_t& v) { return ReadSigned(v); }
     CArchive& operator>>(double& v);
     CArchive& operator>>(float& v);
@@ -134,25 +137,21 @@ public:
     static constexpr int kMaxObjectDepth = 256;
 
 private:
-    template <class T> CArchive& WriteLE(T v, int size) {
-        uint8_t bytes[8];
-        for (int i = 0; i < size; ++i)
-            bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
-        Write(bytes, size);
+    template <std::unsigned_integral T> CArchive& Store(T v) {
+        uint8_t bytes[sizeof(T)];
+        WriteLE(bytes, v);
+        Write(bytes, sizeof(T));
         return *this;
     }
-    template <class T> CArchive& ReadLE(T& v) {
+    template <std::unsigned_integral T> CArchive& Load(T& v) {
         uint8_t bytes[sizeof(T)];
         Read(bytes, sizeof(T));
-        uint64_t r = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            r |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-        v = static_cast<T>(r);
+        v = ReadLE<T>(bytes);
         return *this;
     }
     template <class S> CArchive& ReadSigned(S& v) {
         std::make_unsigned_t<S> u;
-        ReadLE(u);
+        Load(u);
         v = static_cast<S>(u);
         return *this;
     }

@@ -1,19 +1,14 @@
 #include "platform/FileFind.h"
 
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-std::string UpperCopy(const std::string& s) {
-    std::string r = s;
-    std::transform(r.begin(), r.end(), r.begin(), Upper);
-    return r;
-}
 
 // "*" and "?" without regard to case; iterative, so a hostile pattern costs at most
 // name length times pattern length steps and no stack.
@@ -25,7 +20,7 @@ bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string::npos) {
@@ -48,7 +43,7 @@ std::vector<std::string> ListNames(const std::string& folder) {
     while (const dirent* e = readdir(dir)) {
         std::string name = e->d_name;
         if (name != "." && name != "..")
-            keyed.emplace_back(UpperCopy(name), std::move(name));
+            keyed.emplace_back(AsciiUpperCase(name), std::move(name));
     }
     closedir(dir);
     std::sort(keyed.begin(), keyed.end());
@@ -91,15 +86,6 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
 
 } // namespace
 
-bool NamesEqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
 uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
     constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
     if (seconds < -kSecondsFrom1601To1970)
@@ -125,7 +111,7 @@ std::string ResolveCase(const std::string& path) {
             if (lstat(JoinPath(folder, part).c_str(), &st) != 0) {
                 resolving = false;
                 for (const std::string& name : ListNames(folder)) {
-                    if (NamesEqualNoCase(name, part)) {
+                    if (AsciiEqualNoCase(name, part)) {
                         part = name;
                         resolving = true;
                         break;
@@ -164,9 +150,7 @@ std::vector<CFindData> FindFiles(const std::string& spec) {
 }
 
 bool GetFindData(const std::string& path, CFindData& data) {
-    std::string real = ResolveCase(path);
-    while (real.size() > 1 && real.back() == '/')
-        real.pop_back();
+    const std::string real = WithoutTrailingSeparators(ResolveCase(path));
     size_t cut = real.rfind('/');
     std::string name = cut == std::string::npos ? real : real.substr(cut + 1);
     return FillFromPath(real, name, data);
@@ -175,4 +159,16 @@ bool GetFindData(const std::string& path, CFindData& data) {
 uint32_t GetFileAttributes(const std::string& path) {
     CFindData data;
     return GetFindData(path, data) ? data.attributes : INVALID_FILE_ATTRIBUTES;
+}
+
+bool PathExists(const std::string& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool FolderExists(const std::string& path) {
+    const uint32_t attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileExists(const std::string& path) {
+    const uint32_t attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -32,11 +32,6 @@ struct CFindData {
     uint64_t fileIndex = 0; // that lead to one file or folder
 };
 
-inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Names equal without regard to the case of the letters A-Z.
-bool NamesEqualNoCase(const std::string& a, const std::string& b);
-
 // The path with "\" turned into "/" and each existing component spelt as on disk. Components
 // from the first one that cannot be found on are kept as given.
 std::string ResolveCase(const std::string& path);
@@ -52,6 +47,11 @@ bool GetFindData(const std::string& path, CFindData& data);
 
 // The attribute bits of a path, INVALID_FILE_ATTRIBUTES when it does not exist.
 uint32_t GetFileAttributes(const std::string& path);
+
+// Whether anything, a folder, or anything but a folder stands at the path.
+bool PathExists(const std::string& path);
+bool FolderExists(const std::string& path);
+bool FileExists(const std::string& path);
 
 // Unix seconds and nanoseconds to a file time; times before 1601 give 0.
 uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds = 0);

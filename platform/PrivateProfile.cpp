@@ -1,8 +1,9 @@
 #include "platform/PrivateProfile.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/NumberText.h"
+#include "platform/TextCase.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,17 +21,6 @@ std::string Trim(const std::string& s) {
     while (e > b && IsBlank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
-}
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
-            return false;
-    return true;
 }
 
 // One physical line of the file, with what it means.
@@ -106,7 +96,7 @@ bool Save(const std::string& file, const Profile& p) {
 // Index of the first header of the section, or -1.
 long FindSection(const Profile& p, const std::string& section) {
     for (size_t i = 0; i < p.lines.size(); ++i)
-        if (p.lines[i].kind == Line::Section && SameName(p.lines[i].name, section))
+        if (p.lines[i].kind == Line::Section && AsciiEqualNoCase(p.lines[i].name, section))
             return long(i);
     return -1;
 }
@@ -124,7 +114,7 @@ const Line* FindEntry(const Profile& p, const std::string& section, const std::s
     if (h < 0)
         return nullptr;
     for (size_t i = size_t(h) + 1; i < SectionEnd(p, size_t(h)); ++i)
-        if (p.lines[i].kind == Line::Entry && SameName(p.lines[i].name, key))
+        if (p.lines[i].kind == Line::Entry && AsciiEqualNoCase(p.lines[i].name, key))
             return &p.lines[i];
     return nullptr;
 }
@@ -221,7 +211,7 @@ int GetPrivateProfileInt(const char* section, const char* key, int def, const st
     std::string v = Unquote(e->value);
     if (v.empty())
         return def;
-    return int(std::strtol(v.c_str(), nullptr, 10));
+    return TextToInt32(v);
 }
 
 uint32_t GetPrivateProfileSection(const char* section, char* buf, uint32_t size, const std::string& file) {
@@ -269,7 +259,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     }
     size_t end = SectionEnd(p, size_t(h));
     for (size_t i = size_t(h) + 1; i < end; ++i) {
-        if (p.lines[i].kind != Line::Entry || !SameName(p.lines[i].name, name))
+        if (p.lines[i].kind != Line::Entry || !AsciiEqualNoCase(p.lines[i].name, name))
             continue;
         if (value)
             p.lines[i] = ParseLine(p.lines[i].name + "=" + value);

@@ -1,11 +1,13 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/TextCase.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
@@ -16,14 +18,6 @@ namespace {
 // File form: a first line "VRKREG 1", then for each key "K <root> <hex path>" followed by
 // its values "V <type> <hex name> <hex data>". Hex keeps every byte of names and data.
 const char kMagic[] = "VRKREG 1";
-
-std::string Fold(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
 
 // Drops empty parts, so that "A\\B\" and "A\B" are one key.
 std::string Normalise(const std::string& subkey) {
@@ -116,6 +110,8 @@ bool CRegistryStore::Load(KeyMap& keys) const {
     Key* current = nullptr;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
+        // The numbers of the file never follow a locale that the program may have made global.
+        fields.imbue(std::locale::classic());
         std::string tag;
         fields >> tag;
         if (tag == "K") {
@@ -124,7 +120,7 @@ bool CRegistryStore::Load(KeyMap& keys) const {
             if (!(fields >> root >> hex) || root < 0 || root > 4 || !FromHex(hex, path))
                 return false;
             path = Normalise(path);
-            Key& key = keys[{root, Fold(path)}];
+            Key& key = keys[{root, AsciiUpperCase(path)}];
             key.path = path;
             current = &key;
         } else if (tag == "V") {
@@ -161,7 +157,7 @@ void CRegistryStore::AddKeyPath(KeyMap& keys, RegRoot root, const std::string& s
     for (size_t pos = 0;;) {
         size_t sep = path.find('\\', pos);
         std::string part = path.substr(0, sep);
-        Key& key = keys[{int(root), Fold(part)}];
+        Key& key = keys[{int(root), AsciiUpperCase(part)}];
         if (key.path.empty())
             key.path = part;
         if (sep == std::string::npos)
@@ -175,7 +171,7 @@ bool CRegistryStore::KeyExists(RegRoot root, const std::string& subkey) const {
     if (path.empty())
         return true; // a root always exists
     KeyMap keys;
-    return Load(keys) && keys.count({int(root), Fold(path)}) > 0;
+    return Load(keys) && keys.count({int(root), AsciiUpperCase(path)}) > 0;
 }
 
 bool CRegistryStore::QueryValue(RegRoot root, const std::string& subkey, const std::string& name,
@@ -183,12 +179,11 @@ bool CRegistryStore::QueryValue(RegRoot root, const std::string& subkey, const s
     KeyMap keys;
     if (!Load(keys))
         return false;
-    auto it = keys.find({int(root), Fold(Normalise(subkey))});
+    auto it = keys.find({int(root), AsciiUpperCase(Normalise(subkey))});
     if (it == keys.end())
         return false;
-    std::string folded = Fold(name);
     for (const auto& [n, v] : it->second.values) {
-        if (Fold(n) == folded) {
+        if (AsciiEqualNoCase(n, name)) {
             value = v;
             return true;
         }
@@ -201,7 +196,7 @@ std::vector<std::string> CRegistryStore::SubKeys(RegRoot root, const std::string
     KeyMap keys;
     if (!Load(keys))
         return names;
-    std::string prefix = Fold(Normalise(subkey));
+    std::string prefix = AsciiUpperCase(Normalise(subkey));
     if (!prefix.empty())
         prefix += '\\';
     for (const auto& [id, key] : keys) {
@@ -218,7 +213,7 @@ std::vector<std::pair<std::string, RegValue>> CRegistryStore::Values(RegRoot roo
     KeyMap keys;
     if (!Load(keys))
         return {};
-    auto it = keys.find({int(root), Fold(Normalise(subkey))});
+    auto it = keys.find({int(root), AsciiUpperCase(Normalise(subkey))});
     return it == keys.end() ? std::vector<std::pair<std::string, RegValue>>{} : it->second.values;
 }
 
@@ -237,10 +232,9 @@ bool CRegistryStore::SetValue(RegRoot root, const std::string& subkey, const std
     if (!Load(keys) || Normalise(subkey).empty())
         return false;
     AddKeyPath(keys, root, subkey);
-    Key& key = keys[{int(root), Fold(Normalise(subkey))}];
-    std::string folded = Fold(name);
+    Key& key = keys[{int(root), AsciiUpperCase(Normalise(subkey))}];
     for (auto& [n, v] : key.values) {
-        if (Fold(n) == folded) {
+        if (AsciiEqualNoCase(n, name)) {
             v = value;
             return Save(keys);
         }
@@ -253,13 +247,12 @@ bool CRegistryStore::DeleteValue(RegRoot root, const std::string& subkey, const 
     KeyMap keys;
     if (!Load(keys))
         return false;
-    auto it = keys.find({int(root), Fold(Normalise(subkey))});
+    auto it = keys.find({int(root), AsciiUpperCase(Normalise(subkey))});
     if (it == keys.end())
         return false;
-    std::string folded = Fold(name);
     auto& values = it->second.values;
     for (auto v = values.begin(); v != values.end(); ++v) {
-        if (Fold(v->first) == folded) {
+        if (AsciiEqualNoCase(v->first, name)) {
             values.erase(v);
             return Save(keys);
         }
@@ -269,7 +262,7 @@ bool CRegistryStore::DeleteValue(RegRoot root, const std::string& subkey, const 
 
 bool CRegistryStore::DeleteKey(RegRoot root, const std::string& subkey) {
     KeyMap keys;
-    std::string path = Fold(Normalise(subkey));
+    std::string path = AsciiUpperCase(Normalise(subkey));
     if (!Load(keys) || path.empty() || !keys.count({int(root), path}))
         return false;
     std::string prefix = path + '\\';

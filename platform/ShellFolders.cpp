@@ -1,5 +1,7 @@
 #include "platform/ShellFolders.h"
 
+#include "platform/PathSeparators.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -19,16 +21,10 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-std::string WithoutFinalSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 // An XDG variable holds an absolute path; a relative or empty one is ignored.
 std::string XdgDir(const char* name, const std::string& fallback) {
     std::string v = Env(name);
-    return (!v.empty() && v[0] == '/') ? WithoutFinalSlash(v) : fallback;
+    return (!v.empty() && v[0] == '/') ? WithoutTrailingSeparators(v) : fallback;
 }
 
 // The first absolute entry of a colon-separated XDG list.
@@ -41,7 +37,7 @@ std::string FirstOfList(const char* name, const std::string& fallback) {
             end = list.size();
         std::string entry = list.substr(start, end - start);
         if (!entry.empty() && entry[0] == '/')
-            return WithoutFinalSlash(entry);
+            return WithoutTrailingSeparators(entry);
         start = end + 1;
     }
     return fallback;
@@ -66,7 +62,7 @@ std::map<std::string, std::string> ReadUserDirs(const std::string& configHome,
         if (value.rfind("$HOME", 0) == 0)
             value = home + value.substr(5);
         if (!value.empty() && value[0] == '/')
-            dirs[key] = WithoutFinalSlash(value);
+            dirs[key] = WithoutTrailingSeparators(value);
     }
     return dirs;
 }
@@ -83,9 +79,9 @@ std::string ReadProgramFile() {
 std::string HomeFolder() {
     std::string home = Env("HOME");
     if (!home.empty() && home[0] == '/')
-        return WithoutFinalSlash(home);
+        return WithoutTrailingSeparators(home);
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return WithoutFinalSlash(pw->pw_dir);
+        return WithoutTrailingSeparators(pw->pw_dir);
     return "/";
 }
 
@@ -118,7 +114,7 @@ CPlatformRoots CPlatformRoots::FromEnvironment() {
 }
 
 CPlatformRoots CPlatformRoots::Under(const std::string& base) {
-    std::string b = WithoutFinalSlash(base);
+    std::string b = WithoutTrailingSeparators(base);
     CPlatformRoots r;
     r.programFile = b + "/bin/vrkdesign";
     r.home = b + "/home";

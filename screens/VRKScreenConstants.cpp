@@ -3,6 +3,7 @@
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "model/base/XMLValues.h"
+#include "platform/NumberText.h"
 
 
 namespace {
@@ -39,7 +40,7 @@ template <class Fn> void ForEachConstant(CQNXMLDocument& constants, Fn fn) {
 std::string FindControlConstantName(int controlID, CQNXMLDocument& constants) {
     std::string found = kNotFound;
     ForEachConstant(constants, [&](const std::string& name, const std::string& value) {
-        if (XMLStrToLong(value) != controlID)
+        if (TextToInt32(value) != controlID)
             return true;
         found = name;
         return false;

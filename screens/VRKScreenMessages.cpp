@@ -1,10 +1,10 @@
 #include "screens/VRKScreenBase.h"
 
 #include "common/DirectoryManager.h"
+#include "platform/TextCase.h"
 #include "screens/ScreenProject.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -19,9 +19,7 @@ constexpr int kSharedScreensFolder = 4;
 bool HasXmlExtension(const std::string& name) {
     if (name.size() < 4)
         return false;
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".xml";
+    return AsciiEqualNoCase(name.substr(name.size() - 4), ".xml");
 }
 
 // The "*.xml" files of a folder, in name order so that the choice among several matching files

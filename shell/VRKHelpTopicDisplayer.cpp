@@ -3,8 +3,8 @@
 #include "common/QNXMLDocument.h"
 #include "platform/HelpViewer.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -80,10 +80,7 @@ bool CVRKHelpTopicDisplayer::ShowActionHelp(const std::string& name) {
     const std::optional<CActionHelpSource> action = m_lookup ? m_lookup(name) : std::nullopt;
     if (!action)
         return Fail("The action \"" + name + "\" does not have a help topic");
-    std::string lowered = name;
-    for (char& c : lowered)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    const std::string page = lowered == "tree.collapsenode" ? "Tree_CollapseNode" : name;
+    const std::string page = AsciiEqualNoCase(name, "Tree.CollapseNode") ? "Tree_CollapseNode" : name;
     if (action->m_nSourceKind == CActionHelpSource::builtIn) {
         const std::string path = "/Program_Reference/Actions/" + page + ".htm";
         return DisplayStrings(m_strDisplayFile + "::" + path + ">" + kWindowName, m_strSyncFile + "::" + path, true);

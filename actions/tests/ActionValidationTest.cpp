@@ -1,8 +1,11 @@
 #include "actions/ActionArgument.h"
+#include "testsupport/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
-TEST(ActionValidation, ArgumentConstraintsTable) {
+namespace {
+
+void ExpectConstraintsTable() {
     struct Row {
         std::string dataType, constraints, value;
         bool valid;
@@ -37,6 +40,18 @@ TEST(ActionValidation, ArgumentConstraintsTable) {
     }
 }
 
+} // namespace
+
+TEST(ActionValidation, ArgumentConstraintsTable) { ExpectConstraintsTable(); }
+
+// Under a German desktop the C library would read "2.9" as 2 and refuse 2.5.
+TEST(ActionValidation, ArgumentConstraintsTableUnderACommaDecimalLocale) {
+    CCommaDecimalLocale locale;
+    if (!locale.SkipReason().empty())
+        GTEST_SKIP() << locale.SkipReason();
+    ExpectConstraintsTable();
+}
+
 TEST(ActionValidation, VariableNamesTable) {
     const std::string badChar = "Only alphanumeric characters and the following characters (. _ [ ]) are valid in "
                                 "variables.  The character at position 3 is in error.";
@@ -49,6 +64,8 @@ TEST(ActionValidation, VariableNamesTable) {
         {"result", true, ""},
         {"tbl[1].x", true, ""},
         {"_x9", true, ""},
+        {"caf\xE9_\xC9t\xE9", true, ""},
+        {"ab\xD7", false, badChar},
         {"", true, ""},
         {"1abc", false, "The first character in a variable cannot be numeric."},
         {"my-var", false, badChar},

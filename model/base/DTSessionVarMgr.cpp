@@ -3,8 +3,10 @@
 #include "common/DirectoryManager.h"
 #include "common/OSVersionInfo.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
+#include "platform/TextCase.h"
 
 #include <cstdlib>
 
@@ -15,16 +17,6 @@ using vrk::RegRoot;
 
 const char* const kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char* const kCurrentVersionNT = "Software\\Microsoft\\Windows NT\\CurrentVersion";
-
-void TrimTrailingSeparators(std::string& path) {
-    while (!path.empty() && IsPathSeparator(path.back()))
-        path.pop_back();
-}
-
-std::string Trimmed(std::string path) {
-    TrimTrailingSeparators(path);
-    return path;
-}
 
 // A string value of the registry; false when the key does not exist. A missing value reads
 // as an empty text.
@@ -38,7 +30,7 @@ bool ReadRegistryText(RegRoot root, const std::string& key, const std::string& n
 }
 
 bool EndsWithDllNoCase(const std::string& path) {
-    return path.size() > 4 && NamesEqualNoCase(path.substr(path.size() - 4), ".DLL");
+    return path.size() > 4 && AsciiEqualNoCase(path.substr(path.size() - 4), ".DLL");
 }
 
 } // namespace
@@ -72,16 +64,16 @@ std::string CDTSessionVarMgr::GetDAOPath() const {
     for (const char* key : keys)
         if (ReadRegistryText(RegRoot::LocalMachine, key, "Path", path))
             break;
-    TrimTrailingSeparators(path);
+    path = WithoutTrailingSeparators(path);
     if (EndsWithDllNoCase(path)) {
         size_t cut = path.find_last_of("/\\");
         if (cut == std::string::npos)
             path.clear();
         else if (cut > 0)
             path.erase(cut);
-        TrimTrailingSeparators(path);
+        path = WithoutTrailingSeparators(path);
     }
-    if (path.empty() || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+    if (path.empty() || !PathExists(path))
         return ExpandSessionVariables("%CommonFilesFolder%\\Microsoft Shared\\DAO");
     return path;
 }
@@ -111,13 +103,13 @@ void CDTSessionVarMgr::SetDesignTimeValues() {
     // A program of this machine has no drive: "%SourceDrive%\x" then reads as "/x".
     set("%SourceDrive%", drive);
 
-    set("%WindowsFolder%", Trimmed(shell(CSIDL_WINDOWS)));
+    set("%WindowsFolder%", WithoutTrailingSeparators(shell(CSIDL_WINDOWS)));
     const std::string windows = ExpandSessionVariables("%WindowsFolder%");
     if (windows.size() >= 2)
         set("%SystemDrive%", windows.substr(0, 2));
-    set("%SystemFolder%", Trimmed(GetSystemDirectory()));
+    set("%SystemFolder%", WithoutTrailingSeparators(GetSystemDirectory()));
     const std::string temp = GetTempPath();
-    const std::string tempFolder = temp.empty() ? ExpandSessionVariables("%SourceFolder%") : Trimmed(temp);
+    const std::string tempFolder = temp.empty() ? ExpandSessionVariables("%SourceFolder%") : WithoutTrailingSeparators(temp);
     set("%TempFolder%", tempFolder);
     set("%TempLaunchFolder%", tempFolder);
 

@@ -4,6 +4,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/VRKLanguageFile.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,10 +52,7 @@ CVRKLanguageMap* CVRKLanguageMapManager::FindLanguage(int primary,
 }
 
 void CVRKLanguageMapManager::LinkMessageFiles(const std::string& folderIn) {
-    std::string folder = folderIn;
-    while (!folder.empty() && IsPathSeparator(folder.back()))
-        folder.pop_back();
-    folder += '/';
+    const std::string folder = WithoutTrailingSeparators(folderIn);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         return;

@@ -1,5 +1,7 @@
 #include "model/base/VRKMessageID.h"
 
+#include "platform/TextCase.h"
+
 VRK_IMPLEMENT_SERIAL(CVRKMessageID, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 void CVRKMessageID::Serialize(CArchive& ar) {
@@ -13,22 +15,19 @@ void CVRKMessageID::Serialize(CArchive& ar) {
 
 namespace {
 
-bool IsNameStartByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-}
+bool IsNameStartByte(char c) { return IsLatin1Letter(c) || c == '_' || c == ':'; }
 
-bool IsNameByte(unsigned char c) {
-    return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 0xB7;
+bool IsNameByte(char c) {
+    return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || static_cast<unsigned char>(c) == 0xB7;
 }
 
 } // namespace
 
 bool IsValidMessageID(const std::string& id) {
-    if (id.empty() || !IsNameStartByte(static_cast<unsigned char>(id[0])))
+    if (id.empty() || !IsNameStartByte(id[0]))
         return false;
     for (char c : id)
-        if (!IsNameByte(static_cast<unsigned char>(c)))
+        if (!IsNameByte(c))
             return false;
     return true;
 }

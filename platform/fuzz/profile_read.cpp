@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the profile functions as an INI file: every section and key is
 // listed and read, then a write must read back and keep the other sections.
 #include "platform/PrivateProfile.h"
+#include "platform/TextCase.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -57,10 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     // Every other section reads as it did before the write.
     for (size_t i = 0; i < sections.size(); ++i) {
-        std::string folded = sections[i];
-        for (char& c : folded)
-            c = char(toupper(static_cast<unsigned char>(c)));
-        if (folded != "FUZZ SECTION" && vrk::GetPrivateProfileSectionLines(sections[i], file) != before[i])
+        if (AsciiUpperCase(sections[i]) != "FUZZ SECTION" && vrk::GetPrivateProfileSectionLines(sections[i], file) != before[i])
             abort();
     }
     return 0;
