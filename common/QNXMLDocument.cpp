@@ -1,5 +1,6 @@
 #include "common/QNXMLDocument.h"
 #include "common/XMLOpenNameIndex.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <array>
@@ -70,10 +71,6 @@ bool PlainText(std::string_view text) {
     return true;
 }
 
-unsigned char Lower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
 std::string Format(const char* format, std::string_view a, uint32_t n) {
     std::string s(a);
     char buf[64];
@@ -99,8 +96,8 @@ bool NameEquals(std::string_view recorded, std::string_view given, bool ignoreCa
     if (given.size() < recorded.size())
         return false;
     for (size_t i = 0; i < recorded.size(); ++i) {
-        unsigned char a = uint8_t(recorded[i]), b = uint8_t(given[i]);
-        if (a != b && !(ignoreCase && Lower(a) == Lower(b)))
+        const char a = recorded[i], b = given[i];
+        if (a != b && !(ignoreCase && AsciiLower(a) == AsciiLower(b)))
             return false;
     }
     if (given.size() == recorded.size())

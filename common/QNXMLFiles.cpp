@@ -2,6 +2,7 @@
 // from the 8-bit text, the declared encoding, and Base64 for element texts.
 #include "common/QNXMLDocument.h"
 #include "platform/AtomicWrite.h"
+#include "platform/TextCase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,17 +41,7 @@ bool ConvertsFromUTF8(std::string_view text) {
     std::string enc = GetDeclaredXMLEncoding(text);
     if (enc.empty())
         return true;
-    if (enc.size() < 5)
-        return false;
-    static const char kUtf8[] = "utf-8";
-    for (int i = 0; i < 5; ++i) {
-        char c = enc[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-        if (c != kUtf8[i])
-            return false;
-    }
-    return true;
+    return AsciiStartsWithNoCase(enc, "utf-8");
 }
 
 // Number of bytes of 0x80 and above, eight at a time.

@@ -1,12 +1,6 @@
 #include "common/XMLOpenNameIndex.h"
 
-namespace {
-
-unsigned char Lower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-} // namespace
+#include "platform/TextCase.h"
 
 // An end tag closes an element when its name is the element's name, or the part of it before
 // one of " =/[]".
@@ -19,11 +13,7 @@ void CXMLOpenNameIndex::ForEachClosingName(std::string_view name, Visit visit) c
 }
 
 std::string CXMLOpenNameIndex::Key(std::string_view name) const {
-    std::string key(name);
-    if (m_ignoreCase)
-        for (char& c : key)
-            c = char(Lower(uint8_t(c)));
-    return key;
+    return m_ignoreCase ? AsciiLowerCase(std::string(name)) : std::string(name);
 }
 
 void CXMLOpenNameIndex::Add(std::string_view name, uint32_t pos) {
