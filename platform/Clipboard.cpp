@@ -1,20 +1,20 @@
 #include "platform/Clipboard.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace {
 
-CClipboard* g_current = nullptr;
+CServiceSlot<CClipboard*> g_clipboard;
 
 } // namespace
 
 CClipboard& CClipboard::Current() {
     static CMemoryClipboard fallback;
-    return g_current ? *g_current : fallback;
+    return g_clipboard.Get() ? *g_clipboard.Get() : fallback;
 }
 
 CClipboard* CClipboard::Install(CClipboard* clipboard) {
-    CClipboard* previous = g_current;
-    g_current = clipboard;
-    return previous;
+    return g_clipboard.Install(clipboard);
 }
 
 std::string CMemoryClipboard::GetText() {

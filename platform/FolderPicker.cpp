@@ -1,18 +1,15 @@
 #include "platform/FolderPicker.h"
 
 #include "platform/Prompt.h"
+#include "platform/ServiceSlot.h"
 
 namespace {
-CFolderPicker* g_picker = nullptr;
+CServiceSlot<CFolderPicker*> g_picker;
 }
 
-CFolderPicker* CFolderPicker::Current() { return g_picker; }
+CFolderPicker* CFolderPicker::Current() { return g_picker.Get(); }
 
-CFolderPicker* CFolderPicker::Install(CFolderPicker* picker) {
-    CFolderPicker* previous = g_picker;
-    g_picker = picker;
-    return previous;
-}
+CFolderPicker* CFolderPicker::Install(CFolderPicker* picker) { return g_picker.Install(picker); }
 
 int CScriptedFolderPicker::Pick(const std::string& title, const std::string& initialFolder, unsigned flags,
                                 std::string& folder) {

@@ -1,17 +1,17 @@
 #include "platform/HelpViewer.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace {
 
-CHelpViewer* g_current = nullptr;
+CServiceSlot<CHelpViewer*> g_viewer;
 
 } // namespace
 
 CHelpViewer* CHelpViewer::Current() {
-    return g_current;
+    return g_viewer.Get();
 }
 
 CHelpViewer* CHelpViewer::Install(CHelpViewer* viewer) {
-    CHelpViewer* previous = g_current;
-    g_current = viewer;
-    return previous;
+    return g_viewer.Install(viewer);
 }

@@ -1,5 +1,7 @@
 #include "platform/MessagePump.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace {
 
 class CNoWindowPump : public CMessagePump {
@@ -7,17 +9,15 @@ public:
     bool PumpWaiting() override { return true; }
 };
 
-CMessagePump* g_current = nullptr;
+CServiceSlot<CMessagePump*> g_pump;
 
 } // namespace
 
 CMessagePump& CMessagePump::Current() {
     static CNoWindowPump fallback;
-    return g_current ? *g_current : fallback;
+    return g_pump.Get() ? *g_pump.Get() : fallback;
 }
 
 CMessagePump* CMessagePump::Install(CMessagePump* pump) {
-    CMessagePump* previous = g_current;
-    g_current = pump;
-    return previous;
+    return g_pump.Install(pump);
 }

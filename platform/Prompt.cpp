@@ -1,11 +1,13 @@
 #include "platform/Prompt.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <iostream>
 #include <stdexcept>
 
 namespace {
 
-CPrompt* g_current = nullptr;
+CServiceSlot<CPrompt*> g_prompt;
 
 CUnattendedPrompt& DefaultPrompt() {
     static CUnattendedPrompt prompt;
@@ -38,13 +40,11 @@ int PromptDefaultAnswer(unsigned type) {
 }
 
 CPrompt& CPrompt::Current() {
-    return g_current ? *g_current : DefaultPrompt();
+    return g_prompt.Get() ? *g_prompt.Get() : DefaultPrompt();
 }
 
 CPrompt* CPrompt::Install(CPrompt* prompt) {
-    CPrompt* previous = g_current;
-    g_current = prompt;
-    return previous;
+    return g_prompt.Install(prompt);
 }
 
 int ShowMessage(const std::string& text, const std::string& caption, unsigned type) {

@@ -1,24 +1,26 @@
 #include "screens/ScreenProject.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace {
-CScreenProject* g_project = nullptr;
+CServiceSlot<CScreenProject*> g_project;
 }
 
-CScreenProject* CScreenProject::Current() { return g_project; }
+CScreenProject* CScreenProject::Current() { return g_project.Get(); }
 
-CScreenProject* CScreenProject::Install(CScreenProject* project) {
-    CScreenProject* previous = g_project;
-    g_project = project;
-    return previous;
-}
+CScreenProject* CScreenProject::Install(CScreenProject* project) { return g_project.Install(project); }
 
 std::string ExpandProjectVariables(const std::string& text) {
-    return g_project ? g_project->ExpandVariables(text) : text;
+    CScreenProject* project = CScreenProject::Current();
+    return project ? project->ExpandVariables(text) : text;
 }
 
-int IsPerUserShortcutProject() { return g_project && !g_project->IsAllUsersShortcuts() ? 1 : 0; }
+int IsPerUserShortcutProject() {
+    CScreenProject* project = CScreenProject::Current();
+    return project && !project->IsAllUsersShortcuts() ? 1 : 0;
+}
 
 void SetProjectSessionVariable(const std::string& name, const std::string& value) {
-    if (g_project)
-        g_project->SetSessionVariable(name, value, 10);
+    if (CScreenProject* project = CScreenProject::Current())
+        project->SetSessionVariable(name, value, 10);
 }

@@ -1,6 +1,6 @@
 #include "actions/ActionTemplateManager.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

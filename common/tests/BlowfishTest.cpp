@@ -1,6 +1,7 @@
 #include "common/Blowfish.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,7 @@ protected:
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read(const std::string& name) const { return ReadFileText(Path(name)); }
     // Cipher text of whole blocks, without padding, under kKey.
     std::string Encipher(std::string plain) const {
         CBlowfish bf;

@@ -1,5 +1,5 @@
 #include "common/ClipboardText.h"
-#include "platform/Clipboard.h"
+#include "testsupport/InstalledService.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,7 @@ namespace {
 // Every test works on a clipboard of its own.
 class ClipboardText : public testing::Test {
 protected:
-    void SetUp() override { m_previous = CClipboard::Install(&m_clipboard); }
-    void TearDown() override { CClipboard::Install(m_previous); }
-    CMemoryClipboard m_clipboard;
-    CClipboard* m_previous = nullptr;
+    CTestClipboard m_clipboard;
 };
 
 } // namespace

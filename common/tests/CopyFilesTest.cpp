@@ -1,24 +1,16 @@
 #include "common/QNCopyFiles.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Records the commentary.
 class CRecordingCopy : public CQNCopyFiles {
@@ -109,7 +101,7 @@ TEST_F(CopyFiles, WildcardIntoFolderRebuildsSubfoldersOnlyWhenRecursing) {
     deep.m_bRecurse = true;
     EXPECT_EQ(deep.CopyFiles(), 0);
     EXPECT_EQ(Listing(B()), (std::vector<std::string>{".hidden.txt", "a.txt", "b.log", "x", "x/y.txt"}));
-    EXPECT_EQ(ReadAll(B("x/y.txt")), "yankee");
+    EXPECT_EQ(ReadFileText(B("x/y.txt")), "yankee");
 }
 
 TEST_F(CopyFiles, SingleFileGoesToTheNamedFileEvenWhenTheNameIsNotThereYet) {
@@ -117,7 +109,7 @@ TEST_F(CopyFiles, SingleFileGoesToTheNamedFileEvenWhenTheNameIsNotThereYet) {
     copy.m_strSource = A("a.txt");
     copy.m_strDestination = B("g.txt");
     EXPECT_EQ(copy.CopyFiles(), 0);
-    EXPECT_EQ(ReadAll(B("g.txt")), "alpha");
+    EXPECT_EQ(ReadFileText(B("g.txt")), "alpha");
     EXPECT_TRUE(Said(copy.texts, "Copying \"" + A("a.txt") + "\""));
     EXPECT_TRUE(Said(copy.texts, "Copy successful"));
     // A folder name that does not exist (no final separator) is a file name too; backslashes
@@ -127,7 +119,7 @@ TEST_F(CopyFiles, SingleFileGoesToTheNamedFileEvenWhenTheNameIsNotThereYet) {
     again.m_strDestination = B("newname");
     EXPECT_EQ(again.CopyFiles(), 0);
     EXPECT_TRUE(fs::is_regular_file(B("newname")));
-    EXPECT_EQ(ReadAll(B("newname")), "yankee");
+    EXPECT_EQ(ReadFileText(B("newname")), "yankee");
 }
 
 TEST_F(CopyFiles, ExistingDestinationIsKeptUnlessOverwriteAndOnlyCopiedFilesAreStamped) {
@@ -141,7 +133,7 @@ TEST_F(CopyFiles, ExistingDestinationIsKeptUnlessOverwriteAndOnlyCopiedFilesAreS
     keep.m_strDestination = B();
     keep.m_bStampCurrentTime = true;
     EXPECT_EQ(keep.CopyFiles(), 0);
-    EXPECT_EQ(ReadAll(B("a.txt")), "old");
+    EXPECT_EQ(ReadFileText(B("a.txt")), "old");
     CFindData kept, copied;
     ASSERT_TRUE(GetFindData(B("a.txt"), kept));
     ASSERT_TRUE(GetFindData(B("b.log"), copied));
@@ -154,7 +146,7 @@ TEST_F(CopyFiles, ExistingDestinationIsKeptUnlessOverwriteAndOnlyCopiedFilesAreS
     replace.m_bOverwrite = true;
     fs::permissions(B("a.txt"), fs::perms::owner_read);
     EXPECT_EQ(replace.CopyFiles(), 0);
-    EXPECT_EQ(ReadAll(B("a.txt")), "alpha");
+    EXPECT_EQ(ReadFileText(B("a.txt")), "alpha");
 }
 
 TEST_F(CopyFiles, CopyToAFileNameKeepsTheSourceTimes) {
@@ -186,7 +178,7 @@ TEST_F(CopyFiles, CancelledCopyLeavesTheOldDestinationAndNoPartialFile) {
             cancel = 1;
     };
     EXPECT_EQ(copy.CopyFiles(), 5);
-    EXPECT_EQ(ReadAll(B("big.bin")), "the old one");
+    EXPECT_EQ(ReadFileText(B("big.bin")), "the old one");
     EXPECT_EQ(Listing(B()), std::vector<std::string>{"big.bin"}) << "no temporary file is left";
     EXPECT_EQ(copy.GetFailedPaths(), A("big.bin"));
     ASSERT_GE(positions.size(), 3u);
@@ -222,7 +214,7 @@ TEST_F(CopyFiles, MoveRemovesEmptiedSubfoldersButNeverTheSourceFolder) {
     move.m_bRecurse = true;
     move.m_bMove = true;
     EXPECT_EQ(move.CopyFiles(), 0);
-    EXPECT_EQ(ReadAll(B("x/y.txt")), "yankee");
+    EXPECT_EQ(ReadFileText(B("x/y.txt")), "yankee");
     EXPECT_FALSE(fs::exists(A("x")));
     EXPECT_TRUE(fs::is_directory(m_temp / "A"));
 }
@@ -234,7 +226,7 @@ TEST_F(CopyFiles, MovingAFileOntoItselfKeepsIt) {
     move.m_bMove = true;
     move.m_bOverwrite = true;
     EXPECT_EQ(move.CopyFiles(), 0);
-    EXPECT_EQ(ReadAll(A("a.txt")), "alpha");
+    EXPECT_EQ(ReadFileText(A("a.txt")), "alpha");
 }
 
 TEST_F(CopyFiles, HiddenFilesAndExclusionsAreLeftOut) {

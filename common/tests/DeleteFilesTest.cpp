@@ -1,6 +1,6 @@
 #include "common/QNDeleteFiles.h"
 #include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -151,13 +151,12 @@ TEST_F(DeleteFiles, CancelStopsBeforeTheNextFile) {
 }
 
 TEST_F(DeleteFiles, RecycleBinMovesTheFileToTheUsersTrash) {
-    SetPlatformRoots(CPlatformRoots::Under(m_temp / "roots"));
+    CTestRoots roots;
     CQNDeleteFiles del;
     del.m_strSource = T("sub/4.txt");
     del.m_bUseRecycleBin = true;
     EXPECT_EQ(del.DeleteFiles(false), 0);
     const std::string trash = GetPlatformRoots().dataHome + "/Trash";
-    ResetPlatformRoots();
     EXPECT_FALSE(fs::exists(T("sub/4.txt")));
     EXPECT_TRUE(fs::exists(trash + "/files/4.txt"));
     EXPECT_TRUE(fs::exists(trash + "/info/4.txt.trashinfo"));

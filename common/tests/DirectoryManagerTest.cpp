@@ -1,7 +1,7 @@
 #include "common/DirectoryManager.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,18 +12,8 @@ namespace {
 
 class DirectoryManager : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-        vrk::CRegistryStore::SetInstanceFile(m_temp / "registry.dat");
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        CDirectoryManager::SetProjectPathSource(nullptr);
-        ResetPlatformRoots();
-        vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
-    }
-    CTempFolder m_temp;
+    void TearDown() override { CDirectoryManager::SetProjectPathSource(nullptr); }
+    CTestRoots m_temp;
 };
 
 TEST_F(DirectoryManager, EveryFolderIdGivesItsPath) {

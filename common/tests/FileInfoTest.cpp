@@ -1,6 +1,6 @@
 #include "common/FileInfo.h"
 #include "common/FileInfoArray.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <ctime>
 #include <fcntl.h>

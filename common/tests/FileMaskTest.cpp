@@ -1,6 +1,6 @@
 #include "common/FileInfoArray.h"
 #include "common/FileMask.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,13 @@
 #include "common/FontFileSource.h"
 #include "common/QNTTFManager.h"
-#include "common/tests/ImagePatterns.h"
-#include "platform/Prompt.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-
-using imagetest::TempFolder;
 
 namespace {
 
@@ -23,12 +21,6 @@ CQNTTFInfo Request(const std::string& face, int weight = 400, uint8_t italic = 0
     return r;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
-
 // The file the platform uses for a face (the fonts-dejavu-core package provides DejaVu).
 std::string FontFile(const std::string& face, int weight = 400) {
     FontFileMatch match;
@@ -37,8 +29,7 @@ std::string FontFile(const std::string& face, int weight = 400) {
 }
 
 TEST(FontInclusion, EachFaceOnceWithItsOwnFile) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     CQNTTFManager fonts;
     ASSERT_TRUE(fonts.AddFont(Request("DejaVu Sans")));
     EXPECT_FALSE(fonts.AddFont(Request("DejaVu Sans"))) << "the same request is kept once";
@@ -47,8 +38,8 @@ TEST(FontInclusion, EachFaceOnceWithItsOwnFile) {
     ASSERT_TRUE(fonts.AddFont(Request("dejavu sans")))
         << "face names compare with their letter case";
     ASSERT_EQ(fonts.m_fonts.GetCount(), 4u);
-    EXPECT_EQ(fonts.m_fonts[0]->m_fontData, ReadFile(FontFile("DejaVu Sans")));
-    EXPECT_EQ(fonts.m_fonts[1]->m_fontData, ReadFile(FontFile("DejaVu Sans", 700)));
+    EXPECT_EQ(fonts.m_fonts[0]->m_fontData, ReadFileBytes(FontFile("DejaVu Sans")));
+    EXPECT_EQ(fonts.m_fonts[1]->m_fontData, ReadFileBytes(FontFile("DejaVu Sans", 700)));
     EXPECT_NE(fonts.m_fonts[0]->m_fontData, fonts.m_fonts[1]->m_fontData);
     EXPECT_EQ(fonts.m_fonts[1]->m_weight, 700);
     EXPECT_EQ(fonts.m_fonts[2]->m_characterSet, 204);
@@ -74,8 +65,8 @@ TEST(FontInclusion, ExcludedAndMissingFaces) {
 }
 
 // A copy of DejaVu Sans with other embedding permissions, alone in a folder.
-std::string PatchedFont(const TempFolder& temp, uint16_t fsType) {
-    std::vector<uint8_t> bytes = ReadFile(FontFile("DejaVu Sans"));
+std::string PatchedFont(const CTempFolder& temp, uint16_t fsType) {
+    std::vector<uint8_t> bytes = ReadFileBytes(FontFile("DejaVu Sans"));
     const uint16_t tables = uint16_t(bytes[4] << 8 | bytes[5]);
     for (size_t i = 0; i < tables; ++i) {
         const uint8_t* r = &bytes[12 + i * 16];
@@ -94,7 +85,7 @@ std::string PatchedFont(const TempFolder& temp, uint16_t fsType) {
 }
 
 TEST(FontInclusion, EmbeddingPermissions) {
-    TempFolder temp;
+    CTempFolder temp;
     const struct {
         uint16_t fsType;
         bool added;
@@ -108,8 +99,7 @@ TEST(FontInclusion, EmbeddingPermissions) {
         {0x0302, false, "restricted, with the subsetting and bitmap bits"},
     };
     for (const auto& row : rows) {
-        CScriptedPrompt prompt;
-        CPromptScope scope(prompt);
+        CTestPrompt prompt;
         CQNTTFManager fonts;
         fonts.SetFontSource(std::make_shared<CFontFileSource>(PatchedFont(temp, row.fsType)));
         EXPECT_EQ(fonts.AddFont(Request("DejaVu Sans")), row.added) << row.why;
@@ -128,7 +118,7 @@ TEST(FontInclusion, EmbeddingPermissions) {
 }
 
 TEST(FontInclusion, EmbeddingTypeOfDamagedFiles) {
-    std::vector<uint8_t> font = ReadFile(FontFile("DejaVu Sans"));
+    std::vector<uint8_t> font = ReadFileBytes(FontFile("DejaVu Sans"));
     uint16_t fsType = 0xFFFF;
     ASSERT_TRUE(ReadFontEmbeddingType(font, 0, fsType));
     EXPECT_EQ(fsType, 0);

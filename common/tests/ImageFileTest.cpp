@@ -1,6 +1,8 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "common/tests/ImagePatterns.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -90,7 +92,7 @@ const FixtureCase kFixtures[] = {
 };
 
 TEST(ImageFile, FixturesAreDetectedLoadedAndSavedBackUnchanged) {
-    TempFolder temp;
+    CTempFolder temp;
     for (const FixtureCase& c : kFixtures) {
         const std::string path = Fixture(c.file);
         uint32_t w = 0, h = 0;
@@ -138,7 +140,7 @@ TEST(ImageFile, PalettesOfIndexedReads) {
 }
 
 TEST(ImageFile, TypeComesFromContentBeforeExtension) {
-    TempFolder temp;
+    CTempFolder temp;
     fs::copy_file(Fixture("good-rgb.png"), temp / "photo.JPG");
     EXPECT_EQ(GetImageFileType(temp / "photo.JPG"), IS_TYPE_PNG);
     CISImageEx img;
@@ -194,7 +196,7 @@ TEST(ImageFile, FormatsWithoutReaderAreRecognisedButUnsupported) {
               imagekit::IS_ERR_UNSUPPORTED);
     EXPECT_FALSE(img.IsLoaded());
 
-    TempFolder temp;
+    CTempFolder temp;
     ASSERT_EQ(img.Create(4, 4, 24), 0);
     for (int type : {IS_TYPE_PSD, IS_TYPE_PSD_8, IS_TYPE_WMF, IS_TYPE_EMF, IS_TYPE_PCD}) {
         const std::string path = temp / ("out" + std::to_string(type));
@@ -204,7 +206,7 @@ TEST(ImageFile, FormatsWithoutReaderAreRecognisedButUnsupported) {
 }
 
 TEST(ImageFile, LoadFailuresLeaveTheImageEmpty) {
-    TempFolder temp;
+    CTempFolder temp;
     CISImageEx img;
     ASSERT_EQ(img.Create(2, 2, 24), 0);
     EXPECT_EQ(img.LoadFile("", true, IS_TYPE_NONE, 0), 2);
@@ -218,9 +220,7 @@ TEST(ImageFile, LoadFailuresLeaveTheImageEmpty) {
 
     // Every fixture cut short fails cleanly or reads (a reader may stop early), never crashes.
     for (const FixtureCase& c : kFixtures) {
-        std::ifstream in(Fixture(c.file), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = ReadFileBytes(Fixture(c.file));
         for (size_t n = 0; n < bytes.size(); n += 3) {
             CISImageEx cut;
             const int rc = cut.LoadFromMemory(bytes.data(), n, true, c.type, 0);
@@ -238,9 +238,7 @@ TEST(ImageFile, PngAlphaIsDroppedUnlessKept) {
 }
 
 TEST(ImageFile, LoadFromMemory) {
-    std::ifstream in(Fixture("good-palette.png"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadFileBytes(Fixture("good-palette.png"));
     CISImageEx img;
     ASSERT_EQ(img.LoadFromMemory(bytes.data(), bytes.size(), true, IS_TYPE_NONE, 0), 0);
     EXPECT_EQ(img.m_fileName, "memory");
@@ -271,7 +269,7 @@ void MakeRgb(CISImageEx& img, uint32_t w, uint32_t h) {
 }
 
 TEST(ImageFile, JpegGreyAndColour) {
-    TempFolder temp;
+    CTempFolder temp;
     CISImageEx img;
     MakeRgb(img, 16, 16);
     ASSERT_EQ(img.SaveFile(temp / "grey.jpg", IS_TYPE_JPG_GREY), 0);
@@ -301,7 +299,7 @@ TEST(ImageFile, JpegGreyAndColour) {
 }
 
 TEST(ImageFile, SavingLeavesTheImageAlone) {
-    TempFolder temp;
+    CTempFolder temp;
     CISImageEx img;
     ASSERT_EQ(img.LoadFile(Fixture("good-8.bmp"), true, IS_TYPE_NONE, 0), 0);
     ASSERT_EQ(img.SaveFile(temp / "out.jpg", IS_TYPE_JPG), 0);
@@ -323,7 +321,7 @@ TEST(ImageFile, SavingLeavesTheImageAlone) {
 }
 
 TEST(ImageFile, SaveRefusals) {
-    TempFolder temp;
+    CTempFolder temp;
     CISImageEx empty;
     EXPECT_EQ(empty.SaveFile(temp / "a.png", IS_TYPE_NONE), 5);
     CISImageEx img;
@@ -332,16 +330,14 @@ TEST(ImageFile, SaveRefusals) {
     EXPECT_EQ(img.SaveFile("", IS_TYPE_PNG), 2);
     EXPECT_EQ(img.SaveFile(temp / "no/such/folder/a.png", IS_TYPE_NONE),
               imagekit::IS_ERR_FILE_OPEN);
-    EXPECT_TRUE(fs::is_empty(temp.path())) << "nothing is left behind";
+    EXPECT_TRUE(fs::is_empty(temp.Path())) << "nothing is left behind";
 
     // A failed write keeps the old file whole.
     { std::ofstream(temp / "keep.tif") << "old"; }
     img.m_tiffCompression = 12345; // no such compression
     EXPECT_NE(img.SaveFile(temp / "keep.tif", IS_TYPE_TIFF), 0);
-    std::ifstream in(temp / "keep.tif");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadFileText(temp / "keep.tif"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
 }
 
 imagekit::Header JpegHeader(const std::string& path) {
@@ -353,7 +349,7 @@ imagekit::Header JpegHeader(const std::string& path) {
 }
 
 TEST(ImageFile, ResolutionTravelsFromFileToFile) {
-    TempFolder temp;
+    CTempFolder temp;
     // 72 dots per inch in, 72 dots per inch out.
     CISImageEx img;
     MakeRgb(img, 8, 8);
@@ -405,7 +401,7 @@ TEST(ImageFile, ResolutionTravelsFromFileToFile) {
 }
 
 TEST(ImageFile, TiffPixelsAreMadeSquare) {
-    TempFolder temp;
+    CTempFolder temp;
     const struct {
         uint32_t width, height, bits;
         double xdpi, ydpi;
@@ -457,7 +453,7 @@ TEST(ImageFile, EveryWritableTypeReadsBackAsItsReadType) {
         {IS_TYPE_TGA_8, IS_TYPE_TGA_8, 8},   {IS_TYPE_WBMP, IS_TYPE_WBMP, 8},
         {IS_TYPE_GIF, IS_TYPE_GIF, 8},
     };
-    TempFolder temp;
+    CTempFolder temp;
     CISImageEx img;
     MakeRgb(img, 9, 7);
     for (const auto& row : rows) {
@@ -475,7 +471,7 @@ TEST(ImageFile, EveryWritableTypeReadsBackAsItsReadType) {
 
 TEST(ImageFile, TiffPagesAreReadByIndex) {
     // Two pages of one grey level each, written straight through libtiff.
-    TempFolder temp;
+    CTempFolder temp;
     const std::string path = temp / "pages.tif";
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr);

@@ -1,5 +1,7 @@
 #include "common/ListFunctions.h"
 
+#include "testsupport/InstalledService.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,8 +187,7 @@ TEST(ListFunctions, CopyBySerializingReplacesTheTargetWithCopies) {
 }
 
 TEST(ListFunctions, ClipboardTransferCopiesAndPastesAList) {
-    CMemoryClipboard clipboard;
-    CClipboard* previous = CClipboard::Install(&clipboard);
+    CTestClipboard clipboard;
     Fixture f({"a", "b"});
     CObjectList<ListFnItem> empty;
     EXPECT_FALSE(ClipboardTransferObject(0, &empty, "VRK_ITEMS")) << "an empty list is not copied";
@@ -204,5 +205,4 @@ TEST(ListFunctions, ClipboardTransferCopiesAndPastesAList) {
     clipboard.SetData("VRK_ITEMS", {5, 0, 0xFF}, true);
     EXPECT_FALSE(ClipboardTransferObject(1, &pasted, "VRK_ITEMS")) << "broken data is refused";
     EXPECT_EQ(pasted.GetCount(), 3u) << "and adds nothing";
-    CClipboard::Install(previous);
 }

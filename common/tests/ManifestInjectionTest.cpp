@@ -3,24 +3,19 @@
 #include "common/PEExecutable.h"
 
 #include "PEFixtures.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 const char kManifest[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -128,7 +123,7 @@ TEST_P(ManifestInjectionTest, SymbolTableAfterTheSectionsMovesWithThem) {
 }
 
 TEST_P(ManifestInjectionTest, FailuresLeaveTheExecutableAlone) {
-    const std::vector<uint8_t> before = ReadBytes(m_exe);
+    const std::vector<uint8_t> before = ReadFileBytes(m_exe);
     CManifestInjection injection;
     EXPECT_FALSE(injection.Inject(m_exe, m_dir + "/missing.manifest"));
     EXPECT_EQ(injection.GetLastError(), 0u);
@@ -138,7 +133,7 @@ TEST_P(ManifestInjectionTest, FailuresLeaveTheExecutableAlone) {
     std::ofstream(m_dir + "/text.exe") << std::string(200, 't');
     EXPECT_FALSE(injection.Inject(m_dir + "/text.exe", m_manifest));
     EXPECT_EQ(injection.GetLastError(), 193u) << "not a valid executable";
-    EXPECT_EQ(ReadBytes(m_exe), before);
+    EXPECT_EQ(ReadFileBytes(m_exe), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ManifestInjectionTest, ::testing::Values("i686", "x86_64"));

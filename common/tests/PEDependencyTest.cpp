@@ -2,28 +2,18 @@
 #include "common/PEExecutable.h"
 
 #include "PEFixtures.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-}
 
 // Fixtures of one architecture, built once for all tests of the suite.
 class PEDependencyTest : public ::testing::TestWithParam<std::string> {
@@ -110,10 +100,10 @@ TEST_P(PEDependencyTest, SearchFoldersStandForTheSystemFoldersAndNamesIgnoreCase
 TEST_P(PEDependencyTest, DamagedCopiesNeverReadOutsideTheFile) {
     // Every cut of the program, and copies with hostile offsets, either give an error or a
     // walk of what can be read. Run under the sanitizers, this shows no read goes outside.
-    std::vector<uint8_t> bytes = ReadBytes(m_fx.Path("app.exe"));
+    std::vector<uint8_t> bytes = ReadFileBytes(m_fx.Path("app.exe"));
     const std::string path = m_work + "/app.exe";
     for (size_t cut = 0; cut < bytes.size(); cut += cut < 1024 ? 7 : 97) {
-        WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+        WriteFileBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
         CPEDependencyList list(path);
         EXPECT_TRUE(list.GetError() == CPEDependencyList::kNotPE || list.GetError() == CPEDependencyList::kNoError)
             << cut;
@@ -134,7 +124,7 @@ TEST_P(PEDependencyTest, DamagedCopiesNeverReadOutsideTheFile) {
             std::vector<uint8_t> hostile = bytes;
             for (int i = 0; i < 4; ++i)
                 hostile[field + size_t(i)] = uint8_t(value >> (8 * i));
-            WriteBytes(path, hostile);
+            WriteFileBytes(path, hostile);
             CPEDependencyList list(path);
             EXPECT_EQ(list.GetError(), CPEDependencyList::kNoError);
         }
@@ -176,7 +166,7 @@ TEST_F(ExecutableTypeTest, ClassifiesHeadersAndReportsWalkErrors) {
         {"pe-no-optional.exe", header(64, std::string("PE\0\0", 4)), 0, 5, "PE", 2},
     };
     for (const Row& r : rows) {
-        WriteBytes(m_dir + "/" + r.name, r.bytes);
+        WriteFileBytes(m_dir + "/" + r.name, r.bytes);
         CExecutableFile file;
         EXPECT_EQ(file.Open(m_dir + "/" + r.name), r.error) << r.name;
         EXPECT_EQ(file.GetType(), r.type) << r.name;

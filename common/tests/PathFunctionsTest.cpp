@@ -1,8 +1,7 @@
-#include "common/DirectoryManager.h"
 #include "common/PathFunctions.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <chrono>
 #include <filesystem>
@@ -205,16 +204,7 @@ TEST(PathChecks, NamesAndShortForms) {
 
 class PathFolders : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-        vrk::CRegistryStore::SetInstanceFile(m_temp / "registry.dat");
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-        vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
-    }
-    CTempFolder m_temp;
+    CTestRoots m_temp;
 };
 
 TEST_F(PathFolders, ReadOnlyFilesFoundInAnyLetterCase) {

@@ -1,6 +1,6 @@
 #include "common/QNIniFile.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

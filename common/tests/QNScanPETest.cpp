@@ -1,8 +1,8 @@
 #include "common/QNScanPE.h"
 
 #include "PEFixtures.h"
-#include "platform/Prompt.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ protected:
     static inline PEFixtures s_fx;
     CQNScanPE m_scan;
     std::vector<std::string> m_result{"stale entry"};
-    CScriptedPrompt m_prompt;
-    CPromptScope m_scope{m_prompt};
+    CTestPrompt m_prompt;
 };
 
 TEST_F(QNScanPETest, NegativeListExcludesByFileNameWhateverTheCase) {

@@ -1,17 +1,11 @@
 #include "common/QNTextFile.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 CQNTextFile WithText(const std::string& text) {
     CQNTextFile file;
@@ -61,7 +55,7 @@ TEST(TextFile, LinesSplitOnlyAtCrLfAndBytesStayAsTheyAre) {
     EXPECT_EQ(file.GetLine(1), std::string("\xE9\0z", 3));
     EXPECT_EQ(file.GetLine(2), "");
     ASSERT_EQ(file.Save(), 0);
-    EXPECT_EQ(ReadBytes(temp / "mixed.txt"), bytes);
+    EXPECT_EQ(ReadFileText(temp / "mixed.txt"), bytes);
     ASSERT_EQ(file.Save(temp / "other.txt"), 0);
     EXPECT_EQ(file.GetPath(), temp / "mixed.txt");
 }

@@ -1,21 +1,16 @@
 // Loading and saving the XML document: byte-order marks, encodings, messages, Base64.
 #include "common/QNXMLDocument.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string Utf16le(const std::string& latin1) {
     std::string out = "\xFF\xFE";
@@ -60,7 +55,7 @@ TEST(XMLFiles, EncodingsRoundTripByteIdentical) {
         EXPECT_EQ(doc.GetDocFlags() & 5u, row.flags) << row.name;
         const std::string out = temp / "saved.xml";
         ASSERT_TRUE(doc.SaveFile(out)) << row.name << ": " << doc.GetError();
-        EXPECT_EQ(ReadBytes(out), row.bytes) << row.name;
+        EXPECT_EQ(ReadFileText(out), row.bytes) << row.name;
     }
 }
 
@@ -69,12 +64,12 @@ TEST(XMLFiles, SaveMessagesAndEditedText) {
     CQNXMLDocument doc(std::string("<r>\xE9</r>"));
     ASSERT_TRUE(doc.SaveFile(temp / "plain.xml"));
     EXPECT_EQ(doc.GetError(), "9 bytes");
-    EXPECT_EQ(ReadBytes(temp / "plain.xml"), "<r>\xC3\xA9</r>");
+    EXPECT_EQ(ReadFileText(temp / "plain.xml"), "<r>\xC3\xA9</r>");
 
     doc.SetDocFlags(CQNXMLDocument::MDF_UTF16LEFILE);
     ASSERT_TRUE(doc.SaveFile(temp / "wide.xml"));
     EXPECT_EQ(doc.GetError(), "8 bytes to UTF-16LE BOM + 8 wide chars");
-    EXPECT_EQ(ReadBytes(temp / "wide.xml"), Utf16le("<r>\xE9</r>"));
+    EXPECT_EQ(ReadFileText(temp / "wide.xml"), Utf16le("<r>\xE9</r>"));
 }
 
 TEST(XMLFiles, Utf8BomMessageCountsTheTextOnly) {
@@ -210,7 +205,7 @@ TEST(XMLFiles, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(doc.GetError(), "No such file or directory");
     const std::string path = temp.Write("old.xml", "<old/>");
     ASSERT_TRUE(doc.SaveFile(path));
-    EXPECT_EQ(ReadBytes(path), "<new/>");
+    EXPECT_EQ(ReadFileText(path), "<new/>");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                             std::filesystem::directory_iterator()),
               1); // no temporary file left beside it

@@ -1,7 +1,7 @@
 #include "common/RegistryDiskFunctions.h"
 
 #include "PEFixtures.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -68,7 +68,7 @@ TEST(VersionResource, BrokenBlocksFindNothing) {
 
 #include "common/QNExecute.h"
 #include "common/QNGetFileVersionInfo.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #include "files/VRKFilterManager.h"
 #include "model/SetupFileData.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "importers/ProjectImportManager.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

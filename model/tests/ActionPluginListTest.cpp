@@ -2,8 +2,7 @@
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "model/XMLRecordLists.h"
-#include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +10,7 @@ namespace {
 
 class ActionPluginList : public testing::Test {
 protected:
-    void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-    }
-    CTempFolder m_temp;
+    CTestRoots m_temp;
 };
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "model/base/VRKLanguageFile.h"
 #include "model/base/VRKLanguageMapManager.h"
 #include "model/VRKMessageDuplicator.h"
-#include "platform/Prompt.h"
-#include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -24,16 +24,6 @@ std::string LanguageXML(const std::string& name, int primary, const std::vector<
 std::string MessageFile(const std::string& language, const std::string& messages) {
     return "<VRK70Messages>" + language + "<Messages>" + messages + "</Messages></VRK70Messages>";
 }
-
-class CQuietPrompt {
-public:
-    CQuietPrompt() { m_previous = CPrompt::Install(&m_prompt); }
-    ~CQuietPrompt() { CPrompt::Install(m_previous); }
-    CScriptedPrompt m_prompt;
-
-private:
-    CPrompt* m_previous;
-};
 
 std::string SourceData(const std::string& relative) {
     return std::string(VRK_SOURCE_DIR) + "/data/" + relative;
@@ -128,7 +118,7 @@ TEST(LanguageMap, ShippedMapLinksEveryShippedMessageFileAndLookupFallsBack) {
                            "IDS_WINDOW_TITLE"})
         EXPECT_TRUE(englishIDs.count(id)) << id;
 
-    CQuietPrompt prompt;
+    CTestPrompt prompt;
     CStaticLanguageManager lookup;
     lookup.SetLanguageList(&tables);
     struct Row {
@@ -151,7 +141,7 @@ TEST(LanguageMap, ShippedMapLinksEveryShippedMessageFileAndLookupFallsBack) {
         ASSERT_NE(lookup.SelectLanguage(row.primary, row.wanted), nullptr);
         EXPECT_EQ(lookup.GetMessage(row.id), row.text) << row.primary;
     }
-    EXPECT_TRUE(prompt.m_prompt.Messages().empty());
+    EXPECT_TRUE(prompt.Messages().empty());
 }
 
 TEST(MessageIDs, OnlyElementNamesAreMessageIDs) {
@@ -205,7 +195,7 @@ TEST(MessageIDs, BadIDsAreRefusedWhereTheyEnterAndWhenWriting) {
 }
 
 TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
-    CQuietPrompt prompt;
+    CTestPrompt prompt;
     CVRKScreenBase screen;
     auto& tables = screen.GetLanguages();
     const char* suffix[] = {"en", "de"};
@@ -257,7 +247,7 @@ TEST(MessageDuplicator, MovesNumberedTextsInEveryLanguageFromTheSnapshot) {
     EXPECT_EQ(text(1, "IDS_CTRL_STATICTEXT_LABEL_01"), "IDS_CTRL_STATICTEXT_LABEL_03");
     EXPECT_EQ(screen.GetLanguageManager().GetSelectedLanguage(), tables[1])
         << "the selection comes back";
-    EXPECT_TRUE(prompt.m_prompt.Messages().empty());
+    EXPECT_TRUE(prompt.Messages().empty());
 
     // A count beyond the index lists reads no further than they go.
     duplicator.CopyScreenMessages(snapshot, &screen, 99, {1}, {1}, {"IDS_CTRL_BUTTON_%02d"});

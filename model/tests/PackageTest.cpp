@@ -2,7 +2,7 @@
 #include "model/base/SessionVariableManager.h"
 #include "model/base/VRKLanguageMapManager.h"
 #include "model/VRKPackage.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

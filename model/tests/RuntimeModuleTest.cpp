@@ -1,7 +1,7 @@
 #include "model/VRK7RuntimeModuleManager.h"
 
-#include "platform/Prompt.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,7 @@ TEST(RuntimeModules, MissingFolderIsReportedAndEmptiesTheList) {
     manager.LoadModules(temp / "Runtimes");
     ASSERT_EQ(manager.GetModules().GetCount(), 1u);
 
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     manager.LoadModules(temp / "Nowhere/");
     EXPECT_TRUE(manager.GetModules().IsEmpty());
     ASSERT_EQ(prompt.Messages().size(), 1u);

@@ -1,6 +1,6 @@
 #include "platform/FileFind.h"
 #include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

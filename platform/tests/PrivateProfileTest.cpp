@@ -1,6 +1,7 @@
 #include "platform/PrivateProfile.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ protected:
     }
 
     void WriteText(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
-    std::string ReadText() {
-        std::ifstream in(m_file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string ReadText() { return ReadFileText(m_file); }
     std::string Get(const char* section, const char* key, const char* def = "") {
         char buf[256];
         uint32_t n = GetPrivateProfileString(section, key, def, buf, sizeof buf, m_file);

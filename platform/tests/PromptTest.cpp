@@ -1,5 +1,8 @@
 #include "platform/Prompt.h"
 
+#include "platform/ServiceSlot.h"
+#include "testsupport/InstalledService.h"
+
 #include <gtest/gtest.h>
 
 TEST(Prompt, DefaultAnswerFollowsTheDefaultButton) {
@@ -23,17 +26,16 @@ TEST(Prompt, DefaultAnswerFollowsTheDefaultButton) {
 TEST(Prompt, UnattendedPromptAnswersAtOnceAndReportsTheMessage) {
     std::vector<std::string> lines;
     CUnattendedPrompt unattended([&](const std::string& line) { lines.push_back(line); });
-    CPromptScope scope(unattended);
+    CServiceScope<CPrompt> scope(&unattended);
     EXPECT_EQ(ShowMessage("Overwrite?", "Confirm", MB_YESNO | MB_DEFBUTTON2), IDNO);
     EXPECT_EQ(ShowMessage("Done"), IDOK);
     EXPECT_EQ(lines, (std::vector<std::string>{"Confirm: Overwrite?", "Done"}));
 }
 
 TEST(Prompt, ScriptedPromptAnswersInOrderAndRecordsEveryMessage) {
-    CScriptedPrompt scripted;
+    CTestPrompt scripted;
     scripted.QueueAnswer(IDNO);
     scripted.QueueAnswer(IDCANCEL);
-    CPromptScope scope(scripted);
     EXPECT_EQ(ShowMessage("first", "Confirm", MB_YESNOCANCEL), IDNO);
     EXPECT_EQ(ShowMessage("second", "Confirm", MB_YESNOCANCEL), IDCANCEL);
     EXPECT_EQ(ShowMessage("third", "Notice", MB_YESNO), IDYES) << "queue used up: default button";
@@ -43,21 +45,19 @@ TEST(Prompt, ScriptedPromptAnswersInOrderAndRecordsEveryMessage) {
 }
 
 TEST(Prompt, ScriptedAnswerThatTheBoxDoesNotOfferIsATestFault) {
-    CScriptedPrompt scripted;
+    CTestPrompt scripted;
     scripted.QueueAnswer(IDCANCEL);
-    CPromptScope scope(scripted);
     EXPECT_THROW(ShowMessage("Continue?", "Confirm", MB_YESNO), std::logic_error);
 }
 
 TEST(Prompt, ScopeRestoresThePreviousPrompt) {
-    CScriptedPrompt outer, inner;
-    CPromptScope outerScope(outer);
+    CTestPrompt outer;
     {
-        CPromptScope innerScope(inner);
+        CTestPrompt inner;
         ShowMessage("inner");
+        EXPECT_EQ(inner.Messages().size(), 1u);
     }
     ShowMessage("outer");
-    EXPECT_EQ(inner.Messages().size(), 1u);
     ASSERT_EQ(outer.Messages().size(), 1u);
     EXPECT_EQ(outer.Messages()[0].text, "outer");
 }

@@ -1,12 +1,12 @@
 #include "platform/RegistryStore.h"
 
-#include "platform/tests/TempFolder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace vrk;
@@ -84,8 +84,7 @@ TEST_F(RegistryStoreTest, DamagedStoreIsNeverWrittenOver) {
     CRegistryStore store(StoreFile());
     EXPECT_FALSE(store.KeyExists(RegRoot::CurrentUser, "A"));
     EXPECT_FALSE(store.SetValue(RegRoot::CurrentUser, "A", "n", {kRegSz, "v"}));
-    std::ifstream in(StoreFile(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    EXPECT_EQ(ReadFileText(StoreFile()), damaged);
 }
 
 TEST_F(RegistryStoreTest, InstanceFollowsTheConfiguredFile) {

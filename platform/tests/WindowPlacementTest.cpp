@@ -1,23 +1,16 @@
 #include "platform/AppProfile.h"
-#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TestRoots.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class AppProfileTest : public testing::Test {
 protected:
-    std::string FileText() {
-        std::ifstream in(m_dir / "AppData.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    CTestProfile m_folder;
-    const fs::path m_dir{m_folder.Path()};
+    std::string FileText() { return ReadFileText(GetAppProfileFile()); }
+    CTestRoots m_folder;
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "common/DirectoryManager.h"
-#include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/tests/TestScreenParts.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +85,6 @@ TEST(ScreenBase, ClearDeletesControlsEventsAndTables) {
 
 class ScreenConstants : public testing::Test {
 protected:
-    void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-    }
     void WriteConstants() {
         const std::string path = GetProgramFile(19);
         ASSERT_FALSE(path.empty());
@@ -106,7 +97,7 @@ protected:
                      "<Constant><Name>CTRL_CATEGORY_02</Name><Value>1101</Value></Constant>"
                      "</Constants>");
     }
-    CTempFolder m_temp;
+    CTestRoots m_temp;
 };
 
 TEST_F(ScreenConstants, BuiltInScreensFillTheListOnceFromTheConstantsFile) {

@@ -1,27 +1,18 @@
 #include "common/DirectoryManager.h"
 #include "model/base/SessionVariableManager.h"
-#include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/tests/TestScreenParts.h"
+#include "testsupport/LanguageMaps.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
-CVRKLanguageMap Language(const std::string& name, int primary, std::vector<uint8_t> secondary, int isDefault = 0) {
-    CVRKLanguageMap language;
-    language.m_strName = name;
-    language.m_nPrimary = primary;
-    language.m_secondary = std::move(secondary);
-    language.m_nDefault = isDefault;
-    return language;
-}
-
-CVRKLanguageMap English(int isDefault = 0) { return Language("English", 9, {1}, isDefault); }
-CVRKLanguageMap German(int isDefault = 0) { return Language("German", 7, {1}, isDefault); }
-CVRKLanguageMap French(int isDefault = 0) { return Language("French", 12, {1}, isDefault); }
+CVRKLanguageMap English(int isDefault = 0) { return LanguageMap("English", 9, {1}, isDefault); }
+CVRKLanguageMap German(int isDefault = 0) { return LanguageMap("German", 7, {1}, isDefault); }
+CVRKLanguageMap French(int isDefault = 0) { return LanguageMap("French", 12, {1}, isDefault); }
 
 // A message file of a screen template, in the form the template folders hold.
 std::string MessageFile(const CVRKLanguageMap& language, const std::string& header) {
@@ -61,14 +52,6 @@ void AddTable(CVRKScreenBase& screen, const CVRKLanguageMap& language,
 
 class ScreenLanguages : public testing::Test {
 protected:
-    void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-    }
     // Writes a file into a template folder: folder id 3 is the program's, 4 the shared one.
     void WriteTemplateFile(int folderId, const std::string& templateName, const std::string& file,
                            const std::string& text) {
@@ -77,7 +60,7 @@ protected:
         const std::string base = folder.substr(m_temp.Path().size() + 1);
         m_temp.Write(base + "/" + templateName + "/" + file, text);
     }
-    CTempFolder m_temp;
+    CTestRoots m_temp;
 };
 
 const std::vector<std::pair<std::string, std::string>> kBaseDefaults = {
@@ -167,7 +150,7 @@ TEST_F(ScreenLanguages, TemplateFileGivesTheTextsOfANewLanguage) {
     EXPECT_EQ(screen.GetLanguages()[1]->m_language.m_nDefault, 0);
 
     EXPECT_NE(screen.FindTemplateLanguageFile(French()).find("french.xml"), std::string::npos);
-    EXPECT_EQ(screen.FindTemplateLanguageFile(Language("Dutch", 19, {1})), "");
+    EXPECT_EQ(screen.FindTemplateLanguageFile(LanguageMap("Dutch", 19, {1})), "");
     screen.SetTemplateName("");
     EXPECT_EQ(screen.FindTemplateLanguageFile(German()), "") << "no template, no file";
 }

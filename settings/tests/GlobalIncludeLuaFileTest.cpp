@@ -1,13 +1,14 @@
 #include "settings/GlobalIncludeLuaFile.h"
-#include "platform/tests/TempFolder.h"
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "model/base/SessionVariableManager.h"
-#include "platform/ShellFolders.h"
+#include "testsupport/RecordDocument.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -106,9 +107,7 @@ TEST(GlobalIncludeLuaFile, ListArchiveReplacesTheEntries) {
 }
 
 TEST(GlobalIncludeLuaFile, ScriptsFolderHasNoFinalSeparator) {
-    CTempFolder temp;
-    SetPlatformRoots(CPlatformRoots::Under(temp.Path()));
-    CDirectoryManager::DeleteInstance();
+    CTestRoots roots;
     std::string program = GetProgramFolder(0);
     ASSERT_EQ(program.back(), '/') << "the program folder is kept with a final separator";
     program.pop_back();
@@ -118,20 +117,7 @@ TEST(GlobalIncludeLuaFile, ScriptsFolderHasNoFinalSeparator) {
     EXPECT_EQ(manager.GetScriptsFolder(), program + "/Includes/Scripts");
     std::filesystem::create_directories(program + "/Includes/Scripts");
     EXPECT_EQ(manager.GetScriptsFolder(), program + "/Includes/Scripts");
-
-    CDirectoryManager::DeleteInstance();
-    ResetPlatformRoots();
 }
-
-namespace {
-
-CQNXMLDocument RecordDoc(const std::string& inner = std::string()) {
-    CQNXMLDocument doc("<Rec>" + inner + "</Rec>");
-    doc.FindElement("Rec");
-    return doc;
-}
-
-} // namespace
 
 TEST(GlobalIncludeLuaFileXML, DefaultEntryIsWrittenInItsOrderAndReadBack) {
     CTempFolder temp;

@@ -1,7 +1,7 @@
 #include "platform/HelpViewer.h"
-#include "platform/Prompt.h"
-#include "platform/tests/TempFolder.h"
 #include "shell/VRKHelpTopicDisplayer.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,14 +24,6 @@ public:
 
 class HelpTopics : public testing::Test {
 protected:
-    void SetUp() override {
-        m_previousViewer = CHelpViewer::Install(&m_viewer);
-        m_previousPrompt = CPrompt::Install(&m_prompt);
-    }
-    void TearDown() override {
-        CHelpViewer::Install(m_previousViewer);
-        CPrompt::Install(m_previousPrompt);
-    }
     std::string Map(const std::string& xml, const std::string& name = "_help_map.xml") {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << xml;
@@ -41,11 +33,9 @@ protected:
 
     CTempFolder m_folder;
     const fs::path m_dir{m_folder.Path()};
-    RecordingViewer m_viewer;
-    CScriptedPrompt m_prompt;
+    CInstalled<CHelpViewer, RecordingViewer> m_viewer;
+    CTestPrompt m_prompt;
     CVRKHelpTopicDisplayer m_help;
-    CHelpViewer* m_previousViewer = nullptr;
-    CPrompt* m_previousPrompt = nullptr;
 };
 
 const char* const kGoodMap =
@@ -82,7 +72,7 @@ TEST_F(HelpTopics, ViewerFailureIsReportedButSyncStillRuns) {
     m_viewer.result = false;
     EXPECT_FALSE(m_help.ShowTopic("CALCULATE_FILE_CRC"));
     EXPECT_EQ(m_viewer.synced.size(), 1u);
-    CHelpViewer::Install(nullptr);
+    CServiceScope<CHelpViewer> noViewer(nullptr);
     EXPECT_FALSE(m_help.ShowTopic("CALCULATE_FILE_CRC")) << "no viewer installed";
 }
 
@@ -100,12 +90,12 @@ TEST_F(HelpTopics, BrokenMapsAreReportedOnceAndLeaveNoTopic) {
          "Invalid help topic ID file: " + (m_dir / "other.xml").string()},
     };
     for (const Row& row : rows) {
-        m_prompt = CScriptedPrompt();
+        CTestPrompt prompt;
         EXPECT_FALSE(Load(row.file)) << row.message;
-        ASSERT_EQ(m_prompt.Messages().size(), 1u) << row.message;
-        EXPECT_EQ(m_prompt.Messages()[0].text, row.message);
-        EXPECT_EQ(m_prompt.Messages()[0].caption, "Error");
-        EXPECT_EQ(m_prompt.Messages()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+        ASSERT_EQ(prompt.Messages().size(), 1u) << row.message;
+        EXPECT_EQ(prompt.Messages()[0].text, row.message);
+        EXPECT_EQ(prompt.Messages()[0].caption, "Error");
+        EXPECT_EQ(prompt.Messages()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
         EXPECT_TRUE(m_help.GetTopics().empty());
         EXPECT_EQ(m_help.GetDisplayFile(), "/doc/vrkhelp.chm") << "help file names are taken anyway";
     }

@@ -2,11 +2,10 @@
 #include "actions/PluginLoader.h"
 #include "actions/ui/AddActionPluginDlg.h"
 #include "common/DirectoryManager.h"
-#include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
-#include "platform/ShellFolders.h"
 #include "platform/qt/ModalDriver.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -21,9 +20,6 @@ namespace {
 class AddActionPluginDialog : public testing::Test {
 protected:
     void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-        SetAppProfileFile(m_temp / "AppData.ini");
         const std::string folder = GetProgramFolder(7) + "/Tools";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/zip.lmd") << "MZ";
@@ -35,12 +31,7 @@ protected:
                "</PluginTemplates>";
         m_plugins.ScanPluginFolder();
     }
-    void TearDown() override {
-        SetAppProfileFile("");
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-    }
-    CTempFolder m_temp;
+    CTestRoots m_temp;
     CActionPluginManager m_plugins;
 };
 
@@ -61,8 +52,7 @@ TEST_F(AddActionPluginDialog, ListsSortedNamesAndShowsTheSelectedAuthor) {
 }
 
 TEST_F(AddActionPluginDialog, OkNeedsASelectionAndReturnsTheChosenPlugin) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     std::string shownTopic;
     const HelpTopicHandler previous = SetHelpTopicHandler([&](const std::string& topic) {
         shownTopic = topic;

@@ -1,5 +1,7 @@
 #include "builder/config/BuildConfigManager.h"
-#include "platform/tests/TempFolder.h"
+#include "platform/ServiceSlot.h"
+#include "testsupport/CodeSigningFields.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +30,7 @@ void FillEveryField(CBuildConfig& c) {
     c.PostBuildProg = "post.exe";
     c.PostBuildCmdLine = "/c";
     c.PostBuildWait = 1;
-    c.CodeSigning.CodeSignSetups = 1;
-    c.CodeSigning.CodeSignLocation = "osslsigncode";
-    c.CodeSigning.CodeSignWithSHA256 = 0;
-    c.CodeSigning.CodeSignCertificateFileSHA256 = "cert256.pfx";
-    c.CodeSigning.CodeSignCertificatePasswordSHA256 = "env:PASS256";
-    c.CodeSigning.CodeSignTimeStampURLSHA256 = "http://ts256";
-    c.CodeSigning.CodeSignArgumentsSHA256 = "-a256";
-    c.CodeSigning.CodeSignWithSHA1 = 0;
-    c.CodeSigning.CodeSignTimeStampURLSHA1 = "http://ts1";
-    c.CodeSigning.CodeSignArgumentsSHA1 = "-a1";
-    c.CodeSigning.CodeSignSHA1CertificateToUse = 1;
-    c.CodeSigning.CodeSignCertificateFileSHA1 = "cert1.pfx";
-    c.CodeSigning.CodeSignCertificatePasswordSHA1 = "file:/keys/p1";
-    c.CodeSigning.CodeSignDescription = "My setup";
-    c.CodeSigning.CodeSignDescriptionURL = "http://example.test";
+    c.CodeSigning = CodeSigningWithEveryField();
     c.UseCustomIcon = 1;
     c.CustomIconFile = "icon.ico";
     c.StampResources = 1;
@@ -82,16 +70,18 @@ TEST(BuildConfig, DefaultsWithoutAndWithInstalledPreferences) {
     defaults.codeSigning.CodeSignSetups = 1;
     defaults.codeSigning.CodeSignCertificateFileSHA256 = "team.pfx";
     defaults.programVersion = "9.5.0.0";
-    const CBuildConfigDefaults previous = CBuildConfigDefaults::Install(defaults);
-    const CBuildConfig fromPreferences;
-    EXPECT_EQ(fromPreferences.OutputFolder, temp.Path());
-    EXPECT_EQ(fromPreferences.CodeSigning, defaults.codeSigning);
-    EXPECT_EQ(fromPreferences.ResourceFileVersion, "9.5.0.0");
+    {
+        CServiceScope<CBuildConfigDefaults> scope(defaults);
+        const CBuildConfig fromPreferences;
+        EXPECT_EQ(fromPreferences.OutputFolder, temp.Path());
+        EXPECT_EQ(fromPreferences.CodeSigning, defaults.codeSigning);
+        EXPECT_EQ(fromPreferences.ResourceFileVersion, "9.5.0.0");
 
-    defaults.outputFolder = temp / "missing";
-    CBuildConfigDefaults::Install(defaults);
-    EXPECT_EQ(CBuildConfig().OutputFolder, "C:\\Output") << "a folder that does not exist";
-    CBuildConfigDefaults::Install(previous);
+        defaults.outputFolder = temp / "missing";
+        CServiceScope<CBuildConfigDefaults> missingFolder(defaults);
+        EXPECT_EQ(CBuildConfig().OutputFolder, "C:\\Output") << "a folder that does not exist";
+    }
+    EXPECT_EQ(CBuildConfig().ResourceFileVersion, "1.0.0.0") << "the scope puts the plain defaults back";
 }
 
 TEST(BuildConfig, ConstantsAreFoundByTheirExactName) {

@@ -1,9 +1,10 @@
 #include "common/ui/CRCCalculateDialog.h"
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
-#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +26,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    CTestProfile m_folder;
+    CTestRoots m_folder;
     const fs::path m_dir{m_folder.Path()};
 };
 
@@ -63,8 +64,7 @@ TEST_F(CrcDialog, ShowsTheStandardCrcAsUnsignedDecimal) {
 }
 
 TEST_F(CrcDialog, MissingInitialFileOpensEmptyAndUnreadableFileIsReported) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     ScriptedBrowse dlg;
     dlg.m_strInitialPath = (m_dir / "missing.bin").string();
     dlg.EnsureInitialized();

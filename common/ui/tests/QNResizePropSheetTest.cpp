@@ -1,8 +1,8 @@
 #include "common/ui/QNResizePropSheet.h"
-#include "platform/tests/TestProfile.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtPlacement.h"
+#include "testsupport/TestRoots.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +16,7 @@ namespace {
 
 class ResizeSheet : public testing::Test {
 protected:
-    CTestProfile m_folder;
+    CTestRoots m_folder;
 };
 
 struct Sheet {

@@ -1,9 +1,8 @@
-#include "common/DirectoryManager.h"
 #include "model/base/BuiltInConstExpander.h"
 #include "model/base/DTSessionVarMgr.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -44,17 +43,7 @@ private:
 
 class DesignTimeValues : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_roots = CPlatformRoots::Under(m_t.Path());
-        SetPlatformRoots(m_roots);
-        CRegistryStore::SetInstanceFile(m_t / "registry.dat");
-        m_vars.m_defaultsFile = m_t / "defaults.xml";
-    }
-    void TearDown() override {
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-        CRegistryStore::SetInstanceFile(CRegistryStore::DefaultFile());
-    }
+    void SetUp() override { m_vars.m_defaultsFile = m_t / "defaults.xml"; }
     static void SetText(RegRoot root, const std::string& key, const std::string& name, const std::string& text) {
         ASSERT_TRUE(CRegistryStore::Instance().SetValue(root, key, name, vrk::RegValue{vrk::kRegSz, text}));
     }
@@ -65,8 +54,8 @@ protected:
         return list;
     }
 
-    CTempFolder m_t;
-    CPlatformRoots m_roots;
+    CTestRoots m_t;
+    const CPlatformRoots m_roots = GetPlatformRoots();
     CDTSessionVarMgr m_vars;
     CEnvironmentGuard m_program64{"ProgramW6432"};
     CEnvironmentGuard m_common64{"CommonProgramW6432"};

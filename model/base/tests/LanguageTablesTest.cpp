@@ -1,21 +1,13 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/StaticLanguageManager.h"
 #include "model/base/VRKLanguageFile.h"
-#include "platform/Prompt.h"
-#include "platform/tests/TempFolder.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/LanguageMaps.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-CVRKLanguageMap Language(const std::string& name, int primary, std::vector<uint8_t> secondary, int isDefault = 0) {
-    CVRKLanguageMap language;
-    language.m_strName = name;
-    language.m_nPrimary = primary;
-    language.m_secondary = std::move(secondary);
-    language.m_nDefault = isDefault;
-    return language;
-}
 
 CVRKLanguageFile* AddTable(CObjectList<CVRKLanguageFile>& tables, const CVRKLanguageMap& language) {
     auto* table = tables.AddTail(new CVRKLanguageFile);
@@ -30,20 +22,10 @@ std::string WriteLanguage(const CVRKLanguageMap& language) {
     return doc.GetDoc();
 }
 
-class CPromptGuard {
-public:
-    CPromptGuard() { m_previous = CPrompt::Install(&m_prompt); }
-    ~CPromptGuard() { CPrompt::Install(m_previous); }
-    CScriptedPrompt m_prompt;
-
-private:
-    CPrompt* m_previous;
-};
-
 } // namespace
 
 TEST(LanguageTables, LanguageWritesRtlAndMessageFileOnlyWhenSet) {
-    CVRKLanguageMap language = Language("English", 9, {1, 2});
+    CVRKLanguageMap language = LanguageMap("English", 9, {1, 2});
     EXPECT_EQ(WriteLanguage(language), "<L>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>0</Default>\r\n"
                                        "<Primary>9</Primary>\r\n<Secondary>\r\n<ID>1</ID>\r\n<ID>2</ID>\r\n"
                                        "</Secondary>\r\n</Language>\r\n</L>\r\n");
@@ -84,11 +66,11 @@ TEST(LanguageTables, SameLanguageNeedsEverySubLanguageOfTheFirst) {
         bool same;
     };
     const Row rows[] = {
-        {Language("", 9, {1, 2}), Language("", 9, {2, 1, 3}), true},
-        {Language("", 9, {1, 2}), Language("", 9, {1}), false},
-        {Language("", 9, {}), Language("", 9, {4}), true},
-        {Language("", 9, {4}), Language("", 9, {}), false},
-        {Language("", 9, {1}), Language("", 7, {1}), false},
+        {LanguageMap("", 9, {1, 2}), LanguageMap("", 9, {2, 1, 3}), true},
+        {LanguageMap("", 9, {1, 2}), LanguageMap("", 9, {1}), false},
+        {LanguageMap("", 9, {}), LanguageMap("", 9, {4}), true},
+        {LanguageMap("", 9, {4}), LanguageMap("", 9, {}), false},
+        {LanguageMap("", 9, {1}), LanguageMap("", 7, {1}), false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsSameLanguage(&row.a, &row.b), row.same);
@@ -97,7 +79,7 @@ TEST(LanguageTables, SameLanguageNeedsEverySubLanguageOfTheFirst) {
 
 TEST(LanguageTables, MessageTableXmlRoundTripAndFileLoad) {
     CVRKLanguageFile table;
-    table.m_language = Language("Deutsch", 7, {1}, 1);
+    table.m_language = LanguageMap("Deutsch", 7, {1}, 1);
     table.m_messages.AddTail(new CVRKMessageID("IDS_HEADER_TEXT", "Willkommen & so"));
     table.m_messages.AddTail(new CVRKMessageID("IDS_EMPTY", ""));
     CQNXMLDocument doc;
@@ -122,7 +104,7 @@ TEST(LanguageTables, MessageTableXmlRoundTripAndFileLoad) {
 
 TEST(LanguageTables, MessageTableArchiveRoundTrip) {
     CVRKLanguageFile table;
-    table.m_language = Language("English", 9, {1, 2}, 1);
+    table.m_language = LanguageMap("English", 9, {1, 2}, 1);
     table.m_language.m_nRTL = 1;
     table.m_messages.AddTail(new CVRKMessageID("A", "a"));
     std::vector<uint8_t> bytes;
@@ -146,9 +128,9 @@ TEST(LanguageTables, SelectLanguageFallsBackToTheDefaultTable) {
         int expected;  // index of the selected table; -1 for none
     };
     CObjectList<CVRKLanguageFile> tables;
-    AddTable(tables, Language("English US", 9, {1}));
-    AddTable(tables, Language("English UK", 9, {2}, 1));
-    AddTable(tables, Language("French", 12, {}));
+    AddTable(tables, LanguageMap("English US", 9, {1}));
+    AddTable(tables, LanguageMap("English UK", 9, {2}, 1));
+    AddTable(tables, LanguageMap("French", 12, {}));
     const Row rows[] = {
         {9, {2}, 1},
         {9, {}, 0},
@@ -164,21 +146,21 @@ TEST(LanguageTables, SelectLanguageFallsBackToTheDefaultTable) {
 }
 
 TEST(LanguageTables, SelectWithoutMatchOrDefaultReportsAndKeepsTheSelection) {
-    CPromptGuard prompt;
+    CTestPrompt prompt;
     CObjectList<CVRKLanguageFile> tables;
-    CVRKLanguageFile* english = AddTable(tables, Language("English", 9, {1}));
+    CVRKLanguageFile* english = AddTable(tables, LanguageMap("English", 9, {1}));
     CStaticLanguageManager languages;
     languages.SetLanguageList(&tables);
     languages.SelectLanguage(9, {1});
     EXPECT_EQ(languages.SelectLanguage(7, {}), nullptr);
     EXPECT_EQ(languages.GetSelectedLanguage(), english);
-    ASSERT_EQ(prompt.m_prompt.Messages().size(), 1u);
-    EXPECT_EQ(prompt.m_prompt.Messages()[0].text, "Error finding language.");
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Error finding language.");
 }
 
 TEST(LanguageTables, MessagesAreReadAndWrittenInTheSelectedTable) {
     CObjectList<CVRKLanguageFile> tables;
-    CVRKLanguageFile* table = AddTable(tables, Language("English", 9, {1}));
+    CVRKLanguageFile* table = AddTable(tables, LanguageMap("English", 9, {1}));
     table->m_messages.AddTail(new CVRKMessageID("A", "first"));
     table->m_messages.AddTail(new CVRKMessageID("A", "second"));
     CStaticLanguageManager languages;

@@ -1,5 +1,6 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
+#include "testsupport/InstalledService.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -120,8 +121,7 @@ TEST(PropertySheet, CancelAndEscapeChangeNothing) {
 TEST(PropertySheet, InvalidValueKeepsThePageAndTheSheetOpen) {
     Settings settings;
     TwoPageSheet t(settings, 1);
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     WhenModalShown([&](QWidget*) {
         t.options.countEdit->setText("many");
         t.sheet.GetTabControl()->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 #include "platform/MessagePump.h"
+#include "platform/ServiceSlot.h"
 #include "platform/SystemMetrics.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtClipboard.h"
@@ -72,6 +73,9 @@ TEST(QtClipboard, TextKeepsItsBytesAndNamedBlocksFollowTheEmptyFirstFlag) {
 }
 
 TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
+    // The services this test installs go again at its end.
+    CServiceScope<CClipboard> clipboard(nullptr);
+    CServiceScope<CMessagePump> pump(nullptr);
     CQtPrompt* prompt = InstallQtServices({false});
     EXPECT_EQ(prompt, nullptr) << "an unattended run keeps its non-blocking prompt";
     EXPECT_TRUE(CMessagePump::Current().PumpWaiting());
@@ -80,7 +84,5 @@ TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
     EXPECT_EQ(GetSystemMetrics().GetLogPixelsY(),
               int(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInchY())));
     EXPECT_EQ(GetSystemMetrics().GetScreenSize().cx, QGuiApplication::primaryScreen()->geometry().width());
-    CClipboard::Install(nullptr);
-    CMessagePump::Install(nullptr);
     SetSystemMetrics(nullptr);
 }

@@ -1,8 +1,8 @@
 #include "settings/ui/PreferencesQuestions.h"
 
 #include "common/ui/QNConfirmQuestionDlg.h"
-#include "platform/Prompt.h"
 #include "platform/qt/ModalDriver.h"
+#include "testsupport/InstalledService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,8 +31,7 @@ TEST(PreferencesQuestions, DestinationUpdateFollowsTheStoredAnswerOrAsks) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        CScriptedPrompt prompt;
-        CPromptScope scope(prompt);
+        CTestPrompt prompt;
         CPreferences preferences;
         preferences.FileDestinationOption = row.option;
         std::string title, message;

@@ -1,6 +1,8 @@
-#include "platform/tests/TestProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/MLTextEditDlg.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
 
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -15,7 +17,7 @@ namespace {
 
 class TextDialog : public testing::Test {
 protected:
-    CTestProfile m_folder;
+    CTestRoots m_folder;
     const fs::path m_dir{m_folder.Path()};
 };
 
@@ -28,16 +30,10 @@ protected:
     std::string ChooseLoadFile() override { return loadPath; }
 };
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 TEST_F(TextDialog, SaveWritesTheEditedTextAndLoadReplacesIt) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     ScriptedFiles dlg;
     dlg.m_strText = "first";
     dlg.EnsureInitialized();
@@ -45,7 +41,7 @@ TEST_F(TextDialog, SaveWritesTheEditedTextAndLoadReplacesIt) {
     dlg.Edit()->setPlainText("line one\nline two");
     dlg.savePath = (m_dir / "out.txt").string();
     dlg.SaveButton()->click();
-    EXPECT_EQ(Read(m_dir / "out.txt"), "line one\nline two");
+    EXPECT_EQ(ReadFileText(m_dir / "out.txt"), "line one\nline two");
 
     std::ofstream(m_dir / "in.txt", std::ios::binary) << "loaded \xE9";
     dlg.loadPath = (m_dir / "in.txt").string();
@@ -56,8 +52,7 @@ TEST_F(TextDialog, SaveWritesTheEditedTextAndLoadReplacesIt) {
 }
 
 TEST_F(TextDialog, FileErrorsAreReportedAndKeepTheText) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     ScriptedFiles dlg;
     dlg.m_strText = "keep";
     dlg.EnsureInitialized();

@@ -1,4 +1,4 @@
-#include "platform/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/ShellFolderDialog.h"
 

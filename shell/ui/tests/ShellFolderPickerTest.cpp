@@ -1,7 +1,8 @@
-#include "platform/tests/TempFolder.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/ShellFolderDialog.h"
 #include "shell/ui/ShellFolderPicker.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -9,8 +10,7 @@
 TEST(ShellFolderPicker, AnswersWithTheChosenFolderOrTheCancel) {
     CTempFolder temp;
     const std::string themes = temp.MakeFolder("Themes");
-    CShellFolderPicker picker;
-    CFolderPickerScope scope(&picker);
+    CInstalled<CFolderPicker, CShellFolderPicker> picker;
 
     std::string chosen = "unchanged";
     WhenModalShown([&](QWidget* modal) {

@@ -1,5 +1,6 @@
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/VarListDlg.h"
+#include "testsupport/InstalledService.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,8 +18,7 @@ QPushButton* Button(QWidget* dlg, QDialogButtonBox::StandardButton which) {
 } // namespace
 
 TEST(VarListDlg, EmptyListAsksForAValueAndStaysUntilCancel) {
-    CScriptedPrompt prompt;
-    CPromptScope scope(prompt);
+    CTestPrompt prompt;
     const std::vector<std::string> none;
     CVarListDlg dlg;
     dlg.m_pNames = &none;
