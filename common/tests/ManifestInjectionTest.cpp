@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -26,19 +25,11 @@ const char kManifest[] =
 
 class ManifestInjectionTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() { s_root = std::make_unique<CTempFolder>(); }
-    static void TearDownTestSuite() { s_root.reset(); }
-
     void SetUp() override {
-        auto it = s_fixtures.find(GetParam());
-        if (it == s_fixtures.end())
-            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), *s_root / GetParam())).first;
-        ASSERT_EQ(it->second.error, "");
-        m_dir = *s_root / ("work-" + GetParam());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        const PEFixtures& fixtures = PEFixtures::Shared(GetParam());
+        ASSERT_EQ(fixtures.error, "");
         for (const char* name : {"app.exe", "app-symbols.exe", "liba.dll", "libc.dll"})
-            fs::copy_file(it->second.Path(name), m_dir + "/" + name);
+            fs::copy_file(fixtures.Path(name), m_dir + "/" + name);
         m_exe = m_dir + "/app.exe";
         m_manifest = m_dir + "/setup.manifest";
         std::ofstream(m_manifest, std::ios::binary) << kManifest;
@@ -67,9 +58,9 @@ protected:
         return out;
     }
 
-    static inline std::unique_ptr<CTempFolder> s_root;
-    static inline std::map<std::string, PEFixtures> s_fixtures;
-    std::string m_dir, m_exe, m_manifest;
+    CTempFolder m_work;
+    const std::string m_dir = m_work.Path();
+    std::string m_exe, m_manifest;
 };
 
 TEST_P(ManifestInjectionTest, ManifestReadsBackAndTheFileStillParses) {

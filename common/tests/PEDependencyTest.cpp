@@ -8,24 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-#include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Fixtures of one architecture, built once for all tests of the suite.
 class PEDependencyTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() { s_root = std::make_unique<CTempFolder>(); }
-    static void TearDownTestSuite() { s_root.reset(); }
-
     void SetUp() override {
-        auto it = s_fixtures.find(GetParam());
-        if (it == s_fixtures.end())
-            it = s_fixtures.emplace(GetParam(), PEFixtures::Build(GetParam(), *s_root / GetParam())).first;
-        m_fx = it->second;
+        m_fx = PEFixtures::Shared(GetParam());
         ASSERT_EQ(m_fx.error, "");
     }
 
@@ -36,8 +27,6 @@ protected:
         return names;
     }
 
-    static inline std::unique_ptr<CTempFolder> s_root;
-    static inline std::map<std::string, PEFixtures> s_fixtures;
     PEFixtures m_fx;
     CTempFolder m_workFolder;
     std::string m_work{m_workFolder.Path()};

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "common/QNExecute.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 struct PEFixtures {
@@ -19,6 +21,17 @@ struct PEFixtures {
     std::string error; // what went wrong when the fixtures could not be built
 
     std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+    // The fixtures of one architecture, built at the first call and kept, unchanged, until the
+    // test program ends: building them takes the compiler several runs.
+    static const PEFixtures& Shared(const std::string& arch) {
+        static CTempFolder root;
+        static std::map<std::string, PEFixtures> built;
+        auto it = built.find(arch);
+        if (it == built.end())
+            it = built.emplace(arch, Build(arch, root / arch)).first;
+        return it->second;
+    }
 
     // Builds the fixtures for "i686" or "x86_64" into the folder.
     static PEFixtures Build(const std::string& arch, const std::string& folder) {

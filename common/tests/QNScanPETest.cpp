@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -16,22 +15,17 @@ namespace {
 
 class QNScanPETest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_root = std::make_unique<CTempFolder>();
-        s_fx = PEFixtures::Build("x86_64", *s_root / "pe");
-    }
-    static void TearDownTestSuite() { s_root.reset(); }
     void SetUp() override {
-        ASSERT_EQ(s_fx.error, "");
+        ASSERT_EQ(m_fx.error, "");
         m_scan.m_pResultList = &m_result;
-        m_scan.m_NegativeListFile = *s_root / "negativelist.ini";
+        m_scan.m_NegativeListFile = m_temp / "negativelist.ini";
     }
     void NegativeList(const std::string& lines) {
         std::ofstream(m_scan.m_NegativeListFile) << "[VRK60NegativeList]\r\n" << lines;
     }
 
-    static inline std::unique_ptr<CTempFolder> s_root;
-    static inline PEFixtures s_fx;
+    const PEFixtures& m_fx = PEFixtures::Shared("x86_64");
+    CTempFolder m_temp;
     CQNScanPE m_scan;
     std::vector<std::string> m_result{"stale entry"};
     CTestPrompt m_prompt;
@@ -39,18 +33,18 @@ protected:
 
 TEST_F(QNScanPETest, NegativeListExcludesByFileNameWhateverTheCase) {
     NegativeList("LIBC.DLL=exclude\r\nliba.dll=include\r\nkernel32.dll=EXCLUDE\r\n");
-    m_scan.ScanFile(s_fx.Path("app.exe"));
-    EXPECT_EQ(m_result, (std::vector<std::string>{s_fx.Path("liba.dll"), s_fx.Path("app.exe")}));
+    m_scan.ScanFile(m_fx.Path("app.exe"));
+    EXPECT_EQ(m_result, (std::vector<std::string>{m_fx.Path("liba.dll"), m_fx.Path("app.exe")}));
     EXPECT_EQ(m_scan.m_ExcludedNames, (std::vector<std::string>{"LIBC.DLL", "kernel32.dll"}));
     EXPECT_TRUE(m_prompt.Messages().empty());
 
     NegativeList("APP.EXE=EXCLUDE\r\n");
-    m_scan.ScanFile(s_fx.Path("app.exe"));
-    EXPECT_EQ(m_result, (std::vector<std::string>{s_fx.Path("libc.dll"), s_fx.Path("liba.dll")}))
+    m_scan.ScanFile(m_fx.Path("app.exe"));
+    EXPECT_EQ(m_result, (std::vector<std::string>{m_fx.Path("libc.dll"), m_fx.Path("liba.dll")}))
         << "the scanned file itself is excluded by name too";
 
     m_scan.m_UseNegativeList = false;
-    m_scan.ScanFile(s_fx.Path("app.exe"));
+    m_scan.ScanFile(m_fx.Path("app.exe"));
     EXPECT_EQ(m_result.size(), 3u);
 }
 
@@ -58,7 +52,7 @@ TEST_F(QNScanPETest, MissingNegativeListIsReportedEvenWhenNotUsed) {
     fs::remove(m_scan.m_NegativeListFile);
     m_scan.m_UseNegativeList = false;
     m_scan.m_ExcludedNames = {"libc.dll"};
-    m_scan.ScanFile(s_fx.Path("app.exe"));
+    m_scan.ScanFile(m_fx.Path("app.exe"));
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
     EXPECT_EQ(m_prompt.Messages()[0].text, "Failed to load negative list.");
     EXPECT_EQ(m_prompt.Messages()[0].caption, "Error");
@@ -69,14 +63,14 @@ TEST_F(QNScanPETest, MissingNegativeListIsReportedEvenWhenNotUsed) {
 
 TEST_F(QNScanPETest, FileThatCannotBeWalkedShowsItsErrorAndAddsNothing) {
     NegativeList("");
-    const std::string text = *s_root / "readme.exe";
+    const std::string text = m_temp / "readme.exe";
     std::ofstream(text) << "just text";
     struct Row {
         std::string path;
         std::string message;
     } rows[] = {
         {text, "Error: " + text + " Not a PE file\n"},
-        {*s_root / "missing.exe", "Error: " + (*s_root / "missing.exe") + " File not found\n"},
+        {m_temp / "missing.exe", "Error: " + (m_temp / "missing.exe") + " File not found\n"},
     };
     for (const Row& r : rows) {
         m_result = {"stale entry"};
