@@ -9,17 +9,49 @@ void CUndo::TrimUndo() {
         m_undo.pop_back();
 }
 
+void CUndo::ClearUndoList() {
+    m_undo.clear();
+    Snapshot().swap(m_work);
+}
+
+size_t CUndo::GetHeldBytes() const {
+    size_t held = m_memory.bytes + m_work.capacity();
+    for (const auto* list : {&m_undo, &m_redo})
+        for (const CUndoSnapshot& snapshot : *list)
+            held += snapshot.ListBytes();
+    return held;
+}
+
+void CUndo::TrimToMemoryLimit() {
+    const size_t limit = GetUndoMemoryLimit();
+    if (limit == 0)
+        return;
+    while (m_undo.size() > 1 && GetHeldBytes() > limit)
+        m_undo.pop_back();
+    while (!m_redo.empty() && GetHeldBytes() > limit)
+        m_redo.pop_back();
+}
+
+void CUndo::PushUndo(const Snapshot& file) {
+    const CUndoSnapshot* current = m_undo.empty() ? nullptr : &m_undo.front();
+    CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_memory);
+    snapshot.TakeOver(current);
+    TrimUndo();
+    m_undo.push_front(std::move(snapshot));
+}
+
 void CUndo::SaveUndoState() {
-    Snapshot file;
-    file.reserve(m_growth);
-    Store(file);
-    AddUndo(std::move(file));
+    // A state is rarely much larger than the one before it: no regrowth while storing.
+    m_work.reserve(m_growth + (m_undo.empty() ? 0 : m_undo.front().Size()));
+    Store(m_work);
+    PushUndo(m_work);
     m_redo.clear();
+    TrimToMemoryLimit();
 }
 
 void CUndo::AddUndo(Snapshot file) {
-    TrimUndo();
-    m_undo.push_front(std::move(file));
+    PushUndo(file);
+    TrimToMemoryLimit();
 }
 
 void CUndo::Undo() {
@@ -27,17 +59,23 @@ void CUndo::Undo() {
         return;
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
-    Load(m_undo.front());
+    m_undo.front().TakeOver(&m_redo.front());
+    TrimToMemoryLimit();
+    m_undo.front().CopyTo(m_work);
+    Load(m_work);
 }
 
 void CUndo::Redo() {
     if (m_redo.empty())
         return;
-    Snapshot file = std::move(m_redo.front());
+    CUndoSnapshot snapshot = std::move(m_redo.front());
     m_redo.pop_front();
+    snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front());
     TrimUndo();
-    m_undo.push_front(std::move(file));
-    Load(m_undo.front());
+    m_undo.push_front(std::move(snapshot));
+    TrimToMemoryLimit();
+    m_undo.front().CopyTo(m_work);
+    Load(m_work);
 }
 
 void CUndo::Store(Snapshot& file) {

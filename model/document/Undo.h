@@ -1,7 +1,10 @@
 // Undo and redo by whole-state snapshots: the owner writes its complete state into a memory
 // file after each edit, and undo or redo reloads an earlier or later one. Nothing records the
 // edits themselves, so any owner that can store and load itself gets undo for free.
+// Snapshots are kept compactly (see UndoSnapshot.h), and the memory they hold may be capped.
 #pragma once
+
+#include "model/document/UndoSnapshot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,7 @@ class CArchive;
 
 class CUndo {
 public:
+    // The owner's whole state in archive form.
     using Snapshot = std::vector<uint8_t>;
 
     CUndo(int levels, size_t growth);
@@ -35,28 +39,42 @@ public:
     // Empties the owner and reads the snapshot into it.
     void Load(const Snapshot& file);
 
-    void ClearUndoList() { m_undo.clear(); }
+    // Also lets go of the working buffer, which a large project may have grown.
+    void ClearUndoList();
     void ClearRedoList() { m_redo.clear(); }
     // Adds a snapshot made elsewhere at the head of the undo list, with the same trimming.
     void AddUndo(Snapshot file);
 
     size_t GetUndoCount() const { return m_undo.size(); }
     size_t GetRedoCount() const { return m_redo.size(); }
-    const Snapshot* GetCurrentSnapshot() const { return m_undo.empty() ? nullptr : &m_undo.front(); }
+    // The memory that the snapshots of both lists and the working buffer hold together.
+    size_t GetHeldBytes() const;
 
 protected:
     // The owner's own archive operation: stores or loads its whole state.
     virtual void SerializeState(CArchive& ar) = 0;
     // Empties the owner before a snapshot is loaded into it.
     virtual void DeleteState() = 0;
+    // The most memory the snapshots may hold, in bytes; 0 sets no cap. Asked after every
+    // change, so that a new setting applies from the next edit on.
+    virtual size_t GetUndoMemoryLimit() const { return 0; }
 
 private:
+    // Makes the snapshot of the bytes the new head of the undo list, after the level trim.
+    void PushUndo(const Snapshot& file);
     // The limit counts the earlier states: the list holds the current state and up to that
     // many before it, so exactly that many undo steps are possible.
     void TrimUndo();
+    // Over the memory cap, the oldest undo levels go first, then the redo levels farthest
+    // from the current state; the current state always stays, even when it alone is larger.
+    void TrimToMemoryLimit();
 
-    std::deque<Snapshot> m_undo;  // newest at the front; the front is the current state
-    std::deque<Snapshot> m_redo;  // newest at the front
+    CUndoMemory m_memory;  // declared first: it outlives every chunk that counts in it
+    std::deque<CUndoSnapshot> m_undo;  // newest at the front; the front is the current state
+    std::deque<CUndoSnapshot> m_redo;  // newest at the front
+    // Every snapshot is stored into and loaded from this buffer: kept from one edit to the
+    // next, a large state does not claim fresh memory (and fault in its pages) each time.
+    Snapshot m_work;
     size_t m_growth;
     int m_levels;
 };
