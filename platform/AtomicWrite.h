@@ -8,9 +8,15 @@
 namespace vrk {
 
 // Writes the bytes to a temporary file in the destination's folder, flushes it and renames
-// it over the destination. An existing destination keeps its permission bits. Returns 0 on
-// success, otherwise the errno of the failing step (the destination is then untouched and
-// the temporary file removed).
+// it over the destination. Returns 0 on success, otherwise the errno of the failing step (the
+// destination is then untouched and the temporary file removed).
+//
+// The saved file keeps the identity of the one it replaces:
+// - it takes the old file's permission bits (a new file gets 0666 less the umask);
+// - a destination that is a symbolic link stays one: the file the link names is replaced;
+// - the temporary name never exceeds the file-name limit, so a name of up to 255 bytes saves.
+// A write past the file-size limit fails with EFBIG when the process ignores SIGXFSZ (the
+// programs and the tests do); otherwise the signal ends the process.
 int WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 } // namespace vrk

@@ -1,0 +1,135 @@
+#include "platform/AtomicWrite.h"
+
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using vrk::WriteFileAtomic;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Every name in the folder, so that a left-over temporary file shows.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file-size limit for the scope; the limit's signal is ignored so that the write fails
+// with EFBIG instead of ending the test program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previous);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_previous)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(AtomicWrite, TheSavedFileKeepsTheOldPermissionBits) {
+    CTempFolder t;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755), mode_t(0444)}) {
+        const std::string path = t.Write("file" + std::to_string(mode), "old");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(WriteFileAtomic(path, "new"), 0) << std::oct << mode;
+        EXPECT_EQ(ReadFileText(path), "new");
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+    }
+    const mode_t mask = umask(022);
+    EXPECT_EQ(WriteFileAtomic(t / "fresh", "x"), 0);
+    umask(mask);
+    EXPECT_EQ(ModeOf(t / "fresh"), mode_t(0644)) << "a new file gets 0666 less the umask";
+}
+
+TEST(AtomicWrite, ASaveThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink) {
+    CTempFolder t;
+    t.Write("real/project.vrk", "old");
+    chmod((t / "real/project.vrk").c_str(), 0640);
+    t.MakeFolder("links");
+    struct Case {
+        const char* why;
+        std::string link;
+        std::string target;  // what the link holds
+    };
+    const Case cases[] = {
+        {"relative link", "links/relative.vrk", "../real/project.vrk"},
+        {"absolute link", "links/absolute.vrk", t / "real/project.vrk"},
+        {"link to a link", "links/chain.vrk", "relative.vrk"},
+    };
+    for (const Case& c : cases)
+        fs::create_symlink(c.target, t / c.link);
+    for (const Case& c : cases) {
+        const std::string text = std::string("saved through ") + c.why;
+        ASSERT_EQ(WriteFileAtomic(t / c.link, text), 0) << c.why;
+        EXPECT_TRUE(fs::is_symlink(t / c.link)) << c.why;
+        EXPECT_EQ(fs::read_symlink(t / c.link).string(), c.target) << c.why;
+        EXPECT_EQ(ReadFileText(t / "real/project.vrk"), text) << c.why;
+        EXPECT_EQ(ModeOf(t / "real/project.vrk"), mode_t(0640)) << c.why;
+    }
+    EXPECT_EQ(Names(t / "real"), std::vector<std::string>{"project.vrk"});
+
+    fs::create_symlink("../real/new.vrk", t / "links/dangling.vrk");
+    ASSERT_EQ(WriteFileAtomic(t / "links/dangling.vrk", "made"), 0);
+    EXPECT_TRUE(fs::is_symlink(t / "links/dangling.vrk"));
+    EXPECT_EQ(ReadFileText(t / "real/new.vrk"), "made") << "a link to a missing file creates that file";
+
+    fs::create_symlink("loop-b", t / "links/loop-a");
+    fs::create_symlink("loop-a", t / "links/loop-b");
+    EXPECT_EQ(WriteFileAtomic(t / "links/loop-a", "x"), ELOOP);
+}
+
+TEST(AtomicWrite, NamesUpToTheFileNameLimitSave) {
+    CTempFolder t;
+    for (const size_t length : {248u, 249u, 252u, 255u}) {
+        const std::string name(length, 'n');
+        t.Write(name, "old");
+        ASSERT_EQ(WriteFileAtomic(t / name, "new"), 0) << length;
+        EXPECT_EQ(ReadFileText(t / name), "new") << length;
+        fs::remove(t / name);
+    }
+    EXPECT_TRUE(Names(t.Path()).empty()) << "no temporary file is left";
+}
+
+TEST(AtomicWrite, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
+    CTempFolder t;
+    const std::string path = t.Write("project.vrk", "old text");
+    chmod(path.c_str(), 0444);
+    int err = 0;
+    {
+        FileSizeLimit limit(64);
+        err = WriteFileAtomic(path, std::string(1000, 'x'));
+    }
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(ReadFileText(path), "old text");
+    EXPECT_EQ(ModeOf(path), mode_t(0444));
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"}) << "no temporary file is left";
+}
