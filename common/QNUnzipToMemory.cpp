@@ -7,6 +7,18 @@
 
 #include <cstring>
 
+namespace {
+
+// The name without one pair of enclosing double quotes, the form in which names are passed
+// when they may hold spaces.
+std::string WithoutQuotes(const std::string& name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        return name.substr(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
 int CQNUnzipToMemory::Extract(const std::string& archive, const std::string& item, uint8_t* buffer,
                               size_t size, const char* password) {
     if (!buffer || (password && std::strlen(password) > kMaxPasswordLength))
@@ -14,19 +26,9 @@ int CQNUnzipToMemory::Extract(const std::string& archive, const std::string& ite
     CZipArchiveReader reader;
     if (int rc = reader.Open(archive))
         return rc;
-    bool found = false;
     CQNZipEntryInfo entry;
-    int rc = reader.ForEachItem([&](const CQNZipEntryInfo& candidate) {
-        if (!ZipItemMatches(candidate.m_name, item, false))
-            return true;
-        found = true;
-        entry = candidate;
-        return false;
-    });
-    if (rc != UNZ_OK)
+    if (int rc = reader.FindItem(WithoutQuotes(item), entry))
         return rc;
-    if (!found)
-        return UNZ_END_OF_LIST_OF_FILE;
     if (entry.m_uncompressedSize > size || (entry.m_encrypted && !password))
         return UNZ_PARAMERROR;
     return reader.ReadCurrent(buffer, size_t(entry.m_uncompressedSize),

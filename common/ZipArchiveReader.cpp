@@ -1,5 +1,7 @@
 #include "common/ZipArchiveReader.h"
 
+#include "platform/TextCase.h"
+
 #include <unzip.h>
 #include <zlib.h>
 
@@ -45,6 +47,30 @@ int CZipArchiveReader::ForEachItem(const std::function<bool(const CQNZipEntryInf
         rc = unzGoToNextFile(m_file);
     }
     return rc == UNZ_END_OF_LIST_OF_FILE ? UNZ_OK : rc;
+}
+
+int CZipArchiveReader::FindItem(const std::string& name, CQNZipEntryInfo& found) {
+    bool exact = false, folded = false;
+    unz64_file_pos foldedPlace{};
+    CQNZipEntryInfo foldedItem;
+    const int rc = ForEachItem([&](const CQNZipEntryInfo& item) {
+        if (item.m_name == name) {
+            found = item;
+            exact = true;
+            return false;
+        }
+        if (!folded && AsciiEqualNoCase(item.m_name, name)) {
+            folded = unzGetFilePos64(m_file, &foldedPlace) == UNZ_OK;
+            foldedItem = item;
+        }
+        return true;
+    });
+    if (rc != UNZ_OK || exact)
+        return rc;
+    if (!folded)
+        return UNZ_END_OF_LIST_OF_FILE;
+    found = foldedItem;
+    return unzGoToFilePos64(m_file, &foldedPlace);
 }
 
 namespace {

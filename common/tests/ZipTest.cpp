@@ -1,6 +1,7 @@
 #include "common/QNUnzipToMemory.h"
 #include "common/QNZipDir.h"
-#include "common/tests/ImagePatterns.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unzip.h>
@@ -8,9 +9,6 @@
 #include <zlib.h>
 
 #include <fstream>
-#include <iterator>
-
-using imagetest::TempFolder;
 
 namespace {
 
@@ -70,7 +68,7 @@ protected:
             names.push_back(dir.GetAt(i)->m_name);
         return names;
     }
-    TempFolder temp;
+    CTempFolder temp;
     std::string archive;
 };
 
@@ -114,7 +112,7 @@ TEST_F(ZipTest, FailedReadsLeaveTheListEmpty) {
     EXPECT_EQ(dir.Read(temp / "missing.zip", "*", true), UNZ_ERRNO);
     { std::ofstream(temp / "text.zip") << "not an archive"; }
     EXPECT_EQ(dir.Read(temp / "text.zip", "*", true), UNZ_BADZIPFILE);
-    EXPECT_EQ(dir.Read(temp.path().string(), "*", true), UNZ_ERRNO) << "a folder";
+    EXPECT_EQ(dir.Read(temp.Path(), "*", true), UNZ_ERRNO) << "a folder";
     EXPECT_EQ(dir.GetCount(), 0u);
 }
 
@@ -184,19 +182,48 @@ TEST_F(ZipTest, ExtractRefusals) {
         UNZ_ERRNO);
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+TEST_F(ZipTest, ExtractTakesTheListedNameLiterally) {
+    // Each hostile name comes after a decoy that the name would match as a pattern or with
+    // "\\" read as a folder separator. Letter case counts only when no name is exactly equal;
+    // then the first listed name that differs in case alone is taken.
+    const std::string hostile = temp / "hostile.zip";
+    WriteArchive(hostile, {
+                              {"a1.png", "decoy of the brackets"},
+                              {"a[1].png", "brackets"},
+                              {"starX.png", "decoy of the star"},
+                              {"star*.png", "star"},
+                              {"q1.png", "decoy of the question mark"},
+                              {"q?.png", "question mark"},
+                              {"back/slash.png", "decoy of the backslash"},
+                              {"back\\slash.png", "backslash"},
+                              {"Case.txt", "capital"},
+                              {"case.txt", "small"},
+                          });
+    const struct {
+        std::string name;
+        std::string text;
+    } rows[] = {
+        {"a[1].png", "brackets"},           {"star*.png", "star"},
+        {"q?.png", "question mark"},        {"back\\slash.png", "backslash"},
+        {"case.txt", "small"},              {"Case.txt", "capital"},
+        {"CASE.TXT", "capital"},            {"\"star*.png\"", "star"},
+    };
+    CQNUnzipToMemory unzip;
+    for (const auto& row : rows) {
+        std::vector<uint8_t> buffer(row.text.size());
+        ASSERT_EQ(unzip.Extract(hostile, row.name, buffer.data(), buffer.size(), nullptr), UNZ_OK)
+            << row.name;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), row.text) << row.name;
+    }
+    std::vector<uint8_t> buffer(100);
+    for (const char* pattern : {"*", "*.png", "a?.png", "star\\*.png"})
+        EXPECT_EQ(unzip.Extract(hostile, pattern, buffer.data(), buffer.size(), nullptr),
+                  UNZ_END_OF_LIST_OF_FILE)
+            << pattern << " is a name, not a pattern";
 }
 
 TEST_F(ZipTest, DamagedArchivesGiveCodes) {
-    const std::vector<uint8_t> good = ReadBytes(archive);
+    const std::vector<uint8_t> good = ReadFileBytes(archive);
     const std::string damaged = temp / "damaged.zip";
 
     // A changed byte in the stored item's data fails its CRC check.
@@ -205,7 +232,7 @@ TEST_F(ZipTest, DamagedArchivesGiveCodes) {
     auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
     ASSERT_NE(at, bytes.end());
     *at = 'S';
-    WriteBytes(damaged, bytes);
+    WriteFileBytes(damaged, bytes);
     std::vector<uint8_t> buffer(text.size());
     CQNUnzipToMemory unzip;
     EXPECT_EQ(unzip.Extract(damaged, "stored.txt", buffer.data(), buffer.size(), nullptr),
@@ -215,14 +242,14 @@ TEST_F(ZipTest, DamagedArchivesGiveCodes) {
     // result, never a crash.
     // (The last two bytes, the length of an empty archive comment, may go unnoticed.)
     for (size_t n = 0; n + 2 < good.size(); n += 7) {
-        WriteBytes(damaged, std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+        WriteFileBytes(damaged, std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
         CQNZipDir dir;
         EXPECT_NE(dir.Read(damaged, "*", true), UNZ_OK) << "cut at " << n;
     }
     for (size_t i = 0; i < good.size(); i += 5) {
         bytes = good;
         bytes[i] ^= 0x5A;
-        WriteBytes(damaged, bytes);
+        WriteFileBytes(damaged, bytes);
         CQNZipDir dir;
         if (dir.Read(damaged, "*", true) != UNZ_OK)
             continue;
