@@ -14,6 +14,10 @@
 
 namespace {
 
+// The directory manager's per-user data folder ($XDG_DATA_HOME/Quentara/Varkona/9.0), beside
+// the users' themes and screens; settings live in the configuration folder instead.
+constexpr int kUserDataFolder = 6;
+
 std::string& StoreFolder() {
     static std::string folder;
     return folder;
@@ -47,8 +51,8 @@ void CCertificatePassword::SetStoreFolder(const std::string& folder) {
 std::string CCertificatePassword::GetStoreFolder() {
     if (!StoreFolder().empty())
         return StoreFolder();
-    const std::string user = GetProgramFolder(5);
-    return user.empty() ? std::string() : user + "/Passwords";
+    const std::string data = GetProgramFolder(kUserDataFolder);
+    return data.empty() ? std::string() : data + "/Passwords";
 }
 
 bool CCertificatePassword::IsReference(const std::string& text) {

@@ -34,7 +34,7 @@ public:
     static bool IsReference(const std::string& text);
 
     // The folder that receives stored passwords: the one set, else "Passwords" in the
-    // per-user data folder.
+    // per-user data folder ($XDG_DATA_HOME/Quentara/Varkona/9.0).
     static void SetStoreFolder(const std::string& folder);
     static std::string GetStoreFolder();
 };

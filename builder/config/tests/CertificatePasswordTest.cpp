@@ -1,7 +1,6 @@
 #include "builder/config/CertificatePassword.h"
-#include "platform/tests/TempFolder.h"
-#include "common/DirectoryManager.h"
 #include "platform/ShellFolders.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +75,12 @@ TEST_F(CertificatePasswordTest, ReferencesAndTheirFailures) {
 }
 
 TEST(CertificatePasswordStore, WithoutAFolderSetPasswordsGoToTheUserDataFolder) {
-    CTempFolder temp;
-    SetPlatformRoots(CPlatformRoots::Under(temp.Path()));
-    CDirectoryManager::DeleteInstance();
+    CTestRoots temp;
     CCertificatePassword::SetStoreFolder("");
     std::string error;
     const std::string reference = CCertificatePassword::Store("secret", error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(reference.rfind("file:" + GetProgramFolder(5) + "/Passwords/", 0), 0u) << reference;
+    const std::string dataHome = CPlatformRoots::Under(temp.Path()).dataHome;
+    EXPECT_EQ(reference.rfind("file:" + dataHome + "/Quentara/Varkona/9.0/Passwords/", 0), 0u) << reference;
     EXPECT_EQ(reference.rfind("file:" + temp.Path(), 0), 0u) << reference;
-    CDirectoryManager::DeleteInstance();
-    ResetPlatformRoots();
 }
