@@ -2,10 +2,11 @@
 
 #include "actions/PluginLoader.h"
 #include "common/DirectoryManager.h"
+#include "common/PathFunctions.h"
 #include "common/QNXMLDocument.h"
-#include "model/base/XMLValues.h"
-
-#include <strings.h>
+#include "model/base/FieldTable.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
 
 #include <cstring>
 #include <filesystem>
@@ -16,31 +17,15 @@ namespace {
 
 const char* const kTemplateFile = "_plugin_template.xml";
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-std::string TrimSeparators(std::string text, bool front) {
-    while (!text.empty() && IsSeparator(text.back()))
-        text.pop_back();
-    if (front) {
-        size_t i = 0;
-        while (i < text.size() && IsSeparator(text[i]))
-            ++i;
-        text.erase(0, i);
-    }
-    return text;
-}
-
 } // namespace
 
 bool SamePluginPath(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (IsSeparator(a[i]) && IsSeparator(b[i]))
+        if (IsPathSeparator(a[i]) && IsPathSeparator(b[i]))
             continue;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
             return false;
     }
     return true;
@@ -51,7 +36,7 @@ namespace {
 // A file name of the template that stays inside the plug-in's folder: relative, with no
 // ".." step.
 bool StaysInFolder(const std::string& name) {
-    if (name.empty() || IsSeparator(name[0]) || (name.size() > 1 && name[1] == ':'))
+    if (name.empty() || IsPathSeparator(name[0]) || (name.size() > 1 && name[1] == ':'))
         return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -84,7 +69,7 @@ CActionPluginInfo::CActionPluginInfo(int hostLevel) : m_nHostLevel(hostLevel) {}
 
 std::string CActionPluginInfo::GetPluginFolder() const {
     const size_t slash = m_strFilePath.find_last_of("/\\");
-    return TrimSeparators(slash == std::string::npos ? std::string() : m_strFilePath.substr(0, slash), false);
+    return WithoutTrailingSeparators(slash == std::string::npos ? std::string() : m_strFilePath.substr(0, slash));
 }
 
 std::string CActionPluginInfo::QueryText(const char* exportName, size_t bufferSize) const {
@@ -175,9 +160,9 @@ bool CActionPluginInfo::ReadPluginTemplate() {
         ReadXMLInt(doc, "SDKVersion", m_nSDKVersion);
         std::string platform;
         if (ReadXMLString(doc, "Platform", platform)) {
-            if (strcasecmp(platform.c_str(), "x86") == 0)
+            if (AsciiEqualNoCase(platform, "x86"))
                 m_nPlatform = 0;
-            else if (strcasecmp(platform.c_str(), "x64") == 0)
+            else if (AsciiEqualNoCase(platform, "x64"))
                 m_nPlatform = 1;
         }
         doc.LeaveElement();
@@ -207,7 +192,8 @@ bool CActionPluginInfo::LoadFromFile(const std::string& path) {
     const std::string folder = GetProgramFolder(7);
     if (path.size() <= folder.size())
         return false;
-    std::string relative = TrimSeparators(path.substr(folder.size()), true);
+    std::string relative = path.substr(folder.size());
+    TrimSlashes(relative);
     // The project names a plug-in by its Windows-style relative path.
     for (char& c : relative)
         if (c == '/')
@@ -217,12 +203,24 @@ bool CActionPluginInfo::LoadFromFile(const std::string& path) {
     return IsSDKVersionSupported();
 }
 
-bool CActionPluginInfo::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("Plugin", nullptr, 0);
-    doc.EnterElement();
-    WriteXMLString(doc, "RelativePath", m_strRelativePath);
-    WriteXMLStringList(doc, m_BuildConfigs, "BuildConfigs", "Cfg");
-    doc.LeaveElement();
+namespace {
+
+using P = CActionPluginInfo;
+// A plug-in saved before it could be limited to configurations belongs to all of them.
+const CFieldTable<P> kFields = {
+    CFieldTable<P>::ArchiveVersion{1},
+    {"FilePath", &P::m_strFilePath, field::kArchiveOnly},
+    {"RelativePath", &P::m_strRelativePath, field::kRequired},
+    {"Name", &P::m_strName, field::kArchiveOnly},
+    {"BuildConfigs", "Cfg", &P::m_BuildConfigs, [](std::vector<std::string>& configs) { configs = {"All"}; }},
+};
+
+} // namespace
+
+bool CActionPluginInfo::WriteXML(CXMLOutput out) const {
+    out.Open("Plugin");
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
@@ -235,22 +233,13 @@ bool CActionPluginInfo::ReadXML(CQNXMLDocument& doc) {
         return true;
     }
     doc.EnterElement();
-    const bool found = ReadXMLString(doc, "RelativePath", m_strRelativePath);
-    if (!ReadXMLStringList(doc, m_BuildConfigs, "BuildConfigs", "Cfg"))
-        m_BuildConfigs = {"All"};
+    const bool found = kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return found;
 }
 
 void CActionPluginInfo::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << m_strFilePath << m_strRelativePath << m_strName;
-        ar.WriteStringList(m_BuildConfigs);
-    } else {
-        int32_t version;
-        ar >> version >> m_strFilePath >> m_strRelativePath >> m_strName;
-        m_BuildConfigs = ar.ReadStringList();
-    }
+    kFields.Serialize(ar, *this);
 }
 
 std::string DescribePluginProblem(const std::string& pluginsFolder, const std::string& relativePath) {

@@ -2,6 +2,7 @@
 // script language, described by its exports or by its folder's template file.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <string>
@@ -45,7 +46,7 @@ public:
     bool ShowHelpForPlugin() const;
     bool ShowHelpForAction(const std::string& action) const;
 
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     bool ReadXML(CQNXMLDocument& doc);
     void Serialize(CArchive& ar) override;
 

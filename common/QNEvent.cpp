@@ -1,20 +1,12 @@
 #include "common/QNEvent.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 VRK_IMPLEMENT_SERIAL(CQNEvent, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
-
-namespace {
-
-// A bookmark count comes from the file: it is trusted only as far as the script can hold
-// bookmarks, one per line at most.
-constexpr long kMaxBookmarks = 1 << 20;
-
-} // namespace
 
 void CQNEvent::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -26,19 +18,17 @@ void CQNEvent::Serialize(CArchive& ar) {
     }
 }
 
-bool CQNEvent::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("Event");
-    doc.EnterElement();
-    doc.AddChildElement("Name", m_strName.c_str());
-    doc.AddChildElement("Args", m_strArgs.c_str());
-    doc.AddChildElement("Script", m_strScript.c_str());
+bool CQNEvent::WriteXML(CXMLOutput out) const {
+    out.Open("Event");
+    out.AddChild("Name", m_strName);
+    out.AddChild("Args", m_strArgs);
+    out.AddChild("Script", m_strScript);
     std::string base64;
     if (!m_bookmarks.empty())
         base64 = XMLBase64Encode(reinterpret_cast<const unsigned char*>(m_bookmarks.data()),
                                  m_bookmarks.size() * sizeof(uint32_t));
-    doc.AddChildElement("BookMarks", base64.c_str());
-    doc.SetChildAttribute("count", int(m_bookmarks.size()));
-    doc.LeaveElement();
+    out.AddChild("BookMarks", base64, {{"count", CDecimalText(m_bookmarks.size())}});
+    out.Close();
     return true;
 }
 
@@ -66,22 +56,23 @@ bool CQNEvent::ReadXML(CQNXMLDocument& doc) {
             doc.ResetChildPosition();
             if (doc.FindChildElement("BookMarks")) {
                 const std::string countText = doc.GetChildAttribute("count");
-                long count = std::strtol(countText.c_str(), nullptr, 10);
-                if (count < 0)
-                    count = 0;
-                if (count > kMaxBookmarks)
-                    count = kMaxBookmarks;
-                m_bookmarks.assign(size_t(count), 0);
+                const int32_t count = TextToInt32(countText);
                 const std::string text = doc.GetChildElementText();
+                std::vector<unsigned char> bytes;
                 if (count > 0 && !text.empty()) {
                     const int needed = XMLBase64Decode(text, nullptr, 0);
                     if (needed > 0) {
-                        std::vector<unsigned char> bytes(static_cast<size_t>(needed));
+                        bytes.resize(size_t(needed));
                         const int got = XMLBase64Decode(text, bytes.data(), needed);
-                        const size_t take = std::min(size_t(got > 0 ? got : 0), size_t(count) * sizeof(uint32_t));
-                        std::memcpy(m_bookmarks.data(), bytes.data(), take);
+                        bytes.resize(size_t(got > 0 ? got : 0));
                     }
                 }
+                // The count comes from the file: it never makes more bookmarks than the data
+                // that follows it holds.
+                const size_t kept = std::min(size_t(count > 0 ? count : 0), bytes.size() / sizeof(uint32_t));
+                m_bookmarks.assign(kept, 0);
+                if (kept)
+                    std::memcpy(m_bookmarks.data(), bytes.data(), kept * sizeof(uint32_t));
             }
         }
     }

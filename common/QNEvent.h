@@ -2,6 +2,7 @@
 // uninstall's and every screen's event lists.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds one Event child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the Event at the child position, or the current element when it is an Event
     // itself; false without one or without its Name or Script. The document stays at the
     // level where it was.

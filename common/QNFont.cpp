@@ -1,9 +1,8 @@
 #include "common/QNFont.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/NumberText.h"
 #include "platform/SystemMetrics.h"
-
-#include <cstdlib>
 
 VRK_IMPLEMENT_SERIAL(CQNFont, CRuntimeClass::VERSIONABLE_SCHEMA | 1)
 
@@ -30,13 +29,13 @@ bool FindChild(CQNXMLDocument& doc, const char* name, std::string& text) {
 void ReadNumber(CQNXMLDocument& doc, const char* name, int32_t& field) {
     std::string text;
     if (FindChild(doc, name, text))
-        field = int32_t(std::atol(text.c_str()));
+        field = TextToInt32(text);
 }
 
 void ReadByte(CQNXMLDocument& doc, const char* name, uint8_t& field) {
     std::string text;
     if (FindChild(doc, name, text))
-        field = uint8_t(std::atol(text.c_str()) & 0xFF);
+        field = uint8_t(TextToInt32(text) & 0xFF);
 }
 
 } // namespace
@@ -86,18 +85,17 @@ bool CQNFont::ReadXML(CQNXMLDocument& doc, bool collect, std::vector<std::string
     return true;
 }
 
-bool CQNFont::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("FontData");
-    doc.EnterElement();
-    doc.AddChildElement(kFontName, FontName.c_str());
-    doc.AddChildElement(kCharacterSet, int(CharacterSet));
-    doc.AddChildElement(kHeight, int(Height));
-    doc.AddChildElement(kWeight, int(Weight));
-    doc.AddChildElement(kItalic, int(Italic));
-    doc.AddChildElement(kUnderline, int(Underline));
-    doc.AddChildElement(kStrikeOut, int(StrikeOut));
-    doc.AddChildElement(kAntiAlias, int(AntiAlias));
-    doc.LeaveElement();
+bool CQNFont::WriteXML(CXMLOutput out) const {
+    out.Open("FontData");
+    out.AddChild(kFontName, FontName);
+    out.AddNumber(kCharacterSet, int(CharacterSet));
+    out.AddNumber(kHeight, int(Height));
+    out.AddNumber(kWeight, int(Weight));
+    out.AddNumber(kItalic, int(Italic));
+    out.AddNumber(kUnderline, int(Underline));
+    out.AddNumber(kStrikeOut, int(StrikeOut));
+    out.AddNumber(kAntiAlias, int(AntiAlias));
+    out.Close();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // with its XML form (a FontData element) and its archive form.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "platform/FontSpec.h"
 
@@ -39,7 +40,7 @@ public:
     // fields. With collect set and a list given, a face name the list lacks is appended.
     virtual bool ReadXML(CQNXMLDocument& doc, bool collect = false, std::vector<std::string>* names = nullptr);
     // Adds a FontData child to the current element; true.
-    virtual bool WriteXML(CQNXMLDocument& doc) const;
+    virtual bool WriteXML(CXMLOutput out) const;
 
     // Makes the platform font into the given object (replacing what it held). A quality of 0
     // follows AntiAlias: the desktop's smoothing (ClearType or antialiased) when set,

@@ -2,11 +2,11 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/PathFunctions.h"
-#include "common/QNCStringSearch.h"
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
 #include "model/SetupFileData.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
+#include "platform/TextCase.h"
 #include "settings/OSConditionManager.h"
 
 #include <cctype>
@@ -156,7 +156,7 @@ int64_t CriteriaNumber(const std::string& text) {
 }
 
 int CompareText(const std::string& a, const std::string& b) {
-    const int c = UpperCaseText(a).compare(UpperCaseText(b));
+    const int c = Latin1UpperCase(a).compare(Latin1UpperCase(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -214,14 +214,23 @@ bool CVRKFilesFilter::Matches(const CSetupFileData& entry, bool missing) const {
     }
 }
 
-bool CVRKFilesFilter::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("Filter");
-    doc.EnterElement();
-    WriteXMLString(doc, "Name", m_strName);
-    WriteXMLInt(doc, "Property", m_nProperty);
-    WriteXMLInt(doc, "Rule", m_nRule);
-    WriteXMLString(doc, "Criteria", m_strCriteria);
-    doc.LeaveElement();
+namespace {
+
+using F = CVRKFilesFilter;
+const CFieldTable<F> kFields = {
+    CFieldTable<F>::ArchiveVersion{1},
+    {"Name", &F::m_strName},
+    {"Property", &F::m_nProperty},
+    {"Rule", &F::m_nRule},
+    {"Criteria", &F::m_strCriteria},
+};
+
+} // namespace
+
+bool CVRKFilesFilter::WriteXML(CXMLOutput out) const {
+    out.Open("Filter");
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
@@ -229,19 +238,11 @@ bool CVRKFilesFilter::ReadXML(CQNXMLDocument& doc) {
     if (doc.GetChildElementName() != "Filter")
         return false;
     doc.EnterElement();
-    ReadXMLString(doc, "Name", m_strName);
-    ReadXMLInt(doc, "Property", m_nProperty);
-    ReadXMLInt(doc, "Rule", m_nRule);
-    ReadXMLString(doc, "Criteria", m_strCriteria);
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }
 
 void CVRKFilesFilter::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << m_strName << m_nProperty << m_nRule << m_strCriteria;
-    } else {
-        int32_t version;
-        ar >> version >> m_strName >> m_nProperty >> m_nRule >> m_strCriteria;
-    }
+    kFields.Serialize(ar, *this);
 }

@@ -2,6 +2,7 @@
 // file views list only the entries that pass the current filter while filtering is on.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <string>
@@ -34,7 +35,7 @@ public:
     // views keep beside the entry.
     bool Matches(const CSetupFileData& entry, bool missing = false) const;
 
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     bool ReadXML(CQNXMLDocument& doc);
     void Serialize(CArchive& ar) override;
 

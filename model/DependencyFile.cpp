@@ -1,22 +1,32 @@
 #include "model/DependencyFile.h"
 
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "model/base/XMLValues.h"
 
 VRK_IMPLEMENT_SERIAL(CDependencyFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
+namespace {
+
+using F = CDependencyFile;
+// The XML form is the path alone.
+const CFieldTable<F> kFields = {
+    CFieldTable<F>::ArchiveVersion{1},
+    {"File", &F::File},
+    {"Size", &F::Size, field::kArchiveOnly},
+    {"StoredSize", &F::StoredSize, field::kArchiveOnly},
+    {"LocatedPath", &F::LocatedPath, field::kArchiveOnly},
+};
+
+} // namespace
+
 void CDependencyFile::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << File << Size << StoredSize << LocatedPath;
-    } else {
-        int32_t version;
-        ar >> version >> File >> Size >> StoredSize >> LocatedPath;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CDependencyFile::WriteXML(CQNXMLDocument& doc) const {
-    return WriteXMLString(doc, "File", File);
+bool CDependencyFile::WriteXML(CXMLOutput out) const {
+    kFields.WriteXML(out, *this);
+    return true;
 }
 
 bool CDependencyFile::ReadXML(CQNXMLDocument& doc) {

@@ -2,6 +2,7 @@
 // out when it locates the file (kept in the archive form only).
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     // int32 1, the path, the two sizes and the located path.
     void Serialize(CArchive& ar) override;
     // Adds a "File" child holding the path; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Takes the path from the child position when it is a "File" element; true in every case.
     bool ReadXML(CQNXMLDocument& doc);
     void ExpandConstants(const CSessionVariableManager& variables);

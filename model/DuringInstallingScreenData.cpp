@@ -3,8 +3,8 @@
 #include "common/QNXMLDocument.h"
 #include "model/ScreenFactory.h"
 #include "model/base/XMLValues.h"
+#include "platform/NumberText.h"
 
-#include <cstdlib>
 #include <memory>
 
 VRK_IMPLEMENT_SERIAL(CDuringInstallingScreenData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
@@ -26,20 +26,18 @@ void CDuringInstallingScreenData::Serialize(CArchive& ar) {
     m_screens.Serialize(ar);
 }
 
-bool CDuringInstallingScreenData::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("DuringInstScreenData");
-    doc.EnterElement();
-    WriteXMLInt(doc, "ShowProgress", m_nShowProgress);
-    doc.AddChildElement("Screens");
-    doc.EnterElement();
+bool CDuringInstallingScreenData::WriteXML(CXMLOutput out) const {
+    out.Open("DuringInstScreenData");
+    WriteXMLInt(out, "ShowProgress", m_nShowProgress);
+    out.Open("Screens");
     for (const auto& screen : m_screens)
-        screen->WriteXML(doc, 1);
-    doc.LeaveElement();
-    doc.LeaveElement();
+        screen->WriteXML(out, 1);
+    out.Close();
+    out.Close();
     return true;
 }
 
-bool CDuringInstallingScreenData::ReadXML(CQNXMLDocument& doc) {
+bool CDuringInstallingScreenData::ReadXML(CQNXMLDocument& doc, XMLReadProblems* problems, const std::string& place) {
     m_strError.clear();
     if (!FindXMLElement(doc, "DuringInstScreenData"))
         return true;
@@ -49,7 +47,7 @@ bool CDuringInstallingScreenData::ReadXML(CQNXMLDocument& doc) {
     doc.ResetChildPosition();
     if (doc.FindChildElement("Screens")) {
         doc.EnterElement();
-        ok = ReadXMLScreens(doc, true, m_screens, m_strError);
+        ok = ReadXMLScreens(doc, true, m_screens, m_strError, place, problems);
         doc.LeaveElement();
     }
     doc.LeaveElement();
@@ -57,21 +55,33 @@ bool CDuringInstallingScreenData::ReadXML(CQNXMLDocument& doc) {
 }
 
 bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKScreenBase>& screens,
-                    std::string& error) {
+                    std::string& error, const std::string& place, XMLReadProblems* problems) {
     CObjectList<CVRKScreenBase> read;
+    XMLReadProblems dropped;
+    size_t index = 0;
     doc.ResetChildPosition();
     while (doc.FindChildElement("Screen")) {
+        ++index;
         doc.EnterElement();
         doc.ResetChildPosition();
         const bool hasType = doc.FindChildElement("Type");
         const std::string typeText = hasType ? doc.GetChildElementText() : std::string();
+        doc.ResetChildPosition();
+        const std::string name = doc.FindChildElement("Name") ? doc.GetChildElementText() : std::string();
         doc.LeaveElement();
-        if (!hasType)
+        auto drop = [&](const std::string& why) {
+            dropped.push_back(DroppedRecordText("Screen", index, name, place, why));
+        };
+        if (!hasType) {
+            drop("it has no Type");
             continue;
-        const unsigned long type = std::strtoul(typeText.c_str(), nullptr, 10);
-        if (!IsScreenTypeNumber(unsigned(type)) || type != unsigned(type))
+        }
+        const uint32_t type = TextToUInt32(typeText);
+        if (!IsScreenTypeNumber(type)) {
+            drop("its Type names no screen type");
             continue;
-        std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(unsigned(type), whileInstalling));
+        }
+        std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type, whileInstalling));
         if (!screen) {
             error = "Screen type " + std::to_string(type) +
                     " is not available, so the screen list cannot be read.";
@@ -80,11 +90,15 @@ bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKS
         // A screen that refuses its element may leave the document anywhere inside it.
         const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
                        child = doc.GetChildPosition();
-        if (screen->ReadXML(doc, 1))
+        if (screen->ReadXML(doc, 1)) {
             read.AddTail(screen.release());
-        else
+        } else {
             doc.SetPositions(parent, current, child);
+            drop("it could not be read");
+        }
     }
     screens = std::move(read);
+    if (problems)
+        problems->insert(problems->end(), dropped.begin(), dropped.end());
     return true;
 }

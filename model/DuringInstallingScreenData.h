@@ -2,6 +2,7 @@
 // the order shown, and whether any of them is shown at all.
 #pragma once
 
+#include "model/XMLRecordLists.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 #include "screens/VRKScreenBase.h"
@@ -22,13 +23,15 @@ public:
     void Reset();
     void Serialize(CArchive& ar) override;
     // Adds a DuringInstScreenData child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the DuringInstScreenData child; true, with nothing changed, when there is none.
     // A screen without a type, of a number that names no screen type, or that its reader
-    // refuses is dropped. A screen of a type this program cannot make is no such loss: the
-    // list cannot be read, it stays as it was, the error text names the type, and the result
-    // is false.
-    bool ReadXML(CQNXMLDocument& doc);
+    // refuses is dropped, and each drop is described in problems with the place (the section
+    // as the project file names it). A screen of a type this program cannot make is no such
+    // loss: the list cannot be read, it stays as it was, the error text names the type, and
+    // the result is false.
+    bool ReadXML(CQNXMLDocument& doc, XMLReadProblems* problems = nullptr,
+                 const std::string& place = "DuringInstScreenData");
 
     const std::string& GetErrorText() const { return m_strError; }
     CObjectList<CVRKScreenBase>& GetScreens() { return m_screens; }
@@ -43,6 +46,8 @@ private:
 
 // Reads the Screen children of the current element into a new list, each made by the screen
 // factory with the while-installing flag; the rules of CDuringInstallingScreenData::ReadXML.
-// False, with the error text set and the list untouched, for a screen type that cannot be made.
+// Each screen left out is described in problems, with place as the list's name. False, with the
+// error text set, the list untouched and nothing added to problems, for a screen type that
+// cannot be made.
 bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKScreenBase>& screens,
-                    std::string& error);
+                    std::string& error, const std::string& place, XMLReadProblems* problems);

@@ -1,16 +1,13 @@
 #include "model/MainWindowSettings.h"
 
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "platform/Archive.h"
 
 namespace {
 
-// One line of text with everything that draws it, as members so that the const writer and the
-// reader share the table.
+// The defaults of one line of text and the members they go to.
 struct TextLine {
-    const char* prefix;
-    const char* fontElement;
     std::string CMainWindowSettings::*text;
     CQNFont CMainWindowSettings::*font;
     COLORREF CMainWindowSettings::*textColor;
@@ -27,14 +24,68 @@ struct TextLine {
 
 using S = CMainWindowSettings;
 const TextLine kTextLines[] = {
-    {"Headline", "HeadingFont", &S::Headline, &S::HeadlineFont, &S::HeadlineTextColor,
-     &S::Headline3DColor, &S::HeadlineAlign, &S::Headline3d, "%ProductName%", -37, 700, true, 1},
-    {"SubHeading", "SubHeadingFont", &S::SubHeading, &S::SubHeadingFont, &S::SubHeadingTextColor,
-     &S::SubHeading3DColor, &S::SubHeadingAlign, &S::SubHeading3d, "v%ProductVer%", -18, 700, true,
-     1},
-    {"Footer", "FooterFont", &S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor,
-     &S::FooterAlign, &S::Footer3d, "%Copyright%. All rights reserved. %CompanyURL%", -16, 400,
-     false, 0},
+    {&S::Headline, &S::HeadlineFont, &S::HeadlineTextColor, &S::Headline3DColor, &S::HeadlineAlign,
+     &S::Headline3d, "%ProductName%", -37, 700, true, 1},
+    {&S::SubHeading, &S::SubHeadingFont, &S::SubHeadingTextColor, &S::SubHeading3DColor,
+     &S::SubHeadingAlign, &S::SubHeading3d, "v%ProductVer%", -18, 700, true, 1},
+    {&S::Footer, &S::FooterFont, &S::FooterTextColor, &S::Footer3DColor, &S::FooterAlign,
+     &S::Footer3d, "%Copyright%. All rights reserved. %CompanyURL%", -16, 400, false, 0},
+};
+
+using Table = CFieldTable<S>;
+
+// A line's font: its own FontData inside an element named for the line.
+template <CQNFont S::*Font, const char* Element>
+constexpr Table::Custom FontOfLine() {
+    return {[](CXMLOutput out, const S& settings) {
+                out.Open(Element);
+                (settings.*Font).WriteXML(out);
+                out.Close();
+            },
+            [](CQNXMLDocument& doc, S& settings) {
+                if (doc.FindChildElement(Element) && doc.EnterElement()) {
+                    (settings.*Font).ReadXML(doc);
+                    doc.LeaveElement();
+                }
+            },
+            [](CArchive& ar, S& settings) { (settings.*Font).Serialize(ar); }};
+}
+
+constexpr char kHeadingFont[] = "HeadingFont";
+constexpr char kSubHeadingFont[] = "SubHeadingFont";
+constexpr char kFooterFont[] = "FooterFont";
+
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"ShowBackGroundWindow", &S::ShowBackGroundWindow},
+    {"WindowStyle", &S::WindowStyle},
+    {"WindowAppearance", &S::WindowAppearance},
+    {"SolidBackColor", &S::SolidBackColor, EFieldText::HexColor},
+    {"GradientBackColor", &S::GradientBackColor, EFieldText::HexColor},
+    {"GradientForeColor", &S::GradientForeColor, EFieldText::HexColor},
+    {"ImageFile", &S::ImageFile},
+    {"UseCustomIcon", &S::UseCustomIcon},
+    {"CustomIcon", &S::CustomIcon},
+    {"HideTaskbarIcon", &S::HideTaskbarIcon},
+    {"AlwaysOnTop", &S::AlwaysOnTop},
+    {"Headline", &S::Headline},
+    FontOfLine<&S::HeadlineFont, kHeadingFont>(),
+    {"HeadlineTextColor", &S::HeadlineTextColor, EFieldText::HexColor},
+    {"Headline3DColor", &S::Headline3DColor, EFieldText::HexColor},
+    {"HeadlineAlign", &S::HeadlineAlign},
+    {"Headline3d", &S::Headline3d},
+    {"SubHeading", &S::SubHeading},
+    FontOfLine<&S::SubHeadingFont, kSubHeadingFont>(),
+    {"SubHeadingTextColor", &S::SubHeadingTextColor, EFieldText::HexColor},
+    {"SubHeading3DColor", &S::SubHeading3DColor, EFieldText::HexColor},
+    {"SubHeadingAlign", &S::SubHeadingAlign},
+    {"SubHeading3d", &S::SubHeading3d},
+    {"Footer", &S::Footer},
+    FontOfLine<&S::FooterFont, kFooterFont>(),
+    {"FooterTextColor", &S::FooterTextColor, EFieldText::HexColor},
+    {"Footer3DColor", &S::Footer3DColor, EFieldText::HexColor},
+    {"FooterAlign", &S::FooterAlign},
+    {"Footer3d", &S::Footer3d},
 };
 
 } // namespace
@@ -72,88 +123,21 @@ void CMainWindowSettings::SetDefaults() {
 }
 
 void CMainWindowSettings::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << ShowBackGroundWindow << WindowStyle << WindowAppearance
-           << SolidBackColor << GradientBackColor << GradientForeColor << ImageFile << UseCustomIcon
-           << CustomIcon << HideTaskbarIcon << AlwaysOnTop;
-    } else {
-        int32_t version;
-        ar >> version >> ShowBackGroundWindow >> WindowStyle >> WindowAppearance >>
-            SolidBackColor >> GradientBackColor >> GradientForeColor >> ImageFile >>
-            UseCustomIcon >> CustomIcon >> HideTaskbarIcon >> AlwaysOnTop;
-    }
-    for (const TextLine& line : kTextLines) {
-        if (ar.IsStoring())
-            ar << this->*line.text;
-        else
-            ar >> this->*line.text;
-        (this->*line.font).Serialize(ar);
-        if (ar.IsStoring())
-            ar << this->*line.textColor << this->*line.color3D << this->*line.align
-               << this->*line.is3D;
-        else
-            ar >> this->*line.textColor >> this->*line.color3D >> this->*line.align >>
-                this->*line.is3D;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CMainWindowSettings::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("MainWindowSettings") || !doc.EnterElement())
+bool CMainWindowSettings::WriteXML(CXMLOutput out) const {
+    if (!out.Open("MainWindowSettings"))
         return false;
-    WriteXMLByte(doc, "ShowBackGroundWindow", ShowBackGroundWindow);
-    WriteXMLInt(doc, "WindowStyle", WindowStyle);
-    WriteXMLInt(doc, "WindowAppearance", WindowAppearance);
-    WriteXMLColor(doc, "SolidBackColor", SolidBackColor, 'h');
-    WriteXMLColor(doc, "GradientBackColor", GradientBackColor, 'h');
-    WriteXMLColor(doc, "GradientForeColor", GradientForeColor, 'h');
-    WriteXMLString(doc, "ImageFile", ImageFile);
-    WriteXMLByte(doc, "UseCustomIcon", UseCustomIcon);
-    WriteXMLString(doc, "CustomIcon", CustomIcon);
-    WriteXMLByte(doc, "HideTaskbarIcon", HideTaskbarIcon);
-    WriteXMLByte(doc, "AlwaysOnTop", AlwaysOnTop);
-    for (const TextLine& line : kTextLines) {
-        const std::string prefix = line.prefix;
-        WriteXMLString(doc, prefix, this->*line.text);
-        doc.AddChildElement(line.fontElement);
-        doc.EnterElement();
-        (this->*line.font).WriteXML(doc);
-        doc.LeaveElement();
-        WriteXMLColor(doc, prefix + "TextColor", this->*line.textColor, 'h');
-        WriteXMLColor(doc, prefix + "3DColor", this->*line.color3D, 'h');
-        WriteXMLInt(doc, prefix + "Align", this->*line.align);
-        WriteXMLByte(doc, prefix + "3d", this->*line.is3D);
-    }
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CMainWindowSettings::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "MainWindowSettings") || !doc.EnterElement())
         return false;
-    ReadXMLByte(doc, "ShowBackGroundWindow", ShowBackGroundWindow);
-    ReadXMLInt(doc, "WindowStyle", WindowStyle);
-    ReadXMLInt(doc, "WindowAppearance", WindowAppearance);
-    ReadXMLColor(doc, "SolidBackColor", SolidBackColor);
-    ReadXMLColor(doc, "GradientBackColor", GradientBackColor);
-    ReadXMLColor(doc, "GradientForeColor", GradientForeColor);
-    ReadXMLString(doc, "ImageFile", ImageFile);
-    ReadXMLByte(doc, "UseCustomIcon", UseCustomIcon);
-    ReadXMLString(doc, "CustomIcon", CustomIcon);
-    ReadXMLByte(doc, "HideTaskbarIcon", HideTaskbarIcon);
-    ReadXMLByte(doc, "AlwaysOnTop", AlwaysOnTop);
-    for (const TextLine& line : kTextLines) {
-        const std::string prefix = line.prefix;
-        ReadXMLString(doc, prefix, this->*line.text);
-        doc.ResetChildPosition();
-        if (doc.FindChildElement(line.fontElement) && doc.EnterElement()) {
-            (this->*line.font).ReadXML(doc);
-            doc.LeaveElement();
-        }
-        ReadXMLColor(doc, prefix + "TextColor", this->*line.textColor);
-        ReadXMLColor(doc, prefix + "3DColor", this->*line.color3D);
-        ReadXMLInt(doc, prefix + "Align", this->*line.align);
-        ReadXMLByte(doc, prefix + "3d", this->*line.is3D);
-    }
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }

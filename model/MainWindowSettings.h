@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/QNFont.h"
+#include "common/XMLOutput.h"
 #include "model/base/XMLValues.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     // fonts included, keep their values.
     virtual bool ReadXML(CQNXMLDocument& doc);
     // Adds a "MainWindowSettings" child to the current element; true.
-    virtual bool WriteXML(CQNXMLDocument& doc) const;
+    virtual bool WriteXML(CXMLOutput out) const;
     virtual void Serialize(CArchive& ar);
 
     // The image, the icon and the three texts, in place.

@@ -1,8 +1,7 @@
 #include "model/PrimerFile.h"
 
 #include "builder/config/BuildConfigManager.h"
-#include "common/QNXMLDocument.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 
 VRK_IMPLEMENT_SERIAL(CPrimerFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -10,25 +9,29 @@ CPrimerFile::CPrimerFile() {
     CBuildConfigManager::SetToAll(BuildConfigs);
 }
 
+namespace {
+
+using P = CPrimerFile;
+// An entry without BuildConfigs belongs to no configuration.
+const CFieldTable<P> kFields = {
+    CFieldTable<P>::ArchiveVersion{1},
+    {"SourcePath", &P::SourcePath},
+    {"DeleteOnExit", &P::DeleteOnExit, EFieldText::Unsigned},
+    {"NeededByUninstall", &P::NeededByUninstall, EFieldText::Unsigned},
+    {"BuildConfigs", "Cfg", &P::BuildConfigs},
+};
+
+} // namespace
+
 void CPrimerFile::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << SourcePath << DeleteOnExit << NeededByUninstall;
-        ar.WriteStringList(BuildConfigs);
-    } else {
-        int32_t version;
-        ar >> version >> SourcePath >> DeleteOnExit >> NeededByUninstall;
-        BuildConfigs = ar.ReadStringList();
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CPrimerFile::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("PrimerFile") || !doc.EnterElement())
+bool CPrimerFile::WriteXML(CXMLOutput out) const {
+    if (!out.Open("PrimerFile"))
         return false;
-    WriteXMLString(doc, "SourcePath", SourcePath);
-    WriteXMLUInt(doc, "DeleteOnExit", static_cast<uint32_t>(DeleteOnExit));
-    WriteXMLUInt(doc, "NeededByUninstall", static_cast<uint32_t>(NeededByUninstall));
-    WriteXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
@@ -38,14 +41,7 @@ bool CPrimerFile::ReadXML(CQNXMLDocument& doc) {
         return false;
     if (!doc.EnterElement())
         return false;
-    ReadXMLString(doc, "SourcePath", SourcePath);
-    uint32_t flag;
-    if (ReadXMLUInt(doc, "DeleteOnExit", flag))
-        DeleteOnExit = static_cast<int32_t>(flag);
-    if (ReadXMLUInt(doc, "NeededByUninstall", flag))
-        NeededByUninstall = static_cast<int32_t>(flag);
-    if (!ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg"))
-        BuildConfigs.clear();
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }

@@ -2,6 +2,7 @@
 // that its scripts or screens use), stored in the head of the setup executable.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a "PrimerFile" child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the "PrimerFile" element at the child position, or else the next one after it;
     // false without one. An entry without "BuildConfigs" belongs to no configuration.
     bool ReadXML(CQNXMLDocument& doc);

@@ -2,11 +2,11 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/SkinResourceFile.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "model/base/XMLValues.h"
+#include "platform/TextCase.h"
 
 #include <sstream>
-#include <strings.h>
 
 VRK_IMPLEMENT_SERIAL(CProjectData, 2 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -34,13 +34,71 @@ const DefaultEvent kDefaultEvents[] = {
 };
 
 using P = CProjectData;
-// The ProjFile strings in the order of the XML form.
-const std::pair<const char*, std::string P::*> kProjFileStrings[] = {
-    {"ProjFileDesc", &P::ProjFileDesc},           {"ProjFileAuthor", &P::ProjFileAuthor},
-    {"ProjFileCompany", &P::ProjFileCompany},     {"ProjFileNotes", &P::ProjFileNotes},
-    {"ProjFileCopyright", &P::ProjFileCopyright}, {"ProjFileURL", &P::ProjFileURL},
-    {"ProjFileEmail", &P::ProjFileEmail},         {"ProjFileCreatedVer", &P::ProjFileCreatedVer},
+using Table = CFieldTable<P>;
+
+const Table kLogFile = {
+    {"Create", &P::Create},
+    {"Filename", &P::Filename},
+    {"WriteMode", &P::WriteMode},
+    {"ActionDetailLevel", &P::ActionDetailLevel},
+};
+
+// The requirements' conditions and the lists are read by CProjectData::ReadXML, which knows the
+// file's version and reports what it cannot read.
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"LogFile", kLogFile},
+    {"EnableSilentMode", &P::EnableSilentMode},
+    {"StartInSilentMode", &P::StartInSilentMode},
+    {"VerifyArchive", &P::VerifyArchive},
+    {"UserProfile", &P::UserProfile},
+    {"UserPrivilegeLevel", &P::UserPrivilegeLevel, field::kXMLOnly},
+    Table::Custom{[](CXMLOutput out, const P& p) {
+                      p.MainWindow.WriteXML(out);
+                      p.Requirements.WriteXML(out);
+                      out.AddChild("Launcher", "");
+                  },
+                  nullptr,
+                  [](CArchive& ar, P& p) {
+                      p.MainWindow.Serialize(ar);
+                      p.Requirements.Serialize(ar);
+                  }},
+    {"ProjectTheme", &P::ProjectTheme},
+    {"ProjFileDesc", &P::ProjFileDesc},
+    {"ProjFileAuthor", &P::ProjFileAuthor},
+    {"ProjFileCompany", &P::ProjFileCompany},
+    // The archive form has the notes after the e-mail address.
+    {"ProjFileNotes", &P::ProjFileNotes, field::kXMLOnly},
+    {"ProjFileCopyright", &P::ProjFileCopyright},
+    {"ProjFileURL", &P::ProjFileURL},
+    {"ProjFileEmail", &P::ProjFileEmail},
+    {"ProjFileNotes", &P::ProjFileNotes, field::kArchiveOnly},
+    {"ProjFileCreatedVer", &P::ProjFileCreatedVer},
     {"ProjFileSavedVer", &P::ProjFileSavedVer},
+    {"BaseFolderArchive", &P::BaseFolderArchive},
+    {"BaseFolderExternal", &P::BaseFolderExternal},
+    {"UseSkinFile", &P::UseSkinFile},
+    {"SkinFilename", &P::SkinFilename},
+    {"SkinSubStyle", &P::SkinSubStyle},
+    Table::Custom{[](CXMLOutput out, const P& p) {
+                      WriteXMLActionPlugins(out, p.ActionPlugins);
+                      WriteXMLDependencyModules(out, p.DependencyModules);
+                      WriteXMLPrimerFiles(out, p.PrimerFiles);
+                      WriteXMLEventList(out, p.Events);
+                  },
+                  nullptr,
+                  [](CArchive& ar, P& p) {
+                      if (ar.IsLoading()) {
+                          p.ActionPlugins.RemoveAll();
+                          p.DependencyModules.RemoveAll();
+                          p.PrimerFiles.RemoveAll();
+                          p.Events.RemoveAll();
+                      }
+                      p.ActionPlugins.Serialize(ar);
+                      p.DependencyModules.Serialize(ar);
+                      p.PrimerFiles.Serialize(ar);
+                      p.Events.Serialize(ar);
+                  }},
 };
 
 // A skin module without this string is not one the setup can load.
@@ -75,8 +133,10 @@ void CProjectData::SetDefaults() {
     SkinSubStyle.clear();
     MainWindow.SetDefaults();
     Requirements.Reset();
-    for (const auto& [name, field] : kProjFileStrings)
-        (this->*field).clear();
+    for (std::string* text : {&ProjFileDesc, &ProjFileAuthor, &ProjFileCompany, &ProjFileNotes,
+                              &ProjFileCopyright, &ProjFileURL, &ProjFileEmail, &ProjFileCreatedVer,
+                              &ProjFileSavedVer})
+        text->clear();
     BaseFolderArchive.clear();
     BaseFolderExternal.clear();
     ActionPlugins.RemoveAll();
@@ -95,7 +155,7 @@ void CProjectData::CreateDefaultEventScripts() {
 
 CQNEvent* CProjectData::FindEvent(const std::string& name) const {
     for (const auto& event : Events)
-        if (strcasecmp(event->m_strName.c_str(), name.c_str()) == 0)
+        if (AsciiEqualNoCase(event->m_strName, name))
             return event.get();
     return nullptr;
 }
@@ -108,109 +168,29 @@ void CProjectData::SetSkin(bool useSkin, const std::string& skinFile,
 }
 
 void CProjectData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << Create << Filename << WriteMode << ActionDetailLevel << EnableSilentMode
-           << StartInSilentMode << VerifyArchive << UserProfile;
-    } else {
-        int32_t version;
-        ar >> version >> Create >> Filename >> WriteMode >> ActionDetailLevel >> EnableSilentMode >>
-            StartInSilentMode >> VerifyArchive >> UserProfile;
-    }
-    MainWindow.Serialize(ar);
-    Requirements.Serialize(ar);
-    for (std::string* text :
-         {&ProjectTheme, &ProjFileDesc, &ProjFileAuthor, &ProjFileCompany, &ProjFileCopyright,
-          &ProjFileURL, &ProjFileEmail, &ProjFileNotes, &ProjFileCreatedVer, &ProjFileSavedVer,
-          &BaseFolderArchive, &BaseFolderExternal}) {
-        if (ar.IsStoring())
-            ar << *text;
-        else
-            ar >> *text;
-    }
-    if (ar.IsStoring()) {
-        ar << uint8_t(UseSkinFile ? 1 : 0) << SkinFilename << SkinSubStyle;
-    } else {
-        uint8_t useSkin;
-        ar >> useSkin >> SkinFilename >> SkinSubStyle;
-        UseSkinFile = useSkin != 0;
-        ActionPlugins.RemoveAll();
-        DependencyModules.RemoveAll();
-        PrimerFiles.RemoveAll();
-        Events.RemoveAll();
-    }
-    ActionPlugins.Serialize(ar);
-    DependencyModules.Serialize(ar);
-    PrimerFiles.Serialize(ar);
-    Events.Serialize(ar);
+    kFields.Serialize(ar, *this);
 }
 
-bool CProjectData::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("ProjectData") || !doc.EnterElement())
+bool CProjectData::WriteXML(CXMLOutput out) const {
+    if (!out.Open("ProjectData"))
         return false;
-    doc.AddChildElement("LogFile");
-    doc.EnterElement();
-    WriteXMLByte(doc, "Create", Create);
-    WriteXMLString(doc, "Filename", Filename);
-    WriteXMLByte(doc, "WriteMode", WriteMode);
-    WriteXMLByte(doc, "ActionDetailLevel", ActionDetailLevel);
-    doc.LeaveElement();
-    WriteXMLByte(doc, "EnableSilentMode", EnableSilentMode);
-    WriteXMLByte(doc, "StartInSilentMode", StartInSilentMode);
-    WriteXMLByte(doc, "VerifyArchive", VerifyArchive);
-    WriteXMLByte(doc, "UserProfile", UserProfile);
-    WriteXMLInt(doc, "UserPrivilegeLevel", UserPrivilegeLevel);
-    MainWindow.WriteXML(doc);
-    Requirements.WriteXML(doc);
-    doc.AddChildElement("Launcher");
-    WriteXMLString(doc, "ProjectTheme", ProjectTheme);
-    for (const auto& [name, field] : kProjFileStrings)
-        WriteXMLString(doc, name, this->*field);
-    WriteXMLString(doc, "BaseFolderArchive", BaseFolderArchive);
-    WriteXMLString(doc, "BaseFolderExternal", BaseFolderExternal);
-    WriteXMLBool(doc, "UseSkinFile", UseSkinFile);
-    WriteXMLString(doc, "SkinFilename", SkinFilename);
-    WriteXMLString(doc, "SkinSubStyle", SkinSubStyle);
-    WriteXMLActionPlugins(doc, ActionPlugins);
-    WriteXMLDependencyModules(doc, DependencyModules);
-    WriteXMLPrimerFiles(doc, PrimerFiles);
-    WriteXMLEventList(doc, Events);
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CProjectData::ReadXML(CQNXMLDocument& doc, const ProjectDataReadContext& context) {
+    // A project file has the section among the root's children; anywhere else it is found by a
+    // search of the whole document, as it always was.
     doc.ResetChildPosition();
-    if (!doc.FindElement("//ProjectData"))
+    const bool child = doc.GetPosition() && doc.FindChildElement("ProjectData") && doc.EnterElement();
+    if (!child && !doc.FindElement("//ProjectData"))
         return false;
-    doc.ResetChildPosition();
-    if (doc.FindChildElement("LogFile") && doc.EnterElement()) {
-        ReadXMLByte(doc, "Create", Create);
-        ReadXMLString(doc, "Filename", Filename);
-        ReadXMLByte(doc, "WriteMode", WriteMode);
-        ReadXMLByte(doc, "ActionDetailLevel", ActionDetailLevel);
-        doc.LeaveElement();
-    }
-    for (auto [name, field] : {std::pair{"EnableSilentMode", &EnableSilentMode},
-                               {"StartInSilentMode", &StartInSilentMode},
-                               {"UserProfile", &UserProfile},
-                               {"VerifyArchive", &VerifyArchive}})
-        ReadXMLByte(doc, name, *field);
-    ReadXMLInt(doc, "UserPrivilegeLevel", UserPrivilegeLevel);
-    for (const auto& [name, field] : kProjFileStrings)
-        ReadXMLString(doc, name, this->*field);
-
+    kFields.ReadXML(doc, *this);
     // Either may be missing from a file; each then keeps what it holds.
-    doc.ResetChildPosition();
     MainWindow.ReadXML(doc);
     doc.ResetChildPosition();
     Requirements.ReadXML(doc, context.projectFileVersion);
-
-    ReadXMLString(doc, "ProjectTheme", ProjectTheme);
-    ReadXMLString(doc, "BaseFolderArchive", BaseFolderArchive);
-    ReadXMLString(doc, "BaseFolderExternal", BaseFolderExternal);
-    ReadXMLBool(doc, "UseSkinFile", UseSkinFile);
-    ReadXMLString(doc, "SkinFilename", SkinFilename);
-    ReadXMLString(doc, "SkinSubStyle", SkinSubStyle);
 
     ReadXMLActionPlugins(doc, ActionPlugins, context.installedPlugins, context.problems);
     ReadXMLDependencyModules(doc, DependencyModules, context.problems);
@@ -242,7 +222,7 @@ void ParseSkinColorSchemes(const std::string& themesIni, std::vector<std::string
         // Comments and section headers are recognised by their first character.
         if (line.empty() || line[0] == ';')
             continue;
-        if (strncasecmp(line.c_str(), "[file", 5) == 0) {
+        if (AsciiStartsWithNoCase(line, "[file")) {
             section = line.size() > 7 ? line.substr(6, line.size() - 7) : std::string();
             colorSchemes.clear();
             sizes.clear();
@@ -257,9 +237,9 @@ void ParseSkinColorSchemes(const std::string& themesIni, std::vector<std::string
         const size_t equals = line.find('=', 1);
         if (section.empty() || equals == std::string::npos)
             continue;
-        if (strncasecmp(line.c_str(), "ColorSchemes", 12) == 0)
+        if (AsciiStartsWithNoCase(line, "ColorSchemes"))
             colorSchemes = Trimmed(line.substr(equals + 1));
-        else if (strncasecmp(line.c_str(), "Sizes", 5) == 0)
+        else if (AsciiStartsWithNoCase(line, "Sizes"))
             sizes = Trimmed(line.substr(equals + 1));
         if (!colorSchemes.empty() && !sizes.empty()) {
             schemes.push_back(section);

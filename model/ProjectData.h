@@ -55,7 +55,7 @@ public:
     // The privilege level is not part of the archive form: loading one keeps it.
     void Serialize(CArchive& ar) override;
     // Adds a "ProjectData" child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the next "ProjectData" element below the current element; false (nothing changed)
     // without one. Missing fields keep their values, missing lists read as empty, missing
     // default events are added again. A record of a list that could not be read is reported

@@ -2,8 +2,8 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "model/base/XMLValues.h"
 
 #include <cstdio>
 #include <ctime>
@@ -32,66 +32,62 @@ CSetupDependency::CSetupDependency() {
     CBuildConfigManager::SetToAll(BuildConfigs);
 }
 
+namespace {
+
+using D = CSetupDependency;
+using Table = CFieldTable<D>;
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"Name", &D::Name},
+    {"RuntimeTempFolder", &D::RuntimeTempFolder},
+    {"RevisionDate", &D::RevisionDate},
+    {"Description", &D::Description},
+    {"DetectScript", &D::DetectScript},
+    {"DetectFunction", &D::DetectFunction},
+    {"InstallScript", &D::InstallScript},
+    Table::Custom{[](CXMLOutput out, const D& d) {
+                      out.Open("SupportFiles");
+                      for (const auto& file : d.SupportFiles)
+                          file->WriteXML(out);
+                      out.Close();
+                  },
+                  [](CQNXMLDocument& doc, D& d) {
+                      d.SupportFiles.RemoveAll();
+                      if (doc.FindChildElement("SupportFiles") && doc.EnterElement()) {
+                          while (doc.FindChildElement("File")) {
+                              auto* file = d.SupportFiles.AddTail(new CDependencyFile);
+                              file->ReadXML(doc);
+                          }
+                          doc.LeaveElement();
+                      }
+                  },
+                  [](CArchive& ar, D& d) {
+                      if (ar.IsLoading())
+                          d.SupportFiles.RemoveAll();
+                      d.SupportFiles.Serialize(ar);
+                  }},
+    // Modules saved before they could be limited to configurations belong to all of them.
+    {"BuildConfigs", "Cfg", &D::BuildConfigs, CBuildConfigManager::SetToAll},
+};
+
+} // namespace
+
 void CSetupDependency::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << Name << RuntimeTempFolder << RevisionDate << Description << DetectScript
-           << DetectFunction << InstallScript;
-        SupportFiles.Serialize(ar);
-        ar.WriteStringList(BuildConfigs);
-    } else {
-        int32_t version;
-        ar >> version >> Name >> RuntimeTempFolder >> RevisionDate >> Description >> DetectScript >>
-            DetectFunction >> InstallScript;
-        SupportFiles.RemoveAll();
-        SupportFiles.Serialize(ar);
-        BuildConfigs = ar.ReadStringList();
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CSetupDependency::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("Dependency") || !doc.EnterElement())
+bool CSetupDependency::WriteXML(CXMLOutput out) const {
+    if (!out.Open("Dependency"))
         return false;
-    WriteXMLString(doc, "Name", Name);
-    WriteXMLString(doc, "RuntimeTempFolder", RuntimeTempFolder);
-    WriteXMLString(doc, "RevisionDate", RevisionDate);
-    WriteXMLString(doc, "Description", Description);
-    WriteXMLString(doc, "DetectScript", DetectScript);
-    WriteXMLString(doc, "DetectFunction", DetectFunction);
-    WriteXMLString(doc, "InstallScript", InstallScript);
-    doc.AddChildElement("SupportFiles");
-    doc.EnterElement();
-    for (const auto& file : SupportFiles)
-        file->WriteXML(doc);
-    doc.LeaveElement();
-    WriteXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CSetupDependency::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "Dependency") || !doc.EnterElement())
         return false;
-    for (auto [name, field] : {std::pair{"Name", &Name},
-                               {"RuntimeTempFolder", &RuntimeTempFolder},
-                               {"RevisionDate", &RevisionDate},
-                               {"Description", &Description},
-                               {"DetectScript", &DetectScript},
-                               {"DetectFunction", &DetectFunction},
-                               {"InstallScript", &InstallScript}})
-        ReadXMLString(doc, name, *field);
-
-    SupportFiles.RemoveAll();
-    doc.ResetChildPosition();
-    if (doc.FindChildElement("SupportFiles") && doc.EnterElement()) {
-        while (doc.FindChildElement("File")) {
-            auto* file = SupportFiles.AddTail(new CDependencyFile);
-            file->ReadXML(doc);
-        }
-        doc.LeaveElement();
-    }
-    // Modules saved before they could be limited to configurations belong to all of them.
-    if (!ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg"))
-        CBuildConfigManager::SetToAll(BuildConfigs);
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }

@@ -2,6 +2,7 @@
 // (a run time, a driver, a component), with its scripts and the support files it brings.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "model/DependencyFile.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
@@ -20,7 +21,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a "Dependency" child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the "Dependency" element at the child position, or else the first one among the
     // current element's children; false without one. A module without "BuildConfigs" belongs
     // to every configuration.

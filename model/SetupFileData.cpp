@@ -2,20 +2,16 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/base/XMLValues.h"
 #include "settings/OSConditionManager.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <optional>
-#include <unordered_map>
 
 VRK_IMPLEMENT_SERIAL(CSetupFileData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
-
-constexpr uint32_t kTimeTag = 0x8000000A;
 
 std::function<CSetupFileData::XMLWriteOptions()>& OptionsSource() {
     static std::function<CSetupFileData::XMLWriteOptions()> source;
@@ -39,36 +35,87 @@ const COSConditionManager& Conditions() {
     return manager;
 }
 
-void StoreTime(CArchive& ar, uint64_t time) {
-    ar << kTimeTag << time;
-}
+// The optional sets of the XML form: sizes, attributes and times; version values.
+constexpr uint16_t kTimeStatInfo = field::kOptionalSet1;
+constexpr uint16_t kVersionInfo = field::kOptionalSet2;
 
-uint64_t LoadTime(CArchive& ar) {
-    uint32_t first;
-    ar >> first;
-    if (first != kTimeTag)
-        return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(first)));
-    uint64_t time;
-    ar >> time;
-    return time;
-}
+using S = CSetupFileData;
+using Table = CFieldTable<S>;
 
-void WriteByte(CQNXMLDocument& doc, const char* name, uint8_t value) {
-    WriteXMLInt(doc, name, value);
-}
-
-void WriteULong(CQNXMLDocument& doc, const char* name, uint32_t value) {
-    WriteXMLString(doc, name, std::to_string(value));
-}
-
-void WriteUInt64(CQNXMLDocument& doc, const char* name, uint64_t value) {
-    WriteXMLString(doc, name, std::to_string(value));
-}
-
-// Times are written as the signed decimal of their low 32 bits.
-void WriteTime(CQNXMLDocument& doc, const char* name, uint64_t value) {
-    WriteXMLInt(doc, name, static_cast<int32_t>(static_cast<uint32_t>(value)));
-}
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"FldRef", &S::FldRef},
+    {"FullName", &S::FullName},
+    {"FileName", &S::FileName},
+    {"Source", &S::Source},
+    {"Ext", &S::Ext},
+    {"RTSource", &S::RTSource},
+    {"Desc", &S::Desc},
+    {"Recurse", &S::Recurse},
+    {"MatchMode", &S::MatchMode},
+    {"Size", &S::Size, kTimeStatInfo},
+    {"Attrib", &S::Attrib, kTimeStatInfo},
+    {"TmCreate", &S::TmCreate, EFieldText::Time, kTimeStatInfo},
+    {"TmAccess", &S::TmAccess, EFieldText::Time, kTimeStatInfo},
+    {"TmModify", &S::TmModify, EFieldText::Time, kTimeStatInfo},
+    {"UseTrueVer", &S::UseTrueVer, kVersionInfo},
+    {"ProdVerMS", &S::ProdVerMS, kVersionInfo},
+    {"ProdVerLS", &S::ProdVerLS, kVersionInfo},
+    {"FileVerMS", &S::FileVerMS, kVersionInfo},
+    {"FileVerLS", &S::FileVerLS, kVersionInfo},
+    {"FileDateMS", &S::FileDateMS, kTimeStatInfo},
+    {"FileDateLS", &S::FileDateLS, kTimeStatInfo},
+    {"Dest", &S::Dest},
+    {"Overwrite", &S::Overwrite},
+    {"Backup", &S::Backup},
+    {"Protect", &S::Protect},
+    // The archive form has the install order after NoCRC.
+    {"InstallOrder", &S::InstallOrder, field::kXMLOnly},
+    {"SCStartRoot", &S::SCStartRoot},
+    {"SCStartProgs", &S::SCStartProgs},
+    {"SCAppFld", &S::SCAppFld},
+    {"SCStartup", &S::SCStartup},
+    {"SCDesk", &S::SCDesk},
+    {"SCQLaunch", &S::SCQLaunch},
+    {"SCStartPinOption", &S::SCStartPinOption},
+    {"SCCust", &S::SCCust},
+    {"CustSCPath", &S::CustSCPath},
+    // The archive form has the shortcut's description after its comment.
+    {"SCDesc", &S::SCDesc, field::kXMLOnly},
+    {"SCComment", &S::SCComment},
+    {"SCDesc", &S::SCDesc, field::kArchiveOnly},
+    {"SCArgs", &S::SCArgs},
+    {"SCWork", &S::SCWork},
+    {"UseExtIco", &S::UseExtIco},
+    {"IcoFN", &S::IcoFN},
+    {"IcoIdx", &S::IcoIdx},
+    {"IcoShowMd", &S::IcoShowMd},
+    {"IcoHK", &S::IcoHK},
+    {"RegTTF", &S::RegTTF},
+    {"TTFName", &S::TTFName},
+    {"RegOCX", &S::RegOCX},
+    {"RegTLB", &S::RegTLB},
+    {"SupInUse", &S::SupInUse},
+    {"Compress", &S::Compress},
+    {"UseOrigAttr", &S::UseOrigAttr},
+    {"Attr", &S::Attr},
+    {"NoCRC", &S::NoCRC},
+    {"InstallOrder", &S::InstallOrder, field::kArchiveOnly},
+    {"NoRemove", &S::NoRemove},
+    {"Shared", &S::Shared},
+    // Reading the condition needs the project file's version: CSetupFileData::ReadXML does it.
+    Table::Custom{[](CXMLOutput out, const S& f) { Conditions().WriteConditionXML(out, f.OSCond); }, nullptr,
+                  [](CArchive& ar, S& f) { Conditions().SerializeCondition(ar, f.OSCond); }},
+    {"RTCond", &S::RTCond},
+    // A FileData without BuildConfigs belongs to no configuration.
+    {"BuildConfigs", "Cfg", &S::BuildConfigs},
+    {"Package", &S::Package},
+    {"Packages", "Pack", &S::Packages},
+    {"Notes", &S::Notes},
+    {"CompSize", &S::CompSize},
+    {"CRC", &S::CRC},
+    {"StoreOnly", &S::StoreOnly},
+};
 
 } // namespace
 
@@ -100,186 +147,25 @@ bool CSetupFileData::HasShortcuts() const {
 }
 
 void CSetupFileData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << FldRef << FullName << FileName << Source << Ext << RTSource << Desc << Recurse
-           << MatchMode << Size << Attrib;
-        StoreTime(ar, TmCreate);
-        StoreTime(ar, TmAccess);
-        StoreTime(ar, TmModify);
-        ar << UseTrueVer << ProdVerMS << ProdVerLS << FileVerMS << FileVerLS << FileDateMS << FileDateLS << Dest
-           << Overwrite << Backup << Protect << SCStartRoot << SCStartProgs << SCAppFld << SCStartup << SCDesk
-           << SCQLaunch << SCStartPinOption << SCCust << CustSCPath << SCComment << SCDesc << SCArgs << SCWork
-           << UseExtIco << IcoFN << IcoIdx << IcoShowMd << IcoHK << RegTTF << TTFName << RegOCX << RegTLB
-           << SupInUse << Compress << UseOrigAttr << Attr << NoCRC << InstallOrder << NoRemove << Shared;
-        Conditions().SerializeCondition(ar, OSCond);
-        ar << RTCond;
-        ar.WriteStringList(BuildConfigs);
-        ar << Package;
-        ar.WriteStringList(Packages);
-        ar << Notes << CompSize << CRC << StoreOnly;
-        return;
-    }
-    int32_t version;
-    ar >> version >> FldRef >> FullName >> FileName >> Source >> Ext >> RTSource >> Desc >> Recurse >> MatchMode >>
-        Size >> Attrib;
-    TmCreate = LoadTime(ar);
-    TmAccess = LoadTime(ar);
-    TmModify = LoadTime(ar);
-    ar >> UseTrueVer >> ProdVerMS >> ProdVerLS >> FileVerMS >> FileVerLS >> FileDateMS >> FileDateLS >> Dest >>
-        Overwrite >> Backup >> Protect >> SCStartRoot >> SCStartProgs >> SCAppFld >> SCStartup >> SCDesk >>
-        SCQLaunch >> SCStartPinOption >> SCCust >> CustSCPath >> SCComment >> SCDesc >> SCArgs >> SCWork >>
-        UseExtIco >> IcoFN >> IcoIdx >> IcoShowMd >> IcoHK >> RegTTF >> TTFName >> RegOCX >> RegTLB >> SupInUse >>
-        Compress >> UseOrigAttr >> Attr >> NoCRC >> InstallOrder >> NoRemove >> Shared;
-    Conditions().SerializeCondition(ar, OSCond);
-    ar >> RTCond;
-    BuildConfigs = ar.ReadStringList();
-    ar >> Package;
-    Packages = ar.ReadStringList();
-    ar >> Notes >> CompSize >> CRC >> StoreOnly;
+    kFields.Serialize(ar, *this);
 }
 
-bool CSetupFileData::WriteXML(CQNXMLDocument& doc) const {
+bool CSetupFileData::WriteXML(CXMLOutput out) const {
     const XMLWriteOptions& options = WriteOptions();
-    doc.AddChildElement("FileData");
-    doc.EnterElement();
-    WriteByte(doc, "FldRef", FldRef);
-    WriteXMLString(doc, "FullName", FullName);
-    WriteXMLString(doc, "FileName", FileName);
-    WriteXMLString(doc, "Source", Source);
-    WriteXMLString(doc, "Ext", Ext);
-    WriteXMLString(doc, "RTSource", RTSource);
-    WriteXMLString(doc, "Desc", Desc);
-    WriteByte(doc, "Recurse", Recurse);
-    WriteByte(doc, "MatchMode", MatchMode);
-    if (options.saveFileTimeStatInfo) {
-        WriteUInt64(doc, "Size", Size);
-        WriteByte(doc, "Attrib", Attrib);
-        WriteTime(doc, "TmCreate", TmCreate);
-        WriteTime(doc, "TmAccess", TmAccess);
-        WriteTime(doc, "TmModify", TmModify);
-    }
-    if (options.saveFileVersionInfo) {
-        WriteByte(doc, "UseTrueVer", UseTrueVer);
-        WriteULong(doc, "ProdVerMS", ProdVerMS);
-        WriteULong(doc, "ProdVerLS", ProdVerLS);
-        WriteULong(doc, "FileVerMS", FileVerMS);
-        WriteULong(doc, "FileVerLS", FileVerLS);
-    }
-    if (options.saveFileTimeStatInfo) {
-        WriteULong(doc, "FileDateMS", FileDateMS);
-        WriteULong(doc, "FileDateLS", FileDateLS);
-    }
-    WriteXMLString(doc, "Dest", Dest);
-    WriteByte(doc, "Overwrite", Overwrite);
-    WriteByte(doc, "Backup", Backup);
-    WriteByte(doc, "Protect", Protect);
-    WriteXMLInt(doc, "InstallOrder", InstallOrder);
-    WriteByte(doc, "SCStartRoot", SCStartRoot);
-    WriteByte(doc, "SCStartProgs", SCStartProgs);
-    WriteByte(doc, "SCAppFld", SCAppFld);
-    WriteByte(doc, "SCStartup", SCStartup);
-    WriteByte(doc, "SCDesk", SCDesk);
-    WriteByte(doc, "SCQLaunch", SCQLaunch);
-    WriteByte(doc, "SCStartPinOption", SCStartPinOption);
-    WriteByte(doc, "SCCust", SCCust);
-    WriteXMLString(doc, "CustSCPath", CustSCPath);
-    WriteXMLString(doc, "SCDesc", SCDesc);
-    WriteXMLString(doc, "SCComment", SCComment);
-    WriteXMLString(doc, "SCArgs", SCArgs);
-    WriteXMLString(doc, "SCWork", SCWork);
-    WriteByte(doc, "UseExtIco", UseExtIco);
-    WriteXMLString(doc, "IcoFN", IcoFN);
-    WriteULong(doc, "IcoIdx", IcoIdx);
-    WriteByte(doc, "IcoShowMd", IcoShowMd);
-    WriteXMLInt(doc, "IcoHK", IcoHK);
-    WriteByte(doc, "RegTTF", RegTTF);
-    WriteXMLString(doc, "TTFName", TTFName);
-    WriteByte(doc, "RegOCX", RegOCX);
-    WriteByte(doc, "RegTLB", RegTLB);
-    WriteByte(doc, "SupInUse", SupInUse);
-    WriteByte(doc, "Compress", Compress);
-    WriteByte(doc, "UseOrigAttr", UseOrigAttr);
-    WriteULong(doc, "Attr", Attr);
-    WriteByte(doc, "NoCRC", NoCRC);
-    WriteByte(doc, "NoRemove", NoRemove);
-    WriteByte(doc, "Shared", Shared);
-    Conditions().WriteConditionXML(doc, OSCond);
-    WriteXMLString(doc, "RTCond", RTCond);
-    WriteXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
-    WriteXMLString(doc, "Package", Package);
-    WriteXMLStringList(doc, Packages, "Packages", "Pack");
-    WriteXMLString(doc, "Notes", Notes);
-    WriteUInt64(doc, "CompSize", CompSize);
-    WriteULong(doc, "CRC", CRC);
-    WriteByte(doc, "StoreOnly", StoreOnly);
-    doc.LeaveElement();
+    out.Open("FileData");
+    kFields.WriteXML(out, *this,
+                     (options.saveFileTimeStatInfo ? 0 : kTimeStatInfo) |
+                         (options.saveFileVersionInfo ? 0 : kVersionInfo));
+    out.Close();
     return true;
-}
-
-// Every plain field is found by name wherever it stands, the first element of a name counting,
-// as a search from the first child would find it; one pass over the children does it for all
-// of them instead of one search per field, which matters for projects of many files.
-void CSetupFileData::ReadScalarFields(CQNXMLDocument& doc) {
-    using Setter = void (*)(CSetupFileData&, const std::string&);
-    struct Field {
-        const char* name;
-        Setter set;
-    };
-#define VRK_BYTE(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = uint8_t(XMLStrToLong(t) & 0xFF); }}
-#define VRK_TEXT(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = t; }}
-#define VRK_ULONG(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = XMLStrToULong(t); }}
-#define VRK_UINT64(f) {#f, [](CSetupFileData& d, const std::string& t) { d.f = XMLStrToUInt64(t); }}
-    static const Field fields[] = {
-        VRK_BYTE(FldRef), VRK_BYTE(Recurse), VRK_BYTE(MatchMode), VRK_BYTE(Attrib), VRK_BYTE(UseTrueVer),
-        VRK_BYTE(Overwrite), VRK_BYTE(Backup), VRK_BYTE(Protect), VRK_BYTE(SCStartRoot), VRK_BYTE(SCStartProgs),
-        VRK_BYTE(SCAppFld), VRK_BYTE(SCStartup), VRK_BYTE(SCDesk), VRK_BYTE(SCQLaunch), VRK_BYTE(SCStartPinOption),
-        VRK_BYTE(SCCust), VRK_BYTE(UseExtIco), VRK_BYTE(IcoShowMd), VRK_BYTE(RegTTF), VRK_BYTE(RegOCX),
-        VRK_BYTE(RegTLB), VRK_BYTE(SupInUse), VRK_BYTE(Compress), VRK_BYTE(UseOrigAttr), VRK_BYTE(NoCRC),
-        VRK_BYTE(NoRemove), VRK_BYTE(Shared), VRK_BYTE(StoreOnly),
-        VRK_TEXT(FullName), VRK_TEXT(FileName), VRK_TEXT(Source), VRK_TEXT(Ext), VRK_TEXT(RTSource), VRK_TEXT(Desc),
-        VRK_TEXT(Dest), VRK_TEXT(CustSCPath), VRK_TEXT(SCDesc), VRK_TEXT(SCComment), VRK_TEXT(SCArgs),
-        VRK_TEXT(SCWork), VRK_TEXT(IcoFN), VRK_TEXT(TTFName), VRK_TEXT(RTCond), VRK_TEXT(Package), VRK_TEXT(Notes),
-        VRK_ULONG(ProdVerMS), VRK_ULONG(ProdVerLS), VRK_ULONG(FileVerMS), VRK_ULONG(FileVerLS),
-        VRK_ULONG(FileDateMS), VRK_ULONG(FileDateLS), VRK_ULONG(IcoIdx), VRK_ULONG(Attr), VRK_ULONG(CRC),
-        VRK_UINT64(Size), VRK_UINT64(CompSize),
-        // Times hold the unsigned 32-bit value with the high half 0.
-        VRK_ULONG(TmCreate), VRK_ULONG(TmAccess), VRK_ULONG(TmModify),
-        {"InstallOrder", [](CSetupFileData& d, const std::string& t) { d.InstallOrder = XMLStrToLong(t); }},
-        {"IcoHK", [](CSetupFileData& d, const std::string& t) { d.IcoHK = uint16_t(XMLStrToLong(t) & 0xFFFF); }},
-    };
-#undef VRK_BYTE
-#undef VRK_TEXT
-#undef VRK_ULONG
-#undef VRK_UINT64
-    static const std::unordered_map<std::string, size_t> index = [] {
-        std::unordered_map<std::string, size_t> map;
-        for (size_t i = 0; i < std::size(fields); ++i)
-            map.emplace(fields[i].name, i);
-        return map;
-    }();
-
-    std::vector<bool> done(std::size(fields), false);
-    doc.ResetChildPosition();
-    while (doc.FindChildElement()) {
-        const auto it = index.find(doc.GetChildElementName());
-        if (it == index.end() || done[it->second])
-            continue;
-        done[it->second] = true;
-        fields[it->second].set(*this, doc.GetChildElementText());
-    }
 }
 
 bool CSetupFileData::ReadXML(CQNXMLDocument& doc, const std::string& projectFileVersion) {
     if (doc.GetChildElementName() != "FileData")
         return false;
     doc.EnterElement();
-    ReadScalarFields(doc);
+    kFields.ReadXML(doc, *this);
     Conditions().ReadConditionXML(doc, OSCond, projectFileVersion);
-    // A FileData without BuildConfigs belongs to no configuration.
-    if (!ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg"))
-        BuildConfigs.clear();
-    if (!ReadXMLStringList(doc, Packages, "Packages", "Pack"))
-        Packages.clear();
     doc.LeaveElement();
     return true;
 }

@@ -3,6 +3,7 @@
 // the build engine fills in. The archive and external file lists hold entries of this class.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a FileData child to the current element and fills it.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the FileData element at the child position; false (nothing changed) for any other
     // element. projectFileVersion is the version of the project file being read, so that OS
     // conditions of older versions are converted; empty for any other source.
@@ -107,7 +108,4 @@ public:
     static void SetXMLWriteOptionsSource(std::function<XMLWriteOptions()> source);
     // Forgets the options taken, as a new start of the program would (tests).
     static void ResetXMLWriteOptions();
-
-private:
-    void ReadScalarFields(CQNXMLDocument& doc);
 };

@@ -2,34 +2,85 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/ProjectData.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "model/base/XMLValues.h"
-
-#include <strings.h>
+#include "platform/TextCase.h"
 
 VRK_IMPLEMENT_SERIAL(CUninstallData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
 
-// The support information of the installed-programs entry, in the order of both forms.
-struct SupportInfoField {
-    const char* name;
-    std::string CUninstallData::*field;
-};
-constexpr SupportInfoField kSupportInfo[] = {
-    {"CPSIPublisher", &CUninstallData::CPSIPublisher},
-    {"CPSIPublisherURL", &CUninstallData::CPSIPublisherURL},
-    {"CPSIHelpContactName", &CUninstallData::CPSIHelpContactName},
-    {"CPSIHelpURL", &CUninstallData::CPSIHelpURL},
-    {"CPSIProductVer", &CUninstallData::CPSIProductVer},
-    {"CPSIRegOwner", &CUninstallData::CPSIRegOwner},
-    {"CPSIRegCompany", &CUninstallData::CPSIRegCompany},
-    {"CPSIUpdateInfoURL", &CUninstallData::CPSIUpdateInfoURL},
-    {"CPSIReadmeLink", &CUninstallData::CPSIReadmeLink},
-    {"CPSIComments", &CUninstallData::CPSIComments},
-    {"CPSIInstallLocation", &CUninstallData::CPSIInstallLocation},
-    {"CPSIVersionMajor", &CUninstallData::CPSIVersionMajor},
-    {"CPSIVersionMinor", &CUninstallData::CPSIVersionMinor},
+using U = CUninstallData;
+using Table = CFieldTable<U>;
+
+// The screen lists, events and background window are read by CUninstallData::ReadXML, which
+// reports what it cannot read.
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"CreateUninstall", &U::CreateUninstall},
+    {"CfgFile", &U::CfgFile},
+    {"UninstallFilesFolder", &U::UninstallFilesFolder},
+    {"UninstallEXELocation", &U::UninstallEXELocation},
+    {"AllowSilent", &U::AllowSilent},
+    {"StartSilent", &U::StartSilent},
+    {"ShowBGWindow", &U::ShowBGWindow},
+    Table::Custom{[](CXMLOutput out, const U& u) { u.MainWindow.WriteXML(out); }, nullptr,
+                  [](CArchive& ar, U& u) { u.MainWindow.Serialize(ar); }},
+    {"OverwriteDatFile", &U::OverwriteDatFile},
+    {"OverwriteCtrlPanel", &U::OverwriteCtrlPanel},
+    {"OverwriteSC", &U::OverwriteSC},
+    {"CreateCPEntry", &U::CreateCPEntry},
+    {"RegKeyName", &U::RegKeyName},
+    {"CPDesc", &U::CPDesc},
+    {"UseCustomCPIcon", &U::UseCustomCPIcon},
+    {"CustCPIconFN", &U::CustCPIconFN},
+    {"CustCPIconIndex", &U::CustCPIconIndex},
+    {"CPSIPublisher", &U::CPSIPublisher},
+    {"CPSIPublisherURL", &U::CPSIPublisherURL},
+    {"CPSIHelpContactName", &U::CPSIHelpContactName},
+    {"CPSIHelpURL", &U::CPSIHelpURL},
+    {"CPSIProductVer", &U::CPSIProductVer},
+    {"CPSIRegOwner", &U::CPSIRegOwner},
+    {"CPSIRegCompany", &U::CPSIRegCompany},
+    {"CPSIUpdateInfoURL", &U::CPSIUpdateInfoURL},
+    {"CPSIReadmeLink", &U::CPSIReadmeLink},
+    {"CPSIComments", &U::CPSIComments},
+    {"CPSIInstallLocation", &U::CPSIInstallLocation},
+    {"CPSIVersionMajor", &U::CPSIVersionMajor},
+    {"CPSIVersionMinor", &U::CPSIVersionMinor},
+    {"ArchiveOnlyValue", &U::ArchiveOnlyValue, field::kArchiveOnly},
+    {"CreateAppFldSC", &U::CreateAppFldSC},
+    {"AppFldSCDesc", &U::AppFldSCDesc},
+    {"SCComment", &U::SCComment},
+    {"UseCustomAppFldSCIcon", &U::UseCustomAppFldSCIcon},
+    {"AppFldCustomIconFN", &U::AppFldCustomIconFN},
+    {"AppFolderSCIconIndex", &U::AppFolderSCIconIndex},
+    {"LFCreate", &U::LFCreate},
+    {"LFFilename", &U::LFFilename},
+    {"LFCmdLineOverride", &U::LFCmdLineOverride},
+    {"LFWriteMode", &U::LFWriteMode},
+    {"LFActionDetailLevel", &U::LFActionDetailLevel, field::kXMLOnly},
+    // The screen writers keep their message tables in step, so they are not const.
+    Table::Custom{[](CXMLOutput out, const U& u) {
+                      WriteXMLScreenList(out, const_cast<U&>(u).BeforeScreens, "BeforeScreens");
+                      u.DuringScreens.WriteXML(out);
+                      WriteXMLScreenList(out, const_cast<U&>(u).AfterScreens, "AfterScreens");
+                      WriteXMLEventList(out, u.Events);
+                  },
+                  nullptr,
+                  [](CArchive& ar, U& u) {
+                      if (ar.IsLoading()) {
+                          u.BeforeScreens.RemoveAll();
+                          u.AfterScreens.RemoveAll();
+                          u.DuringScreens.Reset();
+                      }
+                      u.BeforeScreens.Serialize(ar);
+                      u.DuringScreens.Serialize(ar);
+                      u.AfterScreens.Serialize(ar);
+                      if (ar.IsLoading())
+                          u.Events.RemoveAll();
+                      u.Events.Serialize(ar);
+                  }},
 };
 
 const char kUninstallErrorScript[] =
@@ -108,7 +159,7 @@ void CUninstallData::RemoveAll() {
 
 CQNEvent* CUninstallData::FindEvent(const std::string& name) const {
     for (const auto& event : Events)
-        if (strcasecmp(event->m_strName.c_str(), name.c_str()) == 0)
+        if (AsciiEqualNoCase(event->m_strName, name))
             return event.get();
     return nullptr;
 }
@@ -132,85 +183,13 @@ void CUninstallData::EnsureDefaultEvents() {
 }
 
 void CUninstallData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << CreateUninstall << CfgFile << UninstallFilesFolder
-           << UninstallEXELocation;
-        ar << AllowSilent << StartSilent << ShowBGWindow;
-        MainWindow.Serialize(ar);
-        ar << OverwriteDatFile << OverwriteCtrlPanel << OverwriteSC << CreateCPEntry;
-        ar << RegKeyName << CPDesc << UseCustomCPIcon << CustCPIconFN << CustCPIconIndex;
-        for (const SupportInfoField& info : kSupportInfo)
-            ar << this->*info.field;
-        ar << ArchiveOnlyValue << CreateAppFldSC << AppFldSCDesc << SCComment
-           << UseCustomAppFldSCIcon << AppFldCustomIconFN << AppFolderSCIconIndex;
-        ar << LFCreate << LFFilename << LFCmdLineOverride << LFWriteMode;
-        BeforeScreens.Serialize(ar);
-        DuringScreens.Serialize(ar);
-        AfterScreens.Serialize(ar);
-        Events.Serialize(ar);
-        return;
-    }
-    int32_t version;
-    ar >> version >> CreateUninstall >> CfgFile >> UninstallFilesFolder >> UninstallEXELocation;
-    ar >> AllowSilent >> StartSilent >> ShowBGWindow;
-    MainWindow.Serialize(ar);
-    ar >> OverwriteDatFile >> OverwriteCtrlPanel >> OverwriteSC >> CreateCPEntry;
-    ar >> RegKeyName >> CPDesc >> UseCustomCPIcon >> CustCPIconFN >> CustCPIconIndex;
-    for (const SupportInfoField& info : kSupportInfo)
-        ar >> this->*info.field;
-    ar >> ArchiveOnlyValue >> CreateAppFldSC >> AppFldSCDesc >> SCComment >>
-        UseCustomAppFldSCIcon >> AppFldCustomIconFN >> AppFolderSCIconIndex;
-    ar >> LFCreate >> LFFilename >> LFCmdLineOverride >> LFWriteMode;
-    BeforeScreens.RemoveAll();
-    AfterScreens.RemoveAll();
-    DuringScreens.Reset();
-    BeforeScreens.Serialize(ar);
-    DuringScreens.Serialize(ar);
-    AfterScreens.Serialize(ar);
-    Events.RemoveAll();
-    Events.Serialize(ar);
+    kFields.Serialize(ar, *this);
 }
 
-bool CUninstallData::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("UninstallData");
-    doc.EnterElement();
-    WriteXMLInt(doc, "CreateUninstall", CreateUninstall);
-    WriteXMLString(doc, "CfgFile", CfgFile);
-    WriteXMLString(doc, "UninstallFilesFolder", UninstallFilesFolder);
-    WriteXMLString(doc, "UninstallEXELocation", UninstallEXELocation);
-    WriteXMLInt(doc, "AllowSilent", AllowSilent);
-    WriteXMLInt(doc, "StartSilent", StartSilent);
-    WriteXMLInt(doc, "ShowBGWindow", ShowBGWindow);
-    MainWindow.WriteXML(doc);
-    WriteXMLInt(doc, "OverwriteDatFile", OverwriteDatFile);
-    WriteXMLInt(doc, "OverwriteCtrlPanel", OverwriteCtrlPanel);
-    WriteXMLInt(doc, "OverwriteSC", OverwriteSC);
-    WriteXMLInt(doc, "CreateCPEntry", CreateCPEntry);
-    WriteXMLString(doc, "RegKeyName", RegKeyName);
-    WriteXMLString(doc, "CPDesc", CPDesc);
-    WriteXMLInt(doc, "UseCustomCPIcon", UseCustomCPIcon);
-    WriteXMLString(doc, "CustCPIconFN", CustCPIconFN);
-    WriteXMLInt(doc, "CustCPIconIndex", CustCPIconIndex);
-    for (const SupportInfoField& info : kSupportInfo)
-        WriteXMLString(doc, info.name, this->*info.field);
-    WriteXMLInt(doc, "CreateAppFldSC", CreateAppFldSC);
-    WriteXMLString(doc, "AppFldSCDesc", AppFldSCDesc);
-    WriteXMLString(doc, "SCComment", SCComment);
-    WriteXMLInt(doc, "UseCustomAppFldSCIcon", UseCustomAppFldSCIcon);
-    WriteXMLString(doc, "AppFldCustomIconFN", AppFldCustomIconFN);
-    WriteXMLInt(doc, "AppFolderSCIconIndex", AppFolderSCIconIndex);
-    WriteXMLByte(doc, "LFCreate", LFCreate);
-    WriteXMLString(doc, "LFFilename", LFFilename);
-    WriteXMLByte(doc, "LFCmdLineOverride", LFCmdLineOverride);
-    WriteXMLByte(doc, "LFWriteMode", LFWriteMode);
-    WriteXMLByte(doc, "LFActionDetailLevel", LFActionDetailLevel);
-    // The screen writers keep their message tables in step, so they are not const.
-    auto& self = const_cast<CUninstallData&>(*this);
-    WriteXMLScreenList(doc, self.BeforeScreens, "BeforeScreens");
-    DuringScreens.WriteXML(doc);
-    WriteXMLScreenList(doc, self.AfterScreens, "AfterScreens");
-    WriteXMLEventList(doc, Events);
-    doc.LeaveElement();
+bool CUninstallData::WriteXML(CXMLOutput out) const {
+    out.Open("UninstallData");
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
@@ -219,43 +198,25 @@ bool CUninstallData::ReadXML(CQNXMLDocument& doc, XMLReadProblems* problems) {
     if (!doc.FindChildElement("UninstallData"))
         return false;
     doc.EnterElement();
-    ReadXMLInt(doc, "CreateUninstall", CreateUninstall);
-    ReadXMLString(doc, "CfgFile", CfgFile);
-    ReadXMLString(doc, "UninstallFilesFolder", UninstallFilesFolder);
-    ReadXMLString(doc, "UninstallEXELocation", UninstallEXELocation);
-    ReadXMLInt(doc, "AllowSilent", AllowSilent);
-    ReadXMLInt(doc, "StartSilent", StartSilent);
-    ReadXMLInt(doc, "ShowBGWindow", ShowBGWindow);
-    ReadXMLInt(doc, "OverwriteDatFile", OverwriteDatFile);
-    ReadXMLInt(doc, "OverwriteCtrlPanel", OverwriteCtrlPanel);
-    ReadXMLInt(doc, "OverwriteSC", OverwriteSC);
-    ReadXMLInt(doc, "CreateCPEntry", CreateCPEntry);
-    ReadXMLString(doc, "RegKeyName", RegKeyName);
-    ReadXMLString(doc, "CPDesc", CPDesc);
-    ReadXMLInt(doc, "UseCustomCPIcon", UseCustomCPIcon);
-    ReadXMLString(doc, "CustCPIconFN", CustCPIconFN);
-    ReadXMLInt(doc, "CustCPIconIndex", CustCPIconIndex);
-    for (const SupportInfoField& info : kSupportInfo)
-        ReadXMLString(doc, info.name, this->*info.field);
-    ReadXMLInt(doc, "CreateAppFldSC", CreateAppFldSC);
-    ReadXMLString(doc, "AppFldSCDesc", AppFldSCDesc);
-    ReadXMLString(doc, "SCComment", SCComment);
-    ReadXMLInt(doc, "UseCustomAppFldSCIcon", UseCustomAppFldSCIcon);
-    ReadXMLString(doc, "AppFldCustomIconFN", AppFldCustomIconFN);
-    ReadXMLInt(doc, "AppFolderSCIconIndex", AppFolderSCIconIndex);
-    ReadXMLByte(doc, "LFCreate", LFCreate);
-    ReadXMLString(doc, "LFFilename", LFFilename);
-    ReadXMLByte(doc, "LFCmdLineOverride", LFCmdLineOverride);
-    ReadXMLByte(doc, "LFWriteMode", LFWriteMode);
-    ReadXMLByte(doc, "LFActionDetailLevel", LFActionDetailLevel);
-    doc.ResetChildPosition();
+    kFields.ReadXML(doc, *this);
     MainWindow.ReadXML(doc);
-    ReadXMLScreenList(doc, BeforeScreens, "BeforeScreens", false, problems);
+    // A screen list that cannot be read is left out whole; the report names the list.
+    auto lost = [problems](const std::string& list, const std::string& why) {
+        if (problems)
+            problems->push_back(list + " of UninstallData was left out: " + why);
+    };
+    auto readList = [&](CObjectList<CVRKScreenBase>& list, const char* name) {
+        XMLReadProblems listProblems;
+        if (!ReadXMLScreenList(doc, list, name, false, &listProblems))
+            lost(name, listProblems.back());
+        else if (problems)
+            problems->insert(problems->end(), listProblems.begin(), listProblems.end());
+    };
+    readList(BeforeScreens, "BeforeScreens");
     doc.ResetChildPosition();
-    if (!DuringScreens.ReadXML(doc) && problems)
-        problems->push_back("DuringInstScreenData of UninstallData: " +
-                            DuringScreens.GetErrorText());
-    ReadXMLScreenList(doc, AfterScreens, "AfterScreens", false, problems);
+    if (!DuringScreens.ReadXML(doc, problems, "DuringInstScreenData of UninstallData"))
+        lost("DuringInstScreenData", DuringScreens.GetErrorText());
+    readList(AfterScreens, "AfterScreens");
     ReadXMLEventList(doc, Events, problems);
     EnsureDefaultEvents();
     doc.LeaveElement();
@@ -265,11 +226,11 @@ bool CUninstallData::ReadXML(CQNXMLDocument& doc, XMLReadProblems* problems) {
 void CUninstallData::ExpandConstants(const CSessionVariableManager& variables) {
     for (std::string* text :
          {&CPDesc, &CustCPIconFN, &RegKeyName, &CfgFile, &UninstallEXELocation,
-          &UninstallFilesFolder, &AppFldSCDesc, &AppFldCustomIconFN, &SCComment})
+          &UninstallFilesFolder, &AppFldSCDesc, &AppFldCustomIconFN, &SCComment, &CPSIPublisher,
+          &CPSIPublisherURL, &CPSIHelpContactName, &CPSIHelpURL, &CPSIProductVer, &CPSIRegOwner,
+          &CPSIRegCompany, &CPSIUpdateInfoURL, &CPSIReadmeLink, &CPSIComments,
+          &CPSIInstallLocation, &CPSIVersionMajor, &CPSIVersionMinor, &LFFilename})
         *text = variables.ExpandSessionVariables(*text);
-    for (const SupportInfoField& info : kSupportInfo)
-        this->*info.field = variables.ExpandSessionVariables(this->*info.field);
-    LFFilename = variables.ExpandSessionVariables(LFFilename);
     for (auto* list : {&BeforeScreens, &AfterScreens, &DuringScreens.GetScreens()})
         for (const auto& screen : *list)
             screen->ExpandSessionVariables(variables);

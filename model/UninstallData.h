@@ -45,7 +45,7 @@ public:
     // The log's detail level is not part of the archive form: loading keeps it.
     void Serialize(CArchive& ar) override;
     // Adds an "UninstallData" child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the "UninstallData" child of the current element; false (nothing changed) without
     // one. Missing fields keep their values; a screen list that cannot be read stays as it was
     // and is described in problems.

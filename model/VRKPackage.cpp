@@ -1,13 +1,10 @@
 #include "model/VRKPackage.h"
 
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/base/VRKLanguageMapManager.h"
-#include "model/base/XMLValues.h"
-
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/NumberText.h"
 
 VRK_IMPLEMENT_SERIAL(CVRKPackage, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -15,51 +12,61 @@ CVRKPackage::CVRKPackage() {
     m_languageManager.SetLanguageList(&m_languages);
 }
 
-void CVRKPackage::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        char size[32];
-        std::snprintf(size, sizeof size, "%" PRId64, m_nSize);
-        ar << int32_t(1) << m_strID << m_nInstall << m_nEnabled << m_nAddSpace << std::string(size);
-        m_languages.Serialize(ar);
-        return;
-    }
-    int32_t version;
-    std::string size;
-    ar >> version >> m_strID >> m_nInstall >> m_nEnabled >> m_nAddSpace >> size;
-    m_nSize = std::strtoll(size.c_str(), nullptr, 10);
-    // The selection points into the tables about to go.
-    m_languageManager.SetSelectedLanguage(nullptr);
-    m_languages.RemoveAll();
-    m_languages.Serialize(ar);
+const CFieldTable<CVRKPackage>& CVRKPackage::Fields() {
+    using P = CVRKPackage;
+    using Table = CFieldTable<P>;
+    static const Table fields = {
+        Table::ArchiveVersion{1},
+        {"ID", &P::m_strID, field::kRequired},
+        {"Install", &P::m_nInstall},
+        {"Enabled", &P::m_nEnabled},
+        {"AddSpace", &P::m_nAddSpace},
+        // The build's size of the package travels with it, as decimal text.
+        Table::Custom{nullptr, nullptr,
+                      [](CArchive& ar, P& p) {
+                          if (ar.IsStoring()) {
+                              ar << std::string(CDecimalText(p.m_nSize));
+                              return;
+                          }
+                          std::string size;
+                          ar >> size;
+                          p.m_nSize = TextToInt64(size);
+                      }},
+        Table::Custom{[](CXMLOutput out, const P& p) { WriteXMLLanguages(out, p.m_languages); },
+                      [](CQNXMLDocument& doc, P& p) {
+                          p.m_languageManager.SetSelectedLanguage(nullptr);
+                          p.m_languages.RemoveAll();
+                          ReadXMLLanguages(doc, p.m_languages);
+                      },
+                      [](CArchive& ar, P& p) {
+                          if (ar.IsLoading()) {
+                              // The selection points into the tables about to go.
+                              p.m_languageManager.SetSelectedLanguage(nullptr);
+                              p.m_languages.RemoveAll();
+                          }
+                          p.m_languages.Serialize(ar);
+                      }},
+    };
+    return fields;
 }
 
-bool CVRKPackage::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("Package");
-    doc.EnterElement();
-    WriteXMLString(doc, "ID", m_strID);
-    WriteXMLInt(doc, "Install", m_nInstall);
-    WriteXMLInt(doc, "Enabled", m_nEnabled);
-    WriteXMLInt(doc, "AddSpace", m_nAddSpace);
-    WriteXMLLanguages(doc, m_languages);
-    doc.LeaveElement();
+void CVRKPackage::Serialize(CArchive& ar) {
+    Fields().Serialize(ar, *this);
+}
+
+bool CVRKPackage::WriteXML(CXMLOutput out) const {
+    out.Open("Package");
+    Fields().WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CVRKPackage::ReadXML(CQNXMLDocument& doc) {
     if (doc.GetChildElementName() != "Package" || !doc.EnterElement())
         return false;
-    if (!ReadXMLString(doc, "ID", m_strID)) {
-        doc.LeaveElement();
-        return false;
-    }
-    ReadXMLInt(doc, "Install", m_nInstall);
-    ReadXMLInt(doc, "Enabled", m_nEnabled);
-    ReadXMLLong(doc, "AddSpace", m_nAddSpace);
-    m_languageManager.SetSelectedLanguage(nullptr);
-    m_languages.RemoveAll();
-    ReadXMLLanguages(doc, m_languages);
+    const bool complete = Fields().ReadXML(doc, *this);
     doc.LeaveElement();
-    return true;
+    return complete;
 }
 
 void CVRKPackage::SyncLanguages(const CObjectList<CVRKLanguageMap>& projectLanguages,

@@ -12,6 +12,8 @@
 
 class CQNXMLDocument;
 class CSessionVariableManager;
+template <class R>
+class CFieldTable;
 class CVRKLanguageMapManager;
 
 class CVRKPackage : public CObject {
@@ -24,7 +26,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a Package child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the Package at the child position; false when the child is no Package or has no
     // ID (the document is then back at the level it was).
     bool ReadXML(CQNXMLDocument& doc);
@@ -49,6 +51,8 @@ public:
     int64_t m_nSize = 0;
 
 private:
+    static const CFieldTable<CVRKPackage>& Fields();
+
     CObjectList<CVRKLanguageFile> m_languages;
     CStaticLanguageManager m_languageManager;
 };

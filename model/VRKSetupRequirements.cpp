@@ -1,7 +1,7 @@
 #include "model/VRKSetupRequirements.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 
 VRK_IMPLEMENT_SERIAL(CVRKSetupRequirements, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -11,6 +11,22 @@ const COSConditionManager& Conditions() {
     static const COSConditionManager manager;
     return manager;
 }
+
+using R = CVRKSetupRequirements;
+using Table = CFieldTable<R>;
+
+// Reading the condition needs the project file's version: CVRKSetupRequirements::ReadXML does it.
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    Table::Custom{[](CXMLOutput out, const R& r) { Conditions().WriteConditionXML(out, r.OSCond); }, nullptr,
+                  [](CArchive& ar, R& r) { Conditions().SerializeCondition(ar, r.OSCond); }},
+    {"ScreenWidth", &R::ScreenWidth},
+    {"ScreenHeight", &R::ScreenHeight},
+    {"ColorDepth", &R::ColorDepth},
+    {"RAM", &R::RAM},
+    {"AdminReq", &R::AdminReq},
+    {"Action", &R::Action},
+};
 
 } // namespace
 
@@ -30,29 +46,14 @@ void CVRKSetupRequirements::Reset() {
 }
 
 void CVRKSetupRequirements::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1);
-        Conditions().SerializeCondition(ar, OSCond);
-        ar << ScreenWidth << ScreenHeight << ColorDepth << RAM << AdminReq << Action;
-    } else {
-        int32_t version;
-        ar >> version;
-        Conditions().SerializeCondition(ar, OSCond);
-        ar >> ScreenWidth >> ScreenHeight >> ColorDepth >> RAM >> AdminReq >> Action;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CVRKSetupRequirements::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("SetupRequirements") || !doc.EnterElement())
+bool CVRKSetupRequirements::WriteXML(CXMLOutput out) const {
+    if (!out.Open("SetupRequirements"))
         return false;
-    Conditions().WriteConditionXML(doc, OSCond);
-    WriteXMLInt(doc, "ScreenWidth", ScreenWidth);
-    WriteXMLInt(doc, "ScreenHeight", ScreenHeight);
-    WriteXMLInt(doc, "ColorDepth", ColorDepth);
-    WriteXMLInt(doc, "RAM", RAM);
-    WriteXMLInt(doc, "AdminReq", AdminReq);
-    WriteXMLInt(doc, "Action", Action);
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
@@ -61,13 +62,7 @@ bool CVRKSetupRequirements::ReadXML(CQNXMLDocument& doc, const std::string& proj
         return false;
     // A missing OSCond keeps the condition.
     Conditions().ReadConditionXML(doc, OSCond, projectFileVersion);
-    for (auto [name, field] : {std::pair{"ScreenWidth", &ScreenWidth},
-                               {"ScreenHeight", &ScreenHeight},
-                               {"ColorDepth", &ColorDepth},
-                               {"RAM", &RAM},
-                               {"AdminReq", &AdminReq},
-                               {"Action", &Action}})
-        ReadXMLInt(doc, name, *field);
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }

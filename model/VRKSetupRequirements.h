@@ -2,6 +2,7 @@
 // screen size, colour depth and memory, administrator rights, and what to do when it does not.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "settings/OSConditionManager.h"
 
@@ -20,7 +21,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a "SetupRequirements" child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the "SetupRequirements" element at the child position, or else the first one among
     // the current element's children; false (nothing changed) without one. projectFileVersion
     // is the version of the project file being read, so that conditions of older files are

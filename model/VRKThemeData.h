@@ -3,6 +3,7 @@
 // names. The style's three image fields hold names relative to the theme's folder.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "screens/StyleData.h"
 
@@ -16,7 +17,7 @@ class CVRKThemeData : public CObject {
 public:
     void Serialize(CArchive& ar) override;
     // Adds Name, IsDefault and StyleData to the current element (the VRK7ThemeData element).
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
 
     int32_t m_nIsDefault = 0; // the default theme cannot be deleted from the theme page
     std::string m_strName;        // the key projects name the theme by (letter case counts)

@@ -13,17 +13,17 @@
 namespace {
 
 template <class T>
-bool WriteRecordList(CQNXMLDocument& doc, const CObjectList<T>& list, const char* listName) {
-    if (!doc.AddChildElement(listName) || !doc.EnterElement())
+bool WriteRecordList(CXMLOutput out, const CObjectList<T>& list, const char* listName) {
+    if (!out.Open(listName))
         return false;
     bool ok = true;
     for (const auto& record : list) {
-        if (!record->WriteXML(doc)) {
+        if (!record->WriteXML(out)) {
             ok = false;
             break;
         }
     }
-    doc.LeaveElement();
+    out.Close();
     return ok;
 }
 
@@ -70,20 +70,28 @@ bool ReadRecordList(CQNXMLDocument& doc, CObjectList<T>& list, const char* listN
 
 } // namespace
 
-bool WriteXMLEventList(CQNXMLDocument& doc, const CObjectList<CQNEvent>& list) {
-    return WriteRecordList(doc, list, "Events");
+std::string DroppedRecordText(const std::string& item, size_t index, const std::string& name,
+                              const std::string& place, const std::string& why) {
+    std::string text = item + " " + std::to_string(index);
+    if (!name.empty())
+        text += " \"" + name + "\"";
+    return text + " of " + place + " was left out: " + why + ".";
 }
 
-bool WriteXMLPrimerFiles(CQNXMLDocument& doc, const CObjectList<CPrimerFile>& list) {
-    return WriteRecordList(doc, list, "PrimerFiles");
+bool WriteXMLEventList(CXMLOutput out, const CObjectList<CQNEvent>& list) {
+    return WriteRecordList(out, list, "Events");
 }
 
-bool WriteXMLDependencyModules(CQNXMLDocument& doc, const CObjectList<CSetupDependency>& list) {
-    return WriteRecordList(doc, list, "DependencyModules");
+bool WriteXMLPrimerFiles(CXMLOutput out, const CObjectList<CPrimerFile>& list) {
+    return WriteRecordList(out, list, "PrimerFiles");
 }
 
-bool WriteXMLActionPlugins(CQNXMLDocument& doc, const CObjectList<CActionPluginInfo>& list) {
-    return WriteRecordList(doc, list, "ActionPlugins");
+bool WriteXMLDependencyModules(CXMLOutput out, const CObjectList<CSetupDependency>& list) {
+    return WriteRecordList(out, list, "DependencyModules");
+}
+
+bool WriteXMLActionPlugins(CXMLOutput out, const CObjectList<CActionPluginInfo>& list) {
+    return WriteRecordList(out, list, "ActionPlugins");
 }
 
 bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list, XMLReadProblems* problems) {
@@ -117,13 +125,13 @@ bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& l
         });
 }
 
-bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+bool WriteXMLScreenList(CXMLOutput out, CObjectList<CVRKScreenBase>& screens,
                         const std::string& name) {
-    if (!doc.AddChildElement(name.c_str()) || !doc.EnterElement())
+    if (!out.Open(name))
         return false;
     for (const auto& screen : screens)
-        screen->WriteXML(doc, 1);
-    doc.LeaveElement();
+        screen->WriteXML(out, 1);
+    out.Close();
     return true;
 }
 
@@ -135,7 +143,7 @@ bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens
         return true;
     }
     std::string error;
-    const bool ok = ReadXMLScreens(doc, whileInstalling, screens, error);
+    const bool ok = ReadXMLScreens(doc, whileInstalling, screens, error, name, problems);
     doc.LeaveElement();
     if (!ok && problems)
         problems->push_back(error);

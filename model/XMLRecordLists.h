@@ -7,6 +7,7 @@
 // the rest of the list into defaults. The record that failed keeps what could be read of it.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/ObjectList.h"
 
 #include <string>
@@ -22,13 +23,20 @@ class CVRKScreenBase;
 
 using XMLReadProblems = std::vector<std::string>;
 
+// The line of the load's problems for a record that a reader left out: its element name, its
+// number in the list (from 1), its name when it has one, the list or section it stood in and
+// why it could not be kept, as in
+//   Screen 2 "Welcome" of BeforeInstallingScreens was left out: it has no Type.
+std::string DroppedRecordText(const std::string& item, size_t index, const std::string& name,
+                              const std::string& place, const std::string& why);
+
 // "Events" with one "Event", "PrimerFiles" with one "PrimerFile", "DependencyModules" with one
 // "Dependency", "ActionPlugins" with one "Plugin" per record. True when every record was
 // written; the first record that fails ends the list.
-bool WriteXMLEventList(CQNXMLDocument& doc, const CObjectList<CQNEvent>& list);
-bool WriteXMLPrimerFiles(CQNXMLDocument& doc, const CObjectList<CPrimerFile>& list);
-bool WriteXMLDependencyModules(CQNXMLDocument& doc, const CObjectList<CSetupDependency>& list);
-bool WriteXMLActionPlugins(CQNXMLDocument& doc, const CObjectList<CActionPluginInfo>& list);
+bool WriteXMLEventList(CXMLOutput out, const CObjectList<CQNEvent>& list);
+bool WriteXMLPrimerFiles(CXMLOutput out, const CObjectList<CPrimerFile>& list);
+bool WriteXMLDependencyModules(CXMLOutput out, const CObjectList<CSetupDependency>& list);
+bool WriteXMLActionPlugins(CXMLOutput out, const CObjectList<CActionPluginInfo>& list);
 
 bool ReadXMLEventList(CQNXMLDocument& doc, CObjectList<CQNEvent>& list,
                       XMLReadProblems* problems = nullptr);
@@ -44,11 +52,12 @@ bool ReadXMLActionPlugins(CQNXMLDocument& doc, CObjectList<CActionPluginInfo>& l
 
 // A list element of the given name with one "Screen" element per screen, message tables
 // included; true.
-bool WriteXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
+bool WriteXMLScreenList(CXMLOutput out, CObjectList<CVRKScreenBase>& screens,
                         const std::string& name);
 // The screens of the named list element, by the rules of ReadXMLScreens; a missing list element
-// reads as an empty list. A screen type this program cannot make means the list cannot be read:
-// the result is false, the list stays as it was and the reason goes to problems.
+// reads as an empty list. Each screen left out is described in problems. A screen type this
+// program cannot make means the list cannot be read: the result is false, the list stays as it
+// was and the reason goes to problems.
 bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
                        const std::string& name, bool whileInstalling,
                        XMLReadProblems* problems = nullptr);

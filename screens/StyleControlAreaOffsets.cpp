@@ -1,27 +1,31 @@
 #include "screens/StyleControlAreaOffsets.h"
 
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 
 VRK_IMPLEMENT_SERIAL(CStyleControlAreaOffsets, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
+namespace {
+
+using O = CStyleControlAreaOffsets;
+const CFieldTable<O> kFields = {
+    CFieldTable<O>::ArchiveVersion{1},
+    {"TP", &O::m_nType},
+    {"L", &O::m_nLeft},
+    {"T", &O::m_nTop},
+    {"R", &O::m_nRight},
+    {"B", &O::m_nBottom},
+};
+
+} // namespace
+
 void CStyleControlAreaOffsets::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << m_nType << m_nLeft << m_nTop << m_nRight << m_nBottom;
-    } else {
-        int32_t version;
-        ar >> version >> m_nType >> m_nLeft >> m_nTop >> m_nRight >> m_nBottom;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-int CStyleControlAreaOffsets::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("CAOff");
-    doc.EnterElement();
-    WriteXMLInt(doc, "TP", m_nType);
-    WriteXMLInt(doc, "L", m_nLeft);
-    WriteXMLInt(doc, "T", m_nTop);
-    WriteXMLInt(doc, "R", m_nRight);
-    WriteXMLInt(doc, "B", m_nBottom);
-    doc.LeaveElement();
+int CStyleControlAreaOffsets::WriteXML(CXMLOutput out) const {
+    out.Open("CAOff");
+    kFields.WriteXML(out, *this);
+    out.Close();
     return 1;
 }
 
@@ -32,11 +36,7 @@ int CStyleControlAreaOffsets::ReadXML(CQNXMLDocument& doc) {
             return 0;
     }
     doc.EnterElement();
-    ReadXMLInt(doc, "TP", m_nType);
-    ReadXMLInt(doc, "L", m_nLeft);
-    ReadXMLInt(doc, "T", m_nTop);
-    ReadXMLInt(doc, "R", m_nRight);
-    ReadXMLInt(doc, "B", m_nBottom);
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return 1;
 }

@@ -1,6 +1,7 @@
 // The margins of a screen's control area inside its body, for one banner kind.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a CAOff child; 1.
-    int WriteXML(CQNXMLDocument& doc) const;
+    int WriteXML(CXMLOutput out) const;
     // Reads the CAOff at the child position, else the first CAOff child; 0 without one.
     int ReadXML(CQNXMLDocument& doc);
 

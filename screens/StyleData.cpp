@@ -1,7 +1,7 @@
 #include "screens/StyleData.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 #include "platform/SystemMetrics.h"
 
 #include <algorithm>
@@ -40,6 +40,83 @@ struct DefaultFont {
 };
 const DefaultFont kDefaultFonts[STYLE_FONT_COUNT] = {{10, 700}, {10, 700}, {18, 700}, {10, 400}, {10, 400}};
 
+using D = CStyleData;
+using Table = CFieldTable<D>;
+
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"CstClrs", &D::m_nCustomColors},
+    Table::Custom{[](CXMLOutput out, const D& d) {
+                      for (int i = 0; i < STYLE_COLOR_COUNT; ++i)
+                          WriteXMLColor(out, kColorNames[i], d.m_colors[i], 'h');
+                  },
+                  [](CQNXMLDocument& doc, D& d) {
+                      for (int i = 0; i < STYLE_COLOR_COUNT; ++i)
+                          ReadXMLColor(doc, kColorNames[i], d.m_colors[i]);
+                  },
+                  [](CArchive& ar, D& d) {
+                      for (COLORREF& color : d.m_colors)
+                          fieldtable::Exchange(ar, color);
+                  }},
+    // The archive form has the fonts before the images, the XML form after the separators.
+    {"CstFnts", &D::m_nCustomFonts, field::kArchiveOnly},
+    Table::Custom{nullptr, nullptr,
+                  [](CArchive& ar, D& d) {
+                      for (CQNFont& font : d.m_fonts)
+                          font.Serialize(ar);
+                  }},
+    {"TBIMG", &D::m_strTopBannerImage},
+    {"SBIMG", &D::m_strSideBannerImage},
+    {"BDIMG", &D::m_strBodyImage},
+    {"BDFILL", &D::m_nBodyFill},
+    {"HDSEP", &D::m_nHeaderSeparator},
+    {"FTSEP", &D::m_nFooterSeparator},
+    {"CstFnts", &D::m_nCustomFonts, field::kXMLOnly},
+    Table::Custom{[](CXMLOutput out, const D& d) {
+                      out.Open("Fonts");
+                      for (const CQNFont& font : d.m_fonts)
+                          font.WriteXML(out);
+                      out.Close();
+                  },
+                  [](CQNXMLDocument& doc, D& d) {
+                      if (!doc.FindChildElement("Fonts"))
+                          return;
+                      doc.EnterElement();
+                      // Five fonts at most; further FontData elements are not the style's.
+                      for (CQNFont& font : d.m_fonts) {
+                          if (!doc.FindChildElement("FontData"))
+                              break;
+                          font.ReadXML(doc, false, nullptr);
+                      }
+                      doc.LeaveElement();
+                  },
+                  nullptr},
+    Table::Custom{[](CXMLOutput out, const D& d) {
+                      for (const CStyleControlAreaOffsets& offsets : d.m_offsets)
+                          offsets.WriteXML(out);
+                  },
+                  [](CQNXMLDocument& doc, D& d) {
+                      while (doc.FindChildElement("CAOff")) {
+                          CStyleControlAreaOffsets read;
+                          if (read.ReadXML(doc) && read.m_nType >= 0 && read.m_nType <= 2) {
+                              CStyleControlAreaOffsets& target = d.m_offsets[read.m_nType];
+                              target.m_nLeft = read.m_nLeft;
+                              target.m_nTop = read.m_nTop;
+                              target.m_nRight = read.m_nRight;
+                              target.m_nBottom = read.m_nBottom;
+                          }
+                      }
+                  },
+                  [](CArchive& ar, D& d) {
+                      for (CStyleControlAreaOffsets& offsets : d.m_offsets)
+                          offsets.Serialize(ar);
+                  }},
+    {"TBTXTX", &D::m_nBannerTextX},
+    {"TBTXTY", &D::m_nBannerTextY},
+    {"ScreenW", &D::m_nScreenWidth},
+    {"ScreenH", &D::m_nScreenHeight},
+};
+
 } // namespace
 
 std::string GetStyleColorElementName(int index) {
@@ -72,62 +149,13 @@ int CStyleData::SetDefaults() {
 }
 
 void CStyleData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << m_nCustomColors;
-        for (COLORREF color : m_colors)
-            ar << uint32_t(color);
-        ar << m_nCustomFonts;
-        for (CQNFont& font : m_fonts)
-            font.Serialize(ar);
-        ar << m_strTopBannerImage << m_strSideBannerImage << m_strBodyImage;
-        ar << m_nBodyFill << m_nHeaderSeparator << m_nFooterSeparator;
-        for (CStyleControlAreaOffsets& offsets : m_offsets)
-            offsets.Serialize(ar);
-        ar << m_nBannerTextX << m_nBannerTextY << m_nScreenWidth << m_nScreenHeight;
-        return;
-    }
-    int32_t version;
-    ar >> version >> m_nCustomColors;
-    for (COLORREF& color : m_colors) {
-        uint32_t value;
-        ar >> value;
-        color = value;
-    }
-    ar >> m_nCustomFonts;
-    for (CQNFont& font : m_fonts)
-        font.Serialize(ar);
-    ar >> m_strTopBannerImage >> m_strSideBannerImage >> m_strBodyImage;
-    ar >> m_nBodyFill >> m_nHeaderSeparator >> m_nFooterSeparator;
-    for (CStyleControlAreaOffsets& offsets : m_offsets)
-        offsets.Serialize(ar);
-    ar >> m_nBannerTextX >> m_nBannerTextY >> m_nScreenWidth >> m_nScreenHeight;
+    kFields.Serialize(ar, *this);
 }
 
-int CStyleData::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("StyleData");
-    doc.EnterElement();
-    WriteXMLInt(doc, "CstClrs", m_nCustomColors);
-    for (int i = 0; i < STYLE_COLOR_COUNT; ++i)
-        WriteXMLColor(doc, kColorNames[i], m_colors[i], 'h');
-    WriteXMLString(doc, "TBIMG", m_strTopBannerImage);
-    WriteXMLString(doc, "SBIMG", m_strSideBannerImage);
-    WriteXMLString(doc, "BDIMG", m_strBodyImage);
-    WriteXMLInt(doc, "BDFILL", m_nBodyFill);
-    WriteXMLInt(doc, "HDSEP", m_nHeaderSeparator);
-    WriteXMLInt(doc, "FTSEP", m_nFooterSeparator);
-    WriteXMLInt(doc, "CstFnts", m_nCustomFonts);
-    doc.AddChildElement("Fonts");
-    doc.EnterElement();
-    for (const CQNFont& font : m_fonts)
-        font.WriteXML(doc);
-    doc.LeaveElement();
-    for (const CStyleControlAreaOffsets& offsets : m_offsets)
-        offsets.WriteXML(doc);
-    WriteXMLInt(doc, "TBTXTX", m_nBannerTextX);
-    WriteXMLInt(doc, "TBTXTY", m_nBannerTextY);
-    WriteXMLInt(doc, "ScreenW", m_nScreenWidth);
-    WriteXMLInt(doc, "ScreenH", m_nScreenHeight);
-    doc.LeaveElement();
+int CStyleData::WriteXML(CXMLOutput out) const {
+    out.Open("StyleData");
+    kFields.WriteXML(out, *this);
+    out.Close();
     return 1;
 }
 
@@ -138,44 +166,7 @@ int CStyleData::ReadXML(CQNXMLDocument& doc) {
             return 0;
     }
     doc.EnterElement();
-    ReadXMLInt(doc, "CstClrs", m_nCustomColors);
-    for (int i = 0; i < STYLE_COLOR_COUNT; ++i)
-        ReadXMLColor(doc, kColorNames[i], m_colors[i]);
-    ReadXMLString(doc, "TBIMG", m_strTopBannerImage);
-    ReadXMLString(doc, "SBIMG", m_strSideBannerImage);
-    ReadXMLString(doc, "BDIMG", m_strBodyImage);
-    ReadXMLInt(doc, "BDFILL", m_nBodyFill);
-    ReadXMLInt(doc, "HDSEP", m_nHeaderSeparator);
-    ReadXMLInt(doc, "FTSEP", m_nFooterSeparator);
-    ReadXMLInt(doc, "TBTXTX", m_nBannerTextX);
-    ReadXMLInt(doc, "TBTXTY", m_nBannerTextY);
-    ReadXMLInt(doc, "ScreenW", m_nScreenWidth);
-    ReadXMLInt(doc, "ScreenH", m_nScreenHeight);
-    ReadXMLInt(doc, "CstFnts", m_nCustomFonts);
-
-    doc.ResetChildPosition();
-    if (doc.FindChildElement("Fonts")) {
-        doc.EnterElement();
-        // Five fonts at most; further FontData elements are not the style's.
-        for (CQNFont& font : m_fonts) {
-            if (!doc.FindChildElement("FontData"))
-                break;
-            font.ReadXML(doc, false, nullptr);
-        }
-        doc.LeaveElement();
-    }
-
-    doc.ResetChildPosition();
-    while (doc.FindChildElement("CAOff")) {
-        CStyleControlAreaOffsets read;
-        if (read.ReadXML(doc) && read.m_nType >= 0 && read.m_nType <= 2) {
-            CStyleControlAreaOffsets& target = m_offsets[read.m_nType];
-            target.m_nLeft = read.m_nLeft;
-            target.m_nTop = read.m_nTop;
-            target.m_nRight = read.m_nRight;
-            target.m_nBottom = read.m_nBottom;
-        }
-    }
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return 1;
 }

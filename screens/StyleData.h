@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/QNFont.h"
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "platform/SystemColors.h"
 #include "screens/StyleControlAreaOffsets.h"
@@ -53,7 +54,7 @@ public:
     int SetDefaults();
     void Serialize(CArchive& ar) override;
     // Adds a StyleData child to the current element; 1.
-    int WriteXML(CQNXMLDocument& doc) const;
+    int WriteXML(CXMLOutput out) const;
     // Reads the StyleData at the child position, else the first StyleData child; 0 without one.
     // Missing values keep their current ones.
     int ReadXML(CQNXMLDocument& doc);

@@ -1,8 +1,10 @@
 #include "screens/VRKCtrlBase.h"
 
 #include "common/QNXMLDocument.h"
+#include "model/base/FieldTable.h"
 #include "model/base/StaticLanguageManager.h"
 #include "model/base/XMLValues.h"
+#include "platform/NumberText.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKScreenBase.h"
@@ -71,19 +73,21 @@ std::map<int, CVRKCtrlBase::Factory>& Factories() {
 
 } // namespace
 
+const CFieldTable<CVRKCtrlBase>& CVRKCtrlBase::Fields() {
+    using C = CVRKCtrlBase;
+    static const CFieldTable<C> fields = {
+        CFieldTable<C>::ArchiveVersion{1},
+        {"Type", &C::m_nType},
+        {"ID", &C::m_nID},
+        {"Visible", &C::m_nVisible},
+        {"Enabled", &C::m_nEnabled},
+        {"TabOrder", &C::m_nTabOrder},
+    };
+    return fields;
+}
+
 void CVRKCtrlBase::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << int32_t(m_nType) << int32_t(m_nID) << int32_t(m_nVisible) << int32_t(m_nEnabled)
-           << int32_t(m_nTabOrder);
-        return;
-    }
-    int32_t version, type, id, visible, enabled, tabOrder;
-    ar >> version >> type >> id >> visible >> enabled >> tabOrder;
-    m_nType = type;
-    m_nID = id;
-    m_nVisible = visible;
-    m_nEnabled = enabled;
-    m_nTabOrder = tabOrder;
+    Fields().Serialize(ar, *this);
 }
 
 int CVRKCtrlBase::ReadCommonXML(CQNXMLDocument& doc) {
@@ -93,14 +97,9 @@ int CVRKCtrlBase::ReadCommonXML(CQNXMLDocument& doc) {
             return 0;
     }
     doc.EnterElement();
-    ReadXMLInt(doc, "Type", m_nType);
-    ReadXMLInt(doc, "ID", m_nID);
-    ReadXMLInt(doc, "Visible", m_nVisible);
-    ReadXMLInt(doc, "Enabled", m_nEnabled);
-    ReadXMLInt(doc, "TabOrder", m_nTabOrder);
-    doc.ResetChildPosition();
+    Fields().ReadXML(doc, *this);
     if (doc.FindChildElement("Rect")) {
-        const auto attr = [&doc](const char* name) { return XMLStrToLong(doc.GetChildAttribute(name)); };
+        const auto attr = [&doc](const char* name) { return TextToInt32(doc.GetChildAttribute(name)); };
         m_rect.left = attr("Left");
         m_rect.top = attr("Top");
         m_rect.right = m_rect.left + attr("Width");
@@ -113,21 +112,15 @@ int CVRKCtrlBase::ReadXML(CQNXMLDocument& doc) { return ReadCommonXML(doc); }
 
 int CVRKCtrlBase::ReadXMLBase(CQNXMLDocument& doc) { return ReadCommonXML(doc); }
 
-int CVRKCtrlBase::WriteXML(CQNXMLDocument& doc, int rectFlag) {
-    doc.AddChildElement("Control");
-    doc.EnterElement();
-    WriteXMLInt(doc, "Type", m_nType);
-    WriteXMLInt(doc, "ID", m_nID);
-    WriteXMLInt(doc, "Visible", m_nVisible);
-    WriteXMLInt(doc, "Enabled", m_nEnabled);
-    WriteXMLInt(doc, "TabOrder", m_nTabOrder);
-    if (rectFlag) {
-        doc.AddChildElement("Rect");
-        doc.SetChildAttribute("Left", m_rect.left);
-        doc.SetChildAttribute("Top", m_rect.top);
-        doc.SetChildAttribute("Width", m_rect.Width());
-        doc.SetChildAttribute("Height", m_rect.Height());
-    }
+int CVRKCtrlBase::WriteXML(CXMLOutput out, int rectFlag) {
+    out.Open("Control");
+    Fields().WriteXML(out, *this);
+    if (rectFlag)
+        out.AddChild("Rect", "",
+                     {{"Left", CDecimalText(m_rect.left)},
+                      {"Top", CDecimalText(m_rect.top)},
+                      {"Width", CDecimalText(m_rect.Width())},
+                      {"Height", CDecimalText(m_rect.Height())}});
     return 1;
 }
 

@@ -3,12 +3,15 @@
 // into the control's ordinal, message ID and script constant.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "platform/Geometry.h"
 
 #include <string>
 
 class CQNXMLDocument;
+template <class R>
+class CFieldTable;
 class CStaticLanguageManager;
 class CVRKScreenBase;
 class CPreviewWindow;
@@ -48,7 +51,7 @@ public:
     virtual int ReadXMLBase(CQNXMLDocument& doc);
     // Adds a Control child with the common children and stays inside it; the rectangle is
     // written only with rectFlag. Classes add their own children and then leave.
-    virtual int WriteXML(CQNXMLDocument& doc, int rectFlag);
+    virtual int WriteXML(CXMLOutput out, int rectFlag);
 
     virtual void SetVisible(int visible);
     virtual void SetEnabled(int enabled);
@@ -128,6 +131,8 @@ public:
 
 protected:
     int ReadCommonXML(CQNXMLDocument& doc);
+    // The fields of every control's XML and archive forms.
+    static const CFieldTable<CVRKCtrlBase>& Fields();
     void MoveLiveWindow(const CRect& rect);
 
     int m_nType = 0;

@@ -1,5 +1,6 @@
 #include "screens/VRKScreenBase.h"
 
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
 #include "screens/ScreenProject.h"
 
@@ -127,25 +128,14 @@ void CVRKScreenBase::ExpandSessionVariables(const CSessionVariableManager& varia
 }
 
 void CVRKScreenBase::Serialize(CArchive& ar) {
+    Fields().Serialize(ar, *this);
     if (ar.IsStoring()) {
-        // Page states are editor state; the setup built from the archive has no use for them.
-        const CScreenProject* project = CScreenProject::Current();
-        const bool building = project && project->IsBuildRunning();
-        ar << int32_t(1) << int32_t(m_nType) << m_strName << int32_t(m_nBannerStyle) << m_strTemplateName
-           << int32_t(m_nOverrideProjTheme) << uint32_t(building ? 0 : m_nLastEventsPage)
-           << uint32_t(building ? 0 : m_nLastPropPage);
         m_controls.Serialize(ar);
         m_events.Serialize(ar);
         m_languages.Serialize(ar);
         m_style.Serialize(ar);
         return;
     }
-    int32_t version, type, bannerStyle, override;
-    ar >> version >> type >> m_strName >> bannerStyle >> m_strTemplateName >> override >> m_nLastEventsPage >>
-        m_nLastPropPage;
-    m_nType = type;
-    m_nBannerStyle = bannerStyle;
-    m_nOverrideProjTheme = override;
     DestroyControlWindows();
     DeleteControls();
     m_events.RemoveAll();

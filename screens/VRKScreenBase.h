@@ -64,10 +64,10 @@ public:
     // it or without its Type or Name.
     virtual int ReadXML(CQNXMLDocument& doc, int withLanguages);
     // Adds a Screen child to the current element; 1.
-    virtual int WriteXML(CQNXMLDocument& doc, int withLanguages);
+    virtual int WriteXML(CXMLOutput out, int withLanguages);
     // The type's own children of Screen, positioned inside it.
     virtual int ReadTypeXML(CQNXMLDocument&) { return 1; }
-    virtual int WriteTypeXML(CQNXMLDocument&) { return 1; }
+    virtual int WriteTypeXML(CXMLOutput) { return 1; }
     // Keep the message tables in step with the numbered elements a type uses.
     virtual void RemoveUnusedMessages() {}
     virtual void AddMissingTypeMessages() {}
@@ -131,6 +131,8 @@ public:
     void RemoveControlConstant(const CVRKCtrlBase* control, CQNXMLDocument& constants);
 
 protected:
+    // The plain fields of the Screen element and the archive form, which both lead with them.
+    static const CFieldTable<CVRKScreenBase>& Fields();
     void DeleteControls();
     void DeleteLanguages();
     void AddCategoryConstants(CQNXMLDocument& constants);

@@ -2,7 +2,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 #include "screens/ScreenProject.h"
 
 #include <memory>
@@ -29,32 +29,51 @@ bool ReadsAsNestedGroupBox(const CVRKCtrlBase& control) {
 
 } // namespace
 
-int CVRKScreenBase::WriteXML(CQNXMLDocument& doc, int withLanguages) {
+const CFieldTable<CVRKScreenBase>& CVRKScreenBase::Fields() {
+    using S = CVRKScreenBase;
+    using Table = CFieldTable<S>;
+    static const Table fields = {
+        Table::ArchiveVersion{1},
+        {"Type", &S::m_nType, EFieldText::Unsigned, field::kRequired},
+        {"Name", &S::m_strName, field::kRequired},
+        {"BannerStyle", &S::m_nBannerStyle},
+        {"TemplateName", &S::m_strTemplateName},
+        {"OverrideProjTheme", &S::m_nOverrideProjTheme},
+        // Page states are editor state; the setup built from the archive has no use for them.
+        Table::Custom{nullptr, nullptr,
+                      [](CArchive& ar, S& screen) {
+                          if (ar.IsLoading()) {
+                              ar >> screen.m_nLastEventsPage >> screen.m_nLastPropPage;
+                              return;
+                          }
+                          const CScreenProject* project = CScreenProject::Current();
+                          const bool building = project && project->IsBuildRunning();
+                          ar << uint32_t(building ? 0 : screen.m_nLastEventsPage)
+                             << uint32_t(building ? 0 : screen.m_nLastPropPage);
+                      }},
+    };
+    return fields;
+}
+
+int CVRKScreenBase::WriteXML(CXMLOutput out, int withLanguages) {
     RemoveUnusedMessages();
-    doc.AddChildElement("Screen");
-    doc.EnterElement();
-    WriteXMLUInt(doc, "Type", uint32_t(m_nType));
-    WriteXMLString(doc, "Name", m_strName);
-    WriteXMLInt(doc, "BannerStyle", m_nBannerStyle);
-    WriteXMLString(doc, "TemplateName", m_strTemplateName);
-    WriteXMLInt(doc, "OverrideProjTheme", m_nOverrideProjTheme);
-    m_style.WriteXML(doc);
-    WriteTypeXML(doc);
-    doc.AddChildElement("Events");
-    doc.EnterElement();
+    out.Open("Screen");
+    Fields().WriteXML(out, *this);
+    m_style.WriteXML(out);
+    WriteTypeXML(out);
+    out.Open("Events");
     for (const auto& event : m_events)
-        event->WriteXML(doc);
-    doc.LeaveElement();
-    doc.AddChildElement("Controls");
-    doc.EnterElement();
+        event->WriteXML(out);
+    out.Close();
+    out.Open("Controls");
     for (const auto& control : m_controls)
-        control->WriteXML(doc, 0);
-    doc.LeaveElement();
+        control->WriteXML(out, 0);
+    out.Close();
     if (withLanguages) {
-        WriteXMLLanguages(doc, m_languages);
+        WriteXMLLanguages(out, m_languages);
         AddMissingTypeMessages();
     }
-    doc.LeaveElement();
+    out.Close();
     return 1;
 }
 
@@ -62,18 +81,11 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
     if (doc.GetChildElementName() != "Screen" && !FindChild(doc, "Screen"))
         return 0;
     doc.EnterElement();
-
-    uint32_t type;
-    if (!ReadXMLULong(doc, "Type", type))
+    if (!Fields().ReadXML(doc, *this)) {
+        doc.LeaveElement();
         return 0;
-    m_nType = int(type);
-    if (!ReadXMLString(doc, "Name", m_strName))
-        return 0;
-    ReadXMLInt(doc, "BannerStyle", m_nBannerStyle);
-    ReadXMLString(doc, "TemplateName", m_strTemplateName);
-    ReadXMLInt(doc, "OverrideProjTheme", m_nOverrideProjTheme);
+    }
 
-    doc.ResetChildPosition();
     m_style.ReadXML(doc);
     doc.ResetChildPosition();
     ReadTypeXML(doc);

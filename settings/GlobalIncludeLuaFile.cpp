@@ -1,48 +1,46 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include "common/DirectoryManager.h"
+#include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
-#include "model/base/XMLValues.h"
+#include "platform/PathSeparators.h"
 
 #include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CGlobalIncludeLuaFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
-namespace {
-
-void TrimTrailingSeparators(std::string& path) {
-    while (!path.empty() && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-}
-
-} // namespace
-
 CGlobalIncludeLuaFile::CGlobalIncludeLuaFile() {
     CBuildConfigManager::SetToAll(BuildConfigs);
 }
 
+namespace {
+
+using F = CGlobalIncludeLuaFile;
+const CFieldTable<F> kFields = {
+    CFieldTable<F>::ArchiveVersion{1},
+    // The archive form has the flag first and the script after the file name.
+    {"QNReq", &F::Required, field::kArchiveOnly},
+    {"Filename", &F::Filename},
+    {"QNReq", &F::Required, field::kXMLOnly},
+    {"Script", &F::Script, field::kArchiveOnly},
+    {"BuildConfigs", "Cfg", &F::BuildConfigs},
+};
+
+} // namespace
+
 void CGlobalIncludeLuaFile::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << Required << Filename << Script;
-        ar.WriteStringList(BuildConfigs);
-        return;
-    }
-    int32_t version;
-    ar >> version >> Required >> Filename >> Script;
-    BuildConfigs = ar.ReadStringList();
+    kFields.Serialize(ar, *this);
 }
 
 void CGlobalIncludeLuaFile::ExpandSessionVariables(const CSessionVariableManager& variables) {
     Filename = variables.ExpandSessionVariables(Filename);
 }
 
-int CGlobalIncludeLuaFile::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement(ELEMENT) || !doc.EnterElement())
+int CGlobalIncludeLuaFile::WriteXML(CXMLOutput out) const {
+    if (!out.Open(ELEMENT))
         return 1;
-    WriteXMLString(doc, "Filename", Filename);
-    WriteXMLInt(doc, "QNReq", Required);
-    WriteXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return 1;
 }
 
@@ -50,20 +48,18 @@ int CGlobalIncludeLuaFile::ReadXML(CQNXMLDocument& doc) {
     const bool entered = FindXMLElement(doc, ELEMENT) && doc.EnterElement();
     if (!entered && doc.GetTagName() != ELEMENT)
         return 0;
-    ReadXMLString(doc, "Filename", Filename);
-    ReadXMLInt(doc, "QNReq", Required);
-    ReadXMLStringList(doc, BuildConfigs, "BuildConfigs", "Cfg");
+    kFields.ReadXML(doc, *this);
     if (entered)
         doc.LeaveElement();
     return 1;
 }
 
-bool CGlobalIncludeLuaFileManager::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement(SECTION) || !doc.EnterElement())
+bool CGlobalIncludeLuaFileManager::WriteXML(CXMLOutput out) const {
+    if (!out.Open(SECTION))
         return false;
     for (const auto& file : m_files)
-        file->WriteXML(doc);
-    doc.LeaveElement();
+        file->WriteXML(out);
+    out.Close();
     return true;
 }
 
@@ -93,14 +89,13 @@ void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {
 std::string CGlobalIncludeLuaFileManager::GetScriptsFolder() {
     std::error_code ec;
     if (!m_scriptsFolder.empty() && std::filesystem::is_directory(m_scriptsFolder, ec)) {
-        TrimTrailingSeparators(m_scriptsFolder);
+        m_scriptsFolder = WithoutTrailingSeparators(m_scriptsFolder);
         return m_scriptsFolder;
     }
-    std::string program = GetProgramFolder(0);
+    const std::string program = GetProgramFolder(0);
     if (program.empty())
         return m_scriptsFolder;
-    TrimTrailingSeparators(program);
-    m_scriptsFolder = program + "/Includes/Scripts";
+    m_scriptsFolder = WithoutTrailingSeparators(program) + "/Includes/Scripts";
     return m_scriptsFolder;
 }
 

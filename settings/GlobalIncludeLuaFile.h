@@ -4,6 +4,7 @@
 #pragma once
 
 #include "builder/config/BuildConfigManager.h"
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 
@@ -34,7 +35,7 @@ public:
     void ExpandSessionVariables(const CSessionVariableManager& variables);
     // A GlobalIncludeScriptFile element (Filename, QNReq, BuildConfigs) as the next child of
     // the current element; returns 1.
-    int WriteXML(CQNXMLDocument& doc) const;
+    int WriteXML(CXMLOutput out) const;
     // Reads a GlobalIncludeScriptFile element: the child position or the first such child of
     // the current element, or the current element itself. 0 when there is none, else 1. A
     // record without BuildConfigs belongs to no configuration.
@@ -64,7 +65,7 @@ public:
 
     // The project file section: a GlobalScriptIncludes element with one record per entry, as
     // the next child of the current element.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Replaces the entries with those of the GlobalScriptIncludes child of the current
     // element; without one the list stays empty (no default entry) and the result is false.
     // Records that cannot be read are dropped.

@@ -2,6 +2,7 @@
 
 #include "common/StringOrdering.h"
 #include "model/base/XMLValues.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -437,13 +438,12 @@ void COSConditionManager::SerializeCondition(CArchive& ar, OSCondition& conditio
     PrepareCondition(condition, OS_CONDITION_WORDS);
 }
 
-bool COSConditionManager::WriteConditionXML(CQNXMLDocument& doc,
-                                            const OSCondition& condition) const {
-    if (!doc.AddChildElement("OSCond") || !doc.EnterElement())
+bool COSConditionManager::WriteConditionXML(CXMLOutput out, const OSCondition& condition) const {
+    if (!out.Open("OSCond"))
         return false;
     for (uint16_t word : condition)
-        WriteXMLInt(doc, "OS", word);
-    doc.LeaveElement();
+        WriteXMLInt(out, "OS", word);
+    out.Close();
     return true;
 }
 
@@ -453,7 +453,7 @@ bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& con
         return false;
     condition.clear();
     while (doc.FindChildElement("OS"))
-        condition.push_back(static_cast<uint16_t>(XMLStrToLong(doc.GetChildElementText())));
+        condition.push_back(static_cast<uint16_t>(TextToInt32(doc.GetChildElementText())));
     doc.LeaveElement();
     PrepareCondition(condition, OS_CONDITION_WORDS, projectFileVersion);
     return true;

@@ -3,6 +3,7 @@
 // every operation on it lives in COSConditionManager, which keeps no per-condition state.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ public:
 
     // The XML form of a condition: an OSCond element with one OS child per word ("%d"), as
     // the next child of the current element.
-    bool WriteConditionXML(CQNXMLDocument& doc, const OSCondition& condition) const;
+    bool WriteConditionXML(CXMLOutput out, const OSCondition& condition) const;
     // Reads the OSCond child of the current element and prepares the words; false (the
     // condition unchanged) when there is none. projectFileVersion as for PrepareCondition:
     // the version of the project file being read, empty for any other source.

@@ -1,32 +1,35 @@
 #include "builder/config/BCVar.h"
 
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 
 VRK_IMPLEMENT_SERIAL(CBCVar, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
+namespace {
+
+const CFieldTable<CBCVar> kFields = {
+    CFieldTable<CBCVar>::ArchiveVersion{1},
+    {"Name", &CBCVar::Name},
+    {"Value", &CBCVar::Value},
+};
+
+} // namespace
+
 void CBCVar::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << Name << Value;
-    } else {
-        int32_t version;
-        ar >> version >> Name >> Value;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-bool CBCVar::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("BCVar") || !doc.EnterElement())
+bool CBCVar::WriteXML(CXMLOutput out) const {
+    if (!out.Open("BCVar"))
         return false;
-    WriteXMLString(doc, "Name", Name);
-    WriteXMLString(doc, "Value", Value);
-    doc.LeaveElement();
+    kFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CBCVar::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "BCVar") || !doc.EnterElement())
         return false;
-    ReadXMLString(doc, "Name", Name);
-    ReadXMLString(doc, "Value", Value);
+    kFields.ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }

@@ -2,6 +2,7 @@
 // value that a build under that configuration puts in its place.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <string>
@@ -19,7 +20,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // A BCVar element with Name and Value as the next child of the current element.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the BCVar element at the child position (or the first one); false when none.
     bool ReadXML(CQNXMLDocument& doc);
 };

@@ -1,6 +1,7 @@
 #include "builder/config/BuildConfig.h"
 
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
+#include "platform/ServiceSlot.h"
 
 #include <filesystem>
 
@@ -8,21 +9,64 @@ VRK_IMPLEMENT_SERIAL(CBuildConfig, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
 
-CBuildConfigDefaults& InstalledDefaults() {
-    static CBuildConfigDefaults defaults;
+CServiceSlot<CBuildConfigDefaults>& InstalledDefaults() {
+    static CServiceSlot<CBuildConfigDefaults> defaults;
     return defaults;
 }
+
+using B = CBuildConfig;
+using Table = CFieldTable<B>;
+
+// The XML form. The code-signing settings, the compression settings and the constants are
+// read by CBuildConfig::ReadXML: the first raise notices, the last follow the compression.
+const Table kXMLFields = {
+    {"Name", &B::Name},
+    {"PreBuildProg", &B::PreBuildProg},
+    {"PreBuildCmdLine", &B::PreBuildCmdLine},
+    {"PreBuildWait", &B::PreBuildWait},
+    {"PostBuildProg", &B::PostBuildProg},
+    {"PostBuildCmdLine", &B::PostBuildCmdLine},
+    {"PostBuildWait", &B::PostBuildWait},
+    {"Filename", &B::Filename},
+    {"OutputFolder", &B::OutputFolder},
+    {"SegmentSizeMode", &B::SegmentSizeMode},
+    {"CustomSegSize", &B::CustomSegSize},
+    {"CustomSegSizeMode", &B::CustomSegSizeMode},
+    {"Platform", &B::Platform},
+    {"CollectLaunchUserInfo", &B::CollectLaunchUserInfo},
+    Table::Custom{[](CXMLOutput out, const B& b) { b.CodeSigning.WriteXML(out); }},
+    {"UseCustomIcon", &B::UseCustomIcon, EFieldText::Unsigned},
+    {"CustomIconFile", &B::CustomIconFile},
+    {"ResourceFileVersion", &B::ResourceFileVersion},
+    {"ResourceProductVersion", &B::ResourceProductVersion},
+    {"ResourceCompanyName", &B::ResourceCompanyName},
+    {"ResourceProductName", &B::ResourceProductName},
+    {"ResourceComments", &B::ResourceComments},
+    {"ResourceInternalName", &B::ResourceInternalName},
+    {"ResourceFileDescription", &B::ResourceFileDescription},
+    {"ResourceCopyright", &B::ResourceCopyright},
+    {"ResourceTrademarks", &B::ResourceTrademarks},
+    {"ResourcePrivateBuild", &B::ResourcePrivateBuild},
+    {"ResourceSpecialBuild", &B::ResourceSpecialBuild},
+    {"StampResources", &B::StampResources, EFieldText::Unsigned},
+    Table::Custom{[](CXMLOutput out, const B& b) {
+        b.Compression.WriteXML(out);
+        if (out.Open("Vars")) {
+            for (const auto& var : b.Vars)
+                var->WriteXML(out);
+            out.Close();
+        }
+    }},
+};
 
 } // namespace
 
 const CBuildConfigDefaults& CBuildConfigDefaults::Current() {
-    return InstalledDefaults();
+    return InstalledDefaults().Get();
 }
 
 CBuildConfigDefaults CBuildConfigDefaults::Install(const CBuildConfigDefaults& defaults) {
-    CBuildConfigDefaults previous = InstalledDefaults();
-    InstalledDefaults() = defaults;
-    return previous;
+    return InstalledDefaults().Install(defaults);
 }
 
 CBuildConfig::CBuildConfig() {
@@ -71,6 +115,8 @@ void CBuildConfig::RemoveConstant(const std::string& name) {
         Vars.RemoveAt(size_t(i));
 }
 
+// The archive form orders the resource strings differently from the XML form, so it is
+// written out here rather than taken from the field table.
 void CBuildConfig::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << int32_t(1) << Name << PreBuildProg << PreBuildCmdLine << PreBuildWait << PostBuildProg
@@ -107,80 +153,19 @@ void CBuildConfig::Serialize(CArchive& ar) {
     Vars.Serialize(ar);
 }
 
-bool CBuildConfig::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("BuildConfig") || !doc.EnterElement())
+bool CBuildConfig::WriteXML(CXMLOutput out) const {
+    if (!out.Open("BuildConfig"))
         return false;
-    WriteXMLString(doc, "Name", Name);
-    WriteXMLString(doc, "PreBuildProg", PreBuildProg);
-    WriteXMLString(doc, "PreBuildCmdLine", PreBuildCmdLine);
-    WriteXMLByte(doc, "PreBuildWait", PreBuildWait);
-    WriteXMLString(doc, "PostBuildProg", PostBuildProg);
-    WriteXMLString(doc, "PostBuildCmdLine", PostBuildCmdLine);
-    WriteXMLByte(doc, "PostBuildWait", PostBuildWait);
-    WriteXMLString(doc, "Filename", Filename);
-    WriteXMLString(doc, "OutputFolder", OutputFolder);
-    WriteXMLInt(doc, "SegmentSizeMode", SegmentSizeMode);
-    WriteXMLUInt64(doc, "CustomSegSize", CustomSegSize);
-    WriteXMLInt(doc, "CustomSegSizeMode", CustomSegSizeMode);
-    WriteXMLInt(doc, "Platform", Platform);
-    WriteXMLByte(doc, "CollectLaunchUserInfo", CollectLaunchUserInfo);
-    CodeSigning.WriteXML(doc);
-    WriteXMLUInt(doc, "UseCustomIcon", uint32_t(UseCustomIcon));
-    WriteXMLString(doc, "CustomIconFile", CustomIconFile);
-    WriteXMLString(doc, "ResourceFileVersion", ResourceFileVersion);
-    WriteXMLString(doc, "ResourceProductVersion", ResourceProductVersion);
-    WriteXMLString(doc, "ResourceCompanyName", ResourceCompanyName);
-    WriteXMLString(doc, "ResourceProductName", ResourceProductName);
-    WriteXMLString(doc, "ResourceComments", ResourceComments);
-    WriteXMLString(doc, "ResourceInternalName", ResourceInternalName);
-    WriteXMLString(doc, "ResourceFileDescription", ResourceFileDescription);
-    WriteXMLString(doc, "ResourceCopyright", ResourceCopyright);
-    WriteXMLString(doc, "ResourceTrademarks", ResourceTrademarks);
-    WriteXMLString(doc, "ResourcePrivateBuild", ResourcePrivateBuild);
-    WriteXMLString(doc, "ResourceSpecialBuild", ResourceSpecialBuild);
-    WriteXMLUInt(doc, "StampResources", uint32_t(StampResources));
-    Compression.WriteXML(doc);
-    if (doc.AddChildElement("Vars") && doc.EnterElement()) {
-        for (const auto& var : Vars)
-            var->WriteXML(doc);
-        doc.LeaveElement();
-    }
-    doc.LeaveElement();
+    kXMLFields.WriteXML(out, *this);
+    out.Close();
     return true;
 }
 
 bool CBuildConfig::ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices) {
     if (!FindXMLElement(doc, "BuildConfig") || !doc.EnterElement())
         return false;
-    ReadXMLString(doc, "Name", Name);
-    ReadXMLString(doc, "PreBuildProg", PreBuildProg);
-    ReadXMLString(doc, "PreBuildCmdLine", PreBuildCmdLine);
-    ReadXMLByte(doc, "PreBuildWait", PreBuildWait);
-    ReadXMLString(doc, "PostBuildProg", PostBuildProg);
-    ReadXMLString(doc, "PostBuildCmdLine", PostBuildCmdLine);
-    ReadXMLByte(doc, "PostBuildWait", PostBuildWait);
-    ReadXMLString(doc, "Filename", Filename);
-    ReadXMLString(doc, "OutputFolder", OutputFolder);
-    ReadXMLInt(doc, "SegmentSizeMode", SegmentSizeMode);
-    ReadXMLUInt64(doc, "CustomSegSize", CustomSegSize);
-    ReadXMLInt(doc, "CustomSegSizeMode", CustomSegSizeMode);
-    ReadXMLInt(doc, "Platform", Platform);
-    ReadXMLByte(doc, "CollectLaunchUserInfo", CollectLaunchUserInfo);
+    kXMLFields.ReadXML(doc, *this);
     CodeSigning.ReadXML(doc, "CodeSigningTool", notices);
-    ReadXMLInt(doc, "UseCustomIcon", UseCustomIcon);
-    ReadXMLString(doc, "CustomIconFile", CustomIconFile);
-    ReadXMLString(doc, "ResourceFileVersion", ResourceFileVersion);
-    ReadXMLString(doc, "ResourceProductVersion", ResourceProductVersion);
-    ReadXMLString(doc, "ResourceCompanyName", ResourceCompanyName);
-    ReadXMLString(doc, "ResourceProductName", ResourceProductName);
-    ReadXMLString(doc, "ResourceComments", ResourceComments);
-    ReadXMLString(doc, "ResourceInternalName", ResourceInternalName);
-    ReadXMLString(doc, "ResourceFileDescription", ResourceFileDescription);
-    ReadXMLString(doc, "ResourceCopyright", ResourceCopyright);
-    ReadXMLString(doc, "ResourceTrademarks", ResourceTrademarks);
-    ReadXMLString(doc, "ResourcePrivateBuild", ResourcePrivateBuild);
-    ReadXMLString(doc, "ResourceSpecialBuild", ResourceSpecialBuild);
-    ReadXMLInt(doc, "StampResources", StampResources);
     // Vars follows the compression settings; without them it is looked for among all children.
     if (!Compression.ReadXML(doc))
         doc.ResetChildPosition();

@@ -6,6 +6,7 @@
 #include "builder/config/BCVar.h"
 #include "builder/config/CodeSigningSettings.h"
 #include "builder/config/CompressionType.h"
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
 
@@ -88,7 +89,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // A BuildConfig element as the next child of the current element.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the BuildConfig element at the child position (or the first one) over the
     // defaults; false when there is none. Older code-signing settings are converted and
     // raise their notices.

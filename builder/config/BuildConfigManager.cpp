@@ -1,15 +1,12 @@
 #include "builder/config/BuildConfigManager.h"
 
 #include "model/base/XMLValues.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
-#include <strings.h>
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool Contains(const CBuildConfigNameList& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -29,7 +26,7 @@ void RemoveFirst(CBuildConfigNameList& list, const std::string& name) {
 
 CBuildConfig* CBuildConfigManager::FindBuildConfig(const std::string& name) const {
     for (size_t i = 0; i < m_configs.GetCount(); ++i)
-        if (EqualsNoCase(m_configs[i]->Name, name))
+        if (AsciiEqualNoCase(m_configs[i]->Name, name))
             return m_configs[i];
     return nullptr;
 }
@@ -81,7 +78,7 @@ bool CBuildConfigManager::IsInConfig(const CBuildConfigManager* manager, const s
 
 void CBuildConfigManager::AddConfigName(const CBuildConfigManager* manager, const std::string& name,
                                         CBuildConfigNameList& list) {
-    if (EqualsNoCase(name, ALL)) {
+    if (AsciiEqualNoCase(name, ALL)) {
         SetToAll(list);
         return;
     }
@@ -133,7 +130,7 @@ void CBuildConfigManager::AddConfigNames(const CBuildConfigManager* manager,
                                          CBuildConfigNameList& target) {
     if (source.empty())
         return;
-    if (EqualsNoCase(source.front(), ALL)) {
+    if (AsciiEqualNoCase(source.front(), ALL)) {
         SetToAll(target);
         return;
     }
@@ -174,12 +171,12 @@ void CBuildConfigManager::Serialize(CArchive& ar) {
     m_configs.Serialize(ar);
 }
 
-bool CBuildConfigManager::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("BuildConfigurations") || !doc.EnterElement())
+bool CBuildConfigManager::WriteXML(CXMLOutput out) const {
+    if (!out.Open("BuildConfigurations"))
         return false;
     for (const auto& config : m_configs)
-        config->WriteXML(doc);
-    doc.LeaveElement();
+        config->WriteXML(out);
+    out.Close();
     return true;
 }
 

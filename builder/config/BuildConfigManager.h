@@ -57,7 +57,7 @@ public:
 
     // The BuildConfigurations element with one BuildConfig per configuration, as the next
     // child of the current element.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Replaces the configurations with those of the BuildConfigurations child of the current
     // element; false (the list kept) when there is none. Unreadable entries are dropped.
     bool ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* notices = nullptr);

@@ -1,7 +1,7 @@
 #include "builder/config/CodeSigningSettings.h"
 
 #include "builder/config/CertificatePassword.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 
 namespace {
 
@@ -11,56 +11,50 @@ const char* const kLegacySHA256 = "CodeSignCertificatePasswordSHA256";
 const char* const kLegacySHA1 = "CodeSignCertificatePasswordSHA1";
 
 // The password reference of a file: the reference element, else a Base64 password written by
-// an older version, which moves to the private store.
+// an older version, which moves to the private store. An empty reference element beside such a
+// password does not hide it.
 void ReadPassword(CQNXMLDocument& doc, const char* sourceElement, const char* legacyElement,
                   std::string& reference, CCodeSigningNotices* notices) {
-    if (ReadXMLString(doc, sourceElement, reference))
+    if (ReadXMLString(doc, sourceElement, reference) && !reference.empty())
         return;
     std::string password;
-    if (!ReadXMLBase64String(doc, legacyElement, password))
+    if (!ReadXMLBase64String(doc, legacyElement, password) || password.empty())
         return;
     std::string error;
     reference = CCertificatePassword::Store(password, error);
-    if (!error.empty() && notices)
-        notices->passwordNotKept = true;
+    if (notices)
+        (error.empty() ? notices->passwordMoved : notices->passwordNotKept) = true;
 }
+
+using C = CCodeSigningSettings;
+// The passwords' elements hold references; an older file's passwords are moved by ReadPassword.
+const CFieldTable<C> kFields = {
+    {"CodeSignSetups", &C::CodeSignSetups, EFieldText::Unsigned},
+    {"CodeSigningTool", &C::CodeSigningTool, field::kArchiveOnly},
+    {"CodeSignLocation", &C::CodeSignLocation},
+    {"CodeSignWithSHA256", &C::CodeSignWithSHA256, EFieldText::Unsigned},
+    {"CodeSignCertificateFileSHA256", &C::CodeSignCertificateFileSHA256},
+    {kSourceSHA256, &C::CodeSignCertificatePasswordSHA256},
+    {"CodeSignTimeStampURLSHA256", &C::CodeSignTimeStampURLSHA256},
+    {"CodeSignArgumentsSHA256", &C::CodeSignArgumentsSHA256},
+    {"CodeSignWithSHA1", &C::CodeSignWithSHA1, EFieldText::Unsigned},
+    {"CodeSignTimeStampURLSHA1", &C::CodeSignTimeStampURLSHA1},
+    {"CodeSignArgumentsSHA1", &C::CodeSignArgumentsSHA1},
+    {"CodeSignSHA1CertificateToUse", &C::CodeSignSHA1CertificateToUse},
+    {"CodeSignCertificateFileSHA1", &C::CodeSignCertificateFileSHA1},
+    {kSourceSHA1, &C::CodeSignCertificatePasswordSHA1},
+    {"CodeSignDescription", &C::CodeSignDescription},
+    {"CodeSignDescriptionURL", &C::CodeSignDescriptionURL},
+};
 
 } // namespace
 
 void CCodeSigningSettings::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << CodeSignSetups << CodeSigningTool << CodeSignLocation << CodeSignWithSHA256
-           << CodeSignCertificateFileSHA256 << CodeSignCertificatePasswordSHA256
-           << CodeSignTimeStampURLSHA256 << CodeSignArgumentsSHA256 << CodeSignWithSHA1
-           << CodeSignTimeStampURLSHA1 << CodeSignArgumentsSHA1 << CodeSignSHA1CertificateToUse
-           << CodeSignCertificateFileSHA1 << CodeSignCertificatePasswordSHA1 << CodeSignDescription
-           << CodeSignDescriptionURL;
-    } else {
-        ar >> CodeSignSetups >> CodeSigningTool >> CodeSignLocation >> CodeSignWithSHA256 >>
-            CodeSignCertificateFileSHA256 >> CodeSignCertificatePasswordSHA256 >>
-            CodeSignTimeStampURLSHA256 >> CodeSignArgumentsSHA256 >> CodeSignWithSHA1 >>
-            CodeSignTimeStampURLSHA1 >> CodeSignArgumentsSHA1 >> CodeSignSHA1CertificateToUse >>
-            CodeSignCertificateFileSHA1 >> CodeSignCertificatePasswordSHA1 >> CodeSignDescription >>
-            CodeSignDescriptionURL;
-    }
+    kFields.Serialize(ar, *this);
 }
 
-void CCodeSigningSettings::WriteXML(CQNXMLDocument& doc) const {
-    WriteXMLUInt(doc, "CodeSignSetups", uint32_t(CodeSignSetups));
-    WriteXMLString(doc, "CodeSignLocation", CodeSignLocation);
-    WriteXMLUInt(doc, "CodeSignWithSHA256", uint32_t(CodeSignWithSHA256));
-    WriteXMLString(doc, "CodeSignCertificateFileSHA256", CodeSignCertificateFileSHA256);
-    WriteXMLString(doc, kSourceSHA256, CodeSignCertificatePasswordSHA256);
-    WriteXMLString(doc, "CodeSignTimeStampURLSHA256", CodeSignTimeStampURLSHA256);
-    WriteXMLString(doc, "CodeSignArgumentsSHA256", CodeSignArgumentsSHA256);
-    WriteXMLUInt(doc, "CodeSignWithSHA1", uint32_t(CodeSignWithSHA1));
-    WriteXMLString(doc, "CodeSignTimeStampURLSHA1", CodeSignTimeStampURLSHA1);
-    WriteXMLString(doc, "CodeSignArgumentsSHA1", CodeSignArgumentsSHA1);
-    WriteXMLInt(doc, "CodeSignSHA1CertificateToUse", CodeSignSHA1CertificateToUse);
-    WriteXMLString(doc, "CodeSignCertificateFileSHA1", CodeSignCertificateFileSHA1);
-    WriteXMLString(doc, kSourceSHA1, CodeSignCertificatePasswordSHA1);
-    WriteXMLString(doc, "CodeSignDescription", CodeSignDescription);
-    WriteXMLString(doc, "CodeSignDescriptionURL", CodeSignDescriptionURL);
+void CCodeSigningSettings::WriteXML(CXMLOutput out) const {
+    kFields.WriteXML(out, *this);
 }
 
 void CCodeSigningSettings::ReadXML(CQNXMLDocument& doc, const char* legacyToolElement,
@@ -83,19 +77,7 @@ void CCodeSigningSettings::ReadXML(CQNXMLDocument& doc, const char* legacyToolEl
         ReadXMLString(doc, "CodeSignDescriptionURL", CodeSignDescriptionURL);
         return;
     }
-    ReadXMLInt(doc, "CodeSignSetups", CodeSignSetups);
-    ReadXMLString(doc, "CodeSignLocation", CodeSignLocation);
-    ReadXMLInt(doc, "CodeSignWithSHA256", CodeSignWithSHA256);
-    ReadXMLString(doc, "CodeSignCertificateFileSHA256", CodeSignCertificateFileSHA256);
+    kFields.ReadXML(doc, *this);
     ReadPassword(doc, kSourceSHA256, kLegacySHA256, CodeSignCertificatePasswordSHA256, notices);
-    ReadXMLString(doc, "CodeSignTimeStampURLSHA256", CodeSignTimeStampURLSHA256);
-    ReadXMLString(doc, "CodeSignArgumentsSHA256", CodeSignArgumentsSHA256);
-    ReadXMLInt(doc, "CodeSignWithSHA1", CodeSignWithSHA1);
-    ReadXMLString(doc, "CodeSignTimeStampURLSHA1", CodeSignTimeStampURLSHA1);
-    ReadXMLString(doc, "CodeSignArgumentsSHA1", CodeSignArgumentsSHA1);
-    ReadXMLInt(doc, "CodeSignSHA1CertificateToUse", CodeSignSHA1CertificateToUse);
-    ReadXMLString(doc, "CodeSignCertificateFileSHA1", CodeSignCertificateFileSHA1);
     ReadPassword(doc, kSourceSHA1, kLegacySHA1, CodeSignCertificatePasswordSHA1, notices);
-    ReadXMLString(doc, "CodeSignDescription", CodeSignDescription);
-    ReadXMLString(doc, "CodeSignDescriptionURL", CodeSignDescriptionURL);
 }

@@ -3,6 +3,7 @@
 // New build configurations start from the preferences' copy.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct CCodeSigningNotices {
     // A certificate password found in the file could not be moved to the private password
     // store; it has to be entered again.
     bool passwordNotKept = false;
+    // A certificate password found in the file was moved to the private password store; the
+    // file still holds it until it is saved again.
+    bool passwordMoved = false;
 };
 
 struct CCodeSigningSettings {
@@ -51,7 +55,7 @@ struct CCodeSigningSettings {
     // Adds the fields as children of the document's current element. The passwords are
     // written as their references ("CodeSignCertificatePasswordSourceSHA256" and
     // "...SHA1"), never as the passwords.
-    void WriteXML(CQNXMLDocument& doc) const;
+    void WriteXML(CXMLOutput out) const;
     // Reads the children of the current element. An element named legacyToolElement marks
     // the older form, which is converted and raises its notice. A password that an older
     // file holds in Base64 is moved to the private password store.

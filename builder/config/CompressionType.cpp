@@ -1,6 +1,7 @@
 #include "builder/config/CompressionType.h"
 
 #include "model/base/XMLValues.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -96,22 +97,20 @@ void CCompressionType::SerializeType(CArchive& ar) {
         SetTypeFromName(ar.ReadString());
 }
 
-bool CCompressionType::WriteXML(CQNXMLDocument& doc) const {
-    if (!doc.AddChildElement("CompressionType"))
-        return false;
-    doc.SetChildAttribute("CompressionSetting", GetTypeName().c_str());
-    doc.SetChildAttribute("DictionarySize", m_dictionaryExponent);
-    doc.SetChildAttribute("WordSize", m_wordSize);
-    doc.SetChildAttribute("CPUThreads", m_cpuThreads);
-    return true;
+bool CCompressionType::WriteXML(CXMLOutput out) const {
+    return out.AddChild("CompressionType", "",
+                        {{"CompressionSetting", GetTypeName()},
+                         {"DictionarySize", CDecimalText(m_dictionaryExponent)},
+                         {"WordSize", CDecimalText(m_wordSize)},
+                         {"CPUThreads", CDecimalText(m_cpuThreads)}});
 }
 
 bool CCompressionType::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "CompressionType"))
         return false;
     SetTypeFromName(doc.GetChildAttribute("CompressionSetting"));
-    SetDictionaryExponent(XMLStrToLong(doc.GetChildAttribute("DictionarySize")));
-    SetWordSize(XMLStrToLong(doc.GetChildAttribute("WordSize")));
-    SetCPUThreads(XMLStrToLong(doc.GetChildAttribute("CPUThreads")));
+    SetDictionaryExponent(TextToInt32(doc.GetChildAttribute("DictionarySize")));
+    SetWordSize(TextToInt32(doc.GetChildAttribute("WordSize")));
+    SetCPUThreads(TextToInt32(doc.GetChildAttribute("CPUThreads")));
     return true;
 }

@@ -3,6 +3,7 @@
 // so a hand-edited project file never reaches the encoder with settings it cannot take.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
 
     // The empty element CompressionType with its four attributes, as the next child of the
     // document's current element; false when it cannot be added.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the CompressionType child of the current element through the checking setters;
     // false (and nothing changed) when there is none.
     bool ReadXML(CQNXMLDocument& doc);

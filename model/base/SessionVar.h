@@ -2,6 +2,7 @@
 // text that replaces it, and its category.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     // The record version 1, Name, Value, then Type.
     void Serialize(CArchive& ar) override;
     // A "SessionVar" child of the current element with Name, Value and Type in that order.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the current "SessionVar" child, or the first one among the current element's
     // children; a missing field keeps its value. False when there is no such element.
     bool ReadXML(CQNXMLDocument& doc);

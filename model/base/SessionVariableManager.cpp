@@ -62,13 +62,12 @@ void CSessionVariableManager::Serialize(CArchive& ar) {
     m_VarList.Serialize(ar);
 }
 
-bool CSessionVariableManager::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("VRK7SessionVars");
-    doc.EnterElement();
+bool CSessionVariableManager::WriteXML(CXMLOutput out) const {
+    out.Open("VRK7SessionVars");
     for (const auto& var : m_VarList)
         if (var->m_nType != CSessionVar::TypeDesignTime)
-            var->WriteXML(doc);
-    doc.LeaveElement();
+            var->WriteXML(out);
+    out.Close();
     return true;
 }
 

@@ -51,7 +51,7 @@ public:
     void Serialize(CArchive& ar);
     // A VRK7SessionVars child of the current element with every variable that is not
     // design-time only.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the VRK7SessionVars root of an XML file. False when the path is empty, the file
     // is missing or broken, or its root is something else.
     bool LoadFromFile(const std::string& path, bool replace);

@@ -28,28 +28,37 @@ CVRKMessageID* CVRKLanguageFile::FindMessage(const std::string& id) const {
     return nullptr;
 }
 
-int CVRKLanguageFile::WriteXML(CQNXMLDocument& doc, bool asRoot) const {
-    // An ID that is no element name would make the whole file unreadable: write nothing.
+bool CVRKLanguageFile::HasWritableIDs() const {
     for (const auto& message : m_messages)
         if (!IsValidMessageID(message->m_strID))
-            return 0;
-    if (asRoot) {
-        if (!doc.AddElement("VRK70Messages"))
-            return 0;
-    } else if (!doc.AddChildElement("VRK70Messages")) {
-        return 0;
-    }
-    // A root element becomes current at once; a child has to be entered.
-    if (!asRoot)
-        doc.EnterElement();
-    m_language.WriteXML(doc);
-    doc.AddChildElement("Messages");
-    doc.EnterElement();
+            return false;
+    return true;
+}
+
+void CVRKLanguageFile::WriteContent(CXMLOutput out) const {
+    m_language.WriteXML(out);
+    out.Open("Messages");
     for (const auto& message : m_messages)
-        doc.AddChildElement(message->m_strID.c_str(), message->m_strText.c_str());
-    doc.LeaveElement();
+        out.AddChild(message->m_strID, message->m_strText);
+    out.Close();
+}
+
+int CVRKLanguageFile::WriteXML(CXMLOutput out) const {
+    // An ID that is no element name would make the whole file unreadable: write nothing.
+    if (!HasWritableIDs() || !out.Open("VRK70Messages"))
+        return 0;
+    WriteContent(out);
+    out.Close();
+    return 1;
+}
+
+int CVRKLanguageFile::WriteXML(CQNXMLDocument& doc, bool asRoot) const {
     if (!asRoot)
-        doc.LeaveElement();
+        return WriteXML(CXMLOutput(doc));
+    // A root element becomes current at once.
+    if (!HasWritableIDs() || !doc.AddElement("VRK70Messages"))
+        return 0;
+    WriteContent(doc);
     return 1;
 }
 
@@ -105,12 +114,11 @@ bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table) {
     return table->ReadXML(doc);
 }
 
-void WriteXMLLanguages(CQNXMLDocument& doc, const CObjectList<CVRKLanguageFile>& tables) {
-    doc.AddChildElement("Languages");
-    doc.EnterElement();
+void WriteXMLLanguages(CXMLOutput out, const CObjectList<CVRKLanguageFile>& tables) {
+    out.Open("Languages");
     for (const auto& table : tables)
-        table->WriteXML(doc, false);
-    doc.LeaveElement();
+        table->WriteXML(out);
+    out.Close();
 }
 
 void ReadXMLLanguages(CQNXMLDocument& doc, CObjectList<CVRKLanguageFile>& tables) {

@@ -1,9 +1,9 @@
 #include "model/base/VRKLanguageMap.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 VRK_IMPLEMENT_SERIAL(CVRKLanguageMap, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -39,22 +39,20 @@ void CVRKLanguageMap::Serialize(CArchive& ar) {
         ar.Read(m_secondary.data(), count);
 }
 
-bool CVRKLanguageMap::WriteXML(CQNXMLDocument& doc) const {
-    doc.AddChildElement("Language");
-    doc.EnterElement();
-    doc.AddChildElement("Name", m_strName.c_str());
+bool CVRKLanguageMap::WriteXML(CXMLOutput out) const {
+    out.Open("Language");
+    out.AddChild("Name", m_strName);
     if (m_nHasMsgFile)
-        doc.AddChildElement("MsgFile", m_strMsgFile.c_str());
+        out.AddChild("MsgFile", m_strMsgFile);
     if (m_nRTL != 0)
-        doc.AddChildElement("RTL", m_nRTL);
-    doc.AddChildElement("Default", m_nDefault);
-    doc.AddChildElement("Primary", m_nPrimary);
-    doc.AddChildElement("Secondary");
-    doc.EnterElement();
+        out.AddNumber("RTL", m_nRTL);
+    out.AddNumber("Default", m_nDefault);
+    out.AddNumber("Primary", m_nPrimary);
+    out.Open("Secondary");
     for (uint8_t id : m_secondary)
-        doc.AddChildElement("ID", int(id));
-    doc.LeaveElement();
-    doc.LeaveElement();
+        out.AddNumber("ID", id);
+    out.Close();
+    out.Close();
     return true;
 }
 
@@ -83,19 +81,19 @@ bool CVRKLanguageMap::ReadXML(CQNXMLDocument& doc) {
             m_nHasMsgFile = 1;
     }
     if (find("RTL"))
-        m_nRTL = int32_t(std::atol(doc.GetChildElementText().c_str()));
+        m_nRTL = TextToInt32(doc.GetChildElementText());
     if (find("Default"))
-        m_nDefault = int32_t(std::atol(doc.GetChildElementText().c_str()));
+        m_nDefault = TextToInt32(doc.GetChildElementText());
     if (!find("Primary")) {
         doc.LeaveElement();
         return false;
     }
-    m_nPrimary = int32_t(std::atol(doc.GetChildElementText().c_str()));
+    m_nPrimary = TextToInt32(doc.GetChildElementText());
     m_secondary.clear();
     if (find("Secondary")) {
         doc.EnterElement();
         while (doc.FindChildElement("ID"))
-            m_secondary.push_back(uint8_t(std::atol(doc.GetChildElementText().c_str())));
+            m_secondary.push_back(uint8_t(TextToInt32(doc.GetChildElementText())));
         doc.LeaveElement();
     }
     doc.LeaveElement();

@@ -2,6 +2,7 @@
 // reading order, the default flag and the message file that carries its default texts.
 #pragma once
 
+#include "common/XMLOutput.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     // Adds a Language child to the current element; true.
-    bool WriteXML(CQNXMLDocument& doc) const;
+    bool WriteXML(CXMLOutput out) const;
     // Reads the Language at the child position, or the current element when it is a Language;
     // false without one or without its Name or Primary.
     bool ReadXML(CQNXMLDocument& doc);

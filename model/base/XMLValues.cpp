@@ -1,58 +1,12 @@
 #include "model/base/XMLValues.h"
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/NumberText.h"
+#include "platform/TextCase.h"
 
 namespace {
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
-// Parses an optional sign and digits; the magnitude saturates at UINT64_MAX.
-struct Parsed {
-    bool negative = false;
-    uint64_t magnitude = 0;
-    bool overflow = false;
-};
-
-Parsed ParseNumber(const std::string& text, int base) {
-    Parsed p;
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        p.negative = text[i++] == '-';
-    if (base == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x' &&
-        DigitValue(i + 2 < text.size() ? text[i + 2] : 0) < 16)
-        i += 2;
-    for (; i < text.size(); ++i) {
-        int d = DigitValue(text[i]);
-        if (d >= base)
-            break;
-        if (p.magnitude > (UINT64_MAX - uint64_t(d)) / uint64_t(base))
-            p.overflow = true;
-        else
-            p.magnitude = p.magnitude * uint64_t(base) + uint64_t(d);
-    }
-    return p;
-}
-
-std::string Format(const char* format, auto value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-bool WriteText(CQNXMLDocument& doc, const std::string& name, const std::string& text) {
-    return doc.AddElementWithFlags(name.c_str(), text.c_str(), CQNXMLDocument::MNF_CHILD);
+bool WriteText(CXMLOutput out, const std::string& name, const std::string& text) {
+    return out.AddChild(name, text);
 }
 
 bool ReadText(CQNXMLDocument& doc, const std::string& name, std::string& text) {
@@ -65,73 +19,70 @@ bool ReadText(CQNXMLDocument& doc, const std::string& name, std::string& text) {
 
 } // namespace
 
-int32_t XMLStrToLong(const std::string& text, int base) {
-    Parsed p = ParseNumber(text, base);
-    if (p.negative)
-        return (p.overflow || p.magnitude > 0x80000000ull) ? INT32_MIN
-                                                           : int32_t(-int64_t(p.magnitude));
-    return (p.overflow || p.magnitude > 0x7FFFFFFFull) ? INT32_MAX : int32_t(p.magnitude);
+bool WriteXMLString(CXMLOutput out, const std::string& name, const std::string& value) {
+    return WriteText(out, name, value);
 }
 
-uint32_t XMLStrToULong(const std::string& text, int base) {
-    Parsed p = ParseNumber(text, base);
-    if (p.overflow || p.magnitude > 0xFFFFFFFFull)
-        return UINT32_MAX;
-    uint32_t v = uint32_t(p.magnitude);
-    return p.negative ? uint32_t(0u - v) : v;
+bool WriteXMLInt(CXMLOutput out, const std::string& name, int32_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLString(CQNXMLDocument& doc, const std::string& name, const std::string& value) {
-    return WriteText(doc, name, value);
+bool WriteXMLUInt(CXMLOutput out, const std::string& name, uint32_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t value) {
-    return WriteText(doc, name, Format("%d", value));
+bool WriteXMLULong(CXMLOutput out, const std::string& name, uint32_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t value) {
-    return WriteText(doc, name, Format("%u", value));
+bool WriteXMLUInt64(CXMLOutput out, const std::string& name, uint64_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t value) {
-    return WriteText(doc, name, Format("%u", value));
+bool WriteXMLBool(CXMLOutput out, const std::string& name, bool value) {
+    return WriteText(out, name, value ? "1" : "0");
 }
 
-bool WriteXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t value) {
-    return WriteText(doc, name, Format("%" PRIu64, value));
+bool WriteXMLByte(CXMLOutput out, const std::string& name, uint8_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLBool(CQNXMLDocument& doc, const std::string& name, bool value) {
-    return WriteText(doc, name, value ? "1" : "0");
+bool WriteXMLShort(CXMLOutput out, const std::string& name, uint16_t value) {
+    return out.AddNumber(name, value);
 }
 
-bool WriteXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t value) {
-    return WriteText(doc, name, Format("%u", unsigned(value)));
+bool WriteXMLFloat(CXMLOutput out, const std::string& name, float value) {
+    // Six decimals, as "%f" writes them.
+    return WriteText(out, name, RealToText(value, 6));
 }
 
-bool WriteXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t value) {
-    return WriteText(doc, name, Format("%u", unsigned(value)));
-}
-
-bool WriteXMLFloat(CQNXMLDocument& doc, const std::string& name, float value) {
-    return WriteText(doc, name, Format("%f", double(value)));
-}
-
-bool WriteXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF value, char format) {
-    bool ok;
+bool WriteXMLColor(CXMLOutput out, const std::string& name, COLORREF value, char format) {
     if (format == 'h') {
-        const uint32_t rgb = ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
-        ok = WriteText(doc, name, Format("%.6x", rgb));
-    } else {
-        ok = WriteText(doc, name, Format("%u", value));
+        char hex[6];
+        return out.AddChild(name, XMLHexColorText(hex, value), {{"format", "hex"}});
     }
-    return ok && doc.SetChildAttribute("format", format == 'h' ? "hex" : "dec");
+    return out.AddChild(name, CDecimalText(value), {{"format", "dec"}});
 }
 
-bool WriteXMLBase64String(CQNXMLDocument& doc, const std::string& name, const std::string& value) {
+bool WriteXMLBase64String(CXMLOutput out, const std::string& name, const std::string& value) {
     return WriteText(
-        doc, name,
+        out, name,
         XMLBase64Encode(reinterpret_cast<const unsigned char*>(value.data()), value.size()));
+}
+
+std::string_view XMLHexColorText(char* buffer, COLORREF color) {
+    const uint32_t rgb = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+    static const char kDigits[] = "0123456789abcdef";
+    for (int i = 0; i < 6; ++i)
+        buffer[i] = kDigits[(rgb >> (20 - 4 * i)) & 0xF];
+    return std::string_view(buffer, 6);
+}
+
+COLORREF XMLColorFromText(const std::string& text, const std::string& format) {
+    if (!AsciiEqualNoCase(format, "hex"))
+        return TextToUInt32(text);
+    const uint32_t rgb = uint32_t(TextToInt32(text, 16));
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
 bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value) {
@@ -142,7 +93,7 @@ bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = XMLStrToLong(text);
+    value = TextToInt32(text);
     return true;
 }
 
@@ -154,7 +105,7 @@ bool ReadXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t& value) 
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = uint32_t(XMLStrToLong(text));
+    value = uint32_t(TextToInt32(text));
     return true;
 }
 
@@ -162,21 +113,15 @@ bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value)
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = XMLStrToULong(text);
+    value = TextToUInt32(text);
     return true;
-}
-
-uint64_t XMLStrToUInt64(const std::string& text) {
-    Parsed p = ParseNumber(text, 10);
-    const uint64_t v = p.overflow ? UINT64_MAX : p.magnitude;
-    return (p.negative && !p.overflow) ? 0 - v : v;
 }
 
 bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = XMLStrToUInt64(text);
+    value = TextToUInt64(text);
     return true;
 }
 
@@ -184,7 +129,7 @@ bool ReadXMLTime(CQNXMLDocument& doc, const std::string& name, uint64_t& value) 
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = XMLStrToULong(text);
+    value = TextToUInt32(text);
     return true;
 }
 
@@ -192,7 +137,7 @@ bool ReadXMLBool(CQNXMLDocument& doc, const std::string& name, bool& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = XMLStrToLong(text) != 0;
+    value = TextToInt32(text) != 0;
     return true;
 }
 
@@ -200,7 +145,7 @@ bool ReadXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = uint8_t(XMLStrToLong(text) & 0xFF);
+    value = uint8_t(TextToInt32(text) & 0xFF);
     return true;
 }
 
@@ -208,7 +153,7 @@ bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t& value)
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = uint16_t(XMLStrToLong(text) & 0xFFFF);
+    value = uint16_t(TextToInt32(text) & 0xFFFF);
     return true;
 }
 
@@ -224,7 +169,7 @@ bool ReadXMLFloat(CQNXMLDocument& doc, const std::string& name, float& value) {
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    value = float(std::atof(text.c_str()));
+    value = float(TextToReal(text));
     return true;
 }
 
@@ -232,15 +177,7 @@ bool ReadXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF& value)
     std::string text;
     if (!ReadText(doc, name, text))
         return false;
-    std::string format = doc.GetChildAttribute("format");
-    for (char& c : format)
-        c = char((c >= 'A' && c <= 'Z') ? c + 32 : c);
-    if (format == "hex") {
-        const uint32_t rgb = uint32_t(XMLStrToLong(text, 16));
-        value = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-    } else {
-        value = XMLStrToULong(text);
-    }
+    value = XMLColorFromText(text, doc.GetChildAttribute("format"));
     return true;
 }
 
@@ -263,14 +200,14 @@ bool FindXMLElement(CQNXMLDocument& doc, const std::string& name) {
     return doc.FindChildElement(name);
 }
 
-bool WriteXMLStringList(CQNXMLDocument& doc, const std::vector<std::string>& list,
+bool WriteXMLStringList(CXMLOutput out, const std::vector<std::string>& list,
                         const std::string& listName, const std::string& itemName) {
-    if (!doc.AddChildElement(listName.c_str()) || !doc.EnterElement())
+    if (!out.Open(listName))
         return false;
     bool ok = true;
     for (const std::string& item : list)
-        ok = WriteText(doc, itemName, item) && ok;
-    doc.LeaveElement();
+        ok = WriteText(out, itemName, item) && ok;
+    out.Close();
     return ok;
 }
 
@@ -286,18 +223,18 @@ bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
     return true;
 }
 
-bool WriteXMLIntArray(CQNXMLDocument& doc, const std::string& name,
+bool WriteXMLIntArray(CXMLOutput out, const std::string& name,
                       const std::vector<int32_t>& values) {
-    if (!doc.AddChildElement(name.c_str()) || !doc.EnterElement())
+    if (!out.Open(name))
         return false;
     bool ok = true;
     for (int32_t v : values) {
-        if (!WriteXMLInt(doc, "array_item", v)) {
+        if (!WriteXMLInt(out, "array_item", v)) {
             ok = false;
             break;
         }
     }
-    doc.LeaveElement();
+    out.Close();
     return ok;
 }
 
@@ -307,7 +244,7 @@ bool ReadXMLWordArray(CQNXMLDocument& doc, const std::string& name, std::vector<
         return false;
     values.clear();
     while (doc.FindChildElement("array_item"))
-        values.push_back(uint16_t(XMLStrToLong(doc.GetChildElementText()) & 0xFFFF));
+        values.push_back(uint16_t(TextToInt32(doc.GetChildElementText()) & 0xFFFF));
     doc.LeaveElement();
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/QNXMLDocument.h"
+#include "common/XMLOutput.h"
 
 #include <cstdint>
 #include <string>
@@ -13,19 +14,24 @@
 // A Windows colour value: red in the low byte, green in byte 1, blue in byte 2.
 using COLORREF = uint32_t;
 
-bool WriteXMLString(CQNXMLDocument& doc, const std::string& name, const std::string& value);
-bool WriteXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t value);
-bool WriteXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t value);
-bool WriteXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t value);
-bool WriteXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t value);
-bool WriteXMLBool(CQNXMLDocument& doc, const std::string& name, bool value);
-bool WriteXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t value);
-bool WriteXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t value);
-bool WriteXMLFloat(CQNXMLDocument& doc, const std::string& name, float value);
+bool WriteXMLString(CXMLOutput out, const std::string& name, const std::string& value);
+bool WriteXMLInt(CXMLOutput out, const std::string& name, int32_t value);
+bool WriteXMLUInt(CXMLOutput out, const std::string& name, uint32_t value);
+bool WriteXMLULong(CXMLOutput out, const std::string& name, uint32_t value);
+bool WriteXMLUInt64(CXMLOutput out, const std::string& name, uint64_t value);
+bool WriteXMLBool(CXMLOutput out, const std::string& name, bool value);
+bool WriteXMLByte(CXMLOutput out, const std::string& name, uint8_t value);
+bool WriteXMLShort(CXMLOutput out, const std::string& name, uint16_t value);
+bool WriteXMLFloat(CXMLOutput out, const std::string& name, float value);
 // format 'h' writes "rrggbb" in hexadecimal with format="hex"; anything else the decimal colour
 // value with format="dec".
-bool WriteXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF value, char format);
-bool WriteXMLBase64String(CQNXMLDocument& doc, const std::string& name, const std::string& value);
+bool WriteXMLColor(CXMLOutput out, const std::string& name, COLORREF value, char format);
+bool WriteXMLBase64String(CXMLOutput out, const std::string& name, const std::string& value);
+
+// The two texts of a colour: "rrggbb" in hexadecimal (the buffer holds at least 6 bytes), and
+// the value of an element's text by its format attribute ("hex" in any case, else decimal).
+std::string_view XMLHexColorText(char* buffer, COLORREF color);
+COLORREF XMLColorFromText(const std::string& text, const std::string& format);
 
 bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value);
 bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value);
@@ -48,17 +54,11 @@ bool ReadXMLBase64String(CQNXMLDocument& doc, const std::string& name, std::stri
 bool FindXMLElement(CQNXMLDocument& doc, const std::string& name);
 
 // A list element holding one item element per string.
-bool WriteXMLStringList(CQNXMLDocument& doc, const std::vector<std::string>& list,
+bool WriteXMLStringList(CXMLOutput out, const std::vector<std::string>& list,
                         const std::string& listName, const std::string& itemName);
 bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
                        const std::string& listName, const std::string& itemName);
 // A list element holding one "array_item" per number.
-bool WriteXMLIntArray(CQNXMLDocument& doc, const std::string& name,
+bool WriteXMLIntArray(CXMLOutput out, const std::string& name,
                       const std::vector<int32_t>& values);
 bool ReadXMLWordArray(CQNXMLDocument& doc, const std::string& name, std::vector<uint16_t>& values);
-
-// The C library's 32-bit conversions as the stored files expect them: leading whitespace
-// skipped, stops at the first non-digit, out-of-range values clamp.
-int32_t XMLStrToLong(const std::string& text, int base = 10);
-uint32_t XMLStrToULong(const std::string& text, int base = 10);
-uint64_t XMLStrToUInt64(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
+#include "common/XMLOutput.h"
+#include "common/XMLTextWriter.h"
 #include "model/DuringInstallingScreenData.h"
 #include "model/ProjectData.h"
 #include "model/base/SessionVariableManager.h"
@@ -11,12 +13,14 @@
 #include "model/base/VRKLanguageMap.h"
 #include "model/VRKPackage.h"
 #include "model/XMLRecordLists.h"
+#include "platform/FileFind.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 
@@ -28,11 +32,6 @@ constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
                                         "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
                                         "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
 constexpr const char* kBadFileList = "Invalid pointer to file data.";
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 // Enters the root's child of that name, searching from the root's first child each time so
 // that the order of the sections in the file does not matter.
@@ -47,27 +46,71 @@ std::string MissingSection(const char* name) {
 }
 
 template <class Record, class Write>
-bool WriteList(CQNXMLDocument& doc, const char* wrapper, const CObjectList<Record>& list, Write write) {
-    doc.AddChildElement(wrapper);
-    doc.EnterElement();
+bool WriteList(CXMLOutput out, const char* wrapper, const CObjectList<Record>& list, Write write) {
+    out.Open(wrapper);
     for (const auto& record : list)
         if (!write(*record))
             return false;
-    doc.LeaveElement();
+    out.Close();
     return true;
 }
 
-// Reads the records of a list section into an emptied list; a record that cannot be read
-// is dropped and the next one read.
+// A list section of the file: its wrapper, its record elements, the child that names a record
+// and the children a record cannot be read without.
+struct ListSection {
+    const char* wrapper;
+    const char* element;
+    const char* nameElement;
+    std::initializer_list<const char*> required;
+};
+
+// The text of the named child of the element at the child position; empty without one.
+std::string RecordChildText(CQNXMLDocument& doc, const char* name, bool& found) {
+    doc.EnterElement();
+    doc.ResetChildPosition();
+    found = doc.FindChildElement(name);
+    const std::string text = found ? doc.GetChildElementText() : std::string();
+    doc.LeaveElement();
+    return text;
+}
+
+// Describes the record at the child position that its reader refused.
+std::string DroppedRecord(CQNXMLDocument& doc, const ListSection& section, size_t index) {
+    bool found = false;
+    const std::string name = RecordChildText(doc, section.nameElement, found);
+    std::string why = "it could not be read";
+    for (const char* required : section.required) {
+        RecordChildText(doc, required, found);
+        if (!found) {
+            why = std::string("it has no ") + required;
+            break;
+        }
+    }
+    return DroppedRecordText(section.element, index, name, section.wrapper, why);
+}
+
+// Reads the records of a list section into an emptied list. A record that cannot be read is
+// dropped, described in problems, and the next one read.
 template <class Record, class Read>
-void ReadList(CQNXMLDocument& doc, const char* wrapper, const char* element, CObjectList<Record>& list, Read read) {
+void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Record>& list,
+              XMLReadProblems& problems, Read read) {
     list.RemoveAll();
-    if (!EnterSection(doc, wrapper))
+    if (!EnterSection(doc, section.wrapper))
         return;
-    while (doc.FindChildElement(element)) {
+    size_t index = 0;
+    while (doc.FindChildElement(section.element)) {
+        ++index;
+        // A reader that refuses its element may leave the document anywhere inside it.
+        const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
+                       child = doc.GetChildPosition();
         auto record = std::make_unique<Record>();
-        if (read(*record))
+        if (read(*record)) {
             list.AddTail(record.release());
+            continue;
+        }
+        doc.SetPositions(parent, current, child);
+        problems.push_back(DroppedRecord(doc, section, index));
+        doc.SetPositions(parent, current, child);
     }
     doc.LeaveElement();
 }
@@ -90,43 +133,44 @@ bool CVRKXMLDocumentSerializer::Fail(const std::string& text) {
 }
 
 bool CVRKXMLDocumentSerializer::WriteToText(std::string& text) {
-    CQNXMLDocument doc;
-    if (!WriteDocument(doc))
-        return false;
-    text = doc.GetDoc();
-    return true;
+    return WriteDocument(text);
 }
 
 bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     if (path.empty())
         return Fail("Filename cannot be empty.");
-    CQNXMLDocument doc;
-    if (!WriteDocument(doc))
+    std::string text;
+    if (!WriteDocument(text))
         return false;
-    // A read-only project is replaced like any other: its attributes go back to normal.
     // The new text goes to a temporary file that replaces the old one only once it is
-    // complete, so a failed save leaves the old project as it was.
+    // complete, so a failed save leaves the old project as it was, mode included. The new file
+    // takes the old one's permission bits; a read-only project is replaced like any other and
+    // its owner may write it afterwards.
+    std::string message;
+    uint32_t flags = 0;
+    if (!WriteXMLTextFile(path, text, message, flags))
+        return Fail("XML save to file failed.\r\n" + path + ": " + message);
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
-    if (!doc.SaveFile(path))
-        return Fail("XML save to file failed.");
     return true;
 }
 
 bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     if (path.empty())
         return Fail("Filename cannot be empty.");
-    if (!FileExists(path))
+    // The file is found whatever the letter case of its name, and read under its real name.
+    const std::string real = ResolveCase(path);
+    if (!FileExists(real))
         return Fail("File not found.");
     CQNXMLDocument doc;
-    if (!doc.LoadFile(path) || !doc.IsWellFormed())
-        return Fail("Invalid XML file.");
+    if (!doc.LoadFile(real) || !doc.IsWellFormed())
+        return Fail("Invalid XML file.\r\n" + real + ": " + doc.GetError());
     doc.ResetToTop();
     if (!doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
         // Without a declaration the bytes are the program's own single-byte text: they are
         // taken unchanged, never decoded as UTF-8.
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(real, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad())
             return Fail("Invalid XML file.");
@@ -145,79 +189,78 @@ bool CVRKXMLDocumentSerializer::ReadFromText(const std::string& text) {
     return ReadDocument(doc);
 }
 
-bool CVRKXMLDocumentSerializer::WriteHeader(CQNXMLDocument& doc) {
-    const bool ok = doc.AddChildElement("ProductID", kProductID) &&
-                    doc.AddChildElement("ProductVersion", m_pData->m_strProgramVersion.c_str()) &&
-                    doc.AddChildElement("ProductType", "");
+bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {
+    const bool ok = writer.AddChildElement("ProductID", kProductID) &&
+                    writer.AddChildElement("ProductVersion", m_pData->m_strProgramVersion) &&
+                    writer.AddChildElement("ProductType", "");
     return ok || Fail("Failed to add main document headers.");
 }
 
-bool CVRKXMLDocumentSerializer::WriteDocument(CQNXMLDocument& doc) {
+// The file is written in one pass, in order, into a text that only grows.
+bool CVRKXMLDocumentSerializer::WriteDocument(std::string& text) {
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
-    const std::string root = std::string("<") + kRootName + ">\r\n</" + kRootName + ">";
-    if (!doc.SetDocument(root))
+    CXMLTextWriter writer;
+    if (!writer.AddProcessingInstruction(kDeclaration) || !writer.AddRootElement(kRootName))
         return Fail("Failed to create empty XML document.");
-    doc.ResetToTop();
-    if (!doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
-        doc.ResetToTop();
-        doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, kDeclaration);
-    }
-    doc.ResetToTop();
-    if (!doc.FindElement(kRootName))
-        return Fail("Failed to find main document element.");
-    if (!WriteHeader(doc))
+    if (!WriteHeader(writer))
         return false;
+    if (!WriteSections(writer))
+        return false;
+    text = writer.TakeText();
+    return true;
+}
 
+bool CVRKXMLDocumentSerializer::WriteSections(CXMLOutput out) {
     CVRKDocSerializeData& d = *m_pData;
     if (!d.m_pArchiveFiles)
         return Fail(kBadFileList);
-    auto writeFile = [&](const CSetupFileData& file) { return file.WriteXML(doc); };
-    if (!WriteList(doc, "ArchiveFiles", *d.m_pArchiveFiles, writeFile))
+    auto writeFile = [&](const CSetupFileData& file) { return file.WriteXML(out); };
+    if (!WriteList(out, "ArchiveFiles", *d.m_pArchiveFiles, writeFile))
         return false;
     if (!d.m_pExternalFiles)
         return Fail(kBadFileList);
-    if (!WriteList(doc, "ExternalFiles", *d.m_pExternalFiles, writeFile))
+    if (!WriteList(out, "ExternalFiles", *d.m_pExternalFiles, writeFile))
         return false;
     if (!d.m_pBeforeScreens)
         return Fail("Invalid screen list pointer.");
-    WriteXMLScreenList(doc, *d.m_pBeforeScreens, "BeforeInstallingScreens");
+    WriteXMLScreenList(out, *d.m_pBeforeScreens, "BeforeInstallingScreens");
     if (!d.m_pDuringScreens)
         return Fail("Invalid during install screens list pointer.");
-    if (!d.m_pDuringScreens->WriteXML(doc))
+    if (!d.m_pDuringScreens->WriteXML(out))
         return false;
     if (!d.m_pAfterScreens)
         return Fail("Invalid screen list pointer.");
-    WriteXMLScreenList(doc, *d.m_pAfterScreens, "AfterInstallingScreens");
+    WriteXMLScreenList(out, *d.m_pAfterScreens, "AfterInstallingScreens");
     if (!d.m_pPackages)
         return Fail("Invalid package list pointer.");
-    if (!WriteList(doc, "Packages", *d.m_pPackages, [&](const CVRKPackage& package) { return package.WriteXML(doc); }))
+    if (!WriteList(out, "Packages", *d.m_pPackages, [&](const CVRKPackage& package) { return package.WriteXML(out); }))
         return false;
     if (!d.m_pUninstallData)
         return Fail("Invalid uninstall data pointer.");
-    if (!d.m_pUninstallData->WriteXML(doc))
+    if (!d.m_pUninstallData->WriteXML(out))
         return false;
     if (!d.m_pProjectData)
         return Fail("Invalid project data pointer.");
-    if (!d.m_pProjectData->WriteXML(doc))
+    if (!d.m_pProjectData->WriteXML(out))
         return false;
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");
-    if (!WriteList(doc, "LangSettings", *d.m_pLanguages,
-                   [&](const CVRKLanguageMap& language) { return language.WriteXML(doc); }))
+    if (!WriteList(out, "LangSettings", *d.m_pLanguages,
+                   [&](const CVRKLanguageMap& language) { return language.WriteXML(out); }))
         return false;
     if (!d.m_pSessionVars)
         return Fail("Invalid session var manager pointer.");
-    if (!d.m_pSessionVars->WriteXML(doc))
+    if (!d.m_pSessionVars->WriteXML(out))
         return false;
     if (!d.m_pBuildConfigs)
         return Fail("Invalid build config manager pointer.");
-    if (!d.m_pBuildConfigs->WriteXML(doc))
+    if (!d.m_pBuildConfigs->WriteXML(out))
         return false;
     if (!d.m_pIncludes)
         return Fail("Invalid includes list pointer.");
-    return WriteList(doc, "GlobalScriptIncludes", d.m_pIncludes->GetFiles(),
-                     [&](const CGlobalIncludeLuaFile& include) { return include.WriteXML(doc) != 0; });
+    return WriteList(out, "GlobalScriptIncludes", d.m_pIncludes->GetFiles(),
+                     [&](const CGlobalIncludeLuaFile& include) { return include.WriteXML(out) != 0; });
 }
 
 bool CVRKXMLDocumentSerializer::ReadHeader(CQNXMLDocument& doc) {
@@ -238,6 +281,7 @@ bool CVRKXMLDocumentSerializer::ReadHeader(CQNXMLDocument& doc) {
 }
 
 bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
+    m_problems.clear();
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
     doc.ResetToTop();
@@ -259,8 +303,8 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
         return Fail(kBadFileList);
     auto readFile = [&](CSetupFileData& file) { return file.ReadXML(doc, version); };
-    ReadList(doc, "ArchiveFiles", "FileData", *d.m_pArchiveFiles, readFile);
-    ReadList(doc, "ExternalFiles", "FileData", *d.m_pExternalFiles, readFile);
+    ReadList(doc, {"ArchiveFiles", "FileData", "FileName", {}}, *d.m_pArchiveFiles, problems, readFile);
+    ReadList(doc, {"ExternalFiles", "FileData", "FileName", {}}, *d.m_pExternalFiles, problems, readFile);
 
     // A screen list holding a screen type this program cannot make is refused whole: dropping
     // the screen would lose it at the next save.
@@ -272,14 +316,15 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
         return Fail("Invalid during install screens list pointer.");
     d.m_pDuringScreens->Reset();
     doc.ResetChildPosition();
-    if (!d.m_pDuringScreens->ReadXML(doc))
+    if (!d.m_pDuringScreens->ReadXML(doc, &problems))
         return Fail(d.m_pDuringScreens->GetErrorText());
     if (!ReadXMLScreenList(doc, *d.m_pAfterScreens, "AfterInstallingScreens", false, &problems))
         return Fail(problems.back());
 
     if (!d.m_pPackages)
         return Fail("Invalid package list pointer.");
-    ReadList(doc, "Packages", "Package", *d.m_pPackages, [&](CVRKPackage& package) { return package.ReadXML(doc); });
+    ReadList(doc, {"Packages", "Package", "ID", {"ID"}}, *d.m_pPackages, problems,
+             [&](CVRKPackage& package) { return package.ReadXML(doc); });
 
     if (!d.m_pUninstallData)
         return Fail("Invalid uninstall data pointer.");
@@ -288,7 +333,7 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
 
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");
-    ReadList(doc, "LangSettings", "Language", *d.m_pLanguages,
+    ReadList(doc, {"LangSettings", "Language", "Name", {"Name", "Primary"}}, *d.m_pLanguages, problems,
              [&](CVRKLanguageMap& language) { return language.ReadXML(doc); });
 
     if (!d.m_pSessionVars)
@@ -306,7 +351,8 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
 
     if (!d.m_pIncludes)
         return Fail("Invalid includes list pointer.");
-    ReadList(doc, "GlobalScriptIncludes", "GlobalIncludeScriptFile", d.m_pIncludes->GetFiles(),
-             [&](CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
+    ReadList(doc, {"GlobalScriptIncludes", "GlobalIncludeScriptFile", "Filename", {}}, d.m_pIncludes->GetFiles(),
+             problems, [&](CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
+    m_problems = std::move(problems);
     return true;
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CObject;
 class CQNXMLDocument;
+class CXMLOutput;
+class CXMLTextWriter;
 class CVRKDocSerializeData;
 
 class CVRKXMLDocumentSerializer {
@@ -30,11 +33,16 @@ public:
     const std::string& GetErrorText() const { return m_strError; }
     // ProductVersion of the last file read; empty when it had none.
     const std::string& GetProductVersion() const { return m_strProductVersion; }
+    // What the last successful read could not keep or read in full, a line each: records left
+    // out of their lists and records read only in part. Saving the project writes it without
+    // them, so the document shows them before anything can be saved.
+    const std::vector<std::string>& GetProblems() const { return m_problems; }
 
 private:
-    bool WriteDocument(CQNXMLDocument& doc);
+    bool WriteDocument(std::string& text);
+    bool WriteSections(CXMLOutput out);
     bool ReadDocument(CQNXMLDocument& doc);
-    bool WriteHeader(CQNXMLDocument& doc);
+    bool WriteHeader(CXMLTextWriter& writer);
     bool ReadHeader(CQNXMLDocument& doc);
     bool Fail(const std::string& text);
 
@@ -42,4 +50,5 @@ private:
     bool m_bInitialized = false;
     CVRKDocSerializeData* m_pData = nullptr;
     std::string m_strError;
+    std::vector<std::string> m_problems;
 };

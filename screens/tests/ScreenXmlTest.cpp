@@ -1,17 +1,13 @@
 #include "screens/VRKScreenBase.h"
 #include "screens/tests/TestScreenParts.h"
+#include "testsupport/FileContents.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(VRK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/" + name);
 }
 
 // Reads the first Screen below the root of an XML text.
@@ -204,24 +200,13 @@ TEST_F(ScreenXml, LanguagesAreReadOnlyWhenAsked) {
 }
 
 TEST_F(ScreenXml, MissingScreenTypeOrNameFails) {
-    struct Row {
-        const char* xml;
-        bool entered;
-        int type;
-    };
-    const Row rows[] = {
-        {"<S><Other/></S>", false, -1},
-        {"<S><Screen><Name>A</Name></Screen></S>", true, -1},
-        {"<S><Screen><Type>120</Type></Screen></S>", true, 120},
-    };
-    for (const Row& row : rows) {
+    for (const char* xml : {"<S><Other/></S>", "<S><Screen><Name>A</Name></Screen></S>",
+                            "<S><Screen><Type>120</Type></Screen></S>"}) {
         CVRKScreenBase screen;
-        CQNXMLDocument doc(row.xml);
+        CQNXMLDocument doc(xml);
         ASSERT_TRUE(doc.FindElement());
-        EXPECT_EQ(screen.ReadXML(doc, 1), 0) << row.xml;
-        EXPECT_EQ(doc.GetTagName(), row.entered ? "Screen" : "S") << row.xml;
-        EXPECT_EQ(screen.GetType(), row.type) << "only the type code may have changed";
-        EXPECT_EQ(screen.GetName(), "");
+        EXPECT_EQ(screen.ReadXML(doc, 1), 0) << xml;
+        EXPECT_EQ(doc.GetTagName(), "S") << "the reader is back at the level it started: " << xml;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/base/VRKLanguageMap.h"
+#include "platform/ServiceSlot.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlBase.h"
@@ -36,9 +37,9 @@ public:
             doc.LeaveElement();
         return ok;
     }
-    int WriteXML(CQNXMLDocument& doc, int rectFlag) override {
-        CVRKCtrlBase::WriteXML(doc, rectFlag);
-        doc.LeaveElement();
+    int WriteXML(CXMLOutput out, int rectFlag) override {
+        CVRKCtrlBase::WriteXML(out, rectFlag);
+        out.Close();
         return 1;
     }
     void SetText(const std::string& text) override { m_text = text; }
@@ -74,11 +75,9 @@ public:
 // Registers the stand-ins for every control type that a screen reader creates.
 void RegisterTestControls();
 
+// The open project for its lifetime.
 class CTestProject : public CScreenProject {
 public:
-    CTestProject() { m_previous = Install(this); }
-    ~CTestProject() override { Install(m_previous); }
-
     std::string ExpandVariables(const std::string& text) const override {
         std::string out = text;
         for (const auto& [name, value] : m_variables)
@@ -104,7 +103,7 @@ public:
     std::set<int> m_unknownPrimaries;
 
 private:
-    CScreenProject* m_previous = nullptr;
+    CServiceScope<CScreenProject> m_scope{this};
 };
 
 struct CPostedMessage {
