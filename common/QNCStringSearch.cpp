@@ -1,5 +1,7 @@
 #include "common/QNCStringSearch.h"
 
+#include "platform/TextCase.h"
+
 int CQNCStringSearch::FindAll(const std::string& text, const std::string& pattern, int maxCount) {
     m_positions.clear();
     if (pattern.empty())
@@ -18,16 +20,5 @@ int CQNCStringSearch::FindAll(const std::string& text, const std::string& patter
 }
 
 int CQNCStringSearch::FindAllIgnoreCase(const std::string& text, const std::string& pattern, int maxCount) {
-    return FindAll(UpperCaseText(text), UpperCaseText(pattern), maxCount);
-}
-
-std::string UpperCaseText(const std::string& text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        const auto b = static_cast<unsigned char>(c);
-        // a-z, and the accented small letters of U+00E0-U+00FE except the division sign.
-        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-            c = static_cast<char>(b - 0x20);
-    }
-    return upper;
+    return FindAll(Latin1UpperCase(text), Latin1UpperCase(pattern), maxCount);
 }

@@ -22,7 +22,3 @@ public:
 private:
     std::vector<int32_t> m_positions;
 };
-
-// Upper-cases the letters of an 8-bit text whose bytes are the code points U+0000-U+00FF;
-// every byte stays one byte (letters without a one-byte capital keep their form).
-std::string UpperCaseText(const std::string& text);

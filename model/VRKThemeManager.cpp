@@ -12,10 +12,12 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/FolderPicker.h"
+#include "platform/NumberText.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 #include "screens/VRKScreenBase.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -25,19 +27,6 @@ constexpr int kShippedThemesFolder = 1;
 constexpr int kUsersThemesFolder = 2;
 // File-system folders only, edit box, new dialog style, no new-folder button.
 constexpr unsigned kThemeFolderBrowseFlags = 0x351;
-
-std::string TrimmedFolder(std::string folder) {
-    while (folder.size() > 1 && IsPathSeparator(folder.back()))
-        folder.pop_back();
-    return folder;
-}
-
-bool FolderExists(const std::string& path) {
-    const uint32_t attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool PathExists(const std::string& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 // A full copy of one record through its archive form.
 void CopyThroughArchive(const CObject& from, CObject& to) {
@@ -50,11 +39,37 @@ void CopyThroughArchive(const CObject& from, CObject& to) {
     to.Serialize(load);
 }
 
+// The path of a file that a theme names (an image) inside the theme's folder: the name's steps,
+// separated by "/" or "\\", below the folder. Empty for a name that could reach outside the
+// folder (an absolute path, a drive, a ".." step) and for an empty name: such a name is never
+// resolved in, nor deleted from, the folder.
+std::string PathInThemeFolder(const std::string& folder, const std::string& name) {
+    if (name.empty() || IsPathSeparator(name.front()) || name.find(':') != std::string::npos)
+        return std::string();
+    std::string path = WithoutTrailingSeparators(folder);
+    bool anyStep = false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsPathSeparator(name[end]))
+            ++end;
+        const std::string step = name.substr(start, end - start);
+        if (step == "..")
+            return std::string();
+        if (!step.empty() && step != ".") {
+            path += "/" + step;
+            anyStep = true;
+        }
+        start = end + 1;
+    }
+    return anyStep ? path : std::string();
+}
+
 // Every "*.xml" file below a folder, at any depth, in scan order.
 CFileInfoArray ScanThemeFiles(const std::string& folder) {
     CFileInfoArray files;
     files.m_noPump = true;
-    files.AddFolder(TrimmedFolder(folder) + "/", "*.xml", true, CFileInfoArray::noSort, false);
+    files.AddFolder(WithoutTrailingSeparators(folder) + "/", "*.xml", true, CFileInfoArray::noSort, false);
     return files;
 }
 
@@ -115,7 +130,7 @@ bool CVRKThemeManager::ReadThemeFile(const std::string& path, CVRKThemeData& the
     if (readDefault) {
         doc.ResetChildPosition();
         if (doc.FindChildElement("IsDefault"))
-            theme.m_nIsDefault = int32_t(std::atol(doc.GetChildElementText().c_str()));
+            theme.m_nIsDefault = TextToInt32(doc.GetChildElementText());
     }
     doc.ResetChildPosition();
     return theme.m_style.ReadXML(doc) != 0;
@@ -126,14 +141,14 @@ bool CVRKThemeManager::LoadThemes(const std::vector<std::string>& folders) {
     m_loadedFolders.clear();
     bool defaultSeen = false;
     for (const std::string& given : folders) {
-        const std::string folder = TrimmedFolder(given);
+        const std::string folder = WithoutTrailingSeparators(given);
         m_loadedFolders.push_back(folder);
         if (!FolderExists(folder))
             continue;
         for (const CFileInfo& file : ScanThemeFiles(folder)) {
             auto theme = std::make_unique<CVRKThemeData>();
             theme->m_strThemeFile = file.GetFilePath();
-            theme->m_strThemeFolder = TrimmedFolder(file.GetDriveAndFolder());
+            theme->m_strThemeFolder = WithoutTrailingSeparators(file.GetDriveAndFolder());
             if (!ReadThemeFile(file.GetFilePath(), *theme, !defaultSeen)) {
                 // The mark is used up even when the rest of the file fails.
                 defaultSeen = defaultSeen || theme->m_nIsDefault != 0;
@@ -198,8 +213,8 @@ std::string CVRKThemeManager::ResolveThemeFile(const std::string& name, bool ove
     const CVRKThemeData* theme = FindTheme(ProjectTheme());
     if (!theme)
         return name;
-    const std::string path = TrimmedFolder(theme->m_strThemeFolder) + "/" + name;
-    return PathExists(path) ? path : name;
+    const std::string path = PathInThemeFolder(theme->m_strThemeFolder, name);
+    return !path.empty() && PathExists(path) ? path : name;
 }
 
 bool CVRKThemeManager::SaveTheme(CVRKThemeData* theme) {
@@ -226,7 +241,7 @@ bool CVRKThemeManager::SaveThemeAs(const CVRKThemeData* source, const std::strin
     m_strLastError.clear();
     if (!source || !CheckThemeName(newName))
         return false;
-    const std::string newFolder = TrimmedFolder(GetProgramFolder(kUsersThemesFolder)) + "/" + newName;
+    const std::string newFolder = WithoutTrailingSeparators(GetProgramFolder(kUsersThemesFolder)) + "/" + newName;
     const std::string newFile = newFolder + "/" + newName + ".xml";
     if (!CreateFolderPath(newFolder)) {
         m_strLastError = "Failed to create folder: " + newFolder;
@@ -235,8 +250,8 @@ bool CVRKThemeManager::SaveThemeAs(const CVRKThemeData* source, const std::strin
     auto theme = std::make_unique<CVRKThemeData>();
     CopyThroughArchive(*source, *theme);
 
-    const std::string sourceFolder = TrimmedFolder(source->m_strThemeFolder);
-    if (!NamesEqualNoCase(sourceFolder, newFolder)) {
+    const std::string sourceFolder = WithoutTrailingSeparators(source->m_strThemeFolder);
+    if (!AsciiEqualNoCase(sourceFolder, newFolder)) {
         CQNCopyFiles copy;
         copy.m_strSource = sourceFolder + "/*.*";
         copy.m_strDestination = newFolder;
@@ -265,7 +280,7 @@ bool CVRKThemeManager::CreateThemeFromStyle(const CStyleData* style, const std::
     m_strLastError.clear();
     if (!style || !CheckThemeName(name))
         return false;
-    const std::string folder = TrimmedFolder(GetProgramFolder(kUsersThemesFolder)) + "/" + name;
+    const std::string folder = WithoutTrailingSeparators(GetProgramFolder(kUsersThemesFolder)) + "/" + name;
     if (!CreateFolderPath(folder)) {
         m_strLastError = "Failed to create folder: " + folder;
         return false;
@@ -309,7 +324,7 @@ bool CVRKThemeManager::IsThemesRoot(const std::string& folder) const {
     roots.push_back(GetProgramFolder(kShippedThemesFolder));
     roots.push_back(GetProgramFolder(kUsersThemesFolder));
     for (const std::string& root : roots) {
-        if (NamesEqualNoCase(TrimmedFolder(root), folder))
+        if (AsciiEqualNoCase(WithoutTrailingSeparators(root), folder))
             return true;
     }
     return false;
@@ -318,7 +333,7 @@ bool CVRKThemeManager::IsThemesRoot(const std::string& folder) const {
 void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
     if (!theme)
         return;
-    const std::string folder = TrimmedFolder(theme->m_strThemeFolder);
+    const std::string folder = WithoutTrailingSeparators(theme->m_strThemeFolder);
     const std::string themeFile = theme->m_strThemeFile;
     const std::string images[] = {theme->m_style.m_strTopBannerImage, theme->m_style.m_strSideBannerImage,
                                   theme->m_style.m_strBodyImage};
@@ -331,55 +346,42 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
     if (folder.size() < 2 || !FolderExists(folder))
         return;
 
-    // A folder is the theme's own when it is no themes folder itself, no other theme lives in
-    // it and it holds no other theme file; only then does everything in it go.
-    bool shared = IsThemesRoot(folder);
-    for (size_t i = 0; i < m_themes.GetCount() && !shared; ++i)
-        shared = NamesEqualNoCase(TrimmedFolder(m_themes[i]->m_strThemeFolder), folder);
-    std::string themeFileFolder, themeFileName;
-    SplitFolderAndName(themeFile, themeFileFolder, themeFileName);
-    for (const CFindData& found : FindFiles(folder + "/*.xml")) {
-        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) && !NamesEqualNoCase(found.name, themeFileName))
-            shared = true;
-    }
-
-    if (!shared) {
-        CQNDeleteFiles del;
-        del.m_strSource = folder + "/*.*";
-        del.m_bContinueAfterFailure = true;
-        del.m_bRemoveEmptiedFolder = true;
-        del.DeleteFiles(false);
-        RemoveDirectory(folder);
-        return;
-    }
-    // A shared folder loses the theme file and the images no remaining theme of it names.
+    // Only what is the theme's own goes: its file and the images that it names inside its
+    // folder and no remaining theme names. Anything else in the folder stays, and the folder
+    // (or an image's subfolder) goes only when that leaves it empty.
     DeleteFile(themeFile);
     for (const std::string& image : images) {
-        if (image.empty() || !IsValidFileName(image))
+        const std::string path = PathInThemeFolder(folder, image);
+        if (path.empty())
             continue;
         bool used = false;
         for (size_t i = 0; i < m_themes.GetCount() && !used; ++i) {
             const CVRKThemeData* other = m_themes[i];
-            used = NamesEqualNoCase(TrimmedFolder(other->m_strThemeFolder), folder) &&
-                   (NamesEqualNoCase(other->m_style.m_strTopBannerImage, image) ||
-                    NamesEqualNoCase(other->m_style.m_strSideBannerImage, image) ||
-                    NamesEqualNoCase(other->m_style.m_strBodyImage, image));
+            for (const std::string* named : {&other->m_style.m_strTopBannerImage, &other->m_style.m_strSideBannerImage,
+                                             &other->m_style.m_strBodyImage})
+                used = used || AsciiEqualNoCase(PathInThemeFolder(other->m_strThemeFolder, *named), path);
         }
-        if (!used)
-            DeleteFile(folder + "/" + image);
+        if (used || !DeleteFile(path))
+            continue;
+        for (std::string emptied = path.substr(0, path.rfind('/')); emptied.size() > folder.size();
+             emptied = emptied.substr(0, emptied.rfind('/')))
+            if (!RemoveDirectory(emptied))
+                break;
     }
+    if (!IsThemesRoot(folder))
+        RemoveDirectory(folder);
 }
 
 bool CVRKThemeManager::CopyThemeFolder(const CVRKThemeData* theme, const std::string& themesFolder,
                                        std::string& newFolder) {
     if (!theme)
         return false;
-    const std::string source = TrimmedFolder(theme->m_strThemeFolder);
+    const std::string source = WithoutTrailingSeparators(theme->m_strThemeFolder);
     std::string parent, folderName;
     SplitFolderAndName(source, parent, folderName);
     if (folderName.empty())
         return false;
-    const std::string root = TrimmedFolder(themesFolder);
+    const std::string root = WithoutTrailingSeparators(themesFolder);
     std::string destination = root + "/" + folderName;
     if (!PathExists(destination)) {
         if (!CreateFolderPath(destination))
@@ -428,7 +430,7 @@ CVRKThemeData* CVRKThemeManager::LocateMissingTheme(const std::string& name) {
                     continue;
                 candidate->m_nIsDefault = 0;
                 candidate->m_strThemeFile = file.GetFilePath();
-                candidate->m_strThemeFolder = TrimmedFolder(file.GetDriveAndFolder());
+                candidate->m_strThemeFolder = WithoutTrailingSeparators(file.GetDriveAndFolder());
                 added = m_themes.AddTail(candidate.release());
                 break;
             }

@@ -54,7 +54,8 @@ public:
     // project falls back to "Default"; without that either, the screens keep their styles.
     void UpdateScreenThemes(bool ask, const std::string& name);
     // The file NAME in the project theme's folder when it is there and the screen follows the
-    // project theme (OVERRIDES off); otherwise NAME unchanged.
+    // project theme (OVERRIDES off); otherwise NAME unchanged. A name that could reach outside
+    // the folder (an absolute path, a drive, a ".." step) is never resolved in it.
     std::string ResolveThemeFile(const std::string& name, bool overrides) const;
 
     // Writes the theme's XML file; false (see GetLastErrorText) when its folder is missing or
@@ -64,8 +65,10 @@ public:
     bool SaveThemeAs(const CVRKThemeData* source, const std::string& newName);
     // A new theme NAME in the users' themes folder with the style and copies of its images.
     bool CreateThemeFromStyle(const CStyleData* style, const std::string& name);
-    // Removes the theme from the list and deletes it with its files and its folder. Files of a
-    // folder that other themes share are left to them.
+    // Removes the theme from the list and deletes what is its own: its theme file and the
+    // images it names inside its folder that no remaining theme names. Other files of the
+    // folder are never touched; the folder goes only when it is empty afterwards and is no
+    // themes folder.
     void DeleteThemeFiles(CVRKThemeData* theme);
     // Asks the user for a folder holding the missing theme NAME, copies that theme into the
     // users' themes folder and adds it; null when there is no main window, the user declines

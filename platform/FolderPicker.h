@@ -44,15 +44,3 @@ private:
     std::deque<std::string> m_answers;
     std::vector<Question> m_questions;
 };
-
-// Installs a picker for the lifetime of the scope and puts the previous one back.
-class CFolderPickerScope {
-public:
-    explicit CFolderPickerScope(CFolderPicker* picker) : m_previous(CFolderPicker::Install(picker)) {}
-    ~CFolderPickerScope() { CFolderPicker::Install(m_previous); }
-    CFolderPickerScope(const CFolderPickerScope&) = delete;
-    CFolderPickerScope& operator=(const CFolderPickerScope&) = delete;
-
-private:
-    CFolderPicker* m_previous;
-};

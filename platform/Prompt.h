@@ -81,15 +81,3 @@ private:
     std::deque<int> m_answers;
     std::vector<Message> m_messages;
 };
-
-// Installs a prompt for the lifetime of the scope and puts the previous one back.
-class CPromptScope {
-public:
-    explicit CPromptScope(CPrompt& prompt) : m_previous(CPrompt::Install(&prompt)) {}
-    ~CPromptScope() { CPrompt::Install(m_previous); }
-    CPromptScope(const CPromptScope&) = delete;
-    CPromptScope& operator=(const CPromptScope&) = delete;
-
-private:
-    CPrompt* m_previous;
-};

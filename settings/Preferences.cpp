@@ -3,6 +3,9 @@
 #include "common/DirectoryManager.h"
 #include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
+#include "platform/NumberText.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
 
@@ -14,11 +17,6 @@
 #include <map>
 
 namespace {
-
-void TrimTrailingSeparators(std::string& path) {
-    while (!path.empty() && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-}
 
 std::string TrimSpaces(const std::string& text) {
     const size_t b = text.find_first_not_of(' ');
@@ -41,11 +39,6 @@ void SplitUnique(const std::string& text, char delimiter, std::vector<std::strin
             break;
         start = end + 1;
     }
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::string LangElement(int index) {
@@ -121,9 +114,7 @@ int GetTodayJulianDay() {
 }
 
 std::string GetSystemTempFolder() {
-    std::string folder = GetTempPath();
-    TrimTrailingSeparators(folder);
-    return folder;
+    return WithoutTrailingSeparators(GetTempPath());
 }
 
 CPreferences::CPreferences() = default;
@@ -165,6 +156,7 @@ void CPreferences::SetDefaults() {
     AutoSavePurgeLevel = 10;
     AutoSaveEnabled = 1;
     UndoRedoLevels = 10;
+    UndoMemoryLimitMB = 256;
     ShowProjWizard = 1;
     StartupOption = 0;
 
@@ -198,8 +190,7 @@ void CPreferences::SetDefaults() {
 }
 
 std::string CPreferences::GetPreferencesFilePath() {
-    std::string folder = PreferencesXMLLocation;
-    TrimTrailingSeparators(folder);
+    const std::string folder = WithoutTrailingSeparators(PreferencesXMLLocation);
     // A record that was never given its folder has no file (not one at the file system root).
     if (folder.empty())
         return std::string();
@@ -247,29 +238,35 @@ bool CPreferences::Load() {
     }
     CQNXMLDocument doc;
     if (!doc.LoadFile(path)) {
-        // Never replace a file that could not be read without keeping a copy of it.
-        if (KeepBrokenFile(path)) {
-            ShowMessage("The preferences file \"" + path + "\" could not be read. A copy of it was "
-                        "kept as \"" + m_backupPath + "\", and the default settings were saved "
-                        "in its place.",
-                        "Notice", MB_OK | MB_ICONINFORMATION);
-            Save();
-        } else {
-            ShowMessage("The preferences file \"" + path + "\" could not be read, and no copy of "
-                        "it could be made. It is left unchanged, and the default settings are "
-                        "used.",
-                        "Notice", MB_OK | MB_ICONEXCLAMATION);
-        }
+        ReplaceUnusableFile(path, "The preferences file \"" + path + "\" could not be read.");
         return true;
     }
     if (!ReadDocument(doc)) {
-        ShowMessage("Could not parse preferences file.  Using default settings.", "Notice",
-                    MB_OK | MB_ICONINFORMATION);
+        ReplaceUnusableFile(path, "Could not parse preferences file.  Using default settings.\r\n\r\nThe file \"" +
+                                      path + "\" holds no preferences.");
         return true;
     }
+    // A certificate password moved to the private store leaves the file at once, not at the
+    // next save.
+    if (m_codeSigningNotices.passwordMoved)
+        Save();
     CreateFolderPath(ProjectsFolder);
     CreateFolderPath(OutputFolder);
     return true;
+}
+
+void CPreferences::ReplaceUnusableFile(const std::string& path, const std::string& why) {
+    // Never replace a file that could not be used without keeping a copy of it.
+    if (KeepBrokenFile(path)) {
+        ShowMessage(why + " A copy of it was kept as \"" + m_backupPath +
+                        "\", and the default settings were saved in its place.",
+                    "Notice", MB_OK | MB_ICONINFORMATION);
+        Save();
+    } else {
+        ShowMessage(why + " No copy of it could be made, so it is left unchanged, and the default "
+                          "settings are used.",
+                    "Notice", MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 bool CPreferences::KeepBrokenFile(const std::string& path) {
@@ -334,6 +331,7 @@ void CPreferences::Exchange(CPreferencesExchange& ex) {
         ex.Int("AutoSavePurgeLevel", AutoSavePurgeLevel);
         ex.Int("AutoSaveEnabled", AutoSaveEnabled);
         ex.Int("UndoRedoLevels", UndoRedoLevels);
+        ex.Int("UndoMemoryLimitMB", UndoMemoryLimitMB);
         ex.Int("ShowProjWizard", ShowProjWizard);
     });
     ex.Group("StartupOptions", [&] { ex.Int("StartupOption", StartupOption); });
@@ -392,7 +390,7 @@ void CPreferences::ReadLanguages(CQNXMLDocument& doc) {
         if (name.size() < 6 || name.size() > 14 || name.compare(0, 4, "Lang") != 0 ||
             name.find_first_not_of("0123456789", 4) != std::string::npos)
             continue;
-        const long long index = std::stoll(name.substr(4));
+        const int64_t index = TextToInt64(name.substr(4));
         if (index < count && LangElement(int(index)) == name)
             byIndex.emplace(int(index), doc.GetChildElementText());
     }

@@ -67,6 +67,8 @@ public:
     int32_t AutoSavePurgeLevel = 0;
     int32_t AutoSaveEnabled = 0;
     int32_t UndoRedoLevels = 0;
+    // The most memory the project's undo history may hold, in MiB; 0 or less sets no cap.
+    int32_t UndoMemoryLimitMB = 0;
     int32_t ShowProjWizard = 0;
     // StartupOptions: 0 the start-up dialog, 1 the most recent project, 2 a new project.
     int32_t StartupOption = 0;
@@ -135,6 +137,9 @@ private:
     void ReadLanguages(CQNXMLDocument& doc);
     void ExchangeDictionaries(CPreferencesExchange& ex);
     bool KeepBrokenFile(const std::string& path);
+    // A file that cannot be read, or holds no preferences: kept as a copy, then the defaults
+    // are saved in its place; why opens the notice.
+    void ReplaceUnusableFile(const std::string& path, const std::string& why);
 
     CCodeSigningNotices m_codeSigningNotices;
     std::string m_backupPath;

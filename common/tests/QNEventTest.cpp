@@ -71,42 +71,35 @@ TEST(QNEvent, ReaderAcceptsTheCurrentElementButNothingElse) {
     EXPECT_FALSE(event.ReadXML(other));
 }
 
-TEST(QNEvent, BookmarkCountDecidesTheArraySize) {
+TEST(QNEvent, BookmarkCountDecidesTheArraySizeAsFarAsTheDataReaches) {
     // Eight bytes of Base64 for the values 1 and 2.
     const std::string eightBytes = "AQAAAAIAAAA=";
     struct Row {
         std::string count;
+        std::string data;
         std::vector<uint32_t> expected;
+        const char* why;
     };
     const Row rows[] = {
-        {"3", {1, 2, 0}},
-        {"1", {1}},
-        {"0", {}},
-        {"-2", {}},
-        {"x", {}},
+        {"1", eightBytes, {1}, "the count takes the first entries"},
+        {"2", eightBytes, {1, 2}, "the count and the data agree"},
+        {"3", eightBytes, {1, 2}, "no entry beyond the data"},
+        {"2147483648", "AQAAAA==", {1}, "a hostile count over four bytes makes one entry"},
+        {"4294967295", eightBytes, {1, 2}, "a hostile count never decides an allocation"},
+        {"3", "", {}, "a count without data makes nothing"},
+        {"0", eightBytes, {}, "no count, no entries"},
+        {"-2", eightBytes, {}, "a negative count is none"},
+        {"x", eightBytes, {}, "a count that is no number is none"},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc("<E><Event><Name>n</Name><Script>s</Script><BookMarks count=\"" + row.count + "\">" +
-                           eightBytes + "</BookMarks></Event></E>");
+                           row.data + "</BookMarks></Event></E>");
         ASSERT_TRUE(doc.FindElement());
         ASSERT_TRUE(doc.FindChildElement("Event"));
         CQNEvent event;
         ASSERT_TRUE(event.ReadXML(doc));
-        EXPECT_EQ(event.m_bookmarks, row.expected) << "count " << row.count;
+        EXPECT_EQ(event.m_bookmarks, row.expected) << row.why;
     }
-}
-
-TEST(QNEvent, HostileBookmarkCountIsBounded) {
-    // A count from a damaged or hostile file must not decide an allocation of gigabytes.
-    CQNXMLDocument doc("<E><Event><Name>n</Name><Script>s</Script><BookMarks count=\"4294967295\">AQAAAA==</BookMarks>"
-                       "</Event></E>");
-    ASSERT_TRUE(doc.FindElement());
-    ASSERT_TRUE(doc.FindChildElement("Event"));
-    CQNEvent event;
-    ASSERT_TRUE(event.ReadXML(doc));
-    ASSERT_FALSE(event.m_bookmarks.empty());
-    EXPECT_LE(event.m_bookmarks.size(), size_t(1) << 20);
-    EXPECT_EQ(event.m_bookmarks[0], 1u);
 }
 
 TEST(QNEvent, ArchiveFormHoldsArgsNameScriptAndNoBookmarks) {

@@ -9,6 +9,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
 
@@ -29,22 +30,28 @@ constexpr const char* kProductName = "Varkona";
 // The version written into project files when the program file carries none.
 constexpr const char* kFallbackProgramVersion = "9.0.0.0";
 
-bool PathExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void TrimFinalSeparators(std::string& path) {
-    while (path.size() > 1 && IsPathSeparator(path.back()))
-        path.pop_back();
-}
-
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+// What stands at the path when it exists and is no regular file, for the message that refuses
+// it; empty for a regular file and for a path where nothing stands.
+std::string NonRegularFileKind(const std::string& path) {
+    struct stat st {};
+    if (stat(ResolveCase(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::string();
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    return "no regular file";
+}
+
+// At most this many problems of a load are listed in its message box; a hostile file can hold
+// thousands.
+constexpr size_t kShownLoadProblems = 20;
 
 } // namespace
 
@@ -158,9 +165,7 @@ void CDesignDoc::LoadFilters() {
 
 void CDesignDoc::InitProgramPaths() {
     m_strSystemFolder = GetShellFolderPath(CSIDL_SYSTEM);
-    TrimFinalSeparators(m_strSystemFolder);
     m_strWindowsFolder = GetShellFolderPath(CSIDL_WINDOWS);
-    TrimFinalSeparators(m_strWindowsFolder);
     const std::string exe = GetModuleFileName();
     const size_t cut = LastSeparator(exe);
     m_strProgramFolder = cut == std::string::npos ? std::string() : exe.substr(0, cut);
@@ -207,6 +212,12 @@ bool CDesignDoc::OnNewDocument() {
 }
 
 bool CDesignDoc::OnOpenDocument(const std::string& path) {
+    // Only a regular file can hold a project: anything else is refused before the open project
+    // is touched, and never becomes a new project under its name.
+    if (const std::string kind = NonRegularFileKind(path); !kind.empty()) {
+        ReportLoadFailure(path, "Cannot open \"" + path + "\": it is " + kind + ", not a project file.");
+        return false;
+    }
     CFindData found;
     const bool exists = GetFindData(path, found);
     if (exists && (found.attributes & FILE_ATTRIBUTE_READONLY) && !m_runState->unattendedBuild) {
@@ -234,7 +245,10 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
         }
     } else {
         if (!exists) {
-            ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
+            if (m_runState->unattendedBuild)
+                ReportLoadFailure(path, std::string());
+            else
+                ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
             result = false;
         }
         InitNewProject();
@@ -250,6 +264,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     SetModifiedFlag(false);
     if (!m_runState->unattendedBuild)
         ShowCodeSigningNotices();
+    ShowPasswordNotices();
     ClearUndoList();
     ClearRedoList();
     SaveUndoState();
@@ -271,6 +286,68 @@ void CDesignDoc::ShowCodeSigningNotices() {
         m_nSigningSettingsNotice = 0;
         SetModifiedFlag(true);
     }
+}
+
+void CDesignDoc::Notify(const std::string& text, const std::string& caption, unsigned icon) {
+    if (!m_runState->unattendedBuild) {
+        ShowMessage(text, caption, MB_OK | icon);
+        return;
+    }
+    // An unattended run asks nothing: the notice becomes one line of its log.
+    std::string line = caption + ": " + text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    std::FILE* log = m_runState->unattendedToStdout ? stdout : stderr;
+    std::fprintf(log, "Warning: %s\r\n", line.c_str());
+    std::fflush(log);
+}
+
+void CDesignDoc::ShowPasswordNotices() {
+    // Neither notice names the password: it never reaches a message or a log.
+    if (m_nPasswordNotKeptNotice) {
+        Notify("A certificate password that an older file held could not be moved to the private password "
+               "store, so it was not kept.\r\n\r\nPlease enter it again in the code signing settings.",
+               "Certificate Password Not Kept", MB_ICONEXCLAMATION);
+        m_nPasswordNotKeptNotice = 0;
+    }
+    if (m_nPasswordMovedNotice) {
+        Notify("The project file holds a certificate password, which was moved to the private password store."
+               "\r\n\r\nThe project is marked as changed: save it to remove the password from the project file.",
+               "Certificate Password Moved", MB_ICONINFORMATION);
+        m_nPasswordMovedNotice = 0;
+        SetModifiedFlag(true);
+    }
+}
+
+void CDesignDoc::ReportLoadFailure(const std::string& path, const std::string& text) {
+    if (m_runState->unattendedBuild) {
+        if (m_runState->unattendedToStdout) {
+            std::printf("Error (-4): Unattended build failed.  Could not open project file: %s\r\n", path.c_str());
+            std::fflush(stdout);
+        }
+        m_runState->exitCode = -4;
+        return;
+    }
+    ShowMessage(text.empty() ? "The project file \"" + path + "\" could not be read." : text,
+                "Error Loading Document", MB_OK | MB_ICONERROR);
+}
+
+void CDesignDoc::ShowLoadProblems(const std::string& path) {
+    if (m_loadProblems.empty())
+        return;
+    if (m_runState->unattendedBuild) {
+        for (const std::string& problem : m_loadProblems)
+            Notify(problem, "Project file " + path, 0);
+        return;
+    }
+    std::string text = "Parts of the project \"" + path + "\" could not be read:\r\n";
+    for (size_t i = 0; i < m_loadProblems.size() && i < kShownLoadProblems; ++i)
+        text += "\r\n" + m_loadProblems[i];
+    if (m_loadProblems.size() > kShownLoadProblems)
+        text += "\r\n... and " + std::to_string(m_loadProblems.size() - kShownLoadProblems) + " more.";
+    text += "\r\n\r\nSaving the project writes it without what was left out.";
+    ShowMessage(text, "Project Read With Problems", MB_OK | MB_ICONEXCLAMATION);
 }
 
 CVRKDocSerializeData CDesignDoc::GetSerializeData() {
@@ -317,20 +394,18 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
     serializer.AttachData(&data);
     const bool ok = serializer.LoadFromFile(path);
     m_strLoadedProductVersion = serializer.GetProductVersion();
-    if (ok)
-        RaiseCodeSigningNotices(notices);
+    m_loadProblems.clear();
     if (!ok) {
-        if (m_runState->unattendedBuild) {
-            if (m_runState->unattendedToStdout) {
-                std::printf("Error (-4): Unattended build failed.  Could not open project file: %s\r\n", path.c_str());
-                std::fflush(stdout);
-            }
-            m_runState->exitCode = -4;
-        } else {
-            ShowMessage(serializer.GetErrorText(), "Error Loading Document", MB_OK | MB_ICONERROR);
-        }
+        ReportLoadFailure(path, serializer.GetErrorText());
     } else {
+        RaiseCodeSigningNotices(notices);
+        // The preferences rewrite their own file at once; a project waits for its next save.
+        if (notices.passwordMoved)
+            m_nPasswordMovedNotice = 1;
         ApplyVersionFixups();
+        // Shown before anything can be saved over the file without what was left out.
+        m_loadProblems = serializer.GetProblems();
+        ShowLoadProblems(path);
     }
     SetModifiedFlag(false);
     return ok;
@@ -341,7 +416,9 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
     if (!serializer.SaveToFile(path)) {
-        ShowMessage(serializer.GetErrorText(), "Error Saving Document", MB_OK | MB_ICONERROR);
+        const std::string& error = serializer.GetErrorText();
+        ShowMessage(error.empty() ? "The project could not be saved to \"" + path + "\"." : error,
+                    "Error Saving Document", MB_OK | MB_ICONERROR);
         return false;
     }
     if (clearModified)
@@ -367,12 +444,11 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
         std::string folder = GetProfileString("Defaults", "LastFileOpenDir", "NONE");
         if (folder == "NONE")
             folder = m_Preferences.ProjectsFolder;
-        if (!folder.empty() && !IsDirectory(folder))
+        if (!folder.empty() && !FolderExists(folder))
             CreateFolderPath(folder);
         std::string proposed = std::string("Untitled.") + kProjectExtension;
-        if (!folder.empty() && IsDirectory(folder)) {
-            TrimFinalSeparators(folder);
-            proposed = folder + "/" + proposed;
+        if (!folder.empty() && FolderExists(folder)) {
+            proposed = WithoutTrailingSeparators(folder) + "/" + proposed;
         }
         if (!m_saveAsChooser)
             return false;
@@ -396,10 +472,8 @@ bool CDesignDoc::AutoSave() {
     const size_t cut = LastSeparator(m_strPathName);
     if (m_strPathName.empty() || cut == std::string::npos)
         return false;
-    std::string folder = m_strPathName.substr(0, cut);
-    TrimFinalSeparators(folder);
-    folder += "/Autosave";
-    if (!IsDirectory(folder)) {
+    const std::string folder = WithoutTrailingSeparators(m_strPathName.substr(0, cut)) + "/Autosave";
+    if (!FolderExists(folder)) {
         if (!CreateFolderPath(folder))
             return false;
     } else {

@@ -146,6 +146,8 @@ public:
     int m_nSigningSettingsNotice = 0;
     // A certificate password of an older file could not be moved to the private store.
     int m_nPasswordNotKeptNotice = 0;
+    // The project file held a certificate password that was moved to the private store.
+    int m_nPasswordMovedNotice = 0;
     int m_nNoticesShown = 0;
 
     // What the screens ask of the open project.
@@ -169,10 +171,16 @@ public:
 
     // The ProductVersion of the last project file read.
     const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
+    // What the last project file read could not keep or read in full, a line each (see
+    // CVRKXMLDocumentSerializer::GetProblems); shown when it was read, kept for the build log.
+    const std::vector<std::string>& GetLoadProblems() const { return m_loadProblems; }
 
 protected:
     void SerializeState(CArchive& ar) override { Serialize(ar); }
     void DeleteState() override { DeleteContents(); }
+    size_t GetUndoMemoryLimit() const override {
+        return m_Preferences.UndoMemoryLimitMB > 0 ? size_t(m_Preferences.UndoMemoryLimitMB) << 20 : 0;
+    }
 
 private:
     void LoadManagers();
@@ -181,6 +189,13 @@ private:
     // The archive items after the version header, in stream order.
     void SerializeItems(CArchive& ar);
     void ShowCodeSigningNotices();
+    // The notices about moved and lost certificate passwords; an unattended run logs them.
+    void ShowPasswordNotices();
+    // A message box, or in an unattended run a "Warning:" line of its log; icon is an MB_ICON.
+    void Notify(const std::string& text, const std::string& caption, unsigned icon);
+    // A project that cannot be opened: its error box, or the unattended build's -4.
+    void ReportLoadFailure(const std::string& path, const std::string& text);
+    void ShowLoadProblems(const std::string& path);
     void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);
 
     CScreenProject* m_previousScreenProject = nullptr;
@@ -190,6 +205,7 @@ private:
     std::string m_strPathName;
     bool m_bModified = false;
     std::string m_strLoadedProductVersion;
+    std::vector<std::string> m_loadProblems;
     SaveAsChooser m_saveAsChooser;
     std::function<std::time_t()> m_clock;
 };

@@ -49,10 +49,10 @@ protected:
     }
 
     // Reads the document's root element's DuringInstScreenData child.
-    static bool Read(CDuringInstallingScreenData& data, const std::string& xml) {
+    static bool Read(CDuringInstallingScreenData& data, const std::string& xml, XMLReadProblems* problems = nullptr) {
         CQNXMLDocument doc(xml);
         EXPECT_TRUE(doc.FindElement());
-        return data.ReadXML(doc);
+        return data.ReadXML(doc, problems);
     }
 };
 
@@ -77,14 +77,21 @@ TEST_F(DuringInstallingScreens, MissingPartsKeepWhatIsThere) {
     EXPECT_TRUE(data.GetScreens().IsEmpty());
 }
 
-TEST_F(DuringInstallingScreens, DropsScreensItCannotUseAndReadsTheRest) {
+TEST_F(DuringInstallingScreens, DropsScreensItCannotUseReportsEachAndReadsTheRest) {
     CDuringInstallingScreenData data;
     data.GetScreens().AddTail(new CTestProgressScreen(true));
-    ASSERT_TRUE(Read(data, "<Project><DuringInstScreenData><Screens>" +
-                               ScreenXML("9999", "Unknown number") + ScreenXML("", "No type") +
-                               ScreenXML("130", "") + ScreenXML("130", "Copying files") +
-                               "<Other/>" + ScreenXML("175", "Custom") +
-                               "</Screens></DuringInstScreenData></Project>"));
+    XMLReadProblems problems;
+    ASSERT_TRUE(Read(data,
+                     "<Project><DuringInstScreenData><Screens>" + ScreenXML("9999", "Unknown number") +
+                         ScreenXML("", "No type") + ScreenXML("130", "") + ScreenXML("130", "Copying files") +
+                         "<Other/>" + ScreenXML("175", "Custom") + "</Screens></DuringInstScreenData></Project>",
+                     &problems));
+    EXPECT_EQ(problems,
+              (XMLReadProblems{
+                  "Screen 1 \"Unknown number\" of DuringInstScreenData was left out: its Type names no screen type.",
+                  "Screen 2 \"No type\" of DuringInstScreenData was left out: it has no Type.",
+                  "Screen 3 of DuringInstScreenData was left out: it could not be read.",
+              }));
     const auto& screens = data.GetScreens();
     ASSERT_EQ(screens.GetCount(), 2u);
     EXPECT_EQ(screens[0]->GetName(), "Copying files");
@@ -100,9 +107,12 @@ TEST_F(DuringInstallingScreens, DropsScreensItCannotUseAndReadsTheRest) {
 TEST_F(DuringInstallingScreens, ATypeThisProgramCannotMakeFailsTheListAndLosesNothing) {
     CDuringInstallingScreenData data;
     data.GetScreens().AddTail(new CTestProgressScreen(true))->SetName("Kept");
-    EXPECT_FALSE(Read(data, "<Project><DuringInstScreenData><Screens>" + ScreenXML("130", "A") +
-                                ScreenXML("160", "List box") +
-                                "</Screens></DuringInstScreenData></Project>"));
+    XMLReadProblems problems;
+    EXPECT_FALSE(Read(data,
+                      "<Project><DuringInstScreenData><Screens>" + ScreenXML("", "A") + ScreenXML("160", "List box") +
+                          "</Screens></DuringInstScreenData></Project>",
+                      &problems));
+    EXPECT_TRUE(problems.empty()) << "nothing was read, so nothing is reported as left out";
     EXPECT_NE(data.GetErrorText().find("160"), std::string::npos) << data.GetErrorText();
     ASSERT_EQ(data.GetScreens().GetCount(), 1u);
     EXPECT_EQ(data.GetScreens()[0]->GetName(), "Kept");

@@ -49,8 +49,12 @@ TEST_F(ScreenList, ReadsTheNamedListAndRefusesScreenTypesThatCannotBeMade) {
     EXPECT_TRUE(ReadXMLScreenList(doc, screens, "Screens", true, &problems));
     EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(g_whileInstalling);
-    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(problems, (XMLReadProblems{
+                            "Screen 2 \"Untyped\" of Screens was left out: it has no Type.",
+                            "Screen 3 \"No type number\" of Screens was left out: its Type names no screen type.",
+                        }));
 
+    problems.clear();
     EXPECT_FALSE(ReadXMLScreenList(doc, screens, "Unmade", false, &problems));
     EXPECT_EQ(Names(screens), (std::vector<std::string>{"A", "B"}))
         << "a list that cannot be read changes nothing";

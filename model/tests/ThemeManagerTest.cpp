@@ -2,14 +2,13 @@
 
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
-#include "platform/FolderPicker.h"
-#include "platform/Prompt.h"
-#include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,15 +59,9 @@ std::vector<std::string> Names(const CVRKThemeManager& manager) {
 class ThemeManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        CDirectoryManager::DeleteInstance();
-        SetPlatformRoots(CPlatformRoots::Under(m_temp / "roots"));
         m_users = GetProgramFolder(2);
         fs::create_directories(m_users);
         m_manager.SetProject(&m_project);
-    }
-    void TearDown() override {
-        ResetPlatformRoots();
-        CDirectoryManager::DeleteInstance();
     }
     // Writes a theme file below the temporary folder and returns its full path.
     std::string Theme(const std::string& relative, const std::string& name, int isDefault = 0, COLORREF body = 1,
@@ -76,12 +69,13 @@ protected:
         return m_temp.Write(relative, ThemeXml(name, isDefault, body, style, topImage));
     }
 
+    // The roots lie apart from the theme files, so that a test sees every file it made.
+    CTestRoots m_roots;
     CTempFolder m_temp;
     std::string m_users;
     CTestProject m_project;
     CVRKThemeManager m_manager;
-    CScriptedPrompt m_prompt;
-    CPromptScope m_promptScope{m_prompt};
+    CTestPrompt m_prompt;
 };
 
 } // namespace
@@ -146,6 +140,8 @@ TEST_F(ThemeManager, NoDefaultThemeLeavesTheScreensAndSaysSo) {
 TEST_F(ThemeManager, ThemeFilesResolveInTheProjectThemesFolder) {
     Theme("t/Blue/Blue.xml", "Blue");
     m_temp.Write("t/Blue/top.png", "png");
+    m_temp.Write("t/Blue/img/deep.png", "png");
+    Theme("t/Red/Red.xml", "Red");
     m_manager.LoadThemes({m_temp / "t"});
     m_project.theme = "Blue";
     struct Case {
@@ -158,6 +154,11 @@ TEST_F(ThemeManager, ThemeFilesResolveInTheProjectThemesFolder) {
         {"top.png", true, "top.png"},
         {"absent.png", false, "absent.png"},
         {"", false, ""},
+        {"img\\deep.png", false, m_temp / "t/Blue/img/deep.png"},
+        {"./top.png", false, m_temp / "t/Blue/top.png"},
+        {"../Red/Red.xml", false, "../Red/Red.xml"},
+        {"img/../../Red/Red.xml", false, "img/../../Red/Red.xml"},
+        {m_temp / "t/Red/Red.xml", false, m_temp / "t/Red/Red.xml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_manager.ResolveThemeFile(c.name, c.overrides), c.expected) << c.name << c.overrides;
@@ -231,16 +232,49 @@ TEST_F(ThemeManager, SaveNeedsTheThemesFolder) {
     EXPECT_FALSE(m_manager.SaveTheme(nullptr));
 }
 
-TEST_F(ThemeManager, DeletingAThemeRemovesItsOwnFolderOnly) {
-    Theme("t/Blue/Blue.xml", "Blue", 0, 1, true, "top.png");
-    m_temp.Write("t/Blue/top.png", "png");
-    m_temp.Write("t/Blue/extra.txt", "x");
-    Theme("t/Red/Red.xml", "Red");
-    m_manager.LoadThemes({m_temp / "t"});
-    m_manager.DeleteThemeFiles(m_manager.FindTheme("Blue"));
-    EXPECT_FALSE(fs::exists(m_temp / "t/Blue"));
-    EXPECT_TRUE(fs::exists(m_temp / "t/Red/Red.xml"));
-    EXPECT_EQ(Names(m_manager), std::vector<std::string>{"Red"});
+TEST_F(ThemeManager, DeletingAThemeTakesOnlyItsOwnFileAndImages) {
+    // Blue is deleted; Red beside it and a file outside every theme folder must survive
+    // whatever Blue's image names.
+    struct Case {
+        const char* why;
+        std::string image;              // Blue's top banner image
+        std::vector<std::string> more;  // further files of Blue's folder
+        std::vector<std::string> left;  // every file below t/ and outside/ afterwards
+    };
+    const std::vector<std::string> others = {"outside/keep.png", "t/Red/Red.xml", "t/Red/red.png"};
+    auto with = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), others.begin(), others.end());
+        std::sort(extra.begin(), extra.end());
+        return extra;
+    };
+    const Case cases[] = {
+        {"a folder of its own goes with it", "top.png", {"t/Blue/top.png"}, with({})},
+        {"other files of the folder stay", "top.png", {"t/Blue/top.png", "t/Blue/notes.txt", "t/Blue/spare.png"},
+         with({"t/Blue/notes.txt", "t/Blue/spare.png"})},
+        {"an image in a subfolder goes with the emptied subfolder", "img\\top.png", {"t/Blue/img/top.png"}, with({})},
+        {"a \"..\" step never reaches a neighbour", "../Red/red.png", {}, with({})},
+        {"an absolute path is never deleted", m_temp / "outside/keep.png", {}, with({})},
+        {"a drive-like name is never deleted", "c:top.png", {"t/Blue/c:top.png"}, with({"t/Blue/c:top.png"})},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(m_temp / "t");
+        Theme("t/Blue/Blue.xml", "Blue", 0, 1, true, c.image);
+        Theme("t/Red/Red.xml", "Red", 0, 1, true, "red.png");
+        m_temp.Write("t/Red/red.png", "png");
+        m_temp.Write("outside/keep.png", "png");
+        for (const std::string& file : c.more)
+            m_temp.Write(file, "x");
+        m_manager.LoadThemes({m_temp / "t"});
+        m_manager.DeleteThemeFiles(m_manager.FindTheme("Blue"));
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path()))
+            if (entry.is_regular_file())
+                left.push_back(fs::relative(entry.path(), m_temp.Path()).string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.why;
+        EXPECT_EQ(fs::exists(m_temp / "t/Blue"), c.left.size() > others.size()) << c.why;
+        EXPECT_EQ(Names(m_manager), std::vector<std::string>{"Red"}) << c.why;
+    }
 }
 
 TEST_F(ThemeManager, DeletingAThemeOfASharedFolderKeepsTheOtherThemesFiles) {
@@ -282,8 +316,7 @@ TEST_F(ThemeManager, MissingThemeRecovery) {
     EXPECT_EQ(m_manager.LocateMissingTheme("Ocean"), nullptr);
     EXPECT_TRUE(m_prompt.Messages().empty());
 
-    CScriptedFolderPicker picker;
-    CFolderPickerScope pickerScope(&picker);
+    CTestFolderPicker picker;
     m_prompt.QueueAnswer(IDCANCEL);
     EXPECT_EQ(m_manager.LocateMissingTheme("Ocean"), nullptr);
     EXPECT_EQ(m_prompt.Messages().size(), 1u) << "declining the question asks nothing more";
@@ -317,8 +350,7 @@ TEST_F(ThemeManager, OpeningAProjectWithAMissingThemeAsksThenApplies) {
     m_manager.LoadThemes({m_temp / "shipped", m_users});
     m_project.theme = "Ocean";
     m_project.screens.push_back(std::make_unique<CVRKScreenBase>());
-    CScriptedFolderPicker picker;
-    CFolderPickerScope pickerScope(&picker);
+    CTestFolderPicker picker;
     m_prompt.QueueAnswer(IDOK);
     picker.QueueFolder(m_temp / "elsewhere");
     m_manager.UpdateScreenThemes(true, "");

@@ -241,6 +241,8 @@ TEST_F(UninstallData, AScreenListThatCannotBeReadIsReportedAndKept) {
     const std::string reported = problems[0] + "\n" + problems[1];
     EXPECT_NE(reported.find("type 125"), std::string::npos) << reported;
     EXPECT_NE(reported.find("type 130"), std::string::npos) << reported;
+    EXPECT_EQ(problems[0].rfind("DuringInstScreenData of UninstallData was left out: ", 0), 0u) << reported;
+    EXPECT_EQ(problems[1].rfind("AfterScreens of UninstallData was left out: ", 0), 0u) << reported;
     ASSERT_EQ(data.AfterScreens.GetCount(), 1u);
     EXPECT_EQ(data.AfterScreens[0]->GetName(), "Kept");
 }

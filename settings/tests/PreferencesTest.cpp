@@ -1,29 +1,25 @@
 #include "settings/Preferences.h"
-#include "platform/tests/TempFolder.h"
 
 #include "builder/config/CertificatePassword.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "platform/AppProfile.h"
 #include "platform/PrivateProfile.h"
-#include "platform/Prompt.h"
-#include "platform/ShellFolders.h"
+#include "testsupport/CodeSigningFields.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/RecordDocument.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every member as text, so that two records compare field by field.
 std::vector<std::string> Snapshot(const CPreferences& p) {
@@ -109,38 +105,19 @@ std::vector<std::string> Snapshot(const CPreferences& p) {
     return v;
 }
 
-std::vector<std::string> ChildNames(CQNXMLDocument& doc) {
-    std::vector<std::string> names;
-    doc.ResetChildPosition();
-    while (doc.FindChildElement())
-        names.push_back(doc.GetChildElementName());
-    return names;
-}
-
 // Every test runs with its own per-user folders and a prompt that records the messages.
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetPlatformRoots(CPlatformRoots::Under(m_temp.Path()));
-        CDirectoryManager::DeleteInstance();
-        CCertificatePassword::SetStoreFolder(m_temp / "passwords");
-        SetAppProfileFile(GetProgramFile(12));
-    }
-    void TearDown() override {
-        SetAppProfileFile("");
-        CCertificatePassword::SetStoreFolder("");
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-    }
+    void SetUp() override { CCertificatePassword::SetStoreFolder(m_temp / "passwords"); }
+    void TearDown() override { CCertificatePassword::SetStoreFolder(""); }
 
     std::string UserFolder() const { return GetProgramFolder(5); }
     std::string PrefsFile() const { return UserFolder() + "/Preferences.xml"; }
-    std::string Profile() const { return GetProgramFile(12); }
+    std::string Profile() const { return GetAppProfileFile(); }
     void WritePrefs(const std::string& text) const { std::ofstream(PrefsFile(), std::ios::binary) << text; }
 
-    CTempFolder m_temp;
-    CScriptedPrompt m_prompt;
-    CPromptScope m_scope{m_prompt};
+    CTestRoots m_temp;
+    CTestPrompt m_prompt;
 };
 
 } // namespace
@@ -258,21 +235,7 @@ TEST_F(PreferencesTest, EveryValueSurvivesSaveAndLoad) {
         p.ReportStatusDuringBuild = 0;
         p.ExcludeFonts = "Tahoma";
         p.SupressResourceStampError = 1;
-        p.CodeSigning.CodeSignSetups = 1;
-        p.CodeSigning.CodeSignLocation = "/usr/bin/osslsigncode";
-        p.CodeSigning.CodeSignWithSHA256 = 0;
-        p.CodeSigning.CodeSignCertificateFileSHA256 = "a.pfx";
-        p.CodeSigning.CodeSignCertificatePasswordSHA256 = "env:SIGN_PASS";
-        p.CodeSigning.CodeSignTimeStampURLSHA256 = "http://ts";
-        p.CodeSigning.CodeSignArgumentsSHA256 = "-h sha256";
-        p.CodeSigning.CodeSignWithSHA1 = 0;
-        p.CodeSigning.CodeSignTimeStampURLSHA1 = "http://ts1";
-        p.CodeSigning.CodeSignArgumentsSHA1 = "-h sha1";
-        p.CodeSigning.CodeSignSHA1CertificateToUse = 1;
-        p.CodeSigning.CodeSignCertificateFileSHA1 = "b.pfx";
-        p.CodeSigning.CodeSignCertificatePasswordSHA1 = "file:/keys/b";
-        p.CodeSigning.CodeSignDescription = "d";
-        p.CodeSigning.CodeSignDescriptionURL = "u";
+        p.CodeSigning = CodeSigningWithEveryField();
         p.AutoSaveInterval = 5;
         p.AutoSavePurgeLevel = 3;
         p.AutoSaveEnabled = 0;
@@ -377,7 +340,7 @@ TEST_F(PreferencesTest, NumbersAndSpellingDictionaries) {
 
     fs::remove(dict);
     p.Save();
-    EXPECT_EQ(ReadAll(PrefsFile()).find("CustDictionary>"), std::string::npos)
+    EXPECT_EQ(ReadFileText(PrefsFile()).find("CustDictionary>"), std::string::npos)
         << "dictionaries that have disappeared drop out on save";
 }
 
@@ -415,26 +378,40 @@ TEST_F(PreferencesTest, OlderCodeSigningGroupIsConvertedWithItsNotice) {
     }
 }
 
-TEST_F(PreferencesTest, CertificatePasswordsNeverReachTheFile) {
+TEST_F(PreferencesTest, CertificatePasswordsLeaveTheFileAsSoonAsTheyAreRead) {
     // "s3cret!" in Base64, as older versions stored it.
-    WritePrefs("<Preferences><CodeSigning><CodeSignCertificatePasswordSHA256>\r\nczNjcmV0IQ==\r\n"
-               "</CodeSignCertificatePasswordSHA256></CodeSigning></Preferences>");
-    std::string reference;
-    {
-        CPreferences p;
-        p.Load();
-        reference = p.CodeSigning.CodeSignCertificatePasswordSHA256;
-        std::string password, error;
-        ASSERT_TRUE(CCertificatePassword::Resolve(reference, password, error)) << error;
-        EXPECT_EQ(password, "s3cret!");
-        ASSERT_TRUE(p.Save());
+    const std::string legacy =
+        "<CodeSignCertificatePasswordSHA256>\r\nczNjcmV0IQ==\r\n</CodeSignCertificatePasswordSHA256>";
+    const struct {
+        const char* why;
+        std::string group;
+    } rows[] = {
+        {"an older file's password", legacy},
+        {"beside an empty reference", "<CodeSignCertificatePasswordSourceSHA256/>" + legacy},
+        {"beside a reference without text",
+         "<CodeSignCertificatePasswordSourceSHA256></CodeSignCertificatePasswordSourceSHA256>" + legacy},
+    };
+    for (const auto& row : rows) {
+        WritePrefs("<Preferences><CodeSigning>" + row.group + "</CodeSigning></Preferences>");
+        std::string reference;
+        {
+            CPreferences p;
+            p.Load();
+            EXPECT_TRUE(p.GetCodeSigningNotices().passwordMoved) << row.why;
+            reference = p.CodeSigning.CodeSignCertificatePasswordSHA256;
+            std::string password, error;
+            ASSERT_TRUE(CCertificatePassword::Resolve(reference, password, error)) << row.why << ": " << error;
+            EXPECT_EQ(password, "s3cret!") << row.why;
+            // Removed at once, not when the preferences are next saved.
+            const std::string text = ReadFileText(PrefsFile());
+            EXPECT_EQ(text.find("czNjcmV0IQ"), std::string::npos) << row.why;
+            EXPECT_NE(text.find(reference), std::string::npos) << row.why;
+        }
+        CPreferences again;
+        again.Load();
+        EXPECT_EQ(again.CodeSigning.CodeSignCertificatePasswordSHA256, reference) << row.why;
+        EXPECT_FALSE(again.GetCodeSigningNotices().passwordMoved) << row.why;
     }
-    const std::string text = ReadAll(PrefsFile());
-    EXPECT_EQ(text.find("czNjcmV0IQ"), std::string::npos);
-    EXPECT_EQ(text.find("s3cret"), std::string::npos);
-    CPreferences again;
-    again.Load();
-    EXPECT_EQ(again.CodeSigning.CodeSignCertificatePasswordSHA256, reference);
 }
 
 TEST_F(PreferencesTest, BrokenFileIsKeptBesideTheNewOne) {
@@ -446,7 +423,7 @@ TEST_F(PreferencesTest, BrokenFileIsKeptBesideTheNewOne) {
         EXPECT_EQ(p.BuildConfirm, 1);
         EXPECT_EQ(p.GetBackupPath(), PrefsFile() + ".bak");
     }
-    EXPECT_EQ(ReadAll(PrefsFile() + ".bak"), broken);
+    EXPECT_EQ(ReadFileText(PrefsFile() + ".bak"), broken);
     CQNXMLDocument doc;
     EXPECT_TRUE(doc.LoadFile(PrefsFile())) << "the defaults were saved in its place";
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
@@ -457,7 +434,7 @@ TEST_F(PreferencesTest, BrokenFileIsKeptBesideTheNewOne) {
     CPreferences second;
     second.Load();
     EXPECT_EQ(second.GetBackupPath(), PrefsFile() + ".bak2") << "an older copy is not replaced";
-    EXPECT_EQ(ReadAll(PrefsFile() + ".bak"), broken);
+    EXPECT_EQ(ReadFileText(PrefsFile() + ".bak"), broken);
 }
 
 TEST_F(PreferencesTest, FileThatCannotBeCopiedIsLeftAlone) {
@@ -475,20 +452,24 @@ TEST_F(PreferencesTest, FileThatCannotBeCopiedIsLeftAlone) {
     EXPECT_NE(m_prompt.Messages()[0].text.find("left unchanged"), std::string::npos);
 }
 
-TEST_F(PreferencesTest, OtherRootIsReportedAndNotRewritten) {
+TEST_F(PreferencesTest, OtherRootIsKeptAsACopyBeforeTheDefaultsReplaceIt) {
     const std::string text = "<Settings><Build/></Settings>";
     WritePrefs(text);
     {
         CPreferences p;
         p.Load();
         EXPECT_EQ(p.AutoSaveInterval, 15);
+        EXPECT_EQ(p.GetBackupPath(), PrefsFile() + ".bak");
         ASSERT_EQ(m_prompt.Messages().size(), 1u);
-        EXPECT_EQ(m_prompt.Messages()[0].text,
-                  "Could not parse preferences file.  Using default settings.");
+        const std::string& message = m_prompt.Messages()[0].text;
+        EXPECT_EQ(message.rfind("Could not parse preferences file.  Using default settings.", 0), 0u) << message;
+        EXPECT_NE(message.find(PrefsFile() + ".bak"), std::string::npos) << message;
         EXPECT_EQ(m_prompt.Messages()[0].type, unsigned(MB_OK | MB_ICONINFORMATION));
-        EXPECT_EQ(ReadAll(PrefsFile()), text) << "Load does not rewrite it";
-        EXPECT_FALSE(fs::exists(p.ProjectsFolder));
     }
+    EXPECT_EQ(ReadFileText(PrefsFile() + ".bak"), text);
+    CQNXMLDocument doc;
+    ASSERT_TRUE(doc.LoadFile(PrefsFile()));
+    EXPECT_TRUE(doc.FindElement("Preferences")) << "the defaults were saved in its place";
 }
 
 TEST_F(PreferencesTest, EmptyProfileEntryMeansTheUserDataFolder) {
@@ -516,10 +497,8 @@ TEST_F(PreferencesTest, NewBuildConfigurationsStartFromThePreferences) {
     p.Load(); // reads the file the first start made, which creates the output folder
     p.CodeSigning.CodeSignSetups = 1;
     p.CodeSigning.CodeSignCertificateFileSHA256 = "team.pfx";
-    const CBuildConfigDefaults previous =
-        CBuildConfigDefaults::Install(p.GetBuildConfigDefaults("9.5.1.0"));
+    CServiceScope<CBuildConfigDefaults> defaults(p.GetBuildConfigDefaults("9.5.1.0"));
     const CBuildConfig config;
-    CBuildConfigDefaults::Install(previous);
     EXPECT_EQ(config.OutputFolder, p.OutputFolder);
     EXPECT_EQ(config.CodeSigning, p.CodeSigning);
     EXPECT_EQ(config.ResourceProductVersion, "9.5.1.0");

@@ -1,28 +1,14 @@
 #include "builder/config/BuildConfigManager.h"
 #include "builder/config/CertificatePassword.h"
-#include "platform/tests/TempFolder.h"
 #include "model/base/XMLValues.h"
+#include "testsupport/RecordDocument.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
-
-// A document whose current element is Rec, as a record reader or writer has it.
-CQNXMLDocument RecordDoc(const std::string& inner = std::string()) {
-    CQNXMLDocument doc("<Rec>" + inner + "</Rec>");
-    doc.FindElement("Rec");
-    return doc;
-}
-
-std::vector<std::string> ChildNames(CQNXMLDocument& doc) {
-    std::vector<std::string> names;
-    doc.ResetChildPosition();
-    while (doc.FindChildElement())
-        names.push_back(doc.GetChildElementName());
-    return names;
-}
 
 std::vector<uint8_t> Bytes(const CBuildConfig& config) {
     std::vector<uint8_t> buffer;
@@ -229,6 +215,7 @@ TEST_F(BuildConfigXMLTest, StoredPasswordsLeaveTheProjectFile) {
         "<CodeSignCertificatePasswordSHA1>\r\nc2hhMSBzZWNyZXQ=\r\n</CodeSignCertificatePasswordSHA1>",
         &notices);
     EXPECT_FALSE(notices.passwordNotKept);
+    EXPECT_TRUE(notices.passwordMoved) << "the file still holds them until it is saved";
     std::string password, error;
     ASSERT_TRUE(CCertificatePassword::Resolve(config.CodeSigning.CodeSignCertificatePasswordSHA256,
                                               password, error))
@@ -263,5 +250,6 @@ TEST_F(BuildConfigXMLTest, PasswordThatCannotBeStoredIsReported) {
         "<CodeSignCertificatePasswordSHA256>cGE1NSB3MHJk</CodeSignCertificatePasswordSHA256>",
         &notices);
     EXPECT_TRUE(notices.passwordNotKept);
+    EXPECT_FALSE(notices.passwordMoved);
     EXPECT_EQ(config.CodeSigning.CodeSignCertificatePasswordSHA256, "");
 }

@@ -1,21 +1,11 @@
 // Typed values as child elements.
 #include "model/base/XMLValues.h"
+#include "testsupport/CommaDecimalLocale.h"
+#include "testsupport/RecordDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace {
-
-// A record element that the writers fill and the readers read, with the cursor placed as a
-// record reader or writer has it.
-CQNXMLDocument RecordDoc(const std::string& inner = std::string()) {
-    CQNXMLDocument doc("<Rec>" + inner + "</Rec>");
-    doc.FindElement("Rec");
-    return doc;
-}
-
-} // namespace
 
 TEST(XMLValues, WrittenForms) {
     struct Row {
@@ -44,6 +34,28 @@ TEST(XMLValues, WrittenForms) {
         ASSERT_TRUE(row.write(doc)) << row.markup;
         EXPECT_EQ(doc.GetDoc(), std::string("<Rec>\r\n") + row.markup + "\r\n</Rec>");
     }
+}
+
+// A German desktop makes the C library write "1,500000" and read "2.5" as 2.
+TEST(XMLValues, RealNumbersKeepTheirDecimalPointUnderACommaDecimalLocale) {
+    CCommaDecimalLocale locale;
+    if (!locale.SkipReason().empty())
+        GTEST_SKIP() << locale.SkipReason();
+    const std::pair<const char*, float> fields[] = {{"A", 1.5f}, {"B", -2.25f}, {"C", 0.1f}, {"D", 1234.5f}, {"E", 2.9f}};
+    CQNXMLDocument doc = RecordDoc();
+    for (const auto& [name, value] : fields)
+        ASSERT_TRUE(WriteXMLFloat(doc, name, value));
+    EXPECT_EQ(doc.GetDoc(), "<Rec>\r\n<A>1.500000</A>\r\n<B>-2.250000</B>\r\n<C>0.100000</C>\r\n"
+                            "<D>1234.500000</D>\r\n<E>2.900000</E>\r\n</Rec>");
+    for (const auto& [name, value] : fields) {
+        float read = 0;
+        ASSERT_TRUE(ReadXMLFloat(doc, name, read));
+        EXPECT_EQ(read, value) << name;
+    }
+    CQNXMLDocument typed = RecordDoc("<F>2.5</F>");
+    float f = 0;
+    ASSERT_TRUE(ReadXMLFloat(typed, "F", f));
+    EXPECT_EQ(f, 2.5f);
 }
 
 TEST(XMLValues, WritersFollowCallOrderAndNeedACurrentElement) {

@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "common/DirectoryManager.h"
 #include "common/QNEvent.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
@@ -107,7 +108,7 @@ TEST_F(DocumentTest, FullProjectFileLoadsAndSavesBackByteIdentical) {
 
     const std::string copy = m_t / "copy.vrk";
     ASSERT_TRUE(Doc().OnSaveDocument(copy));
-    EXPECT_EQ(ReadBytes(copy), ReadBytes(fixture));
+    EXPECT_EQ(ReadFileText(copy), ReadFileText(fixture));
 }
 
 TEST_F(DocumentTest, SavedProjectOpensIntoAFreshDocumentWithTheSameContent) {
@@ -123,7 +124,7 @@ TEST_F(DocumentTest, SavedProjectOpensIntoAFreshDocumentWithTheSameContent) {
     ASSERT_TRUE(Doc().OnOpenDocument(path));
     EXPECT_EQ(Store(Doc()), before);
     EXPECT_EQ(Doc().m_BeforeInstallingScreens[1]->GetName(), "License");
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFileText(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<DocumentData>", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("<ProductID>{AFB904C4-C255-4540-B97E-A75A34F1FFB0}</ProductID>"), std::string::npos);
     EXPECT_NE(text.find("<ProductType/>"), std::string::npos);
@@ -295,7 +296,7 @@ TEST_F(DocumentTest, UnreadableProjectLeavesNothingToSaveOverIt) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"not XML", "<DocumentData><ProductID>", "Invalid XML file."},
+        {"not XML", "<DocumentData><ProductID>", "Invalid XML file.\r\n" + (m_t / "bad.vrk") + ": "},
         {"no ProductID", "<?xml version=\"1.0\"?>\r\n<DocumentData>\r\n</DocumentData>", "Failed to find ProductID tag."},
         {"id in lower case",
          "<DocumentData><ProductID>{afb904c4-c255-4540-b97e-a75a34f1ffb0}</ProductID></DocumentData>",
@@ -308,12 +309,19 @@ TEST_F(DocumentTest, UnreadableProjectLeavesNothingToSaveOverIt) {
     for (const Case& c : cases) {
         const std::string path = m_t.Write("bad.vrk", c.contents);
         EXPECT_FALSE(Doc().OnOpenDocument(path)) << c.why;
-        EXPECT_TRUE(SawMessage(c.message, "Error Loading Document")) << c.why;
+        ASSERT_FALSE(m_prompt.Messages().empty()) << c.why;
+        EXPECT_EQ(m_prompt.Messages().back().caption, "Error Loading Document") << c.why;
+        // A text ending in ": " goes on with the cause.
+        const std::string& shown = m_prompt.Messages().back().text;
+        if (c.message.back() == ' ')
+            EXPECT_TRUE(shown.rfind(c.message, 0) == 0 && shown.size() > c.message.size()) << c.why << ": " << shown;
+        else
+            EXPECT_EQ(shown, c.message) << c.why;
         EXPECT_TRUE(Doc().GetPathName().empty()) << c.why;
         EXPECT_TRUE(Doc().m_ArchiveFiles.IsEmpty()) << c.why;
         // Save has no name to go to: it would ask, and without an answer nothing is written.
         EXPECT_FALSE(Doc().DoSave(Doc().GetPathName())) << c.why;
-        EXPECT_EQ(ReadBytes(path), c.contents) << c.why;
+        EXPECT_EQ(ReadFileText(path), c.contents) << c.why;
     }
 }
 
@@ -364,11 +372,12 @@ TEST_F(DocumentTest, ReadOnlyProjectAsksBeforeOpeningAndNoKeepsTheOpenProject) {
     EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 1u);
 }
 
-TEST_F(DocumentTest, FailedSaveLeavesTheOldFileIntactAndReportsIt) {
+TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndItsModeIntactAndReportsWhy) {
     FillProject(Doc());
     const std::string path = m_t / "project.vrk";
     ASSERT_TRUE(Doc().DoSave(path));
-    const std::string old = ReadBytes(path);
+    const std::string old = ReadFileText(path);
+    chmod(path.c_str(), 0444);
     for (int i = 0; i < 200; ++i) {
         auto* file = new CSetupFileData;
         file->FileName = "bulk" + std::to_string(i) + ".dat";
@@ -388,8 +397,11 @@ TEST_F(DocumentTest, FailedSaveLeavesTheOldFileIntactAndReportsIt) {
     signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(SawMessage("XML save to file failed.", "Error Saving Document"));
+    EXPECT_EQ(ReadFileText(path), old);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u) << "a failed save leaves the old mode";
+    EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + path + ": File too large", "Error Saving Document"));
     EXPECT_TRUE(Doc().IsModified());
     for (const auto& entry : std::filesystem::directory_iterator(m_t.Path()))
         EXPECT_EQ(entry.path().filename().string().find("project.vrk."), std::string::npos) << entry.path();
@@ -402,13 +414,13 @@ TEST_F(DocumentTest, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
     const std::string folder = m_t.MakeFolder("locked");
     const std::string path = folder + "/project.vrk";
     ASSERT_TRUE(Doc().DoSave(path));
-    const std::string old = ReadBytes(path);
+    const std::string old = ReadFileText(path);
     Doc().m_ArchiveFiles.RemoveAll();
     chmod(folder.c_str(), 0555);
     EXPECT_FALSE(Doc().DoSave(path));
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_TRUE(SawMessage("XML save to file failed.", "Error Saving Document"));
+    EXPECT_EQ(ReadFileText(path), old);
+    EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + path + ": Permission denied", "Error Saving Document"));
 }
 
 TEST_F(DocumentTest, SaveAsProposesUntitledInTheLastFolderOrTheProjectsFolder) {
@@ -467,7 +479,7 @@ TEST_F(DocumentTest, AutoSaveNamesCopiesByTimeAndPurgesTheOldest) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"autosave_2026-01-04_10-00-00.vrk", "autosave_2026-01-05_10-00-00.vrk",
                                                "autosave_2026-12-13_21-05-09.vrk", "other.vrk"}));
-    EXPECT_EQ(ReadBytes(m_t / "work/Autosave/autosave_2026-12-13_21-05-09.vrk"), ReadBytes(path));
+    EXPECT_EQ(ReadFileText(m_t / "work/Autosave/autosave_2026-12-13_21-05-09.vrk"), ReadFileText(path));
 }
 
 TEST_F(DocumentTest, AutoSavePurgeLevelBelowOneKeepsOnlyTheNewCopy) {
@@ -533,7 +545,7 @@ TEST_F(DocumentTest, PreferencesReachTheRecordsThatAskForThem) {
     doc.m_ArchiveFiles.AddTail(file);
     const std::string path = m_t / "p.vrk";
     ASSERT_TRUE(doc.WriteProjectFileCopy(path));
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFileText(path);
     for (const char* field : {"<Size>4096</Size>", "<TmModify>", "<FileVerMS>131075</FileVerMS>"})
         EXPECT_NE(text.find(field), std::string::npos) << field;
 
@@ -551,7 +563,7 @@ TEST_F(DocumentTest, BrokenUserFiltersFallBackToTheDefaultsAndStayForTheUserToMe
     CDesignDoc& doc = Doc();
     EXPECT_TRUE(SawMessage("Failed to initialize user filters: " + user, ""));
     EXPECT_FALSE(doc.m_Filters.GetFilters().IsEmpty());
-    EXPECT_EQ(ReadBytes(user), "<not a filters file");
+    EXPECT_EQ(ReadFileText(user), "<not a filters file");
 }
 
 TEST_F(DocumentTest, OlderProjectsGetTheirVersionFixUps) {
@@ -574,7 +586,7 @@ TEST_F(DocumentTest, OlderProjectsGetTheirVersionFixUps) {
         std::string text;
         const std::string path = m_t / "old.vrk";
         ASSERT_TRUE(Doc().WriteProjectFileCopy(path));
-        text = ReadBytes(path);
+        text = ReadFileText(path);
         text.replace(text.find("<ProductVersion>9.0.0.0"), 23, std::string("<ProductVersion>") + c.productVersion);
         m_t.Write("old.vrk", text);
         ASSERT_TRUE(Doc().OnOpenDocument(path)) << c.productVersion;

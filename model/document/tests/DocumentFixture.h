@@ -1,23 +1,18 @@
 // A project document in a fresh temporary program folder: every root under the temporary
-// folder, the shipped data folders linked beside the program, a private profile and registry,
-// and a scripted prompt that records every message box.
+// folder, a copy of the shipped data folders beside the program, a private profile and
+// registry, and a scripted prompt that records every message box.
 #pragma once
 
-#include "common/DirectoryManager.h"
 #include "model/document/DesignDoc.h"
 #include "model/ScreenFactory.h"
-#include "platform/AppProfile.h"
-#include "platform/Prompt.h"
-#include "platform/RegistryStore.h"
-#include "platform/ShellFolders.h"
-#include "platform/tests/TempFolder.h"
 #include "screens/VRKScreenBase.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -29,17 +24,9 @@ public:
     CDocTestScreen() { m_nType = 100; }
 };
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlatformRoots(CPlatformRoots::Under(m_t.Path()));
-        vrk::CRegistryStore::SetInstanceFile(m_t / "registry.dat");
-        SetAppProfileFile(m_t / "AppData.ini");
         // A copy, not a link: the document may write to the program's data files.
         std::filesystem::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"),
                               std::filesystem::copy_options::recursive);
@@ -48,10 +35,6 @@ protected:
     void TearDown() override {
         m_doc.reset();
         RegisterScreenType(100, nullptr);
-        CDirectoryManager::DeleteInstance();
-        ResetPlatformRoots();
-        vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
-        SetAppProfileFile(std::string());
     }
 
     CDesignDoc& Doc() {
@@ -67,9 +50,8 @@ protected:
         return false;
     }
 
-    CTempFolder m_t;
-    CScriptedPrompt m_prompt;
-    CPromptScope m_promptScope{m_prompt};
+    CTestRoots m_t;
+    CTestPrompt m_prompt;
     CDesignRunState m_run;
     std::unique_ptr<CDesignDoc> m_doc;
 };

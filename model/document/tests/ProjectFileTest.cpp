@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Fixture() { return ReadBytes(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"); }
+std::string Fixture() { return ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"); }
 
 // The outer markup of one section of the fixture, with its line end.
 std::string Section(const std::string& text, const std::string& name) {
@@ -34,7 +34,7 @@ protected:
     std::string Write() {
         const std::string path = m_t / "out.vrk";
         EXPECT_TRUE(Doc().WriteProjectFileCopy(path));
-        return ReadBytes(path);
+        return ReadFileText(path);
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
     const std::vector<Case> cases = {
         {"empty path", "", "Filename cannot be empty."},
         {"no such file", m_t / "nothing.vrk", "File not found."},
-        {"not XML", m_t.Write("a.vrk", "<DocumentData>"), "Invalid XML file."},
+        {"not XML", m_t.Write("a.vrk", "<DocumentData>"), "Invalid XML file.\r\n" + (m_t / "a.vrk") + ": "},
         {"no root", m_t.Write("b.vrk", noRoot), "Failed to find main document element."},
         {"old product id kept", m_t.Write("c.vrk", std::regex_replace(fixture, std::regex("\\{AFB904C4[^<]*"),
                                                                      "{70A2EE35-89A0-4c85-931E-9B04B00EB038}")),
@@ -123,7 +123,13 @@ TEST_F(ProjectFileTest, LoadFailuresGiveTheirTexts) {
         CVRKXMLDocumentSerializer serializer;
         serializer.AttachData(&data);
         EXPECT_EQ(serializer.LoadFromFile(c.path), c.text.empty()) << c.why;
-        EXPECT_EQ(serializer.GetErrorText(), c.text) << c.why;
+        // A text ending in ": " is followed by the cause.
+        if (c.text.size() > 2 && c.text.compare(c.text.size() - 2, 2, ": ") == 0) {
+            EXPECT_EQ(serializer.GetErrorText().rfind(c.text, 0), 0u) << c.why << ": " << serializer.GetErrorText();
+            EXPECT_GT(serializer.GetErrorText().size(), c.text.size()) << c.why;
+        } else {
+            EXPECT_EQ(serializer.GetErrorText(), c.text) << c.why;
+        }
     }
 }
 

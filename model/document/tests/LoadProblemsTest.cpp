@@ -1,0 +1,82 @@
+// What reading a project file leaves out is reported by name and place as soon as the project
+// is open, before anything can be saved over the file.
+#include "DocumentFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Fixture() { return ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"); }
+
+} // namespace
+
+TEST_F(DocumentTest, RecordsLeftOutAreReportedByNameAndPlaceBeforeAnythingCanBeSaved) {
+    struct Case {
+        const char* why;
+        std::string from;  // markup of the fixture replaced
+        std::string to;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a package without ID", "<ID>Extras</ID>", "", "Package 2 of Packages was left out: it has no ID."},
+        {"a language without Primary", "<Primary>9</Primary>", "",
+         "Language 1 \"English\" of LangSettings was left out: it has no Primary."},
+        {"a screen without Type", "<Type>100</Type>\r\n<Name>Welcome</Name>", "<Name>Welcome</Name>",
+         "Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no Type."},
+        {"a Type that names no screen type", "<Type>100</Type>\r\n<Name>Finished</Name>",
+         "<Type>250</Type>\r\n<Name>Finished</Name>",
+         "Screen 1 \"Finished\" of AfterInstallingScreens was left out: its Type names no screen type."},
+        {"a progress screen without Type", "<Type>100</Type>\r\n<Name>Copying</Name>", "<Name>Copying</Name>",
+         "Screen 1 \"Copying\" of DuringInstScreenData was left out: it has no Type."},
+        {"an uninstall screen list that cannot be read", "<Type>100</Type>\r\n<Name>Goodbye</Name>",
+         "<Type>105</Type>\r\n<Name>Goodbye</Name>",
+         "AfterScreens of UninstallData was left out: Screen type 105 is not available, so the screen list "
+         "cannot be read."},
+    };
+    for (const Case& c : cases) {
+        std::string text = Fixture();
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.why;
+        text.replace(at, c.from.size(), c.to);
+        const std::string path = m_t.Write("dropped.vrk", text);
+        const size_t before = m_prompt.Messages().size();
+        ASSERT_TRUE(Doc().OnOpenDocument(path)) << c.why;
+        EXPECT_EQ(Doc().GetLoadProblems(), std::vector<std::string>{c.problem}) << c.why;
+        ASSERT_GT(m_prompt.Messages().size(), before) << c.why;
+        const auto& shown = m_prompt.Messages()[before];
+        EXPECT_EQ(shown.caption, "Project Read With Problems") << c.why;
+        EXPECT_NE(shown.text.find(path), std::string::npos) << c.why;
+        EXPECT_NE(shown.text.find(c.problem), std::string::npos) << c.why;
+    }
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("whole.vrk", Fixture())));
+    EXPECT_TRUE(Doc().GetLoadProblems().empty());
+}
+
+TEST_F(DocumentTest, AnUnattendedRunLogsWhatWasLeftOutAndAsksNothing) {
+    std::string text = Fixture();
+    text.replace(text.find("<ID>Extras</ID>"), 15, "");
+    const std::string path = m_t.Write("dropped.vrk", text);
+    m_run.unattendedBuild = true;
+    m_run.unattendedToStdout = true;
+    testing::internal::CaptureStdout();
+    const bool opened = Doc().OnOpenDocument(path);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(m_prompt.Messages().empty());
+    EXPECT_NE(log.find("Warning: Project file " + path + ": Package 2 of Packages was left out: it has no ID.\r\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(DocumentTest, ManyLeftOutRecordsShowTheFirstAndACount) {
+    std::string packages;
+    for (int i = 0; i < 25; ++i)
+        packages += "<Package><Install>1</Install></Package>";
+    std::string text = Fixture();
+    text.insert(text.find("</Packages>"), packages);
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("many.vrk", text)));
+    EXPECT_EQ(Doc().GetLoadProblems().size(), 25u);
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_NE(m_prompt.Messages().back().text.find("... and 5 more."), std::string::npos);
+}
