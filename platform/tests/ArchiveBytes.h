@@ -62,6 +62,9 @@ inline std::vector<uint8_t> StoreObject(CObject& object) {
     return bytes;
 }
 
+// Storing changes nothing, so a const object can be stored too.
+inline std::vector<uint8_t> StoreObject(const CObject& object) { return StoreObject(const_cast<CObject&>(object)); }
+
 // Loads the object from its archive form; returns the bytes left unread.
 inline size_t LoadObject(CObject& object, std::vector<uint8_t> bytes) {
     CArchive ar(bytes, CArchive::load);

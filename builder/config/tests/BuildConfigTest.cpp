@@ -3,16 +3,11 @@
 #include "testsupport/CodeSigningFields.h"
 #include "testsupport/TempFolder.h"
 
+#include "platform/tests/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const CBuildConfig& config) {
-    std::vector<uint8_t> buffer;
-    CArchive ar(buffer, CArchive::store);
-    const_cast<CBuildConfig&>(config).Serialize(ar);
-    return buffer;
-}
 
 // A configuration with every field away from its default.
 void FillEveryField(CBuildConfig& c) {
@@ -125,7 +120,7 @@ TEST(BuildConfig, ArchiveFormRoundTripsEveryField) {
     target.Serialize(in);
     EXPECT_EQ(in.Remaining(), 0u);
     ASSERT_EQ(target.GetConfigs().GetCount(), 2u) << "loading replaces the configurations";
-    EXPECT_EQ(Bytes(*target.GetConfigs()[0]), Bytes(*source.GetConfigs()[0]));
+    EXPECT_EQ(StoreObject(*target.GetConfigs()[0]), StoreObject(*source.GetConfigs()[0]));
     EXPECT_EQ(target.GetConfigs()[0]->Name, "Release");
     EXPECT_EQ(target.GetConfigs()[0]->Vars[1]->Value, "2");
     EXPECT_EQ(target.GetConfigs()[1]->Name, "Second");
@@ -134,7 +129,7 @@ TEST(BuildConfig, ArchiveFormRoundTripsEveryField) {
 TEST(BuildConfig, ArchiveLoadingChecksTheCompressionNumbers) {
     CBuildConfig c;
     c.Compression = CCompressionType(CCompressionType::LZMA_HIGH, 31, 20, 16);
-    std::vector<uint8_t> buffer = Bytes(c);
+    std::vector<uint8_t> buffer = StoreObject(c);
     CArchive in(buffer, CArchive::load);
     CBuildConfig back;
     back.Serialize(in);
@@ -144,7 +139,7 @@ TEST(BuildConfig, ArchiveLoadingChecksTheCompressionNumbers) {
 TEST(BuildConfig, TruncatedArchiveIsRefused) {
     CBuildConfig c;
     FillEveryField(c);
-    std::vector<uint8_t> buffer = Bytes(c);
+    std::vector<uint8_t> buffer = StoreObject(c);
     for (size_t cut : {size_t(0), size_t(3), buffer.size() / 2, buffer.size() - 1}) {
         std::vector<uint8_t> part(buffer.begin(), buffer.begin() + cut);
         CArchive in(part, CArchive::load);

@@ -4,18 +4,13 @@
 #include "testsupport/RecordDocument.h"
 #include "testsupport/TempFolder.h"
 
+#include "platform/tests/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const CBuildConfig& config) {
-    std::vector<uint8_t> buffer;
-    CArchive ar(buffer, CArchive::store);
-    const_cast<CBuildConfig&>(config).Serialize(ar);
-    return buffer;
-}
 
 CBuildConfig ReadOne(const std::string& inner, CCodeSigningNotices* notices = nullptr) {
     CQNXMLDocument doc = RecordDoc("<BuildConfig>" + inner + "</BuildConfig>");
@@ -122,8 +117,8 @@ TEST_F(BuildConfigXMLTest, ProjectSectionRoundTripsInTheWrittenOrder) {
     loaded.AddBuildConfig("Replaced");
     ASSERT_TRUE(loaded.ReadXML(back));
     ASSERT_EQ(loaded.GetConfigs().GetCount(), 2u);
-    EXPECT_EQ(Bytes(*loaded.GetConfigs()[0]), Bytes(*release));
-    EXPECT_EQ(Bytes(*loaded.GetConfigs()[1]), Bytes(*manager.GetConfigs()[1]));
+    EXPECT_EQ(StoreObject(*loaded.GetConfigs()[0]), StoreObject(*release));
+    EXPECT_EQ(StoreObject(*loaded.GetConfigs()[1]), StoreObject(*manager.GetConfigs()[1]));
 }
 
 TEST_F(BuildConfigXMLTest, MissingSectionKeepsTheList) {
@@ -144,7 +139,7 @@ TEST_F(BuildConfigXMLTest, MissingElementsKeepTheDefaults) {
     EXPECT_EQ(config.Name, "Only a name");
     CBuildConfig expected;
     expected.Name = "Only a name";
-    EXPECT_EQ(Bytes(config), Bytes(expected));
+    EXPECT_EQ(StoreObject(config), StoreObject(expected));
     EXPECT_EQ(config.Compression, CCompressionType(CCompressionType::LZMA_LOW, 24, 32, 2));
     EXPECT_TRUE(config.Vars.IsEmpty());
 }
@@ -231,7 +226,7 @@ TEST_F(BuildConfigXMLTest, StoredPasswordsLeaveTheProjectFile) {
     EXPECT_EQ(text.find("pa55"), std::string::npos);
     EXPECT_EQ(text.find("cGE1NSB3MHJk"), std::string::npos);
     EXPECT_EQ(text.find("<CodeSignCertificatePasswordSHA256"), std::string::npos);
-    std::vector<uint8_t> archive = Bytes(config);
+    std::vector<uint8_t> archive = StoreObject(config);
     EXPECT_EQ(std::string(archive.begin(), archive.end()).find("pa55"), std::string::npos);
 
     // A reference in the file wins over an older password beside it.
