@@ -272,6 +272,26 @@ TEST(ProjectData, FileWithoutProjectDataIsRefusedAndChangesNothing) {
     EXPECT_EQ(p.Events.GetCount(), 6u);
 }
 
+TEST(ProjectData, TheSectionAmongTheRootsChildrenIsReadAndOneDeeperIsStillFound) {
+    struct Row {
+        const char* xml;
+        const char* theme;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"<r><Files><File><ProjectData><ProjectTheme>Deep</ProjectTheme></ProjectData></File></Files>"
+         "<ProjectData><ProjectTheme>Top</ProjectTheme></ProjectData></r>",
+         "Top", "the root's own section, not one inside an earlier section"},
+        {"<r><Files><ProjectData><ProjectTheme>Deep</ProjectTheme></ProjectData></Files></r>", "Deep",
+         "a file with the section elsewhere is read as it always was"},
+    };
+    for (const Row& row : rows) {
+        CProjectData p;
+        ASSERT_TRUE(ReadProject(p, row.xml)) << row.why;
+        EXPECT_EQ(p.ProjectTheme, row.theme) << row.why;
+    }
+}
+
 TEST(ProjectData, OneBrokenRecordInTheMiddleOfEachListIsReportedAndTheOthersRead) {
     const std::string xml =
         "<r><ProjectData>"
