@@ -442,7 +442,7 @@ bool COSConditionManager::WriteConditionXML(CXMLOutput out, const OSCondition& c
     if (!out.Open("OSCond"))
         return false;
     for (uint16_t word : condition)
-        WriteXMLInt(out, "OS", word);
+        out.AddNumber("OS", word);
     out.Close();
     return true;
 }

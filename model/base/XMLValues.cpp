@@ -5,7 +5,7 @@
 
 namespace {
 
-bool WriteText(CXMLOutput out, const std::string& name, const std::string& text) {
+bool WriteText(CXMLOutput out, std::string_view name, const std::string& text) {
     return out.AddChild(name, text);
 }
 
@@ -19,44 +19,44 @@ bool ReadText(CQNXMLDocument& doc, const std::string& name, std::string& text) {
 
 } // namespace
 
-bool WriteXMLString(CXMLOutput out, const std::string& name, const std::string& value) {
+bool WriteXMLString(CXMLOutput out, std::string_view name, const std::string& value) {
     return WriteText(out, name, value);
 }
 
-bool WriteXMLInt(CXMLOutput out, const std::string& name, int32_t value) {
+bool WriteXMLInt(CXMLOutput out, std::string_view name, int32_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLUInt(CXMLOutput out, const std::string& name, uint32_t value) {
+bool WriteXMLUInt(CXMLOutput out, std::string_view name, uint32_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLULong(CXMLOutput out, const std::string& name, uint32_t value) {
+bool WriteXMLULong(CXMLOutput out, std::string_view name, uint32_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLUInt64(CXMLOutput out, const std::string& name, uint64_t value) {
+bool WriteXMLUInt64(CXMLOutput out, std::string_view name, uint64_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLBool(CXMLOutput out, const std::string& name, bool value) {
+bool WriteXMLBool(CXMLOutput out, std::string_view name, bool value) {
     return WriteText(out, name, value ? "1" : "0");
 }
 
-bool WriteXMLByte(CXMLOutput out, const std::string& name, uint8_t value) {
+bool WriteXMLByte(CXMLOutput out, std::string_view name, uint8_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLShort(CXMLOutput out, const std::string& name, uint16_t value) {
+bool WriteXMLShort(CXMLOutput out, std::string_view name, uint16_t value) {
     return out.AddNumber(name, value);
 }
 
-bool WriteXMLFloat(CXMLOutput out, const std::string& name, float value) {
+bool WriteXMLFloat(CXMLOutput out, std::string_view name, float value) {
     // Six decimals, as "%f" writes them.
     return WriteText(out, name, RealToText(value, 6));
 }
 
-bool WriteXMLColor(CXMLOutput out, const std::string& name, COLORREF value, char format) {
+bool WriteXMLColor(CXMLOutput out, std::string_view name, COLORREF value, char format) {
     if (format == 'h') {
         char hex[6];
         return out.AddChild(name, XMLHexColorText(hex, value), {{"format", "hex"}});
@@ -64,7 +64,7 @@ bool WriteXMLColor(CXMLOutput out, const std::string& name, COLORREF value, char
     return out.AddChild(name, CDecimalText(value), {{"format", "dec"}});
 }
 
-bool WriteXMLBase64String(CXMLOutput out, const std::string& name, const std::string& value) {
+bool WriteXMLBase64String(CXMLOutput out, std::string_view name, const std::string& value) {
     return WriteText(
         out, name,
         XMLBase64Encode(reinterpret_cast<const unsigned char*>(value.data()), value.size()));
@@ -201,7 +201,7 @@ bool FindXMLElement(CQNXMLDocument& doc, const std::string& name) {
 }
 
 bool WriteXMLStringList(CXMLOutput out, const std::vector<std::string>& list,
-                        const std::string& listName, const std::string& itemName) {
+                        std::string_view listName, std::string_view itemName) {
     if (!out.Open(listName))
         return false;
     bool ok = true;
@@ -223,7 +223,7 @@ bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
     return true;
 }
 
-bool WriteXMLIntArray(CXMLOutput out, const std::string& name,
+bool WriteXMLIntArray(CXMLOutput out, std::string_view name,
                       const std::vector<int32_t>& values) {
     if (!out.Open(name))
         return false;

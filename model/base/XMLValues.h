@@ -9,24 +9,25 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A Windows colour value: red in the low byte, green in byte 1, blue in byte 2.
 using COLORREF = uint32_t;
 
-bool WriteXMLString(CXMLOutput out, const std::string& name, const std::string& value);
-bool WriteXMLInt(CXMLOutput out, const std::string& name, int32_t value);
-bool WriteXMLUInt(CXMLOutput out, const std::string& name, uint32_t value);
-bool WriteXMLULong(CXMLOutput out, const std::string& name, uint32_t value);
-bool WriteXMLUInt64(CXMLOutput out, const std::string& name, uint64_t value);
-bool WriteXMLBool(CXMLOutput out, const std::string& name, bool value);
-bool WriteXMLByte(CXMLOutput out, const std::string& name, uint8_t value);
-bool WriteXMLShort(CXMLOutput out, const std::string& name, uint16_t value);
-bool WriteXMLFloat(CXMLOutput out, const std::string& name, float value);
+bool WriteXMLString(CXMLOutput out, std::string_view name, const std::string& value);
+bool WriteXMLInt(CXMLOutput out, std::string_view name, int32_t value);
+bool WriteXMLUInt(CXMLOutput out, std::string_view name, uint32_t value);
+bool WriteXMLULong(CXMLOutput out, std::string_view name, uint32_t value);
+bool WriteXMLUInt64(CXMLOutput out, std::string_view name, uint64_t value);
+bool WriteXMLBool(CXMLOutput out, std::string_view name, bool value);
+bool WriteXMLByte(CXMLOutput out, std::string_view name, uint8_t value);
+bool WriteXMLShort(CXMLOutput out, std::string_view name, uint16_t value);
+bool WriteXMLFloat(CXMLOutput out, std::string_view name, float value);
 // format 'h' writes "rrggbb" in hexadecimal with format="hex"; anything else the decimal colour
 // value with format="dec".
-bool WriteXMLColor(CXMLOutput out, const std::string& name, COLORREF value, char format);
-bool WriteXMLBase64String(CXMLOutput out, const std::string& name, const std::string& value);
+bool WriteXMLColor(CXMLOutput out, std::string_view name, COLORREF value, char format);
+bool WriteXMLBase64String(CXMLOutput out, std::string_view name, const std::string& value);
 
 // The two texts of a colour: "rrggbb" in hexadecimal (the buffer holds at least 6 bytes), and
 // the value of an element's text by its format attribute ("hex" in any case, else decimal).
@@ -55,10 +56,10 @@ bool FindXMLElement(CQNXMLDocument& doc, const std::string& name);
 
 // A list element holding one item element per string.
 bool WriteXMLStringList(CXMLOutput out, const std::vector<std::string>& list,
-                        const std::string& listName, const std::string& itemName);
+                        std::string_view listName, std::string_view itemName);
 bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
                        const std::string& listName, const std::string& itemName);
 // A list element holding one "array_item" per number.
-bool WriteXMLIntArray(CXMLOutput out, const std::string& name,
+bool WriteXMLIntArray(CXMLOutput out, std::string_view name,
                       const std::vector<int32_t>& values);
 bool ReadXMLWordArray(CQNXMLDocument& doc, const std::string& name, std::vector<uint16_t>& values);
