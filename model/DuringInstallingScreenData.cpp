@@ -2,7 +2,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "model/ScreenFactory.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 #include "platform/NumberText.h"
 
 #include <memory>
@@ -14,25 +14,37 @@ void CDuringInstallingScreenData::Reset() {
     m_nShowProgress = 1;
 }
 
+namespace {
+
+using D = CDuringInstallingScreenData;
+using Table = CFieldTable<D>;
+// The screens are read by CDuringInstallingScreenData::ReadXML, which reports what it drops.
+const Table kFields = {
+    Table::ArchiveVersion{1},
+    {"ShowProgress", &D::m_nShowProgress},
+    Table::Custom{[](CXMLOutput out, const D& d) {
+                      out.Open("Screens");
+                      for (const auto& screen : d.GetScreens())
+                          screen->WriteXML(out, 1);
+                      out.Close();
+                  },
+                  nullptr,
+                  [](CArchive& ar, D& d) {
+                      if (ar.IsLoading())
+                          d.GetScreens().RemoveAll();
+                      d.GetScreens().Serialize(ar);
+                  }},
+};
+
+} // namespace
+
 void CDuringInstallingScreenData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << int32_t(1) << m_nShowProgress;
-        m_screens.Serialize(ar);
-        return;
-    }
-    int32_t version;
-    ar >> version >> m_nShowProgress;
-    m_screens.RemoveAll();
-    m_screens.Serialize(ar);
+    kFields.Serialize(ar, *this);
 }
 
 bool CDuringInstallingScreenData::WriteXML(CXMLOutput out) const {
     out.Open("DuringInstScreenData");
-    WriteXMLInt(out, "ShowProgress", m_nShowProgress);
-    out.Open("Screens");
-    for (const auto& screen : m_screens)
-        screen->WriteXML(out, 1);
-    out.Close();
+    kFields.WriteXML(out, *this);
     out.Close();
     return true;
 }
@@ -42,9 +54,8 @@ bool CDuringInstallingScreenData::ReadXML(CQNXMLDocument& doc, XMLReadProblems* 
     if (!FindXMLElement(doc, "DuringInstScreenData"))
         return true;
     doc.EnterElement();
-    ReadXMLInt(doc, "ShowProgress", m_nShowProgress);
+    kFields.ReadXML(doc, *this);
     bool ok = true;
-    doc.ResetChildPosition();
     if (doc.FindChildElement("Screens")) {
         doc.EnterElement();
         ok = ReadXMLScreens(doc, true, m_screens, m_strError, place, problems);
