@@ -115,8 +115,7 @@ void CBuildConfig::RemoveConstant(const std::string& name) {
         Vars.RemoveAt(size_t(i));
 }
 
-// The archive form orders the resource strings differently from the XML form, so it is
-// written out here rather than taken from the field table.
+// The archive form orders the resource strings its own way, so it is written out here.
 void CBuildConfig::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << int32_t(1) << Name << PreBuildProg << PreBuildCmdLine << PreBuildWait << PostBuildProg
