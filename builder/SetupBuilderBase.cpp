@@ -1,0 +1,152 @@
+#include "builder/SetupBuilderBase.h"
+
+#include "common/QNDeleteFiles.h"
+#include "model/document/DesignDoc.h"
+#include "platform/Archive.h"
+#include "platform/PathSeparators.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
+    : m_bLiveOutput(liveOutput), m_pDocument(document ? document : CDesignDoc::GetCurrent()) {
+    ResetBuildData();
+}
+
+CSetupBuilderBase::~CSetupBuilderBase() {
+    DeleteTempBuildFolder();
+    ResetBuildData();
+}
+
+void CSetupBuilderBase::OutputLine(const std::string&) {}
+
+void CSetupBuilderBase::ReportWarning(const std::string& text, int number) {
+    ++m_nWarningCount;
+    OutputLine("Warning " + std::to_string(number) + ": " + text);
+}
+
+void CSetupBuilderBase::ReportError(const std::string& text, int number) {
+    ++m_nErrorCount;
+    OutputLine("Error " + std::to_string(number) + ": " + text);
+}
+
+int CSetupBuilderBase::IsCancelled() { return 0; }
+
+void CSetupBuilderBase::PumpMessages() {}
+
+void CSetupBuilderBase::BeginProgress(int) {}
+
+void CSetupBuilderBase::StepProgress() {}
+
+void CSetupBuilderBase::OutputResult(const std::string& line) { OutputLine(line); }
+
+void CSetupBuilderBase::ReportSegmentCreated(const std::string& fileName) {
+    OutputLine("> Setup segment created: " + fileName);
+    m_CreatedSetupFiles.push_back(fileName);
+}
+
+void CSetupBuilderBase::ResetBuildData() {
+    m_ArchiveFiles.RemoveAll();
+    m_ExternalFiles.RemoveAll();
+    m_ProjectData.SetDefaults();
+    m_BeforeInstallingScreens.RemoveAll();
+    m_AfterInstallingScreens.RemoveAll();
+    m_Packages.RemoveAll();
+    m_DuringInstallingScreens.Reset();
+    m_UninstallData.SetDefaults();
+    m_SessionVarMgr.DeleteAll();
+    m_GlobalIncludes.DeleteAll();
+    m_BuildConfigMgr.DeleteAll();
+    m_Languages.RemoveAll();
+    m_SetupLanguages.RemoveAll();
+    m_ConstantTable.DeleteAll();
+}
+
+bool CSetupBuilderBase::PumpAndPollCancelled() {
+    PumpMessages();
+    if (!IsCancelled())
+        return false;
+    ReportError(kCancelledText, kErrCancelled);
+    return true;
+}
+
+void CSetupBuilderBase::SaveDocumentCopy(std::vector<uint8_t>& file, CDesignDoc& document) {
+    file.clear();
+    CArchive ar(file, CArchive::store);
+    document.Serialize(ar);
+}
+
+void CSetupBuilderBase::LoadDocumentCopy(const std::vector<uint8_t>& file) {
+    // The archive reads from its buffer without changing it.
+    CArchive ar(const_cast<std::vector<uint8_t>&>(file), CArchive::load);
+    // The head (two version numbers and the product name) is the document's to check.
+    uint32_t major = 0, minor = 0;
+    ar >> major >> minor;
+    ar.ReadString();
+    m_ArchiveFiles.Serialize(ar);
+    m_ExternalFiles.Serialize(ar);
+    m_BeforeInstallingScreens.Serialize(ar);
+    m_DuringInstallingScreens.Serialize(ar);
+    m_AfterInstallingScreens.Serialize(ar);
+    m_Packages.Serialize(ar);
+    m_SessionVarMgr.Serialize(ar);
+    m_BuildConfigMgr.Serialize(ar);
+    m_UninstallData.Serialize(ar);
+    m_ProjectData.Serialize(ar);
+    m_GlobalIncludes.Serialize(ar);
+    m_Languages.Serialize(ar);
+}
+
+bool CSetupBuilderBase::DeleteTempBuildFolder() {
+    // Without a folder the mask would name the root of the file system.
+    if (m_strTempBuildFolder.empty())
+        return false;
+    const std::string folder = WithoutTrailingSeparators(m_strTempBuildFolder);
+    if (folder.empty())
+        return false;
+    CQNDeleteFiles del;
+    del.m_strSource = folder + "/*.*";
+    // What the steps put into subfolders of the build folder goes with it.
+    del.m_bRecurse = true;
+    del.m_bContinueAfterFailure = true;
+    del.DeleteFiles(false);
+    return rmdir(folder.c_str()) == 0;
+}
+
+void CSetupBuilderBase::ParseScriptError(const std::string& errorText, const std::string& scriptText,
+                                         int& lineNumber, std::string& message, std::string& sourceLine) {
+    const size_t bracket = errorText.find(']');
+    if (bracket == std::string::npos)
+        return;
+    // The character after "]" is normally the ":" before the line number.
+    const std::string rest = bracket + 2 <= errorText.size() ? errorText.substr(bracket + 2) : std::string();
+    const size_t colon = rest.find(':');
+    if (rest.empty() || colon == std::string::npos)
+        return;
+    // Read as atol reads it, kept within an int.
+    const long value = std::strtol(rest.c_str(), nullptr, 10);
+    lineNumber = int(std::clamp<long>(value, INT_MIN, INT_MAX));
+    const size_t text = rest.find_first_not_of(": ", colon);
+    message = text == std::string::npos ? std::string() : rest.substr(text);
+
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = scriptText.find("\r\n", start);
+        lines.push_back(scriptText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    const long index = long(lineNumber) - 1;
+    if (index >= 0 && size_t(index) < lines.size()) {
+        const std::string& line = lines[size_t(index)];
+        const size_t first = line.find_first_not_of(" \t\r\n\v\f");
+        sourceLine = first == std::string::npos ? std::string() : line.substr(first);
+    } else {
+        sourceLine.clear();
+    }
+}

@@ -1,0 +1,158 @@
+// The build engine: one object performs one build of the open project under one build
+// configuration. It holds its own copy of the project (the build copy, loaded from the
+// document's archive form at the start of the build), the warning and error counters and the
+// buffered log. Every line, warning, error, progress step, message pump and cancel check of a
+// build goes through its reporting operations; the front ends (design window, unattended run,
+// publish wizard) override only those. The steps of the build are its other virtual operations.
+#pragma once
+
+#include "builder/config/BuildConfigManager.h"
+#include "common/QNTTFManager.h"
+#include "model/DuringInstallingScreenData.h"
+#include "model/ProjectData.h"
+#include "model/SetupFileData.h"
+#include "model/UninstallData.h"
+#include "model/VRKPackage.h"
+#include "model/base/BuiltInConstExpander.h"
+#include "model/base/DTSessionVarMgr.h"
+#include "model/base/VRKLanguageMap.h"
+#include "platform/ObjectList.h"
+#include "screens/VRKScreenBase.h"
+#include "settings/GlobalIncludeLuaFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBuildConfig;
+class CDesignDoc;
+class CSetupArchive;
+class CVRK7BuildSettings;
+
+class CSetupBuilderBase {
+public:
+    // Error and warning numbers of the build itself; each step lists its own.
+    enum : int {
+        kErrCancelled = 1000,
+        kErrInvalidPointer = 1010,
+        kErrTempFolder = 1030,
+        kErrBuildCopy = 1031,
+        kErrOpenArchive = 3012,
+        kErrArchiveSize = 3021,
+        kErrSizeBeforeSigning = 3023,
+        kWarnSizeBeforeSigning = 7005,
+        kWarnOver2GB = 7300,
+    };
+    static constexpr const char* kCancelledText = "Build cancelled by user";
+    static constexpr const char* kInvalidPointerText = "Error invalide internal pointer";
+
+    // DOCUMENT is the open project the build copies; null means the current document.
+    explicit CSetupBuilderBase(bool liveOutput, CDesignDoc* document = nullptr);
+    // Deletes the temporary build folder with what is left in it and empties the build copy.
+    virtual ~CSetupBuilderBase();
+    CSetupBuilderBase(const CSetupBuilderBase&) = delete;
+    CSetupBuilderBase& operator=(const CSetupBuilderBase&) = delete;
+
+    // Reporting operations: the front ends override these.
+    virtual void OutputLine(const std::string& line);
+    // Counts the report, then writes "Warning %d: %s" / "Error %d: %s" through OutputLine.
+    virtual void ReportWarning(const std::string& text, int number);
+    virtual void ReportError(const std::string& text, int number);
+    virtual int IsCancelled();
+    virtual void PumpMessages();
+    virtual void BeginProgress(int range);
+    virtual void StepProgress();
+    // The summary lines of a successful build pass through here.
+    virtual void OutputResult(const std::string& line);
+    // Logs the new segment and adds its file name to the created setup files.
+    virtual void ReportSegmentCreated(const std::string& fileName);
+    // Empties the build copy (see the source for the order); the counters, created setup
+    // files, primer file paths, fonts, temporary build folder and log text stay.
+    virtual void ResetBuildData();
+
+    // Steps of the build. Each returns 0 to go on, else the number of an error it has already
+    // reported, which ends the build.
+    virtual int ExpandDesignTimeConstants(CBuildConfig* configuration) = 0;
+    virtual int LocateBuildConfiguration() = 0;
+    virtual int ExcludeFilesNotInConfiguration() = 0;
+    virtual int ExcludeDependencyModules() = 0;
+    virtual int ExpandFolderReferences() = 0;
+    virtual int IncludeGlobalScripts() = 0;
+    virtual int ValidateProject() = 0;
+    virtual int InitializeArchive(CSetupArchive* archive, const std::string& tempBuildFolder) = 0;
+    virtual int CollectPrimerFiles(CSetupArchive* archive) = 0;
+    virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList) = 0;
+    virtual int CalculateExternalFileCRCs() = 0;
+    virtual int CollectFonts() = 0;
+    virtual int CollectImages(const std::string& tempBuildFolder) = 0;
+    virtual int ProcessLanguages(const std::string& tempBuildFolder) = 0;
+    virtual int WriteConfigFile(const std::string& configFilePath) = 0;
+    virtual int OrderFileList(CObjectList<CSetupFileData>* fileList) = 0;
+    virtual int ExcludeGlobalScriptFiles() = 0;
+    virtual int IncludeActionPlugins(CSetupArchive* archive) = 0;
+    virtual int ReadUnattendedConstants() = 0;
+    virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens) = 0;
+    virtual int CalculatePackageSizes() = 0;
+    virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize) = 0;
+
+    // The build copy's hand-off: the document's archive form into a memory file, and that
+    // stream back into this builder's members. A damaged stream throws CArchiveException.
+    static void SaveDocumentCopy(std::vector<uint8_t>& file, CDesignDoc& document);
+    void LoadDocumentCopy(const std::vector<uint8_t>& file);
+
+    std::string GetLogText() const { return m_strLogText; }
+    int GetErrorCount() const { return m_nErrorCount; }
+    int GetWarningCount() const { return m_nWarningCount; }
+    bool IsLiveOutput() const { return m_bLiveOutput; }
+    CVRK7BuildSettings* GetBuildSettings() const { return m_pBuildSettings; }
+    CDesignDoc* GetDocument() const { return m_pDocument; }
+    const std::string& GetTempBuildFolder() const { return m_strTempBuildFolder; }
+    const std::vector<std::string>& GetCreatedSetupFiles() const { return m_CreatedSetupFiles; }
+
+    // Deletes the files of the temporary build folder and the folder; true when it is gone.
+    bool DeleteTempBuildFolder();
+
+    // Splits a script error "[chunk]:LINE: message" into its line number, message and the
+    // line of the script it names (leading white space removed). Texts of another form
+    // leave the outputs as they are.
+    static void ParseScriptError(const std::string& errorText, const std::string& scriptText, int& lineNumber,
+                                 std::string& message, std::string& sourceLine);
+
+    // The build copy of the project.
+    CObjectList<CSetupFileData> m_ArchiveFiles;
+    CObjectList<CSetupFileData> m_ExternalFiles;
+    CProjectData m_ProjectData;
+    CObjectList<CVRKScreenBase> m_BeforeInstallingScreens;
+    CDuringInstallingScreenData m_DuringInstallingScreens;
+    CObjectList<CVRKScreenBase> m_AfterInstallingScreens;
+    CObjectList<CVRKPackage> m_Packages;
+    CUninstallData m_UninstallData;
+    CDTSessionVarMgr m_SessionVarMgr;
+    CGlobalIncludeLuaFileManager m_GlobalIncludes;
+    CBuildConfigManager m_BuildConfigMgr;
+    CObjectList<CVRKLanguageMap> m_Languages;
+    // What the steps collect for the setup.
+    CObjectList<CVRKLanguageMap> m_SetupLanguages;
+    CQNTTFManager m_FontManager;
+    // The design-time constants of the build, used to expand every project text.
+    CBuiltInConstExpander m_ConstantTable;
+    std::vector<std::string> m_PrimerFilePaths;
+
+protected:
+    // PumpMessages, then IsCancelled; on cancel reports error 1000 and returns true.
+    bool PumpAndPollCancelled();
+
+    int m_nWarningCount = 0;
+    int m_nErrorCount = 0;
+    CVRK7BuildSettings* m_pBuildSettings = nullptr;
+    std::vector<std::string> m_CreatedSetupFiles;
+    std::string m_strTempBuildFolder;
+    bool m_bLiveOutput;
+    // Every line followed by "\r\n", when live output is off (the front ends fill it).
+    std::string m_strLogText;
+    // Lines buffered since the last message pump (the front ends count them).
+    int m_nBufferedLineCount = 0;
+
+private:
+    CDesignDoc* m_pDocument;
+};
