@@ -1,0 +1,294 @@
+#include "builder/LzmaFileCompressor.h"
+
+#include "platform/ByteOrder.h"
+#include "platform/FileFind.h"
+#include "platform/MessagePump.h"
+#include "platform/PathSeparators.h"
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr size_t kBlockSize = 256 * 1024;
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The stream without its end marker: the header carries the size, as the setup engine expects.
+lzma_options_lzma ToLiblzma(const CLzmaEncoderProps& p, uint32_t dictSize) {
+    lzma_options_lzma o{};
+    o.dict_size = dictSize;
+    o.lc = uint32_t(p.lc);
+    o.lp = uint32_t(p.lp);
+    o.pb = uint32_t(p.pb);
+    o.mode = p.algo == 0 ? LZMA_MODE_FAST : LZMA_MODE_NORMAL;
+    o.nice_len = uint32_t(p.fb);
+    if (p.btMode)
+        o.mf = p.numHashBytes == 2 ? LZMA_MF_BT2 : p.numHashBytes == 3 ? LZMA_MF_BT3 : LZMA_MF_BT4;
+    else
+        o.mf = p.numHashBytes <= 3 ? LZMA_MF_HC3 : LZMA_MF_HC4;
+    o.depth = p.mc;
+    return o;
+}
+
+// A dictionary larger than the input finds no more matches than one that just covers it, so
+// the stream is the same; the smaller one costs less memory and less time to set up. The
+// header keeps the configured size.
+uint32_t DictionaryForInput(uint32_t configured, uint64_t inputSize) {
+    if (inputSize >= configured)
+        return configured;
+    uint32_t size = LZMA_DICT_SIZE_MIN;
+    while (size < inputSize)
+        size <<= 1;
+    return std::min(size, configured);
+}
+
+} // namespace
+
+void CLzmaEncoderProps::Normalize() {
+    level = std::clamp(level, 0, 9);
+    if (dictSize == 0)
+        dictSize = level <= 5 ? (1u << (level * 2 + 14)) : level <= 7 ? (1u << 25) : (1u << 26);
+    dictSize = std::max<uint32_t>(dictSize, LZMA_DICT_SIZE_MIN);
+    lc = std::clamp(lc, 0, 8);
+    lp = std::clamp(lp, 0, 4);
+    if (lc + lp > 4)
+        lp = std::max(0, 4 - lc);
+    pb = std::clamp(pb, 0, 4);
+    if (algo < 0)
+        algo = level < 5 ? 0 : 1;
+    if (fb < 0)
+        fb = level < 7 ? 32 : 64;
+    fb = std::clamp(fb, 5, 273);
+    if (btMode < 0)
+        btMode = algo == 0 ? 0 : 1;
+    if (numHashBytes < 0)
+        numHashBytes = 4;
+    numHashBytes = std::clamp(numHashBytes, btMode ? 2 : 3, 4);
+    if (mc == 0)
+        mc = uint32_t(16 + (fb >> 1)) >> (btMode ? 0 : 1);
+}
+
+void CLzmaEncoderProps::WriteProperties(uint8_t out[5]) const {
+    out[0] = uint8_t((pb * 5 + lp) * 9 + lc);
+    WriteLE<uint32_t>(out + 1, dictSize);
+}
+
+uint8_t Lzma2DictionaryCode(uint32_t dictSize) {
+    for (uint8_t code = 0; code < 40; ++code) {
+        const uint32_t size = (2u | (code & 1u)) << (code / 2 + 11);
+        if (size >= dictSize)
+            return code;
+    }
+    return 40;
+}
+
+void CLzmaFileCompressor::SetMessagePump(bool on, int interval) {
+    m_pumpOn = on;
+    m_pumpInterval = interval;
+    m_pumpCounter = 0;
+}
+
+int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn,
+                                      bool lzma2, const CLzmaEncoderProps* props, const Progress& progress) {
+    m_crcOn = inputCrcOn;
+    m_inputCrc = 0;
+    m_bytesWritten = 0;
+    m_inputSize = 0;
+
+    FdCloser in{::open(ResolveCase(inputPath).c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return kOpenInput;
+    const std::string outPath = WithForwardSlashes(outputPath);
+    FdCloser out{::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (out.fd < 0)
+        return kOpenOutput;
+    m_inputSize = uint64_t(st.st_size);
+
+    CLzmaEncoderProps p = props ? *props : CLzmaEncoderProps();
+    p.Normalize();
+    const int result = Encode(in.fd, out.fd, lzma2, p, progress);
+    if (::close(out.fd) != 0 && result == kOk) {
+        out.fd = -1;
+        ::unlink(outPath.c_str());
+        return kWrite;
+    }
+    out.fd = -1;
+    if (result != kOk)
+        ::unlink(outPath.c_str());
+    return result;
+}
+
+int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps& props,
+                                const Progress& progress) {
+    uint8_t header[13];
+    size_t headerSize;
+    if (lzma2) {
+        header[0] = Lzma2DictionaryCode(props.dictSize);
+        headerSize = 9;
+    } else {
+        props.WriteProperties(header);
+        headerSize = 13;
+    }
+    WriteLE<uint64_t>(header + headerSize - 8, m_inputSize);
+
+    lzma_options_lzma options = ToLiblzma(props, DictionaryForInput(props.dictSize, m_inputSize));
+    if (!lzma2) {
+        options.ext_flags = 0;
+        options.ext_size_low = uint32_t(m_inputSize);
+        options.ext_size_high = uint32_t(m_inputSize >> 32);
+    }
+    const lzma_filter filters[] = {{lzma2 ? LZMA_FILTER_LZMA2 : LZMA_FILTER_LZMA1EXT, &options},
+                                   {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_stream strm = LZMA_STREAM_INIT;
+    strm.allocator = m_allocator;
+    lzma_ret ret = lzma_raw_encoder(&strm, filters);
+    if (ret != LZMA_OK)
+        return MapEncoderResult(ret);
+    std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> guard(&strm, lzma_end);
+
+    if (!WriteOut(outFd, header, headerSize))
+        return kWrite;
+
+    std::vector<uint8_t> inBuf(kBlockSize);
+    std::vector<uint8_t> outBuf(kBlockSize);
+    uint64_t remaining = m_inputSize;
+    uint32_t crc = uint32_t(crc32(0L, Z_NULL, 0));
+    lzma_action action = LZMA_RUN;
+    strm.next_out = outBuf.data();
+    strm.avail_out = outBuf.size();
+    for (;;) {
+        if (strm.avail_in == 0 && action == LZMA_RUN) {
+            if (remaining == 0) {
+                action = LZMA_FINISH;
+            } else {
+                const size_t want = size_t(std::min<uint64_t>(remaining, inBuf.size()));
+                ssize_t got;
+                do
+                    got = ::read(inFd, inBuf.data(), want);
+                while (got < 0 && errno == EINTR);
+                if (got < 0)
+                    return kRead;
+                if (got == 0)
+                    return kInputEnd; // the file shrank since its size was taken
+                remaining -= uint64_t(got);
+                if (m_crcOn)
+                    crc = uint32_t(crc32(crc, inBuf.data(), uInt(got)));
+                strm.next_in = inBuf.data();
+                strm.avail_in = size_t(got);
+                if (progress && !progress(m_inputSize - remaining, m_bytesWritten))
+                    return kProgress;
+            }
+        }
+        ret = lzma_code(&strm, action);
+        if (strm.avail_out == 0 || ret == LZMA_STREAM_END) {
+            if (!WriteOut(outFd, outBuf.data(), outBuf.size() - strm.avail_out))
+                return kWrite;
+            strm.next_out = outBuf.data();
+            strm.avail_out = outBuf.size();
+        }
+        if (ret == LZMA_STREAM_END)
+            break;
+        if (ret != LZMA_OK)
+            return MapEncoderResult(ret);
+    }
+    m_inputCrc = m_crcOn ? crc : 0;
+    return kOk;
+}
+
+bool CLzmaFileCompressor::WriteOut(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= size_t(put);
+        m_bytesWritten += uint64_t(put);
+    }
+    if (m_pumpOn) {
+        if (m_pumpCounter < m_pumpInterval) {
+            ++m_pumpCounter;
+        } else {
+            m_pumpCounter = 0;
+            // A pump that sees the application closing stops pumping for this file.
+            if (!CMessagePump::Current().PumpWaiting())
+                m_pumpOn = false;
+        }
+    }
+    return true;
+}
+
+int CLzmaFileCompressor::MapEncoderResult(lzma_ret ret) {
+    switch (ret) {
+    case LZMA_OK:
+    case LZMA_STREAM_END:
+        return kOk;
+    case LZMA_MEM_ERROR:
+    case LZMA_MEMLIMIT_ERROR:
+        return kMemory;
+    case LZMA_OPTIONS_ERROR:
+        return kParameter;
+    case LZMA_DATA_ERROR:
+        return kDataError;
+    case LZMA_FORMAT_ERROR:
+    case LZMA_UNSUPPORTED_CHECK:
+        return kUnsupported;
+    case LZMA_BUF_ERROR:
+        return kOutputEnd;
+    default:
+        return kFail;
+    }
+}
+
+std::string CLzmaFileCompressor::GetErrorText(int code) {
+    switch (code) {
+    case 0: return "No error";
+    case 1: return "Operation cancelled";
+    case 1024: return "Decode error";
+    case 1025: return "Error opening compressed file";
+    case 1026: return "Error opening output file";
+    case 1027: return "Error reading LZMA properties";
+    case 1028: return "Error reading uncompressed size";
+    case 1029: return "Error reading decode properties";
+    case 1030: return "Error allocating memory block";
+    case 1031: return "Error allocating dictionary block";
+    case 1032: return "Error output size is zero";
+    case 2024: return "Memory allocation error";
+    case 2025: return "Error opening input file";
+    case 2026: return "Error opening output file";
+    case 2027: return "Input file not open";
+    case 2028: return "Output file not open";
+    case 2029: return "Data error";
+    case 2030: return "CRC error";
+    case 2031: return "An unsupported error has occurred";
+    case 2032: return "Parameter error";
+    case 2033: return "End of file in input file";
+    case 2034: return "End of file in output file";
+    case 2035: return "Read error";
+    case 2036: return "Write error";
+    case 2037: return "Progress error";
+    case 2038: return "Error fail";
+    case 2039: return "An thread error has occurred";
+    case 2040: return "Archive error";
+    case 2041: return "Error no archive";
+    default: return "Unknown error";
+    }
+}

@@ -1,0 +1,181 @@
+#include "builder/LzmaFileCompressor.h"
+#include "builder/tests/LzmaTestDecoder.h"
+
+#include "platform/ByteOrder.h"
+#include "platform/FileFind.h"
+#include "platform/MessagePump.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
+    std::mt19937 gen(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes)
+        b = uint8_t(gen());
+    return bytes;
+}
+
+// Text-like data that compresses well but not to nothing.
+std::vector<uint8_t> TextBytes(size_t size) {
+    static const char* const words[] = {"setup ", "file ", "archive ", "segment ", "\r\n", "0123 "};
+    std::mt19937 gen(7);
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < size) {
+        const char* w = words[gen() % 6];
+        while (*w && bytes.size() < size)
+            bytes.push_back(uint8_t(*w++));
+    }
+    return bytes;
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+    return uint32_t(crc32(0L, bytes.data(), uInt(bytes.size())));
+}
+
+class CountingPump : public CMessagePump {
+public:
+    bool PumpWaiting() override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST(LzmaFileCompressor, InputCrcIsTheStandardCrc32) {
+    CTempFolder tmp;
+    const std::string in = tmp.Write("abc.txt", "abc");
+    CLzmaFileCompressor c;
+    ASSERT_EQ(c.CompressFile(in, tmp / "abc.lz", true, false, nullptr), 0);
+    EXPECT_EQ(c.GetInputCRC(), 0x352441C2u);
+    EXPECT_EQ(c.GetBytesWritten(), ReadFileBytes(tmp / "abc.lz").size());
+}
+
+// Every type on empty, small and larger inputs decodes back with liblzma to the input, and the
+// header carries the properties and the size the setup engine reads.
+TEST(LzmaFileCompressor, EveryTypeDecodesBackToItsInput) {
+    struct Type {
+        bool lzma2;
+        int algo;
+    };
+    const Type types[] = {{false, 0}, {false, 1}, {true, 0}, {true, 1}};
+    const std::vector<std::vector<uint8_t>> inputs = {
+        {}, {'a', 'b', 'c'}, TextBytes(1 << 20), RandomBytes(1 << 20, 3)};
+    CTempFolder tmp;
+    for (const Type& type : types) {
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(testing::Message() << "lzma2 " << type.lzma2 << " algo " << type.algo << " size "
+                                            << input.size());
+            const std::string in = tmp / "in.bin";
+            const std::string out = tmp / "out.bin";
+            WriteFileBytes(in, input);
+            CLzmaEncoderProps props;
+            props.dictSize = 1u << 24;
+            props.algo = type.algo;
+            props.fb = 32;
+            CLzmaFileCompressor c;
+            ASSERT_EQ(c.CompressFile(in, out, true, type.lzma2, &props), 0);
+            const std::vector<uint8_t> file = ReadFileBytes(out);
+            EXPECT_EQ(c.GetBytesWritten(), file.size());
+            EXPECT_EQ(c.GetInputCRC(), Crc32(input));
+            const size_t headerSize = type.lzma2 ? 9 : 13;
+            ASSERT_GE(file.size(), headerSize);
+            if (type.lzma2) {
+                EXPECT_EQ(file[0], 24) << "the code of a 16 MB dictionary";
+            } else {
+                EXPECT_EQ(file[0], 0x5D) << "lc 3, lp 0, pb 2";
+                EXPECT_EQ(ReadLE<uint32_t>(file.data() + 1), 1u << 24);
+            }
+            uint64_t size = 0;
+            for (int i = 0; i < 8; ++i)
+                size |= uint64_t(file[headerSize - 8 + i]) << (8 * i);
+            EXPECT_EQ(size, input.size());
+            const auto decoded = DecodeCompressedFile(file, type.lzma2);
+            ASSERT_TRUE(decoded.has_value());
+            EXPECT_TRUE(*decoded == input);
+        }
+    }
+}
+
+TEST(LzmaFileCompressor, FilesThatCannotBeOpened) {
+    CTempFolder tmp;
+    CLzmaFileCompressor c;
+    EXPECT_EQ(c.CompressFile(tmp / "missing.bin", tmp / "out.bin", true, false, nullptr), 2025);
+    EXPECT_FALSE(FileExists(tmp / "out.bin")) << "no output for a missing input";
+    const std::string in = tmp.Write("in.bin", "data");
+    EXPECT_EQ(c.CompressFile(in, tmp / "no-such-folder/out.bin", true, true, nullptr), 2026);
+}
+
+TEST(LzmaFileCompressor, OutOfMemoryGivesTheMemoryResultAndNoOutput) {
+    lzma_allocator refusing{[](void*, size_t, size_t) -> void* { return nullptr; }, [](void*, void*) {}, nullptr};
+    CTempFolder tmp;
+    const std::string in = tmp.Write("in.bin", "some data");
+    for (bool lzma2 : {false, true}) {
+        CLzmaFileCompressor c;
+        c.SetAllocator(&refusing);
+        EXPECT_EQ(c.CompressFile(in, tmp / "out.bin", true, lzma2, nullptr), 2024);
+        EXPECT_FALSE(FileExists(tmp / "out.bin"));
+    }
+}
+
+TEST(LzmaFileCompressor, AProgressCallbackStopsTheEncoder) {
+    CTempFolder tmp;
+    const std::string in = tmp / "in.bin";
+    WriteFileBytes(in, RandomBytes(1 << 20, 1));
+    CLzmaFileCompressor c;
+    int calls = 0;
+    EXPECT_EQ(c.CompressFile(in, tmp / "out.bin", true, true, nullptr,
+                             [&](uint64_t, uint64_t) { return ++calls < 2; }),
+              2037);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(FileExists(tmp / "out.bin")) << "a stopped compression leaves no partial file";
+}
+
+TEST(LzmaFileCompressor, PumpsMessagesOnlyWhenAsked) {
+    CTempFolder tmp;
+    const std::string in = tmp / "in.bin";
+    WriteFileBytes(in, RandomBytes(3 << 20, 2)); // incompressible: about a dozen writes
+    CountingPump pump;
+    CMessagePump* previous = CMessagePump::Install(&pump);
+    CLzmaFileCompressor quiet;
+    ASSERT_EQ(quiet.CompressFile(in, tmp / "out.bin", true, false, nullptr), 0);
+    EXPECT_EQ(pump.calls, 0);
+    CLzmaFileCompressor pumping;
+    pumping.SetMessagePump(true, 2);
+    ASSERT_EQ(pumping.CompressFile(in, tmp / "out.bin", true, false, nullptr), 0);
+    CMessagePump::Install(previous);
+    // One header write and one write per full output block, then the last one.
+    const int writes = 1 + int((pumping.GetBytesWritten() - 13 + 256 * 1024 - 1) / (256 * 1024));
+    EXPECT_EQ(pump.calls, writes / 3) << "every third write";
+}
+
+TEST(LzmaFileCompressor, EveryEncoderFailureIsAFailure) {
+    const lzma_ret failures[] = {LZMA_NO_CHECK,      LZMA_UNSUPPORTED_CHECK, LZMA_GET_CHECK, LZMA_MEM_ERROR,
+                                 LZMA_MEMLIMIT_ERROR, LZMA_FORMAT_ERROR,      LZMA_OPTIONS_ERROR,
+                                 LZMA_DATA_ERROR,    LZMA_BUF_ERROR,         LZMA_PROG_ERROR, lzma_ret(77)};
+    for (lzma_ret r : failures) {
+        const int code = CLzmaFileCompressor::MapEncoderResult(r);
+        EXPECT_NE(code, 0) << r;
+        EXPECT_NE(CLzmaFileCompressor::GetErrorText(code), "Unknown error") << r;
+    }
+    EXPECT_EQ(CLzmaFileCompressor::MapEncoderResult(LZMA_MEM_ERROR), 2024);
+    EXPECT_EQ(CLzmaFileCompressor::GetErrorText(2024), "Memory allocation error");
+    EXPECT_EQ(CLzmaFileCompressor::GetErrorText(12345), "Unknown error");
+}
+
+TEST(LzmaFileCompressor, Lzma2DictionaryCodes) {
+    const std::pair<uint32_t, uint8_t> rows[] = {
+        {4096, 0}, {65536, 8}, {1u << 20, 16}, {3u << 20, 19}, {1u << 24, 24}, {1u << 27, 30}, {(1u << 27) + 1, 31}};
+    for (auto [size, code] : rows)
+        EXPECT_EQ(Lzma2DictionaryCode(size), code) << size;
+}
