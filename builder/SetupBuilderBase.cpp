@@ -3,13 +3,11 @@
 #include "common/QNDeleteFiles.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
+#include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
     : m_bLiveOutput(liveOutput), m_pDocument(document ? document : CDesignDoc::GetCurrent()) {
@@ -126,9 +124,7 @@ void CSetupBuilderBase::ParseScriptError(const std::string& errorText, const std
     const size_t colon = rest.find(':');
     if (rest.empty() || colon == std::string::npos)
         return;
-    // Read as atol reads it, kept within an int.
-    const long value = std::strtol(rest.c_str(), nullptr, 10);
-    lineNumber = int(std::clamp<long>(value, INT_MIN, INT_MAX));
+    lineNumber = TextToInt32(rest);
     const size_t text = rest.find_first_not_of(": ", colon);
     message = text == std::string::npos ? std::string() : rest.substr(text);
 

@@ -6,6 +6,7 @@
 // publish wizard) override only those. The steps of the build are its other virtual operations.
 #pragma once
 
+#include "builder/BuildArchive.h"
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNTTFManager.h"
 #include "model/DuringInstallingScreenData.h"
@@ -21,6 +22,7 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ public:
     };
     static constexpr const char* kCancelledText = "Build cancelled by user";
     static constexpr const char* kInvalidPointerText = "Error invalide internal pointer";
+    // The build works in the first free "<temporary folder>/_qn_vk_build_<n>".
+    static constexpr const char* kBuildFolderStem = "_qn_vk_build";
+    // An unsegmented setup above this size gets warning 7300.
+    static constexpr uint64_t kLargeSetupSize = 2147483648ull;
 
     // DOCUMENT is the open project the build copies; null means the current document.
     explicit CSetupBuilderBase(bool liveOutput, CDesignDoc* document = nullptr);
@@ -94,6 +100,14 @@ public:
     virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens) = 0;
     virtual int CalculatePackageSizes() = 0;
     virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize) = 0;
+
+    // The setup archive of one build, made by the driver at its start.
+    virtual std::unique_ptr<CBuildArchive> CreateBuildArchive() = 0;
+
+    // The build driver: runs the steps in their order and stops at the first that fails;
+    // always ends with the result line. 0 when the build succeeded, else the number of the
+    // error that ended it (1000 when cancelled).
+    int Build(CVRK7BuildSettings* settings);
 
     // The build copy's hand-off: the document's archive form into a memory file, and that
     // stream back into this builder's members. A damaged stream throws CArchiveException.
@@ -154,5 +168,14 @@ protected:
     int m_nBufferedLineCount = 0;
 
 private:
+    // The parts of the driver, each 0 to go on or the number of the error that ends the build.
+    int PrepareTempBuildFolder();
+    int CopyProject();
+    int RunSteps(CBuildArchive& archive, CBuildConfig* config);
+    int SignOutput(CBuildArchive& archive, const CBuildConfig& config);
+    void WriteLogHead();
+    void WriteSummary(const CBuildConfig& config, int64_t startTime);
+    void RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments, bool wait);
+
     CDesignDoc* m_pDocument;
 };

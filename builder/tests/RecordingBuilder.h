@@ -5,6 +5,7 @@
 
 #include "builder/SetupBuilderBase.h"
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -86,14 +87,53 @@ public:
     int CalculatePackageSizes() override { return Step("CalculatePackageSizes"); }
     int BuildSetupExecutable(CSetupArchive*, uint64_t) override { return Step("BuildSetupExecutable"); }
 
+    std::unique_ptr<CBuildArchive> CreateBuildArchive() override;
+
     // Makes the counters and the created files reachable for tests that fill them by hand.
     using CSetupBuilderBase::m_CreatedSetupFiles;
     using CSetupBuilderBase::m_strTempBuildFolder;
 
-private:
+    // Records a step and runs its action.
     int Step(const std::string& name) {
         m_steps.push_back(name);
         auto it = m_actions.find(name);
         return it == m_actions.end() ? 0 : it->second();
     }
 };
+
+// The archive side of a recorded build: each operation is recorded as "archive.<name>" among
+// the builder's steps and runs that step's action. The head file is a real 16-byte file with
+// the setup size field at offset 8; the setup is written under its final path.
+class CRecordingBuildArchive : public CBuildArchive {
+public:
+    explicit CRecordingBuildArchive(CRecordingBuilder& builder) : m_builder(builder) {}
+
+    CSetupArchive* GetArchive() override { return nullptr; }
+    int CompressFiles(const CCompressionType&) override { return m_builder.Step("archive.CompressFiles"); }
+    int Open() override {
+        if (int rc = m_builder.Step("archive.Open"))
+            return rc;
+        std::ofstream(GetSetupFilePath(), std::ios::binary | std::ios::trunc);
+        return 0;
+    }
+    int WriteHeader() override {
+        std::ofstream(GetSetupFilePath(), std::ios::binary) << std::string(16, 'H');
+        return m_builder.Step("archive.WriteHeader");
+    }
+    std::string GetSetupFilePath() const override {
+        return m_builder.GetTempBuildFolder().empty() ? std::string() : m_builder.GetTempBuildFolder() + "/QNDATA.ARC";
+    }
+    std::string GetConfigFilePath() const override { return m_builder.GetTempBuildFolder() + "/QNDATA.DAT"; }
+    uint64_t GetSetupSizeOffset() const override { return 8; }
+    std::string GetWrittenOutputPath(const std::string& finalPath) const override { return finalPath; }
+    int SignFile(const std::string&) override { return m_builder.Step("archive.SignFile"); }
+    int CommitOutput() override { return m_builder.Step("archive.CommitOutput"); }
+    void DeleteTempFiles() override { m_builder.Step("archive.DeleteTempFiles"); }
+
+private:
+    CRecordingBuilder& m_builder;
+};
+
+inline std::unique_ptr<CBuildArchive> CRecordingBuilder::CreateBuildArchive() {
+    return std::make_unique<CRecordingBuildArchive>(*this);
+}

@@ -1,0 +1,306 @@
+// The build driver: one call builds the open project under the configuration of the build
+// settings, in a fixed order of steps; the first step that fails ends the build, and the
+// result line is written on every path.
+#include "builder/SetupBuilderBase.h"
+
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "common/DirectoryManager.h"
+#include "common/FileInfo.h"
+#include "common/QNExecute.h"
+#include "common/UniqueSubfolder.h"
+#include "model/document/DesignDoc.h"
+#include "platform/ByteOrder.h"
+#include "platform/FileFind.h"
+#include "platform/NumberText.h"
+#include "platform/PathSeparators.h"
+#include "platform/ShellFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+constexpr int kSizeFieldTries = 3;
+constexpr auto kSizeFieldRetryPause = std::chrono::milliseconds(100);
+
+// The system error code of a failed file operation, numbered as the build log shows them.
+int SystemErrorCode(int err) {
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM: return 5;
+    case EBUSY:
+    case ETXTBSY: return 32;
+    default: return err;
+    }
+}
+
+// The local time as "%d-%b-%y  %I:%M:%S %p" with English month names whatever the locale.
+std::string LogStamp(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64] = {};
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    strftime_l(text, sizeof text, "%d-%b-%y  %I:%M:%S %p", &local, c);
+    freelocale(c);
+    return text;
+}
+
+// A span of seconds as "HH:MM:SS", hours within the day.
+std::string SpanText(int64_t seconds) {
+    if (seconds < 0)
+        seconds = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(seconds / 3600 % 24), int(seconds / 60 % 60),
+                  int(seconds % 60));
+    return text;
+}
+
+// The summary line of one created setup file, by its size.
+std::string SizeLine(const std::string& name, uint64_t size) {
+    const std::string bytes = std::to_string(size);
+    if (size < 1024)
+        return "> " + name + "  - " + bytes + " bytes";
+    if (size < 1048576)
+        return "> " + name + " - " + std::to_string(size / 1024) + " KB (" + bytes + " bytes)";
+    return "> " + name + " - " + RealToText(double(size) / 1048576.0, 2) + " MB (" + bytes + " bytes)";
+}
+
+int64_t Now() { return int64_t(std::time(nullptr)); }
+
+} // namespace
+
+int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
+    m_pBuildSettings = settings;
+    const int64_t startTime = Now();
+    m_nWarningCount = 0;
+    m_nErrorCount = 0;
+    CBuildConfig* config = settings ? settings->m_pBuildConfig : nullptr;
+    std::unique_ptr<CBuildArchive> archive = CreateBuildArchive();
+
+    int result = PrepareTempBuildFolder();
+    if (result == 0)
+        result = CopyProject();
+    if (result == 0)
+        result = RunSteps(*archive, config);
+
+    archive->DeleteTempFiles();
+    const std::string setupFile = archive->GetSetupFilePath();
+    if (!setupFile.empty())
+        unlink(setupFile.c_str());
+
+    if (result == 0 && config)
+        WriteSummary(*config, startTime);
+
+    OutputLine("");
+    ResetBuildData();
+    OutputLine(std::string(result ? "Build failed" : "Build completed successfully") + " - " +
+               std::to_string(m_nErrorCount) + " errors, " + std::to_string(m_nWarningCount) + " warnings");
+
+    // Only an empty folder goes here; the destructor deletes what the steps left in it.
+    if (!m_strTempBuildFolder.empty())
+        rmdir(m_strTempBuildFolder.c_str());
+    return result;
+}
+
+int CSetupBuilderBase::PrepareTempBuildFolder() {
+    std::string parent;
+    if (m_pDocument) {
+        const std::string& preferred = m_pDocument->m_Preferences.TempFilesFolder;
+        if (!preferred.empty()) {
+            CreateFolderPath(preferred);
+            // A preference naming a file (or a folder below one) is no place to build in.
+            if (FolderExists(preferred))
+                parent = preferred;
+        }
+    }
+    if (!parent.empty())
+        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem);
+    if (m_strTempBuildFolder.empty())
+        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem);
+    if (m_strTempBuildFolder.empty()) {
+        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()),
+                    kErrTempFolder);
+        return kErrTempFolder;
+    }
+    return 0;
+}
+
+void CSetupBuilderBase::WriteLogHead() {
+    OutputLine("Build started");
+    OutputLine(LogStamp(std::time(nullptr)));
+    const std::string path = m_pDocument ? m_pDocument->GetPathName() : std::string();
+    OutputLine("Project file: " + (path.empty() ? std::string("Unsaved Document") : path));
+    OutputLine("");
+}
+
+int CSetupBuilderBase::CopyProject() {
+    WriteLogHead();
+    if (PumpAndPollCancelled())
+        return kErrCancelled;
+
+    OutputLine("Updating screen themes...");
+    if (m_pDocument)
+        m_pDocument->m_Themes.UpdateScreenThemes(false, "");
+    if (PumpAndPollCancelled())
+        return kErrCancelled;
+
+    OutputLine("Creating build copy of the project data...");
+    if (PumpAndPollCancelled())
+        return kErrCancelled;
+    if (!m_pDocument) {
+        ReportError(kInvalidPointerText, kErrInvalidPointer);
+        return kErrInvalidPointer;
+    }
+    std::vector<uint8_t> copy;
+    copy.reserve(32768);
+    // A project part that cannot be stored or read back ends the build with its cause.
+    try {
+        SaveDocumentCopy(copy, *m_pDocument);
+        if (PumpAndPollCancelled())
+            return kErrCancelled;
+        LoadDocumentCopy(copy);
+    } catch (const std::exception& e) {
+        ResetBuildData();
+        ReportError(std::string("Could not make the build copy of the project: ") + e.what(), kErrBuildCopy);
+        return kErrBuildCopy;
+    }
+    if (PumpAndPollCancelled())
+        return kErrCancelled;
+
+    // A value only the archive form of the uninstall data carries.
+    m_UninstallData.ArchiveOnlyValue = m_pDocument->m_ProjectData.UserPrivilegeLevel == 0 ? 1 : 0;
+    return 0;
+}
+
+void CSetupBuilderBase::RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments,
+                                        bool wait) {
+    if (program.empty())
+        return;
+    OutputLine(std::string("Running ") + kind + " program: " + program);
+    // Whether it started and how it ended does not change the build.
+    RunProgram(program, arguments, std::string(), wait);
+}
+
+int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
+#define VRK_STEP(call)                                                                                         \
+    if (int rc = (call))                                                                                       \
+        return rc;
+    VRK_STEP(ReadUnattendedConstants());
+    VRK_STEP(LocateBuildConfiguration());
+    VRK_STEP(ExcludeFilesNotInConfiguration());
+    VRK_STEP(ExcludeDependencyModules());
+
+    if (config)
+        RunBuildProgram("pre-build", config->PreBuildProg, config->PreBuildCmdLine, config->PreBuildWait != 0);
+
+    CSetupArchive* setupArchive = archive.GetArchive();
+    VRK_STEP(ValidateProject());
+    VRK_STEP(ValidateFiles(&m_ArchiveFiles, 1));
+    VRK_STEP(ValidateFiles(&m_ExternalFiles, 0));
+    VRK_STEP(OrderFileList(&m_ArchiveFiles));
+    VRK_STEP(OrderFileList(&m_ExternalFiles));
+    VRK_STEP(ExpandFolderReferences());
+    BeginProgress(int(m_ArchiveFiles.GetCount() * 2));
+    VRK_STEP(CalculatePackageSizes());
+    VRK_STEP(CalculateExternalFileCRCs());
+    VRK_STEP(ExcludeGlobalScriptFiles());
+    VRK_STEP(IncludeGlobalScripts());
+    VRK_STEP(InitializeArchive(setupArchive, m_strTempBuildFolder));
+    VRK_STEP(CollectPrimerFiles(setupArchive));
+    VRK_STEP(IncludeActionPlugins(setupArchive));
+    VRK_STEP(CollectFonts());
+    VRK_STEP(CollectImages(m_strTempBuildFolder));
+    VRK_STEP(ProcessLanguages(m_strTempBuildFolder));
+
+    if (!config) {
+        ReportError(kInvalidPointerText, kErrInvalidPointer);
+        return kErrInvalidPointer;
+    }
+    VRK_STEP(archive.CompressFiles(config->Compression));
+    VRK_STEP(ProcessDuringInstallScreens(&m_DuringInstallingScreens));
+    VRK_STEP(WriteConfigFile(archive.GetConfigFilePath()));
+
+    OutputLine("Initializing archive file...");
+    if (archive.Open() != 0) {
+        ReportError("Failed to open setup archive for writing: " + archive.GetSetupFilePath(), kErrOpenArchive);
+        return kErrOpenArchive;
+    }
+    OutputLine("Creating archive header...");
+    VRK_STEP(archive.WriteHeader());
+    CFileStatus head;
+    if (!GetFileStatus(archive.GetSetupFilePath(), head)) {
+        ReportError("Failed to determine size of archive", kErrArchiveSize);
+        return kErrArchiveSize;
+    }
+    VRK_STEP(BuildSetupExecutable(setupArchive, head.m_size));
+
+    if (config->CodeSigning.CodeSignSetups)
+        VRK_STEP(SignOutput(archive, *config));
+    VRK_STEP(archive.CommitOutput());
+#undef VRK_STEP
+
+    RunBuildProgram("post-build", config->PostBuildProg, config->PostBuildCmdLine, config->PostBuildWait != 0);
+    return 0;
+}
+
+int CSetupBuilderBase::SignOutput(CBuildArchive& archive, const CBuildConfig& config) {
+    const std::string finalPath = WithoutTrailingSeparators(config.OutputFolder) + "/" + config.Filename;
+    const std::string path = archive.GetWrittenOutputPath(finalPath);
+    int failure = 0;
+    for (int attempt = 1; attempt <= kSizeFieldTries; ++attempt) {
+        struct stat status {};
+        int fd = -1;
+        if (stat(path.c_str(), &status) != 0)
+            failure = SystemErrorCode(errno);
+        else if ((fd = open(path.c_str(), O_WRONLY | O_CLOEXEC)) < 0)
+            failure = SystemErrorCode(errno);
+        if (fd >= 0) {
+            uint8_t field[8];
+            WriteLE<uint64_t>(field, uint64_t(status.st_size));
+            const bool written =
+                pwrite(fd, field, sizeof field, off_t(archive.GetSetupSizeOffset())) == ssize_t(sizeof field);
+            failure = written ? 0 : SystemErrorCode(errno);
+            close(fd);
+            if (written) {
+                OutputLine("Code signing setup...");
+                return archive.SignFile(path);
+            }
+        }
+        ReportWarning("Failed writing setup size to archive prior to code signing (" + std::to_string(failure) +
+                          ") attempt " + std::to_string(attempt) + " retrying.",
+                      kWarnSizeBeforeSigning);
+        std::this_thread::sleep_for(kSizeFieldRetryPause);
+    }
+    ReportError("Failed writing setup size to archive prior to code signing (" + std::to_string(failure) + ").",
+                kErrSizeBeforeSigning);
+    return kErrSizeBeforeSigning;
+}
+
+void CSetupBuilderBase::WriteSummary(const CBuildConfig& config, int64_t startTime) {
+    const std::string folder = WithoutTrailingSeparators(
+        m_pDocument ? m_pDocument->m_SessionVarMgr.ExpandSessionVariables(config.OutputFolder) : config.OutputFolder);
+    OutputResult("\r\nBuild summary:");
+    OutputResult("Output folder: " + folder);
+    OutputResult("Setup files created:");
+    for (const std::string& name : m_CreatedSetupFiles) {
+        CFileInfo info;
+        const uint64_t size = info.Create(folder + "/" + name) ? info.GetLength() : 0;
+        OutputResult(SizeLine(name, size));
+        if (size > kLargeSetupSize && config.SegmentSizeMode == CBuildConfig::SEGMENTS_NONE)
+            ReportWarning("Your setup is over 2GB in size. For maximum compatibility  it is highly recommended that "
+                          "you split your executable up into 2GB segments.",
+                          kWarnOver2GB);
+    }
+    OutputResult("Total build time: " + SpanText(Now() - startTime));
+}

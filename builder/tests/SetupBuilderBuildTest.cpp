@@ -1,0 +1,397 @@
+#include "builder/tests/BuilderFixture.h"
+
+#include "builder/BuildConfigSnapshot.h"
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "platform/Archive.h"
+#include "platform/ByteOrder.h"
+#include "testsupport/FileContents.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A screen whose archive form cannot be read back: the build copy of a project holding it fails.
+class CUnreadableScreen : public CVRKScreenBase {
+    VRK_DECLARE_SERIAL(CUnreadableScreen)
+public:
+    CUnreadableScreen() { m_nType = 100; }
+    void Serialize(CArchive& ar) override {
+        CVRKScreenBase::Serialize(ar);
+        if (ar.IsLoading())
+            throw CArchiveException(CArchiveException::badSchema, "unreadable screen");
+    }
+};
+VRK_IMPLEMENT_SERIAL(CUnreadableScreen, 1)
+
+// The steps of a whole build in their order, as the recording builder names them.
+const std::vector<std::string> kAllSteps = {
+    "ReadUnattendedConstants",
+    "LocateBuildConfiguration",
+    "ExcludeFilesNotInConfiguration",
+    "ExcludeDependencyModules",
+    "ValidateProject",
+    "ValidateFiles(archive,1)",
+    "ValidateFiles(external,0)",
+    "OrderFileList(archive)",
+    "OrderFileList(external)",
+    "ExpandFolderReferences",
+    "CalculatePackageSizes",
+    "CalculateExternalFileCRCs",
+    "ExcludeGlobalScriptFiles",
+    "IncludeGlobalScripts",
+    "InitializeArchive",
+    "CollectPrimerFiles",
+    "IncludeActionPlugins",
+    "CollectFonts",
+    "CollectImages",
+    "ProcessLanguages",
+    "archive.CompressFiles",
+    "ProcessDuringInstallScreens",
+    "WriteConfigFile",
+    "archive.Open",
+    "archive.WriteHeader",
+    "BuildSetupExecutable",
+    "archive.CommitOutput",
+    "archive.DeleteTempFiles",
+};
+
+void WriteSparse(const std::string& path, uint64_t size) {
+    std::ofstream(path, std::ios::binary);
+    ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << path;
+}
+
+class BuildDriverTest : public BuilderTest {
+protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        m_t.MakeFolder("tmp");
+        FillProject();
+        m_config = Doc().m_BuildConfigMgr.FindBuildConfig("Default");
+        m_output = m_t.MakeFolder("Output");
+        m_config->OutputFolder = m_output;
+        m_settings.m_pBuildConfig = m_config;
+    }
+
+    // Makes the setup-writing step create these files in the output folder, each reported
+    // as a created setup file.
+    void CreateSetupFiles(CRecordingBuilder& builder, std::vector<std::pair<std::string, uint64_t>> files) {
+        builder.m_actions["BuildSetupExecutable"] = [this, &builder, files] {
+            for (const auto& [name, size] : files) {
+                WriteSparse(m_output + "/" + name, size);
+                builder.ReportSegmentCreated(name);
+            }
+            return 0;
+        };
+    }
+
+    // The lines from the one starting with START on, up to the first empty line.
+    static std::vector<std::string> LinesFrom(const CRecordingBuilder& builder, const std::string& start) {
+        std::vector<std::string> out;
+        bool on = false;
+        for (const auto& line : builder.m_lines) {
+            on = on || line.rfind(start, 0) == 0;
+            if (on && line.empty())
+                break;
+            if (on)
+                out.push_back(line);
+        }
+        return out;
+    }
+
+    CBuildConfig* m_config = nullptr;
+    std::string m_output;
+    CVRK7BuildSettings m_settings;
+};
+
+} // namespace
+
+TEST_F(BuildDriverTest, ASuccessfulBuildRunsEveryStepInOrder) {
+    const std::string pre = m_t / "pre.txt", post = m_t / "post.txt";
+    m_config->PreBuildProg = "/bin/sh";
+    m_config->PreBuildCmdLine = "-c \"echo pre > '" + pre + "'\"";
+    m_config->PreBuildWait = 1;
+    m_config->PostBuildProg = "/bin/sh";
+    m_config->PostBuildCmdLine = "-c \"test -e '" + pre + "' && echo post > '" + post + "'\"";
+    m_config->PostBuildWait = 1;
+    CRecordingBuilder builder(true, &Doc());
+    builder.m_actions["ValidateProject"] = [&] { return fs::exists(pre) ? 0 : 99; };
+    CreateSetupFiles(builder, {{"setup.exe", 100}});
+
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    EXPECT_EQ(builder.m_steps, kAllSteps);
+    EXPECT_TRUE(fs::exists(post));
+    // The progress range counts the archive files twice.
+    EXPECT_EQ(builder.m_progressRange, 4);
+    EXPECT_EQ(builder.m_lines.front(), "Build started");
+    EXPECT_EQ(builder.LastLine(), "Build completed successfully - 0 errors, 0 warnings");
+    const auto preLine = std::find(builder.m_lines.begin(), builder.m_lines.end(), "Running pre-build program: /bin/sh");
+    const auto postLine =
+        std::find(builder.m_lines.begin(), builder.m_lines.end(), "Running post-build program: /bin/sh");
+    const auto summary = std::find(builder.m_lines.begin(), builder.m_lines.end(), "\r\nBuild summary:");
+    EXPECT_LT(preLine, postLine);
+    EXPECT_LT(postLine, summary);
+    EXPECT_NE(summary, builder.m_lines.end());
+    // The build copy is emptied at the end.
+    EXPECT_TRUE(builder.m_ArchiveFiles.IsEmpty());
+}
+
+TEST_F(BuildDriverTest, TheFirstFailingStepEndsTheBuild) {
+    const std::string post = m_t / "post.txt";
+    m_config->PostBuildProg = "/bin/sh";
+    m_config->PostBuildCmdLine = "-c \"echo post > '" + post + "'\"";
+    m_config->PostBuildWait = 1;
+    for (const char* failing : {"ReadUnattendedConstants", "ValidateFiles(external,0)", "CollectFonts",
+                                "archive.CompressFiles", "archive.WriteHeader", "BuildSetupExecutable"}) {
+        CRecordingBuilder builder(true, &Doc());
+        CreateSetupFiles(builder, {{"setup.exe", 10}});
+        builder.m_actions[failing] = [&builder] {
+            builder.ReportError("Duplicate file name", 2051);
+            return 2051;
+        };
+        EXPECT_EQ(builder.Build(&m_settings), 2051) << failing;
+        const auto at = std::find(kAllSteps.begin(), kAllSteps.end(), failing);
+        std::vector<std::string> expected(kAllSteps.begin(), at + 1);
+        expected.push_back("archive.DeleteTempFiles");
+        EXPECT_EQ(builder.m_steps, expected) << failing;
+        EXPECT_FALSE(builder.HasLineStarting("\r\nBuild summary")) << failing;
+        EXPECT_FALSE(builder.HasLineStarting("Running post-build")) << failing;
+        EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings") << failing;
+        EXPECT_FALSE(fs::exists(post)) << failing;
+    }
+}
+
+TEST_F(BuildDriverTest, WithoutAConfigurationTheBuildStopsBeforeCompression) {
+    m_settings.m_pBuildConfig = nullptr;
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(builder.Build(&m_settings), 1010);
+    EXPECT_TRUE(builder.Ran("ProcessLanguages"));
+    EXPECT_FALSE(builder.Ran("archive.CompressFiles"));
+    EXPECT_TRUE(builder.HasLine("Error 1010: Error invalide internal pointer"));
+    EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings");
+}
+
+TEST_F(BuildDriverTest, TheBuildWorksInTheFirstFreeNumberedFolderAndRemovesIt) {
+    const std::string temp = m_t / "tmp";
+    m_t.MakeFolder("tmp/_qn_vk_build_0");
+    m_t.Write("tmp/_qn_vk_build_1", "a file takes the number too");
+    auto builder = std::make_unique<CRecordingBuilder>(true, &Doc());
+    std::string used;
+    builder->m_actions["CollectImages"] = [&] {
+        used = builder->GetTempBuildFolder();
+        // What a step leaves in the folder goes with the builder.
+        std::ofstream(used + "/converted.bmp") << "BM";
+        return 0;
+    };
+    EXPECT_EQ(builder->Build(&m_settings), 0);
+    EXPECT_EQ(used, temp + "/_qn_vk_build_2");
+    EXPECT_FALSE(fs::exists(used + "/QNDATA.ARC"));
+    EXPECT_TRUE(fs::exists(used + "/converted.bmp"));
+    builder.reset();
+    EXPECT_FALSE(fs::exists(used));
+    EXPECT_TRUE(fs::exists(temp + "/_qn_vk_build_0"));
+}
+
+TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
+    const std::string file = m_t.Write("not-a-folder.txt", "x");
+    struct Row {
+        std::string preference;
+        std::string expectedParent;
+        const char* why;
+    };
+    const Row rows[] = {
+        {m_t / "builds/nested", m_t / "builds/nested", "a missing folder is created"},
+        {file + "/below", m_t / "tmp", "a folder below a regular file cannot be made"},
+        {file, m_t / "tmp", "a regular file is no folder"},
+        {"", m_t / "tmp", "no preference"},
+    };
+    for (const Row& row : rows) {
+        Doc().m_Preferences.TempFilesFolder = row.preference;
+        CRecordingBuilder builder(true, &Doc());
+        std::string used;
+        builder.m_actions["ValidateProject"] = [&] {
+            used = builder.GetTempBuildFolder();
+            return 0;
+        };
+        EXPECT_EQ(builder.Build(&m_settings), 0) << row.why;
+        EXPECT_EQ(used, row.expectedParent + "/_qn_vk_build_0") << row.why;
+        EXPECT_FALSE(fs::exists(used)) << row.why;
+    }
+}
+
+TEST_F(BuildDriverTest, TheLogHeadNamesTheProjectFile) {
+    {
+        CRecordingBuilder builder(true, &Doc());
+        builder.Build(&m_settings);
+        ASSERT_GE(builder.m_lines.size(), 4u);
+        EXPECT_EQ(builder.m_lines[2], "Project file: Unsaved Document");
+        EXPECT_EQ(builder.m_lines[3], "");
+        // "14-Dec-26  03:04:05 AM": English month, two blanks, 12-hour clock.
+        const std::string& stamp = builder.m_lines[1];
+        ASSERT_EQ(stamp.size(), 22u) << stamp;
+        EXPECT_EQ(stamp.substr(9, 2), "  ");
+        EXPECT_TRUE(stamp.ends_with(" AM") || stamp.ends_with(" PM")) << stamp;
+    }
+    Doc().SetPathName(m_t / "My Setup.vrk");
+    CRecordingBuilder builder(true, &Doc());
+    builder.Build(&m_settings);
+    EXPECT_EQ(builder.m_lines[2], "Project file: " + (m_t / "My Setup.vrk"));
+}
+
+TEST_F(BuildDriverTest, ACancelDuringTheBuildCopyGivesOneErrorAndNoSummary) {
+    // The polls: after the head (1), after the themes (2), before the store (3), after the
+    // store (4), after the load (5).
+    for (int poll : {1, 3, 4, 5}) {
+        CRecordingBuilder builder(true, &Doc());
+        builder.m_cancelAfterPolls = poll;
+        EXPECT_EQ(builder.Build(&m_settings), 1000) << poll;
+        EXPECT_EQ(std::count(builder.m_lines.begin(), builder.m_lines.end(), "Error 1000: Build cancelled by user"),
+                  1)
+            << poll;
+        EXPECT_EQ(builder.m_steps, std::vector<std::string>{"archive.DeleteTempFiles"}) << poll;
+        EXPECT_FALSE(builder.HasLineStarting("\r\nBuild summary")) << poll;
+        EXPECT_FALSE(builder.HasLineStarting("Total build time")) << poll;
+        EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings") << poll;
+        EXPECT_EQ(builder.m_pumps, poll);
+    }
+}
+
+TEST_F(BuildDriverTest, AProjectThatCannotBeCopiedEndsInAReportedError) {
+    auto* screen = new CUnreadableScreen;
+    screen->SetName("Broken");
+    Doc().m_BeforeInstallingScreens.AddTail(screen);
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(builder.Build(&m_settings), CSetupBuilderBase::kErrBuildCopy);
+    EXPECT_TRUE(builder.HasLine("Error 1031: Could not make the build copy of the project: unreadable screen"));
+    EXPECT_EQ(builder.m_steps, std::vector<std::string>{"archive.DeleteTempFiles"});
+    EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings");
+}
+
+TEST_F(BuildDriverTest, TheSummaryGivesTrueSizesOfEveryCreatedFile) {
+    Doc().m_SessionVarMgr.SetVariable("%OutDir%", m_output, 10);
+    m_config->OutputFolder = "%OutDir%/";
+    CRecordingBuilder builder(true, &Doc());
+    CreateSetupFiles(builder, {{"setup.exe", 1023},
+                               {"setup.1", 1024},
+                               {"setup.2", 1048576},
+                               {"setup.3", 5ull << 30},
+                               {"setup.4", 2147483648ull},
+                               {"setup.5", 2147483649ull}});
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    const std::string warning =
+        "Warning 7300: Your setup is over 2GB in size. For maximum compatibility  it is highly recommended that you "
+        "split your executable up into 2GB segments.";
+    const std::vector<std::string> expected = {
+        "\r\nBuild summary:",
+        "Output folder: " + m_output,
+        "Setup files created:",
+        "> setup.exe  - 1023 bytes",
+        "> setup.1 - 1 KB (1024 bytes)",
+        "> setup.2 - 1.00 MB (1048576 bytes)",
+        "> setup.3 - 5120.00 MB (5368709120 bytes)",
+        warning,
+        "> setup.4 - 2048.00 MB (2147483648 bytes)",
+        "> setup.5 - 2048.00 MB (2147483649 bytes)",
+        warning,
+        "Total build time: 00:00:00",
+    };
+    auto summary = LinesFrom(builder, "\r\nBuild summary:");
+    // The build takes well under a second or two; only the form of the time is fixed.
+    ASSERT_EQ(summary.size(), expected.size());
+    EXPECT_TRUE(summary.back().rfind("Total build time: 00:00:0", 0) == 0) << summary.back();
+    summary.back() = expected.back();
+    EXPECT_EQ(summary, expected);
+    EXPECT_EQ(builder.LastLine(), "Build completed successfully - 0 errors, 2 warnings");
+}
+
+TEST_F(BuildDriverTest, ASegmentedSetupGetsNoSizeWarning) {
+    m_config->SegmentSizeMode = CBuildConfig::SEGMENTS_DVD;
+    CRecordingBuilder builder(true, &Doc());
+    CreateSetupFiles(builder, {{"setup.exe", 5ull << 30}});
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    EXPECT_EQ(builder.GetWarningCount(), 0);
+}
+
+TEST_F(BuildDriverTest, SigningWritesTheSetupSizeFirst) {
+    m_config->CodeSigning.CodeSignSetups = 1;
+    CRecordingBuilder builder(true, &Doc());
+    CreateSetupFiles(builder, {{"setup.exe", 100}});
+    std::vector<uint8_t> atSigning;
+    builder.m_actions["archive.SignFile"] = [&] {
+        atSigning = ReadFileBytes(m_output + "/setup.exe");
+        return 0;
+    };
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    ASSERT_EQ(atSigning.size(), 100u);
+    EXPECT_EQ(ReadLE<uint64_t>(atSigning.data() + 8), 100u);
+    const auto signLine = std::find(builder.m_lines.begin(), builder.m_lines.end(), "Code signing setup...");
+    EXPECT_NE(signLine, builder.m_lines.end());
+    const auto signStep = std::find(builder.m_steps.begin(), builder.m_steps.end(), "archive.SignFile");
+    ASSERT_NE(signStep, builder.m_steps.end());
+    EXPECT_EQ(*(signStep + 1), "archive.CommitOutput");
+}
+
+TEST_F(BuildDriverTest, AnOutputFileGoneBeforeSigningIsTriedThreeTimes) {
+    m_config->CodeSigning.CodeSignSetups = 1;
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(builder.Build(&m_settings), 3023);
+    std::vector<std::string> reports;
+    for (const auto& line : builder.m_lines)
+        if (line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
+            reports.push_back(line);
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{
+                  "Warning 7005: Failed writing setup size to archive prior to code signing (2) attempt 1 retrying.",
+                  "Warning 7005: Failed writing setup size to archive prior to code signing (2) attempt 2 retrying.",
+                  "Warning 7005: Failed writing setup size to archive prior to code signing (2) attempt 3 retrying.",
+                  "Error 3023: Failed writing setup size to archive prior to code signing (2).",
+              }));
+    EXPECT_FALSE(builder.Ran("archive.SignFile"));
+    EXPECT_FALSE(builder.HasLine("Code signing setup..."));
+    EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 3 warnings");
+}
+
+TEST_F(BuildDriverTest, TheConfigurationIsRestoredAfterABuildThatChangedIt) {
+    m_config->OutputFolder = "#OUTDIR#\\Release";
+    m_config->SetConstantValue("#OUTDIR#", m_output);
+    std::vector<uint8_t> before;
+    {
+        CArchive ar(before, CArchive::store);
+        m_config->Serialize(ar);
+    }
+    CRecordingBuilder builder(true, &Doc());
+    builder.m_actions["LocateBuildConfiguration"] = [&] {
+        m_config->OutputFolder = m_output;
+        m_config->SetConstantValue("#FROMFILE#", "set by a constants file");
+        return 0;
+    };
+    {
+        CBuildConfigSnapshot snapshot(*m_config);
+        EXPECT_EQ(builder.Build(&m_settings), 0);
+        EXPECT_EQ(m_config->OutputFolder, m_output);
+    }
+    std::vector<uint8_t> after;
+    CArchive ar(after, CArchive::store);
+    m_config->Serialize(ar);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BuildDriverTest, TheUninstallDataCarriesWhetherTheSetupRunsWithoutElevation) {
+    for (int level : {0, 2}) {
+        Doc().m_ProjectData.UserPrivilegeLevel = level;
+        CRecordingBuilder builder(true, &Doc());
+        int seen = -1;
+        builder.m_actions["ValidateProject"] = [&] {
+            seen = builder.m_UninstallData.ArchiveOnlyValue;
+            return 0;
+        };
+        builder.Build(&m_settings);
+        EXPECT_EQ(seen, level == 0 ? 1 : 0);
+    }
+}
