@@ -1,0 +1,50 @@
+// Reads a setup executable's head back, as the setup engine would: the launcher (a PE image,
+// whose end is where the data marker must stand), the flags and size fields, the engine and
+// script library images, and every named entry, decompressed and checked against its CRC.
+// Every length is checked against the bytes at hand, so a cut or hostile file gives an error
+// with its cause, never a read outside the bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CSetupHeadEntry {
+    std::string name;
+    uint64_t storedSize = 0;
+    uint32_t crc = 0;
+    uint64_t offset = 0;       // of the entry head in the file
+    std::vector<uint8_t> data; // decompressed
+};
+
+struct CSetupHeadContents {
+    uint64_t launcherSize = 0; // where the data marker begins
+    bool multiSegment = false;
+    uint8_t compressionType = 0;
+    uint64_t setupSizeOffset = 0;
+    uint64_t setupSize = 0;
+    std::vector<uint8_t> engine; // as stored: its first bytes still scrambled
+    std::vector<uint8_t> scriptLibrary;
+    std::vector<CSetupHeadEntry> entries;
+    uint64_t headSize = 0; // where the data region begins
+};
+
+class CSetupHeadReader {
+public:
+    // Largest decompressed entry and dictionary accepted: a hostile size field must not make
+    // the reader allocate without bound.
+    explicit CSetupHeadReader(uint64_t limit = uint64_t(256) << 20) : m_limit(limit) {}
+
+    // False with the cause in error when the bytes do not hold a whole, sound head.
+    bool Read(const uint8_t* data, size_t size, CSetupHeadContents& head, std::string& error) const;
+    bool ReadFile(const std::string& path, CSetupHeadContents& head, std::string& error) const;
+
+    // Decompresses one entry's stored bytes by the head's compression type (0 and 1: the LZMA
+    // form with its 13-byte header, 2 and 3: the LZMA2 form with its 9-byte header).
+    bool Decompress(const uint8_t* data, size_t size, uint8_t compressionType, std::vector<uint8_t>& out,
+                    std::string& error) const;
+
+private:
+    uint64_t m_limit;
+};
