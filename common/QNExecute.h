@@ -85,3 +85,8 @@ std::string BuildCommandLine(const std::string& program, const std::string& argu
 // quote opens or closes quoting, 2n+1 give n backslashes and a literal quote; inside quotes,
 // two quotes give one literal quote; other backslashes are literal.
 std::vector<std::string> SplitWindowsArguments(const std::string& arguments);
+
+// One argument quoted so that SplitWindowsArguments gives it back unchanged: as it is when it
+// is not empty and holds no blank, tab or quote, else in quotes with backslashes doubled
+// before a quote and at the end.
+std::string QuoteWindowsArgument(const std::string& argument);

@@ -144,6 +144,29 @@ TEST(SplitWindowsArgumentsTest, FollowsTheRuntimeRules) {
         EXPECT_EQ(SplitWindowsArguments(r.text), r.args) << r.why;
 }
 
+TEST(QuoteWindowsArgumentTest, SplitGivesEveryArgumentBack) {
+    struct Row {
+        std::string argument;
+        const char* quoted;
+        const char* why;
+    } rows[] = {
+        {"plain", "plain", "nothing to quote"},
+        {"", "\"\"", "an empty argument is kept"},
+        {"a b", "\"a b\"", "a blank"},
+        {"say \"hi\"", "\"say \\\"hi\\\"\"", "quotes are escaped"},
+        {"C:\\dir\\", "C:\\dir\\", "backslashes alone stay as they are"},
+        {"C:\\my dir\\", "\"C:\\my dir\\\\\"", "a final backslash doubles inside quotes"},
+        {"a\\\"b", "\"a\\\\\\\"b\"", "backslashes before a quote double, plus one"},
+        {"x\" -pass secret", "\"x\\\" -pass secret\"", "a quote cannot end the argument early"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(QuoteWindowsArgument(r.argument), r.quoted) << r.why;
+        EXPECT_EQ(SplitWindowsArguments(QuoteWindowsArgument(r.argument) + " next"),
+                  (std::vector<std::string>{r.argument, "next"}))
+            << r.why;
+    }
+}
+
 TEST_F(QNExecuteTest, WorkingFolderAndStartFailures) {
     std::string prog = Script("pwd.sh", "pwd");
     std::string out;

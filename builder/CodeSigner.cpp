@@ -1,0 +1,247 @@
+#include "builder/CodeSigner.h"
+
+#include "builder/SetupBuilderBase.h"
+#include "builder/SetupBuilderReceiver.h"
+#include "builder/config/CertificatePassword.h"
+#include "common/QNExecute.h"
+#include "platform/FileFind.h"
+#include "platform/TextCase.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments)
+        text += (text.empty() ? "" : " ") + QuoteWindowsArgument(a);
+    return text;
+}
+
+// A private file that holds the password for one run, removed when the run is over.
+class PasswordFile {
+public:
+    ~PasswordFile() {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    // Writes the password to a new file readable by its owner only; false with the cause.
+    bool Create(const std::string& folder, const std::string& password, std::string& error) {
+        std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/vrk-sign-XXXXXX";
+        int fd = ::mkstemp(pattern.data()); // creates the file with mode 0600
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        m_path = pattern;
+        ::fchmod(fd, 0600);
+        size_t written = 0;
+        while (written < password.size()) {
+            ssize_t n = ::write(fd, password.data() + written, password.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = std::strerror(errno);
+                ::close(fd);
+                return false;
+            }
+            written += size_t(n);
+        }
+        if (::close(fd) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+} // namespace
+
+bool IsFileLocked(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+CCodeSigner::Command CCodeSigner::BuildCommand(bool sha256, const std::string& path, const std::string& signedPath,
+                                               const std::string& passwordFile) const {
+    const CCodeSigningSettings& s = m_settings;
+    Command command;
+    auto add = [&](const std::string& argument, const std::string& logged) {
+        command.arguments.push_back(argument);
+        command.logged.push_back(logged);
+    };
+    auto option = [&](const char* name, const std::string& value) {
+        add(name, name);
+        add(value, value);
+    };
+    if (AsciiUpperCase(s.CodeSignLocation).find("SIGNTOOL.EXE") != std::string::npos)
+        add("sign", "sign");
+
+    const bool sha1Own = s.CodeSignSHA1CertificateToUse == 1;
+    const std::string& extra = sha256 ? s.CodeSignArgumentsSHA256 : s.CodeSignArgumentsSHA1;
+    const std::string& certificate =
+        sha256 || !sha1Own ? s.CodeSignCertificateFileSHA256 : s.CodeSignCertificateFileSHA1;
+    for (const std::string& word : SplitWindowsArguments(extra))
+        add(word, word);
+    if (!certificate.empty())
+        option("-pkcs12", certificate);
+    if (!passwordFile.empty()) {
+        add("-readpass", "-readpass");
+        add(passwordFile, "****");
+    }
+    if (sha256) {
+        if (!certificate.empty())
+            option("-h", "sha256");
+        if (!s.CodeSignTimeStampURLSHA256.empty())
+            option("-ts", s.CodeSignTimeStampURLSHA256);
+    } else {
+        // The tool's own digest is SHA-256; a SHA-1 signature asks for SHA-1.
+        if (!certificate.empty())
+            option("-h", "sha1");
+        if (!s.CodeSignTimeStampURLSHA1.empty())
+            option("-t", s.CodeSignTimeStampURLSHA1);
+    }
+    if (!s.CodeSignDescription.empty())
+        option("-n", s.CodeSignDescription);
+    if (!s.CodeSignDescriptionURL.empty())
+        option("-i", s.CodeSignDescriptionURL);
+    if (sha256 && s.CodeSignWithSHA1 && !certificate.empty())
+        add("-nest", "-nest");
+    // The tool writes the signed copy to a file of its own, which then replaces the original.
+    option("-in", path);
+    option("-out", signedPath);
+    return command;
+}
+
+int CCodeSigner::CheckCertificate(const std::string& file, const std::string& arguments) {
+    if (!file.empty()) {
+        if (!FileExists(file)) {
+            m_builder->ReportError("Code signing certificate file does not exist: " + file + "\r\n", kErrCertificate);
+            return kErrCertificate;
+        }
+    } else if (arguments.empty()) {
+        m_builder->ReportError("Code signing certificate not defined.\r\n", kErrCertificate);
+        return kErrCertificate;
+    }
+    return 0;
+}
+
+int CCodeSigner::SignFile(const std::string& path) {
+    const CCodeSigningSettings& s = m_settings;
+    if (!s.CodeSignSetups)
+        return 0;
+    int result = 0;
+    if (!s.CodeSignWithSHA256 && !s.CodeSignWithSHA1) {
+        m_builder->ReportError("Code signing is enabled but SHA-256 and SHA-1 signing are both disabled.\r\n",
+                               kErrNoDigest);
+        result = kErrNoDigest;
+    }
+    if (!FileExists(s.CodeSignLocation)) {
+        m_builder->ReportError("Code sign tool executable does not exist: " + s.CodeSignLocation + "\r\n",
+                               kErrToolMissing);
+        return kErrToolMissing;
+    }
+    if (result)
+        return result;
+    if (s.CodeSignWithSHA256)
+        if (int rc = CheckCertificate(s.CodeSignCertificateFileSHA256, s.CodeSignArgumentsSHA256))
+            return rc;
+    if (s.CodeSignWithSHA1 && s.CodeSignSHA1CertificateToUse == 1)
+        if (int rc = CheckCertificate(s.CodeSignCertificateFileSHA1, s.CodeSignArgumentsSHA1))
+            return rc;
+    if (!FileExists(path)) {
+        m_builder->ReportError("Code sign output file does not exist: " + path + "\r\n", kErrFileMissing);
+        return kErrFileMissing;
+    }
+    if (s.CodeSignWithSHA1) {
+        m_builder->OutputLine("> Signing with SHA-1...");
+        if (int rc = Run(false, path))
+            return rc;
+    }
+    if (s.CodeSignWithSHA256) {
+        m_builder->OutputLine("> Signing with SHA-256...");
+        if (int rc = Run(true, path))
+            return rc;
+    }
+    return 0;
+}
+
+int CCodeSigner::Run(bool sha256, const std::string& path) {
+    const CCodeSigningSettings& s = m_settings;
+    const std::string& reference = sha256 || s.CodeSignSHA1CertificateToUse != 1
+                                       ? s.CodeSignCertificatePasswordSHA256
+                                       : s.CodeSignCertificatePasswordSHA1;
+    PasswordFile passwordFile;
+    if (!reference.empty()) {
+        std::string password, error;
+        if (!CCertificatePassword::Resolve(reference, password, error)) {
+            m_builder->ReportError("Code signing certificate password could not be read: " + error + "\r\n",
+                                   kErrCertificate);
+            return kErrCertificate;
+        }
+        const std::string folder = m_builder->GetTempBuildFolder();
+        bool created = passwordFile.Create(FolderExists(folder) ? folder : TempFolder(), password, error);
+        std::fill(password.begin(), password.end(), '\0');
+        if (!created) {
+            m_builder->ReportError("Code signing password file could not be written: " + error + "\r\n",
+                                   kErrToolFailed);
+            return kErrToolFailed;
+        }
+    }
+    const std::string signedPath = path + ".signed";
+    Command command = BuildCommand(sha256, path, signedPath, passwordFile.Path());
+    m_builder->OutputLine("> Signing command: \"" + s.CodeSignLocation + "\" " + JoinArguments(command.logged));
+
+    // A program that still holds the file (a virus scanner, the packer) gets a few seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_lockWaitMs));
+    for (int check = 0; check < 10; ++check) {
+        bool locked = IsFileLocked(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_lockWaitMs));
+        if (!locked)
+            break;
+    }
+
+    ::unlink(signedPath.c_str());
+    CSetupBuilderReceiver receiver(m_builder);
+    uint32_t exitCode = 0;
+    int result = CQNExecute().Execute(receiver, s.CodeSignLocation, JoinArguments(command.arguments), "", &exitCode,
+                                      nullptr);
+    if (result != 0 || exitCode != 0) {
+        ::unlink(signedPath.c_str());
+        m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
+                                   " (" + std::to_string(exitCode) + ")\r\n",
+                               kErrToolFailed);
+        return kErrToolFailed;
+    }
+    if (std::rename(signedPath.c_str(), path.c_str()) != 0) {
+        std::string cause = std::strerror(errno);
+        ::unlink(signedPath.c_str());
+        m_builder->ReportError("The signed file could not replace " + path + ": " + cause + "\r\n", kErrToolFailed);
+        return kErrToolFailed;
+    }
+    return 0;
+}

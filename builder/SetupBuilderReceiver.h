@@ -1,0 +1,22 @@
+// Passes what a tool run by the build writes to the build log, and ties the run to the
+// builder's message pump and cancel flag.
+#pragma once
+
+#include "common/QNExecute.h"
+
+class CSetupBuilderBase;
+
+class CSetupBuilderReceiver : public CQNExecute::CRedirectReceiver {
+public:
+    explicit CSetupBuilderReceiver(CSetupBuilderBase* builder) : m_builder(builder) {}
+
+    // Each piece goes, unchanged, to the builder's OutputLine as one line; false (and nothing
+    // written) once the build is cancelled.
+    bool OnOutput(const std::string& text) override;
+    bool OnError(const std::string& text) override;
+    bool IsCancelled() override;
+    void PumpMessages() override;
+
+private:
+    CSetupBuilderBase* m_builder;
+};

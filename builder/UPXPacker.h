@@ -1,0 +1,27 @@
+// Packs the prepared setup engine with the packer of the program's Data folder ("upx.exe":
+// on this system the Linux UPX that setup.sh installs under that name).
+#pragma once
+
+#include <string>
+
+class CSetupBuilderBase;
+
+class CUPXPacker {
+public:
+    enum : int {
+        kErrNotFound = 4200,
+        kErrFailed = 4201,
+    };
+
+    explicit CUPXPacker(CSetupBuilderBase* builder) : m_builder(builder) {}
+
+    // The packer's path: "upx.exe" in the program's Data folder.
+    static std::string PackerPath();
+
+    // Runs the packer with "--best" and the executable, its output going to the build log.
+    // 0, or 4200 (packer missing, nothing run) or 4201 (it failed to start or exited non-zero).
+    int PackWithUPX(const std::string& executable);
+
+private:
+    CSetupBuilderBase* m_builder;
+};

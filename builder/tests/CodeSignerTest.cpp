@@ -1,0 +1,258 @@
+#include "builder/tests/RuntimeFixture.h"
+
+#include "builder/CodeSigner.h"
+#include "common/QNExecute.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+const char kPassword[] = "pa$$ \"word\" -nest";
+
+// A signing tool that records, per run, its arguments and what the password file held and
+// its mode, copies -in to -out, and fails a run whose arguments hold FAILWORD.
+std::string WriteRecordingTool(const CTempFolder& t, const std::string& failWord = "never-used") {
+    const std::string record = t / "tool-runs.txt";
+    std::string script = "#!/bin/bash\n"
+                         "record='" + record + "'\n"
+                         "in=; out=; pass=\n"
+                         "args=(\"$@\")\n"
+                         "for ((i = 0; i < ${#args[@]}; i++)); do\n"
+                         "  case \"${args[i]}\" in\n"
+                         "    -in) in=${args[i+1]} ;; -out) out=${args[i+1]} ;; -readpass) pass=${args[i+1]} ;;\n"
+                         "  esac\n"
+                         "done\n"
+                         "{ echo RUN; printf '[%s]\\n' \"$@\";\n"
+                         "  if [ -n \"$pass\" ]; then echo \"PASS=$(cat \"$pass\") MODE=$(stat -c %a \"$pass\")\"; fi; } >> \"$record\"\n"
+                         "echo signing output\n"
+                         "case \" $* \" in *\" " + failWord + " \"*) exit 1 ;; esac\n"
+                         "cp \"$in\" \"$out\"\n";
+    const std::string tool = t / "tools/signer";
+    t.Write("tools/signer", script);
+    chmod(tool.c_str(), 0755);
+    return tool;
+}
+
+CCodeSigningSettings Settings(const std::string& tool, const std::string& certificate) {
+    CCodeSigningSettings s;
+    s.CodeSignSetups = 1;
+    s.CodeSignLocation = tool;
+    s.CodeSignWithSHA1 = 1;
+    s.CodeSignWithSHA256 = 1;
+    s.CodeSignCertificateFileSHA256 = certificate;
+    s.CodeSignCertificatePasswordSHA256 = "env:VRK_TEST_SIGN_PASSWORD";
+    return s;
+}
+
+class ScopedPassword {
+public:
+    explicit ScopedPassword(const char* value) { setenv("VRK_TEST_SIGN_PASSWORD", value, 1); }
+    ~ScopedPassword() { unsetenv("VRK_TEST_SIGN_PASSWORD"); }
+};
+
+} // namespace
+
+TEST(CodeSignerCommandTest, FieldsBecomeArgumentsInTheOrderOfTheRows) {
+    CCodeSigningSettings s;
+    s.CodeSignLocation = "/opt/tools/osslsigncode";
+    s.CodeSignWithSHA1 = 1;
+    s.CodeSignCertificateFileSHA256 = "/certs/my cert.p12";
+    s.CodeSignCertificateFileSHA1 = "/certs/old.p12";
+    s.CodeSignTimeStampURLSHA256 = "http://ts.example/rfc3161";
+    s.CodeSignTimeStampURLSHA1 = "http://ts.example/authenticode";
+    s.CodeSignDescription = "My \"Setup\" -pass x";
+    s.CodeSignDescriptionURL = "https://example.com";
+    s.CodeSignArgumentsSHA256 = "-comm -ph";
+    using Args = std::vector<std::string>;
+    struct Row {
+        const char* why;
+        std::function<void(CCodeSigningSettings&)> change;
+        bool sha256;
+        Args arguments;
+    } rows[] = {
+        {"SHA-256 with every field", [](CCodeSigningSettings&) {}, true,
+         {"-comm", "-ph", "-pkcs12", "/certs/my cert.p12", "-readpass", "/run/pw", "-h", "sha256", "-ts",
+          "http://ts.example/rfc3161", "-n", "My \"Setup\" -pass x", "-i", "https://example.com", "-nest", "-in",
+          "/f/setup.exe", "-out", "/f/setup.exe.signed"}},
+        {"SHA-1 with certificate choice 0 signs with the SHA-256 certificate", [](CCodeSigningSettings&) {}, false,
+         {"-pkcs12", "/certs/my cert.p12", "-readpass", "/run/pw", "-h", "sha1", "-t", "http://ts.example/authenticode",
+          "-n", "My \"Setup\" -pass x", "-i", "https://example.com", "-in", "/f/setup.exe", "-out",
+          "/f/setup.exe.signed"}},
+        {"SHA-1 with certificate choice 1 uses its own certificate",
+         [](CCodeSigningSettings& c) { c.CodeSignSHA1CertificateToUse = 1; c.CodeSignDescription.clear();
+                                       c.CodeSignDescriptionURL.clear(); c.CodeSignTimeStampURLSHA1.clear(); },
+         false, {"-pkcs12", "/certs/old.p12", "-readpass", "/run/pw", "-h", "sha1", "-in", "/f/setup.exe", "-out",
+                 "/f/setup.exe.signed"}},
+        {"only extra arguments: no digest option and no nesting",
+         [](CCodeSigningSettings& c) { c.CodeSignCertificateFileSHA256.clear(); c.CodeSignTimeStampURLSHA256.clear();
+                                       c.CodeSignDescription.clear(); c.CodeSignDescriptionURL.clear(); },
+         true, {"-comm", "-ph", "-readpass", "/run/pw", "-in", "/f/setup.exe", "-out", "/f/setup.exe.signed"}},
+        {"a tool named signtool.exe in any case gets the verb",
+         [](CCodeSigningSettings& c) { c.CodeSignLocation = "/w/SignTool.EXE"; c.CodeSignWithSHA1 = 0;
+                                       c.CodeSignArgumentsSHA256.clear(); c.CodeSignTimeStampURLSHA256.clear();
+                                       c.CodeSignDescription.clear(); c.CodeSignDescriptionURL.clear(); },
+         true, {"sign", "-pkcs12", "/certs/my cert.p12", "-readpass", "/run/pw", "-h", "sha256", "-in",
+                "/f/setup.exe", "-out", "/f/setup.exe.signed"}},
+    };
+    for (const Row& r : rows) {
+        CCodeSigningSettings settings = s;
+        r.change(settings);
+        CCodeSigner::Command command =
+            CCodeSigner(nullptr, settings).BuildCommand(r.sha256, "/f/setup.exe", "/f/setup.exe.signed", "/run/pw");
+        EXPECT_EQ(command.arguments, r.arguments) << r.why;
+        Args logged = r.arguments;
+        for (size_t i = 0; i + 1 < logged.size(); ++i)
+            if (logged[i] == "-readpass")
+                logged[i + 1] = "****";
+        EXPECT_EQ(command.logged, logged) << r.why;
+    }
+}
+
+TEST_F(RuntimeTest, SettingsAreCheckedBeforeAnythingRuns) {
+    const std::string tool = WriteRecordingTool(m_t);
+    const std::string file = m_t.Write("setup.exe", "MZ");
+    const std::string certificate = m_t.Write("cert.p12", "x");
+    struct Row {
+        const char* why;
+        std::function<void(CCodeSigningSettings&)> change;
+        int result;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"signing off", [](CCodeSigningSettings& c) { c.CodeSignSetups = 0; }, 0, {}},
+        {"no digest, tool missing too",
+         [](CCodeSigningSettings& c) { c.CodeSignWithSHA1 = c.CodeSignWithSHA256 = 0; c.CodeSignLocation = "/no/tool"; },
+         4300,
+         {"Error 4306: Code signing is enabled but SHA-256 and SHA-1 signing are both disabled.\r\n",
+          "Error 4300: Code sign tool executable does not exist: /no/tool\r\n"}},
+        {"no digest", [](CCodeSigningSettings& c) { c.CodeSignWithSHA1 = c.CodeSignWithSHA256 = 0; }, 4306,
+         {"Error 4306: Code signing is enabled but SHA-256 and SHA-1 signing are both disabled.\r\n"}},
+        {"certificate missing", [&](CCodeSigningSettings& c) { c.CodeSignCertificateFileSHA256 = m_t / "none.p12"; },
+         4301, {"Error 4301: Code signing certificate file does not exist: " + (m_t / "none.p12") + "\r\n"}},
+        {"neither certificate nor arguments", [](CCodeSigningSettings& c) { c.CodeSignCertificateFileSHA256.clear(); },
+         4301, {"Error 4301: Code signing certificate not defined.\r\n"}},
+        {"SHA-1 certificate checked only when it is used",
+         [](CCodeSigningSettings& c) { c.CodeSignWithSHA256 = 0; c.CodeSignSHA1CertificateToUse = 1; }, 4301,
+         {"Error 4301: Code signing certificate not defined.\r\n"}},
+        {"file to sign missing", [&](CCodeSigningSettings&) { std::filesystem::remove(file); }, 4303,
+         {"Error 4303: Code sign output file does not exist: " + file + "\r\n"}},
+    };
+    for (const Row& r : rows) {
+        CCodeSigningSettings settings = Settings(tool, certificate);
+        r.change(settings);
+        CRecordingBuilder builder(true, &Doc());
+        EXPECT_EQ(CCodeSigner(&builder, settings).SignFile(file), r.result) << r.why;
+        EXPECT_EQ(builder.m_lines, r.lines) << r.why;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_t / "tool-runs.txt")) << "the tool never ran";
+}
+
+TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
+    ScopedPassword password(kPassword);
+    const std::string tool = WriteRecordingTool(m_t);
+    const std::string file = m_t.Write("setup.exe", "MZ unsigned");
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
+    signer.SetLockWait(0);
+    ASSERT_EQ(signer.SignFile(file), 0);
+
+    const std::string runs = ReadFileText(m_t / "tool-runs.txt");
+    EXPECT_LT(runs.find("[sha1]"), runs.find("[sha256]")) << "SHA-1 first";
+    // Each run read the password from a file only its owner could read; no argument held it.
+    size_t at = 0, passes = 0;
+    while ((at = runs.find("PASS=", at)) != std::string::npos) {
+        EXPECT_EQ(runs.substr(at, runs.find('\n', at) - at), std::string("PASS=") + kPassword + " MODE=600");
+        at += 5;
+        ++passes;
+    }
+    EXPECT_EQ(passes, 2u);
+    EXPECT_EQ(runs.find(std::string("[") + kPassword), std::string::npos);
+    for (const auto& line : builder.m_lines)
+        EXPECT_EQ(line.find("pa$$"), std::string::npos) << line;
+    EXPECT_TRUE(builder.HasLineStarting("> Signing command: \"" + tool + "\" -pkcs12 "));
+    EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
+    // The password files are gone, and the signed copy replaced the file.
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
+        EXPECT_EQ(entry.path().filename().string().rfind("vrk-sign-", 0), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(file + ".signed"));
+    EXPECT_EQ(ReadFileText(file), "MZ unsigned");
+}
+
+TEST_F(RuntimeTest, ASha1FailureSkipsTheSha256Signature) {
+    ScopedPassword password(kPassword);
+    const std::string tool = WriteRecordingTool(m_t, "sha1");
+    const std::string file = m_t.Write("setup.exe", "MZ");
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
+    signer.SetLockWait(0);
+    EXPECT_EQ(signer.SignFile(file), 4304);
+    const std::string runs = ReadFileText(m_t / "tool-runs.txt");
+    EXPECT_EQ(runs.find("RUN", 1), std::string::npos) << runs;
+    EXPECT_EQ(builder.LastLine(), "Error 4304: Execute program error executing code signing tool - 0 (1)\r\n");
+    EXPECT_FALSE(builder.HasLine("> Signing with SHA-256..."));
+    EXPECT_FALSE(std::filesystem::exists(file + ".signed"));
+}
+
+TEST_F(RuntimeTest, APasswordReferenceThatCannotBeReadStopsBeforeTheToolRuns) {
+    unsetenv("VRK_TEST_SIGN_PASSWORD");
+    const std::string tool = WriteRecordingTool(m_t);
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
+    signer.SetLockWait(0);
+    EXPECT_EQ(signer.SignFile(m_t.Write("setup.exe", "MZ")), 4301);
+    EXPECT_EQ(builder.LastLine().rfind("Error 4301: Code signing certificate password could not be read: ", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_t / "tool-runs.txt"));
+}
+
+// Makes a self-signed certificate and its PKCS#12 file under the password.
+bool MakeCertificate(const CTempFolder& t, const std::string& password) {
+    std::string out, err;
+    uint32_t code = 1;
+    CQNExecute run;
+    if (run.ExecuteToStrings(&out, &err, "openssl",
+                             "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vrkdesign-test -keyout " +
+                                 QuoteWindowsArgument(t / "key.pem") + " -out " + QuoteWindowsArgument(t / "cert.pem"),
+                             "", &code, nullptr) != 0 ||
+        code != 0)
+        return false;
+    t.Write("p12pass.txt", password);
+    return run.ExecuteToStrings(&out, &err, "openssl",
+                                "pkcs12 -export -in " + QuoteWindowsArgument(t / "cert.pem") + " -inkey " +
+                                    QuoteWindowsArgument(t / "key.pem") + " -out " +
+                                    QuoteWindowsArgument(t / "cert.p12") + " -passout " +
+                                    QuoteWindowsArgument("file:" + (t / "p12pass.txt")),
+                                "", &code, nullptr) == 0 &&
+           code == 0;
+}
+
+bool Verifies(const CTempFolder& t, const std::string& file, std::string& output) {
+    std::string err;
+    uint32_t code = 1;
+    int rc = CQNExecute().ExecuteToStrings(&output, &err, "osslsigncode",
+                                           "verify -CAfile " + QuoteWindowsArgument(t / "cert.pem") + " -in " +
+                                               QuoteWindowsArgument(file),
+                                           "", &code, nullptr);
+    output += err;
+    return rc == 0 && code == 0;
+}
+
+TEST_F(RuntimeTest, TheEngineSignedWithBothDigestsVerifies) {
+    ScopedPassword password(kPassword);
+    ASSERT_TRUE(MakeCertificate(m_t, kPassword));
+    const std::string engine = m_t / "engine.exe";
+    ASSERT_EQ(DecipherEngine("x64", engine), 0);
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigningSettings settings = Settings("/usr/bin/osslsigncode", m_t / "cert.p12");
+    settings.CodeSignDescription = "vrkdesign test";
+    CCodeSigner signer(&builder, settings);
+    signer.SetLockWait(0);
+    ASSERT_EQ(signer.SignFile(engine), 0) << builder.LastLine();
+    std::string output;
+    EXPECT_TRUE(Verifies(m_t, engine, output)) << output;
+    EXPECT_NE(output.find("Message digest algorithm  : SHA1\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Message digest algorithm  : SHA256\n"), std::string::npos) << output;
+    std::vector<uint8_t> signedBytes = ReadFileBytes(engine);
+    CPEImage image;
+    ASSERT_TRUE(image.Parse(signedBytes.data(), signedBytes.size()));
+    EXPECT_NE(image.GetDirectory(CPEImage::kDirectorySecurity).size, 0u);
+}
