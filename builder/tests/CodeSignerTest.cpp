@@ -45,6 +45,30 @@ CCodeSigningSettings Settings(const std::string& tool, const std::string& certif
     return s;
 }
 
+// Points TMPDIR at a folder of the test, where the signer puts its password files when the
+// build has no temporary folder.
+class ScopedTempDir {
+public:
+    explicit ScopedTempDir(const std::string& folder) : m_folder(folder) {
+        std::filesystem::create_directories(folder);
+        const char* old = std::getenv("TMPDIR");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTempDir() {
+        if (m_had)
+            setenv("TMPDIR", m_old.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    std::string m_folder, m_old;
+    bool m_had = false;
+};
+
 class ScopedPassword {
 public:
     explicit ScopedPassword(const char* value) { setenv("VRK_TEST_SIGN_PASSWORD", value, 1); }
@@ -149,6 +173,7 @@ TEST_F(RuntimeTest, SettingsAreCheckedBeforeAnythingRuns) {
 
 TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
     ScopedPassword password(kPassword);
+    ScopedTempDir temp(m_t / "tmp");
     const std::string tool = WriteRecordingTool(m_t);
     const std::string file = m_t.Write("setup.exe", "MZ unsigned");
     CRecordingBuilder builder(true, &Doc());
@@ -172,8 +197,8 @@ TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
     EXPECT_TRUE(builder.HasLineStarting("> Signing command: \"" + tool + "\" -pkcs12 "));
     EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
     // The password files are gone, and the signed copy replaced the file.
-    for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
-        EXPECT_EQ(entry.path().filename().string().rfind("vrk-sign-", 0), std::string::npos) << entry.path();
+    EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / "tmp/vrk-sign-")), std::string::npos) << runs;
+    EXPECT_TRUE(std::filesystem::is_empty(m_t / "tmp"));
     EXPECT_FALSE(std::filesystem::exists(file + ".signed"));
     EXPECT_EQ(ReadFileText(file), "MZ unsigned");
 }
