@@ -1,20 +1,16 @@
 #include "shell/CrashReport.h"
 
 #include "common/QNXMLDocument.h"
-#include "common/VersionResource.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
 
 #include <charconv>
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
 const char* const kProductCode = "VRK9-EV";
 const char* const kProductMajor = "9";
-// The version that project files are written with when the program file carries none.
-const char* const kOwnVersion = "9.0.0.0";
 const char* const kReporterName = "VarkonaDesigner";
 const char* const kThankYou = "Thank you for your submission.";
 const char* const kFormPath = "/prodscripts/scoutSubmit.php";
@@ -115,17 +111,6 @@ uint32_t ExceptionCodeForSignal(int signal, int signalCode) {
     default:
         return kExceptionFatalAppExit;
     }
-}
-
-std::string GetProgramProductVersion(const std::string& programFile) {
-    std::vector<uint8_t> block;
-    CFixedFileInfo info;
-    if (!GetFileVersionInfo(programFile, block) || !VerQueryFixedFileInfo(block, info))
-        return kOwnVersion;
-    char text[64];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", info.productVersionMS >> 16, info.productVersionMS & 0xFFFF,
-                  info.productVersionLS >> 16, info.productVersionLS & 0xFFFF);
-    return text;
 }
 
 std::string GetCrashDescription(const CCrashInfo* info, const std::string& version) {

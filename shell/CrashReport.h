@@ -29,10 +29,6 @@ const char* GetExceptionName(uint32_t code);
 // The exception code that a fatal signal with its si_code stands for.
 uint32_t ExceptionCodeForSignal(int signal, int signalCode);
 
-// The product version of the program file as "a.b.c.d"; a program file without a version
-// resource (every program built for this platform) reports the program's own version.
-std::string GetProgramProductVersion(const std::string& programFile);
-
 // "VRK9-EV (version): name (0xcodeaddress)"; "Unknown error." without a crash.
 std::string GetCrashDescription(const CCrashInfo* info, const std::string& version);
 // Product, version, exception, addresses, operating system and, when known, the module; each

@@ -1,6 +1,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
 #include "shell/CrashReport.h"
+#include "shell/ProgramVersion.h"
 #include "testsupport/TestRoots.h"
 
 #include <csignal>

@@ -1,0 +1,148 @@
+#include "shell/ui/StartupDialog.h"
+
+#include "common/ui/FileDialogFilter.h"
+#include "platform/AppProfile.h"
+#include "platform/FileFind.h"
+#include "platform/HelpTopics.h"
+#include "platform/qt/QtPlacement.h"
+#include "platform/qt/QtText.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kPlacementName = "StartupDialog";
+const char* const kHelpTopic = "PROJECT_WIZARD_START";
+const char* const kFilter = "Project Files (*.vrk)|*.vrk|Varkona 8.0 Projects (*.vk8)|*.vk8|"
+                            "Varkona 7.0 Projects (*.vk7)|*.vk7|Varkona 6.0 Projects (*.vk6)|*.vk6|"
+                            "All Files (*.*)|*.*||";
+
+} // namespace
+
+CStartupDialog::CStartupDialog(int option, int showWizard, QWidget* parent)
+    : CDialog(parent), m_nOption(option), m_bShowWizard(showWizard) {
+    setWindowTitle(tr("Start New Project"));
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    m_new = new QRadioButton(tr("&Create a new project"), this);
+    m_wizard = new QCheckBox(tr("&Show the project wizard"), this);
+    m_open = new QRadioButton(tr("&Open an existing project"), this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName("IDC_RECENT_FILES");
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_browse = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), tr("&Browse..."), this);
+    m_browse->setToolTip(tr("Browse the system to view files"));
+    m_browse->setAutoDefault(false);
+    layout->addWidget(m_new);
+    auto* indented = new QVBoxLayout;
+    indented->setContentsMargins(20, 0, 0, 0);
+    indented->addWidget(m_wizard);
+    layout->addLayout(indented);
+    layout->addWidget(m_open);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_browse, 0, Qt::AlignLeft);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_help = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
+    layout->addWidget(buttons);
+    resize(420, 360);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(m_help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    connect(m_new, &QRadioButton::clicked, this, &CStartupDialog::UpdateControls);
+    connect(m_open, &QRadioButton::clicked, this, &CStartupDialog::UpdateControls);
+    connect(m_browse, &QPushButton::clicked, this, &CStartupDialog::OnBrowse);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_list->currentRow() >= 0)
+            OnOK();
+    });
+}
+
+bool CStartupDialog::OnInitDialog() {
+    FillRecentFiles();
+    CDialog::OnInitDialog();
+    RestoreWindowPlacement(this, kPlacementName);
+    UpdateControls();
+    return true;
+}
+
+void CStartupDialog::FillRecentFiles() {
+    m_list->clear();
+    for (int i = 1;; ++i) {
+        const std::string path = GetProfileString("Recent File List", "File" + std::to_string(i));
+        if (path.empty())
+            break;
+        if (FileExists(path))
+            m_list->addItem(ToQt(path));
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+}
+
+void CStartupDialog::DoDataExchange(CDataExchange& dx) {
+    DDX_Radio(dx, {m_new, m_open}, m_nOption);
+    DDX_Check(dx, m_wizard, m_bShowWizard);
+}
+
+void CStartupDialog::UpdateControls() {
+    UpdateData(true);
+    m_wizard->setEnabled(m_nOption == newProject);
+    m_list->setEnabled(m_nOption == openProject);
+    m_browse->setEnabled(m_nOption == openProject);
+}
+
+std::string CStartupDialog::ChooseProjectFile() {
+    QFileDialog dialog(this, tr("Open Project File"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(NameFiltersFromFilter(kFilter));
+    dialog.setDefaultSuffix("vrk");
+    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+}
+
+void CStartupDialog::OnBrowse() {
+    const std::string path = ChooseProjectFile();
+    if (path.empty())
+        return;
+    m_strChosenFile = path;
+    OnOK();
+}
+
+void CStartupDialog::OnOK() {
+    if (!UpdateData(true))
+        return;
+    if (m_nOption == newProject) {
+        WriteProfileInt("StartupOptions", "ShowWizard", m_bShowWizard);
+    } else if (m_strChosenFile.empty()) {
+        QListWidgetItem* selected = m_list->currentItem();
+        if (!selected || !selected->isSelected()) {
+            ShowMessage("Select a file to open.", "Notice", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_strChosenFile = FromQt(selected->text());
+    }
+    EndDialog(IDOK);
+}
+
+void CStartupDialog::done(int result) {
+    SaveWindowPlacement(this, kPlacementName);
+    CDialog::done(result);
+}
+
+void CStartupDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1)
+        ShowHelpTopic(kHelpTopic);
+    CDialog::keyPressEvent(event);
+}

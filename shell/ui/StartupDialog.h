@@ -1,0 +1,56 @@
+// The start-up dialog: create a new project (with or without the project wizard) or open an
+// existing one, from the recent-file list or through a file dialog. It reopens with the size and
+// place it was closed with.
+#pragma once
+
+#include "platform/qt/Dialog.h"
+
+#include <string>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class CStartupDialog : public CDialog {
+    Q_OBJECT
+public:
+    enum Option : int { newProject = 0, openProject = 1 };
+
+    CStartupDialog(int option, int showWizard, QWidget* parent = nullptr);
+
+    int GetOption() const { return m_nOption; }
+    int GetShowWizard() const { return m_bShowWizard; }
+    std::string GetChosenFile() const { return m_strChosenFile; }
+
+    QRadioButton* NewButton() const { return m_new; }
+    QRadioButton* OpenButton() const { return m_open; }
+    QCheckBox* WizardCheck() const { return m_wizard; }
+    QListWidget* RecentList() const { return m_list; }
+    QPushButton* BrowseButton() const { return m_browse; }
+    QPushButton* HelpButton() const { return m_help; }
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The project file dialog; an empty path when cancelled.
+    virtual std::string ChooseProjectFile();
+
+private:
+    void UpdateControls();
+    void OnBrowse();
+    void FillRecentFiles();
+
+    int m_nOption;
+    int m_bShowWizard;
+    std::string m_strChosenFile;
+    QRadioButton* m_new;
+    QRadioButton* m_open;
+    QCheckBox* m_wizard;
+    QListWidget* m_list;
+    QPushButton* m_browse;
+    QPushButton* m_help;
+};
