@@ -3,6 +3,7 @@
 #include "platform/MessagePump.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,9 @@ namespace {
 constexpr size_t kCommandLineBuffer = 32768;
 constexpr size_t kMaxPath = 260;
 constexpr size_t kRunProgramBuffer = 500;
+// How long a cancelled program has to end after its interrupt before it is killed.
+constexpr auto kStopGrace = std::chrono::milliseconds(1000);
+constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
 // The system's error codes for what a start can run into, in the numbering that the build
 // engine's messages and logs use.
@@ -153,6 +157,25 @@ uint32_t WaitPumping(pid_t pid) {
     }
 }
 
+// Stops a cancelled program: an interrupt to its process group, and what is still running
+// after a short grace is killed; the program is reaped here. Returns its wait status.
+int StopGroup(pid_t pid) {
+    kill(-pid, SIGINT);
+    // The program is only looked at, not reaped, so that its group id stays taken until the
+    // kill below has reached whatever it started.
+    for (auto waited = std::chrono::milliseconds(0); waited < kStopGrace; waited += kStopPoll) {
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            break;
+        std::this_thread::sleep_for(kStopPoll);
+    }
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 // One pipe being read: its end and whether it has reached its end of file.
 struct Stream {
     int fd;
@@ -241,7 +264,9 @@ int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program,
     do {
         rc = ReadPipes(receiver, streams);
         if (receiver.IsCancelled()) {
-            kill(-pid, SIGINT);
+            status = StopGroup(pid);
+            ended = true;
+            rc = kCancelled;
             break;
         }
         pid_t r = waitpid(pid, &status, WNOHANG);

@@ -18,7 +18,8 @@ public:
         virtual bool OnOutput(const std::string& text) = 0;
         // A piece of standard error; false as above.
         virtual bool OnError(const std::string& text) = 0;
-        // True stops the run: the program's process group is sent an interrupt.
+        // True stops the run with 1223: the program's process group is sent an interrupt,
+        // and whatever of it still runs after a short grace is killed.
         virtual bool IsCancelled() = 0;
         // Lets waiting window messages run while the program runs.
         virtual void PumpMessages() = 0;
@@ -53,8 +54,9 @@ public:
     };
 
     // Runs the program with standard output and standard error in pipes, handing every piece
-    // to the receiver. The exit code is 0 from the start, then the program's exit code, or
-    // kStillActive when the run stopped before the program did. Either out pointer may be null.
+    // to the receiver. The exit code is 0 from the start, then the program's exit code (128 plus
+    // the signal for a program ended by one, as a cancelled program is), or kStillActive when
+    // the program could not be waited for. Either out pointer may be null.
     int Execute(CRedirectReceiver& receiver, const std::string& program, const std::string& arguments,
                 const std::string& workingFolder, uint32_t* exitCode, uint32_t* processId);
 

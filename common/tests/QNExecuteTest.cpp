@@ -1,5 +1,6 @@
 #include "common/QNExecute.h"
 
+#include "testsupport/ProcessState.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,6 @@ public:
     int m_pumps = 0;
 };
 
-// Waits up to 30 s: a loaded machine can take long to deliver the signal and reap the child.
-bool ProcessGone(uint32_t pid) {
-    for (int i = 0; i < 3000; ++i) {
-        if (kill(pid_t(pid), 0) != 0)
-            return true;
-        usleep(10000);
-    }
-    return false;
-}
-
 TEST_F(QNExecuteTest, CapturesBothStreamsInPiecesAndTheExitCode) {
     std::string prog = Script("writer.sh", "head -c 8192 /dev/zero | tr '\\000' x\necho oops >&2\nexit 3");
     CRecordingReceiver receiver;
@@ -84,10 +75,27 @@ TEST_F(QNExecuteTest, CancelStopsAProgramThatKeepsRunning) {
     CRecordingReceiver receiver;
     receiver.m_cancelAfterBytes = 8192;
     uint32_t exitCode = 0, pid = 0;
-    EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", &exitCode, &pid), 0);
+    EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", &exitCode, &pid), CQNExecute::kCancelled);
     EXPECT_EQ(receiver.m_outBytes, 8192u);
-    EXPECT_EQ(exitCode, uint32_t(CQNExecute::kStillActive));
-    EXPECT_TRUE(ProcessGone(pid)) << "the interrupt reaches the program's process group";
+    // The program was interrupted and reaped: its real status, not a stale code.
+    EXPECT_EQ(exitCode, 128u + SIGINT);
+    EXPECT_NE(kill(pid_t(pid), 0), 0) << "the program is reaped before the run returns";
+}
+
+TEST_F(QNExecuteTest, CancelKillsWhatIgnoresTheInterrupt) {
+    const std::string pidFile = (m_dir / "child.pid").string();
+    std::string prog = Script("ignores.sh", "trap '' INT\nsleep 30 &\necho $! > '" + pidFile +
+                                                "'\necho started\nwait");
+    CRecordingReceiver receiver;
+    receiver.m_cancelAfterBytes = 1;
+    uint32_t exitCode = 0, pid = 0;
+    EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", &exitCode, &pid), CQNExecute::kCancelled);
+    EXPECT_EQ(exitCode, 128u + SIGKILL);
+    EXPECT_NE(kill(pid_t(pid), 0), 0);
+    std::ifstream in(pidFile);
+    pid_t child = 0;
+    ASSERT_TRUE(in >> child);
+    EXPECT_TRUE(WaitUntilProcessEnds(child)) << "the program's own child goes with its group";
 }
 
 TEST_F(QNExecuteTest, MessagesRunWhileTheProgramRuns) {
