@@ -395,3 +395,14 @@ TEST_F(BuildDriverTest, TheUninstallDataCarriesWhetherTheSetupRunsWithoutElevati
         EXPECT_EQ(seen, level == 0 ? 1 : 0);
     }
 }
+
+TEST_F(BuildDriverTest, ABuildProgramThatCannotStartDoesNotFailTheBuild) {
+    m_config->PreBuildProg = m_t / "missing/pre.exe";
+    m_config->PostBuildProg = m_t / "missing/post.exe";
+    m_config->PostBuildWait = 1;
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    EXPECT_TRUE(builder.HasLine("Running pre-build program: " + (m_t / "missing/pre.exe")));
+    EXPECT_TRUE(builder.HasLine("Running post-build program: " + (m_t / "missing/post.exe")));
+    EXPECT_EQ(builder.LastLine(), "Build completed successfully - 0 errors, 0 warnings");
+}
