@@ -1,0 +1,334 @@
+#include "builder/tests/RuntimeFixture.h"
+
+#include "builder/CodeSigner.h"
+#include "builder/LzmaFileCompressor.h"
+#include "builder/SetupHeadLayout.h"
+#include "builder/SetupHeadWriter.h"
+#include "builder/config/BuildConfig.h"
+#include "common/ManifestInjection.h"
+#include "common/QNExecute.h"
+#include "testsupport/SetupHeadReader.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+// Compresses as the setup archive does: one LZMA or LZMA2 stream with its small header.
+int Compress(const std::string& source, const std::string& destination, const CCompressionType& compression,
+             uint32_t& crc, uint64_t& storedSize, std::string& errorText) {
+    CLzmaFileCompressor compressor;
+    CLzmaEncoderProps props;
+    props.dictSize = compression.GetDictionarySize(true);
+    props.fb = compression.GetWordSize();
+    props.algo = compression.GetAlgorithm();
+    const bool lzma2 = compression.GetType() >= CCompressionType::LZMA2_LOW;
+    int rc = compressor.CompressFile(source, destination, true, lzma2, &props);
+    if (rc) {
+        errorText = CLzmaFileCompressor::GetErrorText(rc);
+        return rc;
+    }
+    crc = compressor.GetInputCRC();
+    storedSize = compressor.GetBytesWritten();
+    return 0;
+}
+
+uint32_t Crc(const std::vector<uint8_t>& data) {
+    return uint32_t(crc32(crc32(0, nullptr, 0), data.data(), uInt(data.size())));
+}
+
+bool RunTool(const std::string& program, const std::string& arguments, std::string& output) {
+    std::string err;
+    uint32_t code = 1;
+    int rc = CQNExecute().ExecuteToStrings(&output, &err, program, arguments, "", &code, nullptr);
+    output += err;
+    return rc == 0 && code == 0;
+}
+
+// A packer that notes each run beside itself and leaves the file as it is.
+void WriteFakePacker(const std::string& path) {
+    std::string script = "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/packer-runs.txt\"\n";
+    WriteFileBytes(path, std::vector<uint8_t>(script.begin(), script.end()));
+    chmod(path.c_str(), 0755);
+}
+
+} // namespace
+
+class SetupHeadTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        m_t.MakeFolder("build");
+        m_t.Write("build/QNDATA.ARC");
+        m_config.Filename = "setup.exe";
+        WriteFakePacker(DataFolder() + "/upx.exe");
+    }
+
+    CSetupHeadWriter::Sources Sources(const std::string& arch = "x86") {
+        CSetupHeadWriter::Sources s;
+        s.headPath = m_t / "build/QNDATA.ARC";
+        s.tempFolder = m_t / "build/";
+        s.launcherPath = RuntimeFile(arch, "w32wiz.da1");
+        s.engineDataPath = RuntimeFile(arch, "w32wiz.da2");
+        s.scriptLibraryPath = RuntimeFile(arch, "lua5.1.dll");
+        s.configFilePath = m_t.Write("build/QNDATA.DAT", m_configText);
+        return s;
+    }
+
+    int Write(CRecordingBuilder& builder, const CSetupHeadWriter::Sources& sources, uint64_t* sizeOffset = nullptr) {
+        CSetupHeadWriter writer(&builder, m_config, sources, Compress);
+        int rc = writer.WriteHeader();
+        if (sizeOffset)
+            *sizeOffset = writer.GetSetupSizeOffset();
+        return rc;
+    }
+
+    CSetupHeadContents Read(const std::string& path) {
+        CSetupHeadContents head;
+        std::string error;
+        EXPECT_TRUE(CSetupHeadReader().ReadFile(path, head, error)) << error;
+        return head;
+    }
+
+    // The engine as a build prepares it without packing or signing: deciphered, manifested.
+    std::vector<uint8_t> PreparedEngine(const std::string& arch, const char* manifest) {
+        const std::string engine = m_t / "expected-engine.exe";
+        EXPECT_EQ(DecipherEngine(arch, engine), 0);
+        EXPECT_TRUE(CManifestInjection().Inject(engine, RuntimeFile(arch, manifest)));
+        return ReadFileBytes(engine);
+    }
+
+    std::vector<uint8_t> Unscrambled(std::vector<uint8_t> engine) {
+        SetupHead::ScrambleEngine(engine.data(), engine.size(), CSetupEngineCipher::ScrambleByte());
+        return engine;
+    }
+
+    CBuildConfig m_config;
+    std::string m_configText = std::string("setup configuration ") + std::string(3000, 'x');
+};
+
+TEST_F(SetupHeadTest, AHeadWithOneEntryReadsBackFieldByField) {
+    Doc().m_Preferences.NoUPX = 1;
+    CRecordingBuilder builder(true, &Doc());
+    uint64_t sizeOffset = 0;
+    ASSERT_EQ(Write(builder, Sources(), &sizeOffset), 0) << builder.LastLine();
+    EXPECT_EQ(builder.GetErrorCount() + builder.GetWarningCount(), 0);
+
+    CSetupHeadContents head = Read(m_t / "build/QNDATA.ARC");
+    EXPECT_FALSE(head.multiSegment);
+    EXPECT_EQ(head.compressionType, 0);
+    EXPECT_EQ(head.setupSize, 0u);
+    EXPECT_EQ(head.setupSizeOffset, sizeOffset);
+    EXPECT_EQ(head.setupSizeOffset, head.launcherSize + 18);
+    // The stored engine is the deciphered engine with the project's manifest (level 2 by
+    // default), its first 2000 bytes combined with the scramble byte.
+    const std::vector<uint8_t> engine = PreparedEngine("x86", "requireadminmanifest.bin");
+    ASSERT_EQ(head.engine.size(), engine.size());
+    EXPECT_NE(head.engine, engine);
+    EXPECT_EQ(Unscrambled(head.engine), engine);
+    EXPECT_EQ(std::vector<uint8_t>(head.engine.begin() + 2000, head.engine.end()),
+              std::vector<uint8_t>(engine.begin() + 2000, engine.end()));
+    EXPECT_EQ(head.scriptLibrary, ReadFileBytes(RuntimeFile("x86", "lua5.1.dll")));
+    ASSERT_EQ(head.entries.size(), 1u);
+    EXPECT_EQ(head.entries[0].name, "qnsetup.dat");
+    EXPECT_EQ(std::string(head.entries[0].data.begin(), head.entries[0].data.end()), m_configText);
+    EXPECT_EQ(head.entries[0].crc, Crc(head.entries[0].data));
+    EXPECT_EQ(head.headSize, std::filesystem::file_size(m_t / "build/QNDATA.ARC"));
+
+    // The launcher carries the level-2 manifest too; the temporary files are gone.
+    std::vector<uint8_t> launcher = ReadFileBytes(m_t / "build/QNDATA.ARC");
+    launcher.resize(head.launcherSize);
+    EXPECT_EQ(ResourceData(launcher, 24, 1), ReadFileBytes(RuntimeFile("x86", "requireadminmanifest.bin")));
+    for (const char* gone : {"QNDATA.DAT", "tempfile.tmp", "qn_tmp_rtm.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(m_t / ("build/" + std::string(gone)))) << gone;
+}
+
+TEST_F(SetupHeadTest, EveryEntryKindGoesInInItsOrderUnderLzma2) {
+    m_config.Compression.SetType(CCompressionType::LZMA2_HIGH);
+    m_config.SegmentSizeMode = CBuildConfig::SEGMENTS_CD650;
+    m_config.Platform = 1;
+    m_config.CollectLaunchUserInfo = 1;
+    CSetupHeadWriter::Sources s = Sources("x64");
+    s.iconPath = m_t.Write("icons/setup.ico", "icon bytes");
+    s.images = {m_t.Write("build/img/one.png", "first image"), m_t.Write("build/img/two.bmp", std::string(5000, 'b'))};
+    s.skinPath = m_t.Write("skins/blue.skn", "skin");
+    s.primerFiles = {m_t.Write("primers/runtime.msi", "primer"), "relative-primer.dat"};
+    m_t.Write("relative-primer.dat", "");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_t.Path());
+    struct Restore {
+        std::filesystem::path folder;
+        ~Restore() { std::filesystem::current_path(folder); }
+    } restore{previous};
+    CRecordingBuilder builder(true, &Doc());
+    ASSERT_EQ(Write(builder, s), 0) << builder.LastLine();
+
+    CSetupHeadContents head = Read(m_t / "build/QNDATA.ARC");
+    EXPECT_TRUE(head.multiSegment);
+    EXPECT_EQ(head.compressionType, 3);
+    std::vector<std::string> names;
+    for (const auto& e : head.entries)
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"qnsetup.dat", "qnsetup.ico", "one.png", "two.bmp", "qnsetup.skin",
+                                               "runtime.msi", "relative-primer.dat"}));
+    EXPECT_EQ(std::string(head.entries[3].data.begin(), head.entries[3].data.end()), std::string(5000, 'b'));
+    EXPECT_TRUE(head.entries.back().data.empty());
+    // Converted images are deleted once added; icon, skin and primer files stay.
+    EXPECT_FALSE(std::filesystem::exists(m_t / "build/img/one.png"));
+    EXPECT_TRUE(std::filesystem::exists(s.iconPath));
+    EXPECT_TRUE(std::filesystem::exists(s.skinPath));
+    // A 64-bit setup: the launcher gets the invoker manifest when asked to collect user
+    // information, the engine the project's level.
+    std::vector<uint8_t> launcher = ReadFileBytes(m_t / "build/QNDATA.ARC");
+    launcher.resize(head.launcherSize);
+    CPEImage image;
+    ASSERT_TRUE(image.Parse(launcher.data(), launcher.size()));
+    EXPECT_TRUE(image.Is64());
+    EXPECT_EQ(ResourceData(launcher, 24, 1), ReadFileBytes(RuntimeFile("x64", "invokermanifest.bin")));
+    EXPECT_EQ(Unscrambled(head.engine), PreparedEngine("x64", "requireadminmanifest.bin"));
+}
+
+TEST_F(SetupHeadTest, TheEngineIsPackedOnlyFor32BitSetupsWithoutSkinOrNoUPX) {
+    struct Row {
+        const char* why;
+        int platform;
+        bool skin;
+        bool noUPX;
+        bool packed;
+    } rows[] = {
+        {"32-bit", 0, false, false, true},
+        {"64-bit", 1, false, false, false},
+        {"skin", 0, true, false, false},
+        {"NoUPX", 0, false, true, false},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove(DataFolder() + "/packer-runs.txt");
+        WriteFileBytes(m_t / "build/QNDATA.ARC", {});
+        m_config.Platform = r.platform;
+        Doc().m_Preferences.NoUPX = r.noUPX;
+        CSetupHeadWriter::Sources s = Sources(r.platform == 1 ? "x64" : "x86");
+        if (r.skin)
+            s.skinPath = m_t.Write("blue.skn", "skin");
+        CRecordingBuilder builder(true, &Doc());
+        EXPECT_EQ(Write(builder, s), 0) << r.why;
+        const std::string runs = ReadFileText(DataFolder() + "/packer-runs.txt");
+        EXPECT_EQ(runs, r.packed ? "--best " + (m_t / "build/qn_tmp_rtm.tmp") + "\n" : "") << r.why;
+    }
+    std::filesystem::remove(DataFolder() + "/upx.exe");
+    m_config.Platform = 0;
+    Doc().m_Preferences.NoUPX = 0;
+    WriteFileBytes(m_t / "build/QNDATA.ARC", {});
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(Write(builder, Sources()), 4200);
+    EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp"));
+}
+
+TEST_F(SetupHeadTest, AMissingManifestOnlyWarns) {
+    for (const char* arch : {"x86", "x64"})
+        std::filesystem::remove(RuntimeFile(arch, "requireadminmanifest.bin"));
+    Doc().m_Preferences.NoUPX = 1;
+    CRecordingBuilder builder(true, &Doc());
+    ASSERT_EQ(Write(builder, Sources()), 0);
+    EXPECT_EQ(builder.GetErrorCount(), 0);
+    EXPECT_EQ(builder.GetWarningCount(), 2) << "the launcher's and the engine's";
+    EXPECT_TRUE(builder.HasLine("Warning 7250: Warning: Failed to write permissions manifest to setup."));
+    EXPECT_EQ(Read(m_t / "build/QNDATA.ARC").entries.size(), 1u);
+}
+
+TEST_F(SetupHeadTest, ACancelDuringTheEntriesStopsAfterTheCurrentOne) {
+    Doc().m_Preferences.NoUPX = 1;
+    CSetupHeadWriter::Sources s = Sources();
+    s.iconPath = m_t.Write("setup.ico", "icon");
+    CRecordingBuilder builder(true, &Doc());
+    // Polls: after the marker, the engine, the library size and the entry count; the fifth
+    // comes after "qnsetup.dat".
+    builder.m_cancelAfterPolls = 5;
+    EXPECT_EQ(Write(builder, s), 1000);
+    EXPECT_EQ(builder.LastLine(), "Error 1000: Build cancelled by user");
+    EXPECT_FALSE(builder.HasLine("> Setup icon"));
+    EXPECT_FALSE(std::filesystem::exists(m_t / "build/QNDATA.DAT"));
+}
+
+TEST_F(SetupHeadTest, RuntimeFilesThatAreMissingOrBrokenEndTheHead) {
+    struct Row {
+        const char* why;
+        std::function<void(CSetupHeadWriter::Sources&)> change;
+        int result;
+        std::string line;
+    } rows[] = {
+        {"launcher missing", [&](auto& s) { s.launcherPath = m_t / "none.da1"; }, 3013,
+         "Error 3013: Failed to find launcher file: " + (m_t / "none.da1")},
+        {"engine not enciphered", [&](auto& s) { s.engineDataPath = m_t.Write("bad.da2", "QNBlowfish\xff\xff\xff\xff"); },
+         3013, "Error 3013: Failed to decrypt setup engine file: 34002"},
+        {"library missing", [&](auto& s) { s.scriptLibraryPath = m_t / "none.dll"; }, 3013,
+         "Error 3013: Failed to add Lua 5.1 DLL  file to archive header: " + (m_t / "none.dll")},
+        {"config file missing", [&](auto& s) { s.configFilePath = m_t / "none.dat"; }, 3017,
+         "Error 3017: Error adding config file to archive header: " + (m_t / "none.dat")},
+    };
+    Doc().m_Preferences.NoUPX = 1;
+    for (const Row& r : rows) {
+        WriteFileBytes(m_t / "build/QNDATA.ARC", {});
+        CSetupHeadWriter::Sources s = Sources();
+        r.change(s);
+        CRecordingBuilder builder(true, &Doc());
+        EXPECT_EQ(Write(builder, s), r.result) << r.why;
+        EXPECT_EQ(builder.LastLine().rfind(r.line, 0), 0u) << r.why << ": " << builder.LastLine();
+        EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp")) << r.why;
+    }
+}
+
+TEST_F(SetupHeadTest, EngineAndSetupSignedWithATestCertificateVerify) {
+    const std::string password = "head test \"secret\"";
+    setenv("VRK_TEST_HEAD_PASSWORD", password.c_str(), 1);
+    std::string output;
+    ASSERT_TRUE(RunTool("openssl",
+                        "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vrkdesign-head -keyout " +
+                            QuoteWindowsArgument(m_t / "key.pem") + " -out " + QuoteWindowsArgument(m_t / "cert.pem"),
+                        output))
+        << output;
+    ASSERT_TRUE(RunTool("openssl",
+                        "pkcs12 -export -in " + QuoteWindowsArgument(m_t / "cert.pem") + " -inkey " +
+                            QuoteWindowsArgument(m_t / "key.pem") + " -out " + QuoteWindowsArgument(m_t / "cert.p12") +
+                            " -passout env:VRK_TEST_HEAD_PASSWORD",
+                        output))
+        << output;
+    m_config.Platform = 1;
+    CCodeSigningSettings& signing = m_config.CodeSigning;
+    signing.CodeSignSetups = 1;
+    signing.CodeSignLocation = "/usr/bin/osslsigncode";
+    signing.CodeSignCertificateFileSHA256 = m_t / "cert.p12";
+    signing.CodeSignCertificatePasswordSHA256 = "env:VRK_TEST_HEAD_PASSWORD";
+    CRecordingBuilder builder(true, &Doc());
+    uint64_t sizeOffset = 0;
+    ASSERT_EQ(Write(builder, Sources("x64"), &sizeOffset), 0) << builder.LastLine();
+
+    // What the build does next: the head becomes the setup file, its size goes into the size
+    // field, and the setup is signed.
+    const std::string setup = m_t / "setup.exe";
+    std::filesystem::copy_file(m_t / "build/QNDATA.ARC", setup);
+    std::vector<uint8_t> bytes = ReadFileBytes(setup);
+    const uint64_t unsignedSize = bytes.size();
+    WriteLE<uint64_t>(bytes.data() + sizeOffset, unsignedSize);
+    WriteFileBytes(setup, bytes);
+    CCodeSigner signer(&builder, signing);
+    signer.SetLockWait(0);
+    ASSERT_EQ(signer.SignFile(setup), 0) << builder.LastLine();
+
+    CSetupHeadContents head = Read(setup);
+    EXPECT_EQ(head.setupSize, unsignedSize);
+    EXPECT_GT(std::filesystem::file_size(setup), unsignedSize);
+    const std::string engine = m_t / "engine-from-setup.exe";
+    WriteFileBytes(engine, Unscrambled(head.engine));
+    for (const std::string& file : {engine, setup}) {
+        EXPECT_TRUE(RunTool("osslsigncode", "verify -CAfile " + QuoteWindowsArgument(m_t / "cert.pem") + " -in " +
+                                                QuoteWindowsArgument(file),
+                            output))
+            << file << "\n" << output;
+        EXPECT_NE(output.find("Number of verified signatures: 2"), std::string::npos) << output;
+    }
+    EXPECT_TRUE(builder.HasLine("Code signing setup runtime"));
+    for (const auto& line : builder.m_lines)
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    unsetenv("VRK_TEST_HEAD_PASSWORD");
+}
