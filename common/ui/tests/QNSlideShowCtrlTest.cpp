@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,4 +214,54 @@ TEST(SlideShow, DrawsBorderAndTheCurrentImageThroughTheMemorySurface) {
         show.Draw(painter);
     }
     EXPECT_EQ(target.pixelColor(12, 7), QColor(Qt::white));
+}
+
+TEST(SlideShow, DuringAFadeTheOutgoingImageIsDrawnOverTheIncomingOne) {
+    CTempFolder folder;
+    CQNSlideShowCtrl show;
+    show.SetDisplayRect(QRect(0, 0, 12, 12));
+    show.SetShowBorder(false);
+    show.SetResizeMode(CQNSlideShowCtrl::stretch);
+    show.SetShowTransitions(true);
+    show.AddImage(WriteImage(folder, "red.bmp", 4, 4, Qt::red));
+    show.AddImage(WriteImage(folder, "blue.bmp", 4, 4, Qt::blue));
+    show.ShowImage(0);
+    show.ShowImageWithTransition(1);
+    const auto centre = [&] {
+        QImage target(12, 12, QImage::Format_RGB32);
+        target.fill(Qt::black);
+        QPainter painter(&target);
+        show.Draw(painter);
+        painter.end();
+        return target.pixelColor(6, 6);
+    };
+    EXPECT_EQ(centre(), QColor(Qt::red)) << "the fade starts from the outgoing image";
+    for (int i = 0; i < 127; ++i)
+        show.TransitionStep();
+    const QColor half = centre();
+    // Both show: the incoming blue at half opacity, the outgoing red at half over it.
+    EXPECT_GT(half.red(), 100);
+    EXPECT_GT(half.blue(), 32);
+    while (!show.TransitionStep()) {
+    }
+    EXPECT_EQ(centre(), QColor(Qt::blue));
+}
+
+TEST(SlideShow, ShufflingPlaysEveryImageOnce) {
+    CQNSlideShowCtrl show;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 20; ++i)
+        paths.push_back("image" + std::to_string(i) + ".bmp");
+    show.AddImages(paths);
+    show.SetShuffle(true);
+    show.Play(true);
+    EXPECT_TRUE(show.IsPlaying());
+    EXPECT_EQ(show.GetCurrentIndex(), 0);
+    std::vector<std::string> played = show.GetImageList();
+    std::sort(played.begin(), played.end());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(played, paths);
+    show.Play(true); // already playing: nothing changes
+    EXPECT_TRUE(show.Stop());
+    EXPECT_FALSE(show.Stop());
 }
