@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -226,6 +227,76 @@ bool CSetupHeadReader::Read(const uint8_t* data, size_t size, CSetupHeadContents
         head.entries.push_back(std::move(entry));
     }
     head.headSize = cursor.At();
+    return true;
+}
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+std::vector<std::string> CSetupHeadReader::SegmentPaths(const std::string& setupPath) {
+    std::vector<std::string> paths{setupPath};
+    std::filesystem::path path(setupPath);
+    const std::string stem = (path.parent_path() / path.stem()).string();
+    for (int n = 2; std::filesystem::exists(stem + "." + std::to_string(n)); ++n)
+        paths.push_back(stem + "." + std::to_string(n));
+    return paths;
+}
+
+bool CSetupHeadReader::ReadDataRegion(const std::string& setupPath, uint64_t headSize, uint8_t compressionType,
+                                      std::vector<CSetupDataFile>& files, std::string& error) const {
+    std::vector<uint8_t> region;
+    for (const std::string& path : SegmentPaths(setupPath)) {
+        std::vector<uint8_t> bytes = ReadAll(path);
+        size_t from = 0, to = bytes.size();
+        if (path == setupPath) {
+            if (headSize > bytes.size()) {
+                error = "the setup file is shorter than its head";
+                return false;
+            }
+            from = size_t(headSize);
+            // A signature sits at the end of the first file, where the security directory says.
+            CPEImage image;
+            if (image.Parse(bytes.data(), bytes.size())) {
+                CPEImage::Directory security = image.GetDirectory(CPEImage::kDirectorySecurity);
+                if (security.size && uint64_t(security.address) + security.size == bytes.size() &&
+                    security.address >= from)
+                    to = security.address;
+            }
+        }
+        region.insert(region.end(), bytes.begin() + long(from), bytes.begin() + long(to));
+    }
+    Cursor cursor(region.data(), region.size(), 0);
+    for (size_t i = 0; i < files.size(); ++i) {
+        CSetupDataFile& file = files[i];
+        const uint8_t* bytes = nullptr;
+        if (!cursor.Take(file.storedSize, bytes)) {
+            error = "data file " + std::to_string(i) + " is cut";
+            return false;
+        }
+        if (file.storeOnly) {
+            file.data.assign(bytes, bytes + file.storedSize);
+        } else {
+            std::string why;
+            if (!Decompress(bytes, size_t(file.storedSize), compressionType, file.data, why)) {
+                error = "data file " + std::to_string(i) + ": " + why;
+                return false;
+            }
+        }
+        if (file.checkCrc && Crc32(file.data) != file.crc) {
+            error = "data file " + std::to_string(i) + ": CRC does not match its data";
+            return false;
+        }
+    }
+    if (cursor.At() != region.size()) {
+        error = std::to_string(region.size() - cursor.At()) + " bytes after the last data file";
+        return false;
+    }
     return true;
 }
 

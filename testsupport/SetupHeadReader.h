@@ -30,6 +30,16 @@ struct CSetupHeadContents {
     uint64_t headSize = 0; // where the data region begins
 };
 
+// One file of the data region, as the setup configuration file describes it: its stored size,
+// whether it is stored as it is or as one compressed stream, and its CRC (checked when asked).
+struct CSetupDataFile {
+    uint64_t storedSize = 0;
+    bool storeOnly = false;
+    bool checkCrc = true;
+    uint32_t crc = 0;
+    std::vector<uint8_t> data; // filled by ReadDataRegion: the file's content
+};
+
 class CSetupHeadReader {
 public:
     // Largest decompressed entry and dictionary accepted: a hostile size field must not make
@@ -44,6 +54,17 @@ public:
     // form with its 13-byte header, 2 and 3: the LZMA2 form with its 9-byte header).
     bool Decompress(const uint8_t* data, size_t size, uint8_t compressionType, std::vector<uint8_t>& out,
                     std::string& error) const;
+
+    // Reads the data region that follows the head: from headSize in the setup file, on through
+    // its segment files ("<name without extension>.2", ".3", ... beside it), the files in order,
+    // each decompressed (unless stored as it is) and checked against its CRC. A signature that
+    // was appended to the setup file is not part of the region. False with the cause when a
+    // file is cut, broken or does not match, or when bytes are left over at the end.
+    bool ReadDataRegion(const std::string& setupPath, uint64_t headSize, uint8_t compressionType,
+                        std::vector<CSetupDataFile>& files, std::string& error) const;
+
+    // The paths of the setup's segment files that exist, in order (the setup file first).
+    static std::vector<std::string> SegmentPaths(const std::string& setupPath);
 
 private:
     uint64_t m_limit;

@@ -332,3 +332,59 @@ TEST_F(SetupHeadTest, EngineAndSetupSignedWithATestCertificateVerify) {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
     unsetenv("VRK_TEST_HEAD_PASSWORD");
 }
+
+TEST_F(SetupHeadTest, TheReaderFollowsTheDataRegionAcrossSegments) {
+    Doc().m_Preferences.NoUPX = 1;
+    CRecordingBuilder builder(true, &Doc());
+    ASSERT_EQ(Write(builder, Sources()), 0);
+    const std::vector<uint8_t> headBytes = ReadFileBytes(m_t / "build/QNDATA.ARC");
+
+    // One compressed file and one stored as it is, the region cut into segments of 100 bytes
+    // after the head's own file.
+    const std::string plain = std::string(4000, 'z') + "end";
+    m_t.Write("data/one.txt", plain);
+    uint32_t crc = 0;
+    uint64_t stored = 0;
+    std::string errorText;
+    ASSERT_EQ(Compress(m_t / "data/one.txt", m_t / "data/one.lz", CCompressionType(), crc, stored, errorText), 0);
+    std::vector<uint8_t> region = ReadFileBytes(m_t / "data/one.lz");
+    const std::vector<uint8_t> raw = {'r', 'a', 'w'};
+    region.insert(region.end(), raw.begin(), raw.end());
+    m_t.MakeFolder("out");
+    WriteFileBytes(m_t / "out/setup.exe", headBytes);
+    for (size_t at = 0, n = 2; at < region.size(); at += 100, ++n)
+        WriteFileBytes(m_t / ("out/setup." + std::to_string(n)),
+                       std::vector<uint8_t>(region.begin() + long(at), region.begin() + long(std::min(at + 100, region.size()))));
+
+    const CSetupHeadContents head = Read(m_t / "out/setup.exe");
+    auto files = [&] {
+        std::vector<CSetupDataFile> list(2);
+        list[0].storedSize = stored;
+        list[0].crc = crc;
+        list[1].storedSize = raw.size();
+        list[1].storeOnly = true;
+        list[1].crc = Crc(raw);
+        return list;
+    };
+    std::vector<CSetupDataFile> list = files();
+    std::string error;
+    ASSERT_TRUE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head.headSize, 0, list, error)) << error;
+    EXPECT_EQ(std::string(list[0].data.begin(), list[0].data.end()), plain);
+    EXPECT_EQ(list[1].data, raw);
+
+    struct Row {
+        const char* why;
+        std::function<void(std::vector<CSetupDataFile>&)> change;
+        const char* error;
+    } rows[] = {
+        {"a CRC that does not match", [](auto& l) { l[1].crc ^= 1; }, "data file 1: CRC does not match its data"},
+        {"bytes left over", [](auto& l) { l[1].storedSize = 2; l[1].checkCrc = false; }, "1 bytes after the last data file"},
+        {"a file longer than the region", [](auto& l) { l[1].storedSize = 4; }, "data file 1 is cut"},
+    };
+    for (const Row& r : rows) {
+        list = files();
+        r.change(list);
+        EXPECT_FALSE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head.headSize, 0, list, error)) << r.why;
+        EXPECT_EQ(error, r.error) << r.why;
+    }
+}
