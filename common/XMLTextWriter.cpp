@@ -5,6 +5,8 @@
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
+// The size that the kept text reaches before a piece is handed to the sink.
+constexpr size_t kHandOnSize = size_t(1) << 20;
 
 // The document refuses an element whose tags its table cannot record.
 bool Fits(std::string_view name, std::string_view text) {
@@ -14,8 +16,25 @@ bool Fits(std::string_view name, std::string_view text) {
 
 } // namespace
 
+void CXMLTextWriter::HandOn() {
+    if (!m_sink || m_sinkFailed || m_text.size() < kHandOnSize)
+        return;
+    if (!m_sink(m_text)) {
+        m_sinkFailed = true;
+        return;
+    }
+    m_handedOn += m_text.size();
+    m_text.clear();
+}
+
+void CXMLTextWriter::Open(const Element& element, std::string_view name) {
+    m_open.push_back(element);
+    m_openNames += name;
+}
+
 void CXMLTextWriter::Append(std::string_view name, std::string_view text, Element& element) {
-    element.start = m_text.size();
+    HandOn();
+    element.start = m_handedOn + m_text.size();
     element.nameLength = name.size();
     element.tagEnd = element.start + 1 + name.size();
     element.hasText = !text.empty();
@@ -45,7 +64,7 @@ bool CXMLTextWriter::Expand() {
     } else {
         if (current.nameLength + 3 > XMLElementRecord::MAX_END_TAG)
             return false;
-        m_text.resize(current.tagEnd);
+        m_text.resize(At(current.tagEnd));
         m_text += '>';
         m_text += kLineBreak;
     }
@@ -55,11 +74,13 @@ bool CXMLTextWriter::Expand() {
 
 void CXMLTextWriter::Close() {
     const Element& current = m_open.back();
+    const size_t nameStart = m_openNames.size() - current.nameLength;
     if (current.expanded) {
-        m_text.append("</").append(Name(current)).append(">");
+        m_text.append("</").append(m_openNames, nameStart, current.nameLength).append(">");
         if (current.lineAfter)
             m_text += kLineBreak;
     }
+    m_openNames.resize(nameStart);
     m_open.pop_back();
 }
 
@@ -77,7 +98,7 @@ bool CXMLTextWriter::AddElement(std::string_view name, std::string_view text) {
         Close();
     Element element;
     Append(name, text, element);
-    m_open.push_back(element);
+    Open(element, name);
     m_childOpen = false;
     return true;
 }
@@ -85,8 +106,8 @@ bool CXMLTextWriter::AddElement(std::string_view name, std::string_view text) {
 bool CXMLTextWriter::AddRootElement(std::string_view name) {
     if (m_anyElement || name.size() + 3 > XMLElementRecord::MAX_END_TAG)
         return false;
-    m_open.push_back(
-        {m_text.size(), name.size(), m_text.size() + 1 + name.size(), false, true, false});
+    const size_t start = m_handedOn + m_text.size();
+    Open({start, name.size(), start + 1 + name.size(), false, true, false}, name);
     m_text.append("<").append(name).append(">").append(kLineBreak);
     m_anyElement = true;
     m_childOpen = false;
@@ -117,18 +138,22 @@ bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view v
     attribute.append(" ").append(name).append("=\"");
     AppendEscapedXMLText(attribute, value, CQNXMLDocument::MNF_ESCAPEQUOTES);
     attribute += '"';
-    // The child is the last thing written; an attribute of the same name is replaced.
-    const std::string_view tag =
-        std::string_view(m_text).substr(m_child.start, m_child.tagEnd - m_child.start);
-    size_t at = m_child.tagEnd, removed = 0;
-    const size_t found = tag.find(std::string_view(attribute).substr(0, name.size() + 3));
-    if (found != std::string_view::npos) {
-        at = m_child.start + found;
-        removed = tag.find('"', found + name.size() + 3) + 1 - found;
+    // The child is the last thing written, its attributes as this writer wrote them: each
+    // ' name="value"', the value's quotes escaped. One of the same name is replaced.
+    const size_t start = At(m_child.start), tagEnd = At(m_child.tagEnd);
+    size_t at = tagEnd, removed = 0;
+    for (size_t pos = start + 1 + m_child.nameLength; pos < tagEnd;) {
+        const size_t equals = m_text.find('=', pos);
+        const size_t valueEnd = m_text.find('"', equals + 2) + 1;
+        if (std::string_view(m_text).substr(pos + 1, equals - pos - 1) == name) {
+            at = pos;
+            removed = valueEnd - pos;
+            break;
+        }
+        pos = valueEnd;
     }
     const size_t tagClose = m_child.hasText ? 1 : 2; // ">" or "/>"
-    if (m_child.tagEnd - m_child.start + tagClose + attribute.size() - removed >
-        XMLElementRecord::MAX_START_TAG)
+    if (tagEnd - start + tagClose + attribute.size() - removed > XMLElementRecord::MAX_START_TAG)
         return false;
     m_text.replace(at, removed, attribute);
     m_child.tagEnd += attribute.size() - removed;
@@ -138,7 +163,7 @@ bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view v
 bool CXMLTextWriter::EnterElement() {
     if (!m_childOpen)
         return false;
-    m_open.push_back(m_child);
+    Open(m_child, std::string_view(m_text).substr(At(m_child.start) + 1, m_child.nameLength));
     m_childOpen = false;
     return true;
 }
@@ -151,12 +176,26 @@ bool CXMLTextWriter::LeaveElement() {
     return true;
 }
 
-std::string CXMLTextWriter::TakeText() {
+void CXMLTextWriter::CloseAll() {
     while (!m_open.empty())
         Close();
     m_childOpen = false;
     m_anyElement = false;
+}
+
+std::string CXMLTextWriter::TakeText() {
+    CloseAll();
+    m_handedOn = 0;
     std::string text;
     text.swap(m_text);
     return text;
+}
+
+bool CXMLTextWriter::Finish() {
+    CloseAll();
+    const bool ok = m_sink && !m_sinkFailed && (m_text.empty() || m_sink(m_text));
+    m_text.clear();
+    m_handedOn = 0;
+    m_sinkFailed = false;
+    return ok;
 }

@@ -5,6 +5,9 @@
 // nothing is parsed, no offsets are kept, and nothing written moves but the last element's tail.
 // Numbers are written in the C locale's form whatever the process locale.
 //
+// With a sink the text is handed on in pieces as it grows, so that a large file is never held
+// whole: only the last element written, which may still change, and what follows it are kept.
+//
 // The calls follow the document's cursors: the current element takes the children added, the
 // child just added can take attributes until anything else is written, entering makes it the
 // current element and leaving goes back to its parent.
@@ -13,6 +16,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,6 +24,12 @@
 
 class CXMLTextWriter {
 public:
+    // Takes a piece of the text, in order; false stops the writer handing on more.
+    using Sink = std::function<bool(std::string_view)>;
+
+    CXMLTextWriter() = default;
+    explicit CXMLTextWriter(Sink sink) : m_sink(std::move(sink)) {}
+
     // A processing instruction "<?text?>" on a line of its own; like the document's
     // InsertNodeBefore at the top, only before any element.
     bool AddProcessingInstruction(std::string_view text);
@@ -49,9 +59,14 @@ public:
     bool LeaveElement();
 
     // Ends every element still open and hands out the text; the writer starts afresh.
+    // Without a sink only.
     std::string TakeText();
+    // Ends every element still open and hands the rest of the text to the sink; false when the
+    // sink refused a piece. The writer starts afresh.
+    bool Finish();
 
 private:
+    // Positions count from the start of the whole text, pieces handed on included.
     struct Element {
         size_t start;      // its '<'
         size_t nameLength; // the name follows the '<'
@@ -74,12 +89,24 @@ private:
     bool Expand();
     // Writes the end of the current element, if it is not written whole, and leaves it.
     void Close();
-    std::string_view Name(const Element& element) const {
-        return std::string_view(m_text).substr(element.start + 1, element.nameLength);
-    }
+    // Makes an element the current one; its name is kept apart, as its start tag may be handed
+    // on before its end tag is written.
+    void Open(const Element& element, std::string_view name);
+    // Where a position of the whole text lies in what is kept.
+    size_t At(size_t position) const { return position - m_handedOn; }
+    // Hands on the text kept, once enough has gathered. Called before an element is written:
+    // nothing written before it changes any more (the elements still open write only their end
+    // tags, from the names kept apart).
+    void HandOn();
+    // Ends every element still open.
+    void CloseAll();
 
-    std::string m_text;
+    Sink m_sink;
+    bool m_sinkFailed = false;
+    size_t m_handedOn = 0;       // bytes given to the sink
+    std::string m_text;          // what follows them
     std::vector<Element> m_open; // the current element last, its ancestors before it
+    std::string m_openNames;     // their names, one after another
     Element m_child{};           // the child just added,
     bool m_childOpen = false;    // while it can take attributes or be entered
     bool m_anyElement = false;

@@ -33,11 +33,6 @@ CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode) : m_buffer(buffer), 
         m_loadMap.resize(1);
 }
 
-void CArchive::Write(const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    m_buffer.insert(m_buffer.end(), p, p + size);
-}
-
 void CArchive::Read(void* data, size_t size) {
     if (size > Remaining())
         throw CArchiveException(CArchiveException::endOfFile, "The archive ends before its data.");

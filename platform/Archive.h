@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -77,7 +78,13 @@ public:
     // Bytes not yet read by a loading archive.
     size_t Remaining() const { return m_buffer.size() - m_pos; }
 
-    void Write(const void* data, size_t size);
+    // Every field of a stored object passes here: kept inline, without the general insert.
+    void Write(const void* data, size_t size) {
+        const size_t at = m_buffer.size();
+        m_buffer.resize(at + size);
+        if (size)
+            std::memcpy(m_buffer.data() + at, data, size);
+    }
     void Read(void* data, size_t size);
 
     CArchive& operator<<(uint8_t v) { return Store(v); }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,26 +96,73 @@ int WriteAll(int fd, std::string_view bytes) {
 } // namespace
 
 int WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    int err = 0;
-    const std::string target = FollowLinks(path, err);
-    if (err)
+    CAtomicFile file;
+    if (const int err = file.Open(path))
         return err;
-    std::string temp = TempPattern(target);
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return errno;
-    err = WriteAll(fd, bytes);
-    if (!err && fchmod(fd, ModeFor(target)) != 0)
-        err = errno;
-    if (!err && fsync(fd) != 0)
-        err = errno;
-    if (close(fd) != 0 && !err)
-        err = errno;
-    if (!err && rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err)
-        unlink(temp.c_str());
-    return err;
+    if (const int err = file.Write(bytes))
+        return err;
+    return file.Commit();
+}
+
+CAtomicFile::~CAtomicFile() {
+    Discard();
+}
+
+void CAtomicFile::Discard() {
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+int CAtomicFile::Open(const std::string& path) {
+    Discard();
+    m_error = 0;
+    m_target = FollowLinks(path, m_error);
+    if (m_error)
+        return m_error;
+    std::string temp = TempPattern(m_target);
+    m_fd = mkstemp(temp.data());
+    if (m_fd < 0)
+        return m_error = errno;
+    m_temp = std::move(temp);
+    return 0;
+}
+
+int CAtomicFile::Write(std::string_view bytes) {
+    if (!m_error && m_fd < 0)
+        m_error = EBADF;
+    if (!m_error)
+        m_error = WriteAll(m_fd, bytes);
+    if (m_error)
+        Discard();
+    return m_error;
+}
+
+int CAtomicFile::Commit() {
+    if (!m_error && m_fd < 0)
+        m_error = EBADF;
+    if (!m_error && fchmod(m_fd, ModeFor(m_target)) != 0)
+        m_error = errno;
+    if (!m_error && fsync(m_fd) != 0)
+        m_error = errno;
+    if (m_fd >= 0) {
+        if (close(m_fd) != 0 && !m_error)
+            m_error = errno;
+        m_fd = -1;
+    }
+    if (!m_error && rename(m_temp.c_str(), m_target.c_str()) != 0)
+        m_error = errno;
+    if (m_error) {
+        Discard();
+        return m_error;
+    }
+    m_temp.clear();
+    return 0;
 }
 
 } // namespace vrk

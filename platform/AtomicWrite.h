@@ -19,4 +19,28 @@ namespace vrk {
 // programs and the tests do); otherwise the signal ends the process.
 int WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// The same save for a file written piece by piece, so that a large text never has to be held
+// whole: Open creates the temporary file, Write appends to it, Commit flushes it and renames it
+// over the destination. Each returns 0 or the errno of the first failing step; after a failure
+// the later calls return that errno again. Destroyed without a successful Commit, it removes
+// the temporary file and leaves the destination untouched.
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+    ~CAtomicFile();
+
+    int Open(const std::string& path);
+    int Write(std::string_view bytes);
+    int Commit();
+
+private:
+    void Discard();
+
+    std::string m_target, m_temp;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 } // namespace vrk

@@ -81,13 +81,7 @@ void CompareWriter(const uint8_t* data, size_t size) {
             break;
         }
         case 2: {
-            // A value holding "=" can end in " name=", which both attribute lookups still take
-            // for an attribute of that name; those values stay out until the lookups parse.
-            const std::string n = name();
-            std::string v = text(12);
-            for (char& c : v)
-                if (c == '=')
-                    c = '-';
+            const std::string n = name(), v = text(12);
             if (writer.SetChildAttribute(n, v) && !doc.SetChildAttribute(n.c_str(), v.c_str()))
                 std::abort();
             break;

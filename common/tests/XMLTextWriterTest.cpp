@@ -140,12 +140,10 @@ void ExpectSameBytes(const Row& row) {
     EXPECT_EQ(writer.TakeText(), doc.GetDoc()) << row.what;
 }
 
-} // namespace
-
-TEST(XMLTextWriter, WritesTheBytesOfTheDocumentsEditingCalls) {
+std::vector<Row> Rows() {
     const std::string longName(1100, 'n');
     const unsigned char bytes[] = "any bytes at all, more than one line of Base64 text, kept whole";
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"project header",
          Start::ProjectFile,
          {Child("ProductID", "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}"),
@@ -181,6 +179,10 @@ TEST(XMLTextWriter, WritesTheBytesOfTheDocumentsEditingCalls) {
           Number(Step::AttributeInt, "Width", 100), Child("Q", "t"), Attribute("v", "a\"b<&'>"),
           Attribute("v", "second"), Attribute("w", ""), Child("R"), Enter(), Attribute("x", "1"),
           Leave()}},
+        {"a value that ends in another attribute's name and an equals sign",
+         Start::ProjectFile,
+         {Child("S"), Attribute("a", "x b="), Attribute("b", "2"), Attribute("a", "y"),
+          Attribute("b", "3 a=\"")}},
         {"children after a text",
          Start::ProjectFile,
          {Child("E", "t"), Enter(), Child("c"), Child("d", "1"), Leave(), Child("F", "\r\n"),
@@ -230,6 +232,64 @@ TEST(XMLTextWriter, WritesTheBytesOfTheDocumentsEditingCalls) {
           Child("x"),
           Leave()}},
     };
-    for (const Row& row : rows)
+    return rows;
+}
+
+} // namespace
+
+TEST(XMLTextWriter, WritesTheBytesOfTheDocumentsEditingCalls) {
+    for (const Row& row : Rows())
         ExpectSameBytes(row);
+}
+
+// A writer with a sink hands its text on in pieces once it has gathered a megabyte: behind a
+// long run of elements, every sequence must still come out byte for byte as the writer that
+// keeps its text whole gives it, and an element that straddles a hand-on still changes.
+TEST(XMLTextWriter, ASinkGetsTheSameTextInPieces) {
+    for (const Row& row : Rows()) {
+        std::vector<Step> steps;
+        if (row.start == Start::ProjectFile) {
+            steps.push_back(Child("Files"));
+            steps.push_back(Enter());
+            for (int i = 0; i < 40000; ++i) {
+                steps.push_back(Child("FileData"));
+                steps.push_back(Attribute("n", std::to_string(i)));
+                steps.push_back(Enter());
+                steps.push_back(Child("Source", "C:\\some\\folder\\file.txt"));
+                steps.push_back(Leave());
+            }
+            steps.push_back(Child("Last"));
+        }
+        steps.insert(steps.end(), row.steps.begin(), row.steps.end());
+        CXMLTextWriter whole;
+        std::string pieces;
+        int handedOn = 0;
+        CXMLTextWriter streamed([&](std::string_view piece) {
+            pieces += piece;
+            ++handedOn;
+            return true;
+        });
+        for (CXMLTextWriter* writer : {&whole, &streamed}) {
+            if (row.start == Start::ProjectFile) {
+                writer->AddProcessingInstruction(kDeclaration);
+                writer->AddRootElement("DocumentData");
+            }
+        }
+        for (size_t i = 0; i < steps.size(); ++i)
+            ASSERT_EQ(Apply(whole, steps[i]), Apply(streamed, steps[i])) << row.what << ", step " << i;
+        EXPECT_TRUE(streamed.Finish());
+        EXPECT_TRUE(pieces == whole.TakeText()) << row.what;
+        if (row.start == Start::ProjectFile)
+            EXPECT_GT(handedOn, 2) << row.what;
+    }
+}
+
+TEST(XMLTextWriter, ASinkThatRefusesAPieceFailsTheWholeText) {
+    int calls = 0;
+    CXMLTextWriter writer([&](std::string_view) { return ++calls < 2; });
+    writer.AddElement("R");
+    for (int i = 0; i < 100000; ++i)
+        writer.AddChildElement("Item", "some text to fill the buffer");
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(calls, 2) << "nothing is handed on after the refusal";
 }

@@ -13,12 +13,14 @@
 #include "model/base/VRKLanguageMap.h"
 #include "model/VRKPackage.h"
 #include "model/XMLRecordLists.h"
+#include "platform/AtomicWrite.h"
 #include "platform/FileFind.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -133,23 +135,32 @@ bool CVRKXMLDocumentSerializer::Fail(const std::string& text) {
 }
 
 bool CVRKXMLDocumentSerializer::WriteToText(std::string& text) {
-    return WriteDocument(text);
+    CXMLTextWriter writer;
+    if (!WriteDocument(writer))
+        return false;
+    text = writer.TakeText();
+    return true;
 }
 
 bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     if (path.empty())
         return Fail("Filename cannot be empty.");
-    std::string text;
-    if (!WriteDocument(text))
-        return false;
-    // The new text goes to a temporary file that replaces the old one only once it is
-    // complete, so a failed save leaves the old project as it was, mode included. The new file
-    // takes the old one's permission bits; a read-only project is replaced like any other and
-    // its owner may write it afterwards.
-    std::string message;
-    uint32_t flags = 0;
-    if (!WriteXMLTextFile(path, text, message, flags))
-        return Fail("XML save to file failed.\r\n" + path + ": " + message);
+    // The text goes to a temporary file as it is written (a large project is never held whole)
+    // and replaces the old file only once it is complete, so a failed save leaves the old
+    // project as it was, mode included. The new file takes the old one's permission bits; a
+    // read-only project is replaced like any other and its owner may write it afterwards. The
+    // declared encoding is the 8-bit one the text is held in: its bytes go out unchanged.
+    vrk::CAtomicFile file;
+    int err = file.Open(path);
+    if (!err) {
+        CXMLTextWriter writer([&file](std::string_view piece) { return file.Write(piece) == 0; });
+        if (!WriteDocument(writer))
+            return false;
+        writer.Finish();
+        err = file.Commit();
+    }
+    if (err)
+        return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
         chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
@@ -196,19 +207,15 @@ bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {
     return ok || Fail("Failed to add main document headers.");
 }
 
-// The file is written in one pass, in order, into a text that only grows.
-bool CVRKXMLDocumentSerializer::WriteDocument(std::string& text) {
+// The file is written in one pass, in order.
+bool CVRKXMLDocumentSerializer::WriteDocument(CXMLTextWriter& writer) {
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
-    CXMLTextWriter writer;
     if (!writer.AddProcessingInstruction(kDeclaration) || !writer.AddRootElement(kRootName))
         return Fail("Failed to create empty XML document.");
     if (!WriteHeader(writer))
         return false;
-    if (!WriteSections(writer))
-        return false;
-    text = writer.TakeText();
-    return true;
+    return WriteSections(writer);
 }
 
 bool CVRKXMLDocumentSerializer::WriteSections(CXMLOutput out) {

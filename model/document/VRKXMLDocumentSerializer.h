@@ -39,7 +39,7 @@ public:
     const std::vector<std::string>& GetProblems() const { return m_problems; }
 
 private:
-    bool WriteDocument(std::string& text);
+    bool WriteDocument(CXMLTextWriter& writer);
     bool WriteSections(CXMLOutput out);
     bool ReadDocument(CQNXMLDocument& doc);
     bool WriteHeader(CXMLTextWriter& writer);

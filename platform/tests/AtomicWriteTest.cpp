@@ -133,3 +133,37 @@ TEST(AtomicWrite, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
     EXPECT_EQ(ModeOf(path), mode_t(0444));
     EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"}) << "no temporary file is left";
 }
+
+// A file written piece by piece replaces the old one only at Commit; given up before, or after
+// a failed piece, it leaves the old file and no temporary file.
+TEST(AtomicWrite, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
+    CTempFolder t;
+    const std::string path = t.Write("project.vrk", "old text");
+    {
+        vrk::CAtomicFile file;
+        ASSERT_EQ(file.Open(path), 0);
+        ASSERT_EQ(file.Write("new "), 0);
+        EXPECT_EQ(ReadFileText(path), "old text");
+    }
+    EXPECT_EQ(ReadFileText(path), "old text");
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+
+    {
+        vrk::CAtomicFile file;
+        ASSERT_EQ(file.Open(path), 0);
+        FileSizeLimit limit(64);
+        EXPECT_EQ(file.Write(std::string(1000, 'x')), EFBIG);
+        EXPECT_EQ(file.Write("more"), EFBIG) << "a failure stays";
+        EXPECT_EQ(file.Commit(), EFBIG);
+    }
+    EXPECT_EQ(ReadFileText(path), "old text");
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+
+    vrk::CAtomicFile file;
+    ASSERT_EQ(file.Open(path), 0);
+    ASSERT_EQ(file.Write("new "), 0);
+    ASSERT_EQ(file.Write("text"), 0);
+    ASSERT_EQ(file.Commit(), 0);
+    EXPECT_EQ(ReadFileText(path), "new text");
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+}
