@@ -182,16 +182,6 @@ bool IsCrashReportEnabled() {
     return GetProfileInt(kSection, "Enable", 0) != 0;
 }
 
-std::vector<std::string> CrashInfoToArguments(const CCrashInfo& info) {
-    std::vector<std::string> args{"--code", Hex(info.code), "--address", Hex(info.address), "--code-address",
-                                  Hex(info.codeAddress)};
-    if (info.hasModule)
-        args.insert(args.end(), {"--module", info.imageName});
-    if (!info.programFile.empty())
-        args.insert(args.end(), {"--program", info.programFile});
-    return args;
-}
-
 bool CrashInfoFromArguments(const std::vector<std::string>& arguments, CCrashInfo& info, std::string& error) {
     info = CCrashInfo();
     bool haveCode = false;

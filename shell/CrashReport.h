@@ -54,7 +54,7 @@ uint16_t GetCrashReportPort();
 // Whether the profile's "SubmitErrors"/"Enable" switch is on (off when absent).
 bool IsCrashReportEnabled();
 
-// The reporter program's arguments for a crash, and the crash they describe; false (with the
-// reason) for arguments that do not describe one.
-std::vector<std::string> CrashInfoToArguments(const CCrashInfo& info);
+// The crash that the reporter program's arguments describe ("--code", "--address" and
+// "--code-address" with hexadecimal "0x" numbers, "--module" and "--program" with paths, as the
+// crash handler passes them); false (with the reason) for arguments that do not describe one.
 bool CrashInfoFromArguments(const std::vector<std::string>& arguments, CCrashInfo& info, std::string& error);

@@ -90,23 +90,23 @@ TEST(CrashReport, TheUserIsToldWhatTheServerAnswered) {
 }
 
 TEST(CrashReport, ArgumentsCarryTheCrashToTheReporter) {
-    CCrashInfo info;
-    info.code = 0xC0000094;
-    info.address = 0x55550000abcd;
-    info.codeAddress = 0xabcd;
-    info.hasModule = true;
-    info.imageName = "/usr/lib/vrk/libcore.so";
-    info.programFile = "/usr/bin/vrkdesign";
     CCrashInfo back;
     std::string error;
-    ASSERT_TRUE(CrashInfoFromArguments(CrashInfoToArguments(info), back, error)) << error;
-    EXPECT_EQ(back.code, info.code);
-    EXPECT_EQ(back.address, info.address);
-    EXPECT_EQ(back.codeAddress, info.codeAddress);
+    ASSERT_TRUE(CrashInfoFromArguments({"--code", "0xc0000094", "--address", "0x55550000abcd", "--code-address",
+                                        "0xabcd", "--module", "/usr/lib/vrk/libcore.so", "--program",
+                                        "/usr/bin/vrkdesign"},
+                                       back, error))
+        << error;
+    EXPECT_EQ(back.code, 0xC0000094u);
+    EXPECT_EQ(back.address, 0x55550000abcdu);
+    EXPECT_EQ(back.codeAddress, 0xabcdu);
     EXPECT_TRUE(back.hasModule);
     EXPECT_EQ(back.moduleName, "libcore.so");
-    EXPECT_EQ(back.loadedImageName, info.imageName);
-    EXPECT_EQ(back.programFile, info.programFile);
+    EXPECT_EQ(back.imageName, "/usr/lib/vrk/libcore.so");
+    EXPECT_EQ(back.loadedImageName, "/usr/lib/vrk/libcore.so");
+    EXPECT_EQ(back.programFile, "/usr/bin/vrkdesign");
+    ASSERT_TRUE(CrashInfoFromArguments({"--code", "0x40000015"}, back, error));
+    EXPECT_FALSE(back.hasModule) << "no module given: the details end with the system line";
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {}, {"--code"}, {"--code", "12"}, {"--code", "0x1", "--what", "x"}, {"--code", "0x1ffffffff"}})
