@@ -44,6 +44,7 @@ struct CDesignRunState {
     bool unattendedToStdout = false;  // an unattended build reports on standard output
     int exitCode = 0;                 // -4 when an unattended build cannot open its project
     bool scriptCheckPending = false;  // a converted older project awaits the script check
+    std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
 
 class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject {
@@ -168,6 +169,9 @@ public:
     // configurations' defaults, the open project's path) ask this document: at start and
     // again whenever the preferences change.
     void InstallPreferenceSources();
+
+    // What the program told the document about this run.
+    const CDesignRunState& GetRunState() const { return *m_runState; }
 
     // The ProductVersion of the last project file read.
     const std::string& GetLoadedProductVersion() const { return m_strLoadedProductVersion; }
