@@ -190,8 +190,16 @@ TEST(DIBSMemDC, AnEightBitTargetGetsThePictureInThePaletteColours) {
         const uint8_t nearWhite[3] = {250, 250, 250};
         ASSERT_TRUE(dc.DrawRGB(nearWhite, 1, 1, {2, 1}));
     }
-    painter.end();
     EXPECT_EQ(qGray(grey.pixel(2, 1)), 255);
+    {
+        // Without a palette the picture chooses its own colours.
+        CDIBSMemDC dc(&painter, &rect, nullptr, false, false, false, false);
+        const uint8_t mid[3] = {120, 120, 120};
+        ASSERT_TRUE(dc.DrawRGB(mid, 1, 1, {3, 3}));
+    }
+    painter.end();
+    EXPECT_EQ(qGray(grey.pixel(2, 1)), 0) << "the second picture covered the first";
+    EXPECT_NEAR(qGray(grey.pixel(3, 3)), 120, 8);
     EXPECT_EQ(qGray(grey.pixel(0, 0)), 0);
 }
 
