@@ -3,8 +3,12 @@
 #include "builder/CodeSigner.h"
 #include "common/QNExecute.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -280,4 +284,33 @@ TEST_F(RuntimeTest, TheEngineSignedWithBothDigestsVerifies) {
     CPEImage image;
     ASSERT_TRUE(image.Parse(signedBytes.data(), signedBytes.size()));
     EXPECT_NE(image.GetDirectory(CPEImage::kDirectorySecurity).size, 0u);
+}
+
+TEST(IsFileLockedTest, OnlyALockThatAnotherProcessHoldsCounts) {
+    CTempFolder t;
+    const std::string file = t.Write("setup.exe", "MZ");
+    EXPECT_FALSE(IsFileLocked(file));
+    EXPECT_FALSE(IsFileLocked(t / "missing.exe"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fcntl(fd, F_SETLK, &lock);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(IsFileLocked(file));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_FALSE(IsFileLocked(file));
 }
