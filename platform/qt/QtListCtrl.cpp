@@ -12,18 +12,25 @@ public:
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headings.size()); }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return {};
-        return ToQt(m_owner->GetItemText(rows[size_t(index.row())], index.column()));
+        if (role == Qt::DisplayRole)
+            return ToQt(m_owner->GetCellText(index.row(), index.column()));
+        if (role == Qt::DecorationRole && index.column() == 0) {
+            const int image = rows[size_t(index.row())].image;
+            if (image >= 0 && size_t(image) < m_owner->m_images.size())
+                return m_owner->m_images[size_t(image)];
+        }
+        return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headings.size()))
             return headings[size_t(section)];
         return {};
     }
-    void Insert(int row, CObject* data) {
+    void Insert(int row, CObject* data, int image) {
         beginInsertRows({}, row, row);
-        rows.insert(rows.begin() + row, data);
+        rows.insert(rows.begin() + row, Row{data, image});
         endInsertRows();
     }
     void Remove(int row) {
@@ -45,7 +52,11 @@ public:
         emit dataChanged(index(first, 0), index(last, std::max(0, int(headings.size()) - 1)));
     }
 
-    std::vector<CObject*> rows;
+    struct Row {
+        CObject* data;
+        int image;
+    };
+    std::vector<Row> rows;
     std::vector<QString> headings;
 
 private:
@@ -59,6 +70,10 @@ CQtListCtrl::CQtListCtrl(QWidget* parent) : QTreeView(parent), m_model(new CQtLi
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Columns keep the widths they are given, however narrow, and the last one does not
+    // stretch to the edge.
+    header()->setMinimumSectionSize(0);
+    header()->setStretchLastSection(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selectionChangedSignal(); });
 }
 
@@ -81,10 +96,32 @@ int CQtListCtrl::GetColumnCount() const {
     return int(m_model->headings.size());
 }
 
+int CQtListCtrl::GetColumnWidth(int column) const {
+    return column >= 0 && column < GetColumnCount() ? header()->sectionSize(column) : 0;
+}
+
+void CQtListCtrl::SetColumnWidth(int column, int width) {
+    if (column >= 0 && column < GetColumnCount())
+        header()->resizeSection(column, width);
+}
+
+void CQtListCtrl::SetImageList(std::vector<QIcon> images) {
+    m_images = std::move(images);
+    RedrawItems(0, GetItemCount() - 1);
+}
+
 int CQtListCtrl::InsertItem(int index, CObject* data) {
+    return InsertItem(index, data, -1);
+}
+
+int CQtListCtrl::InsertItem(int index, CObject* data, int image) {
     index = std::clamp(index, 0, GetItemCount());
-    m_model->Insert(index, data);
+    m_model->Insert(index, data, image);
     return index;
+}
+
+int CQtListCtrl::GetItemImage(int index) const {
+    return index >= 0 && index < GetItemCount() ? m_model->rows[size_t(index)].image : -1;
 }
 
 bool CQtListCtrl::DeleteItem(int index) {
@@ -99,13 +136,13 @@ void CQtListCtrl::DeleteAllItems() {
 }
 
 CObject* CQtListCtrl::GetItemData(int index) const {
-    return index >= 0 && index < GetItemCount() ? m_model->rows[size_t(index)] : nullptr;
+    return index >= 0 && index < GetItemCount() ? m_model->rows[size_t(index)].data : nullptr;
 }
 
 void CQtListCtrl::SetItemData(int index, CObject* data) {
     if (index < 0 || index >= GetItemCount())
         return;
-    m_model->rows[size_t(index)] = data;
+    m_model->rows[size_t(index)].data = data;
 }
 
 unsigned CQtListCtrl::GetItemState(int index, unsigned mask) const {
@@ -152,6 +189,10 @@ void CQtListCtrl::EnsureVisible(int index) {
 
 std::string CQtListCtrl::GetShownText(int row, int column) const {
     return FromQt(m_model->data(m_model->index(row, column), Qt::DisplayRole).toString());
+}
+
+std::string CQtListCtrl::GetCellText(int row, int column) const {
+    return GetItemText(GetItemData(row), column);
 }
 
 std::string CQtListCtrl::GetItemText(CObject*, int) const {
