@@ -1,0 +1,147 @@
+#include "builder/CommandLineBuild.h"
+
+#include "builder/BuildConfigSnapshot.h"
+#include "builder/SetupBuilderUnattended.h"
+#include "builder/VRK7BuildSettings.h"
+#include "model/document/DesignDoc.h"
+#include "platform/TextCase.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kBuild = "/BUILD";
+constexpr std::string_view kConfig = "/CONFIG:";
+constexpr std::string_view kStdout = "/STDOUT";
+constexpr std::string_view kLog = "/LOG:";
+constexpr std::string_view kConst = "/CONST:";
+constexpr std::string_view kRegistryInit = "/REGISTRYINIT";
+
+bool MatchesSwitch(std::string_view argument, std::string_view switchText, bool wholeArgument) {
+    if (switchText.empty() || argument.size() < switchText.size())
+        return false;
+    if (wholeArgument && argument.size() != switchText.size())
+        return false;
+    return AsciiEqualNoCase(argument.substr(0, switchText.size()), switchText);
+}
+
+bool IsProgramSwitch(std::string_view argument) {
+    for (std::string_view whole : {kBuild, kStdout, kRegistryInit})
+        if (MatchesSwitch(argument, whole, true))
+            return true;
+    for (std::string_view prefix : {kConfig, kLog, kConst})
+        if (MatchesSwitch(argument, prefix, false))
+            return true;
+    return false;
+}
+
+// The text after a prefix switch's own letters, when the switch is there.
+std::string SwitchValue(const std::vector<std::string>& args, std::string_view prefix) {
+    const std::string found = FindCommandLineSwitch(args, prefix, false);
+    return found.size() > prefix.size() ? found.substr(prefix.size()) : std::string();
+}
+
+bool HasExtension(const std::string& path, std::string_view extension) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    return AsciiEqualNoCase(std::string_view(path).substr(dot + 1), extension);
+}
+
+void WriteFailureLine(const CBuildSwitches& switches, const std::string& line) {
+    if (!switches.toStdout)
+        return;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fwrite("\r\n", 1, 2, stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+std::string FindCommandLineSwitch(const std::vector<std::string>& args, std::string_view switchText,
+                                  bool wholeArgument) {
+    for (const std::string& argument : args)
+        if (MatchesSwitch(argument, switchText, wholeArgument))
+            return argument;
+    return std::string();
+}
+
+CBuildSwitches ParseCommandLine(const std::vector<std::string>& args) {
+    CBuildSwitches switches;
+    switches.registryInit = !FindCommandLineSwitch(args, kRegistryInit, true).empty();
+    switches.build = !FindCommandLineSwitch(args, kBuild, true).empty();
+    if (switches.build) {
+        switches.configName = SwitchValue(args, kConfig);
+        switches.toStdout = !FindCommandLineSwitch(args, kStdout, true).empty();
+        switches.logPath = SwitchValue(args, kLog);
+        switches.constantsPath = SwitchValue(args, kConst);
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!args[i].empty() && args[i][0] != '-' && !IsProgramSwitch(args[i])) {
+            switches.projectPath = args[i];
+            break;
+        }
+    }
+    return switches;
+}
+
+bool IsVersion7ProjectFile(const std::string& path) {
+    return HasExtension(path, "vk7");
+}
+
+bool IsVersion8ProjectFile(const std::string& path) {
+    return HasExtension(path, "vk8");
+}
+
+int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
+                        const CUnattendedBuilderFactory& makeBuilder) {
+    document.m_nBuildRunning = 1;
+    const auto& configs = document.m_BuildConfigMgr.GetConfigs();
+    CBuildConfig* config = switches.configName.empty()
+                               ? (configs.GetCount() ? configs[0] : nullptr)
+                               : document.m_BuildConfigMgr.FindBuildConfig(switches.configName);
+    int exitCode = kExitNoConfiguration;
+    if (!config) {
+        // A project without any configuration ends like a configuration that is not there:
+        // the configuration is stored before the build and restored after it.
+        WriteFailureLine(switches, "Error (-3): Unattended build failed.  Could not find build configuration: " +
+                                       switches.configName);
+    } else {
+        CBuildConfigSnapshot snapshot(*config);
+        std::unique_ptr<SetupBuilderUnattended> builder = makeBuilder(document);
+        builder->m_bToStdout = switches.toStdout ? 1 : 0;
+        builder->m_bToLogFile = switches.logPath.empty() ? 0 : 1;
+        builder->m_strLogFilePath = switches.logPath;
+        CVRK7BuildSettings settings;
+        settings.m_pBuildConfig = config;
+        exitCode = builder->Build(&settings);
+        builder.reset();
+        snapshot.Restore();
+    }
+    document.m_nBuildRunning = 0;
+    return exitCode;
+}
+
+int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
+    const std::string& path = switches.projectPath;
+    if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
+        WriteFailureLine(switches, "Error (-5): Projects from previous versions of Varkona must be converted "
+                                   "before use in the current version: " + path);
+        return kExitOldProject;
+    }
+    CDesignRunState state;
+    state.unattendedBuild = true;
+    state.unattendedToStdout = switches.toStdout;
+    state.constantsFile = switches.constantsPath;
+    CDesignDoc document(&state);
+    document.InstallPreferenceSources();
+    if (path.empty() ? !document.OnNewDocument() : !document.OnOpenDocument(path))
+        return state.exitCode ? state.exitCode : kExitProjectNotOpened;
+    return RunCommandLineBuild(document, switches, makeBuilder);
+}
+
+int ExitStatusOf(int exitCode) {
+    const int status = exitCode & 0xFF;
+    return status == 0 && exitCode != 0 ? 1 : status;
+}

@@ -1,0 +1,230 @@
+#include "builder/CommandLineBuild.h"
+
+#include "builder/SetupBuilderUnattended.h"
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "builder/tests/BuilderFixture.h"
+#include "testsupport/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> Args(std::initializer_list<const char*> rest) {
+    std::vector<std::string> args = {"/opt/vrk/vrkdesign"};
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
+TEST(CommandLine, SwitchesAndTheProjectPath) {
+    struct Case {
+        std::vector<std::string> args;
+        bool build;
+        std::string config, log, constants;
+        bool toStdout, registryInit;
+        std::string project;
+    };
+    const Case cases[] = {
+        {Args({"p.vrk", "/BUILD", "/STDOUT", "/LOG:out.log", "/CONFIG:Release", "/CONST:c.xml"}), true, "Release",
+         "out.log", "c.xml", true, false, "p.vrk"},
+        {Args({"/build", "/config:MiXed Case", "p.vrk"}), true, "MiXed Case", "", "", false, false, "p.vrk"},
+        // Only the whole switch is one; "/BUILDX" is no switch and may name a project.
+        {Args({"/BUILDX", "/STDOUT"}), false, "", "", "", false, false, "/BUILDX"},
+        // Without "/BUILD" the build's switches change nothing.
+        {Args({"/STDOUT", "/LOG:x", "/CONFIG:a", "p.vrk"}), false, "", "", "", false, false, "p.vrk"},
+        // Empty values, and only the first occurrence counts.
+        {Args({"/BUILD", "/CONFIG:", "/LOG:", "/CONST:", "/CONFIG:Second"}), true, "", "", "", false, false, ""},
+        {Args({"/BUILD", "/LOG:first.log", "/LOG:second.log"}), true, "", "first.log", "", false, false, ""},
+        // A path beginning with "/" is a path, not a switch.
+        {Args({"/BUILD", "/home/u/p.vrk"}), true, "", "", "", false, false, "/home/u/p.vrk"},
+        {Args({"/REGISTRYINIT", "p.vrk"}), false, "", "", "", false, true, "p.vrk"},
+    };
+    for (const Case& c : cases) {
+        const CBuildSwitches s = ParseCommandLine(c.args);
+        const std::string at = c.args.size() > 1 ? c.args[1] : std::string();
+        EXPECT_EQ(s.build, c.build) << at;
+        EXPECT_EQ(s.configName, c.config) << at;
+        EXPECT_EQ(s.logPath, c.log) << at;
+        EXPECT_EQ(s.constantsPath, c.constants) << at;
+        EXPECT_EQ(s.toStdout, c.toStdout) << at;
+        EXPECT_EQ(s.registryInit, c.registryInit) << at;
+        EXPECT_EQ(s.projectPath, c.project) << at;
+    }
+    EXPECT_EQ(FindCommandLineSwitch(Args({"/config:a", "/CONFIG:b"}), "/CONFIG:", false), "/config:a");
+    EXPECT_EQ(FindCommandLineSwitch(Args({"/BUILD"}), "", false), "");
+}
+
+TEST(CommandLine, ExitStatusNeverHidesAFailure) {
+    const std::pair<int, int> cases[] = {{0, 0},    {-3, 253}, {-4, 252}, {-5, 251},
+                                         {1024, 1}, {2048, 1}, {2051, 3}, {1000, 232}};
+    for (const auto& [code, status] : cases)
+        EXPECT_EQ(ExitStatusOf(code), status) << code;
+}
+
+TEST(CommandLine, OlderProjectsByExtension) {
+    EXPECT_TRUE(IsVersion7ProjectFile("/p/Old.VK7"));
+    EXPECT_TRUE(IsVersion8ProjectFile("old.vk8"));
+    EXPECT_FALSE(IsVersion7ProjectFile("new.vrk"));
+    EXPECT_FALSE(IsVersion7ProjectFile("dir.vk7/project"));
+    EXPECT_FALSE(IsVersion8ProjectFile("vk8"));
+}
+
+// The unattended front end over recorded steps; a step can write lines of its own.
+using CUnattendedUnderTest = CRecordedSteps<SetupBuilderUnattended>;
+
+class CommandLineBuildTest : public BuilderTest {
+protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        FillProject();
+        m_output = m_t.MakeFolder("Output");
+        for (CBuildConfig* config : {Find("Default"), Find("Release")})
+            config->OutputFolder = m_output;
+    }
+
+    CBuildConfig* Find(const std::string& name) { return Doc().m_BuildConfigMgr.FindBuildConfig(name); }
+
+    // Runs the command-line build and returns its code; the builder used is kept.
+    int Run(const CBuildSwitches& switches, std::function<void(CUnattendedUnderTest&)> prepare = {}) {
+        return RunCommandLineBuild(Doc(), switches, [&](CDesignDoc& doc) {
+            auto builder = std::make_unique<CUnattendedUnderTest>(&doc);
+            m_builder = builder.get();
+            if (prepare)
+                prepare(*builder);
+            return builder;
+        });
+    }
+
+    std::string m_output;
+    CUnattendedUnderTest* m_builder = nullptr;
+};
+
+TEST_F(CommandLineBuildTest, StandardOutputAndTheLogGetTheSameLinesAndTheLogGrows) {
+    CBuildSwitches switches;
+    switches.build = switches.toStdout = true;
+    switches.logPath = m_t.Path() + "/build.log";
+    const auto addLine = [](CUnattendedUnderTest& b) {
+        b.m_actions["ValidateProject"] = [&b] {
+            b.OutputLine("100% of %s done");
+            return 0;
+        };
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches, addLine), 0);
+    const std::string first = testing::internal::GetCapturedStdout();
+    EXPECT_NE(first.find("100% of %s done\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFileText(switches.logPath), first);
+    EXPECT_EQ(Doc().m_nBuildRunning, 0);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches, addLine), 0);
+    const std::string second = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadFileText(switches.logPath), first + second) << "a second build appends";
+}
+
+TEST_F(CommandLineBuildTest, ALogThatCannotBeOpenedIsGivenUpAndStandardOutputGoesOn) {
+    CBuildSwitches switches;
+    switches.build = switches.toStdout = true;
+    switches.logPath = m_t.Path() + "/missing/folder/build.log";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Build completed successfully"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(switches.logPath));
+}
+
+TEST_F(CommandLineBuildTest, WithoutStandardOutputNothingIsPrinted) {
+    CBuildSwitches switches;
+    switches.build = true;
+    switches.configName = "nosuch";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches), kExitNoConfiguration);
+    EXPECT_EQ(Run({.build = true}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(CommandLineBuildTest, AMissingConfigurationEndsWithMinusThreeAndNoBuild) {
+    CBuildSwitches switches;
+    switches.build = switches.toStdout = true;
+    switches.configName = "nosuch";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches), kExitNoConfiguration);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\r\n");
+    EXPECT_EQ(m_builder, nullptr) << "no builder was made";
+    EXPECT_EQ(Doc().m_nBuildRunning, 0);
+
+    // Found without regard to case; the configuration comes back as it was before the build.
+    switches.configName = "RELEASE";
+    const std::string folderBefore = Find("Release")->OutputFolder;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(switches,
+                  [&](CUnattendedUnderTest& b) {
+                      b.m_actions["LocateBuildConfiguration"] = [&] {
+                          EXPECT_EQ(b.GetBuildSettings()->m_pBuildConfig, Find("Release"));
+                          Find("Release")->OutputFolder = "changed by the build";
+                          return 0;
+                      };
+                  }),
+              0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Find("Release")->OutputFolder, folderBefore);
+}
+
+TEST_F(CommandLineBuildTest, TheBuildsResultIsTheExitCode) {
+    CBuildSwitches switches;
+    switches.build = true;
+    EXPECT_EQ(Run(switches, [](CUnattendedUnderTest& b) { b.m_actions["ValidateProject"] = [] { return 2051; }; }),
+              2051);
+    EXPECT_EQ(ExitStatusOf(2051), 3);
+}
+
+TEST_F(CommandLineBuildTest, ProjectsThatCannotBeOpened) {
+    CBuildSwitches switches;
+    switches.build = switches.toStdout = true;
+    const auto noBuilder = [](CDesignDoc&) -> std::unique_ptr<SetupBuilderUnattended> {
+        ADD_FAILURE() << "nothing may be built";
+        return nullptr;
+    };
+    switches.projectPath = m_t.Path() + "/absent.vrk";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitProjectNotOpened);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error (-4): Unattended build failed.  Could not open project file: " + switches.projectPath + "\r\n");
+
+    switches.projectPath = m_t.Write("old.VK7", "<DocumentData/>");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitOldProject);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
+              "version: " + switches.projectPath + "\r\n");
+
+    switches.toStdout = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitOldProject);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(CommandLineBuildTest, ASavedProjectOpensAndBuildsUnattended) {
+    const std::string path = m_t.Path() + "/project.vrk";
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    CBuildSwitches switches;
+    switches.build = true;
+    switches.configName = "Release";
+    switches.projectPath = path;
+    switches.constantsPath = "consts.xml";
+    std::string sawConstants;
+    EXPECT_EQ(RunUnattendedBuild(switches,
+                                 [&](CDesignDoc& doc) {
+                                     sawConstants = doc.GetRunState().constantsFile;
+                                     EXPECT_TRUE(doc.GetRunState().unattendedBuild);
+                                     EXPECT_EQ(doc.GetPathName(), path);
+                                     return std::make_unique<CUnattendedUnderTest>(&doc);
+                                 }),
+              0);
+    EXPECT_EQ(sawConstants, "consts.xml");
+}
+
+} // namespace
