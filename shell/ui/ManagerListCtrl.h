@@ -5,17 +5,22 @@
 // Undo or Redo and then FillFromList.
 #pragma once
 
-#include "common/ListFunctions.h"
 #include "model/document/Undo.h"
 #include "platform/qt/QtListCtrl.h"
+// The meta-object compiler cannot read the archive header beneath the list functions; the
+// classes here and those derived from them need nothing of it.
+#ifndef Q_MOC_RUN
+#include "common/ListFunctions.h"
+#endif
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// No signals of its own, so no Q_OBJECT: the meta-object compiler cannot read the archive
-// header that the bound list's templates need.
+template <class T> class CObjectList;
+
 class CManagerListCtrl : public CQtListCtrl, public CUndo {
+    Q_OBJECT
 public:
     static constexpr int kUndoLevels = 25;
     static constexpr size_t kUndoGrowth = 32768;
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<CBoundList> m_pList;
 };
 
+#ifndef Q_MOC_RUN
 template <class T> class CManagerListCtrl::CBoundListOf : public CManagerListCtrl::CBoundList {
 public:
     explicit CBoundListOf(CObjectList<T>& list) : m_list(list) {}
@@ -122,3 +128,4 @@ template <class T> void CManagerListCtrl::SetList(CObjectList<T>* list) {
     else
         m_pList.reset();
 }
+#endif

@@ -3,6 +3,7 @@
 
 #include "platform/Archive.h"
 
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,4 +69,34 @@ TEST(QtListCtrl, SelectedAndFocusedMapOntoTheViewAndFollowClicks) {
     EXPECT_TRUE(list.DeleteItem(1));
     EXPECT_FALSE(list.DeleteItem(7));
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST(QtListCtrl, RowsShowTheirPictureAndColumnsKeepNarrowWidths) {
+    Named a("a"), b("b"), c("c");
+    NamesList list;
+    list.InsertColumn(0, "Name", 80);
+    list.InsertColumn(1, "Length", 5);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    list.SetImageList({QIcon(red)});
+    list.InsertItem(0, &a, 0);
+    list.InsertItem(1, &b, 3);
+    list.InsertItem(2, &c);
+    auto picture = [&list](int row, int column) {
+        return list.model()->data(list.model()->index(row, column), Qt::DecorationRole);
+    };
+    EXPECT_TRUE(picture(0, 0).isValid());
+    EXPECT_FALSE(picture(0, 1).isValid()) << "only before the first column";
+    EXPECT_FALSE(picture(1, 0).isValid()) << "an index past the pictures shows none";
+    EXPECT_FALSE(picture(2, 0).isValid());
+    EXPECT_EQ(list.GetItemImage(1), 3);
+    EXPECT_EQ(list.GetItemImage(9), -1);
+
+    list.resize(600, 200);
+    list.show();
+    EXPECT_EQ(list.GetColumnWidth(1), 5) << "neither a minimum nor a stretched last column";
+    list.SetColumnWidth(0, 0);
+    EXPECT_EQ(list.GetColumnWidth(0), 0);
+    list.SetColumnWidth(4, 50);
+    EXPECT_EQ(list.GetColumnWidth(4), 0) << "no such column";
 }

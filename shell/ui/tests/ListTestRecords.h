@@ -35,6 +35,7 @@ std::vector<uint8_t> ListBytes(CObjectList<CListTestRecord>& list);
 
 // Columns "Name", "Size" and "Note"; the caption picks the field.
 class CRecordListCtrl : public CManagerListCtrl {
+    Q_OBJECT
 public:
     std::string GetColumnText(CObject* record, int column, const std::string& caption) const override;
 
@@ -46,7 +47,14 @@ public:
 
 protected:
     void OnItemDoubleClick(int, CObject*) override { ++doubleClicks; }
-    void OnSelectionChanged() override { ++selectionChanges; }
+    void OnSelectionChanged() override {
+        ++selectionChanges;
+        emit selectionChangedHere();
+    }
+
+signals:
+    // A derived list may talk to its page through signals of its own.
+    void selectionChangedHere();
 };
 
 // Owns its records. Its clipboard form is the list's element holding a "Count" of records and
@@ -62,6 +70,8 @@ public:
     bool DeleteItem(int index) override;
     bool AddNew() override;
     bool EditSelected() override;
+    bool MoveUp() override { return ++movesUp, true; }
+    bool MoveDown() override { return ++movesDown, true; }
     bool WriteSelectionToXML(CQNXMLDocument& doc) override;
     bool ReadFromXML(CQNXMLDocument& doc) override;
 
@@ -69,5 +79,7 @@ public:
 
     CObjectList<CListTestRecord> records;
     int edits = 0;
+    int movesUp = 0;
+    int movesDown = 0;
     bool editResult = true;
 };

@@ -9,6 +9,7 @@
 #include "testsupport/TestRoots.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -228,6 +229,15 @@ TEST(ManagerListCtrlBase, ContextMenuOffersWhatTheListAllows) {
     EXPECT_EQ(list.Names(), "c");
     EXPECT_FALSE(list.ctrl.Commands().Execute(C::ID_LIST_EDIT)) << "a disabled command does not run";
     EXPECT_EQ(list.ctrl.edits, 0);
+
+    list.ctrl.resize(300, 200);
+    list.ctrl.show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), list.ctrl.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(list.ctrl.viewport(), &event);
+    auto* shown = list.ctrl.findChild<QMenu*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible()) << "the right button opens the menu";
+    shown->close();
 }
 
 TEST(ManagerListCtrlBase, KeysRunTheirCommandsAndTellTheParent) {
@@ -247,6 +257,16 @@ TEST(ManagerListCtrlBase, KeysRunTheirCommandsAndTellTheParent) {
     list.Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(list.Names(), "bnewa");
     EXPECT_EQ(notified, std::vector<int>(5, 0)) << "one notice with code 0 for each key";
+
+    list.Select({1});
+    list.Key(Qt::Key_Up, Qt::ControlModifier);
+    list.Key(Qt::Key_N, Qt::ControlModifier);
+    list.Key(Qt::Key_Down, Qt::ControlModifier);
+    list.Key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(list.ctrl.movesUp, 2);
+    EXPECT_EQ(list.ctrl.movesDown, 2);
+    EXPECT_EQ(list.ctrl.GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED), unsigned(LVIS_SELECTED | LVIS_FOCUSED))
+        << "a key that ran a command does not also move the focus";
 }
 
 TEST(ManagerListCtrlBase, DoubleClickEditsTheOneSelectedRow) {

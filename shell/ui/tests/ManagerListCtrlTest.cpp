@@ -253,12 +253,15 @@ TEST(ManagerListCtrl, UndoEmptiesTheRowsBeforeItDeletesTheRecords) {
 TEST(ManagerListCtrl, ClicksReachTheHooks) {
     BoundList fixture({"a", "b"});
     CRecordListCtrl& ctrl = fixture.ctrl;
+    int signalled = 0;
+    QObject::connect(&ctrl, &CRecordListCtrl::selectionChangedHere, [&signalled] { ++signalled; });
     ctrl.resize(400, 200);
     ctrl.show();
     const QRect second = ctrl.visualRect(ctrl.model()->index(1, 0));
     ClickAt(ctrl.viewport(), second.center());
     EXPECT_EQ(ctrl.GetSelectedObject(), fixture.list[1]);
     EXPECT_GE(ctrl.selectionChanges, 1);
+    EXPECT_EQ(signalled, ctrl.selectionChanges);
     EXPECT_EQ(ctrl.doubleClicks, 0);
     ClickAt(ctrl.viewport(), second.center(), true);
     EXPECT_EQ(ctrl.doubleClicks, 1);
