@@ -308,28 +308,3 @@ CVRKCtrlBase* CVRKCtrlBase::CreateOfType(int type) {
     return it == Factories().end() ? nullptr : it->second();
 }
 
-std::string EscapeLuaString(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\'': out += "\\'"; break;
-        case '\t': out += "\\t"; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\r':
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                out += "\\r\\n";
-                ++i;
-            } else {
-                out += c;
-            }
-            break;
-        default: out += c;
-        }
-    }
-    return out;
-}

@@ -148,5 +148,3 @@ protected:
     CVRKScreenBase* m_pScreen = nullptr;
 };
 
-// Escapes a text so that it can stand inside a quoted script string.
-std::string EscapeLuaString(const std::string& text);

@@ -18,7 +18,7 @@ LAYERS = [
     ("platform", True, ["platform"]),
     ("common", True, ["common"]),
     ("model base", True, ["model/base"]),
-    ("records", True, ["builder/config", "settings", "screens", "actions", "model", "shell",
+    ("records", True, ["builder/config", "settings", "screens", "actions", "codeedit", "model", "shell",
                        "files", "importers"]),
     ("document", True, ["model/document"]),
     ("engines", True, ["builder", "screenedit"]),

@@ -200,21 +200,3 @@ TEST(CtrlBase, LoadTextExpandsFoundMessagesAndFallsBackToTheDefault) {
     second.LoadText(languages);
     EXPECT_EQ(second.m_text, "Button 02") << "a missing message gives the default text, unexpanded";
 }
-
-TEST(CtrlBase, EscapeLuaStringQuotesEverySpecialCharacter) {
-    struct Row {
-        std::string in, out;
-    };
-    const Row rows[] = {
-        {"plain", "plain"},
-        {"C:\\Temp", "C:\\\\Temp"},
-        {"say \"hi\"", "say \\\"hi\\\""},
-        {"it's", "it\\'s"},
-        {"a\r\nb", "a\\r\\nb"},
-        {"a\nb\rc", "a\nb\rc"},
-        {"\t\a\b", "\\t\\a\\b"},
-        {"\\\"", "\\\\\\\""},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(EscapeLuaString(row.in), row.out) << row.in;
-}
