@@ -98,6 +98,16 @@ uint8_t Lzma2DictionaryCode(uint32_t dictSize) {
     return 40;
 }
 
+uint64_t CLzmaFileCompressor::EncoderMemoryUsage(bool lzma2, const CLzmaEncoderProps* props, uint64_t inputSize) {
+    CLzmaEncoderProps p = props ? *props : CLzmaEncoderProps();
+    p.Normalize();
+    lzma_options_lzma options = ToLiblzma(p, DictionaryForInput(p.dictSize, inputSize));
+    const lzma_filter filters[] = {{lzma2 ? LZMA_FILTER_LZMA2 : LZMA_FILTER_LZMA1, &options},
+                                   {LZMA_VLI_UNKNOWN, nullptr}};
+    const uint64_t usage = lzma_raw_encoder_memusage(filters);
+    return (usage == UINT64_MAX ? uint64_t(p.dictSize) * 12 : usage) + 2 * kBlockSize;
+}
+
 void CLzmaFileCompressor::SetMessagePump(bool on, int interval) {
     m_pumpOn = on;
     m_pumpInterval = interval;

@@ -91,6 +91,9 @@ public:
     uint64_t GetBytesWritten() const { return m_bytesWritten; }
     uint64_t GetInputSize() const { return m_inputSize; }
 
+    // Memory the encoder needs for an input of this size (what CompressFile allocates).
+    static uint64_t EncoderMemoryUsage(bool lzma2, const CLzmaEncoderProps* props, uint64_t inputSize);
+
     static std::string GetErrorText(int code);
     // The result code of an encoder status; every failure gives a non-zero code.
     static int MapEncoderResult(lzma_ret ret);

@@ -99,7 +99,9 @@ public:
     virtual int ReadUnattendedConstants() = 0;
     virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens) = 0;
     virtual int CalculatePackageSizes() = 0;
-    virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize) = 0;
+    // Checks the output folder and its free space, settles the segment size and writes the
+    // setup file with its segments through the archive.
+    virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize);
 
     // The setup archive of one build, made by the driver at its start.
     virtual std::unique_ptr<CBuildArchive> CreateBuildArchive() = 0;

@@ -1,4 +1,5 @@
 #include "builder/LzmaFileCompressor.h"
+#include "builder/tests/ArchiveFixture.h"
 #include "builder/tests/LzmaTestDecoder.h"
 
 #include "platform/ByteOrder.h"
@@ -9,37 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
-#include <cstdlib>
-#include <random>
-
 namespace {
-
-std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
-    std::mt19937 gen(seed);
-    std::vector<uint8_t> bytes(size);
-    for (uint8_t& b : bytes)
-        b = uint8_t(gen());
-    return bytes;
-}
-
-// Text-like data that compresses well but not to nothing.
-std::vector<uint8_t> TextBytes(size_t size) {
-    static const char* const words[] = {"setup ", "file ", "archive ", "segment ", "\r\n", "0123 "};
-    std::mt19937 gen(7);
-    std::vector<uint8_t> bytes;
-    while (bytes.size() < size) {
-        const char* w = words[gen() % 6];
-        while (*w && bytes.size() < size)
-            bytes.push_back(uint8_t(*w++));
-    }
-    return bytes;
-}
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    return uint32_t(crc32(0L, bytes.data(), uInt(bytes.size())));
-}
 
 class CountingPump : public CMessagePump {
 public:

@@ -1,0 +1,80 @@
+// Compresses several files at once on worker threads, for a writer that takes the results in
+// list order on its own thread. Jobs start in the order they are submitted; a job starts only
+// while the memory its encoder needs fits into the budget beside the jobs already running (one
+// job always may run), so a build never asks for more memory than one file at a time would
+// when the budget is small.
+#pragma once
+
+#include "builder/LzmaFileCompressor.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CCompressionQueue {
+public:
+    enum class Kind { Compress, Crc };
+
+    // One file's work. The submitter fills the inputs before Submit and reads the results
+    // after the job is done; the worker writes the results and the progress counters; stop may
+    // be set by anyone at any time.
+    struct Job {
+        Kind kind = Kind::Compress;
+        std::string source;
+        std::string destination;
+        bool lzma2 = false;
+        CLzmaEncoderProps props;
+        uint64_t memory = 0; // what the encoder needs, counted against the budget
+
+        int result = 0;        // the compressor's result (Compress)
+        bool opened = false;   // the source could be read (Crc)
+        uint32_t crc = 0;      // CRC-32 of the source
+        uint64_t written = 0;  // bytes of the compressed file (Compress)
+
+        std::atomic<uint64_t> inBytes{0};
+        std::atomic<uint64_t> outBytes{0};
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+    };
+
+    CCompressionQueue(int workers, uint64_t memoryBudget, const lzma_allocator* allocator);
+    // Stops every job and waits for the workers to end.
+    ~CCompressionQueue();
+    CCompressionQueue(const CCompressionQueue&) = delete;
+    CCompressionQueue& operator=(const CCompressionQueue&) = delete;
+
+    void Submit(const std::shared_ptr<Job>& job);
+    // Waits at most the timeout for the job to be done; true when it is.
+    bool WaitFor(const Job& job, std::chrono::milliseconds timeout);
+    // Drops the jobs not yet started, stops the running ones and waits until they have ended,
+    // so that no worker touches any file afterwards.
+    void StopAll();
+
+    // The machine's memory that a build lets its encoders use at once.
+    static uint64_t DefaultMemoryBudget();
+
+private:
+    void WorkerMain();
+    void Run(Job& job);
+
+    const uint64_t m_budget;
+    const lzma_allocator* const m_allocator;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;     // a job was submitted or memory came free
+    std::condition_variable m_finished; // a job ended
+    std::deque<std::shared_ptr<Job>> m_pending;
+    std::vector<std::shared_ptr<Job>> m_running;
+    uint64_t m_memoryInUse = 0;
+    bool m_quit = false;
+    std::vector<std::thread> m_threads;
+};
+
+// CRC-32 of a whole file, read in chunks into the buffer; false when it cannot be read.
+bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc);

@@ -1,0 +1,219 @@
+#include "builder/SetupArchive.h"
+
+#include "builder/CompressionQueue.h"
+#include "builder/SetupBuilderBase.h"
+#include "common/RegistryDiskFunctions.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= size_t(put);
+    }
+    return true;
+}
+
+// Copies the rest of one open file to another in chunks: 0, 1 when reading fails, 2 when
+// writing fails.
+int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return 1;
+        if (got == 0)
+            return 0;
+        if (!WriteAll(out, buffer.data(), size_t(got)))
+            return 2;
+    }
+}
+
+} // namespace
+
+CSetupArchive::CSetupArchive() : m_workBuffer(kWorkBufferSize), m_freeSpaceQuery(GetDiskFreeSpaceOfPath) {}
+
+CSetupArchive::~CSetupArchive() { DiscardOutputFiles(); }
+
+void CSetupArchive::SetTempFolder(const std::string& folder) {
+    m_strTempFolder = folder;
+    if (!m_strTempFolder.empty() && IsPathSeparator(m_strTempFolder.back()))
+        m_strTempFolder.pop_back();
+}
+
+int CSetupArchive::Open() {
+    const std::string path = WithForwardSlashes(m_strSetupFilePath);
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 1;
+    ::close(fd);
+    return 0;
+}
+
+int CSetupArchive::AppendFileToHeader(const std::string& path) {
+    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    FdCloser out{::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
+    if (in.fd < 0 || out.fd < 0)
+        return 1;
+    std::vector<uint8_t> buffer(kHeaderCopyChunk);
+    return CopyStream(in.fd, out.fd, buffer) == 0 ? 0 : 1;
+}
+
+int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset) {
+    if (offset)
+        *offset = 0;
+    FdCloser out{::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_CLOEXEC)};
+    if (out.fd < 0)
+        return 1;
+    const off_t end = ::lseek(out.fd, 0, SEEK_END);
+    if (end < 0 || !WriteAll(out.fd, static_cast<const uint8_t*>(bytes), count))
+        return 1;
+    if (offset)
+        *offset = uint64_t(end);
+    return 0;
+}
+
+int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
+    if (outputFd < 0)
+        return 1;
+    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        return 1;
+    std::vector<uint8_t> buffer(kHeaderCopyChunk);
+    const int copied = CopyStream(in.fd, outputFd, buffer);
+    if (copied == 2 && m_pBuilder)
+        m_pBuilder->ReportError("Could not write to archive file: Dest (" + std::string(strerror(errno)) + ")",
+                                kErrWriteArchive);
+    return copied == 0 ? 0 : 1;
+}
+
+uint32_t CSetupArchive::CalculateFileCRC(const std::string& path) {
+    uint32_t crc = 0;
+    if (!ComputeFileCrc(path, m_workBuffer, crc))
+        return 0;
+    m_dwCRC = crc;
+    return crc;
+}
+
+bool CSetupArchive::AllocateReadBuffer() {
+    if (m_readBuffer.size() == kReadBufferSize)
+        return true;
+    try {
+        m_readBuffer.resize(kReadBufferSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CSetupArchive::FreeReadBuffer() { std::vector<uint8_t>().swap(m_readBuffer); }
+
+std::string CSetupArchive::TempDataFilePath(size_t index) const {
+    return m_strTempFolder + "/tmp" + std::to_string(index) + ".tmp";
+}
+
+void CSetupArchive::DeleteTempFiles() {
+    if (!m_pArchiveFiles)
+        return;
+    for (size_t n = 0; n < m_pArchiveFiles->GetCount(); ++n)
+        DeleteFile(TempDataFilePath(n));
+    if (!m_strConfigFilePath.empty())
+        DeleteFile(m_strConfigFilePath);
+}
+
+std::string CSetupArchive::GetStagedSetupPath() const {
+    return m_outputFiles.empty() ? std::string() : m_outputFiles.front().staged;
+}
+
+bool CSetupArchive::CommitOutputFiles() {
+    if (m_outputFiles.empty())
+        return true;
+    const std::string folder = WithForwardSlashes(m_strOutputFolder);
+    for (const CFindData& found : FindFiles(folder + "/*")) {
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || !IsSegmentOfSetup(m_strSetupFileName, found.name))
+            continue;
+        const std::string path = folder + "/" + found.name;
+        if (m_pBuilder)
+            m_pBuilder->OutputLine("> Deleting existing archive segment: " + path);
+        SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+        DeleteFile(path);
+    }
+    while (!m_outputFiles.empty()) {
+        const OutputFile& file = m_outputFiles.front();
+        if (::rename(file.staged.c_str(), file.final.c_str()) != 0) {
+            if (m_pBuilder)
+                m_pBuilder->ReportError("Error adding file to archive: " + file.final + " (" + file.staged + ") (" +
+                                            std::to_string(errno) + ")",
+                                        kErrAddFile);
+            return false;
+        }
+        m_outputFiles.erase(m_outputFiles.begin());
+    }
+    return true;
+}
+
+void CSetupArchive::DiscardOutputFiles() {
+    for (const OutputFile& file : m_outputFiles)
+        ::unlink(file.staged.c_str());
+    m_outputFiles.clear();
+}
+
+uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize) {
+    switch (mode) {
+    case 1: return headSize;
+    case 2: return 681574400;
+    case 3: return 737148928;
+    case 4: return 2000000000;
+    case 5: return customSize * (customUnit == 1 ? 1024 : customUnit == 2 ? 1048576 : 1);
+    default: return 0;
+    }
+}
+
+std::string SegmentFileName(const std::string& setupFileName, int number) {
+    const size_t dot = setupFileName.rfind('.');
+    return setupFileName.substr(0, dot) + "." + std::to_string(number);
+}
+
+bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name) {
+    const std::string stem = setupFileName.substr(0, setupFileName.rfind('.'));
+    if (name.size() <= stem.size() + 1 || name[stem.size()] != '.' ||
+        Latin1UpperCase(name.substr(0, stem.size())) != Latin1UpperCase(stem))
+        return false;
+    for (size_t i = stem.size() + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+bool SizeFitsIn32Bits(uint64_t value, uint32_t& low) {
+    if (value >> 32)
+        return false;
+    low = uint32_t(value);
+    return true;
+}

@@ -1,0 +1,175 @@
+// The build's archive writer: one object per build, owned by the build driver. It knows what
+// goes into the setup executable, the temporary folder it works in, the builder that reports
+// for it and the results of the last compression. It writes the head file, compresses the
+// project's files into numbered data files, and writes the output setup file with its
+// segments: the head, then the dependency files, then every archive file's data.
+//
+// The output files are written under temporary names beside their final ones and only take
+// the final names when CommitOutputFiles is called after the build has succeeded, so that a
+// failed or cancelled build leaves the previous setup as it was.
+#pragma once
+
+#include "builder/LzmaFileCompressor.h"
+#include "builder/config/CompressionType.h"
+#include "model/SetupFileData.h"
+#include "platform/ObjectList.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CSetupBuilderBase;
+
+class CSetupArchive {
+public:
+    // Error numbers of the archive writer.
+    enum : int {
+        kErrDependencyMissing = 2090,
+        kErrCompression = 2091,
+        kErrOutputOpen = 3012,
+        kErrAddFile = 3020,
+        kErrInvalidOutputFolder = 3030,
+        kErrCreateOutputFolder = 3031,
+        kErrOutputNotOpen = 3032,
+        kErrFreeSpaceUnknown = 3033,
+        kErrNotEnoughSpace = 3035,
+        kErrOpenData = 3037,
+        kErrSeekData = 3038,
+        kErrReadData = 3039,
+        kErrWriteArchive = 3040,
+        kWarnSegmentSizeRaised = 7003,
+        kWarnDictionaryScaledBack = 7004,
+    };
+    static constexpr size_t kWorkBufferSize = 36312;
+    static constexpr size_t kReadBufferSize = 65536;
+    static constexpr size_t kHeaderCopyChunk = 32768;
+    // Appended to an output file's final name while the build writes it.
+    static constexpr const char* kStagingSuffix = ".vrkpart";
+
+    // Called on the build's thread while files compress, with the input and output bytes of
+    // the file being waited for; false stops that file's compression.
+    using Progress = std::function<bool(uint64_t inBytes, uint64_t outBytes)>;
+    // Free bytes on the drive of a path: 0 and the bytes, or non-zero when unknown.
+    using FreeSpaceQuery = std::function<int(const std::string& path, uint64_t& bytes)>;
+
+    CSetupArchive();
+    ~CSetupArchive();
+    CSetupArchive(const CSetupArchive&) = delete;
+    CSetupArchive& operator=(const CSetupArchive&) = delete;
+
+    // Stores the folder without one final separator.
+    void SetTempFolder(const std::string& folder);
+    const std::string& GetTempFolder() const { return m_strTempFolder; }
+
+    // Creates the head file empty (replacing any old one): 0, or 1 when it cannot be created.
+    int Open();
+    // Appends a whole file to the head file: 0, or 1 when a file cannot be opened.
+    int AppendFileToHeader(const std::string& path);
+    // Appends bytes to the head file; offset (when given) receives where they now stand. 0 or 1.
+    int AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset);
+    // Copies a whole file to the current position of an open output file: 0 or 1. A write
+    // failure reports error 3040.
+    int AppendFileToOpenFile(const std::string& path, int outputFd);
+    // CRC-32 of a file, also kept in the CRC member; 0 (member unchanged) when it cannot be read.
+    uint32_t CalculateFileCRC(const std::string& path);
+    bool AllocateReadBuffer();
+    void FreeReadBuffer();
+    // Deletes the numbered data files of every archive file and the configuration file.
+    void DeleteTempFiles();
+    // The numbered data file of the n-th archive file.
+    std::string TempDataFilePath(size_t index) const;
+
+    // One file compressed with the settings' method (LZMA2 for the LZMA2 types): 0 or the
+    // compressor's result, with the last error text set. Afterwards the CRC member holds the
+    // input's CRC-32 and the stored size member the compressed size.
+    int CompressFile(const std::string& source, const std::string& destination, const CCompressionType& settings,
+                     const CLzmaFileCompressor::Progress& progress = {});
+    int CompressLzma(const std::string& source, const std::string& destination, const CCompressionType& settings,
+                     const CLzmaFileCompressor::Progress& progress = {});
+    int CompressLzma2(const std::string& source, const std::string& destination, const CCompressionType& settings,
+                      const CLzmaFileCompressor::Progress& progress = {});
+    // Turns every archive file into its data file and records its stored size and CRC; the
+    // dependency files are located and measured. 0 or the number of the error reported.
+    int CompressFiles(const CCompressionType& settings, const Progress& progress = {});
+    // Replaces destination by a copy of source; false with the error text on failure.
+    bool CopyFileReplacing(const std::string& source, const std::string& destination, std::string& errorText);
+    // Copies count bytes from the offset of source into the open output file. 0 or an error.
+    int CopyFileRange(const std::string& source, int outputFd, uint64_t offset, uint64_t count);
+    // Writes the output setup file (and its segments when segmentSize is not 0) under their
+    // temporary names: the head, then the data region. 0 or the number of the error reported.
+    int AddFiles(const std::string& outputFolder, const std::string& setupFileName, uint64_t segmentSize);
+
+    // Where the output setup file stands until it is committed (the file to sign).
+    std::string GetStagedSetupPath() const;
+    // Gives every written output file its final name, deleting the old segments of the same
+    // setup first ("> Deleting existing archive segment: " for each). False (with what was
+    // renamed left in place) when a rename fails; the error is reported as 3020.
+    bool CommitOutputFiles();
+    // Deletes the output files not yet committed.
+    void DiscardOutputFiles();
+
+    // The build's encoders take their memory from this allocator (null: the C heap); it is
+    // used from several threads at once.
+    void SetEncoderAllocator(const lzma_allocator* allocator) { m_pEncoderAllocator = allocator; }
+    // How the free space of the output drive is found (default: the file system's statistics).
+    void SetFreeSpaceQuery(FreeSpaceQuery query) { m_freeSpaceQuery = std::move(query); }
+    const FreeSpaceQuery& GetFreeSpaceQuery() const { return m_freeSpaceQuery; }
+    // The most files compressed at once; 0 (the default) follows the compression settings'
+    // thread count, never more than the machine's hardware threads.
+    void SetMaxWorkers(int workers) { m_nMaxWorkers = workers; }
+
+    // Members; InitializeArchive fills the paths, the lists and the builder.
+    std::string m_strCurrentFile;
+    std::string m_strSetupFilePath;
+    uint32_t m_dwCRC = 0xFFFFFFFF;
+    uint64_t m_nStoredSize = 0;
+    std::string m_strLastError;
+    CObjectList<CSetupFileData>* m_pArchiveFiles = nullptr;
+    const std::vector<std::string>* m_pPrimerFiles = nullptr;
+    std::string m_strIconPath;
+    std::string m_strConfigFilePath;
+    std::string m_strLauncherPath;
+    std::string m_strEngineDataFilePath;
+    std::string m_strLuaLibraryPath;
+    CSetupBuilderBase* m_pBuilder = nullptr;
+    std::optional<uint64_t> m_nSetupSizeOffset;
+
+private:
+    struct OutputFile {
+        std::string staged;
+        std::string final;
+    };
+
+    // PumpMessages, then IsCancelled; on a cancel with no error pending reports 1000 and
+    // makes it the result.
+    bool CancelCheck(int& result);
+    int CompressWith(bool lzma2, const std::string& source, const std::string& destination,
+                     const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress);
+    int CompressDependencyFiles();
+    int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
+    int OpenSegment(const OutputFile& file, int& fd);
+    int PlaceFile(const std::string& path, uint64_t size, uint64_t segmentSize, uint64_t& currentSize,
+                  int& segmentNumber, int& fd, const std::string& outputFolder, const std::string& setupFileName);
+    void DeleteNumberedFilesFrom(size_t first);
+
+    std::string m_strTempFolder;
+    std::vector<uint8_t> m_workBuffer;
+    std::vector<uint8_t> m_readBuffer;
+    std::vector<OutputFile> m_outputFiles;
+    std::string m_strOutputFolder;
+    std::string m_strSetupFileName;
+    const lzma_allocator* m_pEncoderAllocator = nullptr;
+    FreeSpaceQuery m_freeSpaceQuery;
+    int m_nMaxWorkers = 0;
+};
+
+// The size settled for one build configuration's segment mode and head size; 0 means one file.
+uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize);
+// The name of segment number (2, 3, ...) of a setup file: "setup.exe" gives "setup.2".
+std::string SegmentFileName(const std::string& setupFileName, int number);
+// Whether a file name is a segment of the setup file: its stem, ".", and a number.
+bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name);
+// Stores the low half and returns true when the value fits into 32 bits.
+bool SizeFitsIn32Bits(uint64_t value, uint32_t& low);

@@ -1,0 +1,281 @@
+// Compression of the project's files into the data files of the setup, and of single files.
+#include "builder/CompressionQueue.h"
+#include "builder/SetupArchive.h"
+#include "builder/SetupBuilderBase.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
+#include "platform/PathSeparators.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Job = CCompressionQueue::Job;
+
+// How often the build's thread looks at the window and the cancel flag while it waits for a
+// file to finish compressing.
+constexpr std::chrono::milliseconds kWaitSlice(50);
+
+CLzmaEncoderProps PropsFor(const CCompressionType& settings) {
+    CLzmaEncoderProps props;
+    props.dictSize = settings.GetDictionarySize(true);
+    props.fb = settings.GetWordSize();
+    props.algo = settings.GetAlgorithm();
+    return props;
+}
+
+std::string RatioLine(uint64_t size, uint64_t stored) {
+    const uint64_t ratio = size == 0 || stored >= size ? 0 : (size - stored) * 100 / size;
+    return "... compression ratio: " + std::to_string(ratio) + "% (" + std::to_string(size) + " bytes -> " +
+           std::to_string(stored) + " bytes)";
+}
+
+} // namespace
+
+bool CSetupArchive::CancelCheck(int& result) {
+    m_pBuilder->PumpMessages();
+    if (!m_pBuilder->IsCancelled())
+        return false;
+    if (result == 0) {
+        m_pBuilder->ReportError(CSetupBuilderBase::kCancelledText, CSetupBuilderBase::kErrCancelled);
+        result = CSetupBuilderBase::kErrCancelled;
+    }
+    return true;
+}
+
+int CSetupArchive::CompressFile(const std::string& source, const std::string& destination,
+                                const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress) {
+    return settings.IsLZMA2() ? CompressLzma2(source, destination, settings, progress)
+                              : CompressLzma(source, destination, settings, progress);
+}
+
+int CSetupArchive::CompressLzma(const std::string& source, const std::string& destination,
+                                const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress) {
+    return CompressWith(false, source, destination, settings, progress);
+}
+
+int CSetupArchive::CompressLzma2(const std::string& source, const std::string& destination,
+                                 const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress) {
+    return CompressWith(true, source, destination, settings, progress);
+}
+
+int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std::string& destination,
+                                const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress) {
+    CLzmaFileCompressor compressor;
+    compressor.SetMessagePump(m_pBuilder && m_pBuilder->IsLiveOutput(), 2);
+    compressor.SetAllocator(m_pEncoderAllocator);
+    const CLzmaEncoderProps props = PropsFor(settings);
+    const int result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
+    m_dwCRC = compressor.GetInputCRC();
+    m_nStoredSize = compressor.GetBytesWritten();
+    if (result != 0)
+        m_strLastError = CLzmaFileCompressor::GetErrorText(m_pBuilder && m_pBuilder->IsCancelled() ? 1 : result);
+    return result;
+}
+
+int CSetupArchive::CompressFiles(const CCompressionType& settings, const Progress& progress) {
+    if (!m_pBuilder)
+        return CSetupBuilderBase::kErrInvalidPointer;
+    m_pBuilder->OutputLine("Compressing files...");
+    int result = CompressDependencyFiles();
+    if (result == 0 && m_pArchiveFiles)
+        result = CompressArchiveFiles(settings, progress);
+    return result;
+}
+
+int CSetupArchive::CompressDependencyFiles() {
+    int result = 0;
+    for (const auto& module : m_pBuilder->m_ProjectData.DependencyModules) {
+        for (const auto& file : module->SupportFiles) {
+            CFindData found;
+            if (!GetFindData(file->File, found) || found.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                m_pBuilder->ReportError("Dependency file not found: " + file->File, kErrDependencyMissing);
+                return kErrDependencyMissing;
+            }
+            file->LocatedPath = file->File;
+            file->Size = found.size;
+            file->StoredSize = found.size;
+        }
+        if (CancelCheck(result))
+            return result;
+    }
+    return result;
+}
+
+// The files compress on worker threads, several at once, but every result is taken here in
+// list order: the log, the recorded sizes and CRCs and the data files are the same as if the
+// files were compressed one after the other. When a file runs out of memory the dictionary
+// steps down and every file after it is compressed again with the smaller one.
+int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const Progress& progress) {
+    CObjectList<CSetupFileData>& files = *m_pArchiveFiles;
+    const size_t count = files.GetCount();
+    CCompressionType current = settings;
+    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = m_nMaxWorkers > 0 ? m_nMaxWorkers : std::clamp(settings.GetCPUThreads(), 1, hardware);
+    CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
+    // How far the workers may run ahead of the file being recorded.
+    const size_t lookahead = size_t(workers) * 2;
+
+    std::vector<std::shared_ptr<Job>> jobs(count);
+    size_t submitted = 0;
+    auto submitUpTo = [&](size_t limit) {
+        for (; submitted < std::min(limit, count); ++submitted) {
+            const CSetupFileData& entry = *files[submitted];
+            std::shared_ptr<Job>& job = jobs[submitted];
+            job.reset();
+            if (entry.Compress) {
+                job = std::make_shared<Job>();
+                job->source = entry.FullName;
+                job->destination = TempDataFilePath(submitted);
+                job->lzma2 = current.IsLZMA2();
+                job->props = PropsFor(current);
+                job->memory = CLzmaFileCompressor::EncoderMemoryUsage(job->lzma2, &job->props, entry.Size);
+            } else if (!entry.NoCRC) {
+                job = std::make_shared<Job>();
+                job->kind = CCompressionQueue::Kind::Crc;
+                job->source = entry.FullName;
+            }
+            if (job)
+                queue.Submit(job);
+        }
+    };
+    auto waitFor = [&](Job& job) {
+        while (!queue.WaitFor(job, kWaitSlice)) {
+            m_pBuilder->PumpMessages();
+            if (m_pBuilder->IsCancelled() || (progress && !progress(job.inBytes, job.outBytes)))
+                job.stop = true;
+        }
+    };
+
+    int result = 0;
+    for (size_t n = 0; n < count && result == 0; ++n) {
+        submitUpTo(n + 1 + lookahead);
+        m_pBuilder->StepProgress();
+        CSetupFileData& entry = *files[n];
+        uint32_t crc = m_dwCRC;
+        if (entry.Compress) {
+            entry.ArchiveSourcePath = TempDataFilePath(n);
+            entry.StoreOnly = 0;
+            m_pBuilder->OutputLine("> Compressing: " + entry.FullName);
+            for (;;) {
+                waitFor(*jobs[n]);
+                if (jobs[n]->result != CLzmaFileCompressor::kMemory || current.GetDictionaryExponent() <= 16)
+                    break;
+                const std::string before = current.GetDictionarySizeText();
+                current.StepDownDictionary();
+                m_pBuilder->ReportWarning("Memory allocation error. Scaling back dictionay size from: " + before +
+                                              " to " + current.GetDictionarySizeText(),
+                                          kWarnDictionaryScaledBack);
+                // The files after this one were started with the larger dictionary.
+                queue.StopAll();
+                submitted = n;
+                submitUpTo(n + 1 + lookahead);
+            }
+            const Job& job = *jobs[n];
+            m_dwCRC = crc = job.crc;
+            m_nStoredSize = job.written;
+            if (job.result != 0) {
+                const bool cancelled = m_pBuilder->IsCancelled();
+                m_strLastError = CLzmaFileCompressor::GetErrorText(cancelled ? 1 : job.result);
+                result = cancelled ? int(CSetupBuilderBase::kErrCancelled) : int(kErrCompression);
+                m_pBuilder->ReportError(m_strLastError, result);
+                break;
+            }
+            if (job.written >= entry.Size) {
+                // Compression does not pay: the data file becomes a plain copy of the file.
+                std::string error;
+                if (!CopyFileReplacing(entry.FullName, entry.ArchiveSourcePath, error)) {
+                    m_pBuilder->ReportError(error, kErrDependencyMissing);
+                    result = kErrDependencyMissing;
+                    break;
+                }
+                entry.StoreOnly = 1;
+                entry.Compress = 0;
+                m_nStoredSize = entry.Size;
+            }
+        } else {
+            entry.ArchiveSourcePath = entry.FullName;
+            entry.StoreOnly = 1;
+            m_pBuilder->OutputLine("> Copying (no compression): " + entry.FullName);
+            m_nStoredSize = entry.Size;
+            if (!entry.NoCRC) {
+                Job& job = *jobs[n];
+                waitFor(job);
+                crc = 0;
+                if (job.opened)
+                    m_dwCRC = crc = job.crc;
+            }
+        }
+        entry.CompSize = m_nStoredSize;
+        entry.CRC = crc;
+        m_pBuilder->OutputLine(RatioLine(entry.Size, m_nStoredSize));
+        CancelCheck(result);
+    }
+    if (result != 0) {
+        queue.StopAll();
+        DeleteNumberedFilesFrom(0);
+    }
+    return result;
+}
+
+void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
+    if (!m_pArchiveFiles)
+        return;
+    for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
+        DeleteFile(TempDataFilePath(n));
+}
+
+bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,
+                                      std::string& errorText) {
+    const std::string dest = WithForwardSlashes(destination);
+    SetFileAttributes(dest, FILE_ATTRIBUTE_NORMAL);
+    ::unlink(dest.c_str());
+    int error = 0;
+    const int in = ::open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = errno;
+    } else {
+        const int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (out < 0) {
+            error = errno;
+        } else {
+            std::vector<uint8_t> buffer(kReadBufferSize);
+            for (;;) {
+                const ssize_t got = ::read(in, buffer.data(), buffer.size());
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    error = errno;
+                if (got <= 0)
+                    break;
+                ssize_t done = 0;
+                while (done < got) {
+                    const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+                    if (put < 0 && errno == EINTR)
+                        continue;
+                    if (put <= 0) {
+                        error = put < 0 ? errno : ENOSPC;
+                        break;
+                    }
+                    done += put;
+                }
+                if (error)
+                    break;
+            }
+            if (::close(out) != 0 && !error)
+                error = errno;
+            if (error)
+                ::unlink(dest.c_str());
+        }
+        ::close(in);
+    }
+    if (error)
+        errorText = "File copy failed (" + std::string(strerror(error)) + "): " + source + " -> " + destination;
+    return error == 0;
+}

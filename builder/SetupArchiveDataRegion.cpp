@@ -1,0 +1,213 @@
+// The output setup file and its segments: the head, then the data region of the dependency
+// files and the archive files' data files, split where the segment size is reached.
+#include "builder/SetupArchive.h"
+#include "builder/SetupBuilderBase.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
+#include "platform/PathSeparators.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Reads until the buffer is full or the file ends; the bytes read, or -1 on failure.
+ssize_t ReadFull(int fd, uint8_t* data, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, data + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return ssize_t(done);
+}
+
+bool WriteFull(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= size_t(put);
+    }
+    return true;
+}
+
+} // namespace
+
+int CSetupArchive::CopyFileRange(const std::string& source, int outputFd, uint64_t offset, uint64_t count) {
+    if (outputFd < 0)
+        return kErrOutputNotOpen;
+    const int in = ::open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        m_pBuilder->ReportError("Could not open compressed file for reading: " + source + " (" + strerror(errno) + ")",
+                                kErrOpenData);
+        return kErrOpenData;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    if (::lseek(in, off_t(offset), SEEK_SET) < 0) {
+        m_pBuilder->ReportError("Could not seek in compressed file: " + source + " (" + strerror(errno) + ")",
+                                kErrSeekData);
+        return kErrSeekData;
+    }
+    if (!AllocateReadBuffer()) {
+        m_pBuilder->ReportError("Could not allocate read buffer for: " + source,
+                                CSetupBuilderBase::kErrInvalidPointer);
+        return CSetupBuilderBase::kErrInvalidPointer;
+    }
+    int result = 0;
+    const uint64_t fullChunks = count / kReadBufferSize;
+    for (uint64_t chunk = 0; chunk <= fullChunks && result == 0; ++chunk) {
+        const size_t want = chunk < fullChunks ? kReadBufferSize : size_t(count % kReadBufferSize);
+        if (ReadFull(in, m_readBuffer.data(), want) != ssize_t(want)) {
+            m_pBuilder->ReportError("Failed to read compressed file: " + source, kErrReadData);
+            return kErrReadData;
+        }
+        if (!WriteFull(outputFd, m_readBuffer.data(), want)) {
+            m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
+                                    kErrWriteArchive);
+            return kErrWriteArchive;
+        }
+        CancelCheck(result);
+    }
+    return result;
+}
+
+int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
+    fd = ::open(file.staged.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+        m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final, kErrOutputOpen);
+        return kErrOutputOpen;
+    }
+    return 0;
+}
+
+int CSetupArchive::PlaceFile(const std::string& path, uint64_t size, uint64_t segmentSize, uint64_t& currentSize,
+                             int& segmentNumber, int& fd, const std::string& outputFolder,
+                             const std::string& setupFileName) {
+    if (segmentSize == 0)
+        return CopyFileRange(path, fd, 0, size);
+    if (currentSize + size <= segmentSize) {
+        currentSize += size;
+        return CopyFileRange(path, fd, 0, size);
+    }
+    uint64_t offset = segmentSize - currentSize;
+    int result = CopyFileRange(path, fd, 0, offset);
+    uint64_t rest = size - offset;
+    const uint64_t pieces = (rest + segmentSize - 1) / segmentSize;
+    for (uint64_t piece = 0; piece < pieces && result == 0; ++piece) {
+        ++segmentNumber;
+        const std::string name = SegmentFileName(setupFileName, segmentNumber);
+        const std::string final = outputFolder + "/" + name;
+        const OutputFile file{final + kStagingSuffix, final};
+        m_pBuilder->ReportSegmentCreated(name);
+        ::unlink(file.staged.c_str());
+        ::close(fd);
+        fd = -1;
+        m_outputFiles.push_back(file);
+        result = OpenSegment(file, fd);
+        if (result != 0)
+            break;
+        const uint64_t length = std::min(rest, segmentSize);
+        result = CopyFileRange(path, fd, offset, length);
+        offset += length;
+        rest -= length;
+        currentSize = length;
+        CancelCheck(result);
+    }
+    return result;
+}
+
+int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& setupFileName,
+                            uint64_t segmentSize) {
+    if (!m_pBuilder || !m_pArchiveFiles)
+        return 0;
+    int result = 0;
+    m_pBuilder->OutputLine("Adding files to archive...");
+    for (size_t i = 0; i < m_pBuilder->m_ProjectData.DependencyModules.GetCount(); ++i)
+        if (CancelCheck(result))
+            return result;
+
+    DiscardOutputFiles();
+    m_strOutputFolder = WithForwardSlashes(WithoutTrailingSeparators(outputFolder));
+    m_strSetupFileName = setupFileName;
+    const std::string finalPath = m_strOutputFolder + "/" + setupFileName;
+    const OutputFile setupFile{finalPath + kStagingSuffix, finalPath};
+
+    m_pBuilder->OutputLine("Creating archive head...");
+    m_pBuilder->ReportSegmentCreated(setupFileName);
+    m_outputFiles.push_back(setupFile);
+    std::string copyError;
+    if (!CopyFileReplacing(m_strSetupFilePath, setupFile.staged, copyError)) {
+        m_pBuilder->ReportError("Error adding file to archive: " + finalPath + " (" + m_strSetupFilePath + ") (" +
+                                    std::to_string(errno) + ")",
+                                kErrAddFile);
+        DiscardOutputFiles();
+        return kErrAddFile;
+    }
+    CFindData head;
+    GetFindData(setupFile.staged, head);
+    uint64_t currentSize = head.size;
+
+    int fd = -1;
+    result = OpenSegment(setupFile, fd);
+    int segmentNumber = 1;
+    // A data file must still have the size recorded for it: the configuration file tells the
+    // setup engine how many bytes to take.
+    auto place = [&](const std::string& path, uint64_t recordedSize) {
+        m_strCurrentFile = path;
+        CFindData found;
+        if (!GetFindData(path, found)) {
+            m_pBuilder->ReportError("Could not open compressed file for reading: " + path + " (" +
+                                        strerror(ENOENT) + ")",
+                                    kErrOpenData);
+            result = kErrOpenData;
+        } else if (found.size != recordedSize) {
+            m_pBuilder->ReportError("Failed to read compressed file: " + path, kErrReadData);
+            result = kErrReadData;
+        } else {
+            result = PlaceFile(path, found.size, segmentSize, currentSize, segmentNumber, fd, m_strOutputFolder,
+                               setupFileName);
+        }
+        CancelCheck(result);
+    };
+
+    for (const auto& module : m_pBuilder->m_ProjectData.DependencyModules) {
+        for (const auto& file : module->SupportFiles) {
+            if (result != 0)
+                break;
+            m_pBuilder->StepProgress();
+            m_pBuilder->OutputLine("> Adding dependency file: " + file->File);
+            place(file->LocatedPath, file->Size);
+        }
+    }
+    size_t added = 0;
+    for (; added < m_pArchiveFiles->GetCount() && result == 0; ++added) {
+        CSetupFileData& entry = *(*m_pArchiveFiles)[added];
+        m_pBuilder->StepProgress();
+        m_pBuilder->OutputLine("> Adding file: " + entry.FullName);
+        place(entry.ArchiveSourcePath, entry.CompSize);
+        if (result != 0 && entry.Compress)
+            DeleteFile(entry.ArchiveSourcePath);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (result != 0) {
+        DeleteNumberedFilesFrom(added);
+        DiscardOutputFiles();
+    }
+    return result;
+}
