@@ -144,8 +144,9 @@ TEST(ManagerListCtrl, DeletingSelectedRowsDeletesTheirRecordsAndSelectsTheNeighb
         EXPECT_EQ(fixture.ListNames(), c.left) << c.why;
         EXPECT_EQ(fixture.RowNames(), c.left) << c.why;
         EXPECT_EQ(fixture.Selected(), c.selectedAfter) << c.why;
-        if (!c.selectedAfter.empty())
+        if (!c.selectedAfter.empty()) {
             EXPECT_EQ(fixture.ctrl.GetInsertIndex(), c.selectedAfter[0]) << c.why;
+        }
     }
 }
 
