@@ -39,6 +39,20 @@ public:
         kErrInvalidPointer = 1010,
         kErrTempFolder = 1030,
         kErrBuildCopy = 1031,
+        kErrScriptInclude = 1022,
+        kErrConstantsFile = 1023,
+        kErrOutputFolder = 1024,
+        kErrSetupFileName = 1025,
+        kErrNoUnattendedConstants = 1026,
+        kErrUnattendedConstants = 1027,
+        kErrPreBuildProgram = 2001,
+        kErrPostBuildProgram = 2002,
+        kErrNoLanguages = 2040,
+        kErrArchiveFileMissing = 2051,
+        kErrExternalFileMissing = 2052,
+        kErrScript = 3100,
+        kWarnDuplicateFile = 7500,
+        kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,
         kErrSizeBeforeSigning = 3023,
@@ -78,30 +92,47 @@ public:
 
     // Steps of the build. Each returns 0 to go on, else the number of an error it has already
     // reported, which ends the build.
-    virtual int ExpandDesignTimeConstants(CBuildConfig* configuration) = 0;
-    virtual int LocateBuildConfiguration() = 0;
-    virtual int ExcludeFilesNotInConfiguration() = 0;
-    virtual int ExcludeDependencyModules() = 0;
-    virtual int ExpandFolderReferences() = 0;
-    virtual int IncludeGlobalScripts() = 0;
-    virtual int ValidateProject() = 0;
+    // Puts the configuration's constants and the built-in ones into the constant table and
+    // expands them in every text of the configuration and of the build copy.
+    virtual int ExpandDesignTimeConstants(CBuildConfig* configuration);
+    // Announces the configuration and its platform and expands the constants.
+    virtual int LocateBuildConfiguration();
+    // Remove the files, dependency modules and global script includes that the configuration
+    // does not take.
+    virtual int ExcludeFilesNotInConfiguration();
+    virtual int ExcludeDependencyModules();
+    // Replaces each folder reference of both file lists by the files it stands for.
+    virtual int ExpandFolderReferences();
+    // Reads every global include file's text and puts the generated constants include first.
+    virtual int IncludeGlobalScripts();
+    // The output settings, build programs, languages and every script of the project.
+    virtual int ValidateProject();
     virtual int InitializeArchive(CSetupArchive* archive, const std::string& tempBuildFolder) = 0;
     virtual int CollectPrimerFiles(CSetupArchive* archive) = 0;
-    virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList) = 0;
-    virtual int CalculateExternalFileCRCs() = 0;
+    // Refreshes every entry from disk; each missing file is reported (2051 archive, 2052 external).
+    virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList);
+    virtual int CalculateExternalFileCRCs();
     virtual int CollectFonts() = 0;
     virtual int CollectImages(const std::string& tempBuildFolder) = 0;
     virtual int ProcessLanguages(const std::string& tempBuildFolder) = 0;
     virtual int WriteConfigFile(const std::string& configFilePath) = 0;
-    virtual int OrderFileList(CObjectList<CSetupFileData>* fileList) = 0;
-    virtual int ExcludeGlobalScriptFiles() = 0;
+    // Puts the list into ascending install order, keeping the given order of equal ones.
+    virtual int OrderFileList(CObjectList<CSetupFileData>* fileList);
+    virtual int ExcludeGlobalScriptFiles();
     virtual int IncludeActionPlugins(CSetupArchive* archive) = 0;
-    virtual int ReadUnattendedConstants() = 0;
+    // Sets the configuration's constants from the constants file of an unattended build.
+    virtual int ReadUnattendedConstants();
     virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens) = 0;
     virtual int CalculatePackageSizes() = 0;
     // Checks the output folder and its free space, settles the segment size and writes the
     // setup file with its segments through the archive.
     virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize);
+
+    // Script checks: compile (never run) each event script of a list, each screen's events, or
+    // one script; the first failure is reported as error 3100 with its location.
+    virtual int CheckScript(CObjectList<CQNEvent>* events, const std::string& location);
+    virtual int ReportScriptError(const std::string& script, const std::string& location);
+    int CheckScreenListScripts(CObjectList<CVRKScreenBase>& screens, const std::string& label);
 
     // The setup archive of one build, made by the driver at its start.
     virtual std::unique_ptr<CBuildArchive> CreateBuildArchive() = 0;

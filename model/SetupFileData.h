@@ -88,6 +88,8 @@ public:
     uint8_t StoreOnly = 0;
     // Build time only: the file the builder reads the entry's data from. Never saved.
     std::string ArchiveSourcePath;
+    // Build time only: 1 when the file was not found by the build's last file check. Never saved.
+    uint8_t Missing = 0;
 
     void Serialize(CArchive& ar) override;
     // Adds a FileData child to the current element and fills it.

@@ -36,6 +36,8 @@
 #include <vector>
 
 class CArchive;
+class CBuildConfig;
+class CSessionVariableManager;
 class CVRKDocSerializeData;
 
 // What the application tells the document about the run: set by the program at start.
@@ -170,6 +172,19 @@ public:
     // again whenever the preferences change.
     void InstallPreferenceSources();
 
+    // Empties LIST (the document's own constants when null) and fills it with the design-time
+    // constants of CONFIGURATION (when null: the active configuration, else the first) and then
+    // the built-in constants of the machine, the project and the clock, names with their "#".
+    void SetBuiltInConstants(const CBuildConfig* configuration = nullptr, CSessionVariableManager* list = nullptr);
+    // Re-reads an entry's size, attributes, times and, for the preference's version file
+    // extensions, its version numbers from disk (the source folder of a folder reference),
+    // with constants expanded in the path. False, the entry unchanged, when it is not found.
+    bool UpdateFileVitals(CSetupFileData& entry);
+    // The destination VARIABLE for a file in folder PATH found below the base FOLDER: the
+    // variable, then the part of the path below the folder in the target's "\" form. A path
+    // equal to the folder or outside it gives the variable alone.
+    static std::string GetDefaultDestination(const std::string& path, const std::string& folder,
+                                             const std::string& variable);
     // What the program told the document about this run.
     const CDesignRunState& GetRunState() const { return *m_runState; }
 

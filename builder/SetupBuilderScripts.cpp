@@ -1,0 +1,133 @@
+// The build's script steps: the global include files read into the build copy with the
+// generated constants include first, and every script compiled (never run) with Lua 5.1 so
+// that a syntax error stops the build with the place it was found.
+#include "builder/SetupBuilderBase.h"
+
+#include "common/DirectoryManager.h"
+#include "common/QNTextFile.h"
+#include "common/QNXMLDocument.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace {
+
+constexpr int kControlIdsFile = 19;
+constexpr int kConstantsFile = 20;
+constexpr const char* kGeneratedIncludeName = "Constant Definitions";
+
+std::string ChildText(CQNXMLDocument& doc, const char* name, bool& found) {
+    doc.ResetChildPosition();
+    found = doc.FindChildElement(name);
+    return found ? doc.GetChildElementText() : std::string();
+}
+
+// Appends a "name=value;" line for each usable constant of a constants file; false when the
+// file cannot be read or is no constants file.
+bool AppendConstantLines(const std::string& path, std::string& script) {
+    CQNXMLDocument doc;
+    if (!doc.LoadFile(path))
+        return false;
+    doc.ResetToTop();
+    if (!doc.FindElement("Constants"))
+        return false;
+    while (doc.FindChildElement("Constant")) {
+        doc.EnterElement();
+        bool hasName = false, hasValue = false;
+        const std::string name = ChildText(doc, "Name", hasName);
+        const std::string value = ChildText(doc, "Value", hasValue);
+        doc.LeaveElement();
+        if (hasName && hasValue)
+            script += name + "=" + value + ";\r\n";
+    }
+    return true;
+}
+
+} // namespace
+
+int CSetupBuilderBase::IncludeGlobalScripts() {
+    OutputLine("Including global script files...");
+    for (const auto& include : m_GlobalIncludes.GetFiles()) {
+        CQNTextFile file;
+        if (file.Load(include->Filename) != 0 &&
+            file.Load(m_GlobalIncludes.GetScriptsFolder() + "/" + include->Filename) != 0) {
+            ReportError("Failed to load global include file: " + include->Filename, kErrScriptInclude);
+            return kErrScriptInclude;
+        }
+        OutputLine("> Including script file: " + include->Filename);
+        include->Script = file.GetText();
+    }
+
+    std::string script;
+    for (const int id : {kConstantsFile, kControlIdsFile}) {
+        const std::string path = GetProgramFile(id);
+        if (!AppendConstantLines(path, script)) {
+            ReportError("Could not locate constants file: " + path, kErrConstantsFile);
+            return kErrConstantsFile;
+        }
+    }
+    auto* generated = new CGlobalIncludeLuaFile;
+    generated->Filename = kGeneratedIncludeName;
+    generated->Script = script;
+    m_GlobalIncludes.GetFiles().InsertAt(0, generated);
+    return 0;
+}
+
+int CSetupBuilderBase::CheckScript(CObjectList<CQNEvent>* events, const std::string& location) {
+    if (!events)
+        return 0;
+    int result = 0;
+    for (const auto& event : *events) {
+        if (result)
+            break;
+        result = ReportScriptError(event->m_strScript, "[Location=\"" + location + "\", Event \"" +
+                                                           event->m_strName + "\"");
+        PumpMessages();
+        if (IsCancelled() && result == 0) {
+            ReportError(kCancelledText, kErrCancelled);
+            result = kErrCancelled;
+        }
+    }
+    return result;
+}
+
+int CSetupBuilderBase::CheckScreenListScripts(CObjectList<CVRKScreenBase>& screens, const std::string& label) {
+    int result = 0;
+    for (const auto& screen : screens) {
+        if (result)
+            break;
+        result = CheckScript(&screen->GetEvents(), label + ": " + screen->GetName());
+        PumpMessages();
+        if (IsCancelled() && result == 0) {
+            ReportError(kCancelledText, kErrCancelled);
+            result = kErrCancelled;
+        }
+    }
+    return result;
+}
+
+int CSetupBuilderBase::ReportScriptError(const std::string& script, const std::string& location) {
+    lua_State* state = luaL_newstate();
+    if (!state) {
+        ReportError("Script Error: " + location + ", Line=0] Error Detail: [not enough memory] in []", kErrScript);
+        return kErrScript;
+    }
+    int result = 0;
+    // Only compiled: the chunk is left on the stack and never called.
+    if (luaL_loadbuffer(state, script.data(), script.size(), location.c_str()) != 0) {
+        size_t length = 0;
+        const char* text = lua_tolstring(state, -1, &length);
+        const std::string message = text ? std::string(text, length) : std::string();
+        int line = 0;
+        std::string detail, source;
+        ParseScriptError(message, script, line, detail, source);
+        ReportError("Script Error: " + location + ", Line=" + std::to_string(line) + "] Error Detail: [" + detail +
+                        "] in [" + source + "]",
+                    kErrScript);
+        result = kErrScript;
+    }
+    lua_close(state);
+    return result;
+}

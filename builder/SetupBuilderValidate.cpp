@@ -1,0 +1,221 @@
+// The checks of the build copy before anything is collected: the output settings, the build
+// programs, the languages and scripts of the project, every file on disk, the CRCs of the
+// external files, and the install order of the file lists.
+#include "builder/SetupBuilderBase.h"
+
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "common/PathFunctions.h"
+#include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
+#include "platform/TextCase.h"
+#include "settings/OSConditionManager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMinSetupNameLength = 5;
+constexpr const char* kInvalidNameCharacters = "\\/:*?\"<>|";
+constexpr size_t kCrcChunk = 1 << 20;
+
+// The setup file name's first fault, or an empty text when it has none.
+std::string SetupFileNameFault(const std::string& name) {
+    if (name.empty())
+        return "Setup file name cannot be empty.";
+    if (name.size() < kMinSetupNameLength)
+        return "Setup file name must be at least 5 characters.";
+    if (!AsciiEqualNoCase(std::string_view(name).substr(name.size() - 4), ".exe"))
+        return "Setup file name must have the .exe file extension.";
+    if (name.find_first_of(kInvalidNameCharacters) != std::string::npos)
+        return "The setup filename '" + name +
+               "' contains one or more of the following invalid characters: \\, /, :, *, ?, \", <, >, |";
+    return std::string();
+}
+
+// The CRC-32 of a whole file, or the reason it could not be read.
+bool FileCRC32(const std::string& path, uint32_t& crc, std::string& reason) {
+    const int fd = open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::vector<unsigned char> chunk(kCrcChunk);
+    uLong value = crc32(0L, Z_NULL, 0);
+    for (;;) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        value = crc32(value, chunk.data(), uInt(got));
+    }
+    close(fd);
+    crc = uint32_t(value);
+    return true;
+}
+
+} // namespace
+
+int CSetupBuilderBase::ValidateProject() {
+    OutputLine("Performing pre-build checks...");
+    CBuildConfig* config = m_pBuildSettings ? m_pBuildSettings->m_pBuildConfig : nullptr;
+    if (config) {
+        if (config->OutputFolder.empty()) {
+            ReportError("Output folder cannot be empty.", kErrOutputFolder);
+            return kErrOutputFolder;
+        }
+        if (!FolderExists(config->OutputFolder) && !CreateFolderTree(config->OutputFolder)) {
+            ReportError("Output folder does not exist and cannot be created.", kErrOutputFolder);
+            return kErrOutputFolder;
+        }
+        const std::string nameFault = SetupFileNameFault(config->Filename);
+        if (!nameFault.empty()) {
+            ReportError(nameFault, kErrSetupFileName);
+            return kErrSetupFileName;
+        }
+        if (!config->PreBuildProg.empty() && !FileExists(config->PreBuildProg)) {
+            ReportError("Run before build program \"" + config->PreBuildProg + "\" does not exist.",
+                        kErrPreBuildProgram);
+            return kErrPreBuildProgram;
+        }
+        if (!config->PostBuildProg.empty() && !FileExists(config->PostBuildProg)) {
+            ReportError("Run after build program \"" + config->PostBuildProg + "\" does not exist.",
+                        kErrPostBuildProgram);
+            return kErrPostBuildProgram;
+        }
+    }
+    if (m_Languages.IsEmpty()) {
+        ReportError("There are no language files included in the project.", kErrNoLanguages);
+        return kErrNoLanguages;
+    }
+
+    int result = CheckScript(&m_ProjectData.Events, "Project Events");
+    if (result == 0)
+        result = CheckScript(&m_UninstallData.Events, "Uninstall Events");
+    const std::pair<CObjectList<CVRKScreenBase>*, const char*> screenLists[] = {
+        {&m_BeforeInstallingScreens, "Before Installing Screens"},
+        {&m_DuringInstallingScreens.GetScreens(), "While Installing Screens"},
+        {&m_AfterInstallingScreens, "After Installing Screens"},
+        {&m_UninstallData.BeforeScreens, "Before Uninstalling Screens"},
+        {&m_UninstallData.DuringScreens.GetScreens(), "While Uninstalling Screens"},
+        {&m_UninstallData.AfterScreens, "After Uninstalling Screens"},
+    };
+    for (const auto& [screens, label] : screenLists)
+        if (result == 0)
+            result = CheckScreenListScripts(*screens, label);
+    if (result)
+        return result;
+
+    if (COSConditionManager::IsNoOS(m_ProjectData.Requirements.OSCond))
+        ReportWarning("This setup has no operating systems selected on the Requirements tab of Project Settings.",
+                      kWarnNoOperatingSystem);
+
+    if (!config)
+        return 0;
+    for (const auto& module : m_ProjectData.DependencyModules) {
+        if (result)
+            break;
+        if (CBuildConfigManager::IsInConfig(&m_BuildConfigMgr, config->Name, module->BuildConfigs)) {
+            const std::string location = "[Location = \"Dependency: " + module->Name;
+            result = ReportScriptError(module->DetectScript, location + "\", Event \"Detection Script\"");
+            if (result == 0)
+                result = ReportScriptError(module->InstallScript, location + "\", Event \"Installation Script\"");
+        }
+        PumpMessages();
+        if (IsCancelled() && result == 0) {
+            ReportError(kCancelledText, kErrCancelled);
+            result = kErrCancelled;
+        }
+    }
+    return result;
+}
+
+int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList) {
+    if (!fileList)
+        return kErrInvalidPointer;
+    OutputLine(isArchiveList ? "Validating archive files..." : "Validating external files...");
+    const int missingError = isArchiveList ? kErrArchiveFileMissing : kErrExternalFileMissing;
+    int missing = 0;
+    bool cancelled = false;
+    for (const auto& record : *fileList) {
+        if (m_pDocument && m_pDocument->UpdateFileVitals(*record)) {
+            record->Missing = 0;
+        } else {
+            record->Missing = 1;
+            ReportError("File missing: " + record->FullName, missingError);
+            ++missing;
+        }
+        if (PumpAndPollCancelled()) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (missing)
+        return missingError;
+    return cancelled ? kErrCancelled : 0;
+}
+
+int CSetupBuilderBase::CalculateExternalFileCRCs() {
+    if (m_ExternalFiles.IsEmpty())
+        return 0;
+    OutputLine("Calculating CRC values for external files...");
+    // A file that cannot be read is reported, never given a CRC the setup would reject it by.
+    bool unreadable = false;
+    for (const auto& record : m_ExternalFiles) {
+        if (!record->NoCRC) {
+            OutputLine(record->FullName);
+            uint32_t crc = 0;
+            std::string reason;
+            if (FileCRC32(record->FullName, crc, reason)) {
+                record->CRC = crc;
+            } else {
+                ReportError("Could not read file to calculate its CRC: " + record->FullName + " (" + reason + ")",
+                            kErrExternalFileMissing);
+                unreadable = true;
+            }
+        }
+        if (PumpAndPollCancelled())
+            return unreadable ? kErrExternalFileMissing : kErrCancelled;
+    }
+    return unreadable ? kErrExternalFileMissing : 0;
+}
+
+int CSetupBuilderBase::OrderFileList(CObjectList<CSetupFileData>* fileList) {
+    if (!fileList || fileList->IsEmpty())
+        return 0;
+    OutputLine("Ordering file list...");
+    struct Key {
+        int32_t order;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(fileList->GetCount());
+    for (size_t i = 0; i < fileList->GetCount(); ++i) {
+        keys.push_back({(*fileList)[i]->InstallOrder, i});
+        // A cancel leaves the list as it was given.
+        if (PumpAndPollCancelled())
+            return kErrCancelled;
+    }
+    // Stable: entries of equal order keep their relative order from the given list.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
+
+    std::vector<CSetupFileData*> records(fileList->GetCount());
+    for (size_t i = fileList->GetCount(); i > 0; --i)
+        records[i - 1] = fileList->Detach(i - 1);
+    for (const Key& key : keys)
+        fileList->AddTail(records[key.index]);
+    return 0;
+}

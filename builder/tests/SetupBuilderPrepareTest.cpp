@@ -1,0 +1,246 @@
+#include "builder/config/BuildConfig.h"
+#include "builder/tests/StepBuilder.h"
+#include "common/QNEvent.h"
+#include "model/document/tests/DocumentFixture.h"
+
+namespace {
+
+class PrepareTest : public DocumentTest {
+protected:
+    CBuildConfig& AddConfig(const std::string& name) { return *Doc().m_BuildConfigMgr.AddBuildConfig(name); }
+
+    CStepBuilder& Builder(CBuildConfig* config) {
+        m_builder = std::make_unique<CStepBuilder>(&Doc());
+        m_builder->UseConfiguration(config);
+        return *m_builder;
+    }
+
+    static CSetupFileData* File(const std::string& folder, const std::string& name,
+                                std::vector<std::string> configs) {
+        auto* file = new CSetupFileData;
+        file->Source = folder + "/";
+        file->FileName = name;
+        file->FullName = folder + "/" + name;
+        file->BuildConfigs = std::move(configs);
+        return file;
+    }
+
+    // Project data starts with its default events; a test's own event comes last.
+    static CQNEvent* LastEvent(const CStepBuilder& builder) {
+        return builder.m_ProjectData.Events[builder.m_ProjectData.Events.GetCount() - 1];
+    }
+
+    std::unique_ptr<CStepBuilder> m_builder;
+};
+
+TEST_F(PrepareTest, ConstantsFileChangesOnlyConstantsTheConfigurationDefines) {
+    CBuildConfig& config = AddConfig("Release");
+    config.Vars.AddTail(new CBCVar("#VERSION#", "1.0"));
+    config.Vars.AddTail(new CBCVar("#CERTPW#", "old"));
+    config.CodeSigning.CodeSignCertificatePasswordSHA256 = "env:#CERTPW#";
+    const std::string path =
+        m_t.Write("build.ini", "[Constants]\r\n#VERSION#=2.5\r\n#UNKNOWN#=x\r\n#CERTPW#=hunter2\r\n");
+    m_run.unattendedBuild = true;
+    m_run.constantsFile = path;
+
+    CStepBuilder& builder = Builder(&config);
+    EXPECT_EQ(builder.ReadUnattendedConstants(), 0);
+    EXPECT_EQ(builder.m_lines, (std::vector<std::string>{"Reading in unattended build constants file...",
+                                                         "> Constant set: #VERSION# = 2.5",
+                                                         "> Constant set: #UNKNOWN# = x",
+                                                         "> Constant set: #CERTPW# = ****"}));
+    ASSERT_EQ(config.Vars.GetCount(), 2u);
+    EXPECT_EQ(config.FindConstant("#VERSION#")->Value, "2.5");
+    // The secret reaches the configuration, only the log hides it.
+    EXPECT_EQ(config.FindConstant("#CERTPW#")->Value, "hunter2");
+    EXPECT_EQ(config.FindConstant("#UNKNOWN#"), nullptr);
+}
+
+TEST_F(PrepareTest, ConstantsFileEdgeCases) {
+    struct Case {
+        const char* why;
+        bool unattended;
+        const char* file;     // contents; null: the file is not written
+        const char* given;    // the path the run was given, relative; empty: none
+        int result;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty section sets nothing", true, "[Constants]\r\n[Other]\r\n#VERSION#=9\r\n", "c.ini", 0,
+         {"Reading in unattended build constants file..."}},
+        {"missing file", true, nullptr, "missing.ini", 1026,
+         {"Reading in unattended build constants file...", "Error 1026: Could not find unattended build "
+                                                            "constants file: "}},
+        {"no constants file given", true, nullptr, "", 0, {}},
+        {"not an unattended build", false, "[Constants]\r\n#VERSION#=9\r\n", "c.ini", 0, {}},
+    };
+    for (const Case& c : cases) {
+        CBuildConfig config;
+        config.Vars.AddTail(new CBCVar("#VERSION#", "1.0"));
+        std::string path = *c.given ? m_t / c.given : std::string();
+        if (c.file)
+            m_t.Write(c.given, c.file);
+        m_run.unattendedBuild = c.unattended;
+        m_run.constantsFile = path;
+        CStepBuilder builder(&Doc());
+        builder.UseConfiguration(&config);
+        EXPECT_EQ(builder.ReadUnattendedConstants(), c.result) << c.why;
+        std::vector<std::string> expected = c.lines;
+        if (c.result)
+            expected.back() += path;
+        EXPECT_EQ(builder.m_lines, expected) << c.why;
+        EXPECT_EQ(config.FindConstant("#VERSION#")->Value, "1.0") << c.why;
+    }
+}
+
+TEST_F(PrepareTest, PlatformLineFollowsTheConfiguration) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "> Target platform: 32-bit (x86)"}, {1, "> Target platform: 64-bit (x64)"}, {2, nullptr}};
+    for (const auto& [platform, line] : cases) {
+        CBuildConfig config;
+        config.Name = "Release";
+        config.Platform = platform;
+        CStepBuilder builder(&Doc());
+        builder.UseConfiguration(&config);
+        EXPECT_EQ(builder.LocateBuildConfiguration(), 0);
+        ASSERT_GE(builder.m_lines.size(), 2u);
+        EXPECT_EQ(builder.m_lines[1], "> Using build configuration: Release");
+        EXPECT_EQ(builder.CountLinesStarting("> Target platform: "), line ? 1u : 0u) << platform;
+        if (line)
+            EXPECT_EQ(builder.m_lines[2], line);
+    }
+    CStepBuilder none(&Doc());
+    EXPECT_EQ(none.LocateBuildConfiguration(), 0);
+    EXPECT_TRUE(none.HasLine("> Build configuration not specified"));
+    EXPECT_EQ(none.CountLinesStarting("> Target platform: "), 0u);
+}
+
+TEST_F(PrepareTest, ConstantsAreExpandedInTheConfigurationAndTheBuildCopy) {
+    CBuildConfig& config = AddConfig("Release");
+    config.Vars.AddTail(new CBCVar("#OUT#", "/srv/out"));
+    config.Vars.AddTail(new CBCVar("#NAME#", "tool"));
+    config.OutputFolder = "#OUT#/setups";
+    config.Filename = "#NAME#_setup.exe";
+    config.ResourceProductName = "#NAME# for #CURRENTYEAR#";
+    CStepBuilder& builder = Builder(&config);
+    builder.m_ArchiveFiles.AddTail(File("#OUT#/src", "#NAME#.exe", {"All"}));
+    builder.m_ProjectData.Events.AddTail(new CQNEvent("On Startup", "x = \"#NAME#\"", ""));
+    builder.m_SessionVarMgr.SetVariable("%ProductName%", "#NAME# Suite", 10);
+    auto* include = new CGlobalIncludeLuaFile;
+    include->Filename = "#OUT#/inc.lua";
+    builder.m_GlobalIncludes.GetFiles().AddTail(include);
+    auto* package = new CVRKPackage;
+    package->m_strID = "#NAME#-core";
+    builder.m_Packages.AddTail(package);
+
+    EXPECT_EQ(builder.LocateBuildConfiguration(), 0);
+    EXPECT_EQ(config.OutputFolder, "/srv/out/setups");
+    EXPECT_EQ(config.Filename, "tool_setup.exe");
+    EXPECT_EQ(config.ResourceProductName.find("tool for 20"), 0u);
+    EXPECT_EQ(builder.m_ArchiveFiles[0]->FullName, "/srv/out/src/tool.exe");
+    EXPECT_EQ(LastEvent(builder)->m_strScript, "x = \"tool\"");
+    EXPECT_EQ(builder.m_SessionVarMgr.GetVariableValue("%ProductName%"), "tool Suite");
+    EXPECT_EQ(builder.m_GlobalIncludes.GetFiles()[0]->Filename, "/srv/out/inc.lua");
+    EXPECT_EQ(builder.m_Packages[0]->m_strID, "tool-core");
+    EXPECT_EQ(builder.m_ConstantTable.GetVariableValue("#NAME#"), "tool");
+    EXPECT_FALSE(builder.m_ConstantTable.GetVariableValue("#DATE#").empty());
+}
+
+TEST_F(PrepareTest, CancelDuringTheFilesLeavesLaterListsAndStillExpandsTheRest) {
+    CBuildConfig& config = AddConfig("Release");
+    config.Vars.AddTail(new CBCVar("#NAME#", "tool"));
+    CStepBuilder& builder = Builder(&config);
+    for (int i = 0; i < 3; ++i)
+        builder.m_ArchiveFiles.AddTail(File("/src", "#NAME#" + std::to_string(i), {"All"}));
+    builder.m_ProjectData.Events.AddTail(new CQNEvent("On Startup", "#NAME#", ""));
+    auto* package = new CVRKPackage;
+    package->m_strID = "#NAME#";
+    builder.m_Packages.AddTail(package);
+    builder.m_UninstallData.CPDesc = "#NAME# uninstaller";
+    builder.m_SessionVarMgr.SetVariable("%ProductName%", "#NAME#", 10);
+    builder.m_cancelAfterPolls = 2;
+
+    EXPECT_EQ(builder.LocateBuildConfiguration(), 1000);
+    EXPECT_EQ(builder.m_ArchiveFiles[1]->FileName, "tool1");
+    EXPECT_EQ(builder.m_ArchiveFiles[2]->FileName, "#NAME#2");
+    EXPECT_EQ(LastEvent(builder)->m_strScript, "#NAME#");
+    EXPECT_EQ(builder.m_Packages[0]->m_strID, "#NAME#");
+    EXPECT_EQ(builder.m_UninstallData.CPDesc, "tool uninstaller");
+    EXPECT_EQ(builder.m_SessionVarMgr.GetVariableValue("%ProductName%"), "tool");
+    // Once by the expansion, once more by the poll that follows it.
+    EXPECT_EQ(builder.CountLinesStarting("Error 1000: Build cancelled by user"), 2u);
+    EXPECT_EQ(builder.GetErrorCount(), 2);
+}
+
+TEST_F(PrepareTest, ItemsOutsideTheConfigurationAreExcluded) {
+    AddConfig("Debug");
+    CBuildConfig& release = AddConfig("Release");
+    CStepBuilder& builder = Builder(&release);
+    builder.m_ArchiveFiles.AddTail(File("/src", "debug.pdb", {"Debug"}));
+    builder.m_ArchiveFiles.AddTail(File("/src", "app.exe", {"All"}));
+    builder.m_ArchiveFiles.AddTail(File("/src", "none.txt", {}));
+    builder.m_ArchiveFiles.AddTail(File("/src", "release.txt", {"Release"}));
+    builder.m_ExternalFiles.AddTail(File("/ext", "tools.zip", {"Debug"}));
+    EXPECT_EQ(builder.ExcludeFilesNotInConfiguration(), 0);
+    EXPECT_EQ(builder.m_lines,
+              (std::vector<std::string>{"Excluding files not in the current build configuration...",
+                                        "> Archive File Excluded: /src/debug.pdb",
+                                        "> Archive File Excluded: /src/none.txt",
+                                        "> External File Excluded: /ext/tools.zip", "> 3 files excluded from the build"}));
+    ASSERT_EQ(builder.m_ArchiveFiles.GetCount(), 2u);
+    EXPECT_EQ(builder.m_ArchiveFiles[0]->FileName, "app.exe");
+    EXPECT_EQ(builder.m_ArchiveFiles[1]->FileName, "release.txt");
+    EXPECT_TRUE(builder.m_ExternalFiles.IsEmpty());
+
+    auto* module = new CSetupDependency;
+    module->Name = "Old runtime";
+    module->BuildConfigs = {"Debug"};
+    builder.m_ProjectData.DependencyModules.AddTail(module);
+    auto* kept = new CSetupDependency;
+    kept->BuildConfigs = {"All"};
+    builder.m_ProjectData.DependencyModules.AddTail(kept);
+    auto* include = new CGlobalIncludeLuaFile;
+    include->Filename = "debug.lua";
+    include->BuildConfigs = {"Debug"};
+    builder.m_GlobalIncludes.GetFiles().AddTail(include);
+    EXPECT_EQ(builder.ExcludeDependencyModules(), 0);
+    EXPECT_EQ(builder.ExcludeGlobalScriptFiles(), 0);
+    EXPECT_TRUE(builder.HasLine("> Dependency Module Excluded: Old runtime"));
+    EXPECT_TRUE(builder.HasLine("> Script File Excluded: debug.lua"));
+    ASSERT_EQ(builder.m_ProjectData.DependencyModules.GetCount(), 1u);
+    EXPECT_EQ(builder.m_ProjectData.DependencyModules[0], kept);
+    EXPECT_TRUE(builder.m_GlobalIncludes.GetFiles().IsEmpty());
+}
+
+TEST_F(PrepareTest, ConfigurationTakingNoFileEmptiesBothLists) {
+    CBuildConfig& config = AddConfig("Empty");
+    AddConfig("Full");
+    CStepBuilder& builder = Builder(&config);
+    for (int i = 0; i < 4; ++i)
+        builder.m_ArchiveFiles.AddTail(File("/a", "f" + std::to_string(i), {"Full"}));
+    builder.m_ExternalFiles.AddTail(File("/b", "x", {"Full"}));
+    EXPECT_EQ(builder.ExcludeFilesNotInConfiguration(), 0);
+    EXPECT_EQ(builder.CountLinesStarting("> Archive File Excluded: "), 4u);
+    EXPECT_EQ(builder.CountLinesStarting("> External File Excluded: "), 1u);
+    EXPECT_EQ(builder.m_lines.back(), "> 5 files excluded from the build");
+    EXPECT_TRUE(builder.m_ArchiveFiles.IsEmpty());
+    EXPECT_TRUE(builder.m_ExternalFiles.IsEmpty());
+}
+
+TEST_F(PrepareTest, CancelWhileExcludingKeepsTheFilesNotReached) {
+    CBuildConfig& config = AddConfig("Release");
+    CStepBuilder& builder = Builder(&config);
+    for (int i = 0; i < 4; ++i)
+        builder.m_ArchiveFiles.AddTail(File("/a", "f" + std::to_string(i), {i % 2 ? "All" : "Other"}));
+    builder.m_ExternalFiles.AddTail(File("/b", "x", {"Other"}));
+    builder.m_cancelAfterPolls = 2;
+    EXPECT_EQ(builder.ExcludeFilesNotInConfiguration(), 1000);
+    ASSERT_EQ(builder.m_ArchiveFiles.GetCount(), 3u);
+    EXPECT_EQ(builder.m_ArchiveFiles[0]->FileName, "f1");
+    EXPECT_EQ(builder.m_ArchiveFiles[1]->FileName, "f2");
+    EXPECT_EQ(builder.m_ArchiveFiles[2]->FileName, "f3");
+    EXPECT_EQ(builder.m_ExternalFiles.GetCount(), 1u);
+    EXPECT_EQ(builder.m_lines.back(), "> 1 files excluded from the build");
+}
+
+} // namespace

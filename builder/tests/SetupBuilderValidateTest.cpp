@@ -1,0 +1,189 @@
+#include "builder/config/BuildConfig.h"
+#include "builder/tests/StepBuilder.h"
+#include "common/QNEvent.h"
+#include "model/document/tests/DocumentFixture.h"
+#include "platform/FileFind.h"
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+class ValidateTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        m_config.Name = "Release";
+        m_config.OutputFolder = m_t.MakeFolder("output");
+        m_config.Filename = "setup.exe";
+        m_builder = std::make_unique<CStepBuilder>(&Doc());
+        m_builder->UseConfiguration(&m_config);
+        auto* english = new CVRKLanguageMap;
+        english->m_strName = "English";
+        m_builder->m_Languages.AddTail(english);
+        // Any operating system: no warning 7600 unless a test asks for it.
+        COSConditionManager::SetAllOS(m_builder->m_ProjectData.Requirements.OSCond);
+    }
+
+    static CSetupFileData* File(const std::string& fullName, int32_t order = 1000) {
+        auto* file = new CSetupFileData;
+        file->FullName = fullName;
+        file->InstallOrder = order;
+        return file;
+    }
+
+    CBuildConfig m_config;
+    std::unique_ptr<CStepBuilder> m_builder;
+};
+
+TEST_F(ValidateTest, SetupFileNameRules) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.exe", nullptr},
+        {"A.EXE", nullptr},
+        {"", "Setup file name cannot be empty."},
+        {"a.ex", "Setup file name must be at least 5 characters."},
+        {"ab.ex", "Setup file name must have the .exe file extension."},
+        {"setup.exe.zip", "Setup file name must have the .exe file extension."},
+        {"a|b.exe", "The setup filename 'a|b.exe' contains one or more of the following invalid characters: "
+                    "\\, /, :, *, ?, \", <, >, |"},
+        {"sub/a.exe", "The setup filename 'sub/a.exe' contains one or more of the following invalid characters: "
+                      "\\, /, :, *, ?, \", <, >, |"},
+    };
+    for (const auto& [name, message] : cases) {
+        m_config.Filename = name;
+        CStepBuilder builder(&Doc());
+        builder.UseConfiguration(&m_config);
+        builder.m_Languages.AddTail(new CVRKLanguageMap);
+        COSConditionManager::SetAllOS(builder.m_ProjectData.Requirements.OSCond);
+        EXPECT_EQ(builder.ValidateProject(), message ? 1025 : 0) << name;
+        if (message)
+            EXPECT_EQ(builder.m_lines.back(), std::string("Error 1025: ") + message);
+        else
+            EXPECT_EQ(builder.GetErrorCount(), 0) << name;
+    }
+}
+
+TEST_F(ValidateTest, OutputFolderIsCreatedOrReported) {
+    m_config.OutputFolder = m_t / "new/deep/output";
+    EXPECT_EQ(m_builder->ValidateProject(), 0);
+    EXPECT_TRUE(FolderExists(m_config.OutputFolder));
+
+    m_config.OutputFolder = m_t.Write("a-file") + "/output";
+    EXPECT_EQ(m_builder->ValidateProject(), 1024);
+    EXPECT_EQ(m_builder->m_lines.back(), "Error 1024: Output folder does not exist and cannot be created.");
+    m_config.OutputFolder.clear();
+    EXPECT_EQ(m_builder->ValidateProject(), 1024);
+    EXPECT_EQ(m_builder->m_lines.back(), "Error 1024: Output folder cannot be empty.");
+}
+
+TEST_F(ValidateTest, BuildProgramsLanguagesAndOperatingSystems) {
+    m_config.PreBuildProg = m_t / "missing-pre";
+    EXPECT_EQ(m_builder->ValidateProject(), 2001);
+    EXPECT_EQ(m_builder->m_lines.back(), "Error 2001: Run before build program \"" + m_config.PreBuildProg +
+                                             "\" does not exist.");
+    m_config.PreBuildProg = m_t.Write("pre.sh");
+    m_config.PostBuildProg = m_t / "missing-post";
+    EXPECT_EQ(m_builder->ValidateProject(), 2002);
+    m_config.PostBuildProg.clear();
+
+    // No languages: the build stops before any script is checked.
+    m_builder->m_ProjectData.Events.AddTail(new CQNEvent("On Startup", "if then", ""));
+    m_builder->m_Languages.RemoveAll();
+    EXPECT_EQ(m_builder->ValidateProject(), 2040);
+    EXPECT_EQ(m_builder->m_lines.back(), "Error 2040: There are no language files included in the project.");
+    m_builder->m_Languages.AddTail(new CVRKLanguageMap);
+    m_builder->m_ProjectData.Events.RemoveAll();
+
+    COSConditionManager::ClearAllOS(m_builder->m_ProjectData.Requirements.OSCond);
+    EXPECT_EQ(m_builder->ValidateProject(), 0);
+    EXPECT_EQ(m_builder->m_lines.back(), "Warning 7600: This setup has no operating systems selected on the "
+                                         "Requirements tab of Project Settings.");
+}
+
+TEST_F(ValidateTest, OrderingIsStableByInstallOrder) {
+    CObjectList<CSetupFileData> list;
+    for (auto [name, order] : {std::pair{"first five", 5}, {"one", 1}, {"second five", 5}, {"minus", -3},
+                               {"zero", 0}, {"third five", 5}})
+        list.AddTail(File(name, order));
+    EXPECT_EQ(m_builder->OrderFileList(&list), 0);
+    std::vector<std::string> names;
+    for (const auto& f : list)
+        names.push_back(f->FullName);
+    EXPECT_EQ(names, (std::vector<std::string>{"minus", "zero", "one", "first five", "second five", "third five"}));
+    EXPECT_EQ(m_builder->m_lines, std::vector<std::string>{"Ordering file list..."});
+
+    CObjectList<CSetupFileData> empty;
+    EXPECT_EQ(m_builder->OrderFileList(&empty), 0);
+    EXPECT_EQ(m_builder->m_lines.size(), 1u);
+
+    // A cancel leaves every record where it was.
+    m_builder->m_cancelAfterPolls = 2;
+    EXPECT_EQ(m_builder->OrderFileList(&list), 1000);
+    EXPECT_EQ(list.GetCount(), 6u);
+    EXPECT_EQ(list[0]->FullName, "minus");
+}
+
+TEST_F(ValidateTest, EveryMissingFileIsReported) {
+    CObjectList<CSetupFileData> list;
+    const std::string present = m_t.Write("present.txt", "12345");
+    list.AddTail(File(m_t / "gone1.txt"));
+    list.AddTail(File(present));
+    list.AddTail(File(m_t / "gone2.txt"));
+    EXPECT_EQ(m_builder->ValidateFiles(&list, 1), 2051);
+    EXPECT_EQ(m_builder->GetErrorCount(), 2);
+    EXPECT_TRUE(m_builder->HasLine("Error 2051: File missing: " + m_t / "gone1.txt"));
+    EXPECT_TRUE(m_builder->HasLine("Error 2051: File missing: " + m_t / "gone2.txt"));
+    EXPECT_EQ(list[0]->Missing, 1);
+    EXPECT_EQ(list[1]->Missing, 0);
+    EXPECT_EQ(list[1]->Size, 5u);
+
+    CObjectList<CSetupFileData> external;
+    external.AddTail(File(m_t / "gone3.txt"));
+    EXPECT_EQ(m_builder->ValidateFiles(&external, 0), 2052);
+    EXPECT_EQ(m_builder->ValidateFiles(nullptr, 0), 1010);
+}
+
+TEST_F(ValidateTest, ExternalFileCRCs) {
+    const std::string data = "external file contents";
+    auto* readable = File(m_t.Write("ext.dat", data));
+    auto* skipped = File(m_t / "not-read.dat");
+    skipped->NoCRC = 1;
+    skipped->CRC = 0x12345678;
+    m_builder->m_ExternalFiles.AddTail(readable);
+    m_builder->m_ExternalFiles.AddTail(skipped);
+    EXPECT_EQ(m_builder->CalculateExternalFileCRCs(), 0);
+    EXPECT_EQ(readable->CRC, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))));
+    EXPECT_EQ(skipped->CRC, 0x12345678u);
+    EXPECT_EQ(m_builder->m_lines, (std::vector<std::string>{"Calculating CRC values for external files...",
+                                                            readable->FullName}));
+
+    // A file that cannot be read is an error with its reason, never a CRC of 0.
+    auto* unreadable = File(m_t / "vanished.dat");
+    unreadable->CRC = 77;
+    m_builder->m_ExternalFiles.AddTail(unreadable);
+    EXPECT_EQ(m_builder->CalculateExternalFileCRCs(), 2052);
+    EXPECT_EQ(unreadable->CRC, 77u);
+    EXPECT_EQ(m_builder->m_lines.back(), "Error 2052: Could not read file to calculate its CRC: " +
+                                             unreadable->FullName + " (No such file or directory)");
+}
+
+TEST_F(ValidateTest, DependencyScriptsAreCheckedOnlyInTheirConfiguration) {
+    auto* other = new CSetupDependency;
+    other->Name = "Debug tools";
+    other->BuildConfigs = {"Debug"};
+    other->DetectScript = "this is not lua";
+    auto* module = new CSetupDependency;
+    module->Name = "Runtime";
+    module->BuildConfigs = {"All"};
+    module->DetectScript = "return true";
+    module->InstallScript = "local x =\r\nend";
+    m_builder->m_ProjectData.DependencyModules.AddTail(other);
+    m_builder->m_ProjectData.DependencyModules.AddTail(module);
+    EXPECT_EQ(m_builder->ValidateProject(), 3100);
+    EXPECT_EQ(m_builder->GetErrorCount(), 1);
+    EXPECT_EQ(m_builder->m_lines.back(),
+              "Error 3100: Script Error: [Location = \"Dependency: Runtime\", Event \"Installation Script\", "
+              "Line=2] Error Detail: [unexpected symbol near 'end'] in [end]");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// What the document works out for single file entries: their values re-read from disk and the
+// default destination of a file found below a base folder.
+#include "model/document/DesignDoc.h"
+
+#include "common/FileInfo.h"
+#include "common/VersionResource.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+
+namespace {
+
+// Whether PATH is FOLDER or lies below it, names compared without regard to case and "/" and
+// "\" alike; trailing separators of both are ignored.
+bool IsPathUnderFolder(const std::string& path, const std::string& folder) {
+    const std::string p = WithoutTrailingSeparators(path);
+    const std::string f = WithoutTrailingSeparators(folder);
+    if (p.size() < f.size())
+        return false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char a = p[i], b = f[i];
+        if (IsPathSeparator(a) && IsPathSeparator(b))
+            continue;
+        if (AsciiLower(a) != AsciiLower(b))
+            return false;
+    }
+    return p.size() == f.size() || IsPathSeparator(p[f.size()]);
+}
+
+bool IsOnExtensionList(const std::string& extension, const std::string& list) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string field = list.substr(start, end - start);
+        const size_t first = field.find_first_not_of(" \t");
+        const size_t last = field.find_last_not_of(" \t");
+        field = first == std::string::npos ? std::string() : field.substr(first, last - first + 1);
+        if (!field.empty() && field[0] == '.')
+            field.erase(0, 1);
+        if (!field.empty() && AsciiEqualNoCase(field, extension))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string CDesignDoc::GetDefaultDestination(const std::string& path, const std::string& folder,
+                                              const std::string& variable) {
+    if (!IsPathUnderFolder(path, folder))
+        return variable;
+    const std::string p = WithoutTrailingSeparators(path);
+    const std::string f = WithoutTrailingSeparators(folder);
+    if (p.size() == f.size())
+        return variable;
+    // Destinations are paths of the Windows target.
+    std::string below = p.substr(f.size() + 1);
+    for (char& c : below)
+        if (c == '/')
+            c = '\\';
+    if (!variable.empty() && variable.back() != '\\')
+        below.insert(below.begin(), '\\');
+    return variable + below;
+}
+
+bool CDesignDoc::UpdateFileVitals(CSetupFileData& entry) {
+    SetBuiltInConstants();
+    const std::string path = m_BuiltInConstants.ExpandSessionVariables(entry.FldRef ? entry.Source : entry.FullName);
+    CFileStatus status;
+    if (!GetFileStatus(path, status))
+        return false;
+    entry.Size = status.m_size;
+    entry.Attrib = status.m_attribute;
+    entry.TmCreate = uint64_t(status.m_ctime);
+    entry.TmAccess = uint64_t(status.m_atime);
+    entry.TmModify = uint64_t(status.m_mtime);
+    entry.UseTrueVer = 0;
+    entry.ProdVerMS = entry.ProdVerLS = entry.FileVerMS = entry.FileVerLS = entry.FileDateMS = entry.FileDateLS = 0;
+    if (!entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)) {
+        std::vector<uint8_t> block;
+        CFixedFileInfo fixed;
+        if (GetFileVersionInfo(path, block) && VerQueryFixedFileInfo(block, fixed)) {
+            entry.ProdVerMS = fixed.productVersionMS;
+            entry.ProdVerLS = fixed.productVersionLS;
+            entry.FileVerMS = fixed.fileVersionMS;
+            entry.FileVerLS = fixed.fileVersionLS;
+            entry.UseTrueVer = 1;
+        }
+    }
+    return true;
+}

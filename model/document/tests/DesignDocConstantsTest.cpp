@@ -1,0 +1,103 @@
+#include "builder/config/BuildConfig.h"
+#include "model/document/tests/DocumentFixture.h"
+
+#include <ctime>
+
+namespace {
+
+class DesignDocConstantsTest : public DocumentTest {
+protected:
+    // A local time, whatever the zone of the machine.
+    static std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_sec = second;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    }
+};
+
+TEST_F(DesignDocConstantsTest, DateAndTimeConstantsComeFromOneClockReading) {
+    CDesignDoc& doc = Doc();
+    doc.SetClock([] { return LocalTime(2024, 3, 5, 9, 7, 4); });
+    doc.m_BuildConfigMgr.DeleteAll();
+    doc.SetBuiltInConstants();
+    const std::pair<const char*, const char*> expected[] = {
+        {"#DATE#", "03/05/24"},        {"#CURRENTMONTH#", "3"},  {"#CURRENTMONTH2#", "03"},
+        {"#CURRENTDAY#", "5"},         {"#CURRENTYEAR#", "2024"}, {"#CURRENTHOUR#", "9"},
+        {"#CURRENTHOUR2#", "09"},      {"#CURRENTMINUTE#", "07"}, {"#CURRENTSECOND#", "04"},
+        {"#ISODATE#", "2024-03-05"},   {"#EUROPEANDATE#", "05/03/24"},
+        {"#JULIANDATE#", "2460375"},   {"#PROJECTFILEDIR#", "C:\\"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(doc.m_BuiltInConstants.GetVariableValue(name), value) << name;
+    // Without a configuration the list holds exactly the eighteen built-in constants.
+    EXPECT_EQ(doc.m_BuiltInConstants.GetVariables().GetCount(), 18u);
+}
+
+TEST_F(DesignDocConstantsTest, ConfigurationConstantsComeFirstAndBuiltInOnesWin) {
+    CDesignDoc& doc = Doc();
+    doc.SetClock([] { return LocalTime(2024, 3, 5, 9, 7, 4); });
+    doc.SetPathName("/home/me/projects/demo.vrk");
+    CBuildConfig config;
+    config.Vars.AddTail(new CBCVar("#ASC_TAB#", "9"));
+    config.Vars.AddTail(new CBCVar("#CURRENTYEAR#", "1999"));
+    config.Vars.AddTail(new CBCVar("#ASC_BAD#", "x"));
+    CBuiltInConstExpander list;
+    doc.SetBuiltInConstants(&config, &list);
+    EXPECT_EQ(list.GetVariables()[0]->m_strName, "#ASC_TAB#");
+    EXPECT_EQ(list.GetVariableValue("#ASC_TAB#"), "\t");
+    EXPECT_EQ(list.GetVariableValue("#ASC_BAD#"), "");
+    EXPECT_EQ(list.GetVariableValue("#CURRENTYEAR#"), "2024");
+    EXPECT_EQ(list.GetVariableValue("#PROJECTFILEDIR#"), "/home/me/projects");
+    EXPECT_EQ(list.GetVariables().GetCount(), 20u);
+}
+
+TEST_F(DesignDocConstantsTest, DefaultDestinationKeepsTheSubfolder) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* variable;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/work/app/bin/", "/work/app", "%AppFolder%", "%AppFolder%\\bin"},
+        {"/work/app/bin/x64", "/work/APP/", "%AppFolder%\\", "%AppFolder%\\bin\\x64"},
+        {"/work/app/", "/work/app", "%AppFolder%", "%AppFolder%"},
+        {"/work/application", "/work/app", "%AppFolder%", "%AppFolder%"},
+        {"C:\\Work\\App\\bin", "C:\\Work\\App", "%AppFolder%", "%AppFolder%\\bin"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDesignDoc::GetDefaultDestination(c.path, c.folder, c.variable), c.result) << c.path;
+}
+
+TEST_F(DesignDocConstantsTest, FileVitalsAreReadAgainFromDisk) {
+    CDesignDoc& doc = Doc();
+    doc.m_Preferences.VersionFileExtensions = "exe,dll";
+    CSetupFileData entry;
+    entry.FullName = m_t.Write("data/file.txt", "0123456789");
+    entry.Ext = "txt";
+    entry.UseTrueVer = 1;
+    entry.FileVerMS = 7;
+    EXPECT_TRUE(doc.UpdateFileVitals(entry));
+    EXPECT_EQ(entry.Size, 10u);
+    EXPECT_NE(entry.TmModify, 0u);
+    EXPECT_EQ(entry.UseTrueVer, 0);
+    EXPECT_EQ(entry.FileVerMS, 0u);
+
+    // A folder reference is checked by its source folder; a missing one leaves the entry alone.
+    CSetupFileData reference;
+    reference.FldRef = 1;
+    reference.Source = m_t / "no-such-folder";
+    reference.Size = 42;
+    EXPECT_FALSE(doc.UpdateFileVitals(reference));
+    EXPECT_EQ(reference.Size, 42u);
+    reference.Source = m_t / "data";
+    EXPECT_TRUE(doc.UpdateFileVitals(reference));
+}
+
+} // namespace
