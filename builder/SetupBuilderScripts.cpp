@@ -4,13 +4,9 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "common/DirectoryManager.h"
+#include "common/LuaCompile.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 namespace {
 
@@ -109,25 +105,15 @@ int CSetupBuilderBase::CheckScreenListScripts(CObjectList<CVRKScreenBase>& scree
 }
 
 int CSetupBuilderBase::ReportScriptError(const std::string& script, const std::string& location) {
-    lua_State* state = luaL_newstate();
-    if (!state) {
-        ReportError("Script Error: " + location + ", Line=0] Error Detail: [not enough memory] in []", kErrScript);
-        return kErrScript;
-    }
-    int result = 0;
-    // Only compiled: the chunk is left on the stack and never called.
-    if (luaL_loadbuffer(state, script.data(), script.size(), location.c_str()) != 0) {
-        size_t length = 0;
-        const char* text = lua_tolstring(state, -1, &length);
-        const std::string message = text ? std::string(text, length) : std::string();
-        int line = 0;
-        std::string detail, source;
-        ParseScriptError(message, script, line, detail, source);
-        ReportError("Script Error: " + location + ", Line=" + std::to_string(line) + "] Error Detail: [" + detail +
-                        "] in [" + source + "]",
-                    kErrScript);
-        result = kErrScript;
-    }
-    lua_close(state);
-    return result;
+    // Each check compiles in a fresh Lua state of its own and never runs the chunk.
+    std::string message;
+    if (CompileLuaChunk(script, location, message))
+        return 0;
+    int line = 0;
+    std::string detail, source;
+    ParseScriptError(message, script, line, detail, source);
+    ReportError("Script Error: " + location + ", Line=" + std::to_string(line) + "] Error Detail: [" + detail +
+                    "] in [" + source + "]",
+                kErrScript);
+    return kErrScript;
 }
