@@ -30,3 +30,9 @@ std::string Latin1UpperCase(std::string text) {
         c = Latin1Upper(c);
     return text;
 }
+
+std::string Latin1LowerCase(std::string text) {
+    for (char& c : text)
+        c = Latin1Lower(c);
+    return text;
+}

@@ -30,6 +30,13 @@ constexpr char Latin1Upper(char c) {
 
 std::string Latin1UpperCase(std::string text);
 
+constexpr char Latin1Lower(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7) ? char(b + 0x20) : c;
+}
+
+std::string Latin1LowerCase(std::string text);
+
 // A letter of 8-bit text: A-Z, a-z and U+00C0-U+00FF without the signs U+00D7 and U+00F7.
 constexpr bool IsLatin1Letter(char c) {
     const auto b = static_cast<unsigned char>(c);

@@ -66,3 +66,16 @@ TEST(TextCase, NeitherRuleFollowsTheProcessLocale) {
 }
 
 } // namespace
+
+TEST(TextCase, EightBitLowerCaseIsTheInverseOfUpperCase) {
+    EXPECT_EQ(Latin1LowerCase("CAF\xC9 \xDE\xD7\xDF Z"), "caf\xE9 \xFE\xD7\xDF z");
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        if (Latin1Upper(c) != c) {
+            EXPECT_EQ(Latin1Lower(Latin1Upper(c)), c) << b;
+        }
+        if (Latin1Lower(c) != c) {
+            EXPECT_EQ(Latin1Upper(Latin1Lower(c)), c) << b;
+        }
+    }
+}

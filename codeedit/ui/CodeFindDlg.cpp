@@ -1,0 +1,89 @@
+#include "codeedit/ui/CodeFindDlg.h"
+
+#include "codeedit/ui/CodeSenseCtrl.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CCodeFindDlg::CCodeFindDlg(CCodeSenseCtrl* editor, bool replace) : CDialog(editor), m_editor(editor) {
+    setWindowTitle(replace ? tr("Replace") : tr("Find"));
+    auto* form = new QFormLayout;
+    m_find = new QLineEdit(this);
+    form->addRow(tr("Fi&nd what:"), m_find);
+    if (replace) {
+        m_replace = new QLineEdit(this);
+        form->addRow(tr("Re&place with:"), m_replace);
+    }
+    m_matchCase = new QCheckBox(tr("Match &case"), this);
+    m_matchCase->setChecked(editor->GetSetting(CS_CASESENSITIVE) != 0);
+    m_wholeWord = new QCheckBox(tr("Match &whole word only"), this);
+    m_wholeWord->setChecked(editor->GetSetting(CS_WHOLEWORD) != 0);
+    m_status = new QLabel(this);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* findNext = buttons->addButton(tr("&Find Next"), QDialogButtonBox::ActionRole);
+    findNext->setDefault(true);
+    connect(findNext, &QPushButton::clicked, this, [this] { FindNext(); });
+    if (replace) {
+        connect(buttons->addButton(tr("&Replace"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,
+                [this] { Replace(); });
+        connect(buttons->addButton(tr("Replace &All"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,
+                [this] { ReplaceAll(); });
+    }
+    connect(buttons->addButton(QDialogButtonBox::Close), &QPushButton::clicked, this, [this] { OnCancel(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_matchCase);
+    layout->addWidget(m_wholeWord);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+    // The selected text is what the user most likely looks for.
+    if (editor->hasSelectedText() && !editor->selectedText().contains('\n'))
+        m_find->setText(editor->selectedText());
+}
+
+bool CCodeFindDlg::FindNext() {
+    if (m_find->text().isEmpty())
+        return false;
+    const bool found = m_editor->findFirst(m_find->text(), false, m_matchCase->isChecked(),
+                                           m_wholeWord->isChecked(), true);
+    m_status->setText(found ? QString() : tr("\"%1\" was not found.").arg(m_find->text()));
+    return found;
+}
+
+bool CCodeFindDlg::SelectionIsMatch() const {
+    if (!m_editor->hasSelectedText())
+        return false;
+    const QString selected = m_editor->selectedText();
+    return m_matchCase->isChecked() ? selected == m_find->text()
+                                    : selected.compare(m_find->text(), Qt::CaseInsensitive) == 0;
+}
+
+void CCodeFindDlg::Replace() {
+    if (m_replace && SelectionIsMatch())
+        m_editor->replaceSelectedText(m_replace->text());
+    FindNext();
+}
+
+int CCodeFindDlg::ReplaceAll() {
+    if (!m_replace || m_find->text().isEmpty())
+        return 0;
+    int count = 0;
+    m_editor->beginUndoAction();
+    bool found = m_editor->findFirst(m_find->text(), false, m_matchCase->isChecked(), m_wholeWord->isChecked(),
+                                     false, true, 0, 0);
+    while (found) {
+        m_editor->replace(m_replace->text());
+        ++count;
+        found = m_editor->findNext();
+    }
+    m_editor->endUndoAction();
+    m_status->setText(tr("%1 replaced.").arg(count));
+    return count;
+}

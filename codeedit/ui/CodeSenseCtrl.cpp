@@ -1,0 +1,678 @@
+#include "codeedit/ui/CodeSenseCtrl.h"
+
+#include "codeedit/CodeCommands.h"
+#include "codeedit/ui/CodeFindDlg.h"
+#include "codeedit/ui/CodeSettingsDlg.h"
+#include "common/QNTextFile.h"
+#include "platform/AtomicWrite.h"
+#include "platform/ByteOrder.h"
+#include "platform/TextCase.h"
+#include "platform/qt/QtText.h"
+
+#include <Qsci/qscilexerlua.h>
+#include <Qsci/qscimacro.h>
+#include <Qsci/qsciprinter.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QScrollBar>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The Lua lexer with the keywords of the registered language.
+class CLuaLexer : public QsciLexerLua {
+public:
+    explicit CLuaLexer(const CCodeLanguage& language) {
+        for (char c : language.pszKeywords)
+            m_keywords += c == '\n' ? ' ' : c;
+    }
+    const char* keywords(int set) const override {
+        return set == 1 ? m_keywords.c_str() : QsciLexerLua::keywords(set);
+    }
+
+private:
+    std::string m_keywords;
+};
+
+struct Library {
+    std::map<std::string, CCodeLanguage> languages;
+    CCodeHotKeyTable hotKeys = CCodeHotKeyTable::Defaults();
+    std::array<std::string, CCodeSenseCtrl::kMacroCount> macros;
+};
+
+Library& TheLibrary() {
+    static Library library;
+    return library;
+}
+
+const char kMacroMagic[4] = {'V', 'K', 'M', 'C'};
+
+QColor ToColor(uint32_t value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
+
+// The QScintilla Lua styles each colour pair and font style stands for.
+struct StyleGroup {
+    int foreground;
+    int fontStyle;
+    std::vector<int> styles;
+};
+
+const std::vector<StyleGroup>& StyleGroups() {
+    static const std::vector<StyleGroup> groups = {
+        {CC_PLAINTEXTFOREGROUND, CF_PLAINTEXT, {QsciLexerLua::Default, QsciLexerLua::Identifier}},
+        {CC_NUMERICLITERALFOREGROUND, CF_NUMERICLITERAL, {QsciLexerLua::Number}},
+        {CC_KEYWORDFOREGROUND, CF_KEYWORD, {QsciLexerLua::Keyword}},
+        {CC_OPERATORFOREGROUND, CF_OPERATOR, {QsciLexerLua::Operator}},
+        {CC_SCOPEKEYWORDFOREGROUND, CF_SCOPEKEYWORD, {QsciLexerLua::BasicFunctions}},
+        {CC_COMMENTFOREGROUND, CF_COMMENT, {QsciLexerLua::Comment, QsciLexerLua::LineComment}},
+        {CC_STRINGFOREGROUND, CF_STRING,
+         {QsciLexerLua::String, QsciLexerLua::Character, QsciLexerLua::LiteralString, QsciLexerLua::UnclosedString}},
+    };
+    return groups;
+}
+
+CodeTokenKind TokenOfStyle(int style) {
+    switch (style) {
+    case QsciLexerLua::Keyword: return CMTOKEN_KEYWORD;
+    case QsciLexerLua::Identifier:
+    case QsciLexerLua::BasicFunctions:
+    case QsciLexerLua::StringTableMathsFunctions:
+    case QsciLexerLua::CoroutinesIOSystemFacilities: return CMTOKEN_TEXT;
+    case QsciLexerLua::Operator: return CMTOKEN_OPERATOR;
+    case QsciLexerLua::LineComment: return CMTOKEN_LINECOMMENT;
+    case QsciLexerLua::Comment: return CMTOKEN_BLOCKCOMMENT;
+    case QsciLexerLua::String:
+    case QsciLexerLua::Character:
+    case QsciLexerLua::LiteralString:
+    case QsciLexerLua::UnclosedString: return CMTOKEN_STRING;
+    case QsciLexerLua::Number: return CMTOKEN_NUMBER;
+    default: return CMTOKEN_NONE;
+    }
+}
+
+// A line's text without its line end.
+QString LineWithoutEnd(const QsciScintilla& editor, int line) {
+    QString text = editor.text(line);
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return VK_F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+uint8_t HotKeyModifiersOf(Qt::KeyboardModifiers modifiers) {
+    uint8_t bits = 0;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= HOTKEYF_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        bits |= HOTKEYF_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        bits |= HOTKEYF_ALT;
+    return bits;
+}
+
+CCodeSenseCtrl::CCodeSenseCtrl(QWidget* parent) : QsciScintilla(parent), m_colors(DefaultCodeColors()) {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginMarkerMask(kBookmarkMargin, 1 << kBookmarkMarker);
+    setMarginWidth(kBookmarkMargin, 0);
+    markerDefine(Rectangle, kBookmarkMarker);
+    setMarginLineNumbers(0, false);
+    setMarginWidth(0, 0);
+    setMarginWidth(2, 0);
+    m_settings[CS_COLORSYNTAX] = 1;
+    m_settings[CS_HSCROLLBAR] = 1;
+    m_settings[CS_VSCROLLBAR] = 1;
+    m_settings[CS_AUTOINDENTMODE] = 1;
+    m_settings[CS_TABSIZE] = 4;
+    m_settings[CS_DRAGDROP] = 1;
+    m_settings[CS_SMOOTHSCROLLING] = 0;
+    for (int i = 0; i < CS_COUNT; ++i)
+        SetSetting(CodeSetting(i), m_settings[i]);
+    connect(this, &QsciScintilla::textChanged, this, [this] { Notify(CMN_CHANGE); });
+    connect(this, &QsciScintilla::selectionChanged, this, [this] { Notify(CMN_SELCHANGE); });
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { Notify(CMN_SELCHANGE); });
+    connect(this, &QsciScintilla::modificationChanged, this, [this] { Notify(CMN_MODIFIEDCHANGE); });
+}
+
+CCodeSenseCtrl::~CCodeSenseCtrl() {
+    // No notification may reach this object while QScintilla takes itself apart.
+    disconnect(this, nullptr, this, nullptr);
+    setLexer(nullptr);
+    delete m_recorder;
+}
+
+void CCodeSenseCtrl::RegisterLanguage(const std::string& name, const CCodeLanguage& language) {
+    TheLibrary().languages[name] = language;
+}
+
+void CCodeSenseCtrl::RegisterHotKey(const CCodeHotKey& key, int command) { TheLibrary().hotKeys.Register(key, command); }
+
+bool CCodeSenseCtrl::UnregisterHotKey(const CCodeHotKey& key) { return TheLibrary().hotKeys.Unregister(key); }
+
+std::vector<CCodeHotKey> CCodeSenseCtrl::GetHotKeysForCmd(int command) {
+    return TheLibrary().hotKeys.GetHotKeysForCmd(command);
+}
+
+std::string CCodeSenseCtrl::GetHotKeys() { return TheLibrary().hotKeys.ToBuffer(); }
+
+bool CCodeSenseCtrl::SetHotKeys(const std::string& buffer) { return TheLibrary().hotKeys.FromBuffer(buffer); }
+
+void CCodeSenseCtrl::ResetDefaultHotKeys() { TheLibrary().hotKeys = CCodeHotKeyTable::Defaults(); }
+
+const CCodeHotKeyTable& CCodeSenseCtrl::HotKeyTable() { return TheLibrary().hotKeys; }
+
+std::string CCodeSenseCtrl::GetMacro(int index) {
+    return index >= 0 && index < kMacroCount ? TheLibrary().macros[index] : std::string();
+}
+
+bool CCodeSenseCtrl::SetMacro(int index, const std::string& buffer) {
+    if (index < 0 || index >= kMacroCount || buffer.size() > kMaxMacroSize)
+        return false;
+    if (!buffer.empty()) {
+        if (buffer.size() < 8 || buffer.compare(0, 4, kMacroMagic, 4) != 0 ||
+            ReadLE<uint32_t>(reinterpret_cast<const uint8_t*>(buffer.data()) + 4) != buffer.size() - 8)
+            return false;
+        QsciMacro probe(nullptr);
+        if (!probe.load(QString::fromLatin1(buffer.data() + 8, qsizetype(buffer.size() - 8))))
+            return false;
+    }
+    TheLibrary().macros[index] = buffer;
+    return true;
+}
+
+bool CCodeSenseCtrl::OpenFile(const std::string& path) {
+    std::string text;
+    if (ReadTextFileToString(path, text) != 0)
+        return false;
+    SetText(text);
+    SetModified(false);
+    return true;
+}
+
+bool CCodeSenseCtrl::SaveFile(const std::string& path, bool clearModified) {
+    if (vrk::WriteFileAtomic(path, GetText()) != 0)
+        return false;
+    if (clearModified)
+        SetModified(false);
+    return true;
+}
+
+std::string CCodeSenseCtrl::GetText() const { return FromQt(text()); }
+
+void CCodeSenseCtrl::SetText(const std::string& text) { setText(ToQt(text)); }
+
+int CCodeSenseCtrl::PositionOf(const CTextPosition& at) const { return positionFromLineIndex(at.line, at.column); }
+
+void CCodeSenseCtrl::InsertText(const CTextPosition& at, const std::string& text) {
+    insertAt(ToQt(text), at.line, at.column);
+}
+
+void CCodeSenseCtrl::AppendText(const std::string& text) { append(ToQt(text)); }
+
+int CCodeSenseCtrl::GetTextLength() const { return int(text().size()); }
+
+int CCodeSenseCtrl::GetLineCount() const { return lines(); }
+
+std::string CCodeSenseCtrl::GetLineText(int line) const {
+    if (line < 0 || line >= lines())
+        return std::string();
+    return FromQt(LineWithoutEnd(*this, line));
+}
+
+int CCodeSenseCtrl::GetLineLength(int line) const {
+    if (line < 0 || line >= lines())
+        return -1;
+    return int(LineWithoutEnd(*this, line).size());
+}
+
+void CCodeSenseCtrl::SetModified(bool modified) {
+    const bool before = IsModified();
+    m_modifiedMark = modified;
+    if (!modified)
+        setModified(false);
+    if (IsModified() != before)
+        Notify(CMN_MODIFIEDCHANGE);
+}
+
+void CCodeSenseCtrl::InsertTextAtCaret(const std::string& text) {
+    const CCodeRange sel = GetSel(true);
+    InsertText(sel.start, text);
+    const CTextPosition caret = CaretAfterInsert(sel.start, text);
+    SetSel({caret, caret});
+}
+
+CCodeRange CCodeSenseCtrl::GetSel(bool normalized) const {
+    auto at = [this](long position) {
+        CTextPosition pos;
+        lineIndexFromPosition(int(position), &pos.line, &pos.column);
+        return pos;
+    };
+    CCodeRange range{at(SendScintilla(SCI_GETANCHOR)), at(SendScintilla(SCI_GETCURRENTPOS))};
+    if (normalized && (range.end.line < range.start.line ||
+                       (range.end.line == range.start.line && range.end.column < range.start.column)))
+        std::swap(range.start, range.end);
+    return range;
+}
+
+void CCodeSenseCtrl::SetSel(const CCodeRange& range, bool makeVisible) {
+    setSelection(range.start.line, range.start.column, range.end.line, range.end.column);
+    if (makeVisible)
+        ensureCursorVisible();
+}
+
+void CCodeSenseCtrl::ReplaceSel(const std::string& text) {
+    replaceSelectedText(ToQt(text));
+}
+
+void CCodeSenseCtrl::GoToLine(int line, bool select) {
+    line = std::clamp(line, 0, std::max(0, lines() - 1));
+    if (select)
+        setSelection(line, 0, line, GetLineLength(line));
+    else
+        setCursorPosition(line, 0);
+    ensureLineVisible(line);
+}
+
+CodeTokenKind CCodeSenseCtrl::GetCurrentToken() {
+    if (!lexer())
+        return CMTOKEN_NONE;
+    SendScintilla(SCI_COLOURISE, 0L, -1L);
+    const long position = SendScintilla(SCI_GETCURRENTPOS);
+    // The token the caret stands in or right after.
+    const long probe = position > 0 ? SendScintilla(SCI_POSITIONBEFORE, position) : position;
+    return TokenOfStyle(int(SendScintilla(SCI_GETSTYLEAT, probe)));
+}
+
+bool CCodeSenseCtrl::CanUndo() const { return isUndoAvailable(); }
+
+bool CCodeSenseCtrl::CanRedo() const { return isRedoAvailable(); }
+
+bool CCodeSenseCtrl::CanCut() const { return hasSelectedText() && !isReadOnly(); }
+
+bool CCodeSenseCtrl::CanCopy() const { return hasSelectedText(); }
+
+bool CCodeSenseCtrl::CanPaste() const {
+    return !isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+}
+
+bool CCodeSenseCtrl::ExecuteCmd(int command) {
+    if (command >= CMD_PLAYMACRO1 && command <= CMD_PLAYMACRO10) {
+        PlayMacro(command - CMD_PLAYMACRO1);
+        return true;
+    }
+    switch (command) {
+    case CMD_UPPERCASESELECTION: ChangeSelectionCase(true); return true;
+    case CMD_LOWERCASESELECTION: ChangeSelectionCase(false); return true;
+    case CMD_UNDO: undo(); return true;
+    case CMD_SELECTALL: selectAll(); return true;
+    case CMD_REPLACE: ShowFindDialog(true); return true;
+    case CMD_FIND: ShowFindDialog(false); return true;
+    case CMD_TOGGLEWHITESPACEDISPLAY: EnableWhitespaceDisplay(!m_whitespace); return true;
+    case CMD_DELETE: SendScintilla(SCI_CLEAR); return true;
+    case CMD_BOOKMARKTOGGLE: {
+        int line = 0, column = 0;
+        getCursorPosition(&line, &column);
+        if (markersAtLine(line) & (1 << kBookmarkMarker))
+            markerDelete(line, kBookmarkMarker);
+        else
+            markerAdd(line, kBookmarkMarker);
+        return true;
+    }
+    case CMD_BOOKMARKPREV:
+    case CMD_BOOKMARKNEXT:
+    case CMD_BOOKMARKJUMPTOFIRST:
+    case CMD_BOOKMARKJUMPTOLAST: BookmarkJump(command); return true;
+    case CMD_BOOKMARKCLEARALL: markerDeleteAll(kBookmarkMarker); return true;
+    case CMD_SCROLLTOCARET: ensureCursorVisible(); return true;
+    case CMD_RECORDMACRO: ToggleMacroRecording(); return true;
+    case CMD_PROPERTIES:
+        if (ShowPropertiesDialog())
+            Notify(CMN_PROPSCHANGE);
+        return true;
+    case CMD_CODELIST: Notify(CMN_CODELIST); return true;
+    case CMD_CODETIP: Notify(CMN_CODETIP); return true;
+    default: return false;
+    }
+}
+
+void CCodeSenseCtrl::ChangeSelectionCase(bool upper) {
+    // By the 8-bit text's own letters: every letter keeps a partner inside U+0000-U+00FF, so
+    // the text keeps its length and the selection stays where it was.
+    const CCodeRange sel = GetSel(false);
+    if (sel.IsEmpty())
+        return;
+    const std::string text = FromQt(selectedText());
+    ReplaceSel(upper ? Latin1UpperCase(text) : Latin1LowerCase(text));
+    SetSel(sel);
+}
+
+void CCodeSenseCtrl::BookmarkJump(int command) {
+    const std::vector<int> marks = GetBookmarks();
+    if (marks.empty())
+        return;
+    int line = 0, column = 0;
+    getCursorPosition(&line, &column);
+    int target = marks.front();
+    switch (command) {
+    case CMD_BOOKMARKJUMPTOLAST: target = marks.back(); break;
+    case CMD_BOOKMARKNEXT: {
+        // Past the last one the search starts again at the top.
+        const auto next = std::upper_bound(marks.begin(), marks.end(), line);
+        target = next == marks.end() ? marks.front() : *next;
+        break;
+    }
+    case CMD_BOOKMARKPREV: {
+        const auto next = std::lower_bound(marks.begin(), marks.end(), line);
+        target = next == marks.begin() ? marks.back() : *(next - 1);
+        break;
+    }
+    default: break;
+    }
+    GoToLine(target);
+}
+
+void CCodeSenseCtrl::SetBookmarks(const std::vector<int>& lines) {
+    markerDeleteAll(kBookmarkMarker);
+    for (int line : lines)
+        if (line >= 0 && line < this->lines())
+            markerAdd(line, kBookmarkMarker);
+}
+
+std::vector<int> CCodeSenseCtrl::GetBookmarks() const {
+    std::vector<int> marks;
+    for (int line = markerFindNext(0, 1 << kBookmarkMarker); line >= 0;
+         line = markerFindNext(line + 1, 1 << kBookmarkMarker))
+        marks.push_back(line);
+    return marks;
+}
+
+int CCodeSenseCtrl::GetBookmarkCount() const { return int(GetBookmarks().size()); }
+
+bool CCodeSenseCtrl::IsWhitespaceDisplayEnabled() const { return m_whitespace; }
+
+void CCodeSenseCtrl::EnableWhitespaceDisplay(bool enable) {
+    m_whitespace = enable;
+    setWhitespaceVisibility(enable ? WsVisible : WsInvisible);
+}
+
+void CCodeSenseCtrl::ToggleMacroRecording() {
+    if (!m_recorder) {
+        m_recorder = new QsciMacro(this);
+        m_recorder->startRecording();
+        return;
+    }
+    m_recorder->endRecording();
+    const QByteArray recorded = m_recorder->save().toLatin1();
+    delete m_recorder;
+    m_recorder = nullptr;
+    const int slot = ChooseMacroSlot();
+    if (slot < 0 || slot >= kMacroCount)
+        return;
+    std::string buffer(kMacroMagic, 4);
+    uint8_t size[4];
+    WriteLE<uint32_t>(size, uint32_t(recorded.size()));
+    buffer.append(reinterpret_cast<const char*>(size), 4);
+    buffer.append(recorded.constData(), size_t(recorded.size()));
+    SetMacro(slot, buffer);
+}
+
+void CCodeSenseCtrl::PlayMacro(int index) {
+    const std::string& buffer = TheLibrary().macros[index];
+    if (buffer.size() <= 8 || m_recorder)
+        return;
+    QsciMacro macro(this);
+    if (macro.load(QString::fromLatin1(buffer.data() + 8, qsizetype(buffer.size() - 8))))
+        macro.play();
+}
+
+bool CCodeSenseCtrl::Print(int) {
+    QsciPrinter printer;
+    if (!ChoosePrinter(printer))
+        return false;
+    return printer.printRange(this) > 0;
+}
+
+bool CCodeSenseCtrl::SetLanguage(const std::string& name) {
+    const auto it = TheLibrary().languages.find(name);
+    if (it == TheLibrary().languages.end())
+        return false;
+    m_language = name;
+    setLexer(nullptr);
+    m_lexer = std::make_unique<CLuaLexer>(it->second);
+    if (m_settings[CS_COLORSYNTAX])
+        setLexer(m_lexer.get());
+    ApplyColors();
+    ApplyFont();
+    return true;
+}
+
+void CCodeSenseCtrl::SetColors(const CodeColorSet& colors) {
+    m_colors = colors;
+    ApplyColors();
+}
+
+void CCodeSenseCtrl::ApplyColors() {
+    auto apply = [this](int index, auto&& setter) {
+        if (m_colors[index] != kDefaultCodeColor)
+            setter(ToColor(m_colors[index]));
+    };
+    apply(CC_LINENUMBERFOREGROUND, [this](QColor c) { setMarginsForegroundColor(c); });
+    apply(CC_LINENUMBERBACKGROUND, [this](QColor c) { setMarginsBackgroundColor(c); });
+    apply(CC_BOOKMARKFOREGROUND, [this](QColor c) { setMarkerForegroundColor(c, kBookmarkMarker); });
+    apply(CC_BOOKMARKBACKGROUND, [this](QColor c) { setMarkerBackgroundColor(c, kBookmarkMarker); });
+    apply(CC_LEFTMARGINBACKGROUND, [this](QColor c) { setMarginBackgroundColor(kBookmarkMargin, c); });
+    apply(CC_HIGHLIGHTEDLINE, [this](QColor c) { setCaretLineBackgroundColor(c); });
+    QsciLexer* lex = m_lexer.get();
+    if (!lex) {
+        apply(CC_WINDOWBACKGROUND, [this](QColor c) { setPaper(c); });
+        apply(CC_PLAINTEXTFOREGROUND, [this](QColor c) { setColor(c); });
+        return;
+    }
+    apply(CC_WINDOWBACKGROUND, [lex](QColor c) {
+        lex->setDefaultPaper(c);
+        lex->setPaper(c, -1);
+    });
+    for (const StyleGroup& group : StyleGroups()) {
+        for (int style : group.styles) {
+            apply(group.foreground, [lex, style](QColor c) { lex->setColor(c, style); });
+            apply(group.foreground + 1, [lex, style](QColor c) { lex->setPaper(c, style); });
+        }
+    }
+}
+
+void CCodeSenseCtrl::SetFontStyles(const CodeFontStyleSet& styles) {
+    m_fontStyles = styles;
+    ApplyFont();
+}
+
+void CCodeSenseCtrl::SetCodeFont(const CCodeFont& font) {
+    m_font = font;
+    ApplyFont();
+}
+
+void CCodeSenseCtrl::ApplyFont() {
+    if (!m_font)
+        return;
+    QFont base(ToQt(m_font->lfFaceName));
+    base.setStyleHint(QFont::TypeWriter);
+    if (m_font->lfHeight != 0)
+        base.setPixelSize(std::abs(m_font->lfHeight));
+    base.setWeight(QFont::Weight(std::clamp(int(m_font->lfWeight == 0 ? 400 : m_font->lfWeight), 1, 1000)));
+    base.setItalic(m_font->lfItalic != 0);
+    base.setUnderline(m_font->lfUnderline != 0);
+    base.setStrikeOut(m_font->lfStrikeOut != 0);
+    // A face this system lacks gives way to its fixed-pitch font.
+    if (!QFontInfo(base).fixedPitch() && QFontInfo(base).family() != base.family())
+        base.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    setFont(base);
+    setMarginsFont(base);
+    if (QsciLexer* lex = m_lexer.get()) {
+        lex->setDefaultFont(base);
+        lex->setFont(base, -1);
+        for (const StyleGroup& group : StyleGroups()) {
+            QFont styled = base;
+            const uint8_t bits = m_fontStyles[group.fontStyle];
+            styled.setBold((bits & kFontStyleBold) != 0 || base.bold());
+            styled.setItalic((bits & kFontStyleItalic) != 0 || base.italic());
+            styled.setUnderline((bits & kFontStyleUnderline) != 0 || base.underline());
+            for (int style : group.styles)
+                lex->setFont(styled, style);
+        }
+    }
+    UpdateLineNumberMargin();
+}
+
+void CCodeSenseCtrl::SetLineNumbering(const CLineNumbering& numbering) {
+    m_lineNumbering = numbering;
+    UpdateLineNumberMargin();
+}
+
+void CCodeSenseCtrl::UpdateLineNumberMargin() {
+    setMarginLineNumbers(0, m_lineNumbering.Enabled != 0);
+    if (m_lineNumbering.Enabled)
+        setMarginWidth(0, QStringLiteral("00000"));
+    else
+        setMarginWidth(0, 0);
+}
+
+void CCodeSenseCtrl::SetSetting(CodeSetting setting, int value) {
+    m_settings[setting] = value;
+    switch (setting) {
+    case CS_COLORSYNTAX:
+        setLexer(value && m_lexer ? m_lexer.get() : nullptr);
+        ApplyColors();
+        ApplyFont();
+        break;
+    case CS_HSCROLLBAR: SendScintilla(SCI_SETHSCROLLBAR, long(value != 0)); break;
+    case CS_VSCROLLBAR: setVerticalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff); break;
+    case CS_AUTOINDENTMODE: setAutoIndent(value != 0); break;
+    case CS_TABEXPAND: setIndentationsUseTabs(value == 0); break;
+    case CS_TABSIZE:
+        if (value > 0)
+            setTabWidth(value);
+        break;
+    case CS_LEFTMARGIN: setMarginWidth(kBookmarkMargin, value ? 16 : 0); break;
+    case CS_COLUMNSEL: SendScintilla(SCI_SETSELECTIONMODE, long(value ? SC_SEL_RECTANGLE : SC_SEL_STREAM)); break;
+    default: break;  // Kept for the preferences file; this control has no such option.
+    }
+}
+
+int CCodeSenseCtrl::Notify(int code) {
+    CCodeNotify notify;
+    notify.code = code;
+    return OnNotify(notify);
+}
+
+int CCodeSenseCtrl::OnNotify(CCodeNotify&) { return 0; }
+
+bool CCodeSenseCtrl::ChoosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int CCodeSenseCtrl::ChooseMacroSlot() {
+    QStringList names;
+    for (int i = 1; i <= kMacroCount; ++i)
+        names << tr("Macro %1").arg(i);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Record Macro"), tr("Keep the recorded macro as:"), names, 0,
+                                                 false, &ok);
+    return ok ? int(names.indexOf(chosen)) : -1;
+}
+
+void CCodeSenseCtrl::ShowFindDialog(bool replace) {
+    CCodeFindDlg dialog(this, replace);
+    dialog.DoModal();
+}
+
+bool CCodeSenseCtrl::ShowPropertiesDialog() {
+    CCodeSettingsDlg dialog(this);
+    return dialog.DoModal() == IDOK;
+}
+
+bool CCodeSenseCtrl::RunHotKey(QKeyEvent* event) {
+    const int virtKey = VirtualKeyOf(event->key());
+    if (virtKey == 0)
+        return false;
+    const uint8_t modifiers = HotKeyModifiersOf(event->modifiers());
+    const CCodeHotKeyTable& table = TheLibrary().hotKeys;
+    if (m_chordStart) {
+        CCodeHotKey chord = *m_chordStart;
+        m_chordStart.reset();
+        chord.byModifiers2 = modifiers;
+        chord.nVirtKey2 = uint8_t(virtKey);
+        const int command = table.FindCommand(chord);
+        if (command >= 0)
+            ExecuteCmd(command);
+        // A chord that binds nothing ends there: its second key is not typed.
+        return true;
+    }
+    const int command = table.FindCommand({modifiers, uint8_t(virtKey)});
+    if (command >= 0) {
+        ExecuteCmd(command);
+        return true;
+    }
+    if (table.StartsChord(modifiers, uint8_t(virtKey))) {
+        m_chordStart = CCodeHotKey{modifiers, uint8_t(virtKey)};
+        return true;
+    }
+    return false;
+}
+
+void CCodeSenseCtrl::keyPressEvent(QKeyEvent* event) {
+    CCodeNotify notify;
+    notify.code = CMN_KEYDOWN;
+    notify.virtKey = VirtualKeyOf(event->key());
+    OnNotify(notify);
+    if (RunHotKey(event)) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void CCodeSenseCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    CCodeNotify notify;
+    notify.code = CMN_RCLICK;
+    notify.point = event->globalPos();
+    if (OnNotify(notify) == 0)
+        QsciScintilla::contextMenuEvent(event);
+    else
+        event->accept();
+}

@@ -1,0 +1,36 @@
+// Editor Settings: the options of the code editor control that a user changes most, its font
+// and its undo limit. OK applies them to the control.
+#pragma once
+
+#include "platform/qt/Dialog.h"
+
+class CCodeSenseCtrl;
+class QCheckBox;
+class QFontComboBox;
+class QSpinBox;
+
+class CCodeSettingsDlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CCodeSettingsDlg(CCodeSenseCtrl* editor);
+
+    QCheckBox* ColorSyntax() const { return m_colorSyntax; }
+    QCheckBox* LineNumbers() const { return m_lineNumbers; }
+    QSpinBox* TabSize() const { return m_tabSize; }
+
+protected:
+    void OnOK() override;
+
+private:
+    CCodeSenseCtrl* m_editor;
+    QCheckBox* m_colorSyntax;
+    QCheckBox* m_autoIndent;
+    QCheckBox* m_expandTabs;
+    QCheckBox* m_lineNumbers;
+    QCheckBox* m_caseSensitive;
+    QCheckBox* m_wholeWord;
+    QSpinBox* m_tabSize;
+    QSpinBox* m_undoLimit;
+    QFontComboBox* m_face;
+    QSpinBox* m_size;
+};

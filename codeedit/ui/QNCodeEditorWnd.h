@@ -1,0 +1,151 @@
+// The Lua script editor of both programs: the code editor control with the LUA language, the
+// shared editor preferences, the context menu and keys, bookmarks, macros, file import and
+// export, printing, dropped files and the syntax check, and the four insert commands.
+//
+// Dialogs the editor opens are virtual choosers, so a host or a test can put its own in
+// place; the action commands (Add Action, Edit Action and the action at the caret) are the
+// actions-at-the-caret work's, which overrides them.
+#pragma once
+
+#include "codeedit/ui/CodeSenseCtrl.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+// Command ids of the editor's menu.
+enum CodeEditorCommand : int {
+    ID_CODE_ADDACTION = 33218,
+    ID_CODE_EDITACTION = 33200,
+    ID_CODE_INSERTVARIABLE = 32834,
+    ID_CODE_INSERTFILEPATH = 33240,
+    ID_CODE_INSERTFOLDERPATH = 33241,
+    ID_CODE_INSERTFILEREFERENCE = 32885,
+    ID_CODE_CUT = 33163,
+    ID_CODE_COPY = 33164,
+    ID_CODE_PASTE = 33165,
+    ID_CODE_UNDO = 33171,
+    ID_CODE_REDO = 33172,
+    ID_CODE_BOOKMARKTOGGLE = 32989,
+    ID_CODE_BOOKMARKPREV = 32990,
+    ID_CODE_BOOKMARKNEXT = 32991,
+    ID_CODE_BOOKMARKCLEARALL = 32992,
+    ID_CODE_BOOKMARKFIRST = 32993,
+    ID_CODE_BOOKMARKLAST = 32994,
+    ID_CODE_RECORDMACRO = 32995,
+    ID_CODE_PLAYMACRO1 = 32996,
+    ID_CODE_PLAYMACRO9 = 33004,
+    ID_CODE_PLAYMACRO10 = 33005,
+    ID_CODE_FIND = 33166,
+    ID_CODE_REPLACE = 33167,
+    ID_CODE_SHOWWHITESPACE = 33168,
+    ID_CODE_UPPERCASE = 33169,
+    ID_CODE_LOWERCASE = 33170,
+    ID_CODE_OPEN = 33219,
+    ID_CODE_SAVE = 33220,
+    ID_CODE_PRINT = 33221,
+    ID_CODE_SYNTAXCHECK = 33088,
+    ID_CODE_DOUBLECLICKEDIT = 33239,
+    ID_CODE_EDITORSETTINGS = 33173,
+};
+
+class CQNCodeEditorWnd : public CCodeSenseCtrl {
+    Q_OBJECT
+public:
+    explicit CQNCodeEditorWnd(QWidget* parent = nullptr);
+
+    // Set-up: options, the LUA language, the code-tip hot key and the default font.
+    void RegisterLuaLanguage();
+    void SetHelpCallback(std::function<void(const std::string&)> callback) { m_helpCallback = std::move(callback); }
+    // Shows a help topic by name; the host gives its help-topic displayer.
+    void SetHelpTopicFunction(std::function<void(const std::string&)> show) { m_showTopic = std::move(show); }
+    void SetPreferencesFile(const std::string& path) { m_prefsPath = path; }
+    void ClearPreferencesFile() { m_prefsPath.clear(); }
+    const std::string& GetPreferencesFile() const { return m_prefsPath; }
+    int LoadPreferences();
+    int SavePreferences();
+    void SetDoubleClickEditFlag(bool* flag) { m_doubleClickFlag = flag; }
+    bool IsDoubleClickEdit() const { return m_doubleClickFlag ? *m_doubleClickFlag : m_doubleClickEdit; }
+    void SetDoubleClickEdit(bool on);
+    void SetWizardImageFile(const std::string& path) { m_wizardImage = path; }
+    const std::string& GetWizardImageFile() const { return m_wizardImage; }
+    void RestoreBookmarks(const std::vector<int>& lines);
+    // The names Insert Variable offers: the host's built-in constants and session variables,
+    // then the global variables.
+    void SetVariableNameSource(std::function<std::vector<std::string>()> source) { m_variableNames = std::move(source); }
+    // The insert-file-reference dialog of the host; without one Insert File Reference does nothing.
+    void SetFileReferenceChooser(std::function<std::optional<std::string>()> chooser) {
+        m_fileReferenceChooser = std::move(chooser);
+    }
+
+    // Runs a menu command; false for an id the editor does not handle.
+    bool OnCommand(int id);
+    // The context menu with its entries enabled and checked by the editor's state.
+    std::unique_ptr<QMenu> CreateContextMenu();
+    // Enables and checks the entries of a menu and its submenus.
+    void UpdateMenuItems(QMenu* menu);
+    bool IsMenuOpen() const { return m_menuOpen; }
+
+    // 1 when the text compiles, 0 when not (the error is always shown and the caret goes to
+    // its line); with report on, success is confirmed too.
+    int CheckSyntax(bool report);
+
+    void InsertVariable();
+    void InsertFilePath();
+    void InsertFolderPath();
+    void InsertFileReference();
+
+    // Loads the .lua files among the paths (any letter case), appended after a CR LF to a
+    // text already there.
+    void DropFiles(const std::vector<std::string>& paths);
+    // Shows the bookmark margin while at least one bookmark is set.
+    void UpdateBookmarkMargin();
+
+    // The actions at the caret, filled in by the actions-at-the-caret work.
+    virtual std::string GetActionNameAtCaret() { return std::string(); }
+    virtual void EditAction() {}
+    virtual void AddAction() {}
+
+protected:
+    // Dialogs, each empty when cancelled.
+    virtual std::optional<std::string> ChooseVariable(const std::vector<std::string>& names);
+    virtual std::optional<std::string> ChooseFilePath();
+    virtual std::optional<std::string> ChooseFolderPath();
+    virtual std::optional<std::string> ChooseOpenPath();
+    virtual std::optional<std::string> ChooseSavePath();
+
+    int OnNotify(CCodeNotify& notify) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Replaces the selection by the text and puts the caret right after it.
+    void PutTextInPlace(const std::string& text);
+    void OpenScript();
+    void SaveScript();
+    void ShowContextMenu(const QPoint& globalPos);
+    void AcceptDroppedFiles();
+    void OnHelp();
+
+    std::string m_prefsPath;
+    bool m_doubleClickEdit = false;
+    bool* m_doubleClickFlag = nullptr;
+    std::function<void(const std::string&)> m_helpCallback;
+    std::function<void(const std::string&)> m_showTopic;
+    std::function<std::vector<std::string>()> m_variableNames;
+    std::function<std::optional<std::string>()> m_fileReferenceChooser;
+    std::string m_wizardImage;
+    bool m_menuOpen = false;
+    // Virtual keys held down now, for keys read together with Ctrl.
+    std::set<int> m_heldKeys;
+};
