@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CBuildConfig;
 class CSetupBuilderBase;
 
 class CSetupArchive {
@@ -101,6 +102,29 @@ public:
     // temporary names: the head, then the data region. 0 or the number of the error reported.
     int AddFiles(const std::string& outputFolder, const std::string& setupFileName, uint64_t segmentSize);
 
+    // The head of the setup executable (layout in SetupHeadLayout.h): the launcher with its
+    // manifest and stamped resources, the data marker and flags, the engine deciphered,
+    // manifested, packed, signed and scrambled, the script library and the named entries.
+    // 0, or the number of the first error (already reported); the head file is left as far as
+    // it was written. Records the setup size offset.
+    int WriteHeader();
+    // Compresses the source into "tempfile.tmp" of the temporary folder, then appends the entry
+    // head and the compressed data to the open head file; "tempfile.tmp" is removed in every
+    // case. 0, or 1 when compressing (the text in the last error) or writing fails.
+    int AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,
+                             const CCompressionType& compression);
+    // The manifest to write into an executable: the invoker manifest when asked, else the one
+    // of the open project's privilege level (0 invoker, 1 highest available, 2 administrator);
+    // from the "x64" runtime folder for platform 1, else "x86". Empty for another level or
+    // without a document.
+    std::string GetManifestFile(bool invoker, int platform) const;
+    // The build configuration's version information and icon into the executable: 0 or 4100.
+    int StampResources(const std::string& executable);
+    // The Data folder's packer over the executable: 0, 4200 or 4201.
+    int PackWithUPX(const std::string& executable);
+    // Signs the file as the build configuration asks: 0 or the number of the error reported.
+    int SignFile(const std::string& path);
+
     // Where the output setup file stands until it is committed (the file to sign).
     std::string GetStagedSetupPath() const;
     // Gives every written output file its final name, deleting the old segments of the same
@@ -133,6 +157,10 @@ public:
     std::string m_strLauncherPath;
     std::string m_strEngineDataFilePath;
     std::string m_strLuaLibraryPath;
+    // The converted images and the skin that go into the head as named entries (none when
+    // null or empty).
+    const std::vector<std::string>* m_pImageFiles = nullptr;
+    std::string m_strSkinPath;
     CSetupBuilderBase* m_pBuilder = nullptr;
     std::optional<uint64_t> m_nSetupSizeOffset;
 
@@ -153,6 +181,9 @@ private:
     int PlaceFile(const std::string& path, uint64_t size, uint64_t segmentSize, uint64_t& currentSize,
                   int& segmentNumber, int& fd, const std::string& outputFolder, const std::string& setupFileName);
     void DeleteNumberedFilesFrom(size_t first);
+    // Parts of WriteHeader: the engine into its temporary file, and the named entries.
+    int PrepareEngine(const CBuildConfig& config, const std::string& enginePath);
+    int WriteEntries(int headFd, const CCompressionType& compression);
 
     std::string m_strTempFolder;
     std::vector<uint8_t> m_workBuffer;

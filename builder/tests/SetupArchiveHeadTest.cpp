@@ -1,9 +1,9 @@
 #include "builder/tests/RuntimeFixture.h"
 
 #include "builder/CodeSigner.h"
-#include "builder/LzmaFileCompressor.h"
+#include "builder/SetupArchive.h"
 #include "builder/SetupHeadLayout.h"
-#include "builder/SetupHeadWriter.h"
+#include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "common/ManifestInjection.h"
 #include "common/QNExecute.h"
@@ -15,23 +15,15 @@
 
 namespace {
 
-// Compresses as the setup archive does: one LZMA or LZMA2 stream with its small header.
+// Compresses one file as the setup archive does.
 int Compress(const std::string& source, const std::string& destination, const CCompressionType& compression,
              uint32_t& crc, uint64_t& storedSize, std::string& errorText) {
-    CLzmaFileCompressor compressor;
-    CLzmaEncoderProps props;
-    props.dictSize = compression.GetDictionarySize(true);
-    props.fb = compression.GetWordSize();
-    props.algo = compression.GetAlgorithm();
-    const bool lzma2 = compression.GetType() >= CCompressionType::LZMA2_LOW;
-    int rc = compressor.CompressFile(source, destination, true, lzma2, &props);
-    if (rc) {
-        errorText = CLzmaFileCompressor::GetErrorText(rc);
-        return rc;
-    }
-    crc = compressor.GetInputCRC();
-    storedSize = compressor.GetBytesWritten();
-    return 0;
+    CSetupArchive archive;
+    int rc = archive.CompressFile(source, destination, compression);
+    crc = archive.m_dwCRC;
+    storedSize = archive.m_nStoredSize;
+    errorText = archive.m_strLastError;
+    return rc;
 }
 
 uint32_t Crc(const std::vector<uint8_t>& data) {
@@ -55,6 +47,13 @@ void WriteFakePacker(const std::string& path) {
 
 } // namespace
 
+// A builder whose build settings a test can set.
+class CHeadTestBuilder : public CRecordingBuilder {
+public:
+    explicit CHeadTestBuilder(CDesignDoc* document) : CRecordingBuilder(true, document) {}
+    using CSetupBuilderBase::m_pBuildSettings;
+};
+
 class SetupHeadTest : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -65,10 +64,14 @@ protected:
         WriteFakePacker(DataFolder() + "/upx.exe");
     }
 
-    CSetupHeadWriter::Sources Sources(const std::string& arch = "x86") {
-        CSetupHeadWriter::Sources s;
-        s.headPath = m_t / "build/QNDATA.ARC";
-        s.tempFolder = m_t / "build/";
+    // What the archive's InitializeArchive sets up for the head.
+    struct HeadSources {
+        std::string launcherPath, engineDataPath, scriptLibraryPath, configFilePath, iconPath, skinPath;
+        std::vector<std::string> images, primerFiles;
+    };
+
+    HeadSources Sources(const std::string& arch = "x86") {
+        HeadSources s;
         s.launcherPath = RuntimeFile(arch, "w32wiz.da1");
         s.engineDataPath = RuntimeFile(arch, "w32wiz.da2");
         s.scriptLibraryPath = RuntimeFile(arch, "lua5.1.dll");
@@ -76,11 +79,27 @@ protected:
         return s;
     }
 
-    int Write(CRecordingBuilder& builder, const CSetupHeadWriter::Sources& sources, uint64_t* sizeOffset = nullptr) {
-        CSetupHeadWriter writer(&builder, m_config, sources, Compress);
-        int rc = writer.WriteHeader();
+    int Write(CHeadTestBuilder& builder, const HeadSources& s, uint64_t* sizeOffset = nullptr) {
+        CVRK7BuildSettings settings;
+        settings.m_pBuildConfig = &m_config;
+        builder.m_pBuildSettings = &settings;
+        CSetupArchive archive;
+        archive.SetTempFolder(m_t / "build/");
+        archive.m_pBuilder = &builder;
+        archive.m_strSetupFilePath = m_t / "build/QNDATA.ARC";
+        archive.m_strLauncherPath = s.launcherPath;
+        archive.m_strEngineDataFilePath = s.engineDataPath;
+        archive.m_strLuaLibraryPath = s.scriptLibraryPath;
+        archive.m_strConfigFilePath = s.configFilePath;
+        archive.m_strIconPath = s.iconPath;
+        archive.m_strSkinPath = s.skinPath;
+        archive.m_pImageFiles = &s.images;
+        archive.m_pPrimerFiles = &s.primerFiles;
+        EXPECT_EQ(archive.Open(), 0);
+        int rc = archive.WriteHeader();
         if (sizeOffset)
-            *sizeOffset = writer.GetSetupSizeOffset();
+            *sizeOffset = archive.m_nSetupSizeOffset.value_or(0);
+        builder.m_pBuildSettings = nullptr;
         return rc;
     }
 
@@ -110,7 +129,7 @@ protected:
 
 TEST_F(SetupHeadTest, AHeadWithOneEntryReadsBackFieldByField) {
     Doc().m_Preferences.NoUPX = 1;
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     uint64_t sizeOffset = 0;
     ASSERT_EQ(Write(builder, Sources(), &sizeOffset), 0) << builder.LastLine();
     EXPECT_EQ(builder.GetErrorCount() + builder.GetWarningCount(), 0);
@@ -149,7 +168,7 @@ TEST_F(SetupHeadTest, EveryEntryKindGoesInInItsOrderUnderLzma2) {
     m_config.SegmentSizeMode = CBuildConfig::SEGMENTS_CD650;
     m_config.Platform = 1;
     m_config.CollectLaunchUserInfo = 1;
-    CSetupHeadWriter::Sources s = Sources("x64");
+    HeadSources s = Sources("x64");
     s.iconPath = m_t.Write("icons/setup.ico", "icon bytes");
     s.images = {m_t.Write("build/img/one.png", "first image"), m_t.Write("build/img/two.bmp", std::string(5000, 'b'))};
     s.skinPath = m_t.Write("skins/blue.skn", "skin");
@@ -161,7 +180,7 @@ TEST_F(SetupHeadTest, EveryEntryKindGoesInInItsOrderUnderLzma2) {
         std::filesystem::path folder;
         ~Restore() { std::filesystem::current_path(folder); }
     } restore{previous};
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     ASSERT_EQ(Write(builder, s), 0) << builder.LastLine();
 
     CSetupHeadContents head = Read(m_t / "build/QNDATA.ARC");
@@ -207,10 +226,10 @@ TEST_F(SetupHeadTest, TheEngineIsPackedOnlyFor32BitSetupsWithoutSkinOrNoUPX) {
         WriteFileBytes(m_t / "build/QNDATA.ARC", {});
         m_config.Platform = r.platform;
         Doc().m_Preferences.NoUPX = r.noUPX;
-        CSetupHeadWriter::Sources s = Sources(r.platform == 1 ? "x64" : "x86");
+        HeadSources s = Sources(r.platform == 1 ? "x64" : "x86");
         if (r.skin)
             s.skinPath = m_t.Write("blue.skn", "skin");
-        CRecordingBuilder builder(true, &Doc());
+        CHeadTestBuilder builder(&Doc());
         EXPECT_EQ(Write(builder, s), 0) << r.why;
         const std::string runs = ReadFileText(DataFolder() + "/packer-runs.txt");
         EXPECT_EQ(runs, r.packed ? "--best " + (m_t / "build/qn_tmp_rtm.tmp") + "\n" : "") << r.why;
@@ -219,7 +238,7 @@ TEST_F(SetupHeadTest, TheEngineIsPackedOnlyFor32BitSetupsWithoutSkinOrNoUPX) {
     m_config.Platform = 0;
     Doc().m_Preferences.NoUPX = 0;
     WriteFileBytes(m_t / "build/QNDATA.ARC", {});
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     EXPECT_EQ(Write(builder, Sources()), 4200);
     EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp"));
 }
@@ -228,7 +247,7 @@ TEST_F(SetupHeadTest, AMissingManifestOnlyWarns) {
     for (const char* arch : {"x86", "x64"})
         std::filesystem::remove(RuntimeFile(arch, "requireadminmanifest.bin"));
     Doc().m_Preferences.NoUPX = 1;
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     ASSERT_EQ(Write(builder, Sources()), 0);
     EXPECT_EQ(builder.GetErrorCount(), 0);
     EXPECT_EQ(builder.GetWarningCount(), 2) << "the launcher's and the engine's";
@@ -238,9 +257,9 @@ TEST_F(SetupHeadTest, AMissingManifestOnlyWarns) {
 
 TEST_F(SetupHeadTest, ACancelDuringTheEntriesStopsAfterTheCurrentOne) {
     Doc().m_Preferences.NoUPX = 1;
-    CSetupHeadWriter::Sources s = Sources();
+    HeadSources s = Sources();
     s.iconPath = m_t.Write("setup.ico", "icon");
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     // Polls: after the marker, the engine, the library size and the entry count; the fifth
     // comes after "qnsetup.dat".
     builder.m_cancelAfterPolls = 5;
@@ -253,7 +272,7 @@ TEST_F(SetupHeadTest, ACancelDuringTheEntriesStopsAfterTheCurrentOne) {
 TEST_F(SetupHeadTest, RuntimeFilesThatAreMissingOrBrokenEndTheHead) {
     struct Row {
         const char* why;
-        std::function<void(CSetupHeadWriter::Sources&)> change;
+        std::function<void(HeadSources&)> change;
         int result;
         std::string line;
     } rows[] = {
@@ -269,9 +288,9 @@ TEST_F(SetupHeadTest, RuntimeFilesThatAreMissingOrBrokenEndTheHead) {
     Doc().m_Preferences.NoUPX = 1;
     for (const Row& r : rows) {
         WriteFileBytes(m_t / "build/QNDATA.ARC", {});
-        CSetupHeadWriter::Sources s = Sources();
+        HeadSources s = Sources();
         r.change(s);
-        CRecordingBuilder builder(true, &Doc());
+        CHeadTestBuilder builder(&Doc());
         EXPECT_EQ(Write(builder, s), r.result) << r.why;
         EXPECT_EQ(builder.LastLine().rfind(r.line, 0), 0u) << r.why << ": " << builder.LastLine();
         EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp")) << r.why;
@@ -299,7 +318,7 @@ TEST_F(SetupHeadTest, EngineAndSetupSignedWithATestCertificateVerify) {
     signing.CodeSignLocation = "/usr/bin/osslsigncode";
     signing.CodeSignCertificateFileSHA256 = m_t / "cert.p12";
     signing.CodeSignCertificatePasswordSHA256 = "env:VRK_TEST_HEAD_PASSWORD";
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     uint64_t sizeOffset = 0;
     ASSERT_EQ(Write(builder, Sources("x64"), &sizeOffset), 0) << builder.LastLine();
 
@@ -335,7 +354,7 @@ TEST_F(SetupHeadTest, EngineAndSetupSignedWithATestCertificateVerify) {
 
 TEST_F(SetupHeadTest, TheReaderFollowsTheDataRegionAcrossSegments) {
     Doc().m_Preferences.NoUPX = 1;
-    CRecordingBuilder builder(true, &Doc());
+    CHeadTestBuilder builder(&Doc());
     ASSERT_EQ(Write(builder, Sources()), 0);
     const std::vector<uint8_t> headBytes = ReadFileBytes(m_t / "build/QNDATA.ARC");
 

@@ -1,0 +1,322 @@
+// Writing the head of a setup executable (layout in SetupHeadLayout.h), and the tools that
+// prepare the runtime files on the way: resource stamping, the packer and code signing.
+#include "builder/SetupArchive.h"
+
+#include "builder/CodeSigner.h"
+#include "builder/ResourceStamper.h"
+#include "builder/SetupBuilderBase.h"
+#include "builder/SetupEngineCipher.h"
+#include "builder/SetupHeadLayout.h"
+#include "builder/UPXPacker.h"
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "common/Blowfish.h"
+#include "common/DirectoryManager.h"
+#include "common/ManifestInjection.h"
+#include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
+#include "platform/PathSeparators.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum : int {
+    kErrRuntimeFile = 3013,
+    kErrHeadField = 3014,
+    kErrEntryCount = 3015,
+    kErrConfigEntry = 3017,
+    kErrImageEntry = 3018,
+    kErrPrimerEntry = 3019,
+    kErrIconOrSkinEntry = 3026,
+    kErrHeadNotOpen = 3032,
+    kWarnManifest = 7250,
+};
+constexpr int kDataFolder = 12;
+// Entries are compressed with a 16 MB dictionary, word size 32 and two threads, whatever the
+// configuration's own dictionary setting is.
+constexpr int32_t kEntryDictionaryExponent = 24;
+constexpr int32_t kEntryWordSize = 32;
+constexpr int32_t kEntryThreads = 2;
+constexpr const char* kManifestWarning = "Warning: Failed to write permissions manifest to setup.";
+
+std::string FileNamePart(const std::string& path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void RemoveFile(const std::string& path) {
+    SetFileAttributes(path, 0);
+    ::unlink(path.c_str());
+}
+
+bool FileSize(const std::string& path, uint64_t& size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = uint64_t(st.st_size);
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(fd, data, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        count -= size_t(n);
+    }
+    return true;
+}
+
+// Removes a temporary file however the head writing ends.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : m_path(std::move(path)) { RemoveFile(m_path); }
+    ~TemporaryFile() { RemoveFile(m_path); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const CDesignDoc* DocumentOf(const CSetupBuilderBase* builder) {
+    return builder ? builder->GetDocument() : nullptr;
+}
+
+} // namespace
+
+std::string CSetupArchive::GetManifestFile(bool invoker, int platform) const {
+    const CDesignDoc* document = DocumentOf(m_pBuilder);
+    if (!document)
+        return std::string();
+    static const char* const kManifests[] = {"invokermanifest.bin", "highestavailablemanifest.bin",
+                                             "requireadminmanifest.bin"};
+    const int level = invoker ? 0 : document->m_ProjectData.UserPrivilegeLevel;
+    if (level < 0 || level > 2)
+        return std::string();
+    return GetProgramFolder(kDataFolder) + (platform == 1 ? "/x64/" : "/x86/") + kManifests[level];
+}
+
+int CSetupArchive::StampResources(const std::string& executable) {
+    const CDesignDoc* document = DocumentOf(m_pBuilder);
+    const bool suppress = document && document->m_Preferences.SupressResourceStampError;
+    return CResourceStamper(m_pBuilder, *m_pBuilder->GetBuildSettings()->m_pBuildConfig, suppress)
+        .StampResources(executable);
+}
+
+int CSetupArchive::PackWithUPX(const std::string& executable) {
+    return CUPXPacker(m_pBuilder).PackWithUPX(executable);
+}
+
+int CSetupArchive::SignFile(const std::string& path) {
+    return CCodeSigner(m_pBuilder, m_pBuilder->GetBuildSettings()->m_pBuildConfig->CodeSigning).SignFile(path);
+}
+
+int CSetupArchive::AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,
+                                        const CCompressionType& compression) {
+    TemporaryFile compressed(m_strTempFolder + "/tempfile.tmp");
+    SetupHead::EntryHead head;
+    head.name = name;
+    std::array<uint8_t, SetupHead::kEntryHeadSize> bytes{};
+    // A name the setup engine could not find again is refused rather than cut.
+    if (!SetupHead::EncodeEntryHead(head, bytes)) {
+        m_strLastError = "Entry name longer than 263 characters: " + name;
+        return 1;
+    }
+    if (CompressFile(source, compressed.Path(), compression) != 0)
+        return 1;
+    head.crc = m_dwCRC;
+    head.storedSize = m_nStoredSize;
+    SetupHead::EncodeEntryHead(head, bytes);
+    if (!WriteAll(headFd, bytes.data(), bytes.size())) {
+        m_pBuilder->ReportError(std::string("Could not write to Header info file. (") + std::strerror(errno) + ")",
+                                kErrWriteArchive);
+        return 1;
+    }
+    return AppendFileToOpenFile(compressed.Path(), headFd);
+}
+
+int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
+    const CDesignDoc* document = DocumentOf(m_pBuilder);
+    m_pBuilder->OutputLine("> Setup engine");
+    if (int rc = CBlowfish().DecryptFile(m_strEngineDataFilePath, enginePath, CSetupEngineCipher::Key())) {
+        m_pBuilder->ReportError("Failed to decrypt setup engine file: " + std::to_string(rc), kErrRuntimeFile);
+        return kErrRuntimeFile;
+    }
+
+    m_pBuilder->OutputLine("> Setup engine manifest");
+    if (!CManifestInjection().Inject(enginePath, GetManifestFile(false, config.Platform)))
+        m_pBuilder->ReportWarning(kManifestWarning, kWarnManifest);
+
+    const bool noUPX = document && document->m_Preferences.NoUPX;
+    if (config.Platform != 1 && m_strSkinPath.empty() && !noUPX) {
+        m_pBuilder->OutputLine("> Compressing setup engine");
+        if (int rc = PackWithUPX(enginePath))
+            return rc;
+    }
+    if (config.CodeSigning.CodeSignSetups) {
+        m_pBuilder->OutputLine("Code signing setup runtime");
+        if (int rc = SignFile(enginePath))
+            return rc;
+    }
+
+    // The first bytes are combined with the scramble byte that the setup engine undoes.
+    int fd = ::open(enginePath.c_str(), O_RDWR | O_CLOEXEC);
+    bool ok = fd >= 0;
+    if (ok) {
+        uint8_t start[SetupHead::kScrambledBytes];
+        ssize_t n = ::pread(fd, start, sizeof start, 0);
+        ok = n >= 0;
+        if (ok) {
+            SetupHead::ScrambleEngine(start, size_t(n), CSetupEngineCipher::ScrambleByte());
+            ok = ::pwrite(fd, start, size_t(n), 0) == n;
+        }
+        if (::close(fd) != 0)
+            ok = false;
+    }
+    if (!ok) {
+        m_pBuilder->ReportError("Failed to open setup executable: " + enginePath, kErrRuntimeFile);
+        return kErrRuntimeFile;
+    }
+    return 0;
+}
+
+int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression) {
+    int result = 0;
+    auto fail = [&](int number, const std::string& text) {
+        m_pBuilder->ReportError(text, number);
+        return number;
+    };
+    m_pBuilder->OutputLine("> Setup configuration");
+    int rc = AddNamedFileToHeader(m_strConfigFilePath, SetupHead::kConfigurationEntry, headFd, compression);
+    RemoveFile(m_strConfigFilePath);
+    if (rc)
+        return fail(kErrConfigEntry, "Error adding config file to archive header: " + m_strConfigFilePath);
+    if (CancelCheck(result))
+        return result;
+    if (!m_strIconPath.empty()) {
+        m_pBuilder->OutputLine("> Setup icon");
+        if (AddNamedFileToHeader(m_strIconPath, SetupHead::kIconEntry, headFd, compression))
+            return fail(kErrIconOrSkinEntry, "Error adding icon file to archive header: " + m_strIconPath);
+        if (CancelCheck(result))
+            return result;
+    }
+    m_pBuilder->OutputLine("> Images");
+    if (m_pImageFiles) {
+        for (const std::string& image : *m_pImageFiles) {
+            rc = AddNamedFileToHeader(image, FileNamePart(image), headFd, compression);
+            RemoveFile(image);
+            if (rc)
+                return fail(kErrImageEntry, "Error adding image file to archive header: " + image);
+        }
+    }
+    if (CancelCheck(result))
+        return result;
+    if (!m_strSkinPath.empty()) {
+        m_pBuilder->OutputLine("> Skin file");
+        if (AddNamedFileToHeader(m_strSkinPath, SetupHead::kSkinEntry, headFd, compression))
+            return fail(kErrIconOrSkinEntry, "Error adding skin file to archive header: " + m_strSkinPath);
+        if (CancelCheck(result))
+            return result;
+    }
+    if (m_pPrimerFiles) {
+        for (const std::string& primer : *m_pPrimerFiles) {
+            m_pBuilder->OutputLine("> Primer file: " + primer);
+            if (AddNamedFileToHeader(primer, FileNamePart(primer), headFd, compression))
+                return fail(kErrPrimerEntry, "Error adding primer file to archive header: " + primer);
+            if (CancelCheck(result))
+                return result;
+        }
+    }
+    return 0;
+}
+
+int CSetupArchive::WriteHeader() {
+    if (!m_pBuilder || !m_pBuilder->GetBuildSettings() || !m_pBuilder->GetBuildSettings()->m_pBuildConfig)
+        return CSetupBuilderBase::kErrInvalidPointer;
+    const CBuildConfig& config = *m_pBuilder->GetBuildSettings()->m_pBuildConfig;
+    int result = 0;
+    auto fail = [&](int number, const std::string& text) {
+        m_pBuilder->ReportError(text, number);
+        return number;
+    };
+    const uint32_t count = uint32_t(1 + (m_strIconPath.empty() ? 0 : 1) + (m_pImageFiles ? m_pImageFiles->size() : 0) +
+                                    (m_strSkinPath.empty() ? 0 : 1) + (m_pPrimerFiles ? m_pPrimerFiles->size() : 0));
+    const uint8_t type = uint8_t(config.Compression.GetType());
+
+    if (!FileExists(m_strLauncherPath))
+        return fail(kErrRuntimeFile, "Failed to find launcher file: " + m_strLauncherPath);
+    if (AppendFileToHeader(m_strLauncherPath))
+        return fail(kErrRuntimeFile, "Failed to add launcher file to archive header: " + m_strLauncherPath);
+
+    m_pBuilder->OutputLine("> Launcher manifest");
+    if (!CManifestInjection().Inject(m_strSetupFilePath, GetManifestFile(config.CollectLaunchUserInfo != 0, config.Platform)))
+        m_pBuilder->ReportWarning(kManifestWarning, kWarnManifest);
+
+    m_pBuilder->OutputLine("> Version information");
+    if (int rc = StampResources(m_strSetupFilePath))
+        return rc;
+
+    if (AppendBytesToHeader(SetupHead::kDataMarker.data(), SetupHead::kDataMarker.size(), nullptr))
+        return fail(kErrHeadField, "Could not add the data marker to the archive header");
+    if (CancelCheck(result))
+        return result;
+
+    uint8_t field[8] = {};
+    {
+        TemporaryFile engine(m_strTempFolder + "/qn_tmp_rtm.tmp");
+        if (int rc = PrepareEngine(config, engine.Path()))
+            return rc;
+        const uint8_t multiSegment = config.SegmentSizeMode != 0 ? 1 : 0;
+        if (AppendBytesToHeader(&multiSegment, 1, nullptr))
+            return fail(kErrHeadField, "Could not add the multi-segment indicator to the archive header");
+        if (AppendBytesToHeader(&type, 1, nullptr))
+            return fail(kErrHeadField, "Could not add the compression type indicator to the archive header");
+        m_nSetupSizeOffset.reset();
+        uint64_t offset = 0;
+        if (AppendBytesToHeader(field, sizeof field, &offset))
+            return fail(kErrHeadField, "Could not add the setup engine size to the archive header");
+        m_nSetupSizeOffset = offset;
+        uint64_t engineSize = 0;
+        FileSize(engine.Path(), engineSize);
+        WriteLE<uint64_t>(field, engineSize);
+        if (AppendBytesToHeader(field, sizeof field, nullptr))
+            return fail(kErrHeadField, "Could not add the setup engine size to the archive header");
+        if (AppendFileToHeader(engine.Path()))
+            return fail(kErrRuntimeFile, "Failed to add setup engine file to archive header: " + m_strEngineDataFilePath);
+    }
+    if (CancelCheck(result))
+        return result;
+
+    uint64_t librarySize = 0;
+    FileSize(m_strLuaLibraryPath, librarySize);
+    WriteLE<uint64_t>(field, librarySize);
+    if (AppendBytesToHeader(field, sizeof field, nullptr))
+        return fail(kErrHeadField, "Could not add the lua dll file size to the archive header");
+    if (CancelCheck(result))
+        return result;
+    if (!FileExists(m_strLuaLibraryPath) || AppendFileToHeader(m_strLuaLibraryPath))
+        return fail(kErrRuntimeFile, "Failed to add Lua 5.1 DLL  file to archive header: " + m_strLuaLibraryPath);
+
+    WriteLE<uint32_t>(field, count);
+    if (AppendBytesToHeader(field, 4, nullptr))
+        return fail(kErrEntryCount, "Error adding file number token to archive header");
+    if (CancelCheck(result))
+        return result;
+
+    int headFd = ::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (headFd < 0)
+        return kErrHeadNotOpen;
+    const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize, kEntryThreads);
+    result = WriteEntries(headFd, compression);
+    ::close(headFd);
+    return result;
+}
