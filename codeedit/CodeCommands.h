@@ -8,6 +8,8 @@ enum CodeCommand : int {
     CMD_SELECTALL = 137,
     CMD_LOWERCASESELECTION = 147,
     CMD_REPLACE = 169,
+    // Finds the next match of the last search, or asks for one.
+    CMD_FINDNEXT = 176,
     CMD_FIND = 178,
     CMD_TOGGLEWHITESPACEDISPLAY = 185,
     CMD_DELETE = 195,
@@ -24,6 +26,9 @@ enum CodeCommand : int {
     CMD_PROPERTIES = 224,
     CMD_CODELIST = 242,
     CMD_CODETIP = 243,
+    // Commands a host registers with the control are numbered from here; running one sends
+    // the registered-command notification.
+    CMD_USER_BASE = 1000,
 };
 
 enum CodeNotification : int {

@@ -1,6 +1,7 @@
 #include "codeedit/ui/CodeFindDlg.h"
 
 #include "codeedit/ui/CodeSenseCtrl.h"
+#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -51,8 +52,9 @@ CCodeFindDlg::CCodeFindDlg(CCodeSenseCtrl* editor, bool replace) : CDialog(edito
 bool CCodeFindDlg::FindNext() {
     if (m_find->text().isEmpty())
         return false;
-    const bool found = m_editor->findFirst(m_find->text(), false, m_matchCase->isChecked(),
-                                           m_wholeWord->isChecked(), true);
+    m_editor->SetLastFind(FromQt(m_find->text()), m_matchCase->isChecked(), m_wholeWord->isChecked());
+    const bool found = m_editor->FindNextMatch(FromQt(m_find->text()), m_matchCase->isChecked(),
+                                               m_wholeWord->isChecked(), true);
     m_status->setText(found ? QString() : tr("\"%1\" was not found.").arg(m_find->text()));
     return found;
 }
@@ -61,8 +63,7 @@ bool CCodeFindDlg::SelectionIsMatch() const {
     if (!m_editor->hasSelectedText())
         return false;
     const QString selected = m_editor->selectedText();
-    return m_matchCase->isChecked() ? selected == m_find->text()
-                                    : selected.compare(m_find->text(), Qt::CaseInsensitive) == 0;
+    return selected.compare(m_find->text(), m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 void CCodeFindDlg::Replace() {
@@ -76,12 +77,11 @@ int CCodeFindDlg::ReplaceAll() {
         return 0;
     int count = 0;
     m_editor->beginUndoAction();
-    bool found = m_editor->findFirst(m_find->text(), false, m_matchCase->isChecked(), m_wholeWord->isChecked(),
-                                     false, true, 0, 0);
-    while (found) {
-        m_editor->replace(m_replace->text());
+    m_editor->SetSel({{0, 0}, {0, 0}}, false);
+    while (m_editor->FindNextMatch(FromQt(m_find->text()), m_matchCase->isChecked(), m_wholeWord->isChecked(),
+                                   false)) {
+        m_editor->replaceSelectedText(m_replace->text());
         ++count;
-        found = m_editor->findNext();
     }
     m_editor->endUndoAction();
     m_status->setText(tr("%1 replaced.").arg(count));

@@ -46,6 +46,11 @@ struct Library {
     std::map<std::string, CCodeLanguage> languages;
     CCodeHotKeyTable hotKeys = CCodeHotKeyTable::Defaults();
     std::array<std::string, CCodeSenseCtrl::kMacroCount> macros;
+    struct Command {
+        std::string name;
+        std::string description;
+    };
+    std::map<int, Command> commands;
 };
 
 Library& TheLibrary() {
@@ -180,6 +185,15 @@ CCodeSenseCtrl::~CCodeSenseCtrl() {
 void CCodeSenseCtrl::RegisterLanguage(const std::string& name, const CCodeLanguage& language) {
     TheLibrary().languages[name] = language;
 }
+
+bool CCodeSenseCtrl::RegisterCommand(int command, const std::string& name, const std::string& description) {
+    if (command < CMD_USER_BASE)
+        return false;
+    TheLibrary().commands[command] = {name, description};
+    return true;
+}
+
+bool CCodeSenseCtrl::IsRegisteredCommand(int command) { return TheLibrary().commands.count(command) != 0; }
 
 void CCodeSenseCtrl::RegisterHotKey(const CCodeHotKey& key, int command) { TheLibrary().hotKeys.Register(key, command); }
 
@@ -332,6 +346,13 @@ bool CCodeSenseCtrl::CanPaste() const {
 }
 
 bool CCodeSenseCtrl::ExecuteCmd(int command) {
+    if (IsRegisteredCommand(command)) {
+        CCodeNotify notify;
+        notify.code = CMN_REGISTEREDCMD;
+        notify.command = command;
+        OnNotify(notify);
+        return true;
+    }
     if (command >= CMD_PLAYMACRO1 && command <= CMD_PLAYMACRO10) {
         PlayMacro(command - CMD_PLAYMACRO1);
         return true;
@@ -343,6 +364,12 @@ bool CCodeSenseCtrl::ExecuteCmd(int command) {
     case CMD_SELECTALL: selectAll(); return true;
     case CMD_REPLACE: ShowFindDialog(true); return true;
     case CMD_FIND: ShowFindDialog(false); return true;
+    case CMD_FINDNEXT:
+        if (m_lastFind.text.empty())
+            ShowFindDialog(false);
+        else
+            FindNextMatch(m_lastFind.text, m_lastFind.matchCase, m_lastFind.wholeWord, true);
+        return true;
     case CMD_TOGGLEWHITESPACEDISPLAY: EnableWhitespaceDisplay(!m_whitespace); return true;
     case CMD_DELETE: SendScintilla(SCI_CLEAR); return true;
     case CMD_BOOKMARKTOGGLE: {
@@ -380,6 +407,44 @@ void CCodeSenseCtrl::ChangeSelectionCase(bool upper) {
     const std::string text = FromQt(selectedText());
     ReplaceSel(upper ? Latin1UpperCase(text) : Latin1LowerCase(text));
     SetSel(sel);
+}
+
+bool CCodeSenseCtrl::FindNextMatch(const std::string& what, bool matchCase, bool wholeWord, bool wrap) {
+    const QString needle = ToQt(what);
+    if (needle.isEmpty())
+        return false;
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
+    // Searches one line from a column; -1 when it holds no match there.
+    auto search = [&](int line, int from) {
+        const QString text = LineWithoutEnd(*this, line);
+        for (qsizetype at = text.indexOf(needle, from, sensitivity); at >= 0;
+             at = text.indexOf(needle, at + 1, sensitivity)) {
+            const qsizetype end = at + needle.size();
+            if (!wholeWord || ((at == 0 || !isWordChar(text[at - 1])) && (end >= text.size() || !isWordChar(text[end]))))
+                return int(at);
+        }
+        return -1;
+    };
+    const CTextPosition start = GetSel(true).end;
+    const int count = lines();
+    for (int step = 0; step <= count; ++step) {
+        if (!wrap && start.line + step >= count)
+            break;
+        const int line = (start.line + step) % std::max(count, 1);
+        const int from = step == 0 ? start.column : 0;
+        const int found = search(line, from);
+        // Back on the start line after wrapping, only what lies before the start counts.
+        if (found >= 0 && !(step == count && found >= start.column)) {
+            SetSel({{line, found}, {line, found + int(needle.size())}});
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCodeSenseCtrl::SetLastFind(const std::string& text, bool matchCase, bool wholeWord) {
+    m_lastFind = {text, matchCase, wholeWord};
 }
 
 void CCodeSenseCtrl::BookmarkJump(int command) {

@@ -66,6 +66,10 @@ public:
 
     // Library: languages, hot keys and macros, shared by every control.
     static void RegisterLanguage(const std::string& name, const CCodeLanguage& language);
+    // A host's own command (CMD_USER_BASE and above) with its name and description, so that
+    // hot keys can be bound to it; false for a number below CMD_USER_BASE.
+    static bool RegisterCommand(int command, const std::string& name, const std::string& description);
+    static bool IsRegisteredCommand(int command);
     static void RegisterHotKey(const CCodeHotKey& key, int command);
     static bool UnregisterHotKey(const CCodeHotKey& key);
     static std::vector<CCodeHotKey> GetHotKeysForCmd(int command);
@@ -120,6 +124,12 @@ public:
     bool IsWhitespaceDisplayEnabled() const;
     void EnableWhitespaceDisplay(bool enable);
     bool IsRecordingMacro() const { return m_recorder != nullptr; }
+    // Selects the next match of a one-line text after the selection, wrapping to the top when
+    // asked; false when there is none. Letters match without regard to case (accented ones
+    // too) unless matchCase; a whole word has no letter, digit or "_" on either side.
+    bool FindNextMatch(const std::string& what, bool matchCase, bool wholeWord, bool wrap);
+    // The search that Find Next repeats.
+    void SetLastFind(const std::string& text, bool matchCase, bool wholeWord);
     // Prints the text to the printer ChoosePrinter sets up; false when it was cancelled.
     bool Print(int flags);
 
@@ -182,6 +192,11 @@ private:
     bool m_modifiedMark = false;
     QsciMacro* m_recorder = nullptr;
     std::optional<CCodeHotKey> m_chordStart;
+    struct LastFind {
+        std::string text;
+        bool matchCase = false;
+        bool wholeWord = false;
+    } m_lastFind;
 };
 
 // The Windows virtual key of a Qt key, or 0 for a key the hot-key table cannot name.

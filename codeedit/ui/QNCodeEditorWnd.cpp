@@ -28,6 +28,29 @@ constexpr const char* kLuaFilter = "Lua Files (*.lua)|*.lua|All files (*.*)|*.*|
 constexpr size_t kMaxDroppedPath = 260;
 const CCodeHotKey kCtrlA{HOTKEYF_CONTROL, 'A'};
 const CCodeHotKey kCtrlZ{HOTKEYF_CONTROL, 'Z'};
+const CCodeHotKey kCtrlShiftSpace{HOTKEYF_CONTROL | HOTKEYF_SHIFT, VK_SPACE};
+const CCodeHotKey kCtrlShiftF{HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'F'};
+
+struct RegisteredCommand {
+    int id;
+    const char* name;
+    const char* description;
+};
+const RegisteredCommand kScriptEditorCommands[] = {
+    {SE_CMD_EDITACTION, "Edit Action", "Edit the currently selected action"},
+    {SE_CMD_SYNTAXCHECK, "Syntax Check", "Perform a syntax check on the script"},
+    {SE_CMD_TOGGLEDOUBLECLICKEDIT, "Toggle Double-click Edit",
+     "Toggle whether double-clicking an action opens the action editor"},
+    {SE_CMD_IMPORTREGISTRYVALUES, "Import Registry Values", "Import Registry values to actions"},
+    {SE_CMD_IMPORTREGFILE, "Import .REG File", "Import a .REG file to actions"},
+    {SE_CMD_IMPORTSCRIPT, "Import Script", "Import script from a file"},
+    {SE_CMD_EXPORTSCRIPT, "Export Script", "Export script to a file"},
+    {SE_CMD_PRINT, "Print", "Print the script"},
+    {SE_CMD_INSERTVARIABLE, "Insert Variable", "Insert a variable into the script"},
+    {SE_CMD_INSERTFILEPATH, "Insert File Path", "Insert a file path into the script"},
+    {SE_CMD_INSERTFOLDERPATH, "Insert Folder Path", "Insert a folder reference into the script"},
+    {SE_CMD_ACTIONWIZARD, "Action Wizard", "Insert a new action using the Action Wizard"},
+};
 
 struct MenuEntry {
     const char* text;
@@ -59,7 +82,9 @@ bool HasExtensionLua(const std::string& path) {
 
 }  // namespace
 
-CQNCodeEditorWnd::CQNCodeEditorWnd(QWidget* parent) : CCodeSenseCtrl(parent) { AcceptDroppedFiles(); }
+CQNCodeEditorWnd::CQNCodeEditorWnd(QWidget* parent, CodeEditorHost host) : CCodeSenseCtrl(parent), m_host(host) {
+    AcceptDroppedFiles();
+}
 
 void CQNCodeEditorWnd::AcceptDroppedFiles() {
     // Drops arrive at the text area, the scroll area's viewport.
@@ -77,9 +102,15 @@ void CQNCodeEditorWnd::RegisterLuaLanguage() {
     SetSetting(CS_SELBOUNDS, 1);
     SetSetting(CS_LEFTMARGIN, 0);
     SetLineNumbering({1, 1, 10});
-    RegisterLanguage(kLuaLanguageName, LuaLanguageDefinition());
+    const bool scriptEditor = m_host == CodeEditorHost::ScriptEditor;
+    RegisterLanguage(kLuaLanguageName, LuaLanguageDefinition(scriptEditor));
     SetLanguage(kLuaLanguageName);
-    RegisterHotKey({HOTKEYF_CONTROL | HOTKEYF_SHIFT, VK_SPACE}, CMD_CODETIP);
+    if (scriptEditor) {
+        for (const auto& [id, name, description] : kScriptEditorCommands)
+            RegisterCommand(id, name, description);
+    } else {
+        RegisterHotKey(kCtrlShiftSpace, CMD_CODETIP);
+    }
     SetCodeFont(CCodeFont());
 }
 
@@ -100,6 +131,10 @@ int CQNCodeEditorWnd::LoadPreferences() {
         UnregisterHotKey(kCtrlA);
         RegisterHotKey(kCtrlA, CMD_SELECTALL);
         RegisterHotKey(kCtrlZ, CMD_UNDO);
+        if (m_host == CodeEditorHost::ScriptEditor) {
+            RegisterHotKey(kCtrlShiftSpace, CMD_CODETIP);
+            RegisterHotKey(kCtrlShiftF, CMD_FINDNEXT);
+        }
         return 1;
     }
     for (int i = 0; i < CS_COUNT; ++i)
@@ -136,6 +171,8 @@ int CQNCodeEditorWnd::LoadPreferences() {
         if (prefs.macros[i])
             SetMacro(i, *prefs.macros[i]);
     if (!prefs.hasHotKeys) {
+        if (m_host == CodeEditorHost::ScriptEditor)
+            return 1;
         ResetDefaultHotKeys();
         RegisterHotKey(kCtrlA, CMD_SELECTALL);
     } else if (prefs.hotKeys) {
@@ -148,7 +185,8 @@ int CQNCodeEditorWnd::SavePreferences() {
     CCodePreferences prefs;
     for (int i = 0; i < CS_COUNT; ++i)
         prefs.window[i] = GetSetting(CodeSetting(i));
-    prefs.language = GetLanguage();
+    if (m_host == CodeEditorHost::DesignEnvironment)
+        prefs.language = GetLanguage();
     prefs.hasColors = true;
     for (int i = 0; i < CC_COUNT; ++i)
         prefs.colors[i] = GetColors()[i];
@@ -215,7 +253,7 @@ bool CQNCodeEditorWnd::OnCommand(int id) {
     case ID_CODE_SHOWWHITESPACE: return ExecuteCmd(CMD_TOGGLEWHITESPACEDISPLAY);
     case ID_CODE_UPPERCASE: return ExecuteCmd(CMD_UPPERCASESELECTION);
     case ID_CODE_LOWERCASE: return ExecuteCmd(CMD_LOWERCASESELECTION);
-    case ID_CODE_OPEN: OpenScript(); return true;
+    case ID_CODE_OPEN: OpenScript("Failed to load text file:\n\n"); return true;
     case ID_CODE_SAVE: SaveScript(); return true;
     case ID_CODE_PRINT:
         Print(60);
@@ -407,10 +445,10 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
     return FromQt(dialog.selectedFiles().front());
 }
 
-void CQNCodeEditorWnd::OpenScript() {
+void CQNCodeEditorWnd::OpenScript(const std::string& failure) {
     const auto path = ChooseOpenPath();
     if (path && !OpenFile(*path))
-        ShowMessage("Failed to load text file:\n\n" + *path, "Export Error", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(failure + *path, "Export Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CQNCodeEditorWnd::SaveScript() {
@@ -456,7 +494,30 @@ int CQNCodeEditorWnd::OnNotify(CCodeNotify& notify) {
     case CMN_RCLICK: ShowContextMenu(notify.point); return 1;
     case CMN_PROPSCHANGE: SavePreferences(); return 1;
     case CMN_KEYDOWN: return 1;
+    case CMN_REGISTEREDCMD: return OnRegisteredCommand(notify.command) ? 1 : 0;
     default: return 0;
+    }
+}
+
+bool CQNCodeEditorWnd::OnRegisteredCommand(int command) {
+    switch (command) {
+    case SE_CMD_EDITACTION: EditAction(); return true;
+    case SE_CMD_SYNTAXCHECK: CheckSyntax(true); return true;
+    case SE_CMD_TOGGLEDOUBLECLICKEDIT: SetDoubleClickEdit(!IsDoubleClickEdit()); return true;
+    case SE_CMD_IMPORTREGISTRYVALUES:
+    case SE_CMD_IMPORTREGFILE:
+        if (!m_registryImport)
+            return false;
+        m_registryImport(command);
+        return true;
+    case SE_CMD_IMPORTSCRIPT: OpenScript("Failed to open text file:\n\n"); return true;
+    case SE_CMD_EXPORTSCRIPT: SaveScript(); return true;
+    case SE_CMD_PRINT: return OnCommand(ID_CODE_PRINT);
+    case SE_CMD_INSERTVARIABLE: InsertVariable(); return true;
+    case SE_CMD_INSERTFILEPATH: InsertFilePath(); return true;
+    case SE_CMD_INSERTFOLDERPATH: InsertFolderPath(); return true;
+    case SE_CMD_ACTIONWIZARD: AddAction(); return true;
+    default: return false;
     }
 }
 

@@ -54,10 +54,36 @@ enum CodeEditorCommand : int {
     ID_CODE_EDITORSETTINGS = 33173,
 };
 
+// The program an editor works in. The script editor's editor counts parentheses as operators,
+// registers its own commands (arriving as registered-command notifications), binds no code-tip
+// key at set-up, writes no language into the preferences and binds more keys when they are
+// missing, but leaves the hot keys alone when a preferences file has none.
+enum class CodeEditorHost { DesignEnvironment, ScriptEditor };
+
+// The script editor's registered commands.
+enum ScriptEditorCommand : int {
+    SE_CMD_EDITACTION = 1001,
+    SE_CMD_SYNTAXCHECK,
+    SE_CMD_TOGGLEDOUBLECLICKEDIT,
+    SE_CMD_IMPORTREGISTRYVALUES,
+    SE_CMD_IMPORTREGFILE,
+    SE_CMD_IMPORTSCRIPT,
+    SE_CMD_EXPORTSCRIPT,
+    SE_CMD_PRINT,
+    SE_CMD_INSERTVARIABLE,
+    SE_CMD_INSERTFILEPATH,
+    SE_CMD_INSERTFOLDERPATH,
+    SE_CMD_ACTIONWIZARD,
+};
+
 class CQNCodeEditorWnd : public CCodeSenseCtrl {
     Q_OBJECT
 public:
-    explicit CQNCodeEditorWnd(QWidget* parent = nullptr);
+    explicit CQNCodeEditorWnd(QWidget* parent = nullptr, CodeEditorHost host = CodeEditorHost::DesignEnvironment);
+    CodeEditorHost Host() const { return m_host; }
+    // The script editor's registry imports (SE_CMD_IMPORTREGISTRYVALUES, SE_CMD_IMPORTREGFILE),
+    // which that program supplies.
+    void SetRegistryImportHandler(std::function<void(int command)> handler) { m_registryImport = std::move(handler); }
 
     // Set-up: options, the LUA language, the code-tip hot key and the default font.
     void RegisterLuaLanguage();
@@ -131,12 +157,16 @@ protected:
 private:
     // Replaces the selection by the text and puts the caret right after it.
     void PutTextInPlace(const std::string& text);
-    void OpenScript();
+    // The failure text is followed by the path.
+    void OpenScript(const std::string& failure);
     void SaveScript();
     void ShowContextMenu(const QPoint& globalPos);
     void AcceptDroppedFiles();
     void OnHelp();
+    bool OnRegisteredCommand(int command);
 
+    CodeEditorHost m_host;
+    std::function<void(int)> m_registryImport;
     std::string m_prefsPath;
     bool m_doubleClickEdit = false;
     bool* m_doubleClickFlag = nullptr;

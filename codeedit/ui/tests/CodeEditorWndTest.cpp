@@ -490,3 +490,98 @@ TEST_F(CodeEditorWndTest, HelpGoesToTheHostsCallback) {
     EXPECT_EQ(topics, (std::vector<std::string>{"ACTION_EDITOR_GENERAL"}));
     EXPECT_EQ(asked, (std::vector<std::string>{"File.Copy"}));
 }
+
+namespace {
+
+class CScriptEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CCodeSenseCtrl::ResetDefaultHotKeys();
+        m_previous = CPrompt::Install(&prompt);
+        editor.RegisterLuaLanguage();
+        editor.SetPreferencesFile(temp / "_codeprefs.xml");
+        editor.show();
+        editor.setFocus();
+    }
+    void TearDown() override { CPrompt::Install(m_previous); }
+
+    CTempFolder temp;
+    CScriptedPrompt prompt;
+    CQNCodeEditorWnd editor{nullptr, CodeEditorHost::ScriptEditor};
+
+private:
+    CPrompt* m_previous = nullptr;
+};
+
+void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+}  // namespace
+
+TEST_F(CScriptEditorTest, RegisteredCommandsArriveThroughTheirHotKeys) {
+    EXPECT_EQ(CCodeSenseCtrl::HotKeyTable().FindCommand({HOTKEYF_CONTROL | HOTKEYF_SHIFT, VK_SPACE}), -1)
+        << "no code-tip key at set-up";
+    for (int id = SE_CMD_EDITACTION; id <= SE_CMD_ACTIONWIZARD; ++id)
+        EXPECT_TRUE(CCodeSenseCtrl::IsRegisteredCommand(id)) << id;
+    CCodeSenseCtrl::RegisterHotKey({HOTKEYF_ALT, VK_F7}, SE_CMD_SYNTAXCHECK);
+    editor.SetText("ok = true");
+    Press(&editor, Qt::Key_F7, Qt::AltModifier);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Script OK - No syntax errors were found.");
+
+    int imported = 0;
+    editor.SetRegistryImportHandler([&](int command) { imported = command; });
+    editor.ExecuteCmd(SE_CMD_IMPORTREGFILE);
+    EXPECT_EQ(imported, SE_CMD_IMPORTREGFILE);
+    EXPECT_FALSE(CCodeSenseCtrl::RegisterCommand(CMD_FIND, "Find", "")) << "the control's own numbers stay its own";
+}
+
+TEST_F(CScriptEditorTest, PreferencesOfTheScriptEditor) {
+    editor.LoadPreferences();
+    const CCodeHotKeyTable& keys = CCodeSenseCtrl::HotKeyTable();
+    EXPECT_EQ(keys.FindCommand({HOTKEYF_CONTROL, 'A'}), CMD_SELECTALL);
+    EXPECT_EQ(keys.FindCommand({HOTKEYF_CONTROL, 'Z'}), CMD_UNDO);
+    EXPECT_EQ(keys.FindCommand({HOTKEYF_CONTROL | HOTKEYF_SHIFT, VK_SPACE}), CMD_CODETIP);
+    EXPECT_EQ(keys.FindCommand({HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'F'}), CMD_FINDNEXT);
+
+    ASSERT_EQ(editor.SavePreferences(), 1);
+    EXPECT_EQ(ReadFileText(temp / "_codeprefs.xml").find("CODE_LANGUAGE"), std::string::npos);
+
+    // A file without HotKeys leaves the table as it is.
+    temp.Write("_codeprefs.xml", "<CodePreferences><UndoLevels><UndoLimit>9</UndoLimit></UndoLevels></CodePreferences>");
+    CCodeSenseCtrl::RegisterHotKey({HOTKEYF_ALT, 'Q'}, CMD_FIND);
+    const std::string before = CCodeSenseCtrl::GetHotKeys();
+    editor.LoadPreferences();
+    EXPECT_EQ(CCodeSenseCtrl::GetHotKeys(), before);
+    EXPECT_EQ(editor.GetUndoLimit(), 9);
+}
+
+TEST_F(CScriptEditorTest, FindNextRepeatsTheLastSearch) {
+    editor.SetText("a = x\r\nb = x\r\n");
+    editor.SetLastFind("x", true, true);
+    editor.SetSel({{0, 0}, {0, 0}});
+    editor.ExecuteCmd(CMD_FINDNEXT);
+    EXPECT_EQ(editor.GetSel().start, (CTextPosition{0, 4}));
+    editor.ExecuteCmd(CMD_FINDNEXT);
+    EXPECT_EQ(editor.GetSel().start, (CTextPosition{1, 4}));
+}
+
+TEST_F(CScriptEditorTest, AFailedImportSaysSo) {
+    class CImporter : public CQNCodeEditorWnd {
+    public:
+        using CQNCodeEditorWnd::CQNCodeEditorWnd;
+        std::string path;
+
+    protected:
+        std::optional<std::string> ChooseOpenPath() override { return path; }
+    } importer(nullptr, CodeEditorHost::ScriptEditor);
+    importer.RegisterLuaLanguage();
+    importer.path = temp / "missing.lua";
+    importer.ExecuteCmd(SE_CMD_IMPORTSCRIPT);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Failed to open text file:\n\n" + importer.path);
+}
