@@ -109,9 +109,15 @@ bool ReadCodePreferences(const std::string& path, CCodePreferences& prefs) {
     CQNXMLDocument xml;
     if (!xml.LoadFile(path))
         return false;
+    ReadCodePreferences(xml, prefs);
+    return true;
+}
+
+void ReadCodePreferences(CQNXMLDocument& xml, CCodePreferences& prefs) {
+    prefs = CCodePreferences();
     xml.ResetToTop();
     if (!xml.FindElement("CodePreferences") || !xml.EnterElement())
-        return true;
+        return;
 
     if (FindGroup(xml, "WindowProperties")) {
         for (int i = 0; i < CS_COUNT; ++i)
@@ -150,7 +156,6 @@ bool ReadCodePreferences(const std::string& path, CCodePreferences& prefs) {
         prefs.hasHotKeys = true;
         prefs.hotKeys = ChildBuffer(xml, "HOTKEYS");
     }
-    return true;
 }
 
 bool WriteCodePreferences(const std::string& path, const CCodePreferences& prefs) {

@@ -36,9 +36,13 @@ struct CCodePreferences {
     std::optional<std::string> hotKeys;
 };
 
+class CQNXMLDocument;
+
 // Reads the file. False when it cannot be loaded; true otherwise, and a file without the root
 // CodePreferences leaves every value absent.
 bool ReadCodePreferences(const std::string& path, CCodePreferences& prefs);
+// The same from a loaded document.
+void ReadCodePreferences(CQNXMLDocument& xml, CCodePreferences& prefs);
 
 // Writes every value present, in the file's order (absent window values and colours are
 // skipped; a macro or hot-key buffer that is absent is written empty with BuffSize 0).
