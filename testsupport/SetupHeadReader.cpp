@@ -248,26 +248,21 @@ std::vector<std::string> CSetupHeadReader::SegmentPaths(const std::string& setup
     return paths;
 }
 
-bool CSetupHeadReader::ReadDataRegion(const std::string& setupPath, uint64_t headSize, uint8_t compressionType,
+bool CSetupHeadReader::ReadDataRegion(const std::string& setupPath, const CSetupHeadContents& head,
                                       std::vector<CSetupDataFile>& files, std::string& error) const {
     std::vector<uint8_t> region;
     for (const std::string& path : SegmentPaths(setupPath)) {
         std::vector<uint8_t> bytes = ReadAll(path);
         size_t from = 0, to = bytes.size();
         if (path == setupPath) {
-            if (headSize > bytes.size()) {
-                error = "the setup file is shorter than its head";
+            if (head.headSize > bytes.size() || head.setupSize > bytes.size() ||
+                (head.setupSize && head.setupSize < head.headSize)) {
+                error = "the setup file is shorter than its head or its size field";
                 return false;
             }
-            from = size_t(headSize);
-            // A signature sits at the end of the first file, where the security directory says.
-            CPEImage image;
-            if (image.Parse(bytes.data(), bytes.size())) {
-                CPEImage::Directory security = image.GetDirectory(CPEImage::kDirectorySecurity);
-                if (security.size && uint64_t(security.address) + security.size == bytes.size() &&
-                    security.address >= from)
-                    to = security.address;
-            }
+            from = size_t(head.headSize);
+            if (head.setupSize)
+                to = size_t(head.setupSize);
         }
         region.insert(region.end(), bytes.begin() + long(from), bytes.begin() + long(to));
     }
@@ -283,7 +278,7 @@ bool CSetupHeadReader::ReadDataRegion(const std::string& setupPath, uint64_t hea
             file.data.assign(bytes, bytes + file.storedSize);
         } else {
             std::string why;
-            if (!Decompress(bytes, size_t(file.storedSize), compressionType, file.data, why)) {
+            if (!Decompress(bytes, size_t(file.storedSize), head.compressionType, file.data, why)) {
                 error = "data file " + std::to_string(i) + ": " + why;
                 return false;
             }

@@ -55,12 +55,13 @@ public:
     bool Decompress(const uint8_t* data, size_t size, uint8_t compressionType, std::vector<uint8_t>& out,
                     std::string& error) const;
 
-    // Reads the data region that follows the head: from headSize in the setup file, on through
-    // its segment files ("<name without extension>.2", ".3", ... beside it), the files in order,
-    // each decompressed (unless stored as it is) and checked against its CRC. A signature that
-    // was appended to the setup file is not part of the region. False with the cause when a
-    // file is cut, broken or does not match, or when bytes are left over at the end.
-    bool ReadDataRegion(const std::string& setupPath, uint64_t headSize, uint8_t compressionType,
+    // Reads the data region that follows the head: from the head's end in the setup file, on
+    // through its segment files ("<name without extension>.2", ".3", ... beside it), the files
+    // in order, each decompressed (unless stored as it is) and checked against its CRC. Of the
+    // setup file only the setup size field's first bytes count when it is set (a signed setup:
+    // the signature and its padding follow them). False with the cause when a file is cut,
+    // broken or does not match, or when bytes are left over at the end.
+    bool ReadDataRegion(const std::string& setupPath, const CSetupHeadContents& head,
                         std::vector<CSetupDataFile>& files, std::string& error) const;
 
     // The paths of the setup's segment files that exist, in order (the setup file first).

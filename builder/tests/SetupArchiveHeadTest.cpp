@@ -2,9 +2,11 @@
 
 #include "builder/CodeSigner.h"
 #include "builder/SetupArchive.h"
+#include "builder/SetupBuildArchive.h"
 #include "builder/SetupHeadLayout.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
+#include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
 #include "common/QNExecute.h"
 #include "testsupport/SetupHeadReader.h"
@@ -387,7 +389,7 @@ TEST_F(SetupHeadTest, TheReaderFollowsTheDataRegionAcrossSegments) {
     };
     std::vector<CSetupDataFile> list = files();
     std::string error;
-    ASSERT_TRUE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head.headSize, 0, list, error)) << error;
+    ASSERT_TRUE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head, list, error)) << error;
     EXPECT_EQ(std::string(list[0].data.begin(), list[0].data.end()), plain);
     EXPECT_EQ(list[1].data, raw);
 
@@ -403,7 +405,89 @@ TEST_F(SetupHeadTest, TheReaderFollowsTheDataRegionAcrossSegments) {
     for (const Row& r : rows) {
         list = files();
         r.change(list);
-        EXPECT_FALSE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head.headSize, 0, list, error)) << r.why;
+        EXPECT_FALSE(CSetupHeadReader().ReadDataRegion(m_t / "out/setup.exe", head, list, error)) << r.why;
         EXPECT_EQ(error, r.error) << r.why;
     }
+}
+
+// A builder that builds through the real setup archive, head writer and driver; only the steps
+// that other work fills stand in: InitializeArchive sets up the 32-bit runtime files and
+// WriteConfigFile writes a small configuration file.
+class CRealArchiveBuilder : public CRecordingBuilder {
+public:
+    using CRecordingBuilder::CRecordingBuilder;
+    std::string m_configText = "configuration of a whole build";
+
+    std::unique_ptr<CBuildArchive> CreateBuildArchive() override { return std::make_unique<CSetupBuildArchive>(); }
+    int InitializeArchive(CSetupArchive* archive, const std::string& folder) override {
+        Step("InitializeArchive");
+        archive->SetTempFolder(folder);
+        archive->m_pBuilder = this;
+        archive->m_pArchiveFiles = &m_ArchiveFiles;
+        archive->m_strSetupFilePath = folder + "/QNDATA.ARC";
+        archive->m_strConfigFilePath = folder + "/QNDATA.DAT";
+        const std::string runtime = GetProgramFolder(12) + "/x86/";
+        archive->m_strLauncherPath = runtime + "w32wiz.da1";
+        archive->m_strEngineDataFilePath = runtime + "w32wiz.da2";
+        archive->m_strLuaLibraryPath = runtime + "lua5.1.dll";
+        return 0;
+    }
+    int WriteConfigFile(const std::string& path) override {
+        Step("WriteConfigFile");
+        WriteFileBytes(path, std::vector<uint8_t>(m_configText.begin(), m_configText.end()));
+        return 0;
+    }
+    int BuildSetupExecutable(CSetupArchive* archive, uint64_t headSize) override {
+        return CSetupBuilderBase::BuildSetupExecutable(archive, headSize);
+    }
+};
+
+TEST_F(SetupHeadTest, AWholeSignedBuildWritesItsUnsignedSizeAndReadsBack) {
+    const std::string password = "whole build secret";
+    setenv("VRK_TEST_HEAD_PASSWORD", password.c_str(), 1);
+    std::string output;
+    ASSERT_TRUE(RunTool("openssl",
+                        "req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vrkdesign-build -keyout " +
+                            QuoteWindowsArgument(m_t / "key.pem") + " -out " + QuoteWindowsArgument(m_t / "cert.pem"),
+                        output))
+        << output;
+    ASSERT_TRUE(RunTool("openssl",
+                        "pkcs12 -export -in " + QuoteWindowsArgument(m_t / "cert.pem") + " -inkey " +
+                            QuoteWindowsArgument(m_t / "key.pem") + " -out " + QuoteWindowsArgument(m_t / "cert.p12") +
+                            " -passout env:VRK_TEST_HEAD_PASSWORD",
+                        output))
+        << output;
+    Doc().m_Preferences.TempFilesFolder = m_t.MakeFolder("tmp");
+    Doc().m_Preferences.NoUPX = 1;
+    m_config.OutputFolder = m_t.MakeFolder("Output");
+    CCodeSigningSettings& signing = m_config.CodeSigning;
+    signing.CodeSignSetups = 1;
+    signing.CodeSignLocation = "/usr/bin/osslsigncode";
+    signing.CodeSignCertificateFileSHA256 = m_t / "cert.p12";
+    signing.CodeSignCertificatePasswordSHA256 = "env:VRK_TEST_HEAD_PASSWORD";
+    CVRK7BuildSettings settings;
+    settings.m_pBuildConfig = &m_config;
+    CRealArchiveBuilder builder(true, &Doc());
+    ASSERT_EQ(builder.Build(&settings), 0) << builder.LastLine();
+
+    const std::string setup = m_t / "Output/setup.exe";
+    CSetupHeadContents head = Read(setup);
+    // The size field holds the size the setup had just before it was signed: the head plus an
+    // empty data region.
+    EXPECT_EQ(head.setupSize, head.headSize);
+    EXPECT_GT(std::filesystem::file_size(setup), head.headSize);
+    ASSERT_EQ(head.entries.size(), 1u);
+    EXPECT_EQ(std::string(head.entries[0].data.begin(), head.entries[0].data.end()), builder.m_configText);
+    std::vector<CSetupDataFile> none;
+    std::string error;
+    EXPECT_TRUE(CSetupHeadReader().ReadDataRegion(setup, head, none, error)) << error;
+    EXPECT_TRUE(RunTool("osslsigncode", "verify -CAfile " + QuoteWindowsArgument(m_t / "cert.pem") + " -in " +
+                                            QuoteWindowsArgument(setup),
+                        output))
+        << output;
+    for (const auto& line : builder.m_lines)
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    EXPECT_EQ(std::filesystem::directory_iterator(m_t / "Output")->path().filename(), "setup.exe")
+        << "only the committed setup is left";
+    unsetenv("VRK_TEST_HEAD_PASSWORD");
 }
