@@ -1,8 +1,10 @@
 #include "builder/FolderReferenceExpander.h"
 #include "builder/tests/StepBuilder.h"
+#include "common/tests/PEFixtures.h"
 #include "model/document/tests/DocumentFixture.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -152,6 +154,33 @@ TEST_F(FolderReferenceTest, FontsGetTheirFaceNamesAndTheFontsFolder) {
     EXPECT_EQ(list[1]->RegTTF, 1);
     EXPECT_EQ(list[1]->Dest, "%FontsFolder%");
     EXPECT_EQ(list[2]->TTFName, "DejaVu Serif (TrueType)");
+}
+
+TEST_F(FolderReferenceTest, RegistrationFlagsFollowTheFiles) {
+    const PEFixtures& pe = PEFixtures::Shared("i686");
+    ASSERT_TRUE(pe.error.empty()) << pe.error;
+    const std::string folder = m_t.MakeFolder("libs");
+    for (const char* name : {"liba.dll", "libc.dll"})
+        std::filesystem::copy_file(pe.Path(name), folder + "/" + name);
+    m_t.Write("libs/text.ocx", "not a library");
+    m_t.Write("libs/types.tlb", "type library");
+    m_t.Write("libs/notes.txt", "notes");
+    CObjectList<CSetupFileData> list;
+    auto* ref = Reference("*.*");
+    ref->Source = folder;
+    ref->RegOCX = 1;
+    ref->RegTLB = 1;
+    list.AddTail(ref);
+    EXPECT_EQ(Expand(list), 0);
+    std::map<std::string, std::pair<int, int>> flags;
+    for (const auto& entry : list)
+        flags[entry->FileName] = {entry->RegOCX, entry->RegTLB};
+    // Only a library that exports DllRegisterServer registers itself; nothing is loaded.
+    EXPECT_EQ(flags, (std::map<std::string, std::pair<int, int>>{{"liba.dll", {1, 0}},
+                                                                  {"libc.dll", {0, 0}},
+                                                                  {"notes.txt", {0, 0}},
+                                                                  {"text.ocx", {0, 0}},
+                                                                  {"types.tlb", {0, 1}}}));
 }
 
 TEST_F(FolderReferenceTest, MissingFolderRemovesTheReferenceAndCancelStopsAtOnce) {
