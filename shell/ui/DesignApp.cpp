@@ -1,0 +1,222 @@
+#include "shell/ui/DesignApp.h"
+
+#include "common/DirectoryManager.h"
+#include "common/QNTextFile.h"
+#include "common/QNXMLDocument.h"
+#include "model/document/DesignDoc.h"
+#include "platform/AppProfile.h"
+#include "platform/Prompt.h"
+#include "platform/qt/QtServices.h"
+#include "platform/qt/QtText.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/MainTabbedView.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kRecentSection = "Recent File List";
+const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+
+std::string RecentEntry(int index) {
+    return "File" + std::to_string(index + 1);
+}
+
+std::vector<std::string> ReadRecentFiles() {
+    std::vector<std::string> files;
+    for (int i = 0; i < CDesignApp::kRecentFileCount; ++i) {
+        const std::string path = GetProfileString(kRecentSection, RecentEntry(i));
+        if (path.empty())
+            break;
+        files.push_back(path);
+    }
+    return files;
+}
+
+void WriteRecentFiles(const std::vector<std::string>& files) {
+    for (int i = 0; i < CDesignApp::kRecentFileCount; ++i)
+        WriteProfileString(kRecentSection, RecentEntry(i), size_t(i) < files.size() ? files[size_t(i)] : "");
+}
+
+} // namespace
+
+CDesignApp::CDesignApp(const CBuildSwitches& switches)
+    : m_switches(switches), m_runState(std::make_unique<CDesignRunState>()) {}
+
+CDesignApp::~CDesignApp() {
+    m_frame.reset();
+    m_doc.reset();
+}
+
+bool CDesignApp::InitInstance() {
+    m_doc = std::make_unique<CDesignDoc>(m_runState.get());
+    m_doc->InstallPreferenceSources();
+    m_doc->SetSaveAsChooser([](const std::string& proposed, bool) {
+        return FromQt(QFileDialog::getSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                                   QObject::tr("Varkona 9 files (*.vrk)")));
+    });
+    m_frame = std::make_unique<CMainFrame>(*m_doc);
+    m_frame->m_newProject = [this](bool wizard) { NewProject(wizard); };
+    m_frame->m_openProject = [this](const std::string& path) { OpenProjectPath(path); };
+    const bool openedWithFile = !m_switches.projectPath.empty();
+    m_frame->SetCommandLine(false, openedWithFile);
+    if (openedWithFile ? !OpenDocumentFile(m_switches.projectPath) : !m_doc->OnNewDocument())
+        return false;
+    m_frame->RestoreWindowState();
+    QMetaObject::invokeMethod(
+        m_frame.get(), [frame = m_frame.get()] { frame->OnStartup(0); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool CDesignApp::OpenDocumentFile(const std::string& path) {
+    std::string oldProduct;
+    if (IsVersion7ProjectFile(path))
+        oldProduct = "Varkona 7.0";
+    else if (IsVersion8ProjectFile(path))
+        oldProduct = "Varkona 8.0";
+    std::string openPath = path;
+    if (!oldProduct.empty()) {
+        const std::string notice = "The project you are opening was created with " + oldProduct +
+                                   ".\r\n\r\nIt is fully compatible with Varkona 9, but needs to be saved with the new "
+                                   "extension.\r\n\r\nThe original project file will not be modified.\r\n\r\n";
+        if (ShowMessage(notice, "Notice", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            return false;
+        if (!ConvertOldProject(path, openPath))
+            return false;
+    }
+    if (!m_doc->OnOpenDocument(openPath))
+        return false;
+    AddToRecentFileList(openPath);
+    if (m_frame) {
+        m_frame->TabbedView()->Refill();
+        m_frame->FillFiltersCombo();
+    }
+    return true;
+}
+
+bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newPath) {
+    newPath.clear();
+    if (oldPath.empty()) {
+        ShowMessage("The project file name could not be read.", "Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const fs::path old(oldPath);
+    const std::string proposed = (old.parent_path() / old.stem()).string() + ".vrk";
+    const std::string chosen =
+        m_chooseConvertedPath
+            ? m_chooseConvertedPath(proposed)
+            : FromQt(QFileDialog::getSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                                  QObject::tr("Project Files (*.vrk);;All Files (*)")));
+    if (chosen.empty())
+        return false;
+    CQNTextFile text;
+    bool converted = false;
+    const int loaded = text.Load(oldPath);
+    if (loaded == 0) {
+        if (text.FindLine(kXmlDeclaration) < 0)
+            text.InsertLine(kXmlDeclaration, 0);
+        CQNXMLDocument xml(text.GetText());
+        converted = xml.SaveFile(chosen);
+    } else if (loaded == 3) {
+        ShowMessage("Please be patient. The project file being imported is very large.", "Warning",
+                    MB_OK | MB_ICONEXCLAMATION);
+        std::error_code error;
+        fs::remove(chosen, error);
+        converted = fs::copy_file(oldPath, chosen, error);
+    }
+    if (!converted) {
+        ShowMessage("The project file could not be copied.", "Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (m_doc)
+        m_runState->scriptCheckPending = true;
+    else
+        m_bConvertedProject = true;
+    newPath = chosen;
+    return true;
+}
+
+void CDesignApp::NewProject(bool) {
+    if (m_doc->IsModified()) {
+        const int answer = ShowMessage("Save changes to " + m_doc->GetPathName() + "?", "Varkona",
+                                       MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES && !m_doc->DoSave(m_doc->GetPathName()))
+            return;
+    }
+    m_doc->OnNewDocument();
+    m_doc->SetModifiedFlag(false);
+    m_frame->TabbedView()->Refill();
+    m_frame->FillFiltersCombo();
+}
+
+void CDesignApp::OpenProjectPath(const std::string& path) {
+    OpenDocumentFile(path);
+}
+
+void CDesignApp::OnFileNew() {
+    m_frame->OnStartup(1);
+}
+
+void CDesignApp::OnFileOpen() {
+    std::string folder = GetProfileString("Defaults", "LastFileOpenDir", "NONE");
+    if (folder == "NONE")
+        folder = GetProgramFolder(11);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const std::string path =
+        m_chooseOpenPath ? m_chooseOpenPath(folder)
+                         : FromQt(QFileDialog::getOpenFileName(
+                               m_frame.get(), QObject::tr("Open"), ToQt(folder),
+                               QObject::tr("Varkona 9 files (*.vrk);;Varkona 7.0 files (*.vk7);;Varkona 8.0 files "
+                                           "(*.vk8);;All Files (*)")));
+    if (path.empty())
+        return;
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos)
+        WriteProfileString("Defaults", "LastFileOpenDir", path.substr(0, slash));
+    OpenProjectPath(path);
+}
+
+void CDesignApp::OnOpenRecentFile(int index) {
+    std::vector<std::string> files = ReadRecentFiles();
+    if (index < 0 || size_t(index) >= files.size())
+        return;
+    const std::string path = files[size_t(index)];
+    std::error_code error;
+    if (fs::exists(path, error)) {
+        OpenDocumentFile(path);
+        return;
+    }
+    ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
+    files.erase(files.begin() + index);
+    WriteRecentFiles(files);
+}
+
+int CDesignApp::GetRecentFileCount() const {
+    return int(ReadRecentFiles().size());
+}
+
+void CDesignApp::AddToRecentFileList(const std::string& path) {
+    std::vector<std::string> files = ReadRecentFiles();
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    if (files.size() > size_t(kRecentFileCount))
+        files.resize(size_t(kRecentFileCount));
+    WriteRecentFiles(files);
+}
+
+int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches) {
+    QApplication qapp(argc, argv);
+    InstallQtServices();
+    CDesignApp app(switches);
+    if (!app.InitInstance())
+        return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,62 @@
+// The design program's application object: the one project document and the main window,
+// File > New, File > Open and the recent-file list (16 entries in the profile section
+// "Recent File List"), and the opening of projects of the two previous major versions, which
+// are converted into a new project file first.
+#pragma once
+
+#include "builder/CommandLineBuild.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDesignDoc;
+class CMainFrame;
+struct CDesignRunState;
+
+class CDesignApp {
+public:
+    static constexpr int kRecentFileCount = 16;
+
+    explicit CDesignApp(const CBuildSwitches& switches);
+    ~CDesignApp();
+
+    // Makes the document and the main window, opens the project of the command line (or a new
+    // one) and shows the window. False when the project of the command line cannot be opened.
+    bool InitInstance();
+
+    // Opens a project file; an old version's project is converted first. False when nothing
+    // was opened.
+    bool OpenDocumentFile(const std::string& path);
+    // Empties the open project to a new untitled one.
+    void NewProject(bool wizard);
+    void OpenProjectPath(const std::string& path);
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens entry INDEX (0-based) of the recent-file list; a file that is gone leaves it.
+    void OnOpenRecentFile(int index);
+    int GetRecentFileCount() const;
+    void AddToRecentFileList(const std::string& path);
+
+    // Converts an old project into a new project file whose path the chooser gives; false when
+    // it fails or is declined (the old file is never changed).
+    bool ConvertOldProject(const std::string& oldPath, std::string& newPath);
+
+    // Asks for the path of a converted project (the proposed path as default); empty cancels.
+    std::function<std::string(const std::string& proposed)> m_chooseConvertedPath;
+    // Asks for a project file to open; empty cancels.
+    std::function<std::string(const std::string& folder)> m_chooseOpenPath;
+
+    CDesignDoc& Doc() { return *m_doc; }
+    CMainFrame& Frame() { return *m_frame; }
+    bool m_bConvertedProject = false;
+
+private:
+    CBuildSwitches m_switches;
+    std::unique_ptr<CDesignRunState> m_runState;
+    std::unique_ptr<CDesignDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+// Runs the design window until it closes; returns the process exit code.
+int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches);

@@ -1,0 +1,122 @@
+// The design window: menu bar and ten toolbars (a fresh start shows only Standard and
+// Filters), the Tasks pane at the left, the Output pane at the bottom (closed until a build or
+// View > Output opens it), the status bar with its selection and item-count panes, and the
+// session's commands: the start-up message, the auto-save timer, Build (F7) into the Output
+// pane, Stop Build and closing. Toolbar and pane layout, task groups and the window's place
+// are kept in the profile file "AppData.ini".
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CDesignDoc;
+class CHistoryEdit;
+class CMainTabbedView;
+class CSetupBuilderBase;
+class CStartupDialog;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Command ids of the frame's own commands.
+    enum : int { ID_PUBLISH_BUILD = 32777, ID_PUBLISH_STOPBUILD = 33035, ID_FILTER_COMBO = 33050, ID_FILTERS = 33051 };
+    // Pane ids.
+    enum : int { IDP_OUTPUT = 40002, IDP_TASKS = 40010 };
+    static constexpr int kAutoSaveTimerId = 5;
+
+    // Makes the builder of one build from the window: live output, the document, the Output
+    // pane's log. Until one is set the Build command reports that it has no build engine.
+    using BuilderFactory =
+        std::function<std::unique_ptr<CSetupBuilderBase>(bool liveOutput, CDesignDoc& document, CHistoryEdit* output)>;
+
+    explicit CMainFrame(CDesignDoc& document, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    void SetBuilderFactory(BuilderFactory factory) { m_makeBuilder = std::move(factory); }
+    // What OnStartup does for the two switches of the command line that concern it.
+    void SetCommandLine(bool build, bool openedWithFile) {
+        m_bCommandLineBuild = build;
+        m_bOpenedWithFile = openedWithFile;
+    }
+    // Runs the start-up dialog; overridable so that tests can answer it.
+    std::function<int(CStartupDialog&)> m_runStartupDialog;
+    // What the start-up dialog's choices do (the application's New and Open).
+    std::function<void(bool wizard)> m_newProject;
+    std::function<void(const std::string& path)> m_openProject;
+
+    // Restores the saved window placement and shows the frame.
+    void RestoreWindowState();
+
+    // The start-up message: from the first file view (0) or File > New Project (1).
+    void OnStartup(int newProject);
+    // Restarts the auto-save timer with the interval in minutes; 0 or less only stops it.
+    // Returns the timer id, or the interval when it is not positive.
+    int SetAutoSaveTimer(int minutes);
+    // Publish > Build (F7): a direct build into the Output pane.
+    void OnBuild();
+    // Publish > Stop Build (Ctrl+F7): after confirmation the running build stops.
+    void OnStopBuild();
+    // The end of the user's session: a modified project is saved without asking.
+    void OnEndSession(bool ending);
+
+    void FillFiltersCombo();
+    // The status panes' texts: "3 selected (2 KB)", "12 items (Filtered)".
+    static std::string SelectionPaneText(double count, double size);
+    static std::string ItemsPaneText(int count, bool filtered);
+    void UpdateStatusPanes();
+
+    void LoadTaskPanelState();
+    void SaveTaskPanelState();
+
+    CHistoryEdit* OutputEdit() const { return m_output; }
+    QDockWidget* OutputPane() const { return m_outputPane; }
+    QDockWidget* TasksPane() const { return m_tasksPane; }
+    QTreeWidget* TaskPanel() const { return m_taskPanel; }
+    QToolBar* ToolBar(const std::string& title) const;
+    QComboBox* FiltersCombo() const { return m_filtersCombo; }
+    QLabel* SelectionPane() const { return m_selectionPane; }
+    QLabel* ItemsPane() const { return m_itemsPane; }
+    QAction* Command(int id) const;
+    CMainTabbedView* TabbedView() const { return m_view; }
+    bool IsAutoSaveRunning() const { return m_nAutoSaveTimer != 0; }
+    int AutoSaveIntervalMs() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void CreateCommandBars();
+    void CreateTaskPanel();
+    void CreateStatusBar();
+    QAction* AddCommand(QToolBar* bar, int id);
+    void ShowOutputPane();
+    void RunDirectBuild();
+    void SaveLayout();
+    void RemovePreviewData();
+
+    CDesignDoc& m_doc;
+    BuilderFactory m_makeBuilder;
+    bool m_bCommandLineBuild = false;
+    bool m_bOpenedWithFile = false;
+    int m_nAutoSaveTimer = 0;
+    std::map<int, QAction*> m_commands;
+    std::map<std::string, QToolBar*> m_toolbars;
+    CHistoryEdit* m_output = nullptr;
+    QDockWidget* m_outputPane = nullptr;
+    QDockWidget* m_tasksPane = nullptr;
+    QTreeWidget* m_taskPanel = nullptr;
+    QComboBox* m_filtersCombo = nullptr;
+    QLabel* m_selectionPane = nullptr;
+    QLabel* m_itemsPane = nullptr;
+    CMainTabbedView* m_view = nullptr;
+};

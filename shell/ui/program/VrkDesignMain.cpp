@@ -1,0 +1,29 @@
+// The design program. "/REGISTRYINIT" ends at once; "/BUILD" builds the project without any
+// window (no display is needed); otherwise the main window opens.
+#include "builder/CommandLineBuild.h"
+#include "common/DirectoryManager.h"
+#include "platform/AppProfile.h"
+#include "shell/CrashHandler.h"
+#include "shell/CrashReport.h"
+#include "shell/ui/DesignApp.h"
+#include "shell/ui/program/RunBuildSwitch.h"
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // A setup larger than the file-size limit must fail with its write error, not kill us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const std::vector<std::string> args(argv, argv + argc);
+    const CBuildSwitches switches = ParseCommandLine(args);
+    if (switches.registryInit)
+        return 0;
+    // The per-user profile "AppData.ini" holds the settings and the window layouts.
+    SetAppProfileFile(GetProgramFile(12));
+    if (IsCrashReportEnabled())
+        InstallCrashHandler(GetCrashReporterPath());
+    if (switches.build)
+        return ExitStatusOf(RunBuildSwitch(switches));
+    return RunDesignApp(argc, argv, switches);
+}
