@@ -403,11 +403,11 @@ void CMainFrame::RunDirectBuild() {
     std::unique_ptr<CSetupBuilderBase> builder =
         m_makeBuilder ? m_makeBuilder(live, m_doc, m_output) : std::unique_ptr<CSetupBuilderBase>();
     ShowOutputPane();
-    m_doc.m_nBuildRunning = 1;
+    SetBuilding(true);
     const auto finish = [&] {
         if (!live)
             m_output->setPlainText(builder ? ToQt(builder->GetLogText()).replace("\r\n", "\n") : QString());
-        m_doc.m_nBuildRunning = 0;
+        SetBuilding(false);
         builder.reset();
     };
     if (prefs.BuildConfirm &&
@@ -445,7 +445,7 @@ void CMainFrame::RunDirectBuild() {
 
     if (!builder) {
         m_output->AppendLine("The build engine is not complete yet: nothing was built.", true);
-        m_doc.m_nBuildRunning = 0;
+        SetBuilding(false);
         return;
     }
     int result;
@@ -458,6 +458,12 @@ void CMainFrame::RunDirectBuild() {
     if (result == 0 && prefs.OpenFolderAfterBuild)
         QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(folder)));
     finish();
+}
+
+void CMainFrame::SetBuilding(bool building) {
+    m_doc.m_nBuildRunning = building ? 1 : 0;
+    Command(ID_PUBLISH_BUILD)->setEnabled(!building);
+    Command(ID_PUBLISH_STOPBUILD)->setEnabled(building);
 }
 
 void CMainFrame::OnStopBuild() {

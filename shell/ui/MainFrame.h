@@ -101,6 +101,8 @@ private:
     QAction* AddCommand(QToolBar* bar, int id);
     void ShowOutputPane();
     void RunDirectBuild();
+    // Raises or lowers the document's building flag; Build and Stop Build follow it.
+    void SetBuilding(bool building);
     void SaveLayout();
     void RemovePreviewData();
 

@@ -1,0 +1,87 @@
+#include "cmake/TestPaths.h"
+#include "model/document/DesignDoc.h"
+#include "platform/AppProfile.h"
+#include "shell/ui/DesignApp.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/StartupDialog.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesignAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"), fs::copy_options::recursive);
+        ASSERT_TRUE(m_app.InitInstance());
+        m_app.Frame().m_runStartupDialog = [](CStartupDialog&) { return int(IDCANCEL); };
+    }
+    // A project saved by this program, then given another name.
+    std::string SavedProject(const std::string& name) {
+        const std::string path = m_t / "saved.vrk";
+        EXPECT_TRUE(m_app.Doc().OnSaveDocument(path));
+        fs::rename(path, m_t / name);
+        return m_t / name;
+    }
+
+    CTestRoots m_t;
+    CTestPrompt m_prompt;
+    CDesignApp m_app{CBuildSwitches()};
+};
+
+} // namespace
+
+TEST_F(DesignAppTest, AnOldProjectIsConvertedIntoANewFileAndOpened) {
+    const std::string old = SavedProject("old.vk7");
+    std::string text = ReadFileText(old);
+    const size_t declarationEnd = text.find("?>");
+    ASSERT_NE(declarationEnd, std::string::npos);
+    text.erase(0, declarationEnd + 2); // an old project may lack the declaration
+    std::ofstream(old, std::ios::binary | std::ios::trunc) << text;
+    const std::string converted = m_t / "converted.vrk";
+    std::string proposed;
+    m_app.m_chooseConvertedPath = [&](const std::string& path) {
+        proposed = path;
+        return converted;
+    };
+
+    m_prompt.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(m_app.OpenDocumentFile(old));
+    EXPECT_FALSE(fs::exists(converted));
+
+    m_prompt.QueueAnswer(IDOK);
+    ASSERT_TRUE(m_app.OpenDocumentFile(old));
+    EXPECT_EQ(proposed, m_t / "old.vrk");
+    EXPECT_EQ(m_app.Doc().GetPathName(), converted);
+    EXPECT_EQ(ReadFileText(converted).rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", 0), 0u);
+    EXPECT_EQ(ReadFileText(old), text);
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), converted);
+    ASSERT_GE(m_prompt.Messages().size(), 2u);
+    EXPECT_EQ(m_prompt.Messages()[0].caption, "Notice");
+    EXPECT_NE(m_prompt.Messages()[0].text.find("created with Varkona 7.0"), std::string::npos);
+}
+
+TEST_F(DesignAppTest, RecentFiles) {
+    const std::string a = SavedProject("a.vrk");
+    const std::string b = SavedProject("b.vrk");
+    ASSERT_TRUE(m_app.OpenDocumentFile(a));
+    ASSERT_TRUE(m_app.OpenDocumentFile(b));
+    ASSERT_TRUE(m_app.OpenDocumentFile(a)); // moves to the top, not listed twice
+    EXPECT_EQ(m_app.GetRecentFileCount(), 2);
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), a);
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), b);
+
+    fs::remove(b);
+    m_app.OnOpenRecentFile(1);
+    EXPECT_EQ(m_app.GetRecentFileCount(), 1);
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_EQ(m_prompt.Messages().back().text, "Failed to find project file: " + b);
+    EXPECT_EQ(m_prompt.Messages().back().caption, "Notice");
+}

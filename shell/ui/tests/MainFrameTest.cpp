@@ -1,0 +1,374 @@
+#include "builder/config/BuildConfig.h"
+#include "builder/tests/RecordingBuilder.h"
+#include "builder/ui/SetupBuilderGUI.h"
+#include "cmake/TestPaths.h"
+#include "common/ui/HistoryEdit.h"
+#include "model/document/DesignDoc.h"
+#include "platform/AppProfile.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/MainTabbedView.h"
+#include "shell/ui/StartupDialog.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using RecordedGUI = CRecordedSteps<CSetupBuilderGUI>;
+
+// What a build left behind when its builder is destroyed at the end of the command.
+struct BuildRecord {
+    bool made = false;
+    std::vector<std::string> steps;
+    std::string logText;
+    bool Ran(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
+};
+
+class KeptGUI : public RecordedGUI {
+public:
+    KeptGUI(bool live, CDesignDoc* document, CHistoryEdit* output, BuildRecord& record)
+        : RecordedGUI(live, document, output), m_record(record) {
+        m_record = BuildRecord();
+        m_record.made = true;
+    }
+    ~KeptGUI() override {
+        m_record.steps = m_steps;
+        m_record.logText = GetLogText();
+    }
+
+private:
+    BuildRecord& m_record;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"), fs::copy_options::recursive);
+        m_doc = std::make_unique<CDesignDoc>(&m_run);
+        m_doc->InstallPreferenceSources();
+        m_doc->OnNewDocument();
+        // Only the configurations that a test adds.
+        m_doc->m_BuildConfigMgr.GetConfigs().RemoveAll();
+        m_doc->m_Preferences.OpenFolderAfterBuild = 0;
+        m_doc->m_Preferences.BuildConfirm = 0;
+    }
+    void TearDown() override {
+        m_frame.reset();
+        m_doc.reset();
+    }
+
+    CMainFrame& Frame() {
+        if (!m_frame)
+            m_frame = std::make_unique<CMainFrame>(*m_doc);
+        return *m_frame;
+    }
+    // Closes the frame as the window system would; true when it closed.
+    bool Close() {
+        QCloseEvent event;
+        QApplication::sendEvent(m_frame.get(), &event);
+        return event.isAccepted();
+    }
+    void Restart() {
+        ASSERT_TRUE(Close());
+        m_frame.reset();
+        Frame().RestoreWindowState();
+    }
+    QTreeWidgetItem* Group(const QString& caption) {
+        const auto items = Frame().TaskPanel()->findItems(caption, Qt::MatchExactly);
+        return items.isEmpty() ? nullptr : items.front();
+    }
+    // A configuration whose output folder is inside the test folder, and a recording builder.
+    CBuildConfig& AddConfig(const std::string& name) {
+        CBuildConfig* config = m_doc->m_BuildConfigMgr.AddBuildConfig(name);
+        config->OutputFolder = m_t / "Output";
+        return *config;
+    }
+    void UseRecordingBuilder(std::function<void(RecordedGUI&)> setUp = {}) {
+        Frame().SetBuilderFactory([this, setUp](bool live, CDesignDoc& document, CHistoryEdit* output) {
+            auto builder = std::make_unique<KeptGUI>(live, &document, output, m_build);
+            if (setUp)
+                setUp(*builder);
+            return std::unique_ptr<CSetupBuilderBase>(std::move(builder));
+        });
+    }
+    std::string OutputText() { return Frame().OutputEdit()->GetText(); }
+    bool Saw(const std::string& text) const {
+        for (const auto& message : m_prompt.Messages())
+            if (message.text == text)
+                return true;
+        return false;
+    }
+
+    CTestRoots m_t;
+    CTestPrompt m_prompt;
+    CDesignRunState m_run;
+    std::unique_ptr<CDesignDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    BuildRecord m_build;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, AFirstStartShowsStandardAndFiltersTheTasksAtTheLeftAndNoOutput) {
+    Frame().RestoreWindowState();
+    for (const char* title : {"Standard", "File", "Edit", "Project", "Resources", "Uninstall", "Publish", "Tools",
+                              "Help", "Filters"}) {
+        ASSERT_NE(Frame().ToolBar(title), nullptr) << title;
+        const bool shown = std::string(title) == "Standard" || std::string(title) == "Filters";
+        EXPECT_EQ(Frame().ToolBar(title)->isVisible(), shown) << title;
+    }
+    // Filters sits on the same row, right of Standard.
+    EXPECT_EQ(Frame().ToolBar("Filters")->y(), Frame().ToolBar("Standard")->y());
+    EXPECT_GT(Frame().ToolBar("Filters")->x(), Frame().ToolBar("Standard")->x());
+
+    EXPECT_TRUE(Frame().TasksPane()->isVisible());
+    EXPECT_EQ(Frame().dockWidgetArea(Frame().TasksPane()), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(Frame().TaskPanel()->topLevelItemCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(Frame().TaskPanel()->topLevelItem(i)->isExpanded()) << i;
+    EXPECT_FALSE(Frame().OutputPane()->isVisible());
+    EXPECT_EQ(Frame().dockWidgetArea(Frame().OutputPane()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(Frame().SelectionPane()->width(), 130);
+    EXPECT_EQ(Frame().ItemsPane()->width(), 100);
+    EXPECT_EQ(Frame().TabbedView()->tabText(0), "Archive");
+    EXPECT_EQ(Frame().TabbedView()->tabText(1), "External");
+    EXPECT_EQ(Frame().TabbedView()->currentIndex(), 0);
+}
+
+TEST_F(MainFrameTest, GroupsToolbarsAndPanesComeBackAsTheyWereClosed) {
+    Frame().RestoreWindowState();
+    Group("Resources")->setExpanded(false);
+    Frame().ToolBar("Publish")->show();
+    Frame().OutputPane()->show();
+    Restart();
+    EXPECT_FALSE(Group("Resources")->isExpanded());
+    EXPECT_TRUE(Group("Files")->isExpanded());
+    EXPECT_TRUE(Frame().ToolBar("Publish")->isVisible());
+    EXPECT_FALSE(Frame().ToolBar("Edit")->isVisible());
+    EXPECT_TRUE(Frame().OutputPane()->isVisible());
+    EXPECT_EQ(GetProfileInt("TaskPanelStates", "Group40034", -1), 0);
+    EXPECT_EQ(GetProfileInt("TaskPanelStates", "Group40011", -1), 1);
+}
+
+TEST(MainFrameStatus, PaneTexts) {
+    struct Case {
+        double count, size;
+        const char* text;
+    } cases[] = {
+        {3, 2048, "3 selected (2 KB)"},
+        {1, 2097152, "1 selected (2.00 MB)"},
+        {1, 1000, "1 selected (1,000 bytes)"},
+        {0, 0, "0 selected (0 bytes)"},
+        {2, 1023, "2 selected (1,023 bytes)"},
+        {2, 1048575, "2 selected (1024 KB)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::SelectionPaneText(c.count, c.size), c.text);
+    EXPECT_EQ(CMainFrame::ItemsPaneText(12, false), "12 items");
+    EXPECT_EQ(CMainFrame::ItemsPaneText(12, true), "12 items (Filtered)");
+}
+
+TEST_F(MainFrameTest, StatusPanesDescribeTheActiveTab) {
+    for (uint64_t size : {1000u, 1000u, 48u, 7u}) {
+        auto* file = new CSetupFileData;
+        file->FileName = "f" + std::to_string(m_doc->m_ArchiveFiles.GetCount());
+        file->Size = size;
+        m_doc->m_ArchiveFiles.AddTail(file);
+    }
+    m_doc->m_nFilterOn = 1;
+    Frame().TabbedView()->Refill();
+    QTreeWidget* list = Frame().TabbedView()->List(CMainTabbedView::archiveFiles);
+    for (int i = 0; i < 3; ++i)
+        list->topLevelItem(i)->setSelected(true);
+    EXPECT_EQ(Frame().SelectionPane()->text(), "3 selected (2 KB)");
+    EXPECT_EQ(Frame().ItemsPane()->text(), "4 items (Filtered)");
+    Frame().TabbedView()->setCurrentIndex(CMainTabbedView::externalFiles);
+    EXPECT_EQ(Frame().SelectionPane()->text(), "0 selected (0 bytes)");
+    EXPECT_EQ(Frame().ItemsPane()->text(), "0 items (Filtered)");
+}
+
+TEST_F(MainFrameTest, F7BuildsIntoTheOutputPane) {
+    AddConfig("Default");
+    UseRecordingBuilder();
+    Frame().RestoreWindowState();
+    QApplication::setActiveWindow(&Frame());
+    Frame().OutputEdit()->setPlainText("an earlier build");
+    Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
+    ASSERT_TRUE(m_build.made);
+    EXPECT_TRUE(Frame().OutputPane()->isVisible());
+    EXPECT_TRUE(Frame().OutputEdit()->isReadOnly());
+    const std::string text = OutputText();
+    EXPECT_EQ(text.find("an earlier build"), std::string::npos);
+    EXPECT_NE(text.find("Build started"), std::string::npos);
+    EXPECT_NE(text.find("Build completed successfully - 0 errors, 0 warnings"), std::string::npos);
+    EXPECT_EQ(m_doc->m_nBuildRunning, 0);
+    EXPECT_EQ(Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->shortcut(), QKeySequence(Qt::Key_F7));
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedWhileBuildingAndStopBuildCancels) {
+    AddConfig("Default");
+    UseRecordingBuilder();
+    bool closed = true;
+    // Both arrive while the build pumps the window's events, as the user's clicks would.
+    QTimer::singleShot(0, [&] {
+        closed = Close();
+        m_prompt.QueueAnswer(IDYES);
+        Frame().Command(CMainFrame::ID_PUBLISH_STOPBUILD)->trigger();
+    });
+    Frame().OnBuild();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(Saw("You cannot exit while your setup is being generated.\nSelect Publish | Stop Build to stop the "
+                    "build first."));
+    EXPECT_TRUE(Saw("Are you sure that you want to abort the build?"));
+    EXPECT_NE(OutputText().find("Build cancelled by user"), std::string::npos);
+    EXPECT_FALSE(m_build.Ran("BuildSetupExecutable"));
+    EXPECT_EQ(m_doc->m_nBuildRunning, 0);
+    EXPECT_TRUE(Close());
+}
+
+TEST_F(MainFrameTest, WithoutLiveOutputThePaneGetsTheWholeLogAtTheEnd) {
+    AddConfig("Default");
+    m_doc->m_Preferences.ReportStatusDuringBuild = 0;
+    std::string during = "unset";
+    UseRecordingBuilder([&](RecordedGUI& builder) {
+        builder.m_actions["ValidateProject"] = [&] {
+            during = OutputText();
+            return 0;
+        };
+    });
+    Frame().OnBuild();
+    EXPECT_EQ(during, "");
+    EXPECT_EQ(OutputText(), m_build.logText);
+    EXPECT_NE(OutputText().find("Build completed successfully"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ABuildThatDoesNotStartLeavesNothingBuilt) {
+    struct Case {
+        const char* what;
+        bool confirm;
+        int answer;
+        bool config;
+        const char* message;
+    } cases[] = {
+        {"confirmation declined", true, IDNO, true, "Are you sure you want to start the build process?"},
+        {"no configuration", false, 0, false, "Invalid project - no build configurations"},
+    };
+    for (const Case& c : cases) {
+        m_doc->m_BuildConfigMgr.GetConfigs().RemoveAll();
+        if (c.config)
+            AddConfig("Default");
+        m_doc->m_Preferences.BuildConfirm = c.confirm;
+        m_doc->m_Preferences.ReportStatusDuringBuild = 0;
+        if (c.answer)
+            m_prompt.QueueAnswer(c.answer);
+        UseRecordingBuilder();
+        Frame().OnBuild();
+        EXPECT_TRUE(Saw(c.message)) << c.what;
+        EXPECT_TRUE(m_build.steps.empty()) << c.what;
+        EXPECT_EQ(OutputText(), "") << c.what;
+        EXPECT_EQ(m_doc->m_nBuildRunning, 0) << c.what;
+    }
+}
+
+TEST_F(MainFrameTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
+    CBuildConfig& config = AddConfig("Default");
+    config.OutputFolder = m_t / "Output\\\\";
+    fs::create_directories(m_t / "Output");
+    const std::string setup = m_t / "Output/setup.exe";
+    std::ofstream(setup) << "old";
+    UseRecordingBuilder();
+
+    m_prompt.QueueAnswer(IDNO);
+    Frame().OnBuild();
+    EXPECT_TRUE(m_build.steps.empty());
+    EXPECT_TRUE(fs::exists(setup));
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists");
+    EXPECT_NE(m_prompt.Messages().back().text.find("\r\n" + setup + "\r\n"), std::string::npos);
+
+    m_prompt.QueueAnswer(IDYES);
+    Frame().OnBuild();
+    EXPECT_FALSE(fs::exists(setup));
+    EXPECT_FALSE(m_build.steps.empty());
+}
+
+TEST_F(MainFrameTest, AutoSaveTimer) {
+    EXPECT_EQ(Frame().SetAutoSaveTimer(0), 0);
+    EXPECT_FALSE(Frame().IsAutoSaveRunning());
+    EXPECT_NE(Frame().SetAutoSaveTimer(5), 0);
+    EXPECT_TRUE(Frame().IsAutoSaveRunning());
+    EXPECT_EQ(Frame().SetAutoSaveTimer(-1), -1);
+    EXPECT_FALSE(Frame().IsAutoSaveRunning());
+}
+
+TEST_F(MainFrameTest, StartUpMessage) {
+    m_doc->m_Preferences.AutoSaveEnabled = 1;
+    m_doc->m_Preferences.AutoSaveInterval = 5;
+    int dialogs = 0;
+    Frame().m_runStartupDialog = [&](CStartupDialog&) {
+        ++dialogs;
+        return int(IDCANCEL);
+    };
+
+    // A project from the command line: only the flag is cleared.
+    Frame().SetCommandLine(false, true);
+    Frame().OnStartup(0);
+    EXPECT_FALSE(Frame().IsAutoSaveRunning());
+    EXPECT_EQ(dialogs, 0);
+
+    // Then the start-up dialog; cancelling it changes nothing.
+    WriteProfileInt("Value", "StartOption", 1);
+    Frame().OnStartup(0);
+    EXPECT_TRUE(Frame().IsAutoSaveRunning());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(GetProfileInt("Value", "StartOption", -1), 1);
+
+    // File > New Project shows it even when the most recent project is the start-up choice,
+    // starting on New and leaving the stored choice alone.
+    m_doc->m_Preferences.StartupOption = 1;
+    std::string opened;
+    Frame().m_openProject = [&](const std::string& path) { opened = path; };
+    int option = -1;
+    Frame().m_runStartupDialog = [&](CStartupDialog& dialog) {
+        option = dialog.GetOption();
+        return int(IDCANCEL);
+    };
+    Frame().OnStartup(1);
+    EXPECT_EQ(option, CStartupDialog::newProject);
+    EXPECT_EQ(opened, "");
+
+    WriteProfileString("Recent File List", "File1", "/projects/last.vrk");
+    Frame().OnStartup(0);
+    EXPECT_EQ(opened, "/projects/last.vrk");
+}
+
+TEST_F(MainFrameTest, TheFiltersComboSelectsTheCurrentFilterOrTheFirst) {
+    auto& filters = m_doc->m_Filters.GetFilters();
+    for (const char* name : {"All", "Images", "Scripts"}) {
+        auto* filter = new CVRKFilesFilter;
+        filter->m_strName = name;
+        filters.AddTail(filter);
+    }
+    m_doc->m_strCurrentFilter = "Images";
+    Frame().FillFiltersCombo();
+    EXPECT_EQ(Frame().FiltersCombo()->count(), int(filters.GetCount()));
+    EXPECT_EQ(Frame().FiltersCombo()->currentText(), "Images");
+    m_doc->m_strCurrentFilter = "images";
+    Frame().FillFiltersCombo();
+    EXPECT_EQ(Frame().FiltersCombo()->currentIndex(), 0);
+}
