@@ -12,7 +12,11 @@
 #include "shell/ui/MainTabbedView.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSessionManager>
 #include <QMetaObject>
 #include <filesystem>
 
@@ -63,6 +67,7 @@ bool CDesignApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_frame->m_newProject = [this](bool wizard) { NewProject(wizard); };
     m_frame->m_openProject = [this](const std::string& path) { OpenProjectPath(path); };
+    CreateFileMenu();
     const bool openedWithFile = !m_switches.projectPath.empty();
     m_frame->SetCommandLine(false, openedWithFile);
     if (openedWithFile ? !OpenDocumentFile(m_switches.projectPath) : !m_doc->OnNewDocument())
@@ -71,6 +76,40 @@ bool CDesignApp::InitInstance() {
     QMetaObject::invokeMethod(
         m_frame.get(), [frame = m_frame.get()] { frame->OnStartup(0); }, Qt::QueuedConnection);
     return true;
+}
+
+void CDesignApp::CreateFileMenu() {
+    QMenu* menu = new QMenu(QObject::tr("&File"), m_frame.get());
+    m_frame->menuBar()->insertMenu(m_frame->menuBar()->actions().value(0), menu);
+    const auto wire = [&](int id, QKeySequence keys, std::function<void()> handler) {
+        QAction* action = m_frame->Command(id);
+        action->setEnabled(true);
+        action->setShortcut(keys);
+        QObject::connect(action, &QAction::triggered, m_frame.get(), [this, handler] {
+            if (!m_doc->m_nBuildRunning)
+                handler();
+        });
+        menu->addAction(action);
+    };
+    wire(57600, QKeySequence::New, [this] { OnFileNew(); });
+    wire(57601, QKeySequence::Open, [this] { OnFileOpen(); });
+    wire(57603, QKeySequence::Save, [this] {
+        if (m_doc->DoSave(m_doc->GetPathName()))
+            AddToRecentFileList(m_doc->GetPathName());
+    });
+    menu->addSeparator();
+    QMenu* recent = menu->addMenu(QObject::tr("Recent Projects"));
+    QObject::connect(recent, &QMenu::aboutToShow, m_frame.get(), [this, recent] {
+        recent->clear();
+        const std::vector<std::string> files = ReadRecentFiles();
+        for (size_t i = 0; i < files.size(); ++i) {
+            QAction* entry = recent->addAction(QString("&%1 %2").arg(i + 1).arg(ToQt(files[i])));
+            entry->setEnabled(!m_doc->m_nBuildRunning);
+            QObject::connect(entry, &QAction::triggered, m_frame.get(), [this, i] { OnOpenRecentFile(int(i)); });
+        }
+    });
+    menu->addSeparator();
+    menu->addAction(QObject::tr("E&xit"), m_frame.get(), &QWidget::close);
 }
 
 bool CDesignApp::OpenDocumentFile(const std::string& path) {
@@ -218,5 +257,8 @@ int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches) {
     CDesignApp app(switches);
     if (!app.InitInstance())
         return 1;
+    // The end of the user's session saves a modified project without asking.
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app.Frame(),
+                     [&app](QSessionManager&) { app.Frame().OnEndSession(true); });
     return QApplication::exec();
 }

@@ -52,6 +52,9 @@ public:
     bool m_bConvertedProject = false;
 
 private:
+    // File > New Project, Open..., Save, the recent projects and Exit.
+    void CreateFileMenu();
+
     CBuildSwitches m_switches;
     std::unique_ptr<CDesignRunState> m_runState;
     std::unique_ptr<CDesignDoc> m_doc;

@@ -8,6 +8,7 @@
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QAction>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -84,4 +85,19 @@ TEST_F(DesignAppTest, RecentFiles) {
     ASSERT_FALSE(m_prompt.Messages().empty());
     EXPECT_EQ(m_prompt.Messages().back().text, "Failed to find project file: " + b);
     EXPECT_EQ(m_prompt.Messages().back().caption, "Notice");
+}
+
+TEST_F(DesignAppTest, FileCommandsAreRefusedWhileBuilding) {
+    std::string asked;
+    m_app.m_chooseOpenPath = [&](const std::string& folder) {
+        asked = folder;
+        return std::string();
+    };
+    m_app.Doc().m_nBuildRunning = 1;
+    m_app.Frame().Command(57601)->trigger();
+    EXPECT_EQ(asked, "");
+    m_app.Doc().m_nBuildRunning = 0;
+    m_app.Frame().Command(57601)->trigger();
+    EXPECT_NE(asked, "");
+    EXPECT_EQ(m_app.Frame().Command(57601)->shortcut(), QKeySequence(QKeySequence::Open));
 }
