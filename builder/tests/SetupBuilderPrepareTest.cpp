@@ -244,3 +244,62 @@ TEST_F(PrepareTest, CancelWhileExcludingKeepsTheFilesNotReached) {
 }
 
 } // namespace
+
+namespace {
+
+// The preparation steps in the driver's order over a real build copy of a document.
+TEST_F(PrepareTest, PreparedBuildCopyOfAProject) {
+    const std::string source = m_t.MakeFolder("src");
+    m_t.Write("src/readme.txt", "read me");
+    m_t.Write("src/docs/guide.md", "guide");
+    m_t.Write("src/debug.pdb", "symbols");
+    CDesignDoc& doc = Doc();
+    CBuildConfig& config = AddConfig("Release");
+    AddConfig("Debug");
+    config.Vars.AddTail(new CBCVar("#SRC#", source));
+    config.OutputFolder = m_t / "out";
+    auto* debug = File("#SRC#", "debug.pdb", {"Debug"});
+    debug->InstallOrder = 1;
+    doc.m_ArchiveFiles.AddTail(debug);
+    auto* ref = CSetupFileData::NewFolderReference();
+    ref->Source = "#SRC#";
+    ref->FullName = "#SRC#";
+    ref->FileName = "*.txt|*.md";
+    ref->Dest = "%AppFolder%";
+    ref->InstallOrder = 5;
+    ref->BuildConfigs = {"All"};
+    doc.m_ArchiveFiles.AddTail(ref);
+    auto* first = File("#SRC#", "readme.txt", {"Release"});
+    first->InstallOrder = 2;
+    doc.m_ArchiveFiles.AddTail(first);
+    auto* english = new CVRKLanguageMap;
+    english->m_strName = "English";
+    doc.m_Languages.AddTail(english);
+    COSConditionManager::SetAllOS(doc.m_ProjectData.Requirements.OSCond);
+
+    std::vector<uint8_t> copy;
+    CSetupBuilderBase::SaveDocumentCopy(copy, doc);
+    CStepBuilder& builder = Builder(&config);
+    builder.LoadDocumentCopy(copy);
+    for (int rc : {builder.ReadUnattendedConstants(), builder.LocateBuildConfiguration(),
+                   builder.ExcludeFilesNotInConfiguration(), builder.ExcludeDependencyModules(),
+                   builder.ValidateProject(), builder.ValidateFiles(&builder.m_ArchiveFiles, 1),
+                   builder.ValidateFiles(&builder.m_ExternalFiles, 0), builder.OrderFileList(&builder.m_ArchiveFiles),
+                   builder.OrderFileList(&builder.m_ExternalFiles), builder.ExpandFolderReferences(),
+                   builder.CalculateExternalFileCRCs(), builder.ExcludeGlobalScriptFiles()})
+        EXPECT_EQ(rc, 0);
+
+    std::vector<std::string> files;
+    for (const auto& entry : builder.m_ArchiveFiles)
+        files.push_back(entry->FullName.substr(source.size() + 1) + " " + std::to_string(entry->InstallOrder));
+    // The listed readme comes first by its order; the reference's copy of it is skipped.
+    EXPECT_EQ(files, (std::vector<std::string>{"readme.txt 2", "docs/guide.md 5"}));
+    EXPECT_EQ(builder.GetWarningCount(), 1);
+    EXPECT_TRUE(builder.HasLine("> Archive File Excluded: " + source + "/debug.pdb"));
+    EXPECT_EQ(builder.m_ArchiveFiles[1]->Dest, "%AppFolder%\\docs");
+    // The open project is never changed by the build.
+    EXPECT_EQ(doc.m_ArchiveFiles.GetCount(), 3u);
+    EXPECT_EQ(doc.m_ArchiveFiles[1]->Source, "#SRC#");
+}
+
+} // namespace
