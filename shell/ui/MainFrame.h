@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +104,8 @@ private:
     void RunDirectBuild();
     // Raises or lowers the document's building flag; Build and Stop Build follow it.
     void SetBuilding(bool building);
+    // The size of every file of the project, archive and external.
+    uint64_t TotalFileSize() const;
     void SaveLayout();
     void RemovePreviewData();
 

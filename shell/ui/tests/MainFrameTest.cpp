@@ -307,6 +307,40 @@ TEST_F(MainFrameTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_FALSE(m_build.steps.empty());
 }
 
+TEST_F(MainFrameTest, AProjectOf2GBBuiltToOneFileAsksFirst) {
+    CBuildConfig& config = AddConfig("Default");
+    for (uint64_t size : {0x40000000ull, 0x3FFFFFFFull}) {
+        auto* file = new CSetupFileData;
+        file->Size = size;
+        m_doc->m_ArchiveFiles.AddTail(file);
+    }
+    UseRecordingBuilder();
+    const std::string warning = "Your project size is greater then 2GB.";
+    size_t from = 0;
+    const auto warned = [&] {
+        for (size_t i = from; i < m_prompt.Messages().size(); ++i)
+            if (m_prompt.Messages()[i].text.rfind(warning, 0) == 0)
+                return true;
+        return false;
+    };
+    Frame().OnBuild(); // one byte short
+    EXPECT_FALSE(warned());
+
+    auto* external = new CSetupFileData;
+    external->Size = 1;
+    m_doc->m_ExternalFiles.AddTail(external);
+    m_prompt.QueueAnswer(IDNO);
+    Frame().OnBuild();
+    EXPECT_TRUE(warned());
+    EXPECT_TRUE(m_build.steps.empty());
+
+    from = m_prompt.Messages().size();
+    config.SegmentSizeMode = CBuildConfig::SEGMENTS_SMALLEST;
+    Frame().OnBuild();
+    EXPECT_FALSE(warned());
+    EXPECT_FALSE(m_build.steps.empty());
+}
+
 TEST_F(MainFrameTest, AutoSaveTimer) {
     EXPECT_EQ(Frame().SetAutoSaveTimer(0), 0);
     EXPECT_FALSE(Frame().IsAutoSaveRunning());
