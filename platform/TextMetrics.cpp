@@ -30,15 +30,21 @@ CSize CTextMetrics::GetTextExtent(const CFontSpec& font, const std::string& text
 }
 
 int CTextMetrics::LineWidth(const CFontSpec& font, const std::string& line, unsigned flags) const {
-    if (!(flags & DT_EXPANDTABS))
+    const bool prefixes = !(flags & DT_NOPREFIX);
+    if (!(flags & DT_EXPANDTABS) && (!prefixes || line.find('&') == std::string::npos))
         return GetTextWidth(font, line);
     const int tab = std::max(1, kTabChars * GetCharWidth(font, 'x'));
     int x = 0;
-    for (unsigned char ch : line) {
-        if (ch == '\t')
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(line[i]);
+        if (ch == '\t' && (flags & DT_EXPANDTABS)) {
             x = (x / tab + 1) * tab;
-        else
-            x += GetCharWidth(font, ch);
+            continue;
+        }
+        // A prefix '&' marks the next character and takes no room; "&&" shows one '&'.
+        if (ch == '&' && prefixes && i + 1 < line.size())
+            ++i;
+        x += GetCharWidth(font, static_cast<unsigned char>(line[i]));
     }
     return x;
 }

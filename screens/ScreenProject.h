@@ -22,6 +22,11 @@ public:
     virtual bool IsKnownLanguage(const CVRKLanguageMap& language) const = 0;
     // The project's all-users shortcut setting.
     virtual bool IsAllUsersShortcuts() const = 0;
+    // The preferences' folder for temporary files.
+    virtual std::string GetTempFilesFolder() const = 0;
+    // The path of an image or other file that a screen names, found through the project's
+    // theme (or the screen's own, with OVERRIDES); the name itself when no theme has it.
+    virtual std::string ResolveThemeFile(const std::string& name, bool overrides) const = 0;
 
     // The open project, or null.
     static CScreenProject* Current();

@@ -5,6 +5,7 @@
 #include "model/base/StaticLanguageManager.h"
 #include "model/base/XMLValues.h"
 #include "platform/NumberText.h"
+#include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKScreenBase.h"
@@ -200,6 +201,11 @@ std::string CVRKCtrlBase::GetScriptConstantName() const {
     if (format.empty() || format.find('%') == std::string::npos || index == CTRL_NO_INDEX)
         return std::string();
     return FormatOrdinal(format.c_str(), index);
+}
+
+void CVRKCtrlBase::SendMessageToScreen(CScreenCtrlMsg& message) {
+    if (m_pScreen)
+        m_pScreen->OnCtrlMessage(&message);
 }
 
 void CVRKCtrlBase::SetSelected(int selected) {

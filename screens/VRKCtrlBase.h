@@ -15,6 +15,10 @@ class CFieldTable;
 class CStaticLanguageManager;
 class CVRKScreenBase;
 class CPreviewWindow;
+class CControlHost;
+class CPainter;
+class CScreenCanvas;
+class CScreenCtrlMsg;
 
 // Control type codes. Type 9 names package categories in the constant list; no control has it.
 enum ECtrlType : int {
@@ -57,6 +61,13 @@ public:
     virtual void SetEnabled(int enabled);
     virtual CPreviewWindow* GetPreviewWindow() const { return nullptr; }
     virtual void DestroyPreviewWindow() {}
+    // Makes the control's window on the host, placed by the origin; SECOND is the point the
+    // window's own coordinates start from (the host's, unless a control says otherwise).
+    virtual void CreatePreviewWindow(CControlHost*, CVRKScreenBase*, CPoint /*origin*/, CPoint /*second*/) {}
+    // Draws what of the control has no window of its own; CONTEXT is the host's canvas.
+    virtual void Paint(CScreenCanvas* /*context*/, CPainter& /*painter*/, CPoint /*origin*/) {}
+    // Hands a control message to the screen, which acts on it before this returns.
+    void SendMessageToScreen(CScreenCtrlMsg& message);
     virtual int HandleMnemonic(char) { return 0; }
     virtual CSize GetDefaultSize() const;
     virtual CSize GetMinimumSize() const { return {10, 10}; }

@@ -44,6 +44,8 @@ void CVRKScreenBase::Clear() {
 void CVRKScreenBase::DestroyControlWindows() {
     for (const auto& control : m_controls)
         control->DestroyPreviewWindow();
+    m_headerFont.reset();
+    m_subheaderFont.reset();
 }
 
 void CVRKScreenBase::DeleteControls() {

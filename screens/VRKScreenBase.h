@@ -4,18 +4,21 @@
 // layout through the virtual operations.
 #pragma once
 
+#include "common/ISImageEx.h"
 #include "common/QNEvent.h"
 #include "model/base/StaticLanguageManager.h"
 #include "model/base/VRKLanguageFile.h"
 #include "platform/Archive.h"
 #include "platform/Geometry.h"
 #include "platform/ObjectList.h"
+#include "platform/Painter.h"
 #include "screens/QNActionEditorObject.h"
 #include "screens/StyleData.h"
 #include "screens/VRKCtrlBase.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ class CQNXMLDocument;
 class CSessionVariableManager;
 class CScreenCanvas;
 class CPreviewWindow;
+class CControlHost;
+class CScreenCtrlMsg;
 
 enum EScreenType : int {
     SCREEN_TYPE_STATICTEXT = 100,
@@ -124,6 +129,51 @@ public:
     // The text of a message in the selected language, expanded with the project's variables.
     std::string GetExpandedMessage(const std::string& id) const;
 
+    // Layout and painting. Origins are added to every rectangle drawn or placed, so that a
+    // screen can sit anywhere on its host.
+    //
+    // Places the banner, body, footer and control area on the canvas (nothing without a live
+    // canvas) and makes the header fonts. In design mode RECT is the screen; else the canvas's
+    // client area sized by the style.
+    virtual void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin);
+    // Fills the screen, draws its background and then every control's windowless parts.
+    virtual void Paint(CScreenCanvas* context, CPainter& painter, CPoint origin);
+    void DrawBackground(CScreenCanvas* context, CPainter& painter, CPoint origin);
+    void DrawHeaderTexts(CPainter& painter, CPoint origin);
+    void DrawHeaderSeparator(CPainter& painter, CPoint origin);
+    void DrawFooterSeparator(CPainter& painter, CPoint origin);
+    // Converts the style's images into the preview image folder (emptied first) and loads
+    // them; an image that cannot be found, converted or read stays empty.
+    void LoadStyleImages();
+    void ClearImages();
+    // Sorts the controls and makes their windows on the parent.
+    void CreateControlWindows(CControlHost* parent, CPoint origin, CPoint second);
+    // Orders the controls by tab order; equal tab orders end in reverse of their earlier order.
+    void SortControlsByTabOrder();
+    // Runs the "On Ctrl Message" event for a message no screen type took.
+    virtual void OnCtrlMessage(CScreenCtrlMsg* message);
+    // Where a script host would run an event script; the design environment runs none.
+    virtual void RunPreviewScript(const std::string& title, const std::string& prefix, const std::string& script);
+    // The event's script through RunPreviewScript, titled "screen > event"; nothing without it.
+    void RunPreviewEvent(const std::string& eventName, const std::string& prefix = std::string());
+
+    const CRect& GetBannerRect() const { return m_bannerRect; }
+    const CRect& GetBodyRect() const { return m_bodyRect; }
+    const CRect& GetFooterRect() const { return m_footerRect; }
+    const CRect& GetLaidOutScreenRect() const { return m_screenRect; }
+    const std::optional<CFontSpec>& GetHeaderFont() const { return m_headerFont; }
+    const std::optional<CFontSpec>& GetSubheaderFont() const { return m_subheaderFont; }
+    const std::optional<CFontSpec>& GetDefaultFont() const { return m_defaultFont; }
+    const CISImageEx& GetTopBannerImage() const { return m_topBannerImage; }
+    const CISImageEx& GetSideBannerImage() const { return m_sideBannerImage; }
+    const CISImageEx& GetBodyImage() const { return m_bodyImage; }
+    CPreviewWindow* GetFocusedWindow() const { return m_pFocusedWindow; }
+    void SetFocusedWindow(CPreviewWindow* window) { m_pFocusedWindow = window; }
+    int IsRightToLeft() const { return m_nRightToLeft; }
+    // The colour of a background element: the style's when it has custom colours, else the
+    // element's default.
+    COLORREF GetBackgroundColor(int styleColor) const;
+
     // Script constants of the controls that the action editor offers.
     CObjectList<CQNActionEditorObject>* GetControlConstants() const { return m_pControlConstants.get(); }
     void BuildControlConstantList();
@@ -159,6 +209,12 @@ protected:
     CScreenCanvas* m_pCanvas = nullptr;
     int m_nSortPending = 1;
     int m_nRightToLeft = 0;
+    std::optional<CFontSpec> m_headerFont;
+    std::optional<CFontSpec> m_subheaderFont;
+    std::optional<CFontSpec> m_defaultFont;
+    CISImageEx m_topBannerImage;
+    CISImageEx m_sideBannerImage;
+    CISImageEx m_bodyImage;
 
 private:
     // The base's fields to their defaults; the constructor runs this (the lists are empty then)

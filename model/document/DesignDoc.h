@@ -161,6 +161,10 @@ public:
     bool IsBuildRunning() const override { return m_nBuildRunning != 0; }
     bool IsKnownLanguage(const CVRKLanguageMap& language) const override;
     bool IsAllUsersShortcuts() const override { return m_ProjectData.UserProfile == 1; }
+    std::string GetTempFilesFolder() const override { return m_Preferences.TempFilesFolder; }
+    std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
+        return m_Themes.ResolveThemeFile(name, overrides);
+    }
 
     // What the theme manager asks of the open project.
     std::string GetProjectTheme() const override { return m_ProjectData.ProjectTheme; }

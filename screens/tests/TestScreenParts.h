@@ -94,6 +94,10 @@ public:
         return !m_unknownPrimaries.count(language.m_nPrimary);
     }
     bool IsAllUsersShortcuts() const override { return m_allUsers; }
+    std::string GetTempFilesFolder() const override { return m_tempFolder; }
+    std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
+        return overrides || m_themeFolder.empty() ? name : m_themeFolder + "/" + name;
+    }
 
     std::vector<std::pair<std::string, std::string>> m_variables;
     std::vector<std::string> m_set;
@@ -101,6 +105,8 @@ public:
     bool m_building = false;
     bool m_allUsers = false;
     std::set<int> m_unknownPrimaries;
+    std::string m_tempFolder;
+    std::string m_themeFolder;
 
 private:
     CServiceScope<CScreenProject> m_scope{this};
@@ -114,7 +120,9 @@ struct CPostedMessage {
 class CTestCanvas : public CScreenCanvas {
 public:
     bool IsWindow() const override { return m_alive; }
+    CRect GetClientRect() const override { return m_client; }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t) override { m_posted.push_back({message, wParam}); }
     bool m_alive = true;
+    CRect m_client{0, 0, 600, 400};
     std::vector<CPostedMessage> m_posted;
 };

@@ -1,0 +1,13 @@
+#include "platform/ControlWindows.h"
+
+#include "platform/ServiceSlot.h"
+
+namespace {
+CServiceSlot<CControlWindowFactory*> g_factory;
+}
+
+CControlWindowFactory* CControlWindowFactory::Current() { return g_factory.Get(); }
+
+CControlWindowFactory* CControlWindowFactory::Install(CControlWindowFactory* factory) {
+    return g_factory.Install(factory);
+}

@@ -1,0 +1,66 @@
+// The windows that screen controls make in a preview, as data code sees them. The window
+// layer implements them and installs the factory at start; without one, controls make no
+// windows (work without a display).
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/SystemColors.h"
+
+#include <string>
+
+// A window that control windows can be children of (the preview canvas, the screen editor).
+class CControlHost {
+public:
+    virtual ~CControlHost() = default;
+};
+
+// One control's window.
+class CPreviewWindow {
+public:
+    virtual ~CPreviewWindow() = default;
+    // Whether the window still exists.
+    virtual bool IsWindow() const = 0;
+    virtual void ShowWindow(bool show) = 0;
+    virtual void EnableWindow(bool enable) = 0;
+    virtual void MoveWindow(const CRect& rect, bool repaint) = 0;
+};
+
+// How a progress bar looks; colours are the bar's own unless a screen style gives them.
+struct CProgressLook {
+    COLORREF barColor = VrkRGB(40, 210, 43);
+    COLORREF backgroundColor = VrkRGB(255, 255, 255);
+    COLORREF borderColor = VrkRGB(113, 153, 53);
+    COLORREF captionColor = VrkRGB(0, 0, 0);
+    // Rounded border and a cylinder-like gradient.
+    bool styled = false;
+    // The desktop's progress-bar style may draw the bar (only without custom colours).
+    bool useTheme = true;
+    bool vertical = false;
+    // One continuous bar rather than chunks.
+    bool smooth = false;
+};
+
+class CProgressWindow : public CPreviewWindow {
+public:
+    virtual void SetRange(int lower, int upper) = 0;
+    virtual void SetPos(int position) = 0;
+    virtual void SetLook(const CProgressLook& look) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// Makes control windows on a host. The windows belong to the host: they go with it, or
+// earlier through DestroyControlWindow.
+class CControlWindowFactory {
+public:
+    virtual ~CControlWindowFactory() = default;
+    // DESIGNMODE: the window passes its mouse input to the host instead of acting on it.
+    virtual CProgressWindow* CreateProgressBar(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
+    virtual CPreviewWindow* CreateGroupBox(CControlHost& host, const CRect& rect, int id, const std::string& text,
+                                           bool designMode) = 0;
+    virtual void DestroyControlWindow(CPreviewWindow* window) = 0;
+
+    // The installed factory, or null.
+    static CControlWindowFactory* Current();
+    // Installs a factory (not owned) and returns the one it replaces.
+    static CControlWindowFactory* Install(CControlWindowFactory* factory);
+};

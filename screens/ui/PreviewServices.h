@@ -1,0 +1,16 @@
+// What the program installs at start so that screens measure text with the display's fonts
+// and their controls make Qt windows.
+#pragma once
+
+#include "platform/ControlWindows.h"
+
+class CQtControlWindowFactory : public CControlWindowFactory {
+public:
+    CProgressWindow* CreateProgressBar(CControlHost& host, const CRect& rect, int id, bool designMode) override;
+    CPreviewWindow* CreateGroupBox(CControlHost& host, const CRect& rect, int id, const std::string& text,
+                                   bool designMode) override;
+    void DestroyControlWindow(CPreviewWindow* window) override;
+};
+
+// Installs the Qt text measure and the control window factory for the rest of the run.
+void InstallScreenPreviewServices();

@@ -1,0 +1,23 @@
+// The preview window of a group box: the flat frame with its title.
+#pragma once
+
+#include "platform/ControlWindows.h"
+
+#include <QGroupBox>
+
+class CQNGroupBox : public QGroupBox, public CPreviewWindow {
+    Q_OBJECT
+public:
+    CQNGroupBox(QWidget* parent, bool designMode);
+
+    bool IsWindow() const override { return true; }
+    void ShowWindow(bool show) override { setVisible(show); }
+    void EnableWindow(bool enable) override { setEnabled(enable); }
+    void MoveWindow(const CRect& rect, bool repaint) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool m_designMode;
+};
