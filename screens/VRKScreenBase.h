@@ -103,6 +103,8 @@ public:
     uint32_t GetLastEventsPageState() const { return m_nLastEventsPage; }
     void SetLastEventsPageState(uint32_t state) { m_nLastEventsPage = state; }
     CScreenCanvas* GetCanvasWindow() const { return m_pCanvas; }
+    // The host forgets itself here before it goes.
+    void DetachCanvasWindow() { m_pCanvas = nullptr; }
     const CRect& GetControlAreaRect() const { return m_controlAreaRect; }
     // The screen rectangle, its size first taken from the style where the style gives one.
     CRect GetScreenRect();

@@ -2,6 +2,8 @@
 #include "common/DirectoryManager.h"
 #include "common/ImageFileType.h"
 #include "common/QNDeleteFiles.h"
+#include "platform/PathSeparators.h"
+#include "platform/ShellFolders.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
 #include "screens/PreviewImageConverter.h"
@@ -195,8 +197,12 @@ void CVRKScreenBase::ClearImages() {
 
 void CVRKScreenBase::LoadStyleImages() {
     ClearImages();
+    // Without a project (or a temporary folder set) the system's temporary folder serves.
     CScreenProject* project = CScreenProject::Current();
-    const std::string folder = (project ? project->GetTempFilesFolder() : std::string()) + "/" + kPreviewImageFolder;
+    std::string temp = project ? project->GetTempFilesFolder() : std::string();
+    if (temp.empty())
+        temp = GetTempPath();
+    const std::string folder = WithoutTrailingSeparators(temp) + "/" + kPreviewImageFolder;
     for (const char* pattern : {"/*.jpg", "/*.bmp"}) {
         CQNDeleteFiles deleter;
         deleter.m_strSource = folder + pattern;

@@ -124,6 +124,10 @@ void CScreenController::Close() {
     if (m_pCurrentScreen)
         m_pCurrentScreen->DestroyControlWindows();
     m_canvas->SetScreen(nullptr);
+    if (m_pScreens)
+        for (CVRKScreenBase* screen : *m_pScreens)
+            if (screen && screen->GetCanvasWindow() == m_canvas.data())
+                screen->DetachCanvasWindow();
     m_canvas->StopTimer();
     m_canvas->hide();
     m_canvas->disconnect(this);
