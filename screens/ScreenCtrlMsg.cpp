@@ -1,6 +1,6 @@
 #include "screens/ScreenCtrlMsg.h"
 
-#include "screens/VRKCtrlBase.h"
+#include "common/LuaStringEscape.h"
 
 void CScreenCtrlMsg::AddBool(const std::string& name, bool value) {
     m_details.emplace_back(CTRLMSG_DETAIL_BOOLEAN, name, value ? "true" : "false");

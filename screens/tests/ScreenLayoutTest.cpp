@@ -1,6 +1,6 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
-#include "common/PathFunctions.h"
+#include "common/LuaStringEscape.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
 #include "screens/ScreenCtrlMsg.h"
