@@ -141,7 +141,8 @@ TEST_F(CommandLineBuildTest, WithoutStandardOutputNothingIsPrinted) {
     switches.configName = "nosuch";
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run(switches), kExitNoConfiguration);
-    EXPECT_EQ(Run({.build = true}), 0);
+    switches.configName.clear();
+    EXPECT_EQ(Run(switches), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

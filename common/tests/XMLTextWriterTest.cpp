@@ -279,8 +279,9 @@ TEST(XMLTextWriter, ASinkGetsTheSameTextInPieces) {
             ASSERT_EQ(Apply(whole, steps[i]), Apply(streamed, steps[i])) << row.what << ", step " << i;
         EXPECT_TRUE(streamed.Finish());
         EXPECT_TRUE(pieces == whole.TakeText()) << row.what;
-        if (row.start == Start::ProjectFile)
+        if (row.start == Start::ProjectFile) {
             EXPECT_GT(handedOn, 2) << row.what;
+        }
     }
 }
 
