@@ -2,12 +2,12 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/PathFunctions.h"
+#include "files/FileEntryText.h"
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
 #include "model/SetupFileData.h"
 #include "model/base/FieldTable.h"
 #include "platform/TextCase.h"
-#include "settings/OSConditionManager.h"
 
 #include <cctype>
 #include <ctime>
@@ -40,21 +40,6 @@ struct Value {
     bool isVersion = false;
 };
 
-std::string VersionText(uint32_t ms, uint32_t ls) {
-    return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." + std::to_string(ls >> 16) + "." +
-           std::to_string(ls & 0xFFFF);
-}
-
-// Items each followed by ",", the trailing commas then removed.
-std::string JoinTrimmed(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items)
-        text += item + ",";
-    while (!text.empty() && text.back() == ',')
-        text.pop_back();
-    return text;
-}
-
 std::string DateText(uint64_t time) {
     const time_t t = static_cast<time_t>(time);
     struct tm local;
@@ -62,34 +47,6 @@ std::string DateText(uint64_t time) {
         return {};
     char buffer[32];
     return strftime(buffer, sizeof buffer, "%Y-%m-%d", &local) ? buffer : std::string();
-}
-
-std::string ShortcutText(const CSetupFileData& f) {
-    if (!f.HasShortcuts())
-        return {};
-    std::string places;
-    const std::pair<uint8_t, const char*> locations[] = {
-        {f.SCStartRoot, "Start Menu, "}, {f.SCStartProgs, "Start Menu > Programs, "},
-        {f.SCAppFld, "Start Menu > AppFolder, "}, {f.SCStartup, "Startup, "}, {f.SCDesk, "Desktop, "},
-        {f.SCQLaunch, "Quick Launch, "}, {f.SCCust, "Custom, "}};
-    for (const auto& [set, name] : locations)
-        if (set)
-            places += name;
-    std::string text = f.SCDesc + " (" + places;
-    while (!text.empty() && (text.back() == ',' || text.back() == ' '))
-        text.pop_back();
-    return text + ")";
-}
-
-std::string AttributesText(const CSetupFileData& f) {
-    if (f.UseOrigAttr)
-        return "Use Original";
-    std::string text;
-    text += (f.Attr & 0x01) ? 'R' : '_';
-    text += (f.Attr & 0x20) ? 'A' : '_';
-    text += (f.Attr & 0x02) ? 'H' : '_';
-    text += (f.Attr & 0x04) ? 'S' : '_';
-    return text;
 }
 
 std::optional<Value> PropertyValue(int property, const CSetupFileData& f, bool missing) {
@@ -106,34 +63,24 @@ std::optional<Value> PropertyValue(int property, const CSetupFileData& f, bool m
     case CVRKFilesFilter::propFailsafeCopy: return boolText(f.Protect);
     case CVRKFilesFilter::propFileExtension: return Value(f.Ext);
     case CVRKFilesFilter::propFileVersion:
-        return f.UseTrueVer ? Value(VersionText(f.FileVerMS, f.FileVerLS), true) : Value();
+        return f.UseTrueVer ? Value(FileEntryText::Version(f.FileVerMS, f.FileVerLS), true) : Value();
     case CVRKFilesFilter::propFilename: return Value(f.FileName);
-    case CVRKFilesFilter::propInstallAttributes: return Value(AttributesText(f));
+    case CVRKFilesFilter::propInstallAttributes: return Value(FileEntryText::Attributes(f));
     case CVRKFilesFilter::propInstallOrder: return Value(int64_t(f.InstallOrder));
     case CVRKFilesFilter::propLocalFolder: return Value(f.Source);
     case CVRKFilesFilter::propNeverRemove: return boolText(f.NoRemove);
-    case CVRKFilesFilter::propOSCondition: {
-        static const COSConditionManager conditions;
-        std::vector<std::string> lines;
-        conditions.DescribeCondition(f.OSCond, lines);
-        return Value(JoinTrimmed(lines));
-    }
-    case CVRKFilesFilter::propOverwrite: {
-        static const char* const modes[] = {"Overwrite if existing file is same or older",
-                                            "Overwrite if existing file is older", "Always overwrite existing file",
-                                            "Never overwrite existing file", "Ask the user"};
-        return Value(f.Overwrite < 5 ? modes[f.Overwrite] : "");
-    }
-    case CVRKFilesFilter::propPackage: return Value(JoinTrimmed(f.Packages));
+    case CVRKFilesFilter::propOSCondition: return Value(FileEntryText::OSCondition(f));
+    case CVRKFilesFilter::propOverwrite: return Value(FileEntryText::Overwrite(f.Overwrite));
+    case CVRKFilesFilter::propPackage: return Value(FileEntryText::JoinTrimmed(f.Packages));
     case CVRKFilesFilter::propProductVersion:
-        return f.UseTrueVer ? Value(VersionText(f.ProdVerMS, f.ProdVerLS), true) : Value();
+        return f.UseTrueVer ? Value(FileEntryText::Version(f.ProdVerMS, f.ProdVerLS), true) : Value();
     case CVRKFilesFilter::propRegisterCOM: return boolText(f.RegOCX);
     case CVRKFilesFilter::propRegisterTTF: return boolText(f.RegTTF);
     case CVRKFilesFilter::propRegisterTypeLib: return boolText(f.RegTLB);
     case CVRKFilesFilter::propRuntimeFolder: return Value(f.RTSource);
     case CVRKFilesFilter::propScriptCondition: return Value(f.RTCond);
     case CVRKFilesFilter::propShared: return boolText(f.Shared);
-    case CVRKFilesFilter::propShortcut: return Value(ShortcutText(f));
+    case CVRKFilesFilter::propShortcut: return Value(FileEntryText::Shortcut(f));
     case CVRKFilesFilter::propSize: return Value(static_cast<int64_t>(f.Size));
     case CVRKFilesFilter::propStatus: return Value(missing ? "Missing" : "OK");
     case CVRKFilesFilter::propSupressInUseNotice: return boolText(f.SupInUse);

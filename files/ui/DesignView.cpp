@@ -1,0 +1,343 @@
+#include "files/ui/DesignView.h"
+
+#include "common/ClipboardText.h"
+#include "common/QNXMLDocument.h"
+#include "files/DesignViewColumns.h"
+#include "files/FileListQueries.h"
+#include "files/ui/WorkingProgress.h"
+#include "model/SetupFileData.h"
+#include "model/document/DesignDoc.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kClipboardElement = "VRK7_CB_FILES";
+
+QColor FromColorRef(uint32_t color) {
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+// A wait cursor for the length of a scope.
+struct CWaitCursor {
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_nListKind(listKind), m_Columns(std::make_unique<CDesignViewColumnsManager>()) {
+    m_table = new QTableView(this);
+    m_model = new CDesignViewModel([this](int index) { return m_Icons.GetIcon(index); }, this);
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->horizontalHeader()->setSectionsMovable(false);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDesignView::SortByColumn);
+    m_Columns->SetListKind(listKind);
+}
+
+CDesignView::~CDesignView() {
+    if (m_bInitialised) {
+        ReadColumnsFromList();
+        m_Columns->Save();
+    }
+}
+
+CObjectList<CSetupFileData>& CDesignView::GetFileList() {
+    return m_nListKind == 0 ? m_doc.m_ArchiveFiles : m_doc.m_ExternalFiles;
+}
+
+std::string CDesignView::GetListBaseFolder() const {
+    return m_nListKind == 0 ? m_doc.m_ProjectData.BaseFolderArchive : m_doc.m_ProjectData.BaseFolderExternal;
+}
+
+void CDesignView::SetListBaseFolder(const std::string& folder) {
+    (m_nListKind == 0 ? m_doc.m_ProjectData.BaseFolderArchive : m_doc.m_ProjectData.BaseFolderExternal) = folder;
+}
+
+void CDesignView::ApplyColumnsToList() {
+    m_shownColumns.clear();
+    std::vector<int> ids;
+    QStringList headers;
+    for (const auto& column : m_Columns->GetColumns())
+        if (column->Visible) {
+            m_shownColumns.push_back(column.get());
+            ids.push_back(DesignViewColumns::ColumnId(column->Text));
+            headers.append(ToQt(column->Text));
+        }
+    m_model->SetColumns(std::move(ids), headers);
+    for (size_t i = 0; i < m_shownColumns.size(); ++i)
+        m_table->setColumnWidth(int(i), m_shownColumns[i]->Width);
+}
+
+void CDesignView::ReadColumnsFromList() {
+    for (const auto& column : m_Columns->GetColumns()) {
+        const auto shown = std::find(m_shownColumns.begin(), m_shownColumns.end(), column.get());
+        column->Visible = shown != m_shownColumns.end() ? 1 : 0;
+        if (column->Visible)
+            column->Width = m_table->columnWidth(int(shown - m_shownColumns.begin()));
+    }
+}
+
+void CDesignView::OnInitialUpdate() {
+    if (!m_bInitialised) {
+        m_Columns->Load();
+        ApplyColumnsToList();
+        m_bInitialised = true;
+    }
+    OnUpdate(0);
+    if (m_doc.m_nStartupPending) {
+        m_doc.m_nStartupPending = 0;
+        // Posted, so that the start-up work runs once the window is up.
+        QMetaObject::invokeMethod(this, &CDesignView::startupRequested, Qt::QueuedConnection);
+    }
+}
+
+void CDesignView::OnUpdate(int hint) {
+    if (hint != 1)
+        PopulateList(true);
+    UpdateStatistics();
+}
+
+int CDesignView::IconIndexFor(const CSetupFileData& entry) {
+    const std::string path = m_doc.ExpandVariables(entry.FldRef ? entry.Source : entry.FullName);
+    return m_Icons.GetIconIndex(path, entry.Ext, entry.FldRef != 0);
+}
+
+void CDesignView::PopulateList(bool refresh) {
+    CWaitCursor wait;
+    m_doc.SetBuiltInConstants();
+    m_model->SetMissingColor(FromColorRef(m_doc.m_Preferences.MissingFile));
+    std::vector<CDesignViewModel::Row> rows;
+    const bool filterOn = m_doc.m_nFilterOn != 0;
+    for (const auto& entry : GetFileList())
+        if (PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, filterOn, *entry))
+            rows.push_back({entry.get(), IconIndexFor(*entry)});
+    m_model->SetRows(std::move(rows));
+    emit statusTextChanged(QStringLiteral("Ready"));
+    if (refresh)
+        RefreshFiles();
+}
+
+void CDesignView::InsertFileItem(CSetupFileData* entry, bool updateNow, bool select) {
+    if (!entry || !PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, m_doc.m_nFilterOn != 0, *entry))
+        return;
+    m_model->AppendRow({entry, IconIndexFor(*entry)});
+    const int row = m_model->rowCount() - 1;
+    if (select) {
+        const QModelIndex index = m_model->index(row, 0);
+        m_table->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    if (updateNow)
+        UpdateFileItem(row, true, false);
+}
+
+void CDesignView::UpdateFileItem(int row, bool redraw, bool icon) {
+    CSetupFileData* entry = m_model->EntryAt(row);
+    if (!entry)
+        return;
+    entry->Missing = m_doc.UpdateFileVitals(*entry) ? 0 : 1;
+    if (icon)
+        m_model->SetIcon(row, IconIndexFor(*entry));
+    if (redraw)
+        m_model->RowChanged(row);
+}
+
+void CDesignView::RefreshFiles() {
+    const int count = m_model->rowCount();
+    if (m_doc.GetRunState().unattendedBuild || count == 0)
+        return;
+    CWaitCursor wait;
+    if (m_progress)
+        m_progress->Show(true);
+    const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
+    for (int row = 0; row < count; ++row) {
+        if (m_progress) {
+            char text[96];
+            snprintf(text, sizeof text, format, row + 1, count);
+            m_progress->SetStatus(text);
+            if (m_progress->PumpAndCheckCancel())
+                break;
+        }
+        UpdateFileItem(row, false, true);
+    }
+    if (count > 0)
+        emit m_model->dataChanged(m_model->index(0, 0),
+                                  m_model->index(count - 1, std::max(0, m_model->columnCount() - 1)));
+    if (m_progress)
+        m_progress->Show(false);
+}
+
+void CDesignView::UpdateStatistics() {
+    emit statisticsChanged(ToQt(FormatStatistics(GetFileStatistics(m_doc.m_ArchiveFiles, m_doc.m_ExternalFiles))));
+}
+
+std::vector<int> CDesignView::GetSelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CDesignView::GetSelectionStats(double& count, double& size) const {
+    count = 0;
+    size = 0;
+    for (int row : GetSelectedRows())
+        if (const CSetupFileData* entry = m_model->EntryAt(row)) {
+            ++count;
+            size += double(entry->Size);
+        }
+}
+
+void CDesignView::SelectOnly(int row) {
+    m_table->clearSelection();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_table->selectionModel()->setCurrentIndex(index,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CDesignView::ListChanged() {
+    UpdateStatistics();
+    m_doc.SaveUndoState();
+    m_doc.SetModifiedFlag();
+}
+
+void CDesignView::RemoveSelectedItems() {
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty())
+        return;
+    CObjectList<CSetupFileData>& list = GetFileList();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        CSetupFileData* entry = m_model->EntryAt(*it);
+        m_model->RemoveRow(*it);
+        const long at = list.Find(entry);
+        if (at >= 0)
+            list.RemoveAt(size_t(at));
+    }
+    SelectOnly(std::min(rows.front(), m_model->rowCount() - 1));
+    if (list.IsEmpty())
+        SetListBaseFolder(std::string());
+    ListChanged();
+}
+
+void CDesignView::OnEditCopy() {
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty())
+        return;
+    CQNXMLDocument doc;
+    doc.AddElement(kClipboardElement);
+    int written = 0;
+    for (int row : rows)
+        if (const CSetupFileData* entry = m_model->EntryAt(row))
+            written += entry->WriteXML(doc) ? 1 : 0;
+    if (written > 0)
+        CopyTextToClipboard(doc.GetDoc(), true);
+}
+
+void CDesignView::OnEditCut() {
+    OnEditCopy();
+    RemoveSelectedItems();
+}
+
+void CDesignView::MakeUniqueFileName(CSetupFileData& entry, std::unordered_set<std::string>& names) {
+    const std::string folder = WithoutTrailingSeparators(m_doc.ExpandVariables(entry.Source));
+    std::string name = entry.FileName;
+    std::string path = folder + "\\" + m_doc.ExpandVariables(name);
+    for (int counter = 1; names.count(Latin1UpperCase(WithForwardSlashes(path))); ++counter) {
+        name = entry.FileName + "[" + std::to_string(counter) + "]";
+        path = folder + "\\" + m_doc.ExpandVariables(name);
+    }
+    names.insert(Latin1UpperCase(WithForwardSlashes(path)));
+    entry.FileName = name;
+    entry.FullName = path;
+}
+
+void CDesignView::OnEditPaste() {
+    if (!ClipboardTextHasElement(kClipboardElement))
+        return;
+    CQNXMLDocument doc(GetClipboardText());
+    if (!doc.FindElement(kClipboardElement))
+        return;
+    CWaitCursor wait;
+    m_doc.SetBuiltInConstants();
+    // The files already in the list, by their expanded full paths.
+    std::unordered_set<std::string> names;
+    CObjectList<CSetupFileData>& list = GetFileList();
+    for (const auto& entry : list)
+        names.insert(Latin1UpperCase(WithForwardSlashes(m_doc.ExpandVariables(entry->FullName))));
+    while (doc.FindChildElement("FileData")) {
+        auto entry = std::make_unique<CSetupFileData>();
+        if (!entry->ReadXML(doc))
+            continue;
+        m_table->clearSelection();
+        MakeUniqueFileName(*entry, names);
+        if (m_nListKind == 1) {
+            if (entry->RTSource == kArchiveMarker)
+                entry->RTSource = CDesignDoc::GetDefaultDestination(entry->Source, GetListBaseFolder(), "%SourceDrive%");
+            entry->Compress = 0;
+        } else {
+            entry->RTSource = kArchiveMarker;
+        }
+        CSetupFileData* added = entry.release();
+        list.AddTail(added);
+        InsertFileItem(added, true, true);
+    }
+    ListChanged();
+}
+
+void CDesignView::OnEditSelectAll() {
+    m_table->setFocus();
+    m_table->selectAll();
+}
+
+void CDesignView::OnEditInvertSelection() {
+    const int rows = m_model->rowCount();
+    if (rows == 0 || m_model->columnCount() == 0)
+        return;
+    const QItemSelection all(m_model->index(0, 0), m_model->index(rows - 1, m_model->columnCount() - 1));
+    m_table->selectionModel()->select(all, QItemSelectionModel::Toggle);
+}
+
+void CDesignView::OnEditUndo() {
+    if (!m_doc.m_nBuildRunning && m_doc.CanUndo())
+        emit undoRequested();
+}
+
+void CDesignView::OnEditRedo() {
+    if (!m_doc.m_nBuildRunning && m_doc.CanRedo())
+        emit redoRequested();
+}
+
+void CDesignView::SortByColumn(int section) {
+    if (section < 0 || size_t(section) >= m_shownColumns.size())
+        return;
+    CWaitCursor wait;
+    CDVColumnData* column = m_shownColumns[size_t(section)];
+    m_model->SortRows(DesignViewColumns::ColumnId(column->Text), column->SortAsc != 0);
+    column->SortAsc = column->SortAsc ? 0 : 1;
+}

@@ -1,0 +1,99 @@
+// One of the project's two file lists (0 the archive files, 1 the external files) as a table:
+// the entries that pass the current filter, with the user's columns, type icons and the
+// missing-file colour, and the list's editing commands. The tabbed view of the main window
+// embeds one for each list; both show the one document and never own its entries.
+#pragma once
+
+#include "files/ui/DesignViewModel.h"
+#include "files/ui/SysListInfoManager.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class CDVColumnData;
+class CDesignDoc;
+class CDesignViewColumnsManager;
+class CSetupFileData;
+class CWorkingProgress;
+class QTableView;
+template <class T> class CObjectList;
+
+class CDesignView : public QWidget {
+    Q_OBJECT
+public:
+    CDesignView(CDesignDoc& doc, int listKind, QWidget* parent = nullptr);
+    // Keeps the columns' visibility and widths in the user's columns file.
+    ~CDesignView() override;
+
+    int GetListKind() const { return m_nListKind; }
+    CObjectList<CSetupFileData>& GetFileList();
+    std::string GetListBaseFolder() const;
+    void SetListBaseFolder(const std::string& folder);
+
+    // First time: loads and applies the columns. Every time: fills the rows, re-reads the
+    // files and updates the statistics; the first view of the process to get here asks the
+    // main window to start up (startupRequested, once, after the current event).
+    void OnInitialUpdate();
+    // A document update: refills the rows (with a re-read of the files unless hint is 1).
+    void OnUpdate(int hint = 0);
+    void PopulateList(bool refresh);
+    void InsertFileItem(CSetupFileData* entry, bool updateNow, bool select);
+    void UpdateFileItem(int row, bool redraw, bool icon);
+    void RefreshFiles();
+    void UpdateStatistics();
+    void GetSelectionStats(double& count, double& size) const;
+
+    void RemoveSelectedItems();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnEditInvertSelection();
+    void OnEditUndo();
+    void OnEditRedo();
+    // Sorts by the header section's column, then flips that column's direction.
+    void SortByColumn(int section);
+
+    CDesignViewColumnsManager& GetColumnsManager() { return *m_Columns; }
+    // Replaces the table's columns by the shown column records.
+    void ApplyColumnsToList();
+    // Reads the shown columns' widths back into the records; the others become hidden.
+    void ReadColumnsFromList();
+
+    void SetWorkingProgress(CWorkingProgress* progress) { m_progress = progress; }
+    QTableView* GetTable() const { return m_table; }
+    CDesignViewModel* GetModel() const { return m_model; }
+    std::vector<int> GetSelectedRows() const;
+
+signals:
+    // The main window's start-up work (the command-line build or the start-up dialog).
+    void startupRequested();
+    // The project pane of the status bar.
+    void statisticsChanged(const QString& text);
+    // The first pane of the status bar.
+    void statusTextChanged(const QString& text);
+    // Commands that belong to the main window.
+    void undoRequested();
+    void redoRequested();
+
+private:
+    // The closing steps of every change this view makes to its list.
+    void ListChanged();
+    int IconIndexFor(const CSetupFileData& entry);
+    void MakeUniqueFileName(CSetupFileData& entry, std::unordered_set<std::string>& names);
+    void SelectOnly(int row);
+
+    CDesignDoc& m_doc;
+    int m_nListKind;
+    bool m_bInitialised = false;
+    CSysListInfoManager m_Icons;
+    std::unique_ptr<CDesignViewColumnsManager> m_Columns;
+    std::vector<CDVColumnData*> m_shownColumns;
+    CWorkingProgress* m_progress = nullptr;
+    QTableView* m_table = nullptr;
+    CDesignViewModel* m_model = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "files/ui/DesignViewModel.h"
+
+#include "files/DesignViewColumns.h"
+#include "model/SetupFileData.h"
+#include "platform/qt/QtText.h"
+
+#include <algorithm>
+#include <numeric>
+
+CDesignViewModel::CDesignViewModel(IconSource icons, QObject* parent)
+    : QAbstractTableModel(parent), m_iconSource(std::move(icons)) {}
+
+void CDesignViewModel::SetColumns(std::vector<int> ids, QStringList headers) {
+    beginResetModel();
+    m_columnIds = std::move(ids);
+    m_headers = std::move(headers);
+    endResetModel();
+}
+
+void CDesignViewModel::SetRows(std::vector<Row> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void CDesignViewModel::AppendRow(const Row& row) {
+    const int at = int(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.push_back(row);
+    endInsertRows();
+}
+
+void CDesignViewModel::RemoveRow(int row) {
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void CDesignViewModel::SetIcon(int row, int icon) {
+    if (row >= 0 && row < int(m_rows.size()))
+        m_rows[size_t(row)].icon = icon;
+}
+
+void CDesignViewModel::RowChanged(int row) {
+    if (row >= 0 && row < int(m_rows.size()) && !m_columnIds.empty())
+        emit dataChanged(index(row, 0), index(row, int(m_columnIds.size()) - 1));
+}
+
+void CDesignViewModel::SortRows(int columnId, bool ascending) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return DesignViewColumns::CompareItems(*m_rows[size_t(a)].entry, *m_rows[size_t(b)].entry, columnId,
+                                               ascending) < 0;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<int> newRowOf(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(m_rows[size_t(order[i])]);
+        newRowOf[size_t(order[i])] = int(i);
+    }
+    m_rows = std::move(sorted);
+    // Selections and the current row follow their entries.
+    QModelIndexList after;
+    for (const QModelIndex& old : before)
+        after.append(index(newRowOf[size_t(old.row())], old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+CSetupFileData* CDesignViewModel::EntryAt(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].entry : nullptr;
+}
+
+int CDesignViewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CDesignViewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columnIds.size());
+}
+
+QVariant CDesignViewModel::data(const QModelIndex& index, int role) const {
+    const CSetupFileData* entry = EntryAt(index.row());
+    if (!entry || index.column() >= int(m_columnIds.size()))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return ToQt(DesignViewColumns::CutCellText(
+            DesignViewColumns::GetColumnText(m_columnIds[size_t(index.column())], *entry)));
+    case Qt::ForegroundRole:
+        return entry->Missing && m_missingColor.isValid() ? QVariant(m_missingColor) : QVariant();
+    case Qt::DecorationRole:
+        return index.column() == 0 && m_iconSource ? QVariant(m_iconSource(m_rows[size_t(index.row())].icon))
+                                                   : QVariant();
+    default: return {};
+    }
+}
+
+QVariant CDesignViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return {};
+}

@@ -1,0 +1,53 @@
+// The rows of a file view: the entries in row order, each cell's text worked out when the
+// view asks for it, so that no text is held per row.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+
+#include <functional>
+#include <vector>
+
+class CSetupFileData;
+
+class CDesignViewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        CSetupFileData* entry = nullptr;
+        int icon = -1;
+    };
+
+    using IconSource = std::function<QIcon(int)>;
+    explicit CDesignViewModel(IconSource icons, QObject* parent = nullptr);
+
+    // The column set's numbers of the shown columns, in header order, with their header texts.
+    void SetColumns(std::vector<int> ids, QStringList headers);
+    void SetMissingColor(const QColor& color) { m_missingColor = color; }
+
+    // Replaces every row at once.
+    void SetRows(std::vector<Row> rows);
+    void AppendRow(const Row& row);
+    void RemoveRow(int row);
+    void SetIcon(int row, int icon);
+    // Tells the view that a row's values changed.
+    void RowChanged(int row);
+    // Orders the rows by a column of the column set; rows that compare equal keep their order.
+    void SortRows(int columnId, bool ascending);
+
+    CSetupFileData* EntryAt(int row) const;
+    const std::vector<Row>& GetRows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    IconSource m_iconSource;
+    std::vector<Row> m_rows;
+    std::vector<int> m_columnIds;
+    QStringList m_headers;
+    QColor m_missingColor;
+};

@@ -1,0 +1,64 @@
+#include "files/ui/SysListInfoManager.h"
+
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+#include "platform/qt/QtText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr const char* kLibraryKey = "dll";
+
+} // namespace
+
+int CSysListInfoManager::FindIconIndex(const std::string& key) const {
+    for (const auto& [cached, index] : m_cache)
+        if (AsciiEqualNoCase(cached, key))
+            return index;
+    return -1;
+}
+
+int CSysListInfoManager::AddIcon(const QIcon& icon) {
+    m_icons.append(icon);
+    return int(m_icons.size()) - 1;
+}
+
+int CSysListInfoManager::LibraryIconIndex() {
+    int index = FindIconIndex(kLibraryKey);
+    if (index < 0) {
+        QIcon icon = QIcon::fromTheme("application-x-sharedlib");
+        if (icon.isNull())
+            icon = m_provider.icon(QFileIconProvider::File);
+        index = AddIcon(icon);
+        m_cache.emplace_back(kLibraryKey, index);
+    }
+    return index;
+}
+
+int CSysListInfoManager::GetIconIndex(const std::string& path, const std::string& extension, bool folder) {
+    std::string key = folder ? path : extension;
+    std::string lookup = path;
+    if (folder) {
+        while (!key.empty() && IsPathSeparator(key.back()))
+            key.pop_back();
+        lookup = key;
+        key += '\\';
+    }
+    key.erase(0, key.find_first_not_of('.') == std::string::npos ? key.size() : key.find_first_not_of('.'));
+    const int cached = FindIconIndex(key);
+    if (cached >= 0)
+        return cached;
+    const QFileInfo info(ToQt(WithForwardSlashes(lookup)));
+    if (lookup.empty() || !info.exists())
+        return LibraryIconIndex();
+    ++m_lookups;
+    const QIcon icon = m_provider.icon(info);
+    if (icon.isNull())
+        return LibraryIconIndex();
+    const int index = AddIcon(icon);
+    // Programs and icon files each carry their own picture.
+    if (!AsciiEqualNoCase(key, "exe") && !AsciiEqualNoCase(key, "ico"))
+        m_cache.emplace_back(key, index);
+    return index;
+}
