@@ -1,0 +1,258 @@
+#include "common/DirectoryManager.h"
+#include "files/DesignViewColumns.h"
+#include "files/FileListQueries.h"
+#include "files/ui/DesignView.h"
+#include "model/SetupFileData.h"
+#include "model/document/DesignDoc.h"
+#include "platform/qt/QtText.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+std::string Columns(std::initializer_list<const char*> texts) {
+    std::string xml = "<Columns>";
+    for (const char* text : texts)
+        xml += std::string("<ColumnData><Text>") + text + "</Text></ColumnData>";
+    return xml + "</Columns>";
+}
+
+class FilesViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"),
+                              std::filesystem::copy_options::recursive);
+        m_doc = std::make_unique<CDesignDoc>(&m_run);
+        m_doc->m_Preferences.MissingFile = 0x0000FF; // red
+    }
+    void TearDown() override { m_doc.reset(); }
+
+    // An entry of a file in the temporary "src" folder; made on disk unless missing.
+    CSetupFileData* AddFile(CObjectList<CSetupFileData>& list, const std::string& name, bool onDisk = true) {
+        auto* entry = list.AddTail(new CSetupFileData);
+        entry->FileName = name;
+        entry->Source = m_t / "src";
+        entry->FullName = entry->Source + "\\" + name;
+        entry->Ext = name.substr(name.rfind('.') + 1);
+        entry->RTSource = kArchiveMarker;
+        if (onDisk)
+            m_t.Write("src/" + name, "1234");
+        return entry;
+    }
+
+    std::unique_ptr<CDesignView> View(int listKind, std::initializer_list<const char*> columns) {
+        const std::filesystem::path userFile = GetProgramFile(listKind == 0 ? 3 : 5);
+        std::filesystem::create_directories(userFile.parent_path());
+        std::ofstream(userFile) << Columns(columns);
+        return std::make_unique<CDesignView>(*m_doc, listKind);
+    }
+
+    static std::string Cell(const CDesignView& view, int row, int column) {
+        return FromQt(view.GetModel()->index(row, column).data().toString());
+    }
+    static std::vector<std::string> Names(const CDesignView& view) {
+        std::vector<std::string> names;
+        for (int row = 0; row < view.GetModel()->rowCount(); ++row)
+            names.push_back(view.GetModel()->EntryAt(row)->FileName);
+        return names;
+    }
+
+    CTestRoots m_t;
+    CTestPrompt m_prompt;
+    CTestClipboard m_clipboard;
+    CDesignRunState m_run;
+    std::unique_ptr<CDesignDoc> m_doc;
+};
+
+} // namespace
+
+TEST_F(FilesViewTest, BothListsShowTheirCellsAndStartUpIsAskedOnce) {
+    ASSERT_FALSE(GetProgramFile(3).empty());
+    CSetupFileData* present = AddFile(m_doc->m_ArchiveFiles, "app.exe");
+    CSetupFileData* missing = AddFile(m_doc->m_ArchiveFiles, "gone.dll", false);
+    missing->Size = 1234567;
+    missing->UseOrigAttr = 0;
+    missing->Attr = 0x01 | 0x20;
+    struct tm noon = {};
+    noon.tm_year = 2011 - 1900;
+    noon.tm_mon = 10;
+    noon.tm_mday = 5;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    missing->TmModify = uint64_t(mktime(&noon));
+    missing->UseTrueVer = 1;
+    missing->FileVerMS = 0x00020001;
+    missing->FileVerLS = 0x00000007;
+    missing->Desc = std::string(300, 'd');
+    CSetupFileData* excluded = m_doc->m_ExternalFiles.AddTail(CSetupFileData::NewFolderReference());
+    excluded->FileName = "*.bak";
+    excluded->MatchMode = 1;
+    excluded->Source = m_t.MakeFolder("src");
+
+    auto archive = View(0, {"Name", "Size", "Install Attributes", "Date", "File Ver", "Description", "Status"});
+    auto external = View(1, {"Name", "Status"});
+    int startups = 0;
+    QObject::connect(archive.get(), &CDesignView::startupRequested, [&] { ++startups; });
+    QObject::connect(external.get(), &CDesignView::startupRequested, [&] { ++startups; });
+    QString statistics;
+    QObject::connect(archive.get(), &CDesignView::statisticsChanged, [&](const QString& text) { statistics = text; });
+    archive->OnInitialUpdate();
+    external->OnInitialUpdate();
+    archive->OnInitialUpdate();
+    EXPECT_EQ(startups, 0) << "posted, not sent";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(startups, 1);
+
+    ASSERT_EQ(archive->GetModel()->rowCount(), 2);
+    EXPECT_EQ(present->Size, 4u) << "re-read from disk";
+    EXPECT_EQ(Cell(*archive, 0, 1), "4");
+    EXPECT_EQ(Cell(*archive, 0, 6), "OK");
+    const std::vector<std::string> row1 = {"gone.dll", "1,234,567", "RA__", "5-Nov-2011", "2.1.0.7",
+                                           std::string(252, 'd') + "...", "Missing"};
+    for (int column = 0; column < int(row1.size()); ++column)
+        EXPECT_EQ(Cell(*archive, 1, column), row1[size_t(column)]) << column;
+    EXPECT_EQ(archive->GetModel()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(archive->GetModel()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(archive->GetModel()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    ASSERT_EQ(external->GetModel()->rowCount(), 1);
+    EXPECT_EQ(Cell(*external, 0, 0), "NOT(*.bak)");
+    EXPECT_EQ(Cell(*external, 0, 1), "OK");
+    EXPECT_EQ(FromQt(statistics), "Project: 2 files (1.18 MB), 1 folders");
+}
+
+TEST_F(FilesViewTest, HeaderClicksSortBothWaysAndTheDirectionIsSaved) {
+    for (const char* name : {"b.txt", "a.txt", "C.txt"})
+        AddFile(m_doc->m_ArchiveFiles, name);
+    auto view = View(0, {"Name", "Bogus"});
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->GetTable()->columnWidth(0), 100);
+    EXPECT_EQ(view->GetTable()->columnWidth(1), 100);
+    EXPECT_EQ(Cell(*view, 0, 1), "");
+    QHeaderView* header = view->GetTable()->horizontalHeader();
+
+    emit header->sectionClicked(1);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "a.txt", "C.txt"})) << "unknown columns do not sort";
+    emit header->sectionClicked(0);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"a.txt", "b.txt", "C.txt"}));
+    emit header->sectionClicked(0);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"C.txt", "b.txt", "a.txt"}));
+    emit header->sectionClicked(0);
+    EXPECT_EQ(view->GetColumnsManager().GetColumns()[0]->SortAsc, 0);
+
+    view->GetTable()->setColumnWidth(0, 150);
+    view.reset();
+    CDesignViewColumnsManager saved;
+    saved.SetFiles(GetProgramFile(3), "");
+    saved.Load();
+    ASSERT_EQ(saved.GetColumns().GetCount(), 2u);
+    EXPECT_EQ(saved.GetColumns()[0]->SortAsc, 0);
+    EXPECT_EQ(saved.GetColumns()[0]->Width, 150);
+    EXPECT_EQ(saved.GetColumns()[1]->Text, "Bogus");
+}
+
+TEST_F(FilesViewTest, PastedRowsGetFreeNamesAndTheirListsRunTimeFolder) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        AddFile(m_doc->m_ArchiveFiles, name);
+    m_doc->m_ProjectData.BaseFolderExternal = m_t.Path();
+    auto archive = View(0, {"Name"});
+    auto external = View(1, {"Name"});
+    archive->OnInitialUpdate();
+    external->OnInitialUpdate();
+    const size_t undoBefore = m_doc->GetUndoCount();
+
+    archive->OnEditSelectAll();
+    archive->OnEditCopy();
+    archive->OnEditPaste();
+    EXPECT_EQ(Names(*archive),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "a.txt[1]", "b.txt[1]", "c.txt[1]"}));
+    EXPECT_EQ(archive->GetSelectedRows(), std::vector<int>{5});
+    const CSetupFileData& copy = *m_doc->m_ArchiveFiles[3];
+    EXPECT_EQ(copy.FullName, m_t / "src" + "\\a.txt[1]");
+    EXPECT_EQ(copy.Missing, 1) << "no such file on disk";
+    EXPECT_EQ(Cell(*archive, 3, 0), "a.txt[1]");
+    EXPECT_EQ(m_doc->GetUndoCount(), undoBefore + 1);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    archive->OnEditPaste();
+    EXPECT_EQ(m_doc->m_ArchiveFiles[6]->FileName, "a.txt[2]") << "the next free counter";
+
+    external->OnEditPaste();
+    ASSERT_EQ(m_doc->m_ExternalFiles.GetCount(), 3u);
+    for (const auto& entry : m_doc->m_ExternalFiles) {
+        EXPECT_EQ(entry->RTSource, "%SourceDrive%\\src");
+        EXPECT_EQ(entry->Compress, 0);
+    }
+    EXPECT_EQ(m_doc->m_ExternalFiles[0]->FileName, "a.txt") << "free in this list";
+
+    external->OnEditSelectAll();
+    external->OnEditCut();
+    EXPECT_TRUE(m_doc->m_ExternalFiles.IsEmpty());
+    m_doc->m_ArchiveFiles[0]->RTSource = "elsewhere";
+    archive->OnEditPaste();
+    EXPECT_EQ(m_doc->m_ArchiveFiles[m_doc->m_ArchiveFiles.GetCount() - 1]->RTSource, kArchiveMarker);
+}
+
+TEST_F(FilesViewTest, RemovingSelectsTheNextRowAndTheLastRowsClearTheBaseFolder) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        AddFile(m_doc->m_ArchiveFiles, name);
+    m_doc->m_ProjectData.BaseFolderArchive = m_t / "src";
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    auto select = [&](std::initializer_list<int> rows) {
+        view->GetTable()->clearSelection();
+        for (int row : rows)
+            view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const size_t undoBefore = m_doc->GetUndoCount();
+    select({1, 2});
+    view->RemoveSelectedItems();
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"a.txt", "d.txt"}));
+    EXPECT_EQ(view->GetSelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 2u);
+    EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, m_t / "src");
+    EXPECT_EQ(m_doc->GetUndoCount(), undoBefore + 1);
+
+    select({1});
+    view->RemoveSelectedItems();
+    EXPECT_EQ(view->GetSelectedRows(), std::vector<int>{0}) << "the last row when the list got shorter";
+    select({0});
+    view->RemoveSelectedItems();
+    EXPECT_EQ(view->GetModel()->rowCount(), 0);
+    EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, "");
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(FilesViewTest, AFilterHidesRowsWhileTheStatisticsCountEveryEntry) {
+    AddFile(m_doc->m_ArchiveFiles, "setup.EXE");
+    AddFile(m_doc->m_ArchiveFiles, "readme.txt");
+    auto view = View(0, {"Name"});
+    QString statistics;
+    QObject::connect(view.get(), &CDesignView::statisticsChanged, [&](const QString& text) { statistics = text; });
+    m_doc->m_strCurrentFilter = "executables";
+    m_doc->m_nFilterOn = 1;
+    view->OnInitialUpdate();
+    EXPECT_EQ(Names(*view), std::vector<std::string>{"setup.EXE"});
+    // Only the shown row was read from disk again.
+    EXPECT_EQ(FromQt(statistics), "Project: 2 files (4 bytes), 0 folders");
+    m_doc->m_nFilterOn = 0;
+    view->OnUpdate();
+    EXPECT_EQ(view->GetModel()->rowCount(), 2);
+    m_doc->m_nFilterOn = 1;
+    m_doc->m_strCurrentFilter = "No such filter";
+    view->OnUpdate();
+    EXPECT_EQ(view->GetModel()->rowCount(), 2);
+}
