@@ -227,6 +227,29 @@ void CDesignView::ListChanged() {
     m_doc.SetModifiedFlag();
 }
 
+bool CDesignView::IsCommandEnabled(int command) const {
+    const int selected = int(m_table->selectionModel()->selectedRows().size());
+    if (command == kOpenFile)
+        return selected == 1;
+    if (m_doc.m_nBuildRunning)
+        return false;
+    switch (command) {
+    case kAddFiles:
+    case kAddFolderReference:
+    case kCalculateCRC: return true;
+    case kRemoveSelected:
+    case kFileProperties:
+    case kCopy:
+    case kCut: return selected > 0;
+    case kPaste: return ClipboardTextHasElement(kClipboardElement);
+    case kUndo: return m_doc.CanUndo();
+    case kRedo: return m_doc.CanRedo();
+    case kSelectAll:
+    case kInvertSelection: return m_model->rowCount() > 0;
+    default: return false;
+    }
+}
+
 void CDesignView::RemoveSelectedItems() {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.empty())

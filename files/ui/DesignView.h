@@ -25,6 +25,13 @@ template <class T> class CObjectList;
 class CDesignView : public QWidget {
     Q_OBJECT
 public:
+    // The main menu's and the context menu's command ids that the view answers.
+    enum Command {
+        kAddFiles = 32773, kAddFolderReference = 32952, kRemoveSelected = 32774, kFileProperties = 32775,
+        kCopy = 57634, kCut = 57635, kPaste = 57637, kUndo = 57643, kRedo = 57644, kSelectAll = 32809,
+        kInvertSelection = 32953, kOpenFile = 32892, kCalculateCRC = 32947
+    };
+
     CDesignView(CDesignDoc& doc, int listKind, QWidget* parent = nullptr);
     // Keeps the columns' visibility and widths in the user's columns file.
     ~CDesignView() override;
@@ -46,6 +53,9 @@ public:
     void RefreshFiles();
     void UpdateStatistics();
     void GetSelectionStats(double& count, double& size) const;
+
+    // Whether a command can run now: a running build disables all but Open Selected File.
+    bool IsCommandEnabled(int command) const;
 
     void RemoveSelectedItems();
     void OnEditCopy();

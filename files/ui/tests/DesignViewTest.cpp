@@ -205,6 +205,23 @@ TEST_F(FilesViewTest, PastedRowsGetFreeNamesAndTheirListsRunTimeFolder) {
     EXPECT_EQ(m_doc->m_ArchiveFiles[m_doc->m_ArchiveFiles.GetCount() - 1]->RTSource, kArchiveMarker);
 }
 
+TEST_F(FilesViewTest, ARunningBuildDisablesEveryCommandButOpen) {
+    AddFile(m_doc->m_ArchiveFiles, "a.txt");
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    view->OnEditSelectAll();
+    view->OnEditCopy();
+    const int commands[] = {CDesignView::kAddFiles,     CDesignView::kAddFolderReference, CDesignView::kRemoveSelected,
+                            CDesignView::kFileProperties, CDesignView::kCopy,             CDesignView::kCut,
+                            CDesignView::kPaste,        CDesignView::kSelectAll,          CDesignView::kInvertSelection,
+                            CDesignView::kCalculateCRC, CDesignView::kOpenFile};
+    for (int command : commands)
+        EXPECT_TRUE(view->IsCommandEnabled(command)) << command;
+    m_doc->m_nBuildRunning = 1;
+    for (int command : commands)
+        EXPECT_EQ(view->IsCommandEnabled(command), command == CDesignView::kOpenFile) << command;
+}
+
 TEST_F(FilesViewTest, RemovingSelectsTheNextRowAndTheLastRowsClearTheBaseFolder) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
         AddFile(m_doc->m_ArchiveFiles, name);

@@ -89,8 +89,9 @@ TEST_F(FilterPagesTest, TheDialogRefusesAnEmptyOrTakenName) {
         EXPECT_EQ(result == IDOK, row.accepted) << row.name;
         EXPECT_EQ(stayedOpen, !row.accepted) << row.name;
         EXPECT_EQ(m_prompt.Messages().size(), before + (row.accepted ? 0 : 1)) << row.name;
-        if (!row.accepted)
+        if (!row.accepted) {
             EXPECT_EQ(m_prompt.Messages().back().caption, "Notice");
+        }
     }
 }
 
