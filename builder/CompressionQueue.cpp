@@ -90,22 +90,27 @@ void CCompressionQueue::Run(Job& job) {
         job.opened = ComputeFileCrc(job.source, buffer, job.crc);
         return;
     }
-    // The data file is replaced, also when an earlier build left it read-only.
-    ::unlink(WithForwardSlashes(job.destination).c_str());
     CLzmaFileCompressor compressor;
     compressor.SetAllocator(m_allocator);
-    job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props,
-                                         [&job](uint64_t in, uint64_t out) {
-                                             job.inBytes = in;
-                                             job.outBytes = out;
-                                             return !job.stop.load();
-                                         });
+    const CLzmaFileCompressor::Progress progress = [&job](uint64_t in, uint64_t out) {
+        job.inBytes = in;
+        job.outBytes = out;
+        return !job.stop.load();
+    };
+    job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
+    if (job.result == CLzmaFileCompressor::kOpenOutput && !job.stop) {
+        // The data file is replaced, also when an earlier build left it read-only.
+        ::unlink(WithForwardSlashes(job.destination).c_str());
+        job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
+    }
     job.crc = compressor.GetInputCRC();
     job.written = compressor.GetBytesWritten();
 }
 
 bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc) {
-    const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     uLong value = crc32(0L, Z_NULL, 0);

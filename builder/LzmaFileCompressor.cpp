@@ -20,6 +20,15 @@ namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
 
+// Opens a file of this machine for reading; a name whose letter case differs from the one on
+// disk is looked up only when the name as given is not there.
+int OpenForReading(const std::string& path) {
+    const int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    return ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 // Closes a descriptor when it goes out of scope.
 struct FdCloser {
     int fd = -1;
@@ -121,7 +130,7 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     m_bytesWritten = 0;
     m_inputSize = 0;
 
-    FdCloser in{::open(ResolveCase(inputPath).c_str(), O_RDONLY | O_CLOEXEC)};
+    FdCloser in{OpenForReading(inputPath)};
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return kOpenInput;
@@ -176,22 +185,25 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
     if (!WriteOut(outFd, header, headerSize))
         return kWrite;
 
-    std::vector<uint8_t> inBuf(kBlockSize);
-    std::vector<uint8_t> outBuf(kBlockSize);
+    // Small files are common: the buffers fit the input and are not cleared first.
+    const size_t inSize = size_t(std::clamp<uint64_t>(m_inputSize, 1, kBlockSize));
+    const size_t outSize = size_t(std::min<uint64_t>(m_inputSize + m_inputSize / 2 + 4096, kBlockSize));
+    std::unique_ptr<uint8_t[]> inBuf(new uint8_t[inSize]);
+    std::unique_ptr<uint8_t[]> outBuf(new uint8_t[outSize]);
     uint64_t remaining = m_inputSize;
     uint32_t crc = uint32_t(crc32(0L, Z_NULL, 0));
     lzma_action action = LZMA_RUN;
-    strm.next_out = outBuf.data();
-    strm.avail_out = outBuf.size();
+    strm.next_out = outBuf.get();
+    strm.avail_out = outSize;
     for (;;) {
         if (strm.avail_in == 0 && action == LZMA_RUN) {
             if (remaining == 0) {
                 action = LZMA_FINISH;
             } else {
-                const size_t want = size_t(std::min<uint64_t>(remaining, inBuf.size()));
+                const size_t want = size_t(std::min<uint64_t>(remaining, inSize));
                 ssize_t got;
                 do
-                    got = ::read(inFd, inBuf.data(), want);
+                    got = ::read(inFd, inBuf.get(), want);
                 while (got < 0 && errno == EINTR);
                 if (got < 0)
                     return kRead;
@@ -199,8 +211,8 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
                     return kInputEnd; // the file shrank since its size was taken
                 remaining -= uint64_t(got);
                 if (m_crcOn)
-                    crc = uint32_t(crc32(crc, inBuf.data(), uInt(got)));
-                strm.next_in = inBuf.data();
+                    crc = uint32_t(crc32(crc, inBuf.get(), uInt(got)));
+                strm.next_in = inBuf.get();
                 strm.avail_in = size_t(got);
                 if (progress && !progress(m_inputSize - remaining, m_bytesWritten))
                     return kProgress;
@@ -208,10 +220,10 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
         }
         ret = lzma_code(&strm, action);
         if (strm.avail_out == 0 || ret == LZMA_STREAM_END) {
-            if (!WriteOut(outFd, outBuf.data(), outBuf.size() - strm.avail_out))
+            if (!WriteOut(outFd, outBuf.get(), outSize - strm.avail_out))
                 return kWrite;
-            strm.next_out = outBuf.data();
-            strm.avail_out = outBuf.size();
+            strm.next_out = outBuf.get();
+            strm.avail_out = outSize;
         }
         if (ret == LZMA_STREAM_END)
             break;

@@ -143,6 +143,9 @@ void CSetupArchive::DeleteTempFiles() {
         return;
     for (size_t n = 0; n < m_pArchiveFiles->GetCount(); ++n)
         DeleteFile(TempDataFilePath(n));
+    if (m_pImageFiles)
+        for (const std::string& image : *m_pImageFiles)
+            DeleteFile(image);
     if (!m_strConfigFilePath.empty())
         DeleteFile(m_strConfigFilePath);
 }

@@ -120,7 +120,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     const int workers = m_nMaxWorkers > 0 ? m_nMaxWorkers : std::clamp(settings.GetCPUThreads(), 1, hardware);
     CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
     // How far the workers may run ahead of the file being recorded.
-    const size_t lookahead = size_t(workers) * 2;
+    const size_t lookahead = size_t(workers) * 16;
 
     std::vector<std::shared_ptr<Job>> jobs(count);
     size_t submitted = 0;

@@ -64,6 +64,8 @@ TEST(SetupArchive, TempFolderAndNumberedFiles) {
         files.AddTail(new CSetupFileData);
     archive.m_pArchiveFiles = &files;
     archive.m_strConfigFilePath = tmp.Write("QNDATA.DAT", "config");
+    const std::vector<std::string> images = {tmp.Write("image0.bmp", "image")};
+    archive.m_pImageFiles = &images;
     for (int n = 0; n < 4; ++n)
         tmp.Write("tmp" + std::to_string(n) + ".tmp", "data");
     archive.DeleteTempFiles();
@@ -71,6 +73,7 @@ TEST(SetupArchive, TempFolderAndNumberedFiles) {
         EXPECT_FALSE(FileExists(tmp / ("tmp" + std::to_string(n) + ".tmp"))) << n;
     EXPECT_TRUE(FileExists(tmp / "tmp3.tmp")) << "not a file of this list";
     EXPECT_FALSE(FileExists(tmp / "QNDATA.DAT"));
+    EXPECT_FALSE(FileExists(images[0])) << "converted images";
 }
 
 TEST(SetupArchive, SegmentNamesAndSizes) {

@@ -1,0 +1,163 @@
+// The archive writer's file compression over about 10,000 files gathered from /usr/include
+// and /usr/lib (regular files up to 1 MiB, in path order), with several files compressing at
+// once, against liblzma's raw LZMA2 encoder on the same files and settings, one file after the
+// other in memory, its summed time divided by the thread count. The ratio shows what reading,
+// writing, CRCs, the data files and the in-order recording cost on top of the encoder itself.
+#include "builder/SetupArchive.h"
+#include "builder/tests/RecordingBuilder.h"
+#include "common/bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <lzma.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kFileCount = 10000;
+constexpr uint64_t kLargestFile = 1 << 20;
+// Half the machine's hardware threads, at most 4; VRK_BENCH_THREADS chooses another count.
+const int kThreads = getenv("VRK_BENCH_THREADS") ? std::max(1, atoi(getenv("VRK_BENCH_THREADS")))
+                                                 : std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+// LZMA2, fast, 16 MB dictionary, word size 32.
+const CCompressionType kSettings(CCompressionType::LZMA2_LOW, 24, 32, kThreads);
+
+struct Corpus {
+    std::vector<std::string> paths;
+    std::vector<uint64_t> sizes;
+    uint64_t bytes = 0;
+};
+
+const Corpus& Files() {
+    static const Corpus corpus = [] {
+        Corpus c;
+        for (const char* root : {"/usr/include", "/usr/lib"}) {
+            std::vector<std::string> found;
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+                 it != end; it.increment(ec)) {
+                if (ec)
+                    break;
+                std::error_code sec;
+                if (it->is_regular_file(sec) && !it->is_symlink(sec) && it->file_size(sec) <= kLargestFile &&
+                    ::access(it->path().c_str(), R_OK) == 0)
+                    found.push_back(it->path().string());
+            }
+            std::sort(found.begin(), found.end());
+            for (const std::string& path : found) {
+                if (c.paths.size() == kFileCount)
+                    break;
+                c.paths.push_back(path);
+                c.sizes.push_back(fs::file_size(path));
+                c.bytes += c.sizes.back();
+            }
+        }
+        return c;
+    }();
+    return corpus;
+}
+
+class CBenchBuilder : public CRecordingBuilder {
+public:
+    CBenchBuilder() : CRecordingBuilder(true, nullptr) {}
+};
+
+void CompressFiles(benchmark::State& state) {
+    const Corpus& corpus = Files();
+    std::string pattern = (fs::temp_directory_path() / "vrkbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CBenchBuilder builder;
+        for (size_t i = 0; i < corpus.paths.size(); ++i) {
+            auto* entry = new CSetupFileData;
+            entry->FullName = corpus.paths[i];
+            entry->Size = corpus.sizes[i];
+            builder.m_ArchiveFiles.AddTail(entry);
+        }
+        CSetupArchive archive;
+        archive.SetTempFolder(pattern);
+        archive.m_pBuilder = &builder;
+        archive.m_pArchiveFiles = &builder.m_ArchiveFiles;
+        state.ResumeTiming();
+        if (archive.CompressFiles(kSettings) != 0)
+            state.SkipWithError(builder.LastLine().c_str());
+        state.PauseTiming();
+        archive.DeleteTempFiles();
+        state.ResumeTiming();
+    }
+    fs::remove_all(pattern);
+    state.SetBytesProcessed(int64_t(state.iterations() * corpus.bytes));
+}
+
+// The same encoder options the archive gives each file: the dictionary covers the file.
+uint64_t RawCompress(const std::vector<uint8_t>& input, std::vector<uint8_t>& output) {
+    lzma_options_lzma options{};
+    lzma_lzma_preset(&options, 1);
+    uint32_t dict = kSettings.GetDictionarySize(true);
+    if (input.size() < dict) {
+        uint32_t reduced = LZMA_DICT_SIZE_MIN;
+        while (reduced < input.size())
+            reduced <<= 1;
+        dict = std::min(dict, reduced);
+    }
+    options.dict_size = dict;
+    options.lc = 3;
+    options.lp = 0;
+    options.pb = 2;
+    options.mode = LZMA_MODE_FAST;
+    options.nice_len = 32;
+    options.mf = LZMA_MF_HC4;
+    options.depth = 16;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    size_t position = 0;
+    output.resize(input.size() + input.size() / 2 + 4096);
+    if (lzma_raw_buffer_encode(filters, nullptr, input.data(), input.size(), output.data(), &position,
+                               output.size()) != LZMA_OK)
+        return 0;
+    return position;
+}
+
+void RawLiblzmaPerThread(benchmark::State& state) {
+    const Corpus& corpus = Files();
+    std::vector<uint8_t> input, output;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (const std::string& path : corpus.paths) {
+            std::ifstream in(path, std::ios::binary);
+            input.assign(std::istreambuf_iterator<char>(in), {});
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(RawCompress(input, output));
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime(seconds / kThreads);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * corpus.bytes));
+}
+
+BENCHMARK(CompressFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(RawLiblzmaPerThread)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("%zu files, %.1f MB, %d threads\n", Files().paths.size(), double(Files().bytes) / 1e6, kThreads);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("CompressFiles/iterations:3/real_time", "RawLiblzmaPerThread/iterations:3/manual_time",
+                        "File compression", "CompressFiles with the threads / raw liblzma summed, divided by them",
+                        1.1);
+    benchmark::Shutdown();
+    return 0;
+}
