@@ -23,6 +23,24 @@ public:
     virtual void ShowWindow(bool show) = 0;
     virtual void EnableWindow(bool enable) = 0;
     virtual void MoveWindow(const CRect& rect, bool repaint) = 0;
+    virtual bool HasFocus() const = 0;
+    virtual void SetFocus() = 0;
+    virtual bool IsWindowVisible() const = 0;
+    virtual bool IsWindowEnabled() const = 0;
+};
+
+// A push button's window.
+class CPushButtonWindow : public CPreviewWindow {
+public:
+    // The default push-button look (Enter presses it) or the plain one.
+    virtual void SetDefaultStyle(bool isDefault) = 0;
+};
+
+// A radio button's window.
+class CRadioButtonWindow : public CPreviewWindow {
+public:
+    virtual bool GetCheck() const = 0;
+    virtual void SetCheck(bool checked) = 0;
 };
 
 // How a progress bar looks; colours are the bar's own unless a screen style gives them.

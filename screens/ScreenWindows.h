@@ -27,5 +27,8 @@ class CScreenCanvas : public CControlHost {
 public:
     virtual bool IsWindow() const = 0;
     virtual CRect GetClientRect() const = 0;
+    // The next (or, with PREVIOUS, the preceding) control window that takes the focus by the
+    // Tab key after FROM, wrapping around; from the canvas itself when FROM is null.
+    virtual CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const = 0;
     virtual void PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
 };

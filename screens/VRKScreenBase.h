@@ -152,6 +152,14 @@ public:
     void CreateControlWindows(CControlHost* parent, CPoint origin, CPoint second);
     // Orders the controls by tab order; equal tab orders end in reverse of their earlier order.
     void SortControlsByTabOrder();
+    // Gives the focused navigation button (Next, Back, Cancel, Help) the default look, else
+    // the first of Next, Cancel, Back and Help that is shown and enabled.
+    virtual void SetDefaultButton();
+    // Moves the focus by the Tab key; into a radio group it lands on the checked button, out of
+    // one it skips the group's other buttons.
+    void FocusNextTabItem(int previous, CPreviewWindow* current);
+    // Moves the focus and the check to the next radio button by an arrow key and reports it.
+    void SelectNextRadioButton(unsigned key, CPreviewWindow* current);
     // Runs the "On Ctrl Message" event for a message no screen type took.
     virtual void OnCtrlMessage(CScreenCtrlMsg* message);
     // Where a script host would run an event script; the design environment runs none.

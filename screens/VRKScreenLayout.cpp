@@ -266,3 +266,93 @@ void CVRKScreenBase::RunPreviewEvent(const std::string& eventName, const std::st
 }
 
 void CVRKScreenBase::RunPreviewScript(const std::string&, const std::string&, const std::string&) {}
+
+namespace {
+
+constexpr int kNextButton = 100, kBackButton = 101, kCancelButton = 102, kHelpButton = 103;
+constexpr int kFirstRadioButton = 600, kLastRadioButton = 635;
+// How far a Tab out of a radio group looks for the first window after the group.
+constexpr int kRadioGroupSteps = 33;
+constexpr unsigned kKeyLeft = 0x25, kKeyUp = 0x26;
+
+bool IsRadioWindow(CPreviewWindow* window) { return dynamic_cast<CRadioButtonWindow*>(window) != nullptr; }
+
+} // namespace
+
+void CVRKScreenBase::SetDefaultButton() {
+    bool chosen = false;
+    for (const auto& control : m_controls) {
+        auto* button = dynamic_cast<CPushButtonWindow*>(control->GetPreviewWindow());
+        if (control->GetType() != CTRL_TYPE_BUTTON || !button || !button->IsWindow())
+            continue;
+        const int id = control->GetID();
+        const bool isDefault = !chosen && button->HasFocus() && id >= kNextButton && id <= kHelpButton;
+        button->SetDefaultStyle(isDefault);
+        chosen = chosen || isDefault;
+    }
+    if (chosen)
+        return;
+    for (int id : {kNextButton, kCancelButton, kBackButton, kHelpButton}) {
+        const CVRKCtrlBase* control = FindControl(id);
+        auto* button = control && control->GetType() == CTRL_TYPE_BUTTON
+                           ? dynamic_cast<CPushButtonWindow*>(control->GetPreviewWindow())
+                           : nullptr;
+        if (button && button->IsWindow() && button->IsWindowVisible() && button->IsWindowEnabled()) {
+            button->SetDefaultStyle(true);
+            return;
+        }
+    }
+}
+
+void CVRKScreenBase::FocusNextTabItem(int previous, CPreviewWindow* current) {
+    if (!m_pCanvas || !m_pCanvas->IsWindow())
+        return;
+    CPreviewWindow* next = m_pCanvas->GetNextTabItem(current, previous != 0);
+    if (!next) {
+        SetDefaultButton();
+        return;
+    }
+    if (IsRadioWindow(next)) {
+        if (IsRadioWindow(current)) {
+            CPreviewWindow* beyond = next;
+            for (int step = 0; beyond && IsRadioWindow(beyond) && step < kRadioGroupSteps; ++step)
+                beyond = m_pCanvas->GetNextTabItem(beyond, previous != 0);
+            if (beyond && !IsRadioWindow(beyond))
+                next = beyond;
+        } else {
+            for (int id = kFirstRadioButton; id <= kLastRadioButton; ++id) {
+                const CVRKCtrlBase* control = FindControl(id);
+                auto* radio = control ? dynamic_cast<CRadioButtonWindow*>(control->GetPreviewWindow()) : nullptr;
+                if (radio && radio->IsWindow() && radio->GetCheck()) {
+                    next = radio;
+                    break;
+                }
+            }
+        }
+    }
+    m_pFocusedWindow = next;
+    next->SetFocus();
+    SetDefaultButton();
+}
+
+void CVRKScreenBase::SelectNextRadioButton(unsigned key, CPreviewWindow* current) {
+    if (!m_pCanvas || !m_pCanvas->IsWindow())
+        return;
+    CPreviewWindow* next = m_pCanvas->GetNextTabItem(current, key == kKeyLeft || key == kKeyUp);
+    auto* radio = dynamic_cast<CRadioButtonWindow*>(next);
+    if (!radio)
+        return;
+    const CVRKCtrlBase* owner = nullptr;
+    for (const auto& control : m_controls)
+        if (control->GetPreviewWindow() == next)
+            owner = &*control;
+    if (!owner)
+        return;
+    m_pFocusedWindow = next;
+    radio->SetCheck(true);
+    radio->SetFocus();
+    CScreenCtrlMsg message(owner->GetID(), CTRLMSG_CLICKED);
+    message.AddBool("Checked", radio->GetCheck());
+    OnCtrlMessage(&message);
+    SetDefaultButton();
+}

@@ -389,3 +389,82 @@ TEST(ScreenImages, ImagesThatCannotBeReadStayEmpty) {
     EXPECT_FALSE(screen.GetBodyImage().IsLoaded());
     EXPECT_TRUE(std::filesystem::is_directory(temp / "vrkscrn_preview_data"));
 }
+
+namespace {
+
+// A screen with Next, Back, Cancel and Help buttons, an edit field and a radio group of three,
+// in that tab order on the canvas.
+struct NavigationScreen {
+    NavigationScreen() {
+        for (auto& [id, window] : std::initializer_list<std::pair<int, CPreviewWindow*>>{
+                 {100, &next}, {101, &back}, {102, &cancel}, {103, &help}, {500, &edit},
+                 {600, &radios[0]}, {601, &radios[1]}, {602, &radios[2]}}) {
+            const int type = id < 200 ? CTRL_TYPE_BUTTON : (id < 600 ? CTRL_TYPE_EDIT : CTRL_TYPE_RADIOBUTTON);
+            auto* control = static_cast<CTestCtrl*>(screen.AddControl(new CTestCtrl(type)));
+            control->SetID(id);
+            control->m_window = window;
+        }
+        canvas.m_tabOrder = {&edit, &radios[0], &radios[1], &radios[2], &back, &next, &cancel, &help};
+        screen.Layout(&canvas, 0, {}, {});
+        CTestPreviewWindow::Focus() = nullptr;
+    }
+    ~NavigationScreen() { CTestPreviewWindow::Focus() = nullptr; }
+    std::vector<bool> Defaults() const { return {next.m_default, back.m_default, cancel.m_default, help.m_default}; }
+
+    CScriptScreen screen;
+    CTestCanvas canvas;
+    CTestButtonWindow next, back, cancel, help;
+    CTestPreviewWindow edit;
+    CTestRadioWindow radios[3];
+};
+
+} // namespace
+
+TEST(ScreenNavigation, DefaultButtonFollowsTheFocusElseNextOrCancel) {
+    NavigationScreen s;
+    s.back.SetFocus();
+    s.screen.SetDefaultButton();
+    EXPECT_EQ(s.Defaults(), (std::vector<bool>{false, true, false, false})) << "focus on Back";
+
+    s.edit.SetFocus();
+    s.screen.SetDefaultButton();
+    EXPECT_EQ(s.Defaults(), (std::vector<bool>{true, false, false, false})) << "focus on an edit field";
+
+    s.next.m_enabled = false;
+    s.screen.SetDefaultButton();
+    EXPECT_EQ(s.Defaults(), (std::vector<bool>{false, false, true, false})) << "Next disabled";
+}
+
+TEST(ScreenNavigation, TabEntersARadioGroupAtItsCheckedButtonAndLeavesItWhole) {
+    NavigationScreen s;
+    s.radios[1].m_checked = true;
+    s.screen.FocusNextTabItem(0, &s.edit);
+    EXPECT_TRUE(s.radios[1].HasFocus()) << "the checked button, not the first";
+    EXPECT_EQ(s.screen.GetFocusedWindow(), &s.radios[1]);
+
+    s.screen.FocusNextTabItem(0, &s.radios[0]);
+    EXPECT_TRUE(s.back.HasFocus()) << "Tab leaves the group";
+    EXPECT_EQ(s.Defaults(), (std::vector<bool>{false, true, false, false}));
+
+    s.screen.FocusNextTabItem(1, &s.back);
+    EXPECT_TRUE(s.radios[1].HasFocus()) << "Shift+Tab enters the group at its checked button too";
+    s.screen.FocusNextTabItem(1, &s.radios[1]);
+    EXPECT_TRUE(s.edit.HasFocus()) << "and leaves it backwards past the group's first button";
+    s.canvas.m_alive = false;
+    s.screen.FocusNextTabItem(0, &s.edit);
+    EXPECT_TRUE(s.edit.HasFocus()) << "nothing moves while the canvas is gone";
+}
+
+TEST(ScreenNavigation, ArrowKeysCheckTheNextRadioButtonAndReportIt) {
+    NavigationScreen s;
+    s.screen.AddEventIfMissing("On Ctrl Message", "", "m();");
+    s.screen.SelectNextRadioButton(0x28, &s.radios[0]);
+    EXPECT_TRUE(s.radios[1].m_checked);
+    EXPECT_TRUE(s.radios[1].HasFocus());
+    ASSERT_EQ(s.screen.m_runs.size(), 1u);
+    EXPECT_NE(s.screen.m_runs[0].find("e_CtrlID=601; local e_MsgID=110;local e_Details={Checked = true;}"),
+              std::string::npos);
+
+    s.screen.SelectNextRadioButton(0x26, &s.radios[0]);
+    EXPECT_TRUE(s.edit.HasFocus() == false && s.screen.m_runs.size() == 1u) << "up from the first: not a radio";
+}

@@ -15,15 +15,44 @@
 #include <string>
 #include <vector>
 
-class CTestPreviewWindow : public CPreviewWindow {
+// Window stand-ins; only one of them holds the focus at a time.
+template <class Base>
+class CTestWindowOf : public Base {
 public:
     bool IsWindow() const override { return true; }
     void ShowWindow(bool show) override { m_shown = show; }
     void EnableWindow(bool enable) override { m_enabled = enable; }
     void MoveWindow(const CRect& rect, bool) override { m_moves.push_back(rect); }
+    bool HasFocus() const override { return Focus() == this; }
+    void SetFocus() override { Focus() = this; }
+    bool IsWindowVisible() const override { return m_shown; }
+    bool IsWindowEnabled() const override { return m_enabled; }
+    static const CPreviewWindow*& Focus() {
+        static const CPreviewWindow* focus = nullptr;
+        return focus;
+    }
     bool m_shown = true;
     bool m_enabled = true;
     std::vector<CRect> m_moves;
+};
+
+using CTestPreviewWindow = CTestWindowOf<CPreviewWindow>;
+
+class CTestButtonWindow : public CTestWindowOf<CPushButtonWindow> {
+public:
+    bool HasFocus() const override { return CTestPreviewWindow::Focus() == this; }
+    void SetFocus() override { CTestPreviewWindow::Focus() = this; }
+    void SetDefaultStyle(bool isDefault) override { m_default = isDefault; }
+    bool m_default = false;
+};
+
+class CTestRadioWindow : public CTestWindowOf<CRadioButtonWindow> {
+public:
+    bool HasFocus() const override { return CTestPreviewWindow::Focus() == this; }
+    void SetFocus() override { CTestPreviewWindow::Focus() = this; }
+    bool GetCheck() const override { return m_checked; }
+    void SetCheck(bool checked) override { m_checked = checked; }
+    bool m_checked = false;
 };
 
 class CTestCtrl : public CVRKCtrlBase {
@@ -45,7 +74,7 @@ public:
     void SetText(const std::string& text) override { m_text = text; }
     CPreviewWindow* GetPreviewWindow() const override { return m_window; }
     std::string m_text;
-    CTestPreviewWindow* m_window = nullptr;
+    CPreviewWindow* m_window = nullptr;
 };
 
 class CTestScrollCtrl : public CTestCtrl {
@@ -121,8 +150,25 @@ class CTestCanvas : public CScreenCanvas {
 public:
     bool IsWindow() const override { return m_alive; }
     CRect GetClientRect() const override { return m_client; }
+    // Steps through m_tabOrder, wrapping, over windows that are shown and enabled.
+    CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const override {
+        const int count = int(m_tabOrder.size());
+        int index = -1;
+        for (int i = 0; i < count; ++i)
+            if (m_tabOrder[size_t(i)] == from)
+                index = i;
+        if (index < 0)
+            index = previous ? 0 : count - 1;
+        for (int step = 1; step <= count; ++step) {
+            CPreviewWindow* window = m_tabOrder[size_t(((index + (previous ? -step : step)) % count + count) % count)];
+            if (window->IsWindowVisible() && window->IsWindowEnabled())
+                return window;
+        }
+        return nullptr;
+    }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t) override { m_posted.push_back({message, wParam}); }
     bool m_alive = true;
     CRect m_client{0, 0, 600, 400};
+    std::vector<CPreviewWindow*> m_tabOrder;
     std::vector<CPostedMessage> m_posted;
 };

@@ -13,6 +13,10 @@ public:
     bool IsWindow() const override { return true; }
     void ShowWindow(bool show) override { setVisible(show); }
     void EnableWindow(bool enable) override { setEnabled(enable); }
+    bool HasFocus() const override { return hasFocus(); }
+    void SetFocus() override { setFocus(); }
+    bool IsWindowVisible() const override { return isVisible(); }
+    bool IsWindowEnabled() const override { return isEnabled(); }
     void MoveWindow(const CRect& rect, bool repaint) override;
 
 protected:

@@ -37,6 +37,24 @@ void CScreenCanvasWnd::PostMessage(unsigned message, uintptr_t wParam, intptr_t 
     QCoreApplication::postEvent(this, new CCanvasMessageEvent(message, wParam, lParam));
 }
 
+CPreviewWindow* CScreenCanvasWnd::GetNextTabItem(CPreviewWindow* from, bool previous) const {
+    const QWidget* start = dynamic_cast<QWidget*>(from);
+    if (!start || !isAncestorOf(start))
+        start = this;
+    const QWidget* widget = start;
+    do {
+        widget = previous ? widget->previousInFocusChain() : widget->nextInFocusChain();
+        if (widget != this && isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            // A part of a control's window (the edit field of a combo box) stands for the window.
+            for (QWidget* owner = const_cast<QWidget*>(widget); owner && owner != this; owner = owner->parentWidget())
+                if (auto* window = dynamic_cast<CPreviewWindow*>(owner))
+                    return window;
+        }
+    } while (widget && widget != start);
+    return nullptr;
+}
+
 void CScreenCanvasWnd::PostCtrlMessage(const CScreenCtrlMsg& message) {
     QCoreApplication::postEvent(this, new CCanvasCtrlMsgEvent(message));
 }

@@ -42,6 +42,7 @@ public:
     bool IsWindow() const override { return !m_closed; }
     CRect GetClientRect() const override { return {0, 0, width(), height()}; }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
+    CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const override;
     // Queues a control message for the screen.
     void PostCtrlMessage(const CScreenCtrlMsg& message);
 

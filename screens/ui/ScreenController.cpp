@@ -173,17 +173,12 @@ int CScreenController::ShowScreen(CVRKScreenBase* screen, bool addToHistory) {
 
     if (auto* focused = dynamic_cast<QWidget*>(screen->GetFocusedWindow())) {
         focused->setFocus();
-    } else {
-        for (QWidget* next = m_canvas->nextInFocusChain(); next && next != m_canvas; next = next->nextInFocusChain()) {
-            if (m_canvas->isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(m_canvas) &&
-                (next->focusPolicy() & Qt::TabFocus)) {
-                screen->SetFocusedWindow(dynamic_cast<CPreviewWindow*>(next));
-                if (!iconic)
-                    next->setFocus();
-                break;
-            }
-        }
+    } else if (CPreviewWindow* first = m_canvas->GetNextTabItem(nullptr, false)) {
+        screen->SetFocusedWindow(first);
+        if (!iconic)
+            first->SetFocus();
     }
+    screen->SetDefaultButton();
     m_canvas->update();
     return kShown;
 }
