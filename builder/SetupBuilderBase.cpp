@@ -1,5 +1,6 @@
 #include "builder/SetupBuilderBase.h"
 
+#include "builder/SetupBuildArchive.h"
 #include "common/QNDeleteFiles.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
@@ -61,6 +62,10 @@ void CSetupBuilderBase::ResetBuildData() {
     m_Languages.RemoveAll();
     m_SetupLanguages.RemoveAll();
     m_ConstantTable.DeleteAll();
+}
+
+std::unique_ptr<CBuildArchive> CSetupBuilderBase::CreateBuildArchive() {
+    return std::make_unique<CSetupBuildArchive>();
 }
 
 bool CSetupBuilderBase::PumpAndPollCancelled() {

@@ -134,8 +134,9 @@ public:
     virtual int ReportScriptError(const std::string& script, const std::string& location);
     int CheckScreenListScripts(CObjectList<CVRKScreenBase>& screens, const std::string& label);
 
-    // The setup archive of one build, made by the driver at its start.
-    virtual std::unique_ptr<CBuildArchive> CreateBuildArchive() = 0;
+    // The setup archive of one build, made by the driver at its start: the setup archive writer;
+    // tests put one of their own in its place.
+    virtual std::unique_ptr<CBuildArchive> CreateBuildArchive();
 
     // The build driver: runs the steps in their order and stops at the first that fails;
     // always ends with the result line. 0 when the build succeeded, else the number of the

@@ -106,8 +106,9 @@ TEST_F(PrepareTest, PlatformLineFollowsTheConfiguration) {
         ASSERT_GE(builder.m_lines.size(), 2u);
         EXPECT_EQ(builder.m_lines[1], "> Using build configuration: Release");
         EXPECT_EQ(builder.CountLinesStarting("> Target platform: "), line ? 1u : 0u) << platform;
-        if (line)
+        if (line) {
             EXPECT_EQ(builder.m_lines[2], line);
+        }
     }
     CStepBuilder none(&Doc());
     EXPECT_EQ(none.LocateBuildConfiguration(), 0);

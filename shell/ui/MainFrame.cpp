@@ -423,6 +423,7 @@ void CMainFrame::RunDirectBuild() {
     }
     // The configuration selection dialog is not built yet: the first configuration is built.
     CBuildConfig* config = configs[0];
+    m_doc.SetBuiltInConstants(config);
 
     const std::string folder = WithoutTrailingSeparators(WithForwardSlashes(m_doc.ExpandVariables(config->OutputFolder)));
     const std::string outputFile = folder + "/" + WithForwardSlashes(m_doc.ExpandVariables(config->Filename));
