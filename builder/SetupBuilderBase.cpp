@@ -61,6 +61,8 @@ void CSetupBuilderBase::ResetBuildData() {
     m_BuildConfigMgr.DeleteAll();
     m_Languages.RemoveAll();
     m_SetupLanguages.RemoveAll();
+    m_Images.RemoveAll();
+    m_ImageFiles.clear();
     m_ConstantTable.DeleteAll();
 }
 

@@ -10,12 +10,14 @@
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNTTFManager.h"
 #include "model/DuringInstallingScreenData.h"
+#include "model/ImageInfo.h"
 #include "model/ProjectData.h"
 #include "model/SetupFileData.h"
 #include "model/UninstallData.h"
 #include "model/VRKPackage.h"
 #include "model/base/BuiltInConstExpander.h"
 #include "model/base/DTSessionVarMgr.h"
+#include "model/base/VRKLanguageFile.h"
 #include "model/base/VRKLanguageMap.h"
 #include "platform/ObjectList.h"
 #include "screens/VRKScreenBase.h"
@@ -107,23 +109,43 @@ public:
     virtual int IncludeGlobalScripts();
     // The output settings, build programs, languages and every script of the project.
     virtual int ValidateProject();
-    virtual int InitializeArchive(CSetupArchive* archive, const std::string& tempBuildFolder) = 0;
-    virtual int CollectPrimerFiles(CSetupArchive* archive) = 0;
+    // Hands the archive writer the build's folder, runtime files, lists and icon.
+    virtual int InitializeArchive(CSetupArchive* archive, const std::string& tempBuildFolder);
+    // Turns the scrolling-text files of the screens into primer files, then hands every primer
+    // file of the configuration to the archive.
+    virtual int CollectPrimerFiles(CSetupArchive* archive);
     // Refreshes every entry from disk; each missing file is reported (2051 archive, 2052 external).
     virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList);
     virtual int CalculateExternalFileCRCs();
-    virtual int CollectFonts() = 0;
-    virtual int CollectImages(const std::string& tempBuildFolder) = 0;
-    virtual int ProcessLanguages(const std::string& tempBuildFolder) = 0;
-    virtual int WriteConfigFile(const std::string& configFilePath) = 0;
+    // The fonts of the background window and of the screens with their own fonts.
+    virtual int CollectFonts();
+    // Collects the screens' and background windows' images and converts them into the folder.
+    virtual int CollectImages(const std::string& tempBuildFolder);
+    // One message table per project language, the default language first.
+    virtual int ProcessLanguages(const std::string& tempBuildFolder);
+    // Writes the build copy into the setup configuration file.
+    virtual int WriteConfigFile(const std::string& configFilePath);
     // Puts the list into ascending install order, keeping the given order of equal ones.
     virtual int OrderFileList(CObjectList<CSetupFileData>* fileList);
     virtual int ExcludeGlobalScriptFiles();
-    virtual int IncludeActionPlugins(CSetupArchive* archive) = 0;
+    // Adds the configuration's action plug-ins and their support files to the primer files.
+    virtual int IncludeActionPlugins(CSetupArchive* archive);
     // Sets the configuration's constants from the constants file of an unattended build.
     virtual int ReadUnattendedConstants();
-    virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens) = 0;
-    virtual int CalculatePackageSizes() = 0;
+    virtual int ProcessDuringInstallScreens(CDuringInstallingScreenData* screens);
+    // Each package's size: the sum of the sizes of the files that name it.
+    virtual int CalculatePackageSizes();
+
+    // Parts of the steps above.
+    // Adds the custom fonts of the screens of a list.
+    virtual int AddFont(CObjectList<CVRKScreenBase>* screens);
+    // Collects the images of the screens of a list, growing the largest screen size.
+    virtual int CollectScreenImages(CObjectList<CVRKScreenBase>* screens, const std::string& label, int& maxWidth,
+                                    int& maxHeight);
+    // Appends the support files a plug-in library names to the list.
+    virtual int AddPluginSupportFiles(const std::string& libraryPath, std::vector<std::string>* primerFiles);
+    // Makes the files that the screen's scrolling texts load into primer files.
+    void CollectScrollingTextFiles(CVRKScreenBase* screen, int neededByUninstall);
     // Checks the output folder and its free space, settles the segment size and writes the
     // setup file with its segments through the archive.
     virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize);
@@ -180,7 +202,11 @@ public:
     CBuildConfigManager m_BuildConfigMgr;
     CObjectList<CVRKLanguageMap> m_Languages;
     // What the steps collect for the setup.
-    CObjectList<CVRKLanguageMap> m_SetupLanguages;
+    // One table per language; the default language's first, marked by its Default flag.
+    CObjectList<CVRKLanguageFile> m_SetupLanguages;
+    CImageInfoList m_Images;
+    // The converted files of the images, in list order, for the head of the setup.
+    std::vector<std::string> m_ImageFiles;
     CQNTTFManager m_FontManager;
     // The design-time constants of the build, used to expand every project text.
     CBuiltInConstExpander m_ConstantTable;
@@ -212,4 +238,6 @@ private:
     void RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments, bool wait);
 
     CDesignDoc* m_pDocument;
+    // The first missing (2053) or unconvertible (2057) image of the image collection.
+    int m_nFirstImageError = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 
 #include <string>
+#include <vector>
 
 class CQNXMLDocument;
 template <class R>
@@ -85,6 +86,11 @@ public:
     // one reports it, once, so that its screen can move it into the message tables.
     virtual bool HasPendingFilePath() const { return false; }
     virtual std::string TakePendingFilePath() { return std::string(); }
+    // What a setup must carry for the control. Controls that show image files (slide shows)
+    // append them; controls whose text a file gives (scrolling texts loading from a file) say
+    // so, the file being named by the control's message in each language.
+    virtual void CollectImageFiles(std::vector<std::string>& files) const { (void)files; }
+    virtual bool LoadsTextFromFile() const { return false; }
 
     int GetType() const { return m_nType; }
     int GetID() const { return m_nID; }

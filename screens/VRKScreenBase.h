@@ -80,6 +80,10 @@ public:
     virtual void ExpandSessionVariables(const CSessionVariableManager& variables);
     // The while-installing flag of the progress screens; 0 for the others.
     virtual int IsWhileInstallingMode() const { return 0; }
+    // The message IDs whose texts name the files that the screen's scrolling texts load: the
+    // scrolling text of a Scrolling Text or License screen, every scrolling-text control of a
+    // custom screen; only controls whose option says they load from a file count.
+    virtual void GetScrollingTextFileIDs(std::vector<std::string>& ids) const;
     // Custom screens keep their controls' rectangles; they are told when one changes.
     virtual void UpdateCustomCtrlRect(CVRKCtrlBase*) {}
 

@@ -1,0 +1,79 @@
+#include "builder/BuildTimeImageConverter.h"
+
+#include "common/ISImageEx.h"
+#include "common/ImageFileType.h"
+#include "model/ImageInfo.h"
+#include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
+#include "platform/ShellFolders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+bool CBuildTimeImageConverter::Fail(std::string text) {
+    m_strLastError = std::move(text);
+    return false;
+}
+
+bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& converted, int kind, int maxWidth,
+                                       int maxHeight) {
+    converted.clear();
+    if (source.empty())
+        return Fail("Source path is empty.");
+    if (!FileExists(source))
+        return Fail("File not found.");
+    const std::string sourcePath = ResolveCase(source);
+
+    CISImageEx image;
+    if (int rc = image.LoadFile(sourcePath, true, IS_TYPE_NONE, 0))
+        return Fail("Failed to load image. Code " + std::to_string(unsigned(rc)));
+
+    std::string folder = m_strOutputFolder;
+    if (folder.empty() || !FolderExists(folder))
+        folder = GetTempPath();
+    folder = WithoutTrailingSeparators(folder);
+
+    const bool jpeg = image.m_fileType == IS_TYPE_JPG || image.m_fileType == IS_TYPE_JPG_GREY;
+    const bool keepAlpha = image.GetBitsPerPixel() == 32 && kind == IMAGE_KIND_SLIDESHOW;
+    bool changed = false;
+    if (image.GetBitsPerPixel() != 24 && !keepAlpha) {
+        if (int rc = image.ConvertTo24Bit())
+            return Fail("Failed to convert image. Code " + std::to_string(unsigned(rc)));
+        changed = true;
+    }
+
+    const int width = int(image.GetWidth()), height = int(image.GetHeight());
+    const bool croppable = kind >= IMAGE_KIND_TOP_BANNER && kind <= IMAGE_KIND_BODY_FILL;
+    if (croppable && (width > maxWidth || height > maxHeight)) {
+        const int keptWidth = std::min(width, maxWidth), keptHeight = std::min(height, maxHeight);
+        ISRect rect;
+        // A top banner is anchored at its right edge; the others at the top-left corner.
+        rect.left = kind == IMAGE_KIND_TOP_BANNER ? width - keptWidth : 0;
+        rect.right = rect.left + keptWidth;
+        rect.bottom = keptHeight;
+        if (int rc = image.Crop(rect))
+            return Fail("Failed to crop image. Code " + std::to_string(unsigned(rc)));
+        changed = true;
+    }
+
+    const char* extension = jpeg ? "JPG" : keepAlpha ? "PNG" : "BMP";
+    const int type = jpeg ? IS_TYPE_JPG : keepAlpha ? IS_TYPE_PNG_ALPHA : IS_TYPE_BMP;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = folder + "/QNIMG" + std::to_string(n) + "." + extension;
+        if (!PathExists(target))
+            break;
+    }
+
+    if (jpeg && !changed) {
+        std::error_code error;
+        std::filesystem::copy_file(sourcePath, target, error);
+        if (error)
+            return Fail("Failed to copy image: " + error.message());
+    } else if (int rc = image.SaveFile(target, type)) {
+        return Fail("Failed to save image. Code " + std::to_string(unsigned(rc)));
+    }
+    converted = target;
+    return true;
+}

@@ -1,0 +1,26 @@
+// Converts one image of a build into a file the setup can show: JPEG stays JPEG, a 32-bit
+// slide-show image stays a PNG with its alpha channel, everything else becomes a 24-bit BMP;
+// banners and body images are cropped to the largest screen. The converted files are numbered
+// "QNIMG<n>" in the output folder, from 1 upward.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CBuildTimeImageConverter {
+public:
+    // Converted files go to the folder; a missing or empty folder means the system's
+    // temporary folder.
+    explicit CBuildTimeImageConverter(const std::string& outputFolder) : m_strOutputFolder(outputFolder) {}
+
+    // Converts the source for its kind (EImageKind) within the largest screen size; the
+    // converted file's path goes to CONVERTED. False with GetLastError's text on failure.
+    bool Convert(const std::string& source, std::string& converted, int kind, int maxWidth, int maxHeight);
+    const std::string& GetLastError() const { return m_strLastError; }
+
+private:
+    bool Fail(std::string text);
+
+    std::string m_strOutputFolder;
+    std::string m_strLastError;
+};

@@ -1,0 +1,87 @@
+// The setup configuration file: the build copy of the project, after every preparation and
+// collection step, as one archive that the setup engine reads section by section.
+#include "builder/SetupBuilderBase.h"
+
+#include "platform/FileFind.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int kErrConfigFile = 3010;
+// Precedes each copy of the build time.
+constexpr uint32_t kBuildTimeMarker = 0x8000000A;
+
+// Writes the whole buffer; 0, or the errno of the failure.
+int WriteAll(int fd, const std::vector<uint8_t>& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += size_t(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+int CSetupBuilderBase::ProcessDuringInstallScreens(CDuringInstallingScreenData*) {
+    OutputLine("Processing while installing screens...");
+    return 0;
+}
+
+int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
+    OutputLine("Creating setup configuration file...");
+    const int64_t buildTime = int64_t(std::time(nullptr));
+
+    // A file left by an earlier build goes first, even when it was made read-only.
+    chmod(configFilePath.c_str(), 0644);
+    unlink(configFilePath.c_str());
+
+    std::vector<uint8_t> data;
+    {
+        CArchive ar(data, CArchive::store);
+        m_GlobalIncludes.Serialize(ar);
+        m_ArchiveFiles.Serialize(ar);
+        m_ExternalFiles.Serialize(ar);
+        m_BeforeInstallingScreens.Serialize(ar);
+        m_DuringInstallingScreens.Serialize(ar);
+        m_AfterInstallingScreens.Serialize(ar);
+        m_SessionVarMgr.Serialize(ar);
+        m_Packages.Serialize(ar);
+        m_UninstallData.Serialize(ar);
+        m_ProjectData.Serialize(ar);
+        m_Images.Serialize(ar);
+        m_FontManager.Serialize(ar);
+        m_SetupLanguages.Serialize(ar);
+        for (int copy = 0; copy < 2; ++copy)
+            ar << kBuildTimeMarker << buildTime;
+    }
+
+    const int fd = open(configFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportError("Failed to open config file for writing: " + configFilePath, kErrConfigFile);
+        return kErrConfigFile;
+    }
+    int failure = WriteAll(fd, data);
+    if (close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure) {
+        // A setup with a cut-off configuration would fail on the user's machine: none is made.
+        unlink(configFilePath.c_str());
+        ReportError("Failed to write config file: " + configFilePath + " (" + std::strerror(failure) + ")",
+                    kErrConfigFile);
+        return kErrConfigFile;
+    }
+    return 0;
+}

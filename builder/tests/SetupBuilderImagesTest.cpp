@@ -1,0 +1,194 @@
+#include "builder/BuildTimeImageConverter.h"
+#include "builder/tests/ContentsFixture.h"
+#include "platform/FileFind.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+// The loaded image and its pixel at (x, y), in red, green, blue (and alpha) order.
+Pixel PixelAt(const CISImageEx& image, int x, int y) {
+    const uint8_t* p = image.GetPixels() + size_t(y) * image.GetRowBytes() + size_t(x) * (image.GetBitsPerPixel() / 8);
+    return {p[0], p[1], p[2], image.GetBitsPerPixel() == 32 ? p[3] : 255};
+}
+
+TEST(BuildTimeImageConverter, CropsBannersToTheLargestScreenAndKeepsWhatTheSetupCanShow) {
+    CTempFolder temp;
+    const std::string out = temp.MakeFolder("out");
+    WriteTestImage(temp / "wide.bmp", 600, 40, 24, IS_TYPE_BMP);
+    WriteTestImage(temp / "tall.png", 300, 120, 24, IS_TYPE_PNG);
+    WriteTestImage(temp / "alpha.png", 600, 40, 32, IS_TYPE_PNG_ALPHA);
+
+    struct Row {
+        const char* source;
+        int kind;
+        const char* name;
+        int width, height, bits;
+        int firstRed, firstGreen;  // the kept part's left column, as the test image numbers it; -1: blended
+        const char* why;
+    } rows[] = {
+        {"wide.bmp", IMAGE_KIND_TOP_BANNER, "QNIMG1.BMP", 500, 40, 24, 100, 0, "a top banner keeps its right-most part"},
+        {"wide.bmp", IMAGE_KIND_SIDE_BANNER, "QNIMG2.BMP", 500, 40, 24, 0, 0, "a side banner keeps its left part"},
+        {"tall.png", IMAGE_KIND_BODY_FILL, "QNIMG3.BMP", 300, 100, 24, 0, 0, "a body image loses its bottom"},
+        {"wide.bmp", IMAGE_KIND_BACKGROUND, "QNIMG4.BMP", 600, 40, 24, 0, 0, "a background is never cropped"},
+        {"alpha.png", IMAGE_KIND_SLIDESHOW, "QNIMG1.PNG", 600, 40, 32, 0, 0, "a slide show keeps its alpha, uncut"},
+        {"alpha.png", IMAGE_KIND_TOP_BANNER, "QNIMG5.BMP", 500, 40, 24, -1, 0, "a 32-bit banner becomes 24-bit"},
+    };
+    CBuildTimeImageConverter converter(out);
+    for (const Row& row : rows) {
+        std::string converted;
+        ASSERT_TRUE(converter.Convert(temp / row.source, converted, row.kind, 500, 100))
+            << row.why << ": " << converter.GetLastError();
+        EXPECT_EQ(converted, out + "/" + row.name) << row.why;
+        CISImageEx image;
+        ASSERT_EQ(image.LoadFile(converted, true, IS_TYPE_NONE, 0), 0) << row.why;
+        EXPECT_EQ(image.GetWidth(), uint32_t(row.width)) << row.why;
+        EXPECT_EQ(image.GetHeight(), uint32_t(row.height)) << row.why;
+        EXPECT_EQ(image.GetBitsPerPixel(), uint32_t(row.bits)) << row.why;
+        if (row.firstRed < 0)
+            continue;
+        const Pixel first = PixelAt(image, 0, 5);
+        EXPECT_EQ(first.r, row.firstRed) << row.why;
+        EXPECT_EQ(first.g, row.firstGreen) << row.why;
+        EXPECT_EQ(first.b, 5) << row.why;
+        if (row.bits == 32) {
+            EXPECT_EQ(first.a, 105) << row.why;
+        }
+        const Pixel last = PixelAt(image, row.width - 1, 0);
+        EXPECT_EQ(last.r + 256 * last.g, row.firstRed + 256 * row.firstGreen + row.width - 1) << row.why;
+    }
+}
+
+TEST(BuildTimeImageConverter, CopiesAnUnchangedJpegAndReencodesACroppedOne) {
+    CTempFolder temp;
+    WriteTestImage(temp / "photo.jpg", 200, 50, 24, IS_TYPE_JPG);
+    CBuildTimeImageConverter converter(temp.MakeFolder("out"));
+    std::string copied, cropped;
+    ASSERT_TRUE(converter.Convert(temp / "photo.jpg", copied, IMAGE_KIND_BODY, 500, 400));
+    EXPECT_EQ(copied, temp / "out/QNIMG1.JPG");
+    EXPECT_EQ(ReadFileBytes(copied), ReadFileBytes(temp / "photo.jpg")) << "copied byte for byte";
+    ASSERT_TRUE(converter.Convert(temp / "photo.jpg", cropped, IMAGE_KIND_SIDE_BANNER, 150, 400));
+    EXPECT_EQ(cropped, temp / "out/QNIMG2.JPG") << "the next free number";
+    CISImageEx image;
+    ASSERT_EQ(image.LoadFile(cropped, true, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(image.GetWidth(), 150u);
+}
+
+TEST(BuildTimeImageConverter, FailuresSayWhy) {
+    CTempFolder temp;
+    const std::string text = temp.Write("notes.png", "not an image");
+    CBuildTimeImageConverter converter(temp / "missing-folder");
+    std::string converted = "stale";
+    EXPECT_FALSE(converter.Convert("", converted, IMAGE_KIND_BODY, 500, 400));
+    EXPECT_EQ(converter.GetLastError(), "Source path is empty.");
+    EXPECT_EQ(converted, "");
+    EXPECT_FALSE(converter.Convert(temp / "none.png", converted, IMAGE_KIND_BODY, 500, 400));
+    EXPECT_EQ(converter.GetLastError(), "File not found.");
+    EXPECT_FALSE(converter.Convert(text, converted, IMAGE_KIND_BODY, 500, 400));
+    EXPECT_EQ(converter.GetLastError().rfind("Failed to load image. Code ", 0), 0u) << converter.GetLastError();
+}
+
+class CollectImages : public ::testing::Test {
+protected:
+    CVRKScreenBase* AddScreen(CObjectList<CVRKScreenBase>& list, const std::string& name, int bannerStyle,
+                              const std::string& top, const std::string& side = "", int width = 500) {
+        auto* screen = new CTypedTestScreen(SCREEN_TYPE_STATICTEXT, name);
+        screen->SetBannerStyle(bannerStyle);
+        screen->GetStyle().m_strTopBannerImage = top;
+        screen->GetStyle().m_strSideBannerImage = side;
+        screen->GetStyle().m_nScreenWidth = width;
+        screen->GetStyle().m_nScreenHeight = 300;
+        list.AddTail(screen);
+        return screen;
+    }
+    CTempFolder m_temp;
+    CContentsBuilder m_builder;
+};
+
+TEST_F(CollectImages, EachImageIsConvertedOncePerUseAndNumberedFromOneInEveryBuild) {
+    WriteTestImage(m_temp / "banner.bmp", 600, 40, 24, IS_TYPE_BMP);
+    WriteTestImage(m_temp / "slide.png", 40, 40, 32, IS_TYPE_PNG_ALPHA);
+    const std::string build = m_temp.MakeFolder("build");
+    m_temp.Write("build/QNIMG1.bmp", "left by an earlier build");
+    m_temp.Write("build/QNIMG7.png", "left by an earlier build");
+
+    AddScreen(m_builder.m_BeforeInstallingScreens, "Welcome", 2, m_temp / "banner.bmp", m_temp / "banner.bmp");
+    CVRKScreenBase* second = AddScreen(m_builder.m_AfterInstallingScreens, "Finished", 2, m_temp / "BANNER.bmp");
+    second->AddControl(new CTestSlideShow({m_temp / "slide.png", m_temp / "gone.png"}));
+
+    ASSERT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 0) << m_builder.LastLine();
+    const CImageInfoList& images = m_builder.m_Images;
+    ASSERT_EQ(images.GetCount(), 3u) << "top and side banner twice, the second screen's top banner not again";
+    EXPECT_EQ(images[0]->m_nKind, IMAGE_KIND_TOP_BANNER);
+    EXPECT_EQ(images[0]->GetConvertedFileName(), "QNIMG1.BMP");
+    EXPECT_EQ(images[1]->m_nKind, IMAGE_KIND_SIDE_BANNER);
+    EXPECT_EQ(images[1]->GetConvertedFileName(), "QNIMG2.BMP");
+    EXPECT_EQ(images[2]->m_nKind, IMAGE_KIND_SLIDESHOW) << "a missing slide is skipped silently";
+    EXPECT_EQ(images[2]->GetConvertedFileName(), "QNIMG1.PNG");
+    EXPECT_EQ(m_builder.m_ImageFiles, (std::vector<std::string>{build + "/QNIMG1.BMP", build + "/QNIMG2.BMP",
+                                                                build + "/QNIMG1.PNG"}));
+    EXPECT_FALSE(FileExists(build + "/QNIMG7.png"));
+    EXPECT_EQ(m_builder.GetErrorCount(), 0);
+}
+
+TEST_F(CollectImages, MissingImagesAreAllReportedAndTheFirstFailsTheStep) {
+    WriteTestImage(m_temp / "banner.bmp", 100, 40, 24, IS_TYPE_BMP);
+    const std::string build = m_temp.MakeFolder("build");
+    AddScreen(m_builder.m_BeforeInstallingScreens, "Welcome", 2, m_temp / "none.bmp");
+    AddScreen(m_builder.m_BeforeInstallingScreens, "No Top", 2, "");
+    AddScreen(m_builder.m_BeforeInstallingScreens, "No Side", 1, "", "");
+    // A banner the style does not show is still carried; its conversion fails.
+    AddScreen(m_builder.m_AfterInstallingScreens, "Finished", 1, m_temp / "unused.bmp", m_temp / "banner.bmp");
+
+    EXPECT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 2053);
+    EXPECT_TRUE(m_builder.HasLine("Error 2053: Image file not found (screen: Welcome): " + m_temp / "none.bmp"));
+    EXPECT_TRUE(m_builder.HasLine("Warning 7000: Screen \"No Top\" uses top banner style but no image file specified"));
+    EXPECT_TRUE(m_builder.HasLine("Warning 7001: Screen \"No Side\" uses side banner style but no image file specified"));
+    EXPECT_TRUE(m_builder.HasLine("Error 2057: Error saving converted image: " + m_temp / "unused.bmp" +
+                                  " :: File not found."));
+    ASSERT_EQ(m_builder.m_Images.GetCount(), 2u);
+    EXPECT_EQ(m_builder.m_Images[1]->GetConvertedFileName(), "QNIMG1.BMP") << "conversion went on";
+    EXPECT_EQ(m_builder.m_ImageFiles, (std::vector<std::string>{build + "/QNIMG1.BMP"})) << "only converted images";
+}
+
+TEST_F(CollectImages, BackgroundWindowsAndUninstallScreens) {
+    WriteTestImage(m_temp / "back.bmp", 900, 700, 24, IS_TYPE_BMP);
+    const std::string build = m_temp.MakeFolder("build");
+    AddScreen(m_builder.m_UninstallData.BeforeScreens, "Uninstall", 2, m_temp / "back.bmp");
+    CMainWindowSettings& window = m_builder.m_ProjectData.MainWindow;
+    window.ShowBackGroundWindow = 1;
+    window.WindowAppearance = 2;
+    window.ImageFile = m_temp / "back.bmp";
+
+    m_builder.m_UninstallData.CreateUninstall = 0;
+    ASSERT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 0);
+    ASSERT_EQ(m_builder.m_Images.GetCount(), 1u) << "no uninstall screen without an uninstaller";
+    EXPECT_EQ(m_builder.m_Images[0]->m_nKind, IMAGE_KIND_BACKGROUND);
+    CISImageEx image;
+    ASSERT_EQ(image.LoadFile(m_builder.m_Images[0]->m_strConvertedPath, false, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(image.GetWidth(), 900u) << "larger than every screen, yet whole";
+
+    m_builder.m_UninstallData.CreateUninstall = 1;
+    m_builder.m_UninstallData.MainWindow = window;
+    m_builder.m_UninstallData.MainWindow.ImageFile = m_temp / "nowhere.bmp";
+    EXPECT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 2054);
+    EXPECT_TRUE(m_builder.HasLine("Error 2054: Uninstall Background image was not found: " + m_temp / "nowhere.bmp"));
+    EXPECT_EQ(m_builder.m_Images.GetCount(), 2u) << "collection went on";
+    EXPECT_EQ(m_builder.m_Images[0]->m_strConvertedPath, "") << "but nothing was converted";
+}
+
+TEST_F(CollectImages, CancelEndsTheStep) {
+    const std::string build = m_temp.MakeFolder("build");
+    AddScreen(m_builder.m_BeforeInstallingScreens, "Welcome", 0, "");
+    m_builder.m_cancelAfterPolls = 4;  // after the three old-image masks, at the first screen
+    EXPECT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 1000);
+    EXPECT_EQ(m_builder.LastLine(), "Error 1000: Build cancelled by user");
+}
+
+} // namespace
