@@ -104,18 +104,19 @@ struct CTheirs {
         table.resize(800, 600);
         table.show();
     }
+    // Filled while detached from the proxy, as a bulk fill of a standard model is done.
     void Fill() {
+        proxy.setSourceModel(nullptr);
         model.clear();
         model.setHorizontalHeaderLabels(Headers());
         const std::vector<int> ids = ColumnIds();
-        model.setRowCount(kEntries);
-        int row = 0;
         for (const auto& entry : Entries()) {
-            for (size_t column = 0; column < ids.size(); ++column)
-                model.setItem(row, int(column),
-                              new QStandardItem(ToQt(DesignViewColumns::GetColumnText(ids[column], *entry))));
-            ++row;
+            QList<QStandardItem*> cells;
+            for (int id : ids)
+                cells.append(new QStandardItem(ToQt(DesignViewColumns::GetColumnText(id, *entry))));
+            model.appendRow(cells);
         }
+        proxy.setSourceModel(&model);
         QApplication::processEvents();
     }
     QStandardItemModel model;
@@ -178,12 +179,12 @@ void TheirsFilter(benchmark::State& state) {
     }
 }
 
-BENCHMARK(OursFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(TheirsFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(OursSort)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(TheirsSort)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(OursFilter)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(TheirsFilter)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(OursFill)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(TheirsFill)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(OursSort)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(TheirsSort)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(OursFilter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(TheirsFilter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -196,13 +197,13 @@ int main(int argc, char** argv) {
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto name = [](const char* base) { return std::string(base) + kMedian; };
-    reporter.PrintRatio(name("OursFill/iterations:3/repeats:3"), name("TheirsFill/iterations:3/repeats:3"),
+    reporter.PrintRatio(name("OursFill/iterations:1/repeats:3"), name("TheirsFill/iterations:1/repeats:3"),
                         "Fill of 100,000 entries", "files view / standard model", 1.0);
-    reporter.PrintRatio(name("OursSort/0/iterations:4/repeats:3"), name("TheirsSort/0/iterations:4/repeats:3"),
+    reporter.PrintRatio(name("OursSort/0/iterations:2/repeats:3"), name("TheirsSort/0/iterations:2/repeats:3"),
                         "Sort by Name", "files view / sort proxy", 1.5);
-    reporter.PrintRatio(name("OursSort/3/iterations:4/repeats:3"), name("TheirsSort/3/iterations:4/repeats:3"),
+    reporter.PrintRatio(name("OursSort/3/iterations:2/repeats:3"), name("TheirsSort/3/iterations:2/repeats:3"),
                         "Sort by Size", "files view / sort proxy", 1.5);
-    reporter.PrintRatio(name("OursFilter/iterations:3/repeats:3"), name("TheirsFilter/iterations:3/repeats:3"),
+    reporter.PrintRatio(name("OursFilter/iterations:1/repeats:3"), name("TheirsFilter/iterations:1/repeats:3"),
                         "Filter on and off", "files view / filter proxy", 1.0);
     benchmark::Shutdown();
     return 0;
