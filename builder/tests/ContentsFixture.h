@@ -9,6 +9,8 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -75,4 +77,30 @@ inline void WriteTestImage(const std::string& path, int width, int height, int b
                 p[3] = uint8_t(100 + y);
         }
     ASSERT_EQ(image.SaveFile(path, type), 0) << path;
+}
+
+// Reads a setup configuration file the way the setup engine does: every section in its order
+// with the records' own loading forms, then the two copies of the build time.
+inline void ReadConfigFile(const std::vector<uint8_t>& file, CSetupBuilderBase& into, int64_t times[2]) {
+    std::vector<uint8_t> data = file;
+    CArchive ar(data, CArchive::load);
+    into.m_GlobalIncludes.Serialize(ar);
+    into.m_ArchiveFiles.Serialize(ar);
+    into.m_ExternalFiles.Serialize(ar);
+    into.m_BeforeInstallingScreens.Serialize(ar);
+    into.m_DuringInstallingScreens.Serialize(ar);
+    into.m_AfterInstallingScreens.Serialize(ar);
+    into.m_SessionVarMgr.Serialize(ar);
+    into.m_Packages.Serialize(ar);
+    into.m_UninstallData.Serialize(ar);
+    into.m_ProjectData.Serialize(ar);
+    into.m_Images.Serialize(ar);
+    into.m_FontManager.Serialize(ar);
+    into.m_SetupLanguages.Serialize(ar);
+    for (int copy = 0; copy < 2; ++copy) {
+        uint32_t marker = 0;
+        ar >> marker >> times[copy];
+        EXPECT_EQ(marker, 0x8000000Au);
+    }
+    EXPECT_EQ(ar.Remaining(), 0u);
 }

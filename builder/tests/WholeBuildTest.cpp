@@ -1,0 +1,167 @@
+#include "builder/SetupBuildArchive.h"
+#include "builder/tests/ContentsFixture.h"
+#include "builder/tests/RuntimeFixture.h"
+#include "platform/ByteOrder.h"
+#include "platform/FileFind.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/SetupHeadReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// A builder with every step as the base implements it, over the real setup archive; it keeps
+// its log and the configuration file it wrote (the head takes the file away).
+class CWholeBuilder : public CSetupBuilderBase {
+public:
+    explicit CWholeBuilder(CDesignDoc* document) : CSetupBuilderBase(true, document) {}
+    void OutputLine(const std::string& line) override { m_lines.push_back(line); }
+    std::unique_ptr<CBuildArchive> CreateBuildArchive() override { return std::make_unique<CSetupBuildArchive>(); }
+    int WriteConfigFile(const std::string& path) override {
+        const int result = CSetupBuilderBase::WriteConfigFile(path);
+        m_configFile = ReadFileBytes(path);
+        return result;
+    }
+    std::string Log() const {
+        std::string text;
+        for (const auto& line : m_lines)
+            text += line + "\n";
+        return text;
+    }
+    std::vector<std::string> m_lines;
+    std::vector<uint8_t> m_configFile;
+};
+
+class WholeBuild : public RuntimeTest {
+protected:
+    // A project with files, a package, screens with a banner, a primer file and two languages.
+    void MakeProject() {
+        CDesignDoc& doc = Doc();
+        doc.DeleteContents();
+        // Packing the engine has tests of its own.
+        doc.m_Preferences.NoUPX = 1;
+        const std::string big = std::string(300000, 'a') + "end";
+        m_contents = {{"readme.txt", "Read me first."}, {"big.dat", big}, {"empty.txt", ""}};
+        for (const auto& [name, text] : m_contents) {
+            auto* file = new CSetupFileData;
+            file->FileName = name;
+            file->FullName = m_t.Write("source/" + name, text);
+            file->Dest = "%AppFolder%";
+            file->Packages = {"Core"};
+            doc.m_ArchiveFiles.AddTail(file);
+        }
+        auto* external = new CSetupFileData;
+        external->FileName = "extra.bin";
+        external->FullName = m_t.Write("source/extra.bin", "beside the setup");
+        external->Dest = "%AppFolder%";
+        doc.m_ExternalFiles.AddTail(external);
+        auto* package = new CVRKPackage;
+        package->m_strID = "Core";
+        doc.m_Packages.AddTail(package);
+
+        WriteTestImage(m_t / "source/banner.bmp", 600, 60, 24, IS_TYPE_BMP);
+        for (auto [list, name] : {std::pair{&doc.m_BeforeInstallingScreens, "Welcome"},
+                                  {&doc.m_AfterInstallingScreens, "Finished"}}) {
+            auto* screen = new CDocTestScreen;
+            screen->SetName(name);
+            screen->SetBannerStyle(2);
+            screen->SetOverrideProjTheme(1);
+            screen->GetStyle().m_strTopBannerImage = m_t / "source/banner.bmp";
+            list->AddTail(screen);
+        }
+        auto* primer = new CPrimerFile;
+        primer->SourcePath = m_t.Write("source/helper.dll", "helper");
+        doc.m_ProjectData.PrimerFiles.AddTail(primer);
+
+        for (auto [name, primary, isDefault] : {std::tuple{"English", 9, 1}, {"French", 12, 0}}) {
+            auto* language = new CVRKLanguageMap;
+            language->m_strName = name;
+            language->m_nPrimary = primary;
+            language->m_nDefault = isDefault;
+            language->m_strMsgFile =
+                isDefault ? m_t.Write("source/english.xml",
+                                      "<VRK70Messages><Language><Name>English</Name><Primary>9</Primary></Language>"
+                                      "<Messages><IDS_NEXT>Next</IDS_NEXT></Messages></VRK70Messages>")
+                          : "";
+            doc.m_Languages.AddTail(language);
+        }
+        CBuildConfig* config = doc.m_BuildConfigMgr.AddBuildConfig("Default");
+        config->OutputFolder = m_t.MakeFolder("out");
+        m_settings.m_pBuildConfig = config;
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_contents;
+    CVRK7BuildSettings m_settings;
+};
+
+TEST_F(WholeBuild, EverySectionBuildsAndReadsBack) {
+    MakeProject();
+    CWholeBuilder builder(&Doc());
+    ASSERT_EQ(builder.Build(&m_settings), 0) << builder.Log();
+
+    const std::string setup = m_t / "out/setup.exe";
+    CSetupHeadContents head;
+    std::string error;
+    ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
+    std::vector<std::string> names;
+    const CSetupHeadEntry* config = nullptr;
+    for (const auto& entry : head.entries) {
+        names.push_back(entry.name);
+        if (entry.name == "qnsetup.dat")
+            config = &entry;
+    }
+    ASSERT_NE(config, nullptr) << ::testing::PrintToString(names);
+    EXPECT_EQ(config->data, builder.m_configFile);
+    EXPECT_NE(std::find(names.begin(), names.end(), "QNIMG1.BMP"), names.end()) << ::testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "helper.dll"), names.end()) << ::testing::PrintToString(names);
+
+    // The configuration reads back into the project the build wrote.
+    CContentsBuilder reader(&Doc());
+    int64_t times[2] = {};
+    ReadConfigFile(config->data, reader, times);
+    EXPECT_EQ(times[0], times[1]);
+    ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 3u);
+    EXPECT_EQ(reader.m_Packages[0]->m_nSize, 300003 + 14);
+    ASSERT_EQ(reader.m_Images.GetCount(), 1u) << "one banner on two screens";
+    EXPECT_EQ(reader.m_Images[0]->GetConvertedFileName(), "QNIMG1.BMP");
+    ASSERT_EQ(reader.m_SetupLanguages.GetCount(), 2u);
+    EXPECT_EQ(reader.m_SetupLanguages[1]->FindMessage("IDS_NEXT")->m_strText, "Next");
+    const std::string rewritten = m_t / "again.dat";
+    ASSERT_EQ(reader.CSetupBuilderBase::WriteConfigFile(rewritten), 0);
+    std::vector<uint8_t> again = ReadFileBytes(rewritten);
+    ASSERT_EQ(again.size(), config->data.size());
+    for (size_t at = again.size() - 24; at < again.size(); at += 12)
+        WriteLE<uint64_t>(again.data() + at + 4, uint64_t(times[0]));
+    EXPECT_TRUE(again == config->data) << "nothing of the build copy is lost";
+
+    // Every file of the data region, with its CRC.
+    std::vector<CSetupDataFile> files;
+    for (const auto& file : reader.m_ArchiveFiles) {
+        CSetupDataFile data;
+        data.storedSize = file->CompSize;
+        data.storeOnly = file->StoreOnly != 0;
+        data.checkCrc = file->NoCRC == 0;
+        data.crc = file->CRC;
+        files.push_back(data);
+    }
+    ASSERT_TRUE(CSetupHeadReader().ReadDataRegion(setup, head, files, error)) << error;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string source = ReadFileText(reader.m_ArchiveFiles[i]->FullName);
+        EXPECT_EQ(std::string(files[i].data.begin(), files[i].data.end()), source)
+            << reader.m_ArchiveFiles[i]->FileName;
+    }
+}
+
+TEST_F(WholeBuild, AMissingBannerImageFailsTheBuild) {
+    MakeProject();
+    Doc().m_AfterInstallingScreens[0]->GetStyle().m_strTopBannerImage = m_t / "source/none.bmp";
+    CWholeBuilder builder(&Doc());
+    EXPECT_EQ(builder.Build(&m_settings), 2053);
+    EXPECT_EQ(builder.m_lines.back(), "Build failed - 1 errors, 0 warnings") << builder.Log();
+    EXPECT_FALSE(FileExists(m_t / "out/setup.exe"));
+}
+
+} // namespace
