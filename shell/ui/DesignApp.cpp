@@ -1,5 +1,6 @@
 #include "shell/ui/DesignApp.h"
 
+#include "builder/ui/SetupBuilderGUI.h"
 #include "common/DirectoryManager.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
@@ -65,6 +66,9 @@ bool CDesignApp::InitInstance() {
                                                    QObject::tr("Varkona 9 files (*.vrk)")));
     });
     m_frame = std::make_unique<CMainFrame>(*m_doc);
+    m_frame->SetBuilderFactory([](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
+        return std::make_unique<CSetupBuilderGUI>(liveOutput, &document, output);
+    });
     m_frame->m_newProject = [this](bool wizard) { NewProject(wizard); };
     m_frame->m_openProject = [this](const std::string& path) { OpenProjectPath(path); };
     CreateFileMenu();

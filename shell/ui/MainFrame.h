@@ -35,7 +35,7 @@ public:
     static constexpr int kAutoSaveTimerId = 5;
 
     // Makes the builder of one build from the window: live output, the document, the Output
-    // pane's log. Until one is set the Build command reports that it has no build engine.
+    // pane's log. The application sets the window's front end; tests set builders of their own.
     using BuilderFactory =
         std::function<std::unique_ptr<CSetupBuilderBase>(bool liveOutput, CDesignDoc& document, CHistoryEdit* output)>;
 

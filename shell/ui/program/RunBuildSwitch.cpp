@@ -1,8 +1,8 @@
 #include "shell/ui/program/RunBuildSwitch.h"
 
-#include <cstdio>
+#include "builder/SetupBuilderUnattended.h"
 
-int RunBuildSwitch(const CBuildSwitches&) {
-    std::fputs("vrkdesign: the build engine is not complete yet\n", stderr);
-    return 2;
+int RunBuildSwitch(const CBuildSwitches& switches) {
+    return RunUnattendedBuild(switches,
+                              [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
 }
