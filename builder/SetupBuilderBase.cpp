@@ -3,6 +3,7 @@
 #include "builder/SetupBuildArchive.h"
 #include "common/QNDeleteFiles.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/ProjectArchiveItems.h"
 #include "platform/Archive.h"
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
@@ -91,18 +92,7 @@ void CSetupBuilderBase::LoadDocumentCopy(const std::vector<uint8_t>& file) {
     uint32_t major = 0, minor = 0;
     ar >> major >> minor;
     ar.ReadString();
-    m_ArchiveFiles.Serialize(ar);
-    m_ExternalFiles.Serialize(ar);
-    m_BeforeInstallingScreens.Serialize(ar);
-    m_DuringInstallingScreens.Serialize(ar);
-    m_AfterInstallingScreens.Serialize(ar);
-    m_Packages.Serialize(ar);
-    m_SessionVarMgr.Serialize(ar);
-    m_BuildConfigMgr.Serialize(ar);
-    m_UninstallData.Serialize(ar);
-    m_ProjectData.Serialize(ar);
-    m_GlobalIncludes.Serialize(ar);
-    m_Languages.Serialize(ar);
+    SerializeProjectItems(ar, *this);
 }
 
 bool CSetupBuilderBase::DeleteTempBuildFolder() {

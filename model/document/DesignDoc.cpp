@@ -4,6 +4,7 @@
 #include "common/QNGetFileVersionInfo.h"
 #include "common/QNStringSearchReplace.h"
 #include "common/StringOrdering.h"
+#include "model/document/ProjectArchiveItems.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
 #include "platform/AppProfile.h"
@@ -523,16 +524,5 @@ void CDesignDoc::Serialize(CArchive& ar) {
 }
 
 void CDesignDoc::SerializeItems(CArchive& ar) {
-    m_ArchiveFiles.Serialize(ar);
-    m_ExternalFiles.Serialize(ar);
-    m_BeforeInstallingScreens.Serialize(ar);
-    m_DuringInstallingScreens.Serialize(ar);
-    m_AfterInstallingScreens.Serialize(ar);
-    m_Packages.Serialize(ar);
-    m_SessionVarMgr.Serialize(ar);
-    m_BuildConfigMgr.Serialize(ar);
-    m_UninstallData.Serialize(ar);
-    m_ProjectData.Serialize(ar);
-    m_GlobalIncludes.Serialize(ar);
-    m_Languages.Serialize(ar);
+    SerializeProjectItems(ar, *this);
 }
