@@ -98,16 +98,10 @@ function(vrk_library NAME)
         endforeach()
     endif()
 
-    if(VRK_BENCHMARKS AND NOT VRK_SANITIZE AND NOT VRK_FUZZ)
-        file(GLOB bench_srcs CONFIGURE_DEPENDS ${dir}/bench/*.cpp)
-        foreach(src ${bench_srcs})
-            get_filename_component(bname ${src} NAME_WE)
-            find_package(benchmark REQUIRED)
-            add_executable(bench_${bname} ${src})
-            set_target_properties(bench_${bname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
-                                                            OUTPUT_NAME ${bname})
-            target_link_libraries(bench_${bname} PRIVATE vrk_${NAME} benchmark::benchmark ${ARG_TEST_LIBS})
-        endforeach()
+    vrk_benchmarks(${dir}/bench vrk_${NAME} ${ARG_TEST_LIBS})
+    # A window benchmark lives in ui/bench and links the folder's window library.
+    if(VRK_WITH_QT AND TARGET vrk_${NAME}_ui)
+        vrk_benchmarks(${dir}/ui/bench vrk_${NAME}_ui)
     endif()
 endfunction()
 
@@ -165,4 +159,21 @@ function(vrk_moc_follows_headers TARGET HEADERS)
         file(WRITE ${stamp} "${HEADERS}")
         file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_autogen/timestamp)
     endif()
+endfunction()
+
+# vrk_benchmarks(DIR LIBS...): each DIR/*.cpp becomes one Google Benchmark program in bench/,
+# linked with LIBS; benchmarks are built only in plain (not sanitized or fuzzing) trees.
+function(vrk_benchmarks DIR)
+    if(NOT VRK_BENCHMARKS OR VRK_SANITIZE OR VRK_FUZZ)
+        return()
+    endif()
+    file(GLOB bench_srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+    foreach(src ${bench_srcs})
+        get_filename_component(bname ${src} NAME_WE)
+        find_package(benchmark REQUIRED)
+        add_executable(bench_${bname} ${src})
+        set_target_properties(bench_${bname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+                                                        OUTPUT_NAME ${bname})
+        target_link_libraries(bench_${bname} PRIVATE ${ARGN} benchmark::benchmark)
+    endforeach()
 endfunction()
