@@ -1,5 +1,5 @@
+#include "common/ui/QNCheckBoxTreeCtrl.h"
 #include "platform/qt/ModalDriver.h"
-#include "shell/ui/QNCheckBoxTreeCtrl.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

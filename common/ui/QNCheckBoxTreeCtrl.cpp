@@ -1,4 +1,4 @@
-#include "shell/ui/QNCheckBoxTreeCtrl.h"
+#include "common/ui/QNCheckBoxTreeCtrl.h"
 
 #include "platform/qt/QtText.h"
 
