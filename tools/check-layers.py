@@ -21,7 +21,7 @@ LAYERS = [
     ("records", True, ["builder/config", "settings", "screens", "actions", "codeedit", "model", "shell",
                        "files", "importers"]),
     ("document", True, ["model/document"]),
-    ("engines", True, ["builder", "screenedit"]),
+    ("engines", True, ["builder", "importers/report", "screenedit"]),
     ("windows and programs", False, ["platform/qt", "*/ui", "scripteditor"]),
 ]
 

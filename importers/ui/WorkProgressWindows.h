@@ -1,0 +1,40 @@
+// The windows behind long work without windows: the Output pane takes the log lines and the
+// working dialog shows the status and offers Cancel.
+#pragma once
+
+#include "importers/WorkProgress.h"
+
+#include <QPointer>
+#include <memory>
+
+class CHistoryEdit;
+class CWorkingWithCancelDlg;
+class QWidget;
+
+// Lines go to the edit without pumping; nothing happens once the edit is gone (or with none).
+class CHistoryEditOutput : public CWorkOutput {
+public:
+    explicit CHistoryEditOutput(CHistoryEdit* edit);
+    void AppendLine(const std::string& text) override;
+
+private:
+    QPointer<CHistoryEdit> m_edit;
+};
+
+// Shows a working dialog, centred on the parent, for its own lifetime.
+class CWorkingDialogCancel : public CWorkCancel {
+public:
+    explicit CWorkingDialogCancel(QWidget* parent);
+    ~CWorkingDialogCancel() override;
+    CWorkingDialogCancel(const CWorkingDialogCancel&) = delete;
+    CWorkingDialogCancel& operator=(const CWorkingDialogCancel&) = delete;
+
+    void SetStatusText(const std::string& text) override;
+    bool PumpAndTestCancel() override;
+
+    CWorkingWithCancelDlg* Dialog() const { return m_dialog.get(); }
+
+private:
+    std::unique_ptr<CWorkingWithCancelDlg> m_dialog;
+    int m_cancelled = 0;
+};
