@@ -5,7 +5,7 @@
 // click on its box does.
 #pragma once
 
-#include "shell/ui/QNCheckBoxTreeCtrl.h"
+#include "common/ui/QNCheckBoxTreeCtrl.h"
 
 #include <string>
 
