@@ -22,7 +22,7 @@ LAYERS = [
                        "files", "importers", "importers/registry"]),
     ("document", True, ["model/document"]),
     ("engines", True, ["builder", "importers/report", "screenedit"]),
-    ("windows and programs", False, ["platform/qt", "*/ui", "scripteditor"]),
+    ("windows and programs", False, ["platform/qt", "*/ui", "scripteditor", "designer"]),
 ]
 
 # Folders that are not part of the program's layers: build helpers, shipped data, the

@@ -1,17 +1,24 @@
 #include "files/ui/DesignView.h"
 
 #include "common/ClipboardText.h"
+#include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
+#include "common/ui/CRCCalculateDialog.h"
 #include "files/DesignViewColumns.h"
 #include "files/FileListQueries.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
+#include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -36,7 +43,7 @@ struct CWaitCursor {
 } // namespace
 
 CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_nListKind(listKind), m_Columns(std::make_unique<CDesignViewColumnsManager>()) {
+    : CFileListView(parent), m_doc(doc), m_nListKind(listKind), m_Columns(std::make_unique<CDesignViewColumnsManager>()) {
     m_table = new QTableView(this);
     m_model = new CDesignViewModel([this](int index) { return m_Icons.GetIcon(index); }, this);
     m_table->setModel(m_model);
@@ -54,6 +61,17 @@ CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDesignView::SortByColumn);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFileListView::selectionChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CFileListView::selectionChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CFileListView::selectionChanged);
+    connect(m_table, &QTableView::doubleClicked, this, [this] {
+        if (IsCommandEnabled(kFileProperties))
+            OnCommand(kFileProperties);
+    });
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        CreateContextMenu()->exec(m_table->viewport()->mapToGlobal(point));
+    });
     m_Columns->SetListKind(listKind);
 }
 
@@ -212,6 +230,10 @@ void CDesignView::GetSelectionStats(double& count, double& size) const {
         }
 }
 
+int CDesignView::GetItemCount() const {
+    return m_model->rowCount();
+}
+
 void CDesignView::SelectOnly(int row) {
     m_table->clearSelection();
     if (row < 0 || row >= m_model->rowCount())
@@ -248,6 +270,84 @@ bool CDesignView::IsCommandEnabled(int command) const {
     case kInvertSelection: return m_model->rowCount() > 0;
     default: return false;
     }
+}
+
+std::vector<int> CDesignView::Commands() const {
+    return {kRemoveSelected, kCopy, kCut, kPaste, kUndo, kRedo, kSelectAll, kInvertSelection, kOpenFile, kCalculateCRC};
+}
+
+void CDesignView::OnCommand(int command) {
+    switch (command) {
+    case kRemoveSelected: return RemoveSelectedItems();
+    case kCopy: return OnEditCopy();
+    case kCut: return OnEditCut();
+    case kPaste: return OnEditPaste();
+    case kUndo: return OnEditUndo();
+    case kRedo: return OnEditRedo();
+    case kSelectAll: return OnEditSelectAll();
+    case kInvertSelection: return OnEditInvertSelection();
+    case kOpenFile: return OnToolsOpenFile();
+    case kCalculateCRC: return OnToolsCalculateCRC();
+    default: return;
+    }
+}
+
+std::unique_ptr<QMenu> CDesignView::CreateContextMenu() {
+    struct Item {
+        int command;
+        const char* text;
+    };
+    static const Item items[] = {
+        {kUndo, "Undo"}, {kRedo, "Redo"}, {0, nullptr}, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"},
+        {kRemoveSelected, "Remove"}, {0, nullptr}, {kAddFiles, "Add Files..."},
+        {kAddFolderReference, "Add Folder Reference..."}, {0, nullptr}, {kOpenFile, "Open File"},
+        {kFileProperties, "File Properties..."}};
+    auto menu = std::make_unique<QMenu>(this);
+    const std::vector<int> built = Commands();
+    for (const Item& item : items) {
+        if (!item.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(tr(item.text));
+        action->setObjectName(QString::number(item.command));
+        action->setEnabled(std::find(built.begin(), built.end(), item.command) != built.end() &&
+                           IsCommandEnabled(item.command));
+        connect(action, &QAction::triggered, this, [this, command = item.command] { OnCommand(command); });
+    }
+    return menu;
+}
+
+void CDesignView::OnToolsOpenFile() {
+    const std::vector<int> rows = GetSelectedRows();
+    const CSetupFileData* entry = rows.size() == 1 ? m_model->EntryAt(rows[0]) : nullptr;
+    if (!entry)
+        return;
+    m_doc.SetBuiltInConstants();
+    const std::string path = m_doc.ExpandVariables(entry->FldRef ? entry->Source : entry->FullName);
+    // Error codes of the shell's open: 2 no such file, 31 no program for the file's type.
+    int error = 0;
+    if (!PathExists(WithForwardSlashes(path)))
+        error = 2;
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(WithForwardSlashes(path)))))
+        error = 31;
+    if (error != 0)
+        ShowMessage("Failed to open \"" + path + "\":\n\n" + GetShellErrorText(error), "Open Failed",
+                    MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDesignView::OnToolsCalculateCRC() {
+    CCRCCalculateDialog dialog(window());
+    const std::vector<int> rows = GetSelectedRows();
+    const CSetupFileData* entry = rows.size() == 1 ? m_model->EntryAt(rows[0]) : nullptr;
+    if (entry && !entry->FldRef) {
+        m_doc.SetBuiltInConstants();
+        dialog.m_strInitialPath = WithForwardSlashes(m_doc.ExpandVariables(entry->FullName));
+    }
+    if (m_runCrcDialog)
+        m_runCrcDialog(dialog);
+    else
+        dialog.DoModal();
 }
 
 void CDesignView::RemoveSelectedItems() {

@@ -6,23 +6,25 @@
 
 #include "files/ui/DesignViewModel.h"
 #include "files/ui/SysListInfoManager.h"
+#include "shell/ui/FileListView.h"
 
-#include <QWidget>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+class CCRCCalculateDialog;
 class CDVColumnData;
 class CDesignDoc;
 class CDesignViewColumnsManager;
 class CSetupFileData;
 class CWorkingProgress;
+class QMenu;
 class QTableView;
 template <class T> class CObjectList;
 
-class CDesignView : public QWidget {
+class CDesignView : public CFileListView {
     Q_OBJECT
 public:
     // The main menu's and the context menu's command ids that the view answers.
@@ -44,18 +46,24 @@ public:
     // First time: loads and applies the columns. Every time: fills the rows, re-reads the
     // files and updates the statistics; the first view of the process to get here asks the
     // main window to start up (startupRequested, once, after the current event).
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     // A document update: refills the rows (with a re-read of the files unless hint is 1).
-    void OnUpdate(int hint = 0);
+    void OnUpdate(int hint = 0) override;
     void PopulateList(bool refresh);
     void InsertFileItem(CSetupFileData* entry, bool updateNow, bool select);
     void UpdateFileItem(int row, bool redraw, bool icon);
-    void RefreshFiles();
+    void RefreshFiles() override;
     void UpdateStatistics();
-    void GetSelectionStats(double& count, double& size) const;
+    void GetSelectionStats(double& count, double& size) const override;
+    int GetItemCount() const override;
 
+    // The commands built so far; Add Files, Add Folder Reference and File Properties are not.
+    std::vector<int> Commands() const override;
     // Whether a command can run now: a running build disables all but Open Selected File.
-    bool IsCommandEnabled(int command) const;
+    bool IsCommandEnabled(int command) const override;
+    void OnCommand(int command) override;
+    // The right-click menu, its items enabled as the commands are.
+    std::unique_ptr<QMenu> CreateContextMenu();
 
     void RemoveSelectedItems();
     void OnEditCopy();
@@ -65,6 +73,10 @@ public:
     void OnEditInvertSelection();
     void OnEditUndo();
     void OnEditRedo();
+    // Opens the selected entry's file (a folder reference's folder) with the desktop's program.
+    void OnToolsOpenFile();
+    // The CRC tool, with the selected file's path when exactly one file is selected.
+    void OnToolsCalculateCRC();
     // Sorts by the header section's column, then flips that column's direction.
     void SortByColumn(int section);
 
@@ -79,16 +91,8 @@ public:
     CDesignViewModel* GetModel() const { return m_model; }
     std::vector<int> GetSelectedRows() const;
 
-signals:
-    // The main window's start-up work (the command-line build or the start-up dialog).
-    void startupRequested();
-    // The project pane of the status bar.
-    void statisticsChanged(const QString& text);
-    // The first pane of the status bar.
-    void statusTextChanged(const QString& text);
-    // Commands that belong to the main window.
-    void undoRequested();
-    void redoRequested();
+    // Runs the CRC tool modally; tests replace it.
+    std::function<void(CCRCCalculateDialog&)> m_runCrcDialog;
 
 private:
     // The closing steps of every change this view makes to its list.

@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
-#include <QMetaObject>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -50,8 +49,8 @@ void WriteRecentFiles(const std::vector<std::string>& files) {
 
 } // namespace
 
-CDesignApp::CDesignApp(const CBuildSwitches& switches)
-    : m_switches(switches), m_runState(std::make_unique<CDesignRunState>()) {}
+CDesignApp::CDesignApp(const CBuildSwitches& switches, CFileViewProvider* files)
+    : m_switches(switches), m_files(files), m_runState(std::make_unique<CDesignRunState>()) {}
 
 CDesignApp::~CDesignApp() {
     m_frame.reset();
@@ -65,7 +64,7 @@ bool CDesignApp::InitInstance() {
         return FromQt(QFileDialog::getSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
                                                    QObject::tr("Varkona 9 files (*.vrk)")));
     });
-    m_frame = std::make_unique<CMainFrame>(*m_doc);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_files);
     m_frame->SetBuilderFactory([](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
         return std::make_unique<CSetupBuilderGUI>(liveOutput, &document, output);
     });
@@ -77,9 +76,15 @@ bool CDesignApp::InitInstance() {
     if (openedWithFile ? !OpenDocumentFile(m_switches.projectPath) : !m_doc->OnNewDocument())
         return false;
     m_frame->RestoreWindowState();
-    QMetaObject::invokeMethod(
-        m_frame.get(), [frame = m_frame.get()] { frame->OnStartup(0); }, Qt::QueuedConnection);
+    m_frame->TabbedView()->InitialUpdate();
+    m_bViewsShown = true;
     return true;
+}
+
+void CDesignApp::UpdateFileViews() {
+    if (m_bViewsShown)
+        m_frame->TabbedView()->UpdateAllViews(0);
+    m_frame->FillFiltersCombo();
 }
 
 void CDesignApp::CreateFileMenu() {
@@ -135,10 +140,8 @@ bool CDesignApp::OpenDocumentFile(const std::string& path) {
     if (!m_doc->OnOpenDocument(openPath))
         return false;
     AddToRecentFileList(openPath);
-    if (m_frame) {
-        m_frame->TabbedView()->Refill();
-        m_frame->FillFiltersCombo();
-    }
+    if (m_frame)
+        UpdateFileViews();
     return true;
 }
 
@@ -195,8 +198,7 @@ void CDesignApp::NewProject(bool) {
     }
     m_doc->OnNewDocument();
     m_doc->SetModifiedFlag(false);
-    m_frame->TabbedView()->Refill();
-    m_frame->FillFiltersCombo();
+    UpdateFileViews();
 }
 
 void CDesignApp::OpenProjectPath(const std::string& path) {
@@ -255,10 +257,10 @@ void CDesignApp::AddToRecentFileList(const std::string& path) {
     WriteRecentFiles(files);
 }
 
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches) {
+int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files) {
     QApplication qapp(argc, argv);
     InstallQtServices();
-    CDesignApp app(switches);
+    CDesignApp app(switches, files);
     if (!app.InitInstance())
         return 1;
     // The end of the user's session saves a modified project without asking.

@@ -11,6 +11,7 @@
 #include <string>
 
 class CDesignDoc;
+class CFileViewProvider;
 class CMainFrame;
 struct CDesignRunState;
 
@@ -18,11 +19,13 @@ class CDesignApp {
 public:
     static constexpr int kRecentFileCount = 16;
 
-    explicit CDesignApp(const CBuildSwitches& switches);
+    // The provider makes the main window's file views; it outlives the application object.
+    CDesignApp(const CBuildSwitches& switches, CFileViewProvider* files = nullptr);
     ~CDesignApp();
 
     // Makes the document and the main window, opens the project of the command line (or a new
-    // one) and shows the window. False when the project of the command line cannot be opened.
+    // one), shows the window and gives the file views their first update, the first of which
+    // asks the window to start up. False when the project of the command line cannot be opened.
     bool InitInstance();
 
     // Opens a project file; an old version's project is converted first. False when nothing
@@ -55,11 +58,16 @@ private:
     // File > New Project, Open..., Save, the recent projects and Exit.
     void CreateFileMenu();
 
+    // Refills both file views once they had their first update.
+    void UpdateFileViews();
+
     CBuildSwitches m_switches;
+    CFileViewProvider* m_files;
+    bool m_bViewsShown = false;
     std::unique_ptr<CDesignRunState> m_runState;
     std::unique_ptr<CDesignDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 };
 
 // Runs the design window until it closes; returns the process exit code.
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches);
+int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files);

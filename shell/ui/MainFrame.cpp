@@ -11,11 +11,13 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
+#include "shell/ui/FileListView.h"
 #include "shell/ui/MainTabbedView.h"
 #include "shell/ui/StartupDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -28,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -82,6 +85,9 @@ const std::map<int, const char*>& CommandTexts() {
         {32777, "Build"},               {33035, "Stop Build"},
         {33044, "Publish Settings..."}, {32816, "Help Topics"},
         {33053, "Apply Filter"},        {33051, "Filters..."},
+        {32892, "Open Selected File"},  {32947, "Calculate File CRC..."},
+        {32958, "Columns..."},          {32837, "Refresh"},
+        {32838, "Archive Tab"},         {32839, "External Tab"},
     };
     return texts;
 }
@@ -132,7 +138,13 @@ std::string Printf(const char* format, double value) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CDesignDoc& document, QWidget* parent) : QMainWindow(parent), m_doc(document) {
+const std::vector<int>& CMainFrame::ViewCommands() {
+    static const std::vector<int> ids = {32773, 32952, 32774, 32775, 57634, 57635, 57637, 32809, 32953, 32892, 32947};
+    return ids;
+}
+
+CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* parent)
+    : QMainWindow(parent), m_doc(document), m_files(files) {
     setWindowTitle("Varkona");
     setObjectName("MainFrame");
     CreateStatusBar();
@@ -148,9 +160,13 @@ CMainFrame::CMainFrame(CDesignDoc& document, QWidget* parent) : QMainWindow(pare
     addDockWidget(Qt::BottomDockWidgetArea, m_outputPane);
     m_outputPane->hide();
 
-    m_view = new CMainTabbedView(m_doc, this);
+    m_view = new CMainTabbedView(m_doc, m_files, this);
     setCentralWidget(m_view);
     connect(m_view, &CMainTabbedView::SelectionChanged, this, &CMainFrame::UpdateStatusPanes);
+    connect(m_view, &CMainTabbedView::SelectionChanged, this, &CMainFrame::UpdateCommands);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommands);
+    ConnectViews();
+    CreateMenus();
 
     resize(1000, 700);
     const QByteArray state = BytesOfHex(GetProfileString(kLayoutSection, kLayoutEntry));
@@ -158,6 +174,7 @@ CMainFrame::CMainFrame(CDesignDoc& document, QWidget* parent) : QMainWindow(pare
         restoreState(state, kLayoutVersion);
     LoadTaskPanelState();
     UpdateStatusPanes();
+    UpdateCommands();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -182,7 +199,7 @@ QAction* CMainFrame::Command(int id) const {
     return it == m_commands.end() ? nullptr : it->second;
 }
 
-QAction* CMainFrame::AddCommand(QToolBar* bar, int id) {
+QAction* CMainFrame::MakeCommand(int id) {
     QAction* action = Command(id);
     if (!action) {
         auto text = CommandTexts().find(id);
@@ -192,8 +209,151 @@ QAction* CMainFrame::AddCommand(QToolBar* bar, int id) {
         action->setEnabled(false);
         m_commands[id] = action;
     }
+    return action;
+}
+
+QAction* CMainFrame::AddCommand(QToolBar* bar, int id) {
+    QAction* action = MakeCommand(id);
     bar->addAction(action);
     return action;
+}
+
+void CMainFrame::CreateMenus() {
+    const auto shortcut = [this](int id, QKeySequence keys) { MakeCommand(id)->setShortcut(keys); };
+    shortcut(57643, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    shortcut(57644, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    shortcut(57635, QKeySequence(Qt::CTRL | Qt::Key_X));
+    shortcut(57634, QKeySequence(Qt::CTRL | Qt::Key_C));
+    shortcut(57637, QKeySequence(Qt::CTRL | Qt::Key_V));
+    shortcut(32809, QKeySequence(Qt::CTRL | Qt::Key_A));
+    shortcut(32953, QKeySequence(Qt::CTRL | Qt::Key_I));
+    shortcut(32773, QKeySequence(Qt::Key_Insert));
+    shortcut(32952, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    shortcut(32774, QKeySequence(Qt::Key_Delete));
+    shortcut(32775, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    shortcut(32892, QKeySequence(Qt::CTRL | Qt::Key_D));
+    shortcut(32838, QKeySequence(Qt::CTRL | Qt::Key_1));
+    shortcut(32839, QKeySequence(Qt::CTRL | Qt::Key_2));
+    shortcut(32837, QKeySequence(Qt::Key_F5));
+
+    QAction* publish = menuBar()->actions().value(0);
+    const auto menu = [&](const char* title, std::vector<int> ids) {
+        QMenu* menu = new QMenu(tr(title), this);
+        menuBar()->insertMenu(publish, menu);
+        for (int id : ids)
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(MakeCommand(id));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+        return menu;
+    };
+    menu("&Edit", {57643, 57644, 0, 57635, 57634, 57637, 0, 32809, 32953, 0, 32785});
+    menu("&View", {ID_VIEW_ARCHIVE_TAB, ID_VIEW_EXTERNAL_TAB, 0, ID_VIEW_COLUMNS, ID_VIEW_REFRESH});
+    menu("&Project", {32773, 32952, 32774, 32775});
+    menuBar()->addMenu(tr("&Tools"))->addActions({MakeCommand(32947), MakeCommand(32892)});
+
+    for (int id : ViewCommands())
+        connect(MakeCommand(id), &QAction::triggered, this, [this, id] {
+            CFileListView* view = m_view->ActiveView();
+            const std::vector<int> commands = view ? view->Commands() : std::vector<int>();
+            if (std::find(commands.begin(), commands.end(), id) != commands.end() && view->IsCommandEnabled(id))
+                view->OnCommand(id);
+            UpdateCommands();
+        });
+    connect(Command(ID_EDIT_UNDO), &QAction::triggered, this, &CMainFrame::OnEditUndo);
+    connect(Command(ID_EDIT_REDO), &QAction::triggered, this, &CMainFrame::OnEditRedo);
+    QAction* toggle = Command(ID_TOGGLE_FILTER);
+    toggle->setCheckable(true);
+    connect(toggle, &QAction::triggered, this, &CMainFrame::OnToggleFilter);
+    connect(Command(ID_FILTERS), &QAction::triggered, this, &CMainFrame::OnEditFilters);
+    connect(m_filtersCombo, &CFiltersComboBox::filterChosen, this, &CMainFrame::OnFilterSelected);
+    connect(MakeCommand(ID_VIEW_COLUMNS), &QAction::triggered, this, &CMainFrame::OnViewColumns);
+    connect(MakeCommand(ID_VIEW_REFRESH), &QAction::triggered, this, &CMainFrame::OnViewRefresh);
+    connect(MakeCommand(ID_VIEW_ARCHIVE_TAB), &QAction::triggered, this,
+            [this] { m_view->setCurrentIndex(CMainTabbedView::archiveFiles); });
+    connect(MakeCommand(ID_VIEW_EXTERNAL_TAB), &QAction::triggered, this,
+            [this] { m_view->setCurrentIndex(CMainTabbedView::externalFiles); });
+    for (int id : {ID_VIEW_COLUMNS, ID_VIEW_REFRESH, ID_VIEW_ARCHIVE_TAB, ID_VIEW_EXTERNAL_TAB})
+        Command(id)->setEnabled(true);
+}
+
+void CMainFrame::ConnectViews() {
+    QLabel* statistics = statusBar()->findChild<QLabel*>("Pane59142");
+    for (int kind : {CMainTabbedView::archiveFiles, CMainTabbedView::externalFiles}) {
+        CFileListView* view = m_view->View(kind);
+        if (!view)
+            continue;
+        connect(view, &CFileListView::startupRequested, this, [this] { OnStartup(0); });
+        connect(view, &CFileListView::statisticsChanged, statistics, &QLabel::setText);
+        connect(view, &CFileListView::statusTextChanged, this,
+                [this](const QString& text) { statusBar()->showMessage(text); });
+        connect(view, &CFileListView::undoRequested, this, &CMainFrame::OnEditUndo);
+        connect(view, &CFileListView::redoRequested, this, &CMainFrame::OnEditRedo);
+    }
+}
+
+void CMainFrame::UpdateCommands() {
+    const bool idle = !m_doc.m_nBuildRunning;
+    CFileListView* view = m_view->ActiveView();
+    const std::vector<int> commands = view ? view->Commands() : std::vector<int>();
+    for (int id : ViewCommands())
+        Command(id)->setEnabled(std::find(commands.begin(), commands.end(), id) != commands.end() &&
+                                view->IsCommandEnabled(id));
+    Command(ID_EDIT_UNDO)->setEnabled(idle && m_doc.CanUndo());
+    Command(ID_EDIT_REDO)->setEnabled(idle && m_doc.CanRedo());
+    Command(ID_TOGGLE_FILTER)->setEnabled(idle);
+    Command(ID_TOGGLE_FILTER)->setChecked(m_doc.m_nFilterOn != 0);
+    Command(ID_FILTERS)->setEnabled(idle && m_files);
+    m_filtersCombo->setEnabled(idle);
+}
+
+void CMainFrame::OnEditUndo() {
+    if (m_doc.m_nBuildRunning || !m_doc.CanUndo())
+        return;
+    m_doc.Undo();
+    m_view->UpdateAllViews(0);
+    m_doc.SetModifiedFlag();
+    UpdateCommands();
+}
+
+void CMainFrame::OnEditRedo() {
+    if (m_doc.m_nBuildRunning || !m_doc.CanRedo())
+        return;
+    m_doc.Redo();
+    m_view->UpdateAllViews(0);
+    m_doc.SetModifiedFlag();
+    UpdateCommands();
+}
+
+void CMainFrame::OnToggleFilter() {
+    if (m_doc.m_nBuildRunning)
+        return;
+    m_doc.m_nFilterOn = m_doc.m_nFilterOn ? 0 : 1;
+    m_view->UpdateAllViews(0);
+    UpdateCommands();
+}
+
+void CMainFrame::OnFilterSelected() {
+    if (m_doc.m_nFilterOn)
+        m_view->UpdateAllViews(0);
+}
+
+void CMainFrame::OnEditFilters() {
+    if (m_files && !m_doc.m_nBuildRunning && m_files->EditFilters(m_doc, this))
+        FillFiltersCombo();
+}
+
+void CMainFrame::OnViewColumns() {
+    if (m_files)
+        m_files->EditColumns(m_view->View(CMainTabbedView::archiveFiles), m_view->View(CMainTabbedView::externalFiles),
+                             this);
+}
+
+void CMainFrame::OnViewRefresh() {
+    for (int kind : {CMainTabbedView::archiveFiles, CMainTabbedView::externalFiles})
+        if (CFileListView* view = m_view->View(kind))
+            view->RefreshFiles();
 }
 
 void CMainFrame::CreateCommandBars() {
@@ -207,7 +367,7 @@ void CMainFrame::CreateCommandBars() {
                 bar->addSeparator();
             } else if (id == ID_FILTER_COMBO) {
                 bar->addWidget(new QLabel(tr("Filter:")));
-                m_filtersCombo = new QComboBox;
+                m_filtersCombo = new CFiltersComboBox(m_doc);
                 m_filtersCombo->setObjectName("FiltersCombo");
                 m_filtersCombo->setFixedWidth(300);
                 bar->addWidget(m_filtersCombo);
@@ -282,6 +442,7 @@ void CMainFrame::SaveTaskPanelState() {
 void CMainFrame::FillFiltersCombo() {
     if (!m_filtersCombo)
         return;
+    const QSignalBlocker quiet(m_filtersCombo);
     m_filtersCombo->clear();
     int selection = 0;
     auto& filters = m_doc.m_Filters.GetFilters();
@@ -480,6 +641,7 @@ void CMainFrame::SetBuilding(bool building) {
     m_doc.m_nBuildRunning = building ? 1 : 0;
     Command(ID_PUBLISH_BUILD)->setEnabled(!building);
     Command(ID_PUBLISH_STOPBUILD)->setEnabled(building);
+    UpdateCommands();
 }
 
 void CMainFrame::OnStopBuild() {

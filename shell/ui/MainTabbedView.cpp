@@ -1,49 +1,48 @@
 #include "shell/ui/MainTabbedView.h"
 
-#include "model/document/DesignDoc.h"
-#include "platform/qt/QtText.h"
+#include "shell/ui/FileListView.h"
 
-#include <QTreeWidget>
-
-CMainTabbedView::CMainTabbedView(CDesignDoc& document, QWidget* parent) : QTabWidget(parent), m_doc(document) {
+CMainTabbedView::CMainTabbedView(CDesignDoc& document, CFileViewProvider* provider, QWidget* parent)
+    : QTabWidget(parent) {
     const char* const labels[2] = {"Archive", "External"};
     for (int kind : {archiveFiles, externalFiles}) {
-        auto* list = new QTreeWidget;
-        list->setObjectName(labels[kind]);
-        list->setRootIsDecorated(false);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setHeaderLabels({tr("File"), tr("Size")});
-        connect(list, &QTreeWidget::itemSelectionChanged, this, &CMainTabbedView::SelectionChanged);
-        m_lists[kind] = list;
-        addTab(list, tr(labels[kind]));
+        QWidget* page = nullptr;
+        if (provider) {
+            m_views[kind] = provider->CreateView(document, kind, this);
+            connect(m_views[kind], &CFileListView::selectionChanged, this, &CMainTabbedView::SelectionChanged);
+            page = m_views[kind];
+        } else {
+            page = new QWidget;
+        }
+        page->setObjectName(labels[kind]);
+        addTab(page, tr(labels[kind]));
     }
     connect(this, &QTabWidget::currentChanged, this, &CMainTabbedView::SelectionChanged);
     setCurrentIndex(archiveFiles);
-    Refill();
 }
 
-void CMainTabbedView::Refill() {
-    const CObjectList<CSetupFileData>* files[2] = {&m_doc.m_ArchiveFiles, &m_doc.m_ExternalFiles};
-    for (int kind : {archiveFiles, externalFiles}) {
-        m_lists[kind]->clear();
-        for (size_t i = 0; i < files[kind]->GetCount(); ++i) {
-            const CSetupFileData& file = *(*files[kind])[i];
-            auto* item = new QTreeWidgetItem(m_lists[kind], {ToQt(file.FileName), QString::number(file.Size)});
-            item->setData(1, Qt::UserRole, double(file.Size));
-        }
-    }
+void CMainTabbedView::InitialUpdate() {
+    for (CFileListView* view : m_views)
+        if (view)
+            view->OnInitialUpdate();
+    emit SelectionChanged();
+}
+
+void CMainTabbedView::UpdateAllViews(int hint) {
+    for (CFileListView* view : m_views)
+        if (view)
+            view->OnUpdate(hint);
     emit SelectionChanged();
 }
 
 CMainTabbedView::SelectionStats CMainTabbedView::GetSelectionStats() const {
     SelectionStats stats;
-    for (const QTreeWidgetItem* item : m_lists[currentIndex()]->selectedItems()) {
-        stats.count += 1;
-        stats.size += item->data(1, Qt::UserRole).toDouble();
-    }
+    if (const CFileListView* view = ActiveView())
+        view->GetSelectionStats(stats.count, stats.size);
     return stats;
 }
 
 int CMainTabbedView::GetItemCount() const {
-    return m_lists[currentIndex()]->topLevelItemCount();
+    const CFileListView* view = ActiveView();
+    return view ? view->GetItemCount() : 0;
 }

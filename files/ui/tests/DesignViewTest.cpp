@@ -1,4 +1,5 @@
 #include "common/DirectoryManager.h"
+#include "common/ui/CRCCalculateDialog.h"
 #include "files/DesignViewColumns.h"
 #include "files/FileListQueries.h"
 #include "files/ui/DesignView.h"
@@ -9,7 +10,11 @@
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -28,6 +33,15 @@ std::string Columns(std::initializer_list<const char*> texts) {
         xml += std::string("<ColumnData><Text>") + text + "</Text></ColumnData>";
     return xml + "</Columns>";
 }
+
+// The desktop's opener of local files, replaced for a test.
+class UrlOpener : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
 
 class FilesViewTest : public ::testing::Test {
 protected:
@@ -273,3 +287,83 @@ TEST_F(FilesViewTest, AFilterHidesRowsWhileTheStatisticsCountEveryEntry) {
     view->OnUpdate();
     EXPECT_EQ(view->GetModel()->rowCount(), 2);
 }
+
+TEST_F(FilesViewTest, TheContextMenuListsTheViewsCommandsEnabledAsTheyAre) {
+    AddFile(m_doc->m_ArchiveFiles, "a.txt");
+    AddFile(m_doc->m_ArchiveFiles, "b.txt");
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    view->GetTable()->selectionModel()->select(view->GetModel()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<QMenu> menu = view->CreateContextMenu();
+    std::vector<std::string> items;
+    std::vector<std::string> enabled;
+    for (QAction* action : menu->actions()) {
+        items.push_back(action->isSeparator() ? "-" : FromQt(action->text()));
+        if (action->isEnabled() && !action->isSeparator())
+            enabled.push_back(FromQt(action->text()));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Remove", "-",
+                                                "Add Files...", "Add Folder Reference...", "-", "Open File",
+                                                "File Properties..."}));
+    // Nothing to undo or paste; adding files and the property sheets are not part of this view yet.
+    EXPECT_EQ(enabled, (std::vector<std::string>{"Cut", "Copy", "Remove", "Open File"}));
+
+    // Remove from the menu removes the selected row.
+    menu->findChild<QAction*>(QString::number(CDesignView::kRemoveSelected))->trigger();
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 1u);
+}
+
+TEST_F(FilesViewTest, OpenSelectedFileOpensTheFileOrTheReferencedFolderAndReportsAMissingOne) {
+    AddFile(m_doc->m_ArchiveFiles, "a.txt");
+    AddFile(m_doc->m_ArchiveFiles, "gone.txt", false);
+    CSetupFileData* folder = m_doc->m_ArchiveFiles.AddTail(new CSetupFileData);
+    folder->FldRef = 1;
+    folder->FileName = "*.*";
+    folder->Source = m_t / "src";
+    folder->FullName = folder->Source + "\\*.*";
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+
+    UrlOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    const auto openRow = [&](int row) {
+        view->GetTable()->clearSelection();
+        view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->OnCommand(CDesignView::kOpenFile);
+    };
+    openRow(0);
+    openRow(2);
+    EXPECT_EQ(opener.opened, (QStringList{ToQt(m_t / "src/a.txt"), ToQt(m_t / "src")}));
+    EXPECT_TRUE(m_prompt.Messages().empty());
+    openRow(1);
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(m_prompt.Messages()[0].text,
+              "Failed to open \"" + m_t / "src" + "\\gone.txt\":\n\nThe specified file was not found.");
+    EXPECT_EQ(m_prompt.Messages()[0].caption, "Open Failed");
+    EXPECT_EQ(opener.opened.size(), 2);
+}
+
+TEST_F(FilesViewTest, TheCrcToolStartsWithTheOneSelectedFile) {
+    AddFile(m_doc->m_ArchiveFiles, "a.txt");
+    AddFile(m_doc->m_ArchiveFiles, "b.txt");
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    std::vector<std::string> shown;
+    view->m_runCrcDialog = [&](CCRCCalculateDialog& dialog) { shown.push_back(dialog.m_strInitialPath); };
+    const auto select = [&](std::initializer_list<int> rows) {
+        view->GetTable()->clearSelection();
+        for (int row : rows)
+            view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->OnCommand(CDesignView::kCalculateCRC);
+    };
+    select({1});
+    select({0, 1});
+    select({});
+    EXPECT_EQ(shown, (std::vector<std::string>{m_t / "src/b.txt", "", ""}));
+}
+
+#include "DesignViewTest.moc"

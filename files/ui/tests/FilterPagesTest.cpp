@@ -2,7 +2,6 @@
 #include "files/VRKFilterManager.h"
 #include "files/ui/FilterManagerPage.h"
 #include "files/ui/FilterPropertiesDialog.h"
-#include "files/ui/FiltersComboBox.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtText.h"
@@ -146,7 +145,7 @@ TEST_F(FilterPagesTest, CancelBringsRemovedFiltersBackAndOkKeepsTheChanges) {
     EXPECT_TRUE(reread.GetFilters().IsEmpty());
 }
 
-TEST_F(FilterPagesTest, AddingWithCancelChangesNothingAndTheComboBoxSetsTheCurrentFilter) {
+TEST_F(FilterPagesTest, AddingWithCancelChangesNothingAndOkKeepsTheNewFilter) {
     const std::vector<std::string> before = Names();
     WhenModalShown([&](QWidget* window) {
         auto* page = window->findChild<CFilterManagerPage*>();
@@ -165,15 +164,4 @@ TEST_F(FilterPagesTest, AddingWithCancelChangesNothingAndTheComboBoxSetsTheCurre
     ASSERT_TRUE(RunFiltersManager(m_doc->m_Filters));
     ASSERT_EQ(Names().size(), before.size() + 1);
     EXPECT_EQ(Names().back(), "Scripts");
-
-    CFiltersComboBox combo(*m_doc);
-    m_doc->m_strCurrentFilter = "scripts";
-    combo.Fill();
-    EXPECT_EQ(combo.count(), int(before.size()) + 1);
-    EXPECT_EQ(combo.currentText(), "Scripts");
-    QString chosen;
-    QObject::connect(&combo, &CFiltersComboBox::filterChosen, [&](const QString& name) { chosen = name; });
-    emit combo.activated(0);
-    EXPECT_EQ(chosen, ToQt(before[0]));
-    EXPECT_EQ(m_doc->m_strCurrentFilter, before[0]);
 }

@@ -183,25 +183,6 @@ TEST(MainFrameStatus, PaneTexts) {
     EXPECT_EQ(CMainFrame::ItemsPaneText(12, true), "12 items (Filtered)");
 }
 
-TEST_F(MainFrameTest, StatusPanesDescribeTheActiveTab) {
-    for (uint64_t size : {1000u, 1000u, 48u, 7u}) {
-        auto* file = new CSetupFileData;
-        file->FileName = "f" + std::to_string(m_doc->m_ArchiveFiles.GetCount());
-        file->Size = size;
-        m_doc->m_ArchiveFiles.AddTail(file);
-    }
-    m_doc->m_nFilterOn = 1;
-    Frame().TabbedView()->Refill();
-    QTreeWidget* list = Frame().TabbedView()->List(CMainTabbedView::archiveFiles);
-    for (int i = 0; i < 3; ++i)
-        list->topLevelItem(i)->setSelected(true);
-    EXPECT_EQ(Frame().SelectionPane()->text(), "3 selected (2 KB)");
-    EXPECT_EQ(Frame().ItemsPane()->text(), "4 items (Filtered)");
-    Frame().TabbedView()->setCurrentIndex(CMainTabbedView::externalFiles);
-    EXPECT_EQ(Frame().SelectionPane()->text(), "0 selected (0 bytes)");
-    EXPECT_EQ(Frame().ItemsPane()->text(), "0 items (Filtered)");
-}
-
 TEST_F(MainFrameTest, F7BuildsIntoTheOutputPane) {
     AddConfig("Default");
     UseRecordingBuilder();
@@ -405,4 +386,10 @@ TEST_F(MainFrameTest, TheFiltersComboSelectsTheCurrentFilterOrTheFirst) {
     m_doc->m_strCurrentFilter = "images";
     Frame().FillFiltersCombo();
     EXPECT_EQ(Frame().FiltersCombo()->currentIndex(), 0);
+    // Choosing an entry makes it the current filter; the empty text changes nothing.
+    emit Frame().FiltersCombo()->activated(Frame().FiltersCombo()->findText("Scripts"));
+    EXPECT_EQ(m_doc->m_strCurrentFilter, "Scripts");
+    Frame().FiltersCombo()->addItem("");
+    emit Frame().FiltersCombo()->activated(Frame().FiltersCombo()->count() - 1);
+    EXPECT_EQ(m_doc->m_strCurrentFilter, "Scripts");
 }

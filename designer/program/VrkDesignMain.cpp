@@ -2,11 +2,12 @@
 // window (no display is needed); otherwise the main window opens.
 #include "builder/CommandLineBuild.h"
 #include "common/DirectoryManager.h"
+#include "designer/RunBuildSwitch.h"
+#include "files/ui/DesignFileViews.h"
 #include "platform/AppProfile.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReport.h"
 #include "shell/ui/DesignApp.h"
-#include "shell/ui/program/RunBuildSwitch.h"
 
 #include <csignal>
 #include <string>
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
         InstallCrashHandler(GetCrashReporterPath());
     if (switches.build)
         return ExitStatusOf(RunBuildSwitch(switches));
-    return RunDesignApp(argc, argv, switches);
+    CDesignFileViews fileViews;
+    return RunDesignApp(argc, argv, switches, &fileViews);
 }

@@ -1,4 +1,4 @@
-#include "shell/ui/program/RunBuildSwitch.h"
+#include "designer/RunBuildSwitch.h"
 
 #include "builder/SetupBuilderUnattended.h"
 

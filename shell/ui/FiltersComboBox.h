@@ -1,5 +1,5 @@
-// The Filters toolbar's combo box: the filter names in list order; choosing one makes it the
-// document's current filter.
+// The Filters toolbar's combo box: choosing a filter makes it the document's current filter.
+// The main window fills it (CMainFrame::FillFiltersCombo).
 #pragma once
 
 #include <QComboBox>
@@ -10,8 +10,6 @@ class CFiltersComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit CFiltersComboBox(CDesignDoc& doc, QWidget* parent = nullptr);
-    // Refills the names from the document's filters and shows the current one.
-    void Fill();
 
 signals:
     // A filter was chosen; the main window updates the views when filtering is on.

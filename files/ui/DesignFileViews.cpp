@@ -1,0 +1,26 @@
+#include "files/ui/DesignFileViews.h"
+
+#include "files/ui/ColumnsPropertyPage.h"
+#include "files/ui/DesignView.h"
+#include "files/ui/FilterManagerPage.h"
+#include "files/ui/WorkingDialogProgress.h"
+#include "model/document/DesignDoc.h"
+
+CDesignFileViews::CDesignFileViews() = default;
+
+CDesignFileViews::~CDesignFileViews() = default;
+
+CFileListView* CDesignFileViews::CreateView(CDesignDoc& document, int listKind, QWidget* parent) {
+    auto* view = new CDesignView(document, listKind, parent);
+    m_progress.push_back(std::make_unique<CWorkingDialogProgress>(view));
+    view->SetWorkingProgress(m_progress.back().get());
+    return view;
+}
+
+void CDesignFileViews::EditColumns(CFileListView* archive, CFileListView* external, QWidget* parent) {
+    RunColumnsSheet(dynamic_cast<CDesignView*>(archive), dynamic_cast<CDesignView*>(external), parent);
+}
+
+bool CDesignFileViews::EditFilters(CDesignDoc& document, QWidget* parent) {
+    return RunFiltersManager(document.m_Filters, parent);
+}
