@@ -1,6 +1,7 @@
 #include "settings/Preferences.h"
 
 #include "common/DirectoryManager.h"
+#include "common/SpellCheckerLib.h"
 #include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
@@ -415,7 +416,7 @@ void CPreferences::ExchangeDictionaries(CPreferencesExchange& ex) {
         if (FileExists(file))
             Dictionaries.push_back(file);
     if (Dictionaries.empty())
-        Dictionaries.push_back(GetProgramFolder(0) + "Data/SpellUS.lex");
+        Dictionaries.push_back(GetProgramSpellDictionary());
     for (const std::string& file : ChildTexts(doc, "CustDictionary"))
         if (FileExists(file))
             CustDictionaries.push_back(file);

@@ -3,6 +3,7 @@
 #include "builder/config/CertificatePassword.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
+#include "common/SpellCheckerLib.h"
 #include "platform/AppProfile.h"
 #include "platform/PrivateProfile.h"
 #include "testsupport/CodeSigningFields.h"
@@ -333,8 +334,8 @@ TEST_F(PreferencesTest, NumbersAndSpellingDictionaries) {
     EXPECT_EQ(p.AutoSaveInterval, 12);
     EXPECT_EQ(p.UndoRedoLevels, 0);
     EXPECT_EQ(p.MissingFile, 4294967295u);
-    EXPECT_EQ(p.Dictionaries, std::vector<std::string>{GetProgramFolder(0) + "Data/SpellUS.lex"})
-        << "missing main dictionaries give way to the shipped one";
+    EXPECT_EQ(p.Dictionaries, std::vector<std::string>{GetProgramSpellDictionary()})
+        << "missing main dictionaries give way to the program's own";
     EXPECT_EQ(p.CustDictionaries, std::vector<std::string>{dict});
     EXPECT_EQ(p.NoUPX, 1);
 
