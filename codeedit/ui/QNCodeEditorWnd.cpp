@@ -6,11 +6,11 @@
 #include "common/LuaStringEscape.h"
 #include "common/QNTextFile.h"
 #include "common/ui/FileDialogFilter.h"
+#include "common/ui/VarListDlg.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/ShellFolderDialog.h"
-#include "shell/ui/VarListDlg.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-#include "shell/ui/VarListDlg.h"
+#include "common/ui/VarListDlg.h"
 
 #include "platform/qt/QtText.h"
 

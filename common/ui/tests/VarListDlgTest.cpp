@@ -1,5 +1,5 @@
+#include "common/ui/VarListDlg.h"
 #include "platform/qt/ModalDriver.h"
-#include "shell/ui/VarListDlg.h"
 #include "testsupport/InstalledService.h"
 
 #include <QApplication>
