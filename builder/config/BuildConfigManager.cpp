@@ -1,5 +1,6 @@
 #include "builder/config/BuildConfigManager.h"
 
+#include "builder/config/BuildConfigProject.h"
 #include "model/base/XMLValues.h"
 #include "platform/TextCase.h"
 
@@ -191,4 +192,14 @@ bool CBuildConfigManager::ReadXML(CQNXMLDocument& doc, CCodeSigningNotices* noti
     }
     doc.LeaveElement();
     return true;
+}
+
+void CBuildConfigManager::RenameInProject(const std::string& oldName, const std::string& newName) {
+    if (CBuildConfigProject* project = CBuildConfigProject::Current())
+        project->RenameBuildConfiguration(oldName, newName);
+}
+
+void CBuildConfigManager::RemoveFromProject(const std::string& name) {
+    if (CBuildConfigProject* project = CBuildConfigProject::Current())
+        project->RemoveBuildConfiguration(name);
 }

@@ -32,6 +32,11 @@ public:
     CBuildConfig* AddBuildConfig(const std::string& name, const CBuildConfig* source = nullptr);
     void DeleteAll() { m_configs.RemoveAll(); }
 
+    // Rename or remove a configuration in every item's name list of the open project
+    // (nothing without one).
+    static void RenameInProject(const std::string& oldName, const std::string& newName);
+    static void RemoveFromProject(const std::string& name);
+
     // Name-list helpers. Whether "All" is compared with or without regard to case differs
     // between them, as the project files written so far rely on.
     static void SetToAll(CBuildConfigNameList& list);

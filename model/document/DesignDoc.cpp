@@ -62,6 +62,7 @@ CDesignDoc::CDesignDoc(CDesignRunState* runState)
     : CUndo(kUndoLevels, kUndoGrowth), m_runState(runState ? runState : &m_ownRunState) {
     g_currentDoc = this;
     m_previousScreenProject = CScreenProject::Install(this);
+    m_previousBuildConfigProject = CBuildConfigProject::Install(this);
     m_nScriptCheckPending = m_runState->scriptCheckPending ? 1 : 0;
     m_clock = [] { return std::time(nullptr); };
     LoadManagers();
@@ -77,6 +78,8 @@ CDesignDoc::~CDesignDoc() {
     }
     if (CScreenProject::Current() == this)
         CScreenProject::Install(m_previousScreenProject);
+    if (CBuildConfigProject::Current() == this)
+        CBuildConfigProject::Install(m_previousBuildConfigProject);
 }
 
 std::string CDesignDoc::ExpandVariables(const std::string& text) const {

@@ -7,6 +7,8 @@
 #include "actions/ActionPluginManager.h"
 #include "actions/ActionTemplateManager.h"
 #include "builder/config/BuildConfigManager.h"
+#include "builder/config/BuildConfigProject.h"
+#include "builder/config/BuildConfigTransactionManager.h"
 #include "files/VRKFilterManager.h"
 #include "importers/ProjectImportManager.h"
 #include "model/base/BuiltInConstExpander.h"
@@ -49,7 +51,7 @@ struct CDesignRunState {
     std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
 
-class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject {
+class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject, public CBuildConfigProject {
 public:
     static constexpr const char* kProjectExtension = "vrk";
     static constexpr int kUndoLevels = 25;
@@ -115,6 +117,8 @@ public:
     CDTSessionVarMgr m_SessionVarMgr;
     CGlobalIncludeLuaFileManager m_GlobalIncludes;
     CBuildConfigManager m_BuildConfigMgr;
+    // Renames and removals of configurations waiting for the Build Settings sheet's OK.
+    CBuildConfigTransactionManager m_BuildConfigTransactions;
     CObjectList<CVRKLanguageMap> m_Languages;
     CFontManager m_Fonts;
 
@@ -165,6 +169,11 @@ public:
     std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
         return m_Themes.ResolveThemeFile(name, overrides);
     }
+
+    // The name lists of the archive and external files, primer files, global include scripts,
+    // dependency modules and action plug-ins follow a renamed or removed configuration.
+    void RenameBuildConfiguration(const std::string& oldName, const std::string& newName) override;
+    void RemoveBuildConfiguration(const std::string& name) override;
 
     // What the theme manager asks of the open project.
     std::string GetProjectTheme() const override { return m_ProjectData.ProjectTheme; }
@@ -222,6 +231,7 @@ private:
     void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);
 
     CScreenProject* m_previousScreenProject = nullptr;
+    CBuildConfigProject* m_previousBuildConfigProject = nullptr;
     CBuildConfigDefaults m_previousBuildConfigDefaults = CBuildConfigDefaults::Current();
     CDesignRunState m_ownRunState;
     CDesignRunState* m_runState;

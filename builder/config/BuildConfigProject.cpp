@@ -1,0 +1,16 @@
+#include "builder/config/BuildConfigProject.h"
+
+#include "platform/ServiceSlot.h"
+
+namespace {
+
+CServiceSlot<CBuildConfigProject*>& Slot() {
+    static CServiceSlot<CBuildConfigProject*> slot;
+    return slot;
+}
+
+} // namespace
+
+CBuildConfigProject* CBuildConfigProject::Current() { return Slot().Get(); }
+
+CBuildConfigProject* CBuildConfigProject::Install(CBuildConfigProject* project) { return Slot().Install(project); }
