@@ -2,6 +2,7 @@
 
 #include "builder/config/BuildConfig.h"
 #include "common/PathFunctions.h"
+#include "common/ui/VRKEdit.h"
 #include "platform/FolderPicker.h"
 #include "platform/qt/QtText.h"
 
@@ -51,7 +52,7 @@ void Refuse(QLineEdit* edit, const std::string& message) {
 } // namespace
 
 CBldSettingsSetupFile::CBldSettingsSetupFile(CBuildSettingsContext& context)
-    : CBuildSettingsPage("Setup File", "SETUP_FILE", context), m_folder(new QLineEdit(this)), m_file(new QLineEdit(this)),
+    : CBuildSettingsPage("Setup File", "SETUP_FILE", context), m_folder(new CVRKEdit(this)), m_file(new CVRKEdit(this)),
       m_browse(new QPushButton(tr("..."), this)), m_size(new QLineEdit(this)), m_unit(new QComboBox(this)),
       m_dictionaryLabel(new QLabel(tr("&Dictionary size:"), this)), m_dictionary(new QComboBox(this)),
       m_wordSizeLabel(new QLabel(tr("&Word size:"), this)), m_wordSize(new QComboBox(this)),

@@ -5,6 +5,7 @@
 #include "builder/ui/BuildConfigSelectorCombo.h"
 #include "builder/ui/BuildConstantDlg.h"
 #include "common/DirectoryManager.h"
+#include "common/ui/VRKEdit.h"
 #include "platform/AppProfile.h"
 #include "platform/ShellFolders.h"
 #include "platform/qt/PropertyGrid.h"
@@ -43,11 +44,14 @@ void ExchangeFlag(CDataExchange& dx, QCheckBox* box, uint8_t& value) {
 }
 
 // A labelled text field in the next row of GRID; the label and field are added to CONTROLS.
+// Password fields are plain masked fields; the others are text fields with insert commands.
 QLineEdit* AddField(QWidget* owner, QGridLayout* grid, const char* label, std::vector<QWidget*>* controls = nullptr,
-                    QPushButton* browse = nullptr) {
+                    QPushButton* browse = nullptr, bool password = false) {
     const int row = grid->rowCount();
     auto* text = new QLabel(QObject::tr(label), owner);
-    auto* edit = new QLineEdit(owner);
+    QLineEdit* edit = password ? new QLineEdit(owner) : new CVRKEdit(owner);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
     text->setBuddy(edit);
     grid->addWidget(text, row, 0);
     grid->addWidget(edit, row, 1, 1, browse ? 1 : 2);
@@ -170,7 +174,7 @@ CBuildSettingsCodeSigning::CBuildSettingsCodeSigning(CBuildSettingsContext& cont
     m_signing.push_back(m_sha256);
     auto* browse256 = BrowseButton(group, "Browse the system for a file");
     m_certificateFileSHA256 = AddField(group, grid, "Certificate:", &m_sha256Controls, browse256);
-    m_passwordSHA256 = AddField(group, grid, "Password:", &m_sha256Controls);
+    m_passwordSHA256 = AddField(group, grid, "Password:", &m_sha256Controls, nullptr, true);
     m_timeStampSHA256 = AddField(group, grid, "Time stamp server:", &m_sha256Controls);
     m_argumentsSHA256 = AddField(group, grid, "Further arguments:", &m_sha256Controls);
     m_sha1 = new QCheckBox(tr("Sign with SHA-&1 (for compatibility with systems before Windows 7)"), group);
@@ -188,11 +192,9 @@ CBuildSettingsCodeSigning::CBuildSettingsCodeSigning(CBuildSettingsContext& cont
     }
     auto* browse1 = BrowseButton(group, "Browse the system for a file");
     m_certificateFileSHA1 = AddField(group, grid, "Certificate:", &m_separateCertificate, browse1);
-    m_passwordSHA1 = AddField(group, grid, "Password:", &m_separateCertificate);
+    m_passwordSHA1 = AddField(group, grid, "Password:", &m_separateCertificate, nullptr, true);
     m_description = AddField(group, grid, "&Description:", &m_signing);
     m_descriptionURL = AddField(group, grid, "Description &URL:", &m_signing);
-    m_passwordSHA256->setEchoMode(QLineEdit::Password);
-    m_passwordSHA1->setEchoMode(QLineEdit::Password);
     Body()->addWidget(group);
     Body()->addStretch(1);
     CompletePaths(m_location, false);

@@ -1,6 +1,7 @@
 #include "builder/ui/PublishWizard.h"
 
 #include "builder/ui/SetupBuilderWizard.h"
+#include "common/ui/VRKEdit.h"
 #include "builder/config/BuildConfig.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FolderPicker.h"
@@ -129,7 +130,7 @@ bool CPublishWizardMediaType::validatePage() {
 // ---- Output location ----
 
 CPublishWizardOutputLocation::CPublishWizardOutputLocation(CPubWizardData* data, CDesignDoc& doc, QWidget* parent)
-    : QWizardPage(parent), m_data(data), m_doc(doc), m_folder(new QLineEdit(this)), m_file(new QLineEdit(this)),
+    : QWizardPage(parent), m_data(data), m_doc(doc), m_folder(new CVRKEdit(this)), m_file(new CVRKEdit(this)),
       m_browse(new QPushButton(QStringLiteral("..."), this)) {
     setTitle(tr("Publish Wizard - Select Output Location"));
     auto* layout = new QGridLayout(this);
