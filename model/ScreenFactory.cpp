@@ -1,6 +1,9 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenStaticText.h"
+
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -8,8 +11,18 @@ constexpr unsigned kFirstType = 100;
 constexpr unsigned kLastType = 175;
 constexpr unsigned kTypeStep = 5;
 
-std::array<ScreenCreator, (kLastType - kFirstType) / kTypeStep + 1>& Creators() {
-    static std::array<ScreenCreator, (kLastType - kFirstType) / kTypeStep + 1> creators{};
+using CreatorTable = std::array<ScreenCreator, (kLastType - kFirstType) / kTypeStep + 1>;
+
+CreatorTable& Creators() {
+    static CreatorTable creators = [] {
+        const std::pair<unsigned, ScreenCreator> builtIn[] = {
+            {SCREEN_TYPE_STATICTEXT, &CVRKScreenStaticText::Create},
+        };
+        CreatorTable table{};
+        for (const auto& [type, creator] : builtIn)
+            table[(type - kFirstType) / kTypeStep] = creator;
+        return table;
+    }();
     return creators;
 }
 

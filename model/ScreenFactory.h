@@ -1,6 +1,7 @@
-// Turns a screen type number into a new screen object. Screen types register themselves with
-// the factory, so that the model never names the screen classes; a number no type has
-// registered gives no screen.
+// Turns a screen type number into a new screen object. The factory starts with the screen
+// types this program has; a creator registered for a type takes its place (null removes the
+// type), and a number without a creator gives no screen. Nothing else in the model names the
+// screen classes.
 #pragma once
 
 class CVRKScreenBase;

@@ -3,6 +3,7 @@
 // windows (work without a display).
 #pragma once
 
+#include "platform/FontSpec.h"
 #include "platform/Geometry.h"
 #include "platform/SystemColors.h"
 
@@ -12,12 +13,29 @@
 class CControlHost {
 public:
     virtual ~CControlHost() = default;
+    // Marks a part of the host for repainting, its background erased first.
+    virtual void InvalidateRect(const CRect&) {}
+};
+
+class CPreviewWindow;
+
+// What a control window tells the control it belongs to.
+class CControlWindowOwner {
+public:
+    virtual ~CControlWindowOwner() = default;
+    // The user clicked the window (or Enter or a mnemonic pressed it).
+    virtual void OnWindowClicked(CPreviewWindow* window) = 0;
+    // Tab (or, with PREVIOUS, Shift+Tab) was pressed in the window.
+    virtual void OnWindowTab(CPreviewWindow* window, bool previous) = 0;
 };
 
 // One control's window.
 class CPreviewWindow {
 public:
     virtual ~CPreviewWindow() = default;
+    // The control the window reports to; null when it reports to nobody.
+    void SetOwner(CControlWindowOwner* owner) { m_pOwner = owner; }
+    CControlWindowOwner* GetOwner() const { return m_pOwner; }
     // Whether the window still exists.
     virtual bool IsWindow() const = 0;
     virtual void ShowWindow(bool show) = 0;
@@ -27,6 +45,29 @@ public:
     virtual void SetFocus() = 0;
     virtual bool IsWindowVisible() const = 0;
     virtual bool IsWindowEnabled() const = 0;
+    // The caption, as given (a window without one keeps nothing).
+    virtual void SetWindowText(const std::string&) {}
+    virtual std::string GetWindowText() const { return std::string(); }
+    virtual void SetWindowFont(const CFontSpec&) {}
+    // Right-to-left reading of the window's text.
+    virtual void SetRightToLeft(bool) {}
+    // What the window does when a label's mnemonic hands it the focus: it takes the focus
+    // (edit fields also select their text, lists their first item when none is selected).
+    virtual void TakeMnemonicFocus() { SetFocus(); }
+
+protected:
+    CControlWindowOwner* m_pOwner = nullptr;
+};
+
+// The colours a push button draws itself in when its screen has colours of its own; without
+// them the desktop's style draws it.
+struct CButtonColors {
+    COLORREF face = 0;
+    COLORREF text = 0;
+    COLORREF highlight = 0;
+    COLORREF light = 0;
+    COLORREF shadow = 0;
+    COLORREF darkShadow = 0;
 };
 
 // A push button's window.
@@ -34,6 +75,10 @@ class CPushButtonWindow : public CPreviewWindow {
 public:
     // The default push-button look (Enter presses it) or the plain one.
     virtual void SetDefaultStyle(bool isDefault) = 0;
+    // The screen's own colours, or null for the desktop's style.
+    virtual void SetCustomColors(const CButtonColors* colors) = 0;
+    // Queues a click, as a mnemonic does; it runs when the window's events are next handled.
+    virtual void PostClick() = 0;
 };
 
 // A radio button's window.
@@ -75,6 +120,11 @@ public:
     virtual CProgressWindow* CreateProgressBar(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
     virtual CPreviewWindow* CreateGroupBox(CControlHost& host, const CRect& rect, int id, const std::string& text,
                                            bool designMode) = 0;
+    // A push button that takes the focus by Tab; hidden until shown.
+    virtual CPushButtonWindow* CreatePushButton(CControlHost& host, const CRect& rect, int id,
+                                                const std::string& text, bool designMode) = 0;
+    // The window goes at once from the screen (hidden, reporting to nobody) and is deleted when
+    // the window's events are next handled, so a window may be destroyed from its own click.
     virtual void DestroyControlWindow(CPreviewWindow* window) = 0;
 
     // The installed factory, or null.

@@ -31,4 +31,6 @@ public:
     // Tab key after FROM, wrapping around; from the canvas itself when FROM is null.
     virtual CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const = 0;
     virtual void PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Closes the canvas as its close box does, before this returns.
+    virtual void Close() = 0;
 };

@@ -5,6 +5,9 @@
 #include "model/base/StaticLanguageManager.h"
 #include "model/base/XMLValues.h"
 #include "platform/NumberText.h"
+#include "platform/SystemMetrics.h"
+#include "platform/TextCase.h"
+#include "screens/BuiltInControls.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
@@ -305,12 +308,53 @@ bool CVRKCtrlBase::FitIntoScreen(CPoint offset) {
     return !(fitted == r);
 }
 
-void CVRKCtrlBase::RegisterType(int type, Factory factory) { Factories()[type] = factory; }
+void CVRKCtrlBase::RegisterType(int type, Factory factory) {
+    if (factory)
+        Factories()[type] = factory;
+    else
+        Factories().erase(type);
+}
 
 CVRKCtrlBase* CVRKCtrlBase::CreateOfType(int type) {
     if (!FindType(type))
         return nullptr;
     auto it = Factories().find(type);
-    return it == Factories().end() ? nullptr : it->second();
+    return it == Factories().end() ? CreateBuiltInControl(type) : it->second();
+}
+
+bool CVRKCtrlBase::TextHasMnemonic(const std::string& text, char character) {
+    const std::string upper = Latin1UpperCase(text);
+    const char wanted = Latin1Upper(character);
+    for (size_t i = 1; i < upper.size(); ++i)
+        if (upper[i] == wanted && upper[i - 1] == '&' && (i < 2 || upper[i - 2] != '&'))
+            return true;
+    return false;
+}
+
+void CVRKCtrlBase::DestroyControlWindow(CPreviewWindow*& window) {
+    if (!window)
+        return;
+    window->SetOwner(nullptr);
+    if (CControlWindowFactory* factory = CControlWindowFactory::Current())
+        factory->DestroyControlWindow(window);
+    else
+        delete window;
+    window = nullptr;
+}
+
+CFontSpec CVRKCtrlBase::MakeStyleFont(const CVRKScreenBase* screen, int styleFont, bool heading) {
+    if (screen && screen->GetStyle().m_nCustomFonts) {
+        CFontSpec made;
+        if (screen->GetStyle().m_fonts[styleFont].CreateGdiFont(&made))
+            return made;
+    }
+    const CSystemMetrics& metrics = GetSystemMetrics();
+    CFontSpec font = metrics.GetDefaultGuiFont();
+    if (heading) {
+        constexpr int kHeadingPoints = 14;
+        font.weight = 700;
+        font.height = -VrkMulDiv(kHeadingPoints, metrics.GetLogPixelsY(), 72);
+    }
+    return font;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/XMLOutput.h"
 #include "platform/Archive.h"
+#include "platform/FontSpec.h"
 #include "platform/Geometry.h"
 
 #include <string>
@@ -130,6 +131,8 @@ public:
     CRect GetScreenRect(CPoint offset) const;
     // Stores the rectangle and moves a live window to it (origin and offset added).
     void SetRect(const CRect& rect, CPoint offset = {});
+    // Stores the rectangle alone: no window moves and no screen is told.
+    void StoreRect(const CRect& rect) { m_rect = rect; }
     // Stores a rectangle given in host coordinates (the origin taken off) and moves a live
     // window to it less the offset.
     void MoveTo(const CRect& hostRect, CPoint offset = {});
@@ -139,11 +142,17 @@ public:
     // shrank, false without screen bounds.
     bool FitIntoScreen(CPoint offset = {});
 
+    // Whether the character (any letter case) is a mnemonic of the text: it follows a single
+    // ampersand, one at the text's start or one not itself preceded by another ampersand.
+    static bool TextHasMnemonic(const std::string& text, char character);
+
     // Control classes of the screen types register how to make themselves, so that a screen
     // reader makes controls by type code without naming their classes.
     using Factory = CVRKCtrlBase* (*)();
+    // Null gives the type back to its built-in class.
     static void RegisterType(int type, Factory factory);
-    // A new control of the registered class of the type, or null.
+    // A new control of the registered class of the type, else of the built-in class of the
+    // type; null when neither exists.
     static CVRKCtrlBase* CreateOfType(int type);
 
 protected:
@@ -151,6 +160,12 @@ protected:
     // The fields of every control's XML and archive forms.
     static const CFieldTable<CVRKCtrlBase>& Fields();
     void MoveLiveWindow(const CRect& rect);
+    // The font of a control of the screen: the style's font of the index when the style has
+    // custom fonts and it can be made, else the desktop's GUI font, made bold at 14 points
+    // for a heading.
+    static CFontSpec MakeStyleFont(const CVRKScreenBase* screen, int styleFont, bool heading);
+    // Hides and destroys a preview window through the window factory and forgets it.
+    static void DestroyControlWindow(CPreviewWindow*& window);
 
     int m_nType = 0;
     int m_nID = 0;

@@ -43,7 +43,14 @@ public:
     bool HasFocus() const override { return CTestPreviewWindow::Focus() == this; }
     void SetFocus() override { CTestPreviewWindow::Focus() = this; }
     void SetDefaultStyle(bool isDefault) override { m_default = isDefault; }
+    void SetCustomColors(const CButtonColors* colors) override { m_custom = colors != nullptr; }
+    void PostClick() override { ++m_clicks; }
+    void SetWindowText(const std::string& text) override { m_text = text; }
+    std::string GetWindowText() const override { return m_text; }
     bool m_default = false;
+    bool m_custom = false;
+    int m_clicks = 0;
+    std::string m_text;
 };
 
 class CTestRadioWindow : public CTestWindowOf<CRadioButtonWindow> {
@@ -167,7 +174,12 @@ public:
         return nullptr;
     }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t) override { m_posted.push_back({message, wParam}); }
+    void Close() override {
+        ++m_closes;
+        m_alive = false;
+    }
     bool m_alive = true;
+    int m_closes = 0;
     CRect m_client{0, 0, 600, 400};
     std::vector<CPreviewWindow*> m_tabOrder;
     std::vector<CPostedMessage> m_posted;

@@ -15,7 +15,7 @@ bool ForwardDesignModeInput(QWidget* window, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF local = parent->mapFrom(window, mouse->position());
+        const QPointF local = window->mapTo(parent, mouse->position());
         QCoreApplication::postEvent(parent, new QMouseEvent(mouse->type(), local, mouse->globalPosition(), mouse->button(),
                                                             mouse->buttons(), mouse->modifiers()));
         return true;

@@ -4,6 +4,7 @@
 #include "screens/ui/QNGroupBox.h"
 #include "screens/ui/QNProgressCtrl.h"
 #include "screens/ui/QtTextMetrics.h"
+#include "screens/ui/VRKButton.h"
 
 #include <QWidget>
 
@@ -30,12 +31,29 @@ CPreviewWindow* CQtControlWindowFactory::CreateGroupBox(CControlHost& host, cons
     if (!parent)
         return nullptr;
     auto* box = Place(new CQNGroupBox(parent, designMode), rect, id);
-    box->setTitle(ToQt(text));
+    box->SetWindowText(text);
     return box;
 }
 
+CPushButtonWindow* CQtControlWindowFactory::CreatePushButton(CControlHost& host, const CRect& rect, int id,
+                                                             const std::string& text, bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* button = Place(new CVRKButton(parent, designMode), rect, id);
+    button->hide();
+    button->SetWindowText(text);
+    return button;
+}
+
 void CQtControlWindowFactory::DestroyControlWindow(CPreviewWindow* window) {
-    delete dynamic_cast<QWidget*>(window);
+    if (!window)
+        return;
+    window->SetOwner(nullptr);
+    if (auto* widget = dynamic_cast<QWidget*>(window)) {
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
 void InstallScreenPreviewServices() {

@@ -9,6 +9,8 @@ public:
     CProgressWindow* CreateProgressBar(CControlHost& host, const CRect& rect, int id, bool designMode) override;
     CPreviewWindow* CreateGroupBox(CControlHost& host, const CRect& rect, int id, const std::string& text,
                                    bool designMode) override;
+    CPushButtonWindow* CreatePushButton(CControlHost& host, const CRect& rect, int id, const std::string& text,
+                                        bool designMode) override;
     void DestroyControlWindow(CPreviewWindow* window) override;
 };
 

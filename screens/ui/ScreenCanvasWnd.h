@@ -43,6 +43,8 @@ public:
     CRect GetClientRect() const override { return {0, 0, width(), height()}; }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
     CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const override;
+    void Close() override { close(); }
+    void InvalidateRect(const CRect& rect) override { update(rect.left, rect.top, rect.Width(), rect.Height()); }
     // Queues a control message for the screen.
     void PostCtrlMessage(const CScreenCtrlMsg& message);
 
