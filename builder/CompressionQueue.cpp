@@ -97,6 +97,12 @@ void CCompressionQueue::Run(Job& job) {
         job.outBytes = out;
         return !job.stop.load();
     };
+    if (job.inMemory) {
+        job.result = compressor.CompressToMemory(job.source, job.data, true, job.lzma2, &job.props, progress);
+        job.crc = compressor.GetInputCRC();
+        job.written = compressor.GetBytesWritten();
+        return;
+    }
     job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
     if (job.result == CLzmaFileCompressor::kOpenOutput && !job.stop) {
         // The data file is replaced, also when an earlier build left it read-only.

@@ -29,6 +29,7 @@ public:
         Kind kind = Kind::Compress;
         std::string source;
         std::string destination;
+        bool inMemory = false; // compress into data, not into the destination file
         bool lzma2 = false;
         CLzmaEncoderProps props;
         uint64_t memory = 0; // what the encoder needs, counted against the budget
@@ -37,6 +38,7 @@ public:
         bool opened = false;   // the source could be read (Crc)
         uint32_t crc = 0;      // CRC-32 of the source
         uint64_t written = 0;  // bytes of the compressed file (Compress)
+        std::vector<uint8_t> data; // the compressed bytes (Compress in memory)
 
         std::atomic<uint64_t> inBytes{0};
         std::atomic<uint64_t> outBytes{0};

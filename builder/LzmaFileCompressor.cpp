@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -123,26 +124,29 @@ void CLzmaFileCompressor::SetMessagePump(bool on, int interval) {
     m_pumpCounter = 0;
 }
 
-int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn,
-                                      bool lzma2, const CLzmaEncoderProps* props, const Progress& progress) {
+int CLzmaFileCompressor::OpenInput(const std::string& inputPath, bool inputCrcOn, int& fd) {
     m_crcOn = inputCrcOn;
     m_inputCrc = 0;
     m_bytesWritten = 0;
     m_inputSize = 0;
-
-    FdCloser in{OpenForReading(inputPath)};
+    fd = OpenForReading(inputPath);
     struct stat st {};
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return kOpenInput;
+    m_inputSize = uint64_t(st.st_size);
+    return kOk;
+}
+
+int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn,
+                                      bool lzma2, const CLzmaEncoderProps* props, const Progress& progress) {
+    FdCloser in;
+    if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
     const std::string outPath = WithForwardSlashes(outputPath);
     FdCloser out{::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (out.fd < 0)
         return kOpenOutput;
-    m_inputSize = uint64_t(st.st_size);
-
-    CLzmaEncoderProps p = props ? *props : CLzmaEncoderProps();
-    p.Normalize();
-    const int result = Encode(in.fd, out.fd, lzma2, p, progress);
+    const int result = Encode(in.fd, out.fd, lzma2, props, progress);
     if (::close(out.fd) != 0 && result == kOk) {
         out.fd = -1;
         ::unlink(outPath.c_str());
@@ -154,8 +158,32 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     return result;
 }
 
-int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps& props,
+int CLzmaFileCompressor::CompressToMemory(const std::string& inputPath, std::vector<uint8_t>& output,
+                                          bool inputCrcOn, bool lzma2, const CLzmaEncoderProps* props,
+                                          const Progress& progress) {
+    output.clear();
+    FdCloser in;
+    if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
+        return kOpenInput;
+    // Text and code mostly shrink to well under half; a larger result grows the buffer.
+    output.reserve(size_t(std::min<uint64_t>(m_inputSize / 2 + 64, kBlockSize)));
+    m_memoryOut = &output;
+    int result;
+    try {
+        result = Encode(in.fd, -1, lzma2, props, progress);
+    } catch (const std::bad_alloc&) {
+        result = kMemory;
+    }
+    m_memoryOut = nullptr;
+    if (result != kOk)
+        std::vector<uint8_t>().swap(output);
+    return result;
+}
+
+int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps* givenProps,
                                 const Progress& progress) {
+    CLzmaEncoderProps props = givenProps ? *givenProps : CLzmaEncoderProps();
+    props.Normalize();
     uint8_t header[13];
     size_t headerSize;
     if (lzma2) {
@@ -235,6 +263,11 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
 }
 
 bool CLzmaFileCompressor::WriteOut(int fd, const uint8_t* data, size_t count) {
+    if (m_memoryOut) {
+        m_memoryOut->insert(m_memoryOut->end(), data, data + count);
+        m_bytesWritten += count;
+        count = 0;
+    }
     while (count > 0) {
         const ssize_t put = ::write(fd, data, count);
         if (put < 0 && errno == EINTR)

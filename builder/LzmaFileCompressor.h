@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The encoder's properties in the terms of the setup's own format. A value of -1 (or 0 for
 // the match cycles) means "the default for the level", filled in by Normalize.
@@ -84,6 +85,10 @@ public:
     // The output is removed again when compression fails after creating it.
     int CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn, bool lzma2,
                      const CLzmaEncoderProps* props, const Progress& progress = Progress());
+    // The same compression into memory: output receives exactly the bytes the file would hold
+    // (and is emptied when compression fails).
+    int CompressToMemory(const std::string& inputPath, std::vector<uint8_t>& output, bool inputCrcOn, bool lzma2,
+                         const CLzmaEncoderProps* props, const Progress& progress = Progress());
 
     // CRC-32 of the whole input of the last compression (0 when the CRC was off).
     uint32_t GetInputCRC() const { return m_inputCrc; }
@@ -99,7 +104,10 @@ public:
     static int MapEncoderResult(lzma_ret ret);
 
 private:
-    int Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps& props, const Progress& progress);
+    // Opens the input and takes its size: 0 or kOpenInput.
+    int OpenInput(const std::string& inputPath, bool inputCrcOn, int& fd);
+    // Encodes the open input into the open output file, or into memory when outFd is -1.
+    int Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps* props, const Progress& progress);
     bool WriteOut(int fd, const uint8_t* data, size_t count);
 
     bool m_crcOn = false;
@@ -110,4 +118,5 @@ private:
     int m_pumpInterval = 0;
     int m_pumpCounter = 0;
     const lzma_allocator* m_allocator = nullptr;
+    std::vector<uint8_t>* m_memoryOut = nullptr;
 };

@@ -56,7 +56,9 @@ int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
 
 } // namespace
 
-CSetupArchive::CSetupArchive() : m_workBuffer(kWorkBufferSize), m_freeSpaceQuery(GetDiskFreeSpaceOfPath) {}
+CSetupArchive::CSetupArchive()
+    : m_workBuffer(kWorkBufferSize), m_freeSpaceQuery(GetDiskFreeSpaceOfPath),
+      m_nMemoryDataBudget(CCompressionQueue::DefaultMemoryBudget() / 2) {}
 
 CSetupArchive::~CSetupArchive() { DiscardOutputFiles(); }
 
@@ -138,7 +140,36 @@ std::string CSetupArchive::TempDataFilePath(size_t index) const {
     return m_strTempFolder + "/tmp" + std::to_string(index) + ".tmp";
 }
 
+bool CSetupArchive::LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        return false;
+    bytes.clear();
+    std::vector<uint8_t> buffer(kReadBufferSize);
+    for (;;) {
+        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.insert(bytes.end(), buffer.data(), buffer.data() + got);
+    }
+}
+
+bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) const {
+    if (index < m_memoryData.size() && m_memoryData[index]) {
+        bytes = *m_memoryData[index];
+        return true;
+    }
+    if (!m_pArchiveFiles || index >= m_pArchiveFiles->GetCount())
+        return false;
+    return LoadFileBytes((*m_pArchiveFiles)[index]->ArchiveSourcePath, bytes);
+}
+
 void CSetupArchive::DeleteTempFiles() {
+    m_memoryData.clear();
     if (!m_pArchiveFiles)
         return;
     for (size_t n = 0; n < m_pArchiveFiles->GetCount(); ++n)

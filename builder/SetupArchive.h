@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     static constexpr size_t kWorkBufferSize = 36312;
     static constexpr size_t kReadBufferSize = 65536;
     static constexpr size_t kHeaderCopyChunk = 32768;
+    // The largest file whose data file may stay in memory.
+    static constexpr uint64_t kMemoryDataFileLimit = 1 << 20;
     // Appended to an output file's final name while the build writes it.
     static constexpr const char* kStagingSuffix = ".vrkpart";
 
@@ -77,10 +80,19 @@ public:
     uint32_t CalculateFileCRC(const std::string& path);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
-    // Deletes the numbered data files of every archive file and the configuration file.
+    // Deletes the numbered data files of every archive file (also those kept in memory) and
+    // the configuration file.
     void DeleteTempFiles();
-    // The numbered data file of the n-th archive file.
+    // The numbered data file of the n-th archive file. A data file kept in memory has this
+    // name too, though nothing stands on disk.
     std::string TempDataFilePath(size_t index) const;
+    // The bytes AddFiles will write for the n-th archive file, from memory or from its data
+    // file; false when they cannot be read.
+    bool ReadDataFile(size_t index, std::vector<uint8_t>& bytes) const;
+    // Data files of small files stay in memory until AddFiles writes them, as long as they fit
+    // into this many bytes together; creating thousands of small temporary files costs more
+    // than compressing them. 0 puts every data file into the temporary folder.
+    void SetMemoryDataBudget(uint64_t bytes) { m_nMemoryDataBudget = bytes; }
 
     // One file compressed with the settings' method (LZMA2 for the LZMA2 types): 0 or the
     // compressor's result, with the last error text set. Afterwards the CRC member holds the
@@ -178,9 +190,16 @@ private:
     int CompressDependencyFiles();
     int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
     int OpenSegment(const OutputFile& file, int& fd);
-    int PlaceFile(const std::string& path, uint64_t size, uint64_t segmentSize, uint64_t& currentSize,
-                  int& segmentNumber, int& fd, const std::string& outputFolder, const std::string& setupFileName);
+    // Copies count bytes from the offset of a data file, or of its bytes in memory when given.
+    int CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, int outputFd, uint64_t offset,
+                      uint64_t count);
+    int PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size, uint64_t segmentSize,
+                  uint64_t& currentSize, int& segmentNumber, int& fd, const std::string& outputFolder,
+                  const std::string& setupFileName);
+    // Deletes the data files of the archive files from this one on, on disk and in memory.
     void DeleteNumberedFilesFrom(size_t first);
+    // Reads a whole file; false when it cannot be read.
+    static bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
     // Parts of WriteHeader: the engine into its temporary file, and the named entries.
     int PrepareEngine(const CBuildConfig& config, const std::string& enginePath);
     int WriteEntries(int headFd, const CCompressionType& compression);
@@ -194,6 +213,9 @@ private:
     const lzma_allocator* m_pEncoderAllocator = nullptr;
     FreeSpaceQuery m_freeSpaceQuery;
     int m_nMaxWorkers = 0;
+    // The data files kept in memory, by archive file; null where the data file is on disk.
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> m_memoryData;
+    uint64_t m_nMemoryDataBudget;
 };
 
 // The size settled for one build configuration's segment mode and head size; 0 means one file.

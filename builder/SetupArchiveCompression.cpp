@@ -123,6 +123,12 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     const size_t lookahead = size_t(workers) * 16;
 
     std::vector<std::shared_ptr<Job>> jobs(count);
+    m_memoryData.clear();
+    m_memoryData.resize(count);
+    // Which files keep their data file in memory, settled once in list order so that a redo
+    // after a step-down does not count a file twice.
+    std::vector<int8_t> inMemory(count, -1);
+    uint64_t memoryReserved = 0;
     size_t submitted = 0;
     auto submitUpTo = [&](size_t limit) {
         for (; submitted < std::min(limit, count); ++submitted) {
@@ -136,6 +142,15 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 job->lzma2 = current.IsLZMA2();
                 job->props = PropsFor(current);
                 job->memory = CLzmaFileCompressor::EncoderMemoryUsage(job->lzma2, &job->props, entry.Size);
+                if (inMemory[submitted] < 0) {
+                    inMemory[submitted] = entry.Size <= kMemoryDataFileLimit &&
+                                          memoryReserved + entry.Size <= m_nMemoryDataBudget;
+                    if (inMemory[submitted])
+                        memoryReserved += entry.Size;
+                }
+                job->inMemory = inMemory[submitted] > 0;
+                if (job->inMemory)
+                    job->memory += entry.Size;
             } else if (!entry.NoCRC) {
                 job = std::make_shared<Job>();
                 job->kind = CCompressionQueue::Kind::Crc;
@@ -177,7 +192,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 submitted = n;
                 submitUpTo(n + 1 + lookahead);
             }
-            const Job& job = *jobs[n];
+            Job& job = *jobs[n];
             m_dwCRC = crc = job.crc;
             m_nStoredSize = job.written;
             if (job.result != 0) {
@@ -190,7 +205,17 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (job.written >= entry.Size) {
                 // Compression does not pay: the data file becomes a plain copy of the file.
                 std::string error;
-                if (!CopyFileReplacing(entry.FullName, entry.ArchiveSourcePath, error)) {
+                if (job.inMemory) {
+                    auto copy = std::make_unique<std::vector<uint8_t>>();
+                    if (LoadFileBytes(entry.FullName, *copy))
+                        m_memoryData[n] = std::move(copy);
+                    else
+                        error = "File copy failed (" + std::string(strerror(errno)) + "): " + entry.FullName +
+                                " -> " + entry.ArchiveSourcePath;
+                } else {
+                    CopyFileReplacing(entry.FullName, entry.ArchiveSourcePath, error);
+                }
+                if (!error.empty()) {
                     m_pBuilder->ReportError(error, kErrDependencyMissing);
                     result = kErrDependencyMissing;
                     break;
@@ -198,7 +223,10 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 entry.StoreOnly = 1;
                 entry.Compress = 0;
                 m_nStoredSize = entry.Size;
+            } else if (job.inMemory) {
+                m_memoryData[n] = std::make_unique<std::vector<uint8_t>>(std::move(job.data));
             }
+            jobs[n].reset();
         } else {
             entry.ArchiveSourcePath = entry.FullName;
             entry.StoreOnly = 1;
@@ -225,6 +253,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
 }
 
 void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
+    if (first < m_memoryData.size())
+        m_memoryData.resize(first);
     if (!m_pArchiveFiles)
         return;
     for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)

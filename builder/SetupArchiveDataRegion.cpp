@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -95,17 +96,37 @@ int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
     return 0;
 }
 
-int CSetupArchive::PlaceFile(const std::string& path, uint64_t size, uint64_t segmentSize, uint64_t& currentSize,
-                             int& segmentNumber, int& fd, const std::string& outputFolder,
-                             const std::string& setupFileName) {
+int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, int outputFd,
+                                 uint64_t offset, uint64_t count) {
+    if (!bytes)
+        return CopyFileRange(path, outputFd, offset, count);
+    if (outputFd < 0)
+        return kErrOutputNotOpen;
+    int result = 0;
+    for (uint64_t done = 0; done < count && result == 0;) {
+        const size_t piece = size_t(std::min<uint64_t>(count - done, kReadBufferSize));
+        if (!WriteFull(outputFd, bytes->data() + offset + done, piece)) {
+            m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
+                                    kErrWriteArchive);
+            return kErrWriteArchive;
+        }
+        done += piece;
+        CancelCheck(result);
+    }
+    return result;
+}
+
+int CSetupArchive::PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size,
+                             uint64_t segmentSize, uint64_t& currentSize, int& segmentNumber, int& fd,
+                             const std::string& outputFolder, const std::string& setupFileName) {
     if (segmentSize == 0)
-        return CopyFileRange(path, fd, 0, size);
+        return CopyDataRange(path, bytes, fd, 0, size);
     if (currentSize + size <= segmentSize) {
         currentSize += size;
-        return CopyFileRange(path, fd, 0, size);
+        return CopyDataRange(path, bytes, fd, 0, size);
     }
     uint64_t offset = segmentSize - currentSize;
-    int result = CopyFileRange(path, fd, 0, offset);
+    int result = CopyDataRange(path, bytes, fd, 0, offset);
     uint64_t rest = size - offset;
     const uint64_t pieces = (rest + segmentSize - 1) / segmentSize;
     for (uint64_t piece = 0; piece < pieces && result == 0; ++piece) {
@@ -122,7 +143,7 @@ int CSetupArchive::PlaceFile(const std::string& path, uint64_t size, uint64_t se
         if (result != 0)
             break;
         const uint64_t length = std::min(rest, segmentSize);
-        result = CopyFileRange(path, fd, offset, length);
+        result = CopyDataRange(path, bytes, fd, offset, length);
         offset += length;
         rest -= length;
         currentSize = length;
@@ -167,10 +188,12 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     int segmentNumber = 1;
     // A data file must still have the size recorded for it: the configuration file tells the
     // setup engine how many bytes to take.
-    auto place = [&](const std::string& path, uint64_t recordedSize) {
+    auto place = [&](const std::string& path, const std::vector<uint8_t>* bytes, uint64_t recordedSize) {
         m_strCurrentFile = path;
         CFindData found;
-        if (!GetFindData(path, found)) {
+        if (bytes)
+            found.size = bytes->size();
+        if (!bytes && !GetFindData(path, found)) {
             m_pBuilder->ReportError("Could not open compressed file for reading: " + path + " (" +
                                         strerror(ENOENT) + ")",
                                     kErrOpenData);
@@ -179,8 +202,8 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
             m_pBuilder->ReportError("Failed to read compressed file: " + path, kErrReadData);
             result = kErrReadData;
         } else {
-            result = PlaceFile(path, found.size, segmentSize, currentSize, segmentNumber, fd, m_strOutputFolder,
-                               setupFileName);
+            result = PlaceFile(path, bytes, found.size, segmentSize, currentSize, segmentNumber, fd,
+                               m_strOutputFolder, setupFileName);
         }
         CancelCheck(result);
     };
@@ -191,7 +214,7 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
                 break;
             m_pBuilder->StepProgress();
             m_pBuilder->OutputLine("> Adding dependency file: " + file->File);
-            place(file->LocatedPath, file->Size);
+            place(file->LocatedPath, nullptr, file->Size);
         }
     }
     size_t added = 0;
@@ -199,8 +222,9 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
         CSetupFileData& entry = *(*m_pArchiveFiles)[added];
         m_pBuilder->StepProgress();
         m_pBuilder->OutputLine("> Adding file: " + entry.FullName);
-        place(entry.ArchiveSourcePath, entry.CompSize);
-        if (result != 0 && entry.Compress)
+        const std::vector<uint8_t>* inMemory = added < m_memoryData.size() ? m_memoryData[added].get() : nullptr;
+        place(entry.ArchiveSourcePath, inMemory, entry.CompSize);
+        if (result != 0 && entry.Compress && !inMemory)
             DeleteFile(entry.ArchiveSourcePath);
     }
     if (fd >= 0)

@@ -10,6 +10,8 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <random>
@@ -104,6 +106,13 @@ struct ArchiveRun {
         entry.CompSize = size;
         entry.StoreOnly = 1;
         return entry;
+    }
+
+    // The bytes the n-th archive file's data file holds, in memory or on disk.
+    std::vector<uint8_t> DataFile(size_t index) const {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(archive.ReadDataFile(index, bytes)) << index;
+        return bytes;
     }
 
     // The output files present, by name, in name order.

@@ -74,6 +74,13 @@ TEST(LzmaFileCompressor, EveryTypeDecodesBackToItsInput) {
             const auto decoded = DecodeCompressedFile(file, type.lzma2);
             ASSERT_TRUE(decoded.has_value());
             EXPECT_TRUE(*decoded == input);
+
+            std::vector<uint8_t> memory = {1, 2, 3};
+            CLzmaFileCompressor m;
+            ASSERT_EQ(m.CompressToMemory(in, memory, true, type.lzma2, &props), 0);
+            EXPECT_TRUE(memory == file) << "in memory the same bytes as in the file";
+            EXPECT_EQ(m.GetBytesWritten(), file.size());
+            EXPECT_EQ(m.GetInputCRC(), Crc32(input));
         }
     }
 }
@@ -83,6 +90,9 @@ TEST(LzmaFileCompressor, FilesThatCannotBeOpened) {
     CLzmaFileCompressor c;
     EXPECT_EQ(c.CompressFile(tmp / "missing.bin", tmp / "out.bin", true, false, nullptr), 2025);
     EXPECT_FALSE(FileExists(tmp / "out.bin")) << "no output for a missing input";
+    std::vector<uint8_t> memory = {1};
+    EXPECT_EQ(c.CompressToMemory(tmp / "missing.bin", memory, true, true, nullptr), 2025);
+    EXPECT_TRUE(memory.empty());
     const std::string in = tmp.Write("in.bin", "data");
     EXPECT_EQ(c.CompressFile(in, tmp / "no-such-folder/out.bin", true, true, nullptr), 2026);
 }
@@ -96,6 +106,9 @@ TEST(LzmaFileCompressor, OutOfMemoryGivesTheMemoryResultAndNoOutput) {
         c.SetAllocator(&refusing);
         EXPECT_EQ(c.CompressFile(in, tmp / "out.bin", true, lzma2, nullptr), 2024);
         EXPECT_FALSE(FileExists(tmp / "out.bin"));
+        std::vector<uint8_t> memory;
+        EXPECT_EQ(c.CompressToMemory(in, memory, true, lzma2, nullptr), 2024);
+        EXPECT_TRUE(memory.empty());
     }
 }
 

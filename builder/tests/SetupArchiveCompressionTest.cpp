@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -63,7 +64,7 @@ TEST(SetupArchiveCompression, CompressesStoresAndCopiesInListOrder) {
     EXPECT_EQ(a.Compress, 1);
     EXPECT_EQ(a.ArchiveSourcePath, run.archive.TempDataFilePath(0));
     EXPECT_EQ(a.CRC, Crc32(text));
-    const auto aData = ReadFileBytes(a.ArchiveSourcePath);
+    const auto aData = run.DataFile(0);
     EXPECT_EQ(a.CompSize, aData.size());
     EXPECT_EQ(DecodeLzmaAlone(aData), text);
 
@@ -71,7 +72,7 @@ TEST(SetupArchiveCompression, CompressesStoresAndCopiesInListOrder) {
     EXPECT_EQ(b.Compress, 0);
     EXPECT_EQ(b.CompSize, b.Size);
     EXPECT_EQ(b.CRC, Crc32(noise));
-    EXPECT_EQ(ReadFileBytes(b.ArchiveSourcePath), noise);
+    EXPECT_EQ(run.DataFile(1), noise);
     EXPECT_EQ(b.ArchiveSourcePath, run.archive.TempDataFilePath(1));
 
     EXPECT_EQ(c.ArchiveSourcePath, c.FullName);
@@ -108,7 +109,7 @@ TEST(SetupArchiveCompression, Lzma2TypesWriteLzma2DataFiles) {
     WriteFileBytes(run.folder / "a.txt", text);
     CSetupFileData& a = run.AddFile(run.folder / "a.txt", true);
     ASSERT_EQ(run.archive.CompressFiles(Settings(CCompressionType::LZMA2_LOW, 20)), 0);
-    const auto data = ReadFileBytes(a.ArchiveSourcePath);
+    const auto data = run.DataFile(0);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data[0], Lzma2DictionaryCode(1u << 20));
     EXPECT_EQ(DecodeLzma2Raw(data), text);
@@ -202,19 +203,23 @@ TEST(SetupArchiveCompression, AStepDownGivesTheSameBuildWithAnyNumberOfWorkers) 
         std::vector<std::pair<uint64_t, uint32_t>> recorded;
         std::vector<std::string> outputs;
         std::vector<std::vector<uint8_t>> outputBytes;
+        std::vector<std::string> onDisk; // the data files in the temporary folder
     };
-    auto build = [&](int workers) {
+    auto build = [&](int workers, uint64_t memoryBudget) {
         Result r;
         ArchiveRun run;
+        run.archive.SetMemoryDataBudget(memoryBudget);
         LimitAllocator::limit = (at21 + at22) / 2;
         run.archive.SetEncoderAllocator(&LimitAllocator::kAllocator);
         run.archive.SetMaxWorkers(workers);
         for (size_t i = 0; i < contents.size(); ++i)
             run.AddFile(sources / ("f" + std::to_string(i)), true);
         EXPECT_EQ(run.archive.CompressFiles(Settings(CCompressionType::LZMA_LOW, 22)), 0);
+        r.onDisk = NumberedFiles(run.archive.GetTempFolder());
+        std::sort(r.onDisk.begin(), r.onDisk.end());
         for (size_t i = 0; i < contents.size(); ++i) {
             const CSetupFileData& entry = *run.builder.m_ArchiveFiles[i];
-            r.dataFiles.push_back(ReadFileBytes(entry.ArchiveSourcePath));
+            r.dataFiles.push_back(run.DataFile(i));
             r.recorded.emplace_back(entry.CompSize, entry.CRC);
         }
         const std::string head = run.Head(5000);
@@ -234,11 +239,12 @@ TEST(SetupArchiveCompression, AStepDownGivesTheSameBuildWithAnyNumberOfWorkers) 
         std::vector<std::vector<uint8_t>> ordered;
         for (const std::string& name : run.builder.GetCreatedSetupFiles())
             ordered.push_back(ReadFileBytes(run.folder / ("out/" + name)));
-        EXPECT_EQ(Joined(ordered), Joined(parts));
+        EXPECT_TRUE(Joined(ordered) == Joined(parts)) << "joined, the outputs are the head and the data files";
         return r;
     };
 
-    const Result one = build(1);
+    // Every small data file in memory (the big one is on disk in any case).
+    const Result one = build(1, 1u << 30);
     // Files before the big one keep the 4 MB dictionary, the big one and those after it 2 MB.
     for (size_t i = 0; i < contents.size(); ++i) {
         SCOPED_TRACE(i);
@@ -254,10 +260,19 @@ TEST(SetupArchiveCompression, AStepDownGivesTheSameBuildWithAnyNumberOfWorkers) 
                            "Warning 7004: Memory allocation error. Scaling back dictionay size from: 4 MB to 2 MB") ==
                 1);
     EXPECT_GT(one.outputs.size(), 2u);
+    EXPECT_EQ(one.onDisk, std::vector<std::string>{"tmp3.tmp"}) << "only the file over the size limit";
 
-    for (int workers : {2, 8}) {
-        SCOPED_TRACE(workers);
-        const Result many = build(workers);
+    // In memory, on disk, or some of each (the budget holds the first three small files).
+    const std::pair<int, uint64_t> variants[] = {{2, 1u << 30}, {8, 1u << 30}, {1, 0}, {8, 0}, {2, 12000}};
+    for (const auto& [workers, budget] : variants) {
+        SCOPED_TRACE(std::to_string(workers) + " workers, budget " + std::to_string(budget));
+        const Result many = build(workers, budget);
+        const std::vector<std::string> onDisk =
+            budget == 0 ? std::vector<std::string>{"tmp0.tmp", "tmp1.tmp", "tmp2.tmp", "tmp3.tmp", "tmp4.tmp",
+                                                   "tmp5.tmp", "tmp6.tmp", "tmp7.tmp"}
+            : budget == 12000 ? std::vector<std::string>{"tmp3.tmp", "tmp4.tmp", "tmp6.tmp"}
+                              : std::vector<std::string>{"tmp3.tmp"};
+        EXPECT_EQ(many.onDisk, onDisk) << "small files stay in memory in list order while they fit";
         EXPECT_EQ(many.lines, one.lines);
         EXPECT_TRUE(many.dataFiles == one.dataFiles);
         EXPECT_EQ(many.recorded, one.recorded);
