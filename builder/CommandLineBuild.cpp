@@ -4,9 +4,11 @@
 #include "builder/SetupBuilderUnattended.h"
 #include "builder/VRK7BuildSettings.h"
 #include "model/document/DesignDoc.h"
+#include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -16,6 +18,16 @@ constexpr std::string_view kStdout = "/STDOUT";
 constexpr std::string_view kLog = "/LOG:";
 constexpr std::string_view kConst = "/CONST:";
 constexpr std::string_view kRegistryInit = "/REGISTRYINIT";
+
+// The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
+// relative to the current folder is named in full before it is opened.
+std::string FullProjectPath(const std::string& path) {
+    if (path.empty() || IsPathSeparator(path[0]))
+        return path;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(WithForwardSlashes(path), error);
+    return error ? path : full.lexically_normal().string();
+}
 
 bool MatchesSwitch(std::string_view argument, std::string_view switchText, bool wholeArgument) {
     if (switchText.empty() || argument.size() < switchText.size())
@@ -124,7 +136,7 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
 }
 
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
-    const std::string& path = switches.projectPath;
+    const std::string path = FullProjectPath(switches.projectPath);
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
         WriteFailureLine(switches, "Error (-5): Projects from previous versions of Varkona must be converted "
                                    "before use in the current version: " + path);

@@ -129,6 +129,9 @@ int CSetupBuilderBase::ExpandDesignTimeConstants(CBuildConfig* config) {
     m_SessionVarMgr.ExpandValues(table);
     for (const auto& include : m_GlobalIncludes.GetFiles())
         include->ExpandSessionVariables(table);
+    // A project that travels names its messages files from the program folder ("#VRKDIR#\...").
+    for (const auto& language : m_Languages)
+        expand(language->m_strMsgFile);
 
     PumpMessages();
     if (IsCancelled() && result == 0) {

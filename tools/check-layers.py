@@ -27,7 +27,7 @@ LAYERS = [
 
 # Folders that are not part of the program's layers: build helpers, shipped data, the
 # stand-in setup runtime (its own Windows programs) and build trees.
-IGNORED = {"cmake", "tools", "data", "runtime", ".git", ".ci", ".cache"}
+IGNORED = {"cmake", "tools", "data", "runtime", "samples", ".git", ".ci", ".cache"}
 # Subfolders that belong to the folder above them.
 ATTACHED = {"tests", "fuzz", "bench", "plugin", "data", "seeds"}
 # Test code may use the shared test-support library whatever its own layer.

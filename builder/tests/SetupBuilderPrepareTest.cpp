@@ -133,6 +133,9 @@ TEST_F(PrepareTest, ConstantsAreExpandedInTheConfigurationAndTheBuildCopy) {
     auto* package = new CVRKPackage;
     package->m_strID = "#NAME#-core";
     builder.m_Packages.AddTail(package);
+    auto* language = new CVRKLanguageMap;
+    language->m_strMsgFile = "#OUT#/English.xml";
+    builder.m_Languages.AddTail(language);
 
     EXPECT_EQ(builder.LocateBuildConfiguration(), 0);
     EXPECT_EQ(config.OutputFolder, "/srv/out/setups");
@@ -143,6 +146,7 @@ TEST_F(PrepareTest, ConstantsAreExpandedInTheConfigurationAndTheBuildCopy) {
     EXPECT_EQ(builder.m_SessionVarMgr.GetVariableValue("%ProductName%"), "tool Suite");
     EXPECT_EQ(builder.m_GlobalIncludes.GetFiles()[0]->Filename, "/srv/out/inc.lua");
     EXPECT_EQ(builder.m_Packages[0]->m_strID, "tool-core");
+    EXPECT_EQ(builder.m_Languages[0]->m_strMsgFile, "/srv/out/English.xml");
     EXPECT_EQ(builder.m_ConstantTable.GetVariableValue("#NAME#"), "tool");
     EXPECT_FALSE(builder.m_ConstantTable.GetVariableValue("#DATE#").empty());
 }

@@ -1,0 +1,37 @@
+// Starts bin/vrkdesign of this build tree as a user starts it, without any display.
+#pragma once
+
+#include "testsupport/FileContents.h"
+#include "testsupport/TempFolder.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+struct ProgramRun {
+    int status = -1; // the exit status, -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with the arguments (shell words, quoted by the caller) in the working
+// folder (the current one when empty), with no display and no Qt platform named, its settings
+// below the folder; standard output and error are kept in the folder.
+inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& arguments,
+                             const std::string& workingFolder = std::string()) {
+    const std::filesystem::path program =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "vrkdesign";
+    const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
+    std::string command = workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ";
+    command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + folder.Path() + "' XDG_CONFIG_HOME='" +
+               (folder / "config") + "' '" + program.string() + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    ProgramRun run;
+    if (raw != -1 && WIFEXITED(raw))
+        run.status = WEXITSTATUS(raw);
+    run.out = ReadFileText(out);
+    run.err = ReadFileText(err);
+    return run;
+}
