@@ -3,6 +3,9 @@
 // once, against liblzma's raw LZMA2 encoder on the same files and settings, one file after the
 // other in memory, its summed time divided by the thread count. The ratio shows what reading,
 // writing, CRCs, the data files and the in-order recording cost on top of the encoder itself.
+// On a busy machine wall times depend on the share of the cores each run gets, so the program
+// also prints the ratio of the processor time both spend (all threads of ours, the encoder
+// calls of the reference).
 #include "builder/SetupArchive.h"
 #include "builder/tests/RecordingBuilder.h"
 #include "common/bench/RatioReporter.h"
@@ -16,6 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -64,6 +70,23 @@ const Corpus& Files() {
     return corpus;
 }
 
+// Processor seconds per iteration, summed over the threads.
+double g_oursCpuSeconds = 0;
+double g_rawCpuSeconds = 0;
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 class CBenchBuilder : public CRecordingBuilder {
 public:
     CBenchBuilder() : CRecordingBuilder(true, nullptr) {}
@@ -76,6 +99,7 @@ void CompressFiles(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CBenchBuilder builder;
@@ -90,13 +114,16 @@ void CompressFiles(benchmark::State& state) {
         archive.m_pBuilder = &builder;
         archive.m_pArchiveFiles = &builder.m_ArchiveFiles;
         state.ResumeTiming();
+        const double cpuBefore = ProcessCpuSeconds();
         if (archive.CompressFiles(kSettings) != 0)
             state.SkipWithError(builder.LastLine().c_str());
+        cpu += ProcessCpuSeconds() - cpuBefore;
         state.PauseTiming();
         archive.DeleteTempFiles();
         state.ResumeTiming();
     }
     fs::remove_all(pattern);
+    g_oursCpuSeconds = cpu / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations() * corpus.bytes));
 }
 
@@ -131,17 +158,21 @@ uint64_t RawCompress(const std::vector<uint8_t>& input, std::vector<uint8_t>& ou
 void RawLiblzmaPerThread(benchmark::State& state) {
     const Corpus& corpus = Files();
     std::vector<uint8_t> input, output;
+    double cpu = 0;
     for (auto _ : state) {
         double seconds = 0;
         for (const std::string& path : corpus.paths) {
             std::ifstream in(path, std::ios::binary);
             input.assign(std::istreambuf_iterator<char>(in), {});
             const auto start = std::chrono::steady_clock::now();
+            const double cpuBefore = ThreadCpuSeconds();
             benchmark::DoNotOptimize(RawCompress(input, output));
+            cpu += ThreadCpuSeconds() - cpuBefore;
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         state.SetIterationTime(seconds / kThreads);
     }
+    g_rawCpuSeconds = cpu / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations() * corpus.bytes));
 }
 
@@ -158,6 +189,10 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("CompressFiles/iterations:3/real_time", "RawLiblzmaPerThread/iterations:3/manual_time",
                         "File compression", "CompressFiles with the threads / raw liblzma summed, divided by them",
                         1.1);
+    if (g_rawCpuSeconds > 0)
+        std::printf("File compression processor time ratio (CompressFiles, all threads / raw liblzma's encoder "
+                    "calls): %.2f (%.1f s / %.1f s per run)\n",
+                    g_oursCpuSeconds / g_rawCpuSeconds, g_oursCpuSeconds, g_rawCpuSeconds);
     benchmark::Shutdown();
     return 0;
 }
