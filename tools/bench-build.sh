@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Times an unattended build of about 10,000 files against makensis and against raw liblzma.
+#
+# The files are those of the compression benchmark (builder/bench/CompressFilesBench.cpp):
+# regular files up to 1 MiB from /usr/include, then /usr/lib, in path order, 10,000 at most.
+# 1. vrkdesign builds a project holding them (made from samples/sample.vrk) with LZMA2_HIGH,
+#    a 16 MB dictionary, word size 32 and 8 CPU threads, unattended.
+# 2. makensis (Debian's nsis, in tools/packages.txt) builds an installer of the same files with
+#    /SOLID lzma and a 16 MB dictionary.
+# 3. liblzma (through Python's lzma module) compresses each file alone with the raw LZMA2
+#    encoder at the same settings; the summed time is divided by the 8 threads.
+# Prints the wall times, the processor times and the ratios with their goals.
+#
+# Usage: bash tools/bench-build.sh [vrkdesign program]   (default: out/bin/vrkdesign)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program="${1:-out/bin/vrkdesign}"
+command -v makensis >/dev/null || { echo "bench-build.sh: makensis is missing (Debian package nsis)" >&2; exit 2; }
+[ -x "$program" ] || { echo "bench-build.sh: no program at $program (run bash setup.sh)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$program" "$work" <<'EOF'
+import lzma, os, re, resource, subprocess, sys, time
+from xml.sax.saxutils import escape
+
+program, work = sys.argv[1], sys.argv[2]
+THREADS, DICT, WORD = 8, 1 << 24, 32
+
+# The corpus, gathered as the compression benchmark gathers it.
+paths = []
+for root in ("/usr/include", "/usr/lib"):
+    found = []
+    for folder, dirs, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            try:
+                if (not os.path.islink(path) and os.path.isfile(path) and os.path.getsize(path) <= 1 << 20
+                        and os.access(path, os.R_OK)):
+                    found.append(path)
+            except OSError:
+                pass
+    for path in sorted(found, key=os.fsencode):
+        if len(paths) == 10000:
+            break
+        paths.append(path)
+total = sum(os.path.getsize(p) for p in paths)
+print(f"{len(paths)} files, {total / 1e6:.1f} MB; {os.cpu_count()} hardware threads; "
+      f"load average {os.getloadavg()[0]:.1f}", flush=True)
+
+# 1. The project: the sample with these files and one configuration.
+def latin1(text):
+    return os.fsencode(text).decode("latin-1")
+sample = open("samples/sample.vrk", encoding="latin-1").read()
+template = re.search(r"<FileData>.*?</FileData>\n", sample, re.S).group(0)
+entries = []
+for path in paths:
+    folder = os.path.dirname(os.path.relpath(path, "/usr")).replace("/", "\\")
+    entry = template.replace("#PROJECTFILEDIR#/files/readme.txt", escape(latin1(path)))
+    entry = entry.replace("<FileName>readme.txt</FileName>", f"<FileName>{escape(latin1(os.path.basename(path)))}</FileName>")
+    entry = entry.replace("<Dest>%AppFolder%</Dest>", f"<Dest>%AppFolder%\\{escape(latin1(folder))}</Dest>")
+    entries.append(entry)
+project = re.sub(r"<ArchiveFiles>.*?</ArchiveFiles>", lambda m: "<ArchiveFiles>\n" + "".join(entries) + "</ArchiveFiles>",
+                 sample, flags=re.S)
+project = project.replace("#PROJECTFILEDIR#/../out/sample/Default", escape(work + "/vrk"))
+project = project.replace("#VRKDIR#/Languages/", escape(os.path.abspath("data/Languages")) + "/")
+project = project.replace('CompressionSetting="LZMA_LOW" DictionarySize="24" WordSize="32" CPUThreads="2"',
+                          f'CompressionSetting="LZMA2_HIGH" DictionarySize="24" WordSize="{WORD}" CPUThreads="{THREADS}"')
+assert 'CompressionSetting="LZMA2_HIGH" DictionarySize="24" WordSize="32" CPUThreads="8"' in project
+with open(os.path.join(work, "bench.vrk"), "w", encoding="latin-1") as out:
+    out.write(project)
+
+def timed(args, log):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    with open(log, "w") as out:
+        status = subprocess.run(args, stdout=out, stderr=subprocess.STDOUT).returncode
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    if status != 0:
+        sys.exit(f"{args[0]} failed with status {status}; its output: {log}\n" + open(log).read()[-2000:])
+    return wall, cpu
+
+env_program = ["env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", program]
+ours_wall, ours_cpu = timed(env_program + [os.path.join(work, "bench.vrk"), "/BUILD", "/CONFIG:Default", "/STDOUT"],
+                            os.path.join(work, "vrk.log"))
+setup_size = os.path.getsize(os.path.join(work, "vrk", "sample_setup.exe"))
+print(f"vrkdesign:  {ours_wall:7.1f} s wall, {ours_cpu:7.1f} s processor, setup {setup_size / 1e6:.1f} MB", flush=True)
+
+# 2. makensis on the same files.
+def nsis_text(text):
+    return text.replace("$", "$$").replace('"', '$\\"')
+lines = ["Unicode true", "SetCompressor /SOLID lzma", "SetCompressorDictSize 16", "Name \"bench\"",
+         f"OutFile \"{nsis_text(os.path.join(work, 'nsis_setup.exe'))}\"", "InstallDir \"$PROGRAMFILES\\bench\"",
+         "RequestExecutionLevel user", "Section"]
+current = None
+for path in paths:
+    folder = os.path.dirname(os.path.relpath(path, "/usr")).replace("/", "\\")
+    if folder != current:
+        lines.append(f"SetOutPath \"$INSTDIR\\{nsis_text(folder)}\"")
+        current = folder
+    lines.append(f"File \"{nsis_text(path)}\"")
+lines.append("SectionEnd")
+with open(os.path.join(work, "bench.nsi"), "w", encoding="utf-8") as out:
+    out.write("\n".join(lines) + "\n")
+nsis_wall, nsis_cpu = timed(["makensis", "-V2", os.path.join(work, "bench.nsi")], os.path.join(work, "nsis.log"))
+nsis_size = os.path.getsize(os.path.join(work, "nsis_setup.exe"))
+print(f"makensis:   {nsis_wall:7.1f} s wall, {nsis_cpu:7.1f} s processor, installer {nsis_size / 1e6:.1f} MB",
+      flush=True)
+
+# 3. Raw liblzma per file at the build's settings: LZMA2, normal mode, binary-tree match finder
+# (4 bytes), 16 MB dictionary (one just covering a smaller file), nice length = word size,
+# depth 16 + word size / 2.
+raw_wall = raw_cpu = 0.0
+for path in paths:
+    data = open(path, "rb").read()
+    size = len(data)
+    dict_size = DICT
+    if size < DICT:
+        dict_size = 4096
+        while dict_size < size:
+            dict_size <<= 1
+        dict_size = min(dict_size, DICT)
+    filters = [{"id": lzma.FILTER_LZMA2, "dict_size": dict_size, "lc": 3, "lp": 0, "pb": 2,
+                "mode": lzma.MODE_NORMAL, "nice_len": WORD, "mf": lzma.MF_BT4, "depth": 16 + WORD // 2}]
+    start, start_cpu = time.perf_counter(), time.thread_time()
+    lzma.compress(data, format=lzma.FORMAT_RAW, filters=filters)
+    raw_cpu += time.thread_time() - start_cpu
+    raw_wall += time.perf_counter() - start
+print(f"raw liblzma: {raw_wall:6.1f} s wall summed, {raw_cpu:7.1f} s processor summed; / {THREADS} threads: "
+      f"{raw_wall / THREADS:.1f} s", flush=True)
+
+print(f"Build ratio vrkdesign / makensis, wall: {ours_wall / nsis_wall:.2f} (goal: at most 0.25)")
+print(f"Build ratio vrkdesign / (raw liblzma summed / {THREADS}), wall: {ours_wall / (raw_wall / THREADS):.2f} "
+      f"(goal: at most 1.1)")
+print(f"Processor time ratio vrkdesign / raw liblzma summed: {ours_cpu / raw_cpu:.2f}")
+EOF
