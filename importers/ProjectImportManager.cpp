@@ -8,6 +8,13 @@
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
+#include "importers/VRK70GUIProjectImporterInterface.h"
+#include "importers/WorkProgress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -18,6 +25,41 @@ std::string TrimDots(std::string text) {
         return {};
     const size_t last = text.find_last_not_of('.');
     return text.substr(first, last - first + 1);
+}
+
+// A library named by a descriptor must lie in the importers folder itself: one plain file
+// name, so that a descriptor cannot make the program load code from anywhere else.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+std::string ExtensionOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string NameWithoutExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+// A new empty file beside PATH, named after it; empty when none can be made.
+std::string TemporaryBeside(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string pattern = folder + "/." + name.substr(0, 200) + ".import-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return pattern;
 }
 
 } // namespace
@@ -39,7 +81,7 @@ bool CProjectImportManager::LoadImporters(const std::string& folder) {
         const bool complete = ReadXMLString(doc, "Extension", importer->m_strExtension) &&
                               ReadXMLString(doc, "Description", importer->m_strDescription) &&
                               ReadXMLString(doc, "DLL", importer->m_strDLL);
-        if (!complete)
+        if (!complete || !IsPlainFileName(importer->m_strDLL))
             continue;
         importer->m_strDLL = base + "/" + importer->m_strDLL;
         if (std::filesystem::is_regular_file(importer->m_strDLL, ec))
@@ -55,10 +97,68 @@ bool CProjectImportManager::HasImporterFor(const std::string& path) const {
     const std::string extension = TrimDots(info.GetExtension());
     if (extension.empty())
         return false;
+    return FindImporter(extension) != nullptr;
+}
+
+const CImporterInfo* CProjectImportManager::FindImporter(const std::string& extension) const {
     for (const auto& importer : m_Importers)
         if (AsciiEqualNoCase(TrimDots(importer->m_strExtension), extension))
-            return true;
-    return false;
+            return importer.get();
+    return nullptr;
+}
+
+bool CProjectImportManager::ImportProject(const std::string& input, std::string& output,
+                                          CProjectImportHost& host) const {
+    const std::string chosen = host.ChooseOutputFile(NameWithoutExtension(input) + ".vrk");
+    if (chosen.empty())
+        return false;
+    output = chosen;
+    CVRK70GUIProjectImporterInterface callback(host.m_pOutput, host.m_pWork);
+    callback.SetProgramFolder(WithoutTrailingSeparators(host.m_strProgramFolder));
+    host.ClearOutput();
+    if (host.m_pWork)
+        host.m_pWork->SetStatusText("Importing project...");
+
+    bool success = true;
+    std::string temporary;
+    const std::string extension = TrimDots(ExtensionOf(input));
+    const CImporterInfo* importer = FindImporter(extension);
+    if (!importer) {
+        success = false;
+        callback.Error(("Failed to find project importer for file extension: " + extension).c_str());
+    } else {
+        callback.Message("Starting project conversion...");
+        callback.Message(("Input file: " + input).c_str());
+        callback.Message(("Output file: " + output).c_str());
+        temporary = TemporaryBeside(output);
+        if (temporary.empty() || !host.SaveEmptyProject(temporary)) {
+            callback.Error(("Failed to save document template: " + output).c_str());
+            success = false;
+        } else {
+            success = importer->Convert(input, temporary, callback) != 0;
+            if (success && std::rename(temporary.c_str(), output.c_str()) != 0) {
+                callback.Error(("Failed to save the converted project as: " + output).c_str());
+                success = false;
+            }
+        }
+    }
+    if (success) {
+        callback.Message("");
+        callback.Message("Project import successful.");
+    } else {
+        if (callback.IsCancelled())
+            callback.Error("Project conversion cancelled by user.");
+        callback.Message("");
+        callback.Message("Project import failed.");
+        if (!temporary.empty()) {
+            callback.Message(("Deleting temporary output file: " + temporary).c_str());
+            std::remove(temporary.c_str());
+        }
+    }
+    callback.Message((std::to_string(callback.m_nErrors) + " Errors - " + std::to_string(callback.m_nWarnings) +
+                      " Warnings")
+                         .c_str());
+    return success;
 }
 
 std::string CProjectImportManager::GetFileDialogFilter() const {

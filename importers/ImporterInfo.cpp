@@ -1,0 +1,22 @@
+#include "importers/ImporterInfo.h"
+
+#include "importers/ProjectImporterInterface.h"
+
+#include <dlfcn.h>
+
+int CImporterInfo::Convert(const std::string& input, const std::string& output,
+                           CProjectImporterInterface& callback) const {
+    void* library = dlopen(m_strDLL.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        callback.Error(("Could not load DLL: " + m_strDLL).c_str());
+        return 0;
+    }
+    int result = 0;
+    auto convert = reinterpret_cast<VRK7ImpConvertFileFunc>(dlsym(library, kImporterConvertExport));
+    if (!convert)
+        callback.Error(("Invalid import DLL: " + m_strDLL).c_str());
+    else
+        result = convert(input.c_str(), output.c_str(), &callback);
+    dlclose(library);
+    return result;
+}
