@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/SystemColors.h"
 
+#include <cstdint>
 #include <string>
 
 // A window that control windows can be children of (the preview canvas, the screen editor).
@@ -27,6 +28,13 @@ public:
     virtual void OnWindowClicked(CPreviewWindow* window) = 0;
     // Tab (or, with PREVIOUS, Shift+Tab) was pressed in the window.
     virtual void OnWindowTab(CPreviewWindow* window, bool previous) = 0;
+    // An arrow key (its key code) that the window does not use itself.
+    virtual void OnWindowKey(CPreviewWindow*, unsigned) {}
+    // A list's row was clicked, or its selection changed.
+    virtual void OnWindowItemClicked(CPreviewWindow*, int) {}
+    virtual void OnWindowSelectionChanged(CPreviewWindow*) {}
+    // The window is about to go; it still shows what the user made of it.
+    virtual void OnWindowDestroying(CPreviewWindow*) {}
 };
 
 // One control's window.
@@ -81,11 +89,64 @@ public:
     virtual void PostClick() = 0;
 };
 
-// A radio button's window.
-class CRadioButtonWindow : public CPreviewWindow {
+// The colours check boxes and radio buttons draw with when the screen has its own.
+struct CCheckColors {
+    COLORREF fill = 0;
+    COLORREF frame = 0;
+    COLORREF text = 0;
+    COLORREF highlight = 0;
+    COLORREF light = 0;
+    COLORREF shadow = 0;
+    COLORREF darkShadow = 0;
+    COLORREF disabledText = 0;
+};
+
+// A check box's or radio button's window: a glyph and a caption, the window as wide as the
+// caption needs within the limits.
+class CCheckableWindow : public CPreviewWindow {
 public:
     virtual bool GetCheck() const = 0;
     virtual void SetCheck(bool checked) = 0;
+    // The screen's own colours, or null for the desktop's style.
+    virtual void SetCustomColors(const CCheckColors* colors) = 0;
+    // The control area the window never grows beyond, and a further width limit (0: none).
+    virtual void SetWidthLimits(const CRect& controlArea, int limit) = 0;
+    // Queues a click, as a mnemonic does.
+    virtual void PostClick() = 0;
+};
+
+class CCheckBoxWindow : public CCheckableWindow {};
+
+// A radio button's window.
+class CRadioButtonWindow : public CCheckableWindow {};
+
+// How a list window is made.
+struct CListWindowStyle {
+    // A check box for each row.
+    bool checkList = false;
+    bool sorted = false;
+    bool multiSelect = false;
+    bool rightToLeft = false;
+};
+
+// A list's window, rows numbered from 0.
+class CListWindow : public CPreviewWindow {
+public:
+    // Text and background colours, or null for the desktop's.
+    virtual void SetListColors(const COLORREF* text, const COLORREF* background) = 0;
+    virtual void ResetContent() = 0;
+    // Inserts a row at the position (a sorted list places it itself); the row it got.
+    virtual int InsertRow(int position, const std::string& text, uintptr_t data) = 0;
+    virtual int GetRowCount() const = 0;
+    virtual std::string GetRowText(int row) const = 0;
+    virtual uintptr_t GetRowData(int row) const = 0;
+    virtual bool IsRowSelected(int row) const = 0;
+    virtual void SetRowSelected(int row, bool selected) = 0;
+    // 0 unchecked, 1 checked, 2 indeterminate; 0 in a plain list.
+    virtual int GetRowCheck(int row) const = 0;
+    virtual void SetRowCheck(int row, int check) = 0;
+    // Fits the horizontal scroll extent to the widest row.
+    virtual void UpdateHorizontalExtent() = 0;
 };
 
 // How a progress bar looks; colours are the bar's own unless a screen style gives them.
@@ -123,6 +184,10 @@ public:
     // A push button that takes the focus by Tab; hidden until shown.
     virtual CPushButtonWindow* CreatePushButton(CControlHost& host, const CRect& rect, int id,
                                                 const std::string& text, bool designMode) = 0;
+    virtual CCheckBoxWindow* CreateCheckBox(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
+    virtual CRadioButtonWindow* CreateRadioButton(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
+    virtual CListWindow* CreateList(CControlHost& host, const CRect& rect, int id, const CListWindowStyle& style,
+                                    bool designMode) = 0;
     // The window goes at once from the screen (hidden, reporting to nobody) and is deleted when
     // the window's events are next handled, so a window may be destroyed from its own click.
     virtual void DestroyControlWindow(CPreviewWindow* window) = 0;

@@ -1,7 +1,10 @@
 #include "screens/BuiltInControls.h"
 
 #include "screens/VRKCtrlButton.h"
+#include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlGroupBox.h"
+#include "screens/VRKCtrlListBox.h"
+#include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlStaticText.h"
 
 CVRKCtrlBase* CreateBuiltInControl(int type) {
@@ -9,6 +12,9 @@ CVRKCtrlBase* CreateBuiltInControl(int type) {
     case CTRL_TYPE_BUTTON: return new CVRKCtrlButton;
     case CTRL_TYPE_STATICTEXT: return new CVRKCtrlStaticText;
     case CTRL_TYPE_GROUPBOX: return new CVRKCtrlGroupBox;
+    case CTRL_TYPE_CHECKBOX: return new CVRKCtrlCheckBox;
+    case CTRL_TYPE_RADIOBUTTON: return new CVRKCtrlRadioButton;
+    case CTRL_TYPE_LISTBOX: return new CVRKCtrlListBox;
     default: return nullptr;
     }
 }

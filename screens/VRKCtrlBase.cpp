@@ -334,6 +334,8 @@ bool CVRKCtrlBase::TextHasMnemonic(const std::string& text, char character) {
 void CVRKCtrlBase::DestroyControlWindow(CPreviewWindow*& window) {
     if (!window)
         return;
+    if (CControlWindowOwner* owner = window->GetOwner())
+        owner->OnWindowDestroying(window);
     window->SetOwner(nullptr);
     if (CControlWindowFactory* factory = CControlWindowFactory::Current())
         factory->DestroyControlWindow(window);

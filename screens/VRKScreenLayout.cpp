@@ -10,6 +10,7 @@
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
+#include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKScreenBase.h"
 
 namespace {
@@ -349,7 +350,11 @@ void CVRKScreenBase::SelectNextRadioButton(unsigned key, CPreviewWindow* current
     if (!owner)
         return;
     m_pFocusedWindow = next;
-    radio->SetCheck(true);
+    // A radio control checks its option within its group; other owners check the window.
+    if (auto* control = dynamic_cast<CVRKCtrlRadioButton*>(const_cast<CVRKCtrlBase*>(owner)))
+        control->SetChecked(true);
+    else
+        radio->SetCheck(true);
     radio->SetFocus();
     CScreenCtrlMsg message(owner->GetID(), CTRLMSG_CLICKED);
     message.AddBool("Checked", radio->GetCheck());

@@ -59,6 +59,9 @@ public:
     void SetFocus() override { CTestPreviewWindow::Focus() = this; }
     bool GetCheck() const override { return m_checked; }
     void SetCheck(bool checked) override { m_checked = checked; }
+    void SetCustomColors(const CCheckColors*) override {}
+    void SetWidthLimits(const CRect&, int) override {}
+    void PostClick() override {}
     bool m_checked = false;
 };
 

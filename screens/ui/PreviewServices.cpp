@@ -5,6 +5,8 @@
 #include "screens/ui/QNProgressCtrl.h"
 #include "screens/ui/QtTextMetrics.h"
 #include "screens/ui/VRKButton.h"
+#include "screens/ui/VRKCheckBox.h"
+#include "screens/ui/VRKListBox.h"
 
 #include <QWidget>
 
@@ -44,6 +46,36 @@ CPushButtonWindow* CQtControlWindowFactory::CreatePushButton(CControlHost& host,
     button->hide();
     button->SetWindowText(text);
     return button;
+}
+
+CCheckBoxWindow* CQtControlWindowFactory::CreateCheckBox(CControlHost& host, const CRect& rect, int id,
+                                                         bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* box = new CVRKCheckBox(parent, designMode, false);
+    box->hide();
+    return Place(box, rect, id);
+}
+
+CRadioButtonWindow* CQtControlWindowFactory::CreateRadioButton(CControlHost& host, const CRect& rect, int id,
+                                                               bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* radio = new CVRKRadioButton(parent, designMode, true);
+    radio->hide();
+    return Place(radio, rect, id);
+}
+
+CListWindow* CQtControlWindowFactory::CreateList(CControlHost& host, const CRect& rect, int id,
+                                                 const CListWindowStyle& style, bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* list = new CVRKListBox(parent, style, designMode);
+    list->hide();
+    return Place(list, rect, id);
 }
 
 void CQtControlWindowFactory::DestroyControlWindow(CPreviewWindow* window) {

@@ -11,6 +11,10 @@ public:
                                    bool designMode) override;
     CPushButtonWindow* CreatePushButton(CControlHost& host, const CRect& rect, int id, const std::string& text,
                                         bool designMode) override;
+    CCheckBoxWindow* CreateCheckBox(CControlHost& host, const CRect& rect, int id, bool designMode) override;
+    CRadioButtonWindow* CreateRadioButton(CControlHost& host, const CRect& rect, int id, bool designMode) override;
+    CListWindow* CreateList(CControlHost& host, const CRect& rect, int id, const CListWindowStyle& style,
+                            bool designMode) override;
     void DestroyControlWindow(CPreviewWindow* window) override;
 };
 

@@ -153,6 +153,11 @@ int CScreenController::ShowScreen(CVRKScreenBase* screen, bool addToHistory) {
     screen->LoadStyleImages();
     m_canvas->SetScreen(screen);
     screen->Layout(m_canvas, 0, CRect{}, {0, 0});
+    // Windows that draw what lies behind them (the themed glyphs) take the body's colour.
+    const COLORREF body = screen->GetBackgroundColor(STYLE_CLR_BODY_BG);
+    QPalette colours = m_canvas->palette();
+    colours.setColor(QPalette::Window, QColor(VrkGetRValue(body), VrkGetGValue(body), VrkGetBValue(body)));
+    m_canvas->setPalette(colours);
     screen->CreateControlWindows(m_canvas, {0, 0}, {0, 0});
 
     const int width = screen->GetStyle().m_nScreenWidth, height = screen->GetStyle().m_nScreenHeight;
