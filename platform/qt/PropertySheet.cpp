@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,7 +76,8 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int 
     const struct {
         int id;
         const char* text;
-    } buttons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {IDHELP, "Help"}};
+    } buttons[] = {{ID_WIZBACK, "< &Back"}, {ID_WIZNEXT, "&Next >"}, {ID_WIZFINISH, "Finish"}, {IDOK, "OK"},
+                   {IDCANCEL, "Cancel"},      {ID_APPLY_NOW, "&Apply"},  {IDHELP, "Help"}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(tr(b.text), this);
         button->setProperty("vrkControlId", b.id);
@@ -87,6 +89,8 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int 
     GetButton(IDOK)->setDefault(true);
     GetButton(ID_APPLY_NOW)->setEnabled(false);
     GetButton(IDHELP)->hide();
+    for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH})
+        GetButton(id)->hide();
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
 }
 
@@ -141,6 +145,28 @@ QPushButton* CPropertySheet::GetButton(int id) const {
 
 void CPropertySheet::SetApplyButton(bool shown) {
     GetButton(ID_APPLY_NOW)->setVisible(shown);
+}
+
+void CPropertySheet::SetWizardMode() {
+    m_wizard = true;
+    m_tabs->tabBar()->hide();
+    GetButton(IDOK)->hide();
+    GetButton(ID_APPLY_NOW)->hide();
+    SetWizardButtons(PSWIZB_NEXT);
+}
+
+void CPropertySheet::SetWizardButtons(unsigned flags) {
+    m_wizardButtons = flags;
+    if (!m_wizard)
+        return;
+    const bool finishOnly = (flags & PSWIZB_FINISH) && !(flags & PSWIZB_NEXT);
+    GetButton(ID_WIZBACK)->show();
+    GetButton(ID_WIZBACK)->setEnabled(flags & PSWIZB_BACK);
+    GetButton(ID_WIZNEXT)->setVisible(!finishOnly);
+    GetButton(ID_WIZNEXT)->setEnabled(flags & PSWIZB_NEXT);
+    GetButton(ID_WIZFINISH)->setVisible(finishOnly);
+    QPushButton* preferred = GetButton(finishOnly ? ID_WIZFINISH : ID_WIZNEXT);
+    preferred->setDefault(true);
 }
 
 bool CPropertySheet::OnInitDialog() {
@@ -207,6 +233,20 @@ void CPropertySheet::PressButton(int id) {
         break;
     case IDHELP:
         OnHelp();
+        break;
+    case ID_WIZBACK:
+    case ID_WIZNEXT:
+        if (CPropertyPage* active = GetActivePage()) {
+            const bool back = id == ID_WIZBACK;
+            if ((back ? active->OnWizardBack() : active->OnWizardNext()) == 0)
+                SetActivePage(GetActiveIndex() + (back ? -1 : 1));
+        }
+        break;
+    case ID_WIZFINISH:
+        if (CPropertyPage* active = GetActivePage())
+            if (!active->OnWizardFinish())
+                break;
+        EndDialog(ID_WIZFINISH);
         break;
     default:
         break;

@@ -14,7 +14,9 @@ class QPushButton;
 class QTabWidget;
 class QHBoxLayout;
 
-enum : int { ID_APPLY_NOW = 12321, IDHELP = 9 };
+enum : int { ID_APPLY_NOW = 12321, IDHELP = 9, ID_WIZBACK = 12323, ID_WIZNEXT = 12324, ID_WIZFINISH = 12325 };
+// The wizard buttons a wizard page asks for.
+enum : unsigned { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4 };
 
 class CPropertyPage : public QWidget {
     Q_OBJECT
@@ -45,6 +47,11 @@ public:
     virtual void OnCancel() {}
     // Apply: commits like OK without closing; false keeps the Apply button available.
     virtual bool OnApply();
+    // Wizard buttons (a sheet in wizard mode): Back and Next return 0 to move to the page
+    // before or after, -1 to stay; Finish returns false to stay.
+    virtual int OnWizardBack() { return 0; }
+    virtual int OnWizardNext() { return 0; }
+    virtual bool OnWizardFinish() { return true; }
 
 protected:
     virtual void DoDataExchange(CDataExchange&) {}
@@ -79,6 +86,15 @@ public:
     // Shows or hides the Apply button (before the sheet is shown).
     void SetApplyButton(bool shown);
 
+    // Wizard mode (before the sheet is shown): the pages follow one another without tabs, with
+    // Back, Next and Finish in place of OK and Apply; Finish ends the sheet with ID_WIZFINISH.
+    void SetWizardMode();
+    bool IsWizardMode() const { return m_wizard; }
+    // Which wizard buttons are offered (PSWIZB_ flags): Back is enabled or not, Finish takes
+    // Next's place when Next is not asked for.
+    void SetWizardButtons(unsigned flags);
+    unsigned GetWizardButtons() const { return m_wizardButtons; }
+
     QTabWidget* GetTabControl() const { return m_tabs; }
     // Runs OK, Cancel or Apply as their buttons do.
     void PressButton(int id);
@@ -105,4 +121,6 @@ private:
     int m_initialPage;
     int m_activeIndex = -1;
     bool m_switching = false;
+    bool m_wizard = false;
+    unsigned m_wizardButtons = 0;
 };

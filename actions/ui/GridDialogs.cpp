@@ -1,0 +1,16 @@
+#include "actions/ui/GridDialogs.h"
+
+#include "platform/ServiceSlot.h"
+
+namespace {
+
+CServiceSlot<CGridDialogs>& Slot() {
+    static CServiceSlot<CGridDialogs> slot;
+    return slot;
+}
+
+} // namespace
+
+const CGridDialogs& CGridDialogs::Current() { return Slot().Get(); }
+
+CGridDialogs CGridDialogs::Install(CGridDialogs dialogs) { return Slot().Install(std::move(dialogs)); }

@@ -1,0 +1,52 @@
+#include "shell/ui/ActionGridDialogs.h"
+
+#include "actions/ui/GridDialogs.h"
+#include "model/base/SessionVar.h"
+#include "model/document/DesignDoc.h"
+#include "shell/ui/MLTextEditDlg.h"
+#include "common/ui/VarListDlg.h"
+
+std::string WithWindowsLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+void InstallActionGridDialogs() {
+    CGridDialogs dialogs = CGridDialogs::Current();
+    dialogs.variableNames = [] {
+        std::vector<std::string> names;
+        if (CDesignDoc* doc = CDesignDoc::GetCurrent()) {
+            const auto& variables = doc->m_SessionVarMgr.GetVariables();
+            for (size_t i = 0; i < variables.GetCount(); ++i)
+                names.push_back(variables[i]->m_strName);
+            names.insert(names.end(), doc->m_GlobalVariableNames.begin(), doc->m_GlobalVariableNames.end());
+        }
+        return names;
+    };
+    dialogs.chooseVariable = [](QWidget* parent, const std::string& caption,
+                                const std::vector<std::string>& names) -> std::optional<std::string> {
+        CVarListDlg dialog(parent);
+        dialog.m_strCaption = caption;
+        dialog.m_pNames = &names;
+        if (dialog.DoModal() != IDOK)
+            return std::nullopt;
+        return dialog.m_strValue;
+    };
+    dialogs.editMultiLineText = [](QWidget* parent, const std::string& text) -> std::optional<std::string> {
+        CMLTextEditDlg dialog(parent);
+        dialog.m_strText = text;
+        if (dialog.DoModal() != IDOK)
+            return std::nullopt;
+        // The editor gives its lines back with LF alone.
+        return WithWindowsLineEnds(dialog.m_strText);
+    };
+    CGridDialogs::Install(dialogs);
+}
