@@ -48,9 +48,13 @@ std::string CQNGetFileVersionInfo::GetProductVersion(const std::string& path) {
 }
 
 std::string CQNGetFileVersionInfo::GetPrivateBuild(const std::string& path) {
+    return GetVersionString(path, "PrivateBuild");
+}
+
+std::string CQNGetFileVersionInfo::GetVersionString(const std::string& path, const std::string& name) {
     std::vector<uint8_t> block;
     std::string text;
-    if (!GetFileVersionInfo(path, block) || !FirstTranslationString(block, "PrivateBuild", text))
+    if (!GetFileVersionInfo(path, block) || !FirstTranslationString(block, name.c_str(), text))
         return std::string();
     return text;
 }

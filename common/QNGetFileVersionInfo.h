@@ -15,4 +15,6 @@ public:
     std::string GetProductVersion(const std::string& path);
     // The "PrivateBuild" text of the first translation, else empty.
     std::string GetPrivateBuild(const std::string& path);
+    // The text NAME ("ProductName", "FileDescription"...) of the first translation, else empty.
+    std::string GetVersionString(const std::string& path, const std::string& name);
 };

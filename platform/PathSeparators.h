@@ -2,6 +2,8 @@
 // paths of this machine with "/"; every path function takes both.
 #pragma once
 
+#include "platform/TextCase.h"
+
 #include <string>
 
 constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
@@ -21,4 +23,21 @@ inline std::string WithForwardSlashes(std::string path) {
         if (c == '\\')
             c = '/';
     return path;
+}
+
+// Whether PATH is FOLDER or lies below it, names compared without regard to ASCII letter case
+// and "/" and "\" alike; trailing separators of both are ignored.
+inline bool IsPathUnderFolder(const std::string& path, const std::string& folder) {
+    const std::string p = WithoutTrailingSeparators(path);
+    const std::string f = WithoutTrailingSeparators(folder);
+    if (p.size() < f.size())
+        return false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char a = p[i], b = f[i];
+        if (IsPathSeparator(a) && IsPathSeparator(b))
+            continue;
+        if (AsciiLower(a) != AsciiLower(b))
+            return false;
+    }
+    return p.size() == f.size() || IsPathSeparator(p[f.size()]);
 }

@@ -154,12 +154,11 @@ TEST_F(DesignWindowTest, EditCommandsReachTheActiveViewAndUndoRestoresBothListAn
 TEST_F(DesignWindowTest, ABuildLeavesOnlyOpenSelectedFileAndCommandsNotBuiltStayOff) {
     m_frame->TabbedView()->InitialUpdate();
     Select(0, {0});
-    for (int id : {CDesignView::kRemoveSelected, CDesignView::kCopy, CDesignView::kSelectAll, CDesignView::kOpenFile,
-                   CDesignView::kCalculateCRC})
+    for (int id : {CDesignView::kAddFiles, CDesignView::kAddFolderReference, CDesignView::kRemoveSelected,
+                   CDesignView::kCopy, CDesignView::kSelectAll, CDesignView::kOpenFile, CDesignView::kCalculateCRC})
         EXPECT_TRUE(Enabled(id)) << id;
-    // Adding files and the property sheets come with their own windows.
-    for (int id : {CDesignView::kAddFiles, CDesignView::kAddFolderReference, CDesignView::kFileProperties})
-        EXPECT_FALSE(Enabled(id)) << id;
+    // The property sheets come with their own windows.
+    EXPECT_FALSE(Enabled(CDesignView::kFileProperties));
 
     m_doc->m_nBuildRunning = 1;
     for (int id : CMainFrame::ViewCommands())

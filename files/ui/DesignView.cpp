@@ -4,8 +4,10 @@
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
 #include "common/ui/CRCCalculateDialog.h"
+#include "files/AddFilesToProjectManager.h"
 #include "files/DesignViewColumns.h"
 #include "files/FileListQueries.h"
+#include "files/ui/DocAddFilesProject.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
@@ -73,6 +75,9 @@ CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
         CreateContextMenu()->exec(m_table->viewport()->mapToGlobal(point));
     });
     m_Columns->SetListKind(listKind);
+    m_addProject = std::make_unique<CDocAddFilesProject>(doc);
+    m_AddFiles = std::make_unique<CAddFilesToProjectManager>(*m_addProject);
+    m_AddFiles->m_nArchiveMode = listKind == 0 ? 1 : 0;
 }
 
 CDesignView::~CDesignView() {
@@ -273,11 +278,13 @@ bool CDesignView::IsCommandEnabled(int command) const {
 }
 
 std::vector<int> CDesignView::Commands() const {
-    return {kRemoveSelected, kCopy, kCut, kPaste, kUndo, kRedo, kSelectAll, kInvertSelection, kOpenFile, kCalculateCRC};
+    return {kAddFiles, kAddFolderReference, kRemoveSelected, kCopy, kCut, kPaste, kUndo, kRedo, kSelectAll, kInvertSelection, kOpenFile, kCalculateCRC};
 }
 
 void CDesignView::OnCommand(int command) {
     switch (command) {
+    case kAddFiles: return OnProjectAddFiles();
+    case kAddFolderReference: return OnEditAddFolderReference();
     case kRemoveSelected: return RemoveSelectedItems();
     case kCopy: return OnEditCopy();
     case kCut: return OnEditCut();
@@ -363,6 +370,7 @@ void CDesignView::RemoveSelectedItems() {
             list.RemoveAt(size_t(at));
     }
     SelectOnly(std::min(rows.front(), m_model->rowCount() - 1));
+    m_AddFiles->Initialize(&list);
     if (list.IsEmpty())
         SetListBaseFolder(std::string());
     ListChanged();
@@ -387,15 +395,15 @@ void CDesignView::OnEditCut() {
     RemoveSelectedItems();
 }
 
-void CDesignView::MakeUniqueFileName(CSetupFileData& entry, std::unordered_set<std::string>& names) {
+void CDesignView::MakeUniqueFileName(CSetupFileData& entry) {
     const std::string folder = WithoutTrailingSeparators(m_doc.ExpandVariables(entry.Source));
     std::string name = entry.FileName;
     std::string path = folder + "\\" + m_doc.ExpandVariables(name);
-    for (int counter = 1; names.count(Latin1UpperCase(WithForwardSlashes(path))); ++counter) {
+    std::string dest, rtSource;
+    for (int counter = 1; LookupNewFileDestination(path, dest, rtSource) == 1; ++counter) {
         name = entry.FileName + "[" + std::to_string(counter) + "]";
         path = folder + "\\" + m_doc.ExpandVariables(name);
     }
-    names.insert(Latin1UpperCase(WithForwardSlashes(path)));
     entry.FileName = name;
     entry.FullName = path;
 }
@@ -408,17 +416,14 @@ void CDesignView::OnEditPaste() {
         return;
     CWaitCursor wait;
     m_doc.SetBuiltInConstants();
-    // The files already in the list, by their expanded full paths.
-    std::unordered_set<std::string> names;
     CObjectList<CSetupFileData>& list = GetFileList();
-    for (const auto& entry : list)
-        names.insert(Latin1UpperCase(WithForwardSlashes(m_doc.ExpandVariables(entry->FullName))));
+    m_AddFiles->Initialize(&list);
     while (doc.FindChildElement("FileData")) {
         auto entry = std::make_unique<CSetupFileData>();
         if (!entry->ReadXML(doc))
             continue;
         m_table->clearSelection();
-        MakeUniqueFileName(*entry, names);
+        MakeUniqueFileName(*entry);
         if (m_nListKind == 1) {
             if (entry->RTSource == kArchiveMarker)
                 entry->RTSource = CDesignDoc::GetDefaultDestination(entry->Source, GetListBaseFolder(), "%SourceDrive%");

@@ -8,12 +8,17 @@
 #include "files/ui/SysListInfoManager.h"
 #include "shell/ui/FileListView.h"
 
+#include <QStringList>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+class CAddFilesProject;
+class CAddFilesToProjectManager;
+class CAddTreeFileDialog;
 class CCRCCalculateDialog;
 class CDVColumnData;
 class CDesignDoc;
@@ -77,6 +82,31 @@ public:
     void OnToolsOpenFile();
     // The CRC tool, with the selected file's path when exactly one file is selected.
     void OnToolsCalculateCRC();
+    // Adding files. The add-files map learns where new files go from the entries of this
+    // view's list; a file already listed for its folder is never added twice.
+    CAddFilesToProjectManager& GetAddFilesMap() { return *m_AddFiles; }
+    // 1 when the file is already listed; else 0 with its destination and run-time folder.
+    int LookupNewFileDestination(const std::string& path, std::string& dest, std::string& rtSource);
+    // Adds one file; the new entry, or none when it is listed already or cannot be read.
+    CSetupFileData* AddFileToList(const std::string& path);
+    // Adds every file of a folder, in name order (with REBUILD the map learns the list first).
+    void AddFolderFiles(const std::string& folder, bool rebuild);
+    // Adds the files of every subfolder below FOLDER, depth first, a folder's own files before
+    // those of its subfolders. A subfolder that cannot be read is reported and skipped.
+    void AddFolderTree(const std::string& folder, bool rebuild);
+    void AddFolderReferenceToList(CSetupFileData* entry);
+    // Asks for the referenced folder and works out the entry's folders; false on Cancel.
+    bool ChooseFolderForReference(CSetupFileData& entry);
+    void OnProjectAddFiles();
+    void OnEditAddFolderReference();
+    void ShowWorkingDialog(bool show);
+    // The name filters of the Add Files dialog, in Qt's form.
+    static QStringList AddFilesFilters();
+
+    // The Add Files dialog and the folder picker; tests replace them.
+    std::function<bool(CAddTreeFileDialog&)> m_runAddFilesDialog;
+    std::function<std::string(const std::string& start)> m_chooseFolder;
+
     // Sorts by the header section's column, then flips that column's direction.
     void SortByColumn(int section);
 
@@ -98,8 +128,13 @@ private:
     // The closing steps of every change this view makes to its list.
     void ListChanged();
     int IconIndexFor(const CSetupFileData& entry);
-    void MakeUniqueFileName(CSetupFileData& entry, std::unordered_set<std::string>& names);
+    // Gives a pasted entry a name its folder does not list yet: "a.txt[1]", "a.txt[2]"...
+    void MakeUniqueFileName(CSetupFileData& entry);
     void SelectOnly(int row);
+    // Handles waiting events; true once the user cancelled the running add or refresh.
+    bool StopRequested();
+    // Tree walk below FOLDER, each real folder once.
+    void WalkTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& seen);
 
     CDesignDoc& m_doc;
     int m_nListKind;
@@ -108,6 +143,8 @@ private:
     std::unique_ptr<CDesignViewColumnsManager> m_Columns;
     std::vector<CDVColumnData*> m_shownColumns;
     CWorkingProgress* m_progress = nullptr;
+    std::unique_ptr<CAddFilesProject> m_addProject;
+    std::unique_ptr<CAddFilesToProjectManager> m_AddFiles;
     QTableView* m_table = nullptr;
     CDesignViewModel* m_model = nullptr;
 };

@@ -9,23 +9,6 @@
 
 namespace {
 
-// Whether PATH is FOLDER or lies below it, names compared without regard to case and "/" and
-// "\" alike; trailing separators of both are ignored.
-bool IsPathUnderFolder(const std::string& path, const std::string& folder) {
-    const std::string p = WithoutTrailingSeparators(path);
-    const std::string f = WithoutTrailingSeparators(folder);
-    if (p.size() < f.size())
-        return false;
-    for (size_t i = 0; i < f.size(); ++i) {
-        const char a = p[i], b = f[i];
-        if (IsPathSeparator(a) && IsPathSeparator(b))
-            continue;
-        if (AsciiLower(a) != AsciiLower(b))
-            return false;
-    }
-    return p.size() == f.size() || IsPathSeparator(p[f.size()]);
-}
-
 bool IsOnExtensionList(const std::string& extension, const std::string& list) {
     size_t start = 0;
     while (start <= list.size()) {

@@ -1,0 +1,192 @@
+#include "files/AddFilesToProjectManager.h"
+
+#include "common/FileInfo.h"
+#include "common/QNGetFileVersionInfo.h"
+#include "common/RegistryDiskFunctions.h"
+#include "files/FileListQueries.h"
+#include "model/SetupFileData.h"
+#include "platform/PathSeparators.h"
+#include "platform/TextCase.h"
+#include "settings/Preferences.h"
+
+#include <algorithm>
+
+namespace {
+
+// A folder as the map compares it: "/" for "\", no trailing separators, upper case.
+std::string FolderKey(const std::string& folder) {
+    return Latin1UpperCase(WithForwardSlashes(WithoutTrailingSeparators(folder)));
+}
+
+bool HasName(const CAFTPData& record, const std::string& key) {
+    return std::find(record.names.begin(), record.names.end(), key) != record.names.end();
+}
+
+// PATH below FOLDER as "CONSTANT\rest" ("/" turned into "\").
+std::string BelowFolder(const std::string& path, const std::string& folder, const std::string& constant) {
+    const std::string p = WithoutTrailingSeparators(path);
+    const std::string f = WithoutTrailingSeparators(folder);
+    if (p.size() <= f.size())
+        return constant;
+    std::string below = p.substr(f.size());
+    if (!IsPathSeparator(below.front()))
+        below.insert(below.begin(), '\\');
+    for (char& c : below)
+        if (c == '/')
+            c = '\\';
+    return constant + below;
+}
+
+bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && Latin1UpperCase(text.substr(0, prefix.size())) == Latin1UpperCase(prefix);
+}
+
+// Whether the extension is one of the ";"-separated list.
+bool IsListedExtension(const std::string& extension, const std::string& list) {
+    if (extension.empty())
+        return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = list.find(';', start);
+        if (AsciiEqualNoCase(list.substr(start, end == std::string::npos ? std::string::npos : end - start), extension))
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+bool IsInWindowsOrSystemFolder(const std::string& folder, const std::string& windowsFolder,
+                               const std::string& systemFolder) {
+    return (!windowsFolder.empty() && IsPathUnderFolder(folder, windowsFolder)) ||
+           (!systemFolder.empty() && IsPathUnderFolder(folder, systemFolder));
+}
+
+std::string MapToFolderConstant(const std::string& folder, const std::string& windowsFolder,
+                                const std::string& systemFolder) {
+    if (!systemFolder.empty() && IsPathUnderFolder(folder, systemFolder))
+        return BelowFolder(folder, systemFolder, "%SystemFolder%");
+    if (!windowsFolder.empty() && IsPathUnderFolder(folder, windowsFolder))
+        return BelowFolder(folder, windowsFolder, "%WindowsFolder%");
+    return folder;
+}
+
+CAFTPData* CAddFilesToProjectManager::FindRecord(const std::string& folder) {
+    const std::string key = FolderKey(folder);
+    for (CAFTPData& record : m_records)
+        if (FolderKey(record.folder) == key)
+            return &record;
+    return nullptr;
+}
+
+void CAddFilesToProjectManager::Initialize(const CObjectList<CSetupFileData>* list) {
+    m_records.clear();
+    if (!list)
+        return;
+    m_project.RefreshConstants();
+    for (const auto& entry : *list) {
+        const std::string folder = WithoutTrailingSeparators(m_project.Expand(entry->Source));
+        CAFTPData* record = FindRecord(folder);
+        if (!record) {
+            m_records.push_back({folder, std::string(), {}, std::string()});
+            record = &m_records.back();
+        }
+        const std::string name = Latin1UpperCase(m_project.Expand(entry->FileName));
+        if (!HasName(*record, name)) {
+            record->names.push_back(name);
+            record->destination = entry->Dest;
+            record->runTimeFolder = entry->RTSource;
+        }
+    }
+}
+
+int CAddFilesToProjectManager::GetDestinationForSource(const std::string& path, std::string& destination,
+                                                       std::string& runTimeFolder) {
+    const size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return 0;
+    const std::string folder = WithoutTrailingSeparators(path.substr(0, slash + 1));
+    const std::string name = Latin1UpperCase(path.substr(slash + 1));
+    if (CAFTPData* record = FindRecord(folder)) {
+        if (HasName(*record, name))
+            return 1;
+        record->names.push_back(name);
+        destination = record->destination;
+        runTimeFolder = record->runTimeFolder;
+        return 0;
+    }
+    CAFTPData record{folder, std::string(), {name}, std::string()};
+    const std::string windows = m_project.WindowsFolder();
+    const std::string system = m_project.SystemFolder();
+    if (IsInWindowsOrSystemFolder(folder, windows, system))
+        record.destination = MapToFolderConstant(folder, windows, system);
+    else
+        record.destination = m_project.DefaultDestination(folder, m_project.BaseFolder(m_nArchiveMode != 0), "%AppFolder%");
+    record.runTimeFolder = m_nArchiveMode ? std::string(kArchiveMarker)
+                                          : m_project.DefaultDestination(folder, m_project.BaseFolder(false), "%SourceDrive%");
+    destination = record.destination;
+    runTimeFolder = record.runTimeFolder;
+    m_records.push_back(std::move(record));
+    return 0;
+}
+
+void CAddFilesToProjectManager::ForgetFile(const std::string& folder, const std::string& name) {
+    if (CAFTPData* record = FindRecord(folder))
+        std::erase(record->names, Latin1UpperCase(name));
+}
+
+std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,
+                                                 const std::string& dest, const std::string& rtSource, int listKind) {
+    CFileStatus status;
+    if (!GetFileStatus(path, status))
+        return nullptr;
+    auto entry = std::make_unique<CSetupFileData>();
+    const std::string full = status.m_szFullName.empty() ? path : status.m_szFullName;
+    const size_t slash = full.find_last_of("\\/");
+    entry->FullName = full;
+    entry->Source = slash == std::string::npos ? std::string() : WithoutTrailingSeparators(full.substr(0, slash + 1));
+    entry->FileName = slash == std::string::npos ? full : full.substr(slash + 1);
+    const size_t dot = entry->FileName.rfind('.');
+    entry->Ext = dot == std::string::npos ? std::string() : AsciiLowerCase(entry->FileName.substr(dot + 1));
+    project.ReadFileVitals(*entry);
+    entry->Dest = dest;
+    entry->RTSource = rtSource;
+    if (listKind == 1)
+        entry->Compress = 0;
+    entry->Overwrite = 1;
+
+    if (BeginsWithNoCase(entry->Dest, "%WindowsFolder%")) {
+        entry->Shared = 1;
+        entry->Protect = 1;
+    } else if (BeginsWithNoCase(entry->Dest, "%SystemFolder%") || BeginsWithNoCase(entry->Dest, "%FontsFolder%")) {
+        entry->Shared = 1;
+        entry->SupInUse = 1;
+        entry->Protect = 1;
+    }
+    const CPreferences& prefs = project.Preferences();
+    if (IsListedExtension(entry->Ext, prefs.CreateSCExtensions)) {
+        entry->SCAppFld = 1;
+        CQNGetFileVersionInfo version;
+        std::string description = version.GetVersionString(full, "ProductName");
+        if (description.empty())
+            description = version.GetVersionString(full, "FileDescription");
+        if (description.empty())
+            description = dot == std::string::npos ? entry->FileName : entry->FileName.substr(0, dot);
+        entry->SCDesc = description.substr(0, 260);
+    }
+    if (prefs.RegisterTTF && AsciiEqualNoCase(entry->Ext, "ttf")) {
+        const std::string font = GetTrueTypeFontName(full);
+        if (font != "Unknown") {
+            entry->RegTTF = 1;
+            entry->TTFName = font;
+            entry->Dest = "%FontsFolder%";
+        }
+    }
+    if (prefs.ScanDLL && (AsciiEqualNoCase(entry->Ext, "ocx") || AsciiEqualNoCase(entry->Ext, "dll"))) {
+        uint32_t error = 0;
+        entry->RegOCX = IsSelfRegisteringFile(full, error, {}) ? 1 : 0;
+    }
+    return entry;
+}

@@ -1,0 +1,32 @@
+// The Add Files dialog: a file dialog with an "Add Mode" choice below it: the selected files
+// only, every file of the folder shown, or that folder with all its subfolders. For the two
+// folder modes the file name box holds a placeholder, and only the folder of the returned
+// path counts.
+#pragma once
+
+#include <QFileDialog>
+
+#include <string>
+#include <vector>
+
+class QRadioButton;
+
+class CAddTreeFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    enum Mode : int { onlySelectedFiles = 0, folderFiles = 1, folderTree = 2 };
+
+    // FILTERS: the name filters in Qt's form ("All Files (*)").
+    CAddTreeFileDialog(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters);
+
+    // Chosen after OK.
+    int m_nAddMode = onlySelectedFiles;
+    std::vector<std::string> GetPaths() const;
+
+    QRadioButton* ModeButton(int mode) const { return m_modes[mode]; }
+
+private:
+    void SetMode(int mode);
+
+    QRadioButton* m_modes[3];
+};
