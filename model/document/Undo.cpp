@@ -9,6 +9,12 @@ void CUndo::TrimUndo() {
         m_undo.pop_back();
 }
 
+void CUndo::SetLevels(int levels) {
+    for (int drop = m_levels - levels; drop > 0 && m_undo.size() > 1; --drop)
+        m_undo.pop_back();
+    m_levels = levels;
+}
+
 void CUndo::ClearUndoList() {
     m_undo.clear();
     Snapshot().swap(m_work);

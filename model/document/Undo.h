@@ -45,6 +45,10 @@ public:
     // Adds a snapshot made elsewhere at the head of the undo list, with the same trimming.
     void AddUndo(Snapshot file);
 
+    // A new level limit. Lowering it deletes as many of the oldest snapshots as it went down
+    // by, as far as there are any besides the current state.
+    void SetLevels(int levels);
+    int GetLevels() const { return m_levels; }
     size_t GetUndoCount() const { return m_undo.size(); }
     size_t GetRedoCount() const { return m_redo.size(); }
     // The memory that the snapshots of both lists and the working buffer hold together.

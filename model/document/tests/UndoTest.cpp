@@ -185,3 +185,19 @@ TEST(Undo, MemoryCapDropsTheOldestLevelsFirstAndNeverTheCurrentState) {
         EXPECT_EQ(owner.items, std::vector<std::string>{blocks[9]});
     }
 }
+
+TEST(Undo, LoweringTheLevelsDropsAsManyOfTheOldestSnapshots) {
+    CListOwner owner(10);
+    for (int i = 0; i < 6; ++i) {
+        owner.items.push_back("item " + std::to_string(i));
+        owner.SaveUndoState();
+    }
+    owner.SetLevels(8);
+    EXPECT_EQ(owner.GetUndoCount(), 4u) << "10 to 8 drops the two oldest at once";
+    owner.Undo();
+    EXPECT_EQ(owner.items.size(), 5u) << "the newest states stay";
+    owner.SetLevels(1);
+    EXPECT_EQ(owner.GetUndoCount(), 1u) << "the current state always stays";
+    owner.SetLevels(20);
+    EXPECT_EQ(owner.GetUndoCount(), 1u) << "raising the limit drops nothing";
+}
