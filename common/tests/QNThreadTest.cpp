@@ -1,5 +1,6 @@
 #include "common/QNThread.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <vector>
@@ -69,12 +70,16 @@ TEST(QNThread, WaitGivesTimeoutCommandWhenNothingArrives) {
     RecordingThread thread;
     thread.waitMs = 1;
     thread.Start();
-    // Stop is queued after the start command; timeouts may come between.
+    // Stop is queued after the start command; timeouts may come between, and on a busy
+    // machine also before the start command, since the body runs before Start posts it.
     thread.Stop(50);
     const std::vector<uint32_t> seen = thread.Seen();
     ASSERT_GE(seen.size(), 2u);
-    for (size_t i = 1; i + 1 < seen.size(); ++i)
-        EXPECT_EQ(seen[i], QN::CThread::CMD_TIMEOUT);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), uint32_t(QN::CThread::CMD_START)), 1);
+    EXPECT_EQ(seen.back(), QN::CThread::CMD_STOP);
+    for (size_t i = 0; i + 1 < seen.size(); ++i)
+        if (seen[i] != QN::CThread::CMD_START)
+            EXPECT_EQ(seen[i], QN::CThread::CMD_TIMEOUT);
 }
 
 TEST(QNThread, StopThatDoesNotFinishInTimeReportsStillActive) {
