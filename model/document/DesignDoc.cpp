@@ -198,16 +198,6 @@ void CDesignDoc::DeleteContents() {
     m_DuringInstallingScreens.Reset();
 }
 
-void CDesignDoc::InitNewProject() {
-    m_SessionVarMgr.LoadDefaults();
-    m_GlobalIncludes.AddDefaultIncludes();
-    m_BuildConfigMgr.AddBuildConfig("Default");
-    SetModifiedFlag(false);
-    ClearUndoList();
-    ClearRedoList();
-    SaveUndoState();
-}
-
 bool CDesignDoc::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
@@ -264,6 +254,10 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     for (const auto& plugin : m_ProjectData.ActionPlugins)
         plugins.push_back(plugin->m_strRelativePath);
     m_ActionTemplates.LoadPluginTemplates(plugins, m_ActionPlugins);
+    ValidateLanguages();
+    SyncLanguages();
+    if (m_Preferences.AutoSaveEnabled && m_autoSaveTimer)
+        m_autoSaveTimer(m_Preferences.AutoSaveInterval);
     m_ScreensDlgState[0] = m_ScreensDlgState[1] = m_ScreensDlgState[2] = m_ScreensDlgState[3] = -1;
     SetModifiedFlag(false);
     if (!m_runState->unattendedBuild)

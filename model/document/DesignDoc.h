@@ -34,10 +34,12 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CArchive;
+class CQNXMLDocument;
 class CBuildConfig;
 class CSessionVariableManager;
 class CVRKDocSerializeData;
@@ -50,6 +52,18 @@ struct CDesignRunState {
     bool scriptCheckPending = false;  // a converted older project awaits the script check
     std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
+
+// Whether PATH is FOLDER or lies below it: case-blind, "/" and "\\" alike, trailing separators
+// of both ignored.
+bool IsPathUnderFolder(const std::string& path, const std::string& folder);
+// The text after the last ".", lower case; empty without one.
+std::string GetFileExtensionLower(const std::string& fileName);
+// Splits TEXT at every DELIMITER: each part before a delimiter trimmed of white space (empty
+// parts kept), the last part as it stands; an empty text gives none.
+void SplitString(const std::string& text, char delimiter, std::vector<std::string>& list);
+// A display name for a file: its version resource's ProductName, else FileDescription, else
+// the file name without extension; at most 260 characters.
+std::string GetFileVersionStrings(const std::string& path);
 
 class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject, public CBuildConfigProject {
 public:
@@ -86,8 +100,37 @@ public:
     // The binary form of the whole project: undo snapshots and the build's copy.
     void Serialize(CArchive& ar);
 
-    // A new project's records with their defaults and a fresh undo history.
+    // A new project's records with their defaults and a fresh undo history: the preferences'
+    // languages, a "Default" configuration, uninstall settings, variables, includes, the
+    // default screens and the project information.
     void InitNewProject();
+    void SetNewProjectInformation();
+    // The screens named by the program's default screens file; a missing or broken file is
+    // reported and leaves the project without screens.
+    void AddDefaultScreens();
+    // The ScreenName children of the group at the child position, each the gallery's
+    // "<name>/<name>.dat"; a file that cannot be used adds nothing and says nothing.
+    void AddDefaultScreenGroup(CQNXMLDocument& doc, const std::string& group, CObjectList<CVRKScreenBase>& list);
+    static void KeepFirstEntryOnly(CObjectList<CVRKScreenBase>& list);
+    // The project languages: the language map's entries that the preferences name, in map order.
+    void InitDefaultLanguages();
+    // Gives the project at least one language (English, United States) and one default, and
+    // refreshes each language from the map, keeping its default flag and its own message file.
+    void ValidateLanguages();
+    // One message table per project language for every screen and package.
+    void SyncLanguages();
+    CVRKLanguageMap* GetDefaultLanguage() const;
+    // Adds the screen of a screen data file (root VRK7ScreenData) to LIST, named uniquely in it
+    // ("Welcome 2"), with the file's title as template and a message table per project
+    // language. False, nothing added, for a file that cannot be used.
+    bool LoadScreenDataFile(CObjectList<CVRKScreenBase>* list, const std::string& path, bool whileInstalling);
+    // The copy a preview runs on, made through the archive form so the screen itself is never
+    // touched: constants expanded, the project theme applied, the current language (else the
+    // copy's first, else English) selected and the style images loaded. Throws
+    // CArchiveException when the copy cannot be made.
+    std::unique_ptr<CVRKScreenBase> MakePreviewCopy(CVRKScreenBase& screen);
+    // What the main window does when a new project wants its autosave timer (minutes).
+    void SetAutoSaveTimerRequest(std::function<void(int)> request) { m_autoSaveTimer = std::move(request); }
     bool LoadProjectFile(const std::string& path);
     bool SaveProjectFile(const std::string& path, bool clearModified);
     // Writes the project to a path with no message and no change of flags.
@@ -198,6 +241,38 @@ public:
     // equal to the folder or outside it gives the variable alone.
     static std::string GetDefaultDestination(const std::string& path, const std::string& folder,
                                              const std::string& variable);
+    // Counts of files and folder references of both file lists and the files' total size.
+    void GetFileStatistics(double& files, double& folderReferences, double& totalSize) const;
+    uint64_t GetTotalFileSize() const;
+    // The external base folder for 1, else the archive one.
+    std::string GetBaseFolder(int which) const;
+    // The files' destinations, each once, then the folder variables offered as destinations.
+    void GetDestinationFolders(std::vector<std::string>& list) const;
+    void GetFileDescriptions(std::vector<std::string>& list) const;
+    // "Dest\FileName" of each entry of the archive or the external list, each once.
+    void GetInstalledFilePaths(std::vector<std::string>& list, bool archive) const;
+    // The current filter's verdict when it exists and is on; else true.
+    bool PassesFileFilter(const CSetupFileData& entry) const;
+    bool IsInWindowsOrSystemFolder(const std::string& path) const;
+    // A path below the System folder, else below the Windows folder, with that folder written
+    // as its variable; any other path unchanged.
+    std::string MapToFolderConstant(const std::string& path) const;
+    // Whether files of the extension get a shortcut when added (preference CreateSCExtensions).
+    bool ShouldCreateShortcut(const std::string& extension) const;
+    // 0 when the path is usable, else 1 empty, 2 one character, 3 malformed, 4 missing,
+    // 5 invalid characters, with the message to show. A path naming a built-in constant or a
+    // session variable (each when allowed) passes at once. The form check takes full paths of
+    // the Windows target and of this machine ("/...").
+    int ValidateFilePath(const std::string& path, bool allowConstants, bool mustExist, bool allowVariables,
+                         bool checkForm, std::string& message) const;
+    void GetSessionVariableNames(std::vector<std::string>& list) const;
+    void GetBuiltInConstantNames(std::vector<std::string>& list) const;
+    // The session variable names, then the constant names.
+    void GetAllVariableNames(std::vector<std::string>& list) const;
+    // The script engine's global names from the program's "_globalvars.xml", read on first
+    // use; a missing file gives none and is tried again on the next call.
+    void GetGlobalVariables(std::vector<std::string>& list);
+
     // What the program told the document about this run.
     const CDesignRunState& GetRunState() const { return *m_runState; }
 
@@ -241,4 +316,5 @@ private:
     std::vector<std::string> m_loadProblems;
     SaveAsChooser m_saveAsChooser;
     std::function<std::time_t()> m_clock;
+    std::function<void(int)> m_autoSaveTimer;
 };

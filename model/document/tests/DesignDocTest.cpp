@@ -117,8 +117,11 @@ TEST_F(DocumentTest, SavedProjectOpensIntoAFreshDocumentWithTheSameContent) {
     m_t.MakeFolder("projects");
     ASSERT_TRUE(Doc().DoSave(path));
     EXPECT_EQ(Doc().GetPathName(), path);
-    // An open gives the built-in variables their design-time values, which the archive holds.
+    // An open gives the built-in variables their design-time values, which the archive holds,
+    // and every screen and package a message table per project language.
     Doc().m_SessionVarMgr.SetDesignTimeValues();
+    Doc().ValidateLanguages();
+    Doc().SyncLanguages();
     const std::vector<uint8_t> before = Store(Doc());
 
     ASSERT_TRUE(Doc().OnOpenDocument(path));

@@ -6,8 +6,12 @@
 
 namespace {
 
-// A project of a few thousand file entries, and edits of the kinds a user makes.
-void FillLargeProject(CDesignDoc& doc) {
+// A project of a few thousand file entries and nothing else, with a fresh undo history, and
+// edits of the kinds a user makes. The memory caps below are sized for a project of files only.
+void NewLargeProject(CDesignDoc& doc) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.DeleteContents();
+    doc.ClearUndoList();
     for (int i = 0; i < 3000; ++i) {
         auto* file = new CSetupFileData;
         file->FileName = "module" + std::to_string(i) + ".dll";
@@ -51,8 +55,7 @@ std::vector<uint8_t> StoreDoc(CDesignDoc& doc) {
 } // namespace
 
 TEST_F(DocumentTest, UndoAndRedoOverThirtyEditsRestoreTheProjectExactlyUnderTheMemoryCap) {
-    ASSERT_TRUE(Doc().OnNewDocument());
-    FillLargeProject(Doc());
+    NewLargeProject(Doc());
     Doc().SaveUndoState();
     // Each state is over half a megabyte: kept whole, the 26 states would take over 13 MB.
     Doc().m_Preferences.UndoMemoryLimitMB = 2;
@@ -77,8 +80,7 @@ TEST_F(DocumentTest, UndoAndRedoOverThirtyEditsRestoreTheProjectExactlyUnderTheM
 }
 
 TEST_F(DocumentTest, UndoMemoryCapOfThePreferencesDropsTheOldestLevels) {
-    ASSERT_TRUE(Doc().OnNewDocument());
-    FillLargeProject(Doc());
+    NewLargeProject(Doc());
     Doc().m_Preferences.UndoMemoryLimitMB = 2;
     Doc().SaveUndoState();
     // Every edit rewrites every entry, so each level costs a packed copy of the project.

@@ -20,7 +20,8 @@ TEST_F(DocumentTest, RecordsLeftOutAreReportedByNameAndPlaceBeforeAnythingCanBeS
     };
     const Case cases[] = {
         {"a package without ID", "<ID>Extras</ID>", "", "Package 2 of Packages was left out: it has no ID."},
-        {"a language without Primary", "<Primary>9</Primary>", "",
+        {"a language without Primary", "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>\r\n<Primary>9</Primary>",
+         "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>",
          "Language 1 \"English\" of LangSettings was left out: it has no Primary."},
         {"a screen without Type", "<Type>100</Type>\r\n<Name>Welcome</Name>", "<Name>Welcome</Name>",
          "Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no Type."},
