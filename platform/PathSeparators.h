@@ -26,11 +26,12 @@ inline std::string WithForwardSlashes(std::string path) {
 }
 
 // Whether PATH is FOLDER or lies below it, names compared without regard to ASCII letter case
-// and "/" and "\" alike; trailing separators of both are ignored.
+// and "/" and "\" alike; trailing separators of both are ignored. An empty folder holds
+// nothing; a root folder ("/") holds every full path.
 inline bool IsPathUnderFolder(const std::string& path, const std::string& folder) {
     const std::string p = WithoutTrailingSeparators(path);
     const std::string f = WithoutTrailingSeparators(folder);
-    if (p.size() < f.size())
+    if (f.empty() || p.size() < f.size())
         return false;
     for (size_t i = 0; i < f.size(); ++i) {
         const char a = p[i], b = f[i];
@@ -39,5 +40,5 @@ inline bool IsPathUnderFolder(const std::string& path, const std::string& folder
         if (AsciiLower(a) != AsciiLower(b))
             return false;
     }
-    return p.size() == f.size() || IsPathSeparator(p[f.size()]);
+    return p.size() == f.size() || IsPathSeparator(p[f.size()]) || IsPathSeparator(f.back());
 }

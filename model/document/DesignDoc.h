@@ -53,9 +53,6 @@ struct CDesignRunState {
     std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
 
-// Whether PATH is FOLDER or lies below it: case-blind, "/" and "\\" alike, trailing separators
-// of both ignored.
-bool IsPathUnderFolder(const std::string& path, const std::string& folder);
 // The text after the last ".", lower case; empty without one.
 std::string GetFileExtensionLower(const std::string& fileName);
 // Splits TEXT at every DELIMITER: each part before a delimiter trimmed of white space (empty

@@ -56,21 +56,6 @@ std::string Trimmed(const std::string& text) {
 
 } // namespace
 
-bool IsPathUnderFolder(const std::string& path, const std::string& folder) {
-    const std::string p = WithoutTrailingSeparators(path);
-    const std::string f = WithoutTrailingSeparators(folder);
-    if (f.empty() || p.size() < f.size())
-        return false;
-    for (size_t i = 0; i < f.size(); ++i) {
-        const char a = p[i], b = f[i];
-        if (IsPathSeparator(a) && IsPathSeparator(b))
-            continue;
-        if (AsciiLower(a) != AsciiLower(b))
-            return false;
-    }
-    return p.size() == f.size() || IsPathSeparator(p[f.size()]) || IsPathSeparator(f.back());
-}
-
 std::string GetFileExtensionLower(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? std::string() : AsciiLowerCase(fileName.substr(dot + 1));

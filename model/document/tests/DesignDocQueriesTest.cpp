@@ -1,5 +1,6 @@
 #include "builder/config/BuildConfig.h"
 #include "model/document/tests/DocumentFixture.h"
+#include "platform/PathSeparators.h"
 
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ TEST_F(DocumentTest, PathsBelowTheWindowsAndSystemFoldersBecomeTheirVariables) {
     EXPECT_TRUE(IsPathUnderFolder("/usr/lib", "/"));
     EXPECT_FALSE(IsPathUnderFolder("/usr/library", "/usr/lib"));
     EXPECT_FALSE(IsPathUnderFolder("/usr", "/usr/lib"));
+    EXPECT_FALSE(IsPathUnderFolder("/usr", "")) << "an empty folder holds nothing";
 }
 
 TEST_F(DocumentTest, FileListsAnswerCountsFoldersAndDescriptions) {
