@@ -172,7 +172,7 @@ TEST_F(ReportTest, UnsavedProjectWithoutStyleSheet) {
         "<p><b>Report Date:</b>  14-Nov-23  10:13:20 PM<br>\r\n"
         "<b>Varkona build:</b>  9.0.2.0<br>\r\n"
         "<b>Project filename:</b>  Unsaved project<br>\r\n"
-        "<b>Project title:</b>  <br>\r\n<b>Company:</b>  <br>\r\n<b>Author:</b>  <br>\r\n"
+        "<b>Project title:</b>  New Project<br>\r\n<b>Company:</b>  <br>\r\n<b>Author:</b>  <br>\r\n"
         "<b>Created:</b>  Unknown<br>\r\n<b>Modified:</b>  Unknown<br>\r\n<b>Accessed:</b>  Unknown<br>\r\n"
         "<b>Total archive files:</b>  0<br>\r\n<b>Total external files:</b>  0<br>\r\n"
         "<b>Total primer files:</b>  0<br>\r\n</html>";
