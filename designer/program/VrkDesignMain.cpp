@@ -4,9 +4,11 @@
 #include "common/DirectoryManager.h"
 #include "designer/RunBuildSwitch.h"
 #include "files/ui/DesignFileViews.h"
+#include "files/ui/FileReferenceChoosers.h"
 #include "platform/AppProfile.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReport.h"
+#include "shell/ui/ActionGridDialogs.h"
 #include "shell/ui/DesignApp.h"
 
 #include <csignal>
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         InstallCrashHandler(GetCrashReporterPath());
     if (switches.build)
         return ExitStatusOf(RunBuildSwitch(switches));
+    // The dialogs that text fields and grid rows open from folders above their own.
+    InstallActionGridDialogs();
+    CInsertFileReferenceChoosers fileReferences;
     CDesignFileViews fileViews;
     return RunDesignApp(argc, argv, switches, &fileViews);
 }

@@ -1,0 +1,32 @@
+#include "files/ui/FileReferenceChoosers.h"
+
+#include "files/ui/InsertFileReferenceDlg.h"
+#include "model/document/DesignDoc.h"
+
+CInsertFileReferenceChoosers::CInsertFileReferenceChoosers() {
+    m_previous = CFileReferenceChooser::Install(this);
+    CGridDialogs dialogs = CGridDialogs::Current();
+    dialogs.chooseFileReference = [this](QWidget* parent) -> std::optional<std::string> {
+        std::string text;
+        if (!Choose(parent, text))
+            return std::nullopt;
+        return text;
+    };
+    m_previousGrid = CGridDialogs::Install(std::move(dialogs));
+}
+
+CInsertFileReferenceChoosers::~CInsertFileReferenceChoosers() {
+    CGridDialogs::Install(std::move(m_previousGrid));
+    CFileReferenceChooser::Install(m_previous);
+}
+
+bool CInsertFileReferenceChoosers::Choose(QWidget* parent, std::string& text) {
+    CDesignDoc* doc = CDesignDoc::GetCurrent();
+    if (!doc)
+        return false;
+    CInsertFileReferenceDlg dialog(*doc, parent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    text = dialog.m_strResult;
+    return true;
+}

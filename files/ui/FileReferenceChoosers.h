@@ -1,0 +1,25 @@
+// Puts the insert-file-reference dialog behind the file-reference choice of the text fields and
+// of the action grid's rows, which live below the file views and cannot open it themselves.
+// Installed by the program for its lifetime; the previous choices come back when it goes.
+#pragma once
+
+#include "actions/ui/GridDialogs.h"
+#include "common/ui/FileReferenceChooser.h"
+
+#include <optional>
+#include <string>
+
+class CInsertFileReferenceChoosers : public CFileReferenceChooser {
+public:
+    CInsertFileReferenceChoosers();
+    ~CInsertFileReferenceChoosers() override;
+    CInsertFileReferenceChoosers(const CInsertFileReferenceChoosers&) = delete;
+    CInsertFileReferenceChoosers& operator=(const CInsertFileReferenceChoosers&) = delete;
+
+    // Shows the dialog over the open project; true after OK with TEXT set to the reference.
+    bool Choose(QWidget* parent, std::string& text) override;
+
+private:
+    CFileReferenceChooser* m_previous = nullptr;
+    CGridDialogs m_previousGrid;
+};
