@@ -77,9 +77,11 @@ TEST(QNThread, WaitGivesTimeoutCommandWhenNothingArrives) {
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), uint32_t(QN::CThread::CMD_START)), 1);
     EXPECT_EQ(seen.back(), QN::CThread::CMD_STOP);
-    for (size_t i = 0; i + 1 < seen.size(); ++i)
-        if (seen[i] != QN::CThread::CMD_START)
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        if (seen[i] != QN::CThread::CMD_START) {
             EXPECT_EQ(seen[i], QN::CThread::CMD_TIMEOUT);
+        }
+    }
 }
 
 TEST(QNThread, StopThatDoesNotFinishInTimeReportsStillActive) {
