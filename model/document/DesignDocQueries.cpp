@@ -5,6 +5,7 @@
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "common/VersionResource.h"
+#include "files/AddFilesToProjectManager.h"
 #include "files/VRKFilesFilter.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
@@ -42,11 +43,6 @@ void ForEachFile(Lists lists, Visit visit) {
 }
 
 // Rewrites the part of PATH that is FOLDER with VARIABLE; the caller knows it lies below.
-std::string ReplaceFolder(const std::string& path, const std::string& folder, const std::string& variable) {
-    const std::string f = WithoutTrailingSeparators(folder);
-    return variable + path.substr(std::min(f.size(), path.size()));
-}
-
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -149,15 +145,11 @@ bool CDesignDoc::PassesFileFilter(const CSetupFileData& entry) const {
 }
 
 bool CDesignDoc::IsInWindowsOrSystemFolder(const std::string& path) const {
-    return IsPathUnderFolder(path, m_strWindowsFolder) || IsPathUnderFolder(path, m_strSystemFolder);
+    return ::IsInWindowsOrSystemFolder(path, m_strWindowsFolder, m_strSystemFolder);
 }
 
 std::string CDesignDoc::MapToFolderConstant(const std::string& path) const {
-    if (IsPathUnderFolder(path, m_strSystemFolder))
-        return ReplaceFolder(path, m_strSystemFolder, "%SystemFolder%");
-    if (IsPathUnderFolder(path, m_strWindowsFolder))
-        return ReplaceFolder(path, m_strWindowsFolder, "%WindowsFolder%");
-    return path;
+    return ::MapToFolderConstant(path, m_strWindowsFolder, m_strSystemFolder);
 }
 
 bool CDesignDoc::ShouldCreateShortcut(const std::string& extension) const {
