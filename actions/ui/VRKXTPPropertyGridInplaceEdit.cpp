@@ -2,6 +2,9 @@
 
 #include "actions/ui/GridDialogs.h"
 #include "common/LuaStringEscape.h"
+#include "common/SpellCheckerLib.h"
+#include "common/ui/SpellCheckDlg.h"
+#include "common/ui/SpellCheckSetup.h"
 #include "platform/AppProfile.h"
 #include "platform/FolderPicker.h"
 #include "platform/Prompt.h"
@@ -50,7 +53,34 @@ const CVRKXTPPropertyGridInplaceEdit::CommandIds& CVRKXTPPropertyGridInplaceEdit
 
 CVRKXTPPropertyGridInplaceEdit::CVRKXTPPropertyGridInplaceEdit() = default;
 
+CVRKXTPPropertyGridInplaceEdit::~CVRKXTPPropertyGridInplaceEdit() {
+    if (m_bSpellInitialized && m_bSpellCheck && m_pSpellChecker)
+        WriteBackSpellChecker(*m_pSpellChecker);
+}
+
+void CVRKXTPPropertyGridInplaceEdit::EnsureSpellSetUp() {
+    if (m_bSpellInitialized || !m_bSpellCheck)
+        return;
+    if (CGridDialogs::Current().scriptEditor) {
+        m_bSpellCheck = false;
+        return;
+    }
+    m_bSpellInitialized = true;
+    m_pSpellChecker = std::make_unique<CSpellCheckerLib>();
+    m_bSpellCheck = m_pSpellChecker->m_bLoaded;
+    if (!m_bSpellCheck)
+        return;
+    m_pSpellChecker->PSCreateSpellChecker();
+    SetUpSpellChecker(*m_pSpellChecker);
+}
+
+void CVRKXTPPropertyGridInplaceEdit::showEvent(QShowEvent* event) {
+    EnsureSpellSetUp();
+    QLineEdit::showEvent(event);
+}
+
 QMenu* CVRKXTPPropertyGridInplaceEdit::BuildMenu() {
+    EnsureSpellSetUp();
     const CommandIds& ids = Ids();
     auto* menu = new QMenu(this);
     auto add = [](QMenu* to, const QString& text, int id, bool enabled) {
@@ -80,6 +110,8 @@ QMenu* CVRKXTPPropertyGridInplaceEdit::BuildMenu() {
     add(insert, tr("Folder Path\tCtrl+D"), ids.folderPath, true);
     if (!CGridDialogs::Current().scriptEditor && CGridDialogs::Current().chooseFileReference)
         add(insert, tr("File Reference"), ids.fileReference, true);
+    if (m_bSpellCheck)
+        add(menu, tr("Check &Spelling"), ids.spelling, true);
     return menu;
 }
 
@@ -107,6 +139,8 @@ bool CVRKXTPPropertyGridInplaceEdit::OnCommand(int id) {
         InsertFolderPath();
     else if (id == ids.fileReference)
         InsertFileReference();
+    else if (id == ids.spelling)
+        CheckSpelling();
     else
         return false;
     return true;
@@ -198,3 +232,22 @@ void CVRKXTPPropertyGridInplaceEdit::InsertFileReference() {
     InsertFrom([&] { return dialogs.chooseFileReference(this); }, m_bEscape);
 }
 
+
+void CVRKXTPPropertyGridInplaceEdit::CheckSpelling() {
+    EnsureSpellSetUp();
+    if (!m_bSpellCheck || !m_pSpellChecker)
+        return;
+    OpenMainDictionaries(*m_pSpellChecker);
+    CSpellCheckDlg dialog(this);
+    std::string corrected;
+    int result = 1;
+    if (m_pSpellChecker->PSCheckText(FromQt(text()), &result, corrected, dialog) == 0 && result == 0) {
+        if (corrected != FromQt(text())) {
+            selectAll();
+            insert(ToQt(corrected));
+        }
+        ShowMessage(kSpellCheckComplete, kSpellCheckCaption, MB_OK | MB_ICONINFORMATION);
+    }
+    setFocus();
+    setCursorPosition(0);
+}

@@ -1,5 +1,8 @@
 #include "actions/ui/GridDialogs.h"
 #include "actions/ui/VRKXTPPropertyGridItem.h"
+#include "common/SpellCheckerLib.h"
+#include "common/ui/SpellCheckDlg.h"
+#include "common/ui/SpellCheckSetup.h"
 #include "platform/AppProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtText.h"
@@ -10,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -216,7 +221,7 @@ TEST_F(GridItemTest, TheEditMenuFollowsTheEditsState) {
     EXPECT_FALSE(state.at(ids.paste)) << "the clipboard holds no text";
     EXPECT_TRUE(state.at(ids.selectAll));
     EXPECT_TRUE(state.count(ids.fileReference));
-    EXPECT_FALSE(state.count(ids.spelling)) << "no spell checker: no Check Spelling";
+    EXPECT_TRUE(state.count(ids.spelling)) << "the program's dictionary is installed";
 
     QApplication::clipboard()->setText("x");
     Edit()->selectAll();
@@ -253,8 +258,44 @@ TEST_F(GridItemTest, TheScriptEditorsMenuHasItsOwnNumbersAndNoFileReference) {
     for (int id : {ids.undo, ids.cut, ids.copy, ids.paste, ids.clear, ids.selectAll, ids.variable, ids.filePath,
                    ids.folderPath})
         EXPECT_TRUE(state.count(id)) << id;
-    EXPECT_EQ(state.size(), 9u);
+    EXPECT_EQ(state.size(), 9u) << "no File Reference and no Check Spelling";
     CGridDialogs::Install(before);
+}
+
+// Answers the next spelling question by typing a word and pressing Change.
+void AnswerSpelling(const QString& changeTo) {
+    WhenModalShown([changeTo](QWidget* modal) {
+        auto* dlg = qobject_cast<CSpellCheckDlg*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->ChangeTo()->setText(changeTo);
+        dlg->Button("Change")->click();
+    });
+}
+
+TEST_F(GridItemTest, CheckSpellingCorrectsTheRowsTextAndSaysSo) {
+    CTestPrompt prompt;
+    Add(std::make_unique<CVRKXTPPropertyGridItem>("Text", "Plese wait"));
+    ASSERT_TRUE(Edit()->SpellingAvailable());
+    AnswerSpelling("Please");
+    EXPECT_TRUE(Edit()->OnCommand(CVRKXTPPropertyGridInplaceEdit::kDesignIds.spelling));
+    EXPECT_EQ(Edit()->text(), "Please wait");
+    EXPECT_EQ(Edit()->cursorPosition(), 0);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, kSpellCheckComplete);
+    EXPECT_EQ(prompt.Messages()[0].caption, "Varkona 9");
+}
+
+TEST_F(GridItemTest, WithoutASpellCheckerTheEntryIsGoneSilently) {
+    CTestPrompt prompt;
+    const std::string previous = SetSystemSpellFolder(roots.MakeFolder("no-dictionaries"));
+    auto* row = Add(std::make_unique<CVRKXTPPropertyGridItem>("Text", "Plese"));
+    const auto& ids = CVRKXTPPropertyGridInplaceEdit::kDesignIds;
+    std::unique_ptr<QMenu> menu(Edit()->BuildMenu());
+    EXPECT_FALSE(MenuState(menu.get()).count(ids.spelling));
+    Edit()->CheckSpelling();
+    EXPECT_EQ(row->GetValue(), "Plese");
+    EXPECT_TRUE(prompt.Messages().empty());
+    SetSystemSpellFolder(previous);
 }
 
 } // namespace
