@@ -1,5 +1,6 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenStaticText.h"
 
 #include <array>
@@ -17,6 +18,7 @@ CreatorTable& Creators() {
     static CreatorTable creators = [] {
         const std::pair<unsigned, ScreenCreator> builtIn[] = {
             {SCREEN_TYPE_STATICTEXT, &CVRKScreenStaticText::Create},
+            {SCREEN_TYPE_PROGRESSBARS, &CVRKScreenProgressBars::Create},
         };
         CreatorTable table{};
         for (const auto& [type, creator] : builtIn)

@@ -4,6 +4,7 @@
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlGroupBox.h"
 #include "screens/VRKCtrlListBox.h"
+#include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlStaticText.h"
 
@@ -15,6 +16,7 @@ CVRKCtrlBase* CreateBuiltInControl(int type) {
     case CTRL_TYPE_CHECKBOX: return new CVRKCtrlCheckBox;
     case CTRL_TYPE_RADIOBUTTON: return new CVRKCtrlRadioButton;
     case CTRL_TYPE_LISTBOX: return new CVRKCtrlListBox;
+    case CTRL_TYPE_PROGRESSBAR: return new CVRKCtrlProgressBar;
     default: return nullptr;
     }
 }
