@@ -1,5 +1,6 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenStaticText.h"
 
@@ -19,6 +20,7 @@ CreatorTable& Creators() {
         const std::pair<unsigned, ScreenCreator> builtIn[] = {
             {SCREEN_TYPE_STATICTEXT, &CVRKScreenStaticText::Create},
             {SCREEN_TYPE_PROGRESSBARS, &CVRKScreenProgressBars::Create},
+            {SCREEN_TYPE_LISTBOX, &CVRKScreenListBox::Create},
         };
         CreatorTable table{};
         for (const auto& [type, creator] : builtIn)
