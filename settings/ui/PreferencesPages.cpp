@@ -1,14 +1,18 @@
 #include "settings/ui/PreferencesPages.h"
 
 #include "common/DirectoryManager.h"
+#include "model/base/VRKLanguageMap.h"
+#include "model/base/VRKLanguageMapManager.h"
 #include "platform/AppProfile.h"
 #include "settings/Preferences.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 CPreferencesPages::CPreferencesPages(int fileDestinationOption) : options(fileDestinationOption) {}
 
-void CPreferencesPages::CopyFrom(const CPreferences& prefs) {
+void CPreferencesPages::CopyFrom(const CPreferences& prefs, const CVRKLanguageMapManager& languageMap) {
     document.AutoSaveInterval = prefs.AutoSaveInterval;
     document.AutoSavePurgeLevel = prefs.AutoSavePurgeLevel;
     document.AutoSaveEnabled = prefs.AutoSaveEnabled;
@@ -29,6 +33,32 @@ void CPreferencesPages::CopyFrom(const CPreferences& prefs) {
     startup.StartupOption = prefs.StartupOption;
     build.CopyFrom(prefs);
     codeSigning.CopyFrom(prefs);
+
+    languages.m_languages.RemoveAll();
+    for (const auto& known : languageMap.GetLanguages()) {
+        if (std::find(prefs.Languages.begin(), prefs.Languages.end(), known->m_strName) == prefs.Languages.end())
+            continue;
+        auto copy = std::make_unique<CVRKLanguageMap>(*known);
+        copy->m_nDefault = known->m_strName == prefs.DefaultLang ? 1 : 0;
+        languages.m_languages.AddTail(copy.release());
+    }
+
+    scriptEditor.AutoSyntaxCheck = prefs.AutoSyntaxCheck;
+    scriptEditor.DoubleClickEditsAction = prefs.DoubleClickEditsAction;
+    scriptEditor.ConfirmScriptCancel = prefs.ConfirmScriptCancel;
+
+    spellChecking.AlwaysSuggestCorrections = prefs.AlwaysSuggestCorrections;
+    spellChecking.SuggestFromMainDictionariesOnly = prefs.SuggestFromMainDictionariesOnly;
+    spellChecking.IgnoreWordsInUppercase = prefs.IgnoreWordsInUppercase;
+    spellChecking.IgnoreWordsWithNumbers = prefs.IgnoreWordsWithNumbers;
+    spellChecking.IgnoreInternetAddresses = prefs.IgnoreInternetAddresses;
+    spellChecking.CapitalizeSentences = prefs.CapitalizeSentences;
+    spellChecking.LastCustDict = prefs.LastCustDict;
+    spellChecking.Dictionaries = prefs.Dictionaries;
+
+    updates.UpdateEnabled = prefs.UpdateEnabled;
+    updates.Frequency = prefs.Frequency;
+    updates.HideInterface = prefs.HideInterface;
 }
 
 void CPreferencesPages::AddTo(CSAPrefsDialog& dialog) {
@@ -36,11 +66,15 @@ void CPreferencesPages::AddTo(CSAPrefsDialog& dialog) {
     dialog.AddPage(files, &document);
     dialog.AddPage(options, &files);
     dialog.AddPage(drop, &document);
+    dialog.AddPage(languages, &document);
     dialog.AddPage(environment);
     dialog.AddPage(folders, &environment);
     dialog.AddPage(startup);
     dialog.AddPage(build);
     dialog.AddPage(codeSigning);
+    dialog.AddPage(scriptEditor);
+    dialog.AddPage(spellChecking);
+    dialog.AddPage(updates);
 }
 
 void CPreferencesPages::ApplyAfterOK(CPreferences& prefs, CPreferencesEffects& effects) {
@@ -85,6 +119,32 @@ void CPreferencesPages::ApplyAfterOK(CPreferences& prefs, CPreferencesEffects& e
     drop.CopyTo(prefs);
     build.CopyTo(prefs);
     codeSigning.CopyTo(prefs);
+
+    prefs.Languages.clear();
+    for (const auto& language : languages.m_languages) {
+        prefs.Languages.push_back(language->m_strName);
+        if (language->m_nDefault)
+            prefs.DefaultLang = language->m_strName;
+    }
+
+    prefs.AutoSyntaxCheck = scriptEditor.AutoSyntaxCheck;
+    prefs.DoubleClickEditsAction = scriptEditor.DoubleClickEditsAction;
+    prefs.ConfirmScriptCancel = scriptEditor.ConfirmScriptCancel;
+
+    prefs.AlwaysSuggestCorrections = spellChecking.AlwaysSuggestCorrections;
+    prefs.SuggestFromMainDictionariesOnly = spellChecking.SuggestFromMainDictionariesOnly;
+    prefs.IgnoreWordsInUppercase = spellChecking.IgnoreWordsInUppercase;
+    prefs.IgnoreWordsWithNumbers = spellChecking.IgnoreWordsWithNumbers;
+    prefs.IgnoreInternetAddresses = spellChecking.IgnoreInternetAddresses;
+    prefs.CapitalizeSentences = spellChecking.CapitalizeSentences;
+    prefs.LastCustDict = spellChecking.LastCustDict;
+    prefs.Dictionaries = spellChecking.Dictionaries;
+
+    if (prefs.UpdateEnabled == 0 && updates.UpdateEnabled != 0)
+        prefs.JulianLastUpdateDate = uint32_t(GetTodayJulianDay());
+    prefs.UpdateEnabled = updates.UpdateEnabled;
+    prefs.Frequency = updates.Frequency;
+    prefs.HideInterface = updates.HideInterface;
 
     prefs.Save();
     if (missingFileChanged)

@@ -12,10 +12,15 @@
 #include "settings/ui/SAPrefsEnvironmentPage.h"
 #include "settings/ui/SAPrefsFileOptionsPage.h"
 #include "settings/ui/SAPrefsFoldersPage.h"
+#include "settings/ui/SAPrefsLanguages.h"
+#include "settings/ui/SAPrefsScriptEditor.h"
+#include "settings/ui/SAPrefsSpellChecking.h"
 #include "settings/ui/SAPrefsStartupPage.h"
+#include "settings/ui/SAPrefsUpdatesPage.h"
 
 class CPreferences;
 class CSAPrefsDialog;
+class CVRKLanguageMapManager;
 
 // What changed preferences do outside the record; the main window does them, tests record them.
 class CPreferencesEffects {
@@ -46,12 +51,19 @@ public:
     CSAPrefsStartupPage startup;
     CSAPrefsBuildPage build;
     CSAPrefsCodeSigningPage codeSigning;
+    CSAPrefsLanguages languages;
+    CSAPrefsScriptEditor scriptEditor;
+    CSAPrefsSpellChecking spellChecking;
+    CSAPrefsUpdatesPage updates;
 
-    void CopyFrom(const CPreferences& prefs);
-    // Document (Files with Options below it, Drop), Environment (Folders), Startup, Build and
-    // Code Signing.
+    // LANGUAGEMAP is the open document's language map: the Languages page lists those of its
+    // languages that the preferences name, in the map's order.
+    void CopyFrom(const CPreferences& prefs, const CVRKLanguageMapManager& languageMap);
+    // Document (Files with Options below it, Drop, Languages), Environment (Folders), Startup,
+    // Build, Code Signing, Script Editor, Spell Checker and Updates.
     void AddTo(CSAPrefsDialog& dialog);
     // After OK: the pages' values into the record with their effects, a new preferences folder
     // made and named in the profile, then the record saved there (the old file stays).
+    // Switching update checks on starts their interval from today.
     void ApplyAfterOK(CPreferences& prefs, CPreferencesEffects& effects);
 };

@@ -1,8 +1,10 @@
 #include "settings/ui/PreferencesPages.h"
 
+#include "model/base/VRKLanguageMapManager.h"
 #include "platform/AppProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "settings/Preferences.h"
+#include "shell/ui/QNXTEditListBox.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
@@ -36,6 +38,7 @@ protected:
     CTestRoots m_roots;
     CTestPrompt m_prompt;
     CPreferences m_prefs;
+    CVRKLanguageMapManager m_map;
 };
 
 TEST_F(PreferencesPagesTest, AutoSaveTimerFollowsTheDocumentPage) {
@@ -53,7 +56,7 @@ TEST_F(PreferencesPagesTest, AutoSaveTimerFollowsTheDocumentPage) {
         m_prefs.AutoSaveEnabled = row.wasOn;
         m_prefs.AutoSaveInterval = row.wasInterval;
         CPreferencesPages pages(m_prefs.FileDestinationOption);
-        pages.CopyFrom(m_prefs);
+        pages.CopyFrom(m_prefs, m_map);
         pages.document.AutoSaveEnabled = row.on;
         pages.document.AutoSaveInterval = row.interval;
         RecordingEffects effects;
@@ -67,7 +70,7 @@ TEST_F(PreferencesPagesTest, DocumentPageTakesUndoLevelsAndTheWizardChoice) {
     m_prefs.UndoRedoLevels = 10;
     m_prefs.ShowProjWizard = 1;
     CPreferencesPages pages(m_prefs.FileDestinationOption);
-    pages.CopyFrom(m_prefs);
+    pages.CopyFrom(m_prefs, m_map);
     CSAPrefsDialog dialog;
     pages.AddTo(dialog);
     WhenModalShown([&](QWidget* modal) {
@@ -95,7 +98,7 @@ TEST_F(PreferencesPagesTest, ANewPreferencesFolderIsMadeNamedAndGetsTheFile) {
     ASSERT_TRUE(std::filesystem::exists(oldFile));
     const std::string folder = m_roots / "elsewhere/prefs";
     CPreferencesPages pages(m_prefs.FileDestinationOption);
-    pages.CopyFrom(m_prefs);
+    pages.CopyFrom(m_prefs, m_map);
     pages.folders.PreferencesXMLLocation = folder;
     pages.environment.MissingFile = m_prefs.MissingFile ^ 0xFF;
     RecordingEffects effects;
@@ -115,6 +118,83 @@ TEST_F(PreferencesPagesTest, ThemeFoldersAreJoinedWithoutEmptyItems) {
     page.m_themeFolders->item(1)->setText("  /themes/b  ");
     page.OnOK();
     EXPECT_EQ(page.AdditionalThemesFolder, "/themes/a;/themes/b");
+}
+
+TEST_F(PreferencesPagesTest, SwitchingUpdateChecksOnCountsFromToday) {
+    struct Row {
+        int wasOn, on;
+        bool today;
+    } rows[] = {{0, 1, true}, {1, 1, false}, {1, 0, false}, {0, 0, false}};
+    for (const Row& row : rows) {
+        m_prefs.UpdateEnabled = row.wasOn;
+        m_prefs.JulianLastUpdateDate = 2451545;
+        CPreferencesPages pages(m_prefs.FileDestinationOption);
+        pages.CopyFrom(m_prefs, m_map);
+        pages.updates.UpdateEnabled = row.on;
+        RecordingEffects effects;
+        pages.ApplyAfterOK(m_prefs, effects);
+        EXPECT_EQ(m_prefs.JulianLastUpdateDate, row.today ? uint32_t(GetTodayJulianDay()) : 2451545u)
+            << row.wasOn << " -> " << row.on;
+        EXPECT_EQ(m_prefs.UpdateEnabled, row.on);
+    }
+}
+
+TEST_F(PreferencesPagesTest, UpdatesPageControlsFollowTheEnableBox) {
+    CSAPrefsUpdatesPage page;
+    page.Frequency = 14;
+    page.OnInitDialog();
+    EXPECT_FALSE(page.m_frequency->isEnabled());
+    EXPECT_FALSE(page.m_connection->isEnabled());
+    page.m_enabled->click();
+    EXPECT_TRUE(page.m_frequency->isEnabled());
+    EXPECT_TRUE(page.m_hideInterface->isEnabled());
+    page.m_frequency->setText("150");
+    EXPECT_TRUE(page.UpdateData(true)) << "the arrows' range does not bound what is typed";
+    EXPECT_EQ(page.Frequency, 150);
+    page.m_frequency->setText("often");
+    EXPECT_FALSE(page.UpdateData(true));
+}
+
+TEST_F(PreferencesPagesTest, DictionaryListChangesOnlyOnOKAndComesBackWhenEmptied) {
+    const std::string custom = m_roots / "words.dic";
+    m_prefs.Load();
+    ASSERT_FALSE(m_prefs.Dictionaries.empty()) << "a file without dictionaries names the program's";
+    const std::vector<std::string> given = m_prefs.Dictionaries;
+    m_prefs.IgnoreWordsInUppercase = 0;
+    for (bool ok : {false, true}) {
+        CPreferencesPages pages(m_prefs.FileDestinationOption);
+        pages.CopyFrom(m_prefs, m_map);
+        pages.spellChecking.m_chooseFile = [&](const std::string&, const std::string& filter, const std::string&) {
+            EXPECT_NE(filter.find("*.dic"), std::string::npos);
+            return custom;
+        };
+        CSAPrefsDialog dialog;
+        pages.AddTo(dialog);
+        dialog.SetStartPage(&pages.spellChecking);
+        WhenModalShown([&](QWidget* modal) {
+            CSAPrefsSpellChecking& page = pages.spellChecking;
+            ASSERT_EQ(page.m_dictionaries->List()->count(), int(given.size()));
+            page.m_dictionaries->SetItems({});
+            page.m_options[2]->click();
+            page.OnBrowse();
+            EXPECT_TRUE(page.m_options[2]->isChecked()) << "browsing keeps a ticked option";
+            EXPECT_EQ(page.m_customDictionary->text().toStdString(), custom);
+            modal->findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        ASSERT_EQ(dialog.DoModal(), ok ? IDOK : IDCANCEL);
+        if (!ok) {
+            EXPECT_EQ(pages.spellChecking.Dictionaries, given) << "Cancel leaves the list";
+            continue;
+        }
+        RecordingEffects effects;
+        pages.ApplyAfterOK(m_prefs, effects);
+        EXPECT_TRUE(m_prefs.Dictionaries.empty());
+        EXPECT_EQ(m_prefs.IgnoreWordsInUppercase, 1);
+        EXPECT_EQ(m_prefs.LastCustDict, custom);
+    }
+    CPreferences again;
+    again.Load();
+    EXPECT_EQ(again.Dictionaries, given) << "the next load brings the program's dictionary back";
 }
 
 } // namespace
