@@ -2,6 +2,7 @@
 
 #include "files/DesignViewColumns.h"
 #include "files/ui/DesignView.h"
+#include "files/ui/FileViewIcons.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
@@ -21,12 +22,19 @@ CColumnsPropertyPage::CColumnsPropertyPage(const std::string& title, CDesignView
     m_checkAll->setToolTip(QStringLiteral("Check (turn on) all items"));
     m_uncheckAll = new QPushButton(QStringLiteral("Uncheck All"), this);
     m_uncheckAll->setToolTip(QStringLiteral("Uncheck (turn off) all items"));
-    m_up = new QPushButton(QStringLiteral("Up"), this);
+    m_up = new QPushButton(this);
+    m_up->setAccessibleName(QStringLiteral("Move Up"));
     m_up->setToolTip(QStringLiteral("Move selected item up"));
-    m_down = new QPushButton(QStringLiteral("Down"), this);
+    m_down = new QPushButton(this);
+    m_down->setAccessibleName(QStringLiteral("Move Down"));
     m_down->setToolTip(QStringLiteral("Move selected item down"));
     m_default = new QPushButton(QStringLiteral("Default"), this);
     m_default->setToolTip(QStringLiteral("Restore columns to original settings"));
+    m_checkAll->setIcon(MakeFileViewIcon(FileViewIcon::checkAll));
+    m_uncheckAll->setIcon(MakeFileViewIcon(FileViewIcon::uncheckAll));
+    m_up->setIcon(MakeFileViewIcon(FileViewIcon::moveUp));
+    m_down->setIcon(MakeFileViewIcon(FileViewIcon::moveDown));
+    m_default->setIcon(MakeFileViewIcon(FileViewIcon::restoreDefaults));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Columns:"), this), 0, 0, 1, 6);
     layout->addWidget(m_list, 1, 0, 1, 6);

@@ -2,6 +2,7 @@
 
 #include "files/ui/ColumnsPropertyPage.h"
 #include "files/ui/DesignView.h"
+#include "files/ui/FileViewIcons.h"
 #include "files/ui/FilterManagerPage.h"
 #include "files/ui/WorkingDialogProgress.h"
 #include "model/document/DesignDoc.h"
@@ -23,4 +24,8 @@ void CDesignFileViews::EditColumns(CFileListView* archive, CFileListView* extern
 
 bool CDesignFileViews::EditFilters(CDesignDoc& document, QWidget* parent) {
     return RunFiltersManager(document.m_Filters, parent);
+}
+
+QIcon CDesignFileViews::CommandIcon(int command) const {
+    return FileCommandIcon(command);
 }

@@ -17,6 +17,7 @@ public:
     CFileListView* CreateView(CDesignDoc& document, int listKind, QWidget* parent) override;
     void EditColumns(CFileListView* archive, CFileListView* external, QWidget* parent) override;
     bool EditFilters(CDesignDoc& document, QWidget* parent) override;
+    QIcon CommandIcon(int command) const override;
 
 private:
     std::vector<std::unique_ptr<CWorkingDialogProgress>> m_progress;

@@ -1,6 +1,7 @@
 #include "files/ui/FilterManagerPage.h"
 
 #include "files/VRKFilterManager.h"
+#include "files/ui/FileViewIcons.h"
 #include "files/ui/FilterPropertiesDialog.h"
 #include "model/document/DesignDoc.h"
 #include "platform/ListCtrl.h"
@@ -42,6 +43,9 @@ CFilterManagerPage::CFilterManagerPage(CVRKFilterManager& filters, QWidget* pare
     m_remove->setToolTip(QStringLiteral("Remove the selected filter(s)"));
     m_properties = new QPushButton(QStringLiteral("&Properties"), this);
     m_properties->setToolTip(QStringLiteral("Edit the selected filter's properties"));
+    m_add->setIcon(MakeFileViewIcon(FileViewIcon::add));
+    m_remove->setIcon(MakeFileViewIcon(FileViewIcon::remove));
+    m_properties->setIcon(MakeFileViewIcon(FileViewIcon::properties));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(m_remove);

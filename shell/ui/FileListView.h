@@ -3,6 +3,7 @@
 // CFileViewProvider that makes them, so the frame knows them only through this interface.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 #include <vector>
@@ -52,4 +53,6 @@ public:
     virtual void EditColumns(CFileListView* archive, CFileListView* external, QWidget* parent) = 0;
     // The Filters Manager; true when it was closed with OK.
     virtual bool EditFilters(CDesignDoc& document, QWidget* parent) = 0;
+    // The picture of a main-window command that the file views own; null for the others.
+    virtual QIcon CommandIcon(int /*command*/) const { return {}; }
 };

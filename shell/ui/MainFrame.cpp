@@ -205,6 +205,8 @@ QAction* CMainFrame::MakeCommand(int id) {
         auto text = CommandTexts().find(id);
         action = new QAction(text == CommandTexts().end() ? QString::number(id) : tr(text->second), this);
         action->setObjectName(QString::number(id));
+        if (m_files)
+            action->setIcon(m_files->CommandIcon(id));
         // Commands that belong to other windows stay disabled until those windows exist.
         action->setEnabled(false);
         m_commands[id] = action;
