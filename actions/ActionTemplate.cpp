@@ -44,3 +44,17 @@ std::string CActionTemplate::GetPrototype() const {
     text.erase(end == std::string::npos ? 0 : end + 1);
     return text + ")";
 }
+
+std::unique_ptr<CActionTemplate> CActionTemplate::Clone() const {
+    auto copy = std::make_unique<CActionTemplate>();
+    copy->m_strName = m_strName;
+    copy->m_strDescription = m_strDescription;
+    for (const auto& argument : m_Arguments)
+        copy->m_Arguments.push_back(std::make_unique<CActionArgument>(*argument));
+    copy->m_strReturnType = m_strReturnType;
+    copy->m_nListInEditor = m_nListInEditor;
+    copy->m_nListInWizard = m_nListInWizard;
+    copy->m_nSourceKind = m_nSourceKind;
+    copy->m_strPluginPath = m_strPluginPath;
+    return copy;
+}

@@ -27,4 +27,6 @@ public:
     bool LoadFromXML(CQNXMLDocument& doc);
     // The prototype as the code editor shows it, e.g. "nil Category.Action(number Count = 0)".
     std::string GetPrototype() const;
+    // A copy with copies of every argument.
+    std::unique_ptr<CActionTemplate> Clone() const;
 };

@@ -2,6 +2,7 @@
 
 #include "actions/VRKAction.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -162,6 +163,44 @@ int FindReturnVariableStart(int callStart, const std::string& line, std::string&
         return callStart;
     variable = line.substr(size_t(start), size_t(end - start));
     return start;
+}
+
+std::string FindActionCallInLine(const std::string& line, int caretColumn, const std::vector<CEditorActionName>& actions,
+                                 int& start, int& end) {
+    start = 0;
+    end = 0;
+    const std::string padded = line + ' ';
+    // The caret on a name.
+    const std::string upToName = TrimRight(line.substr(0, size_t(std::min<int>(FindIdentifierEnd(line, caretColumn),
+                                                                                 int(line.size())))));
+    if (!upToName.empty()) {
+        const int nameStart = FindIdentifierStart(upToName, int(upToName.size()) - 1);
+        const std::string name = MatchActionName(upToName, actions);
+        if (nameStart != -1 && nameStart <= caretColumn && !name.empty()) {
+            start = nameStart;
+            end = FindCallEnd(padded, nameStart);
+            return name;
+        }
+    }
+    // The caret inside a call's parentheses: the nearest "(" to the right first.
+    std::string before = line;
+    for (size_t open = before.rfind('('); open != std::string::npos; open = before.rfind('(')) {
+        before = before.substr(0, open);
+        const std::string name = MatchActionName(before, actions);
+        if (name.empty())
+            continue;
+        const std::string trimmed = TrimRight(before);
+        const int nameStart = FindIdentifierStart(trimmed, int(trimmed.size()) - 1);
+        const int callEnd = FindCallEnd(padded, int(open) - 1);
+        if (nameStart == -1)
+            continue;
+        if (caretColumn >= int(open) && caretColumn <= callEnd) {
+            start = nameStart;
+            end = callEnd;
+            return name;
+        }
+    }
+    return std::string();
 }
 
 void SplitCallArguments(CVRKAction& call, const std::string& callText) {

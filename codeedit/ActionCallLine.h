@@ -32,6 +32,11 @@ int FindCallEnd(const std::string& text, int position);
 // Where the variable assigned the call's result begins ("x = Call()"): the column of the
 // nearest variable left of "=", or the call start when there is none ("==" gives none).
 int FindReturnVariableStart(int callStart, const std::string& line, std::string& variable);
+// The action call on a line around the caret column: the name, the column where the name
+// begins and the column of the call's closing parenthesis. A name under the caret counts
+// first; otherwise the innermost call whose parentheses hold the caret. Empty when none.
+std::string FindActionCallInLine(const std::string& line, int caretColumn, const std::vector<CEditorActionName>& actions,
+                                 int& start, int& end);
 // Appends the call's argument texts, trimmed, to the call: commas inside strings, braces or
 // nested calls do not split them.
 void SplitCallArguments(CVRKAction& call, const std::string& callText);
