@@ -43,9 +43,11 @@ bool RegisterScreenType(unsigned type, ScreenCreator creator) {
     return true;
 }
 
+ScreenCreator FindScreenCreator(unsigned type) {
+    return IsScreenTypeNumber(type) ? Creators()[(type - kFirstType) / kTypeStep] : nullptr;
+}
+
 CVRKScreenBase* CreateScreenObject(unsigned type, bool whileInstalling) {
-    if (!IsScreenTypeNumber(type))
-        return nullptr;
-    const ScreenCreator creator = Creators()[(type - kFirstType) / kTypeStep];
+    const ScreenCreator creator = FindScreenCreator(type);
     return creator ? creator(whileInstalling) : nullptr;
 }

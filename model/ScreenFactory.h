@@ -12,6 +12,9 @@ using ScreenCreator = CVRKScreenBase* (*)(bool whileInstalling);
 bool IsScreenTypeNumber(unsigned type);
 // Registers the creator of one screen type; false for a number outside the type numbers.
 bool RegisterScreenType(unsigned type, ScreenCreator creator);
+// The creator of the type at present (null for none), so that a caller that registers its own
+// can put it back.
+ScreenCreator FindScreenCreator(unsigned type);
 // A new screen of the type, or null when the type is unknown or not registered. The
 // while-installing flag is for the progress screen that takes it; other creators ignore it.
 CVRKScreenBase* CreateScreenObject(unsigned type, bool whileInstalling = false);

@@ -40,13 +40,19 @@ std::string Write(const CDuringInstallingScreenData& data) {
 class DuringInstallingScreens : public testing::Test {
 protected:
     void SetUp() override {
+        for (unsigned type : {130u, 160u, 175u})
+            m_builtIn.push_back(FindScreenCreator(type));
         RegisterScreenType(130, &MakeProgressScreen);
         RegisterScreenType(175, &MakeProgressScreen);
+        // A type this program cannot make.
+        RegisterScreenType(160, nullptr);
     }
     void TearDown() override {
-        RegisterScreenType(130, nullptr);
-        RegisterScreenType(175, nullptr);
+        RegisterScreenType(130, m_builtIn[0]);
+        RegisterScreenType(160, m_builtIn[1]);
+        RegisterScreenType(175, m_builtIn[2]);
     }
+    std::vector<ScreenCreator> m_builtIn;
 
     // Reads the document's root element's DuringInstScreenData child.
     static bool Read(CDuringInstallingScreenData& data, const std::string& xml, XMLReadProblems* problems = nullptr) {

@@ -15,14 +15,16 @@ CVRKScreenBase* Create(bool whileInstalling) {
 } // namespace
 
 TEST(ScreenFactory, OnlyRegisteredTypeNumbersMakeScreens) {
+    const ScreenCreator builtIn = FindScreenCreator(175);
     for (unsigned type : {102u, 180u, 95u, 0u, 176u})
         EXPECT_FALSE(RegisterScreenType(type, &Create)) << type;
-    EXPECT_EQ(CreateScreenObject(160), nullptr) << "a type nobody registered";
+    ASSERT_TRUE(RegisterScreenType(175, nullptr));
+    EXPECT_EQ(CreateScreenObject(175), nullptr) << "a type nobody registered";
     ASSERT_TRUE(RegisterScreenType(175, &Create));
     EXPECT_EQ(CreateScreenObject(175, true), kMarker);
     EXPECT_TRUE(g_lastFlag);
     EXPECT_EQ(CreateScreenObject(102), nullptr);
     EXPECT_EQ(CreateScreenObject(180), nullptr);
-    RegisterScreenType(175, nullptr);
-    EXPECT_EQ(CreateScreenObject(175), nullptr);
+    EXPECT_EQ(FindScreenCreator(175), &Create);
+    RegisterScreenType(175, builtIn);
 }

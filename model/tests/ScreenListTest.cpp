@@ -17,8 +17,12 @@ CVRKScreenBase* CreateTestScreen(bool whileInstalling) {
 
 class ScreenList : public testing::Test {
 protected:
-    void SetUp() override { RegisterScreenType(kTestType, &CreateTestScreen); }
-    void TearDown() override { RegisterScreenType(kTestType, nullptr); }
+    void SetUp() override {
+        m_builtIn = FindScreenCreator(kTestType);
+        RegisterScreenType(kTestType, &CreateTestScreen);
+    }
+    void TearDown() override { RegisterScreenType(kTestType, m_builtIn); }
+    ScreenCreator m_builtIn = nullptr;
 };
 
 std::string Screen(const std::string& type, const std::string& name) {

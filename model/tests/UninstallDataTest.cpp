@@ -90,8 +90,12 @@ std::vector<std::string> EventNames(const CUninstallData& data) {
 
 class UninstallData : public testing::Test {
 protected:
-    void SetUp() override { RegisterScreenType(SCREEN_TYPE_STATICTEXT, &MakeScreen); }
-    void TearDown() override { RegisterScreenType(SCREEN_TYPE_STATICTEXT, nullptr); }
+    void SetUp() override {
+        m_builtIn = FindScreenCreator(SCREEN_TYPE_STATICTEXT);
+        RegisterScreenType(SCREEN_TYPE_STATICTEXT, &MakeScreen);
+    }
+    void TearDown() override { RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_builtIn); }
+    ScreenCreator m_builtIn = nullptr;
 };
 
 const std::vector<std::string> kDefaultEvents = {kEventOnStartup, "On Pre Uninstall",
@@ -226,6 +230,13 @@ TEST_F(UninstallData, ReaderFindsItsElementWhereverTheCursorWas) {
 }
 
 TEST_F(UninstallData, AScreenListThatCannotBeReadIsReportedAndKept) {
+    // Two types this program cannot make, for the test's length.
+    struct Unmade {
+        unsigned type;
+        ScreenCreator builtIn;
+        explicit Unmade(unsigned t) : type(t), builtIn(FindScreenCreator(t)) { RegisterScreenType(t, nullptr); }
+        ~Unmade() { RegisterScreenType(type, builtIn); }
+    } unmade125(125), unmade130(130);
     CUninstallData data;
     ReadXML(data,
             "<P><UninstallData><AfterScreens><Screen><Type>100</Type><Name>Kept</Name></Screen>"

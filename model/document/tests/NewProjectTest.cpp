@@ -30,15 +30,18 @@ class NewProjectTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
+        for (unsigned type : kShippedTypes)
+            m_builtIn.push_back(FindScreenCreator(type));
         RegisterScreenType(110, [](bool) -> CVRKScreenBase* { return new CNewProjectTestScreen(110); });
         RegisterScreenType(125, [](bool) -> CVRKScreenBase* { return new CNewProjectTestScreen(125); });
         RegisterScreenType(130, [](bool) -> CVRKScreenBase* { return new CNewProjectTestScreen(130); });
     }
     void TearDown() override {
         DocumentTest::TearDown();
-        for (unsigned type : kShippedTypes)
-            RegisterScreenType(type, nullptr);
+        for (size_t i = 0; i < std::size(kShippedTypes); ++i)
+            RegisterScreenType(kShippedTypes[i], m_builtIn[i]);
     }
+    std::vector<ScreenCreator> m_builtIn;
     void WriteDefaultScreens(const std::string& groups) {
         m_t.Write("bin/Data/_DefaultScreens.xml", "<VRK7DefaultScreens>" + groups + "</VRK7DefaultScreens>");
     }
