@@ -1,0 +1,50 @@
+#include "common/QNXMLDocument.h"
+#include "platform/tests/ArchiveBytes.h"
+#include "screens/VRKScreenListBox.h"
+#include "screens/VRKScreenProgressBars.h"
+#include "testsupport/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::string WriteScreen(CVRKScreenBase& screen) {
+    CQNXMLDocument doc;
+    doc.AddElement("Screens");
+    screen.WriteXML(doc, 1);
+    return doc.GetDoc();
+}
+
+} // namespace
+
+TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
+    struct Row {
+        const char* fixture;
+        int type;
+        std::function<CVRKScreenBase*()> make;
+    };
+    const Row rows[] = {
+        {"130-progress-bars.xml", SCREEN_TYPE_PROGRESSBARS, [] { return new CVRKScreenProgressBars; }},
+        {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string fixture = ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/screen-types/" + row.fixture);
+        ASSERT_FALSE(fixture.empty());
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        CQNXMLDocument doc;
+        ASSERT_TRUE(doc.SetDocument(fixture) && doc.FindElement());
+        ASSERT_TRUE(screen->ReadXML(doc, 1));
+        EXPECT_EQ(screen->GetType(), row.type);
+        EXPECT_EQ(WriteScreen(*screen), fixture);
+
+        const std::vector<uint8_t> bytes = StoreObject(*screen);
+        std::unique_ptr<CVRKScreenBase> back(row.make());
+        EXPECT_EQ(LoadObject(*back, bytes), 0u);
+        EXPECT_EQ(StoreObject(*back), bytes);
+        EXPECT_EQ(WriteScreen(*back), fixture);
+    }
+}
