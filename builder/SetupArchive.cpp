@@ -169,11 +169,7 @@ bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) cons
 }
 
 void CSetupArchive::DeleteTempFiles() {
-    m_memoryData.clear();
-    if (!m_pArchiveFiles)
-        return;
-    for (size_t n = 0; n < m_pArchiveFiles->GetCount(); ++n)
-        DeleteFile(TempDataFilePath(n));
+    DeleteNumberedFilesFrom(0);
     if (m_pImageFiles)
         for (const std::string& image : *m_pImageFiles)
             DeleteFile(image);

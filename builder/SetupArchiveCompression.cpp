@@ -257,8 +257,10 @@ void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
         m_memoryData.resize(first);
     if (!m_pArchiveFiles)
         return;
+    // Removed by the very name they were written under: most were never written (kept in
+    // memory), and a case-resolving delete would list the folder for each missing one.
     for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
-        DeleteFile(TempDataFilePath(n));
+        ::unlink(WithForwardSlashes(TempDataFilePath(n)).c_str());
 }
 
 bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,

@@ -84,6 +84,15 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
     return true;
 }
 
+// A path already in normal form whose every part exists as written needs no walk: one lstat
+// answers for all its parts, where the walk costs one per part.
+bool ExistsAsWritten(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos || path.find("//") != std::string::npos)
+        return false;
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
 } // namespace
 
 uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
@@ -94,6 +103,8 @@ uint64_t UnixTimeToFileTime(int64_t seconds, int64_t nanoseconds) {
 }
 
 std::string ResolveCase(const std::string& path) {
+    if (ExistsAsWritten(path))
+        return path;
     const bool absolute = !path.empty() && IsPathSeparator(path[0]);
     std::string result(absolute ? 1 : 0, '/');
     size_t i = 0;
@@ -139,6 +150,14 @@ std::vector<CFindData> FindFiles(const std::string& spec) {
     if (pattern.empty())
         return found;
     std::string real = ResolveCase(folder);
+    // A name without wildcards that exists as written is the one match: names are unique
+    // without regard to case where setups run, and listing a large folder for each file of a
+    // project costs more than the whole build's bookkeeping.
+    if (pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..") {
+        CFindData data;
+        if (FillFromPath(JoinPath(real, pattern), pattern, data))
+            return {data};
+    }
     for (const std::string& name : ListNames(real)) {
         if (!MatchesFindPattern(name, pattern))
             continue;

@@ -28,6 +28,9 @@ TEST(ResolveCase, GivesTheNamesAsStoredOnDisk) {
     EXPECT_EQ(ResolveCase(base + "/alpha/missing/file.txt"), base + "/Alpha/missing/file.txt")
         << "from the first missing component on, the path is kept as given";
     EXPECT_EQ(ResolveCase(base + "//alpha///Beta"), base + "/Alpha/Beta");
+    EXPECT_EQ(ResolveCase(base + "/Alpha/Beta/File.TXT"), base + "/Alpha/Beta/File.TXT");
+    EXPECT_EQ(ResolveCase(base + "/Alpha//Beta/"), base + "/Alpha/Beta/");
+    EXPECT_EQ(ResolveCase(base + "/Alpha/./Beta/../Beta"), base + "/Alpha/./Beta/../Beta");
 }
 
 TEST(FindFiles, MatchesWithoutCaseAndListsInVolumeOrder) {
@@ -40,6 +43,10 @@ TEST(FindFiles, MatchesWithoutCaseAndListsInVolumeOrder) {
     EXPECT_EQ(Names(FindFiles(t / "Dir/*.*")).size(), 7u) << "*.* takes names without a dot";
     EXPECT_EQ(Names(FindFiles(t / "Dir/?.DOC")), (std::vector<std::string>{"a.doc"}));
     EXPECT_EQ(Names(FindFiles(t / "Dir\\README")), (std::vector<std::string>{"readme"}));
+    EXPECT_EQ(Names(FindFiles(t / "Dir/readme")), (std::vector<std::string>{"readme"}));
+    EXPECT_EQ(Names(FindFiles(t / "dir/a.txt")), (std::vector<std::string>{"A.TXT"}));
+    EXPECT_TRUE(FindFiles(t / "Dir/.").empty());
+    EXPECT_TRUE(FindFiles(t / "Dir/..").empty());
     EXPECT_TRUE(FindFiles(t / "Dir/").empty());
     EXPECT_TRUE(FindFiles(t / "nothere/*").empty());
 }
