@@ -29,6 +29,8 @@ public:
     void ApplyToFiles() const;
 
     const std::vector<CFilePackageMap>& GetMaps() const { return m_Maps; }
+    // Puts back entries taken earlier (an undo of the packages page).
+    void SetMaps(std::vector<CFilePackageMap> maps) { m_Maps = std::move(maps); }
 
 private:
     std::vector<CFilePackageMap> m_Maps;

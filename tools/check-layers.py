@@ -19,7 +19,7 @@ LAYERS = [
     ("common", True, ["common"]),
     ("model base", True, ["model/base"]),
     ("records", True, ["builder/config", "settings", "settings/projectsettings", "screens", "actions", "codeedit",
-                       "model", "shell", "files", "importers", "importers/registry"]),
+                       "model", "settings/resources", "shell", "files", "importers", "importers/registry"]),
     ("document", True, ["model/document"]),
     ("engines", True, ["builder", "importers/report", "screenedit"]),
     ("windows and programs", False, ["platform/qt", "*/ui", "scripteditor", "designer"]),
