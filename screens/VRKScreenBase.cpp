@@ -5,11 +5,18 @@
 #include "screens/ScreenProject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 VRK_IMPLEMENT_SERIAL(CVRKScreenBase, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
-CVRKScreenBase::CVRKScreenBase() { ResetBaseFields(); }
+namespace {
+
+std::atomic<uint64_t> g_nextScreenIdentity{1};
+
+} // namespace
+
+CVRKScreenBase::CVRKScreenBase() : m_nIdentity(g_nextScreenIdentity++) { ResetBaseFields(); }
 
 CVRKScreenBase::~CVRKScreenBase() {
     CVRKScreenBase::Clear();

@@ -88,6 +88,9 @@ public:
     virtual void UpdateCustomCtrlRect(CVRKCtrlBase*) {}
 
     int GetType() const { return m_nType; }
+    // A number no other screen object of this run has or will have; what caches of per-screen
+    // data key on, since a new screen may take a deleted one's address.
+    uint64_t GetIdentity() const { return m_nIdentity; }
     const std::string& GetName() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
     const std::string& GetTemplateName() const { return m_strTemplateName; }
@@ -231,6 +234,7 @@ protected:
     CISImageEx m_bodyImage;
 
 private:
+    const uint64_t m_nIdentity;
     // The base's fields to their defaults; the constructor runs this (the lists are empty then)
     // rather than a derived CreateDefaults.
     void ResetBaseFields();
