@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-bool ForwardDesignModeInput(QWidget* window, QEvent* event) {
+bool ForwardDesignModeInput(QWidget* window, QEvent* event, QWidget* receiver) {
     QWidget* parent = window ? window->parentWidget() : nullptr;
     if (!event || !parent)
         return false;
@@ -15,7 +15,8 @@ bool ForwardDesignModeInput(QWidget* window, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF local = window->mapTo(parent, mouse->position());
+        const QWidget* from = receiver ? receiver : window;
+        const QPointF local = from->mapTo(parent, mouse->position());
         QCoreApplication::postEvent(parent, new QMouseEvent(mouse->type(), local, mouse->globalPosition(), mouse->button(),
                                                             mouse->buttons(), mouse->modifiers()));
         return true;

@@ -7,4 +7,6 @@ class QEvent;
 class QWidget;
 
 // True when the event was passed on or swallowed; the window must not act on it then.
-bool ForwardDesignModeInput(QWidget* window, QEvent* event);
+// RECEIVER is the widget the event arrived at when it is a part of the window (a list's
+// viewport or scroll bars); its points are taken from there.
+bool ForwardDesignModeInput(QWidget* window, QEvent* event, QWidget* receiver = nullptr);

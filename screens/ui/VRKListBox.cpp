@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -116,6 +117,19 @@ CVRKListBox::CVRKListBox(QWidget* parent, const CListWindowStyle& style, bool de
     if (style.rightToLeft)
         setLayoutDirection(Qt::RightToLeft);
     connect(this, &QListWidget::itemSelectionChanged, this, &CVRKListBox::OnSelectionChanged);
+    // In design mode the rows and the frame's scroll bars pass their input on as well: a click
+    // anywhere on the list selects the control, never a row or a scroll position.
+    if (designMode)
+        for (QWidget* part : {viewport(), static_cast<QWidget*>(horizontalScrollBar()),
+                              static_cast<QWidget*>(verticalScrollBar())})
+            part->installEventFilter(this);
+}
+
+bool CVRKListBox::eventFilter(QObject* watched, QEvent* event) {
+    auto* part = qobject_cast<QWidget*>(watched);
+    if (m_designMode && part && part != this && ForwardDesignModeInput(this, event, part))
+        return true;
+    return QListWidget::eventFilter(watched, event);
 }
 
 int CVRKListBox::CheckColumnWidth() { return std::max(GetCheckGlyphMetrics().width, 13) + 3; }

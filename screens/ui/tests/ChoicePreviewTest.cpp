@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -247,6 +248,39 @@ TEST_F(ChoicePreview, ListExtentAndItemHeightFollowTheWidestTextAndOnlyGrow) {
         list.SetItemHeight(10);
         EXPECT_EQ(list.GetItemHeight(), 30);
     }
+}
+
+// Records the mouse presses a host receives.
+class CPressRecorder : public QWidget {
+public:
+    std::vector<QPoint> m_presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_presses.push_back(event->position().toPoint()); }
+};
+
+TEST_F(ChoicePreview, ListInDesignModePassesClicksOnRowsAndScrollBarsToItsHost) {
+    CPressRecorder host;
+    host.resize(400, 300);
+    CVRKListBox list(&host, CListWindowStyle(), true);
+    list.setGeometry(50, 40, 120, 80);
+    for (int i = 0; i < 30; ++i)
+        list.InsertRow(i, "Row " + std::to_string(i), 0);
+    host.show();
+    Settle();
+    const int scrollBefore = list.verticalScrollBar()->value();
+    ASSERT_TRUE(list.verticalScrollBar()->isVisible());
+
+    const QPoint row = list.visualItemRect(list.item(0)).center();
+    Click(list.viewport(), row);
+    QScrollBar* bar = list.verticalScrollBar();
+    const QPoint onBar(bar->width() / 2, bar->height() - 4);
+    Click(bar, onBar);
+
+    EXPECT_EQ(host.m_presses,
+              (std::vector<QPoint>{list.viewport()->mapTo(&host, row), bar->mapTo(&host, onBar)}));
+    EXPECT_TRUE(list.selectedItems().isEmpty()) << "the row was not selected";
+    EXPECT_EQ(list.verticalScrollBar()->value(), scrollBefore) << "the list did not scroll";
 }
 
 TEST_F(ChoicePreview, IndeterminateItemInTheScreensColoursShowsAnEmptyBox) {
