@@ -35,6 +35,13 @@ public:
     virtual void OnWindowSelectionChanged(CPreviewWindow*) {}
     // The window is about to go; it still shows what the user made of it.
     virtual void OnWindowDestroying(CPreviewWindow*) {}
+    // The text of an edit or combo window changed (typing, or set).
+    virtual void OnWindowTextChanged(CPreviewWindow*) {}
+    // The user scrolled a text window; ATEND: its last line shows.
+    virtual void OnWindowScrolled(CPreviewWindow*, bool /*atEnd*/) {}
+    // A browser window finished showing its document; it comes as a queued event after the
+    // page was asked for, never from inside the call that asked.
+    virtual void OnWindowDocumentComplete(CPreviewWindow*) {}
 };
 
 // One control's window.
@@ -149,6 +156,84 @@ public:
     virtual void UpdateHorizontalExtent() = 0;
 };
 
+// How a combo box's window is made.
+struct CComboWindowStyle {
+    // The user may type (an edit part); otherwise a drop-down list.
+    bool editable = true;
+    bool sorted = false;
+    bool rightToLeft = false;
+};
+
+// The sizes a combo box's drop-down height is made of.
+struct CComboMetrics {
+    int itemHeight = 16;
+    int fieldHeight = 18;
+    int edgeHeight = 2;
+};
+
+// A combo box's window, rows numbered from 0, each with a data value.
+class CComboWindow : public CPreviewWindow {
+public:
+    // Text and background colours, or null for the desktop's.
+    virtual void SetComboColors(const COLORREF* text, const COLORREF* background) = 0;
+    // Adds a row (a sorted window places it itself); the row it got.
+    virtual int AddRow(const std::string& text, uintptr_t data) = 0;
+    virtual int GetRowCount() const = 0;
+    virtual std::string GetRowText(int row) const = 0;
+    virtual uintptr_t GetRowData(int row) const = 0;
+    // The row whose text equals TEXT in any letter case, or -1.
+    virtual int FindRowExact(const std::string& text) const = 0;
+    // The selected row, or -1; -1 clears the selection.
+    virtual int GetCurSel() const = 0;
+    virtual void SetCurSel(int row) = 0;
+    virtual CComboMetrics GetComboMetrics() const = 0;
+    // How many rows the drop-down shows and its height with them.
+    virtual void SetDroppedLines(int lines, int droppedHeight) = 0;
+};
+
+// How an edit window is made.
+struct CEditWindowStyle {
+    bool multiLine = false;
+    bool vertScroll = false;
+    bool horizScroll = false;
+    bool password = false;
+    bool readOnly = false;
+    // 0 left, 1 centred, 2 right.
+    int align = 0;
+    bool rightToLeft = false;
+    // Edit fields: Enter never reaches the window, the focus selects the whole text and a
+    // read-only window shows the face colour. Otherwise (scrolling texts) a disabled window
+    // shows the face colour.
+    bool editField = false;
+};
+
+// An edit window: a line or a page of text.
+class CEditWindow : public CPreviewWindow {
+public:
+    // Text and background colours, or null for the desktop's.
+    virtual void SetEditColors(const COLORREF* text, const COLORREF* background) = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+    virtual bool IsReadOnly() const = 0;
+    // Masked input (single-line windows): each empty position of the mask shows PROMPT; the
+    // window text is then entered from the first position. An empty mask ends masked input.
+    virtual void SetMask(const std::string& mask, char prompt) = 0;
+    // Selects from START to END (-1: the end of the text); unless NOSCROLL, the caret is
+    // scrolled into view.
+    virtual void SetSel(int start, int end, bool noScroll) = 0;
+};
+
+// A window that shows an HTML document. It runs no script and fetches nothing from the
+// network: only the given text and local files are shown.
+class CBrowserWindow : public CPreviewWindow {
+public:
+    // Replaces the document by the HTML text.
+    virtual void SetHtml(const std::string& html) = 0;
+    // Shows a local file (a path or a file address), a blank page for "about:blank" or an empty
+    // address; any other address is shown as text. The owner hears when the document is
+    // complete.
+    virtual void Navigate(const std::string& address) = 0;
+};
+
 // How a progress bar looks; colours are the bar's own unless a screen style gives them.
 struct CProgressLook {
     COLORREF barColor = VrkRGB(40, 210, 43);
@@ -188,6 +273,11 @@ public:
     virtual CRadioButtonWindow* CreateRadioButton(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
     virtual CListWindow* CreateList(CControlHost& host, const CRect& rect, int id, const CListWindowStyle& style,
                                     bool designMode) = 0;
+    virtual CComboWindow* CreateComboBox(CControlHost& host, const CRect& rect, int id,
+                                         const CComboWindowStyle& style, bool designMode) = 0;
+    virtual CEditWindow* CreateEdit(CControlHost& host, const CRect& rect, int id, const CEditWindowStyle& style,
+                                    bool designMode) = 0;
+    virtual CBrowserWindow* CreateBrowser(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
     // The window goes at once from the screen (hidden, reporting to nobody) and is deleted when
     // the window's events are next handled, so a window may be destroyed from its own click.
     virtual void DestroyControlWindow(CPreviewWindow* window) = 0;

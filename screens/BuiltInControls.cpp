@@ -2,10 +2,13 @@
 
 #include "screens/VRKCtrlButton.h"
 #include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKCtrlComboBox.h"
+#include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlGroupBox.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlRadioButton.h"
+#include "screens/VRKCtrlScrollingText.h"
 #include "screens/VRKCtrlStaticText.h"
 
 CVRKCtrlBase* CreateBuiltInControl(int type) {
@@ -17,6 +20,9 @@ CVRKCtrlBase* CreateBuiltInControl(int type) {
     case CTRL_TYPE_RADIOBUTTON: return new CVRKCtrlRadioButton;
     case CTRL_TYPE_LISTBOX: return new CVRKCtrlListBox;
     case CTRL_TYPE_PROGRESSBAR: return new CVRKCtrlProgressBar;
+    case CTRL_TYPE_COMBOBOX: return new CVRKCtrlComboBox;
+    case CTRL_TYPE_EDIT: return new CVRKCtrlEditField;
+    case CTRL_TYPE_SCROLLTEXT: return new CVRKCtrlScrollingText;
     default: return nullptr;
     }
 }

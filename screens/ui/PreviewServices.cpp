@@ -4,8 +4,11 @@
 #include "screens/ui/QNGroupBox.h"
 #include "screens/ui/QNProgressCtrl.h"
 #include "screens/ui/QtTextMetrics.h"
+#include "screens/ui/VRKBrowserWnd.h"
 #include "screens/ui/VRKButton.h"
 #include "screens/ui/VRKCheckBox.h"
+#include "screens/ui/VRKComboBox.h"
+#include "screens/ui/VRKEditScreenCtrl.h"
 #include "screens/ui/VRKListBox.h"
 
 #include <QWidget>
@@ -76,6 +79,36 @@ CListWindow* CQtControlWindowFactory::CreateList(CControlHost& host, const CRect
     auto* list = new CVRKListBox(parent, style, designMode);
     list->hide();
     return Place(list, rect, id);
+}
+
+CComboWindow* CQtControlWindowFactory::CreateComboBox(CControlHost& host, const CRect& rect, int id,
+                                                     const CComboWindowStyle& style, bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* combo = new CVRKComboBox(parent, style, designMode);
+    combo->hide();
+    return Place(combo, rect, id);
+}
+
+CEditWindow* CQtControlWindowFactory::CreateEdit(CControlHost& host, const CRect& rect, int id,
+                                                 const CEditWindowStyle& style, bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* edit = new CVRKEditScreenCtrl(parent, style, designMode);
+    edit->hide();
+    return Place(edit, rect, id);
+}
+
+CBrowserWindow* CQtControlWindowFactory::CreateBrowser(CControlHost& host, const CRect& rect, int id,
+                                                       bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* browser = new CVRKBrowserWnd(parent, designMode);
+    browser->hide();
+    return Place(browser, rect, id);
 }
 
 void CQtControlWindowFactory::DestroyControlWindow(CPreviewWindow* window) {

@@ -15,6 +15,11 @@ public:
     CRadioButtonWindow* CreateRadioButton(CControlHost& host, const CRect& rect, int id, bool designMode) override;
     CListWindow* CreateList(CControlHost& host, const CRect& rect, int id, const CListWindowStyle& style,
                             bool designMode) override;
+    CComboWindow* CreateComboBox(CControlHost& host, const CRect& rect, int id, const CComboWindowStyle& style,
+                                 bool designMode) override;
+    CEditWindow* CreateEdit(CControlHost& host, const CRect& rect, int id, const CEditWindowStyle& style,
+                            bool designMode) override;
+    CBrowserWindow* CreateBrowser(CControlHost& host, const CRect& rect, int id, bool designMode) override;
     void DestroyControlWindow(CPreviewWindow* window) override;
 };
 

@@ -1,0 +1,98 @@
+#include "screens/ui/VRKBrowserWnd.h"
+
+#include "platform/PathSeparators.h"
+#include "platform/qt/QtText.h"
+#include "screens/ui/DesignModeInput.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QUrl>
+
+namespace {
+
+// A local path for an address: a file address or a plain path. Nothing for other addresses.
+std::optional<QString> LocalPath(const QString& address) {
+    const QUrl url(address);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    // A drive letter ("C:") or no scheme at all: a path.
+    if (url.scheme().size() <= 1)
+        return ToQt(WithForwardSlashes(FromQt(address)));
+    return std::nullopt;
+}
+
+} // namespace
+
+CVRKBrowserWnd::CVRKBrowserWnd(QWidget* parent, bool designMode) : QTextBrowser(parent), m_designMode(designMode) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* part : {static_cast<QWidget*>(this), viewport(), static_cast<QWidget*>(verticalScrollBar()),
+                          static_cast<QWidget*>(horizontalScrollBar())})
+        part->installEventFilter(this);
+}
+
+void CVRKBrowserWnd::MoveWindow(const CRect& rect, bool repaint) {
+    setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    if (repaint)
+        update();
+}
+
+std::string CVRKBrowserWnd::GetWindowText() const { return FromQt(toPlainText()); }
+
+void CVRKBrowserWnd::SetHtml(const std::string& html) { setHtml(ToQt(html)); }
+
+void CVRKBrowserWnd::Navigate(const std::string& address) {
+    const QString target = ToQt(address);
+    if (target.isEmpty() || target == QLatin1String("about:blank")) {
+        clear();
+    } else if (const std::optional<QString> path = LocalPath(target)) {
+        setSource(QUrl::fromLocalFile(*path));
+    } else {
+        // Never fetched: the user sees which address the page would have come from.
+        setPlainText(target);
+    }
+    PostDocumentComplete();
+}
+
+void CVRKBrowserWnd::PostDocumentComplete() {
+    QMetaObject::invokeMethod(
+        this,
+        [window = QPointer<CVRKBrowserWnd>(this)] {
+            if (window)
+                if (CControlWindowOwner* owner = window->GetOwner())
+                    owner->OnWindowDocumentComplete(window);
+        },
+        Qt::QueuedConnection);
+}
+
+QVariant CVRKBrowserWnd::loadResource(int type, const QUrl& name) {
+    const QUrl resolved = source().isValid() && name.isRelative() ? source().resolved(name) : name;
+    if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+        return QVariant();
+    QFile file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.toString());
+    if (!file.open(QIODevice::ReadOnly))
+        return QVariant();
+    const QByteArray bytes = file.readAll();
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource ||
+        type == QTextDocument::MarkdownResource)
+        return QString::fromLatin1(bytes);
+    return bytes;
+}
+
+bool CVRKBrowserWnd::eventFilter(QObject* watched, QEvent* event) {
+    auto* part = qobject_cast<QWidget*>(watched);
+    if (m_designMode && part && ForwardDesignModeInput(this, event, part))
+        return true;
+    if (event->type() == QEvent::KeyPress && watched == this) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (CControlWindowOwner* owner = GetOwner();
+            owner && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            owner->OnWindowTab(this, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTextBrowser::eventFilter(watched, event);
+}
