@@ -273,11 +273,12 @@ public:
     virtual CRadioButtonWindow* CreateRadioButton(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
     virtual CListWindow* CreateList(CControlHost& host, const CRect& rect, int id, const CListWindowStyle& style,
                                     bool designMode) = 0;
-    virtual CComboWindow* CreateComboBox(CControlHost& host, const CRect& rect, int id,
-                                         const CComboWindowStyle& style, bool designMode) = 0;
-    virtual CEditWindow* CreateEdit(CControlHost& host, const CRect& rect, int id, const CEditWindowStyle& style,
-                                    bool designMode) = 0;
-    virtual CBrowserWindow* CreateBrowser(CControlHost& host, const CRect& rect, int id, bool designMode) = 0;
+    // A factory that makes no such windows leaves these controls without one.
+    virtual CComboWindow* CreateComboBox(CControlHost&, const CRect&, int, const CComboWindowStyle&, bool) {
+        return nullptr;
+    }
+    virtual CEditWindow* CreateEdit(CControlHost&, const CRect&, int, const CEditWindowStyle&, bool) { return nullptr; }
+    virtual CBrowserWindow* CreateBrowser(CControlHost&, const CRect&, int, bool) { return nullptr; }
     // The window goes at once from the screen (hidden, reporting to nobody) and is deleted when
     // the window's events are next handled, so a window may be destroyed from its own click.
     virtual void DestroyControlWindow(CPreviewWindow* window) = 0;
