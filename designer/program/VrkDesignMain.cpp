@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return ExitStatusOf(RunBuildSwitch(switches));
     // The dialogs that text fields and grid rows open from folders above their own.
     InstallActionGridDialogs();
-    CInsertFileReferenceChoosers fileReferences;
     CDesignFileViews fileViews;
+    CInsertFileReferenceChoosers fileReferences(&fileViews);
     return RunDesignApp(argc, argv, switches, &fileViews);
 }

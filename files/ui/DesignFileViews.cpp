@@ -15,6 +15,8 @@ CFileListView* CDesignFileViews::CreateView(CDesignDoc& document, int listKind, 
     auto* view = new CDesignView(document, listKind, parent);
     m_progress.push_back(std::make_unique<CWorkingDialogProgress>(view));
     view->SetWorkingProgress(m_progress.back().get());
+    if (listKind == 0 || listKind == 1)
+        m_views[listKind] = view;
     return view;
 }
 
@@ -28,4 +30,11 @@ bool CDesignFileViews::EditFilters(CDesignDoc& document, QWidget* parent) {
 
 QIcon CDesignFileViews::CommandIcon(int command) const {
     return FileCommandIcon(command);
+}
+
+CSetupFileData* CDesignFileViews::AddFile(int listKind, const std::string& path) {
+    if (listKind != 0 && listKind != 1)
+        return nullptr;
+    CDesignView* view = m_views[listKind];
+    return view ? view->AddOneFile(path) : nullptr;
 }

@@ -4,9 +4,14 @@
 
 #include "shell/ui/FileListView.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <string>
 #include <vector>
 
+class CDesignView;
+class CSetupFileData;
 class CWorkingDialogProgress;
 
 class CDesignFileViews : public CFileViewProvider {
@@ -19,6 +24,11 @@ public:
     bool EditFilters(CDesignDoc& document, QWidget* parent) override;
     QIcon CommandIcon(int command) const override;
 
+    // Adds a file to the archive (0) or external (1) list through the view that shows it; none
+    // when that view is gone, or the file is listed already or cannot be read.
+    CSetupFileData* AddFile(int listKind, const std::string& path);
+
 private:
     std::vector<std::unique_ptr<CWorkingDialogProgress>> m_progress;
+    QPointer<CDesignView> m_views[2];
 };

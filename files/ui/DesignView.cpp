@@ -70,6 +70,8 @@ CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
         if (IsCommandEnabled(kFileProperties))
             OnCommand(kFileProperties);
     });
+    m_table->viewport()->setAcceptDrops(true);
+    m_table->viewport()->installEventFilter(this);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         CreateContextMenu()->exec(m_table->viewport()->mapToGlobal(point));

@@ -62,7 +62,7 @@ public:
     void GetSelectionStats(double& count, double& size) const override;
     int GetItemCount() const override;
 
-    // The commands built so far; Add Files, Add Folder Reference and File Properties are not.
+    // The commands built so far; File Properties is not.
     std::vector<int> Commands() const override;
     // Whether a command can run now: a running build disables all but Open Selected File.
     bool IsCommandEnabled(int command) const override;
@@ -89,6 +89,9 @@ public:
     int LookupNewFileDestination(const std::string& path, std::string& dest, std::string& rtSource);
     // Adds one file; the new entry, or none when it is listed already or cannot be read.
     CSetupFileData* AddFileToList(const std::string& path);
+    // One file added from another window: the map learns the list first, and an added file
+    // ends the way every change of the list ends (statistics, undo state, modified).
+    CSetupFileData* AddOneFile(const std::string& path);
     // Adds every file of a folder, in name order (with REBUILD the map learns the list first).
     void AddFolderFiles(const std::string& folder, bool rebuild);
     // Adds the files of every subfolder below FOLDER, depth first, a folder's own files before
@@ -99,6 +102,10 @@ public:
     bool ChooseFolderForReference(CSetupFileData& entry);
     void OnProjectAddFiles();
     void OnEditAddFolderReference();
+    // Files and folders dropped from the desktop, in drop order. A folder becomes a folder
+    // reference or its files as the drop-folder preference says (or the user answers); one
+    // dropped project file is handed to the main window to open (projectDropped).
+    void OnDropFiles(const std::vector<std::string>& paths);
     void ShowWorkingDialog(bool show);
     // The name filters of the Add Files dialog, in Qt's form.
     static QStringList AddFilesFilters();
@@ -124,7 +131,17 @@ public:
     // Runs the CRC tool modally; tests replace it.
     std::function<void(CCRCCalculateDialog&)> m_runCrcDialog;
 
+protected:
+    // Takes drops of local files on the table.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A folder reference with the defaults of a new one: every file, every registration.
+    static std::unique_ptr<CSetupFileData> NewFolderReference();
+    // Sets the referenced folder and works out the destination and run-time folder from it.
+    void SetReferenceFolders(CSetupFileData& entry, const std::string& folder);
+    // 0 a folder reference, 1 its files, -1 the user cancelled the drop.
+    int AskDropFolderMode(const std::string& folder);
     // The closing steps of every change this view makes to its list.
     void ListChanged();
     int IconIndexFor(const CSetupFileData& entry);

@@ -79,6 +79,20 @@ CSetupFileData* CDesignView::AddFileToList(const std::string& path) {
     return added;
 }
 
+CSetupFileData* CDesignView::AddOneFile(const std::string& path) {
+    m_AddFiles->Initialize(&GetFileList());
+    const std::string base = GetListBaseFolder();
+    if (base.empty())
+        SetListBaseFolder(WithoutTrailingSeparators(path.substr(0, path.find_last_of("\\/") + 1)));
+    CSetupFileData* entry = AddFileToList(path);
+    if (!entry) {
+        SetListBaseFolder(base);
+        return nullptr;
+    }
+    ListChanged();
+    return entry;
+}
+
 void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
     if (rebuild)
         m_AddFiles->Initialize(&GetFileList());
@@ -201,7 +215,22 @@ bool CDesignView::ChooseFolderForReference(CSetupFileData& entry) {
     }
     if (chosen.empty())
         return false;
-    entry.Source = chosen;
+    SetReferenceFolders(entry, chosen);
+    return true;
+}
+
+std::unique_ptr<CSetupFileData> CDesignView::NewFolderReference() {
+    auto entry = std::make_unique<CSetupFileData>();
+    entry->FldRef = 1;
+    entry->FileName = "*.*";
+    entry->RegOCX = 1;
+    entry->RegTLB = 1;
+    entry->RegTTF = 1;
+    return entry;
+}
+
+void CDesignView::SetReferenceFolders(CSetupFileData& entry, const std::string& folder) {
+    entry.Source = folder;
     entry.RTSource = kArchiveMarker;
     if (m_nListKind == 1)
         entry.RTSource =
@@ -210,16 +239,10 @@ bool CDesignView::ChooseFolderForReference(CSetupFileData& entry) {
         entry.Dest = MapToFolderConstant(entry.Source, m_doc.m_strWindowsFolder, m_doc.m_strSystemFolder);
     else
         entry.Dest = CDesignDoc::GetDefaultDestination(entry.Source, GetListBaseFolder(), "%AppFolder%");
-    return true;
 }
 
 void CDesignView::OnEditAddFolderReference() {
-    auto entry = std::make_unique<CSetupFileData>();
-    entry->FldRef = 1;
-    entry->FileName = "*.*";
-    entry->RegOCX = 1;
-    entry->RegTLB = 1;
-    entry->RegTTF = 1;
+    std::unique_ptr<CSetupFileData> entry = NewFolderReference();
     if (!ChooseFolderForReference(*entry))
         return;
     m_table->clearSelection();

@@ -1,9 +1,10 @@
 #include "files/ui/FileReferenceChoosers.h"
 
+#include "files/ui/DesignFileViews.h"
 #include "files/ui/InsertFileReferenceDlg.h"
 #include "model/document/DesignDoc.h"
 
-CInsertFileReferenceChoosers::CInsertFileReferenceChoosers() {
+CInsertFileReferenceChoosers::CInsertFileReferenceChoosers(CDesignFileViews* views) : m_views(views) {
     m_previous = CFileReferenceChooser::Install(this);
     CGridDialogs dialogs = CGridDialogs::Current();
     dialogs.chooseFileReference = [this](QWidget* parent) -> std::optional<std::string> {
@@ -25,6 +26,8 @@ bool CInsertFileReferenceChoosers::Choose(QWidget* parent, std::string& text) {
     if (!doc)
         return false;
     CInsertFileReferenceDlg dialog(*doc, parent);
+    if (m_views)
+        dialog.m_addFile = [this](int kind, const std::string& path) { return m_views->AddFile(kind, path); };
     if (dialog.DoModal() != IDOK)
         return false;
     text = dialog.m_strResult;

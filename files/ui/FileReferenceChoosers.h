@@ -9,9 +9,13 @@
 #include <optional>
 #include <string>
 
+class CDesignFileViews;
+
 class CInsertFileReferenceChoosers : public CFileReferenceChooser {
 public:
-    CInsertFileReferenceChoosers();
+    // The dialog's Add File adds archive and external files through VIEWS; without them it
+    // adds only primer files.
+    explicit CInsertFileReferenceChoosers(CDesignFileViews* views = nullptr);
     ~CInsertFileReferenceChoosers() override;
     CInsertFileReferenceChoosers(const CInsertFileReferenceChoosers&) = delete;
     CInsertFileReferenceChoosers& operator=(const CInsertFileReferenceChoosers&) = delete;
@@ -20,6 +24,7 @@ public:
     bool Choose(QWidget* parent, std::string& text) override;
 
 private:
+    CDesignFileViews* m_views;
     CFileReferenceChooser* m_previous = nullptr;
     CGridDialogs m_previousGrid;
 };

@@ -42,6 +42,8 @@ signals:
     void redoRequested();
     // The selected rows or the rows themselves changed.
     void selectionChanged();
+    // A project file was dropped on the view to be opened.
+    void projectDropped(const QString& path);
 };
 
 class CFileViewProvider {

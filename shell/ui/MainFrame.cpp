@@ -292,6 +292,14 @@ void CMainFrame::ConnectViews() {
                 [this](const QString& text) { statusBar()->showMessage(text); });
         connect(view, &CFileListView::undoRequested, this, &CMainFrame::OnEditUndo);
         connect(view, &CFileListView::redoRequested, this, &CMainFrame::OnEditRedo);
+        // Opened once the drop has ended, not inside the view's drop handling.
+        connect(
+            view, &CFileListView::projectDropped, this,
+            [this](const QString& path) {
+                if (m_openProject)
+                    m_openProject(FromQt(path));
+            },
+            Qt::QueuedConnection);
     }
 }
 

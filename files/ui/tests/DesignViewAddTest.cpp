@@ -7,9 +7,11 @@
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/qt/ModalDriver.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QMessageBox>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -190,4 +192,32 @@ TEST_F(DesignViewAddTest, AFolderReferenceGetsItsFoldersFromTheChosenFolder) {
         EXPECT_EQ((kind == 0 ? m_doc->m_ArchiveFiles : m_doc->m_ExternalFiles).GetCount(), 1u);
     }
     EXPECT_TRUE(m_doc->CanUndo());
+}
+
+TEST_F(DesignViewAddTest, TheDialogsFolderModeGivesTheFolderShownAndSelectedFilesMustExist) {
+    {
+        CAddTreeFileDialog dialog(nullptr, "Add Files to Project", ToQtPath(m_root + "/sub1"),
+                                  CDesignView::AddFilesFilters());
+        dialog.show();
+        EXPECT_EQ(dialog.m_nAddMode, CAddTreeFileDialog::onlySelectedFiles);
+        dialog.ModeButton(CAddTreeFileDialog::folderFiles)->click();
+        static_cast<QDialog&>(dialog).accept(); // public as a QDialog
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.m_nAddMode, CAddTreeFileDialog::folderFiles);
+        const std::vector<std::string> paths = dialog.GetPaths();
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0].substr(0, paths[0].rfind('/')), m_root + "/sub1");
+    }
+    CAddTreeFileDialog dialog(nullptr, "Add Files to Project", ToQtPath(m_root), CDesignView::AddFilesFilters());
+    dialog.show();
+    dialog.selectFile("missing.txt");
+    bool warned = false;
+    WhenModalShown([&](QWidget* window) {
+        warned = qobject_cast<QMessageBox*>(window) != nullptr;
+        window->close();
+    });
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }

@@ -1,11 +1,15 @@
+#include "files/ui/DesignFileViews.h"
 #include "files/ui/FileReferenceChoosers.h"
+#include "files/ui/InsertFileReferenceDlg.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/ModalDriver.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QFileDialog>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +55,54 @@ TEST(FileReferenceChoosers, BothChoicesOpenTheDialogOverTheOpenProject) {
     }
     EXPECT_EQ(CFileReferenceChooser::Current(), nullptr);
     EXPECT_FALSE(CGridDialogs::Current().chooseFileReference);
+}
+
+// Add File in the dialog adds an archive file through the archive view, as the view's own adds
+// end: a row, an undo state, the base folder; a file already listed is refused.
+TEST(FileReferenceChoosers, AddFileAddsThroughTheViewOfTheList) {
+    CTestRoots roots;
+    std::filesystem::copy(std::string(VRK_SOURCE_DIR) + "/data", roots.MakeFolder("bin"),
+                          std::filesystem::copy_options::recursive);
+    roots.Write("files/new.txt", "new");
+    const std::string path = roots / "files/new.txt";
+    CTestPrompt prompt;
+    CDesignRunState run;
+    auto doc = std::make_unique<CDesignDoc>(&run);
+    doc->ClearUndoList();
+    doc->SaveUndoState();
+    CDesignFileViews views;
+    std::unique_ptr<CFileListView> archive(views.CreateView(*doc, 0, nullptr));
+    archive->OnInitialUpdate();
+    CInsertFileReferenceChoosers choosers(&views);
+
+    // Add File with the file chosen, then the key that ends the dialog.
+    const auto addThen = [&](int key) {
+        return [&, key](QWidget* window) {
+            WhenModalShown([&](QWidget* files) {
+                auto* dialog = qobject_cast<QFileDialog*>(files);
+                ASSERT_NE(dialog, nullptr);
+                dialog->selectFile(QString::fromStdString(path));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            static_cast<CInsertFileReferenceDlg*>(window)->AddFileButton()->click();
+            SendKey(window, key);
+        };
+    };
+    std::string text;
+    WhenModalShown(addThen(Qt::Key_Return));
+    EXPECT_TRUE(choosers.Choose(nullptr, text));
+    EXPECT_EQ(text, "%AppFolder%\\new.txt");
+    ASSERT_EQ(doc->m_ArchiveFiles.GetCount(), 1u);
+    EXPECT_EQ(doc->m_ArchiveFiles[0]->FullName, path);
+    EXPECT_EQ(archive->GetItemCount(), 1);
+    EXPECT_EQ(doc->m_ProjectData.BaseFolderArchive, roots / "files");
+    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_TRUE(prompt.Messages().empty());
+
+    // The same file again: the list's own answer, nothing added.
+    WhenModalShown(addThen(Qt::Key_Escape));
+    EXPECT_FALSE(choosers.Choose(nullptr, text));
+    EXPECT_EQ(doc->m_ArchiveFiles.GetCount(), 1u);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Failed to add file to project. The file already exists.");
 }
