@@ -84,6 +84,7 @@ bool HasExtensionLua(const std::string& path) {
 
 CQNCodeEditorWnd::CQNCodeEditorWnd(QWidget* parent, CodeEditorHost host) : CCodeSenseCtrl(parent), m_host(host) {
     AcceptDroppedFiles();
+    SetUpCompletion();
 }
 
 void CQNCodeEditorWnd::AcceptDroppedFiles() {
@@ -494,6 +495,12 @@ int CQNCodeEditorWnd::OnNotify(CCodeNotify& notify) {
     case CMN_RCLICK: ShowContextMenu(notify.point); return 1;
     case CMN_PROPSCHANGE: SavePreferences(); return 1;
     case CMN_KEYDOWN: return 1;
+    case CMN_SELCHANGE:
+        UpdateCodeTip();
+        UpdateHelpLine();
+        return 0;
+    case CMN_CODELIST: return ShowCodeList();
+    case CMN_CODETIP: ShowCodeTip(); return 1;
     case CMN_REGISTEREDCMD: return OnRegisteredCommand(notify.command) ? 1 : 0;
     default: return 0;
     }
@@ -560,7 +567,15 @@ void CQNCodeEditorWnd::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (OnCompletionKey(event)) {
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const int lengthBefore = GetTextLength();
     CCodeSenseCtrl::keyPressEvent(event);
+    if (typed.size() == 1 && typed[0].unicode() >= 0x20 && typed[0].unicode() <= 0xFF && GetTextLength() != lengthBefore)
+        OnCharTyped(char(typed[0].unicode()));
 }
 
 void CQNCodeEditorWnd::keyReleaseEvent(QKeyEvent* event) {

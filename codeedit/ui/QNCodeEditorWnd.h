@@ -2,11 +2,16 @@
 // shared editor preferences, the context menu and keys, bookmarks, macros, file import and
 // export, printing, dropped files and the syntax check, and the four insert commands.
 //
-// Dialogs the editor opens are virtual choosers, so a host or a test can put its own in
-// place; the action commands (Add Action, Edit Action and the action at the caret) are the
-// actions-at-the-caret work's, which overrides them.
+// The editor knows the action definitions, constants and global variables its host gives it:
+// it finds the action call on the caret's line (Edit Action rewrites it through the action
+// editor, Add Action inserts a new one through the action wizard, the help line shows its
+// prototype) and offers the code list, member lists, argument tips and one-word suggestions
+// while the user types.
+//
+// Dialogs the editor opens are virtual choosers, so a host or a test can put its own in place.
 #pragma once
 
+#include "codeedit/CodeCompletion.h"
 #include "codeedit/ui/CodeSenseCtrl.h"
 
 #include <functional>
@@ -16,7 +21,19 @@
 #include <string>
 #include <vector>
 
+class CActionTemplate;
+class CVRKAction;
 class QMenu;
+
+// The tip the editor shows: none, a suggestion (white on black) or an action's prototype with
+// the argument at the caret highlighted (bytes [highlightStart, highlightEnd)).
+struct CCodeTip {
+    enum Kind { none = 0, plain = 1, function = 4 };
+    Kind kind = none;
+    std::string text;
+    int highlightStart = 0;
+    int highlightEnd = 0;
+};
 
 // Command ids of the editor's menu.
 enum CodeEditorCommand : int {
@@ -132,12 +149,53 @@ public:
     // Shows the bookmark margin while at least one bookmark is set.
     void UpdateBookmarkMargin();
 
-    // The actions at the caret, filled in by the actions-at-the-caret work.
-    virtual std::string GetActionNameAtCaret() { return std::string(); }
-    virtual void EditAction() {}
-    virtual void AddAction() {}
+    // What the editor knows: copies of the action definitions (each enabled), constants and
+    // global variables (name, and name "=" value or hint); BuildCompletionLists after filling.
+    void SetActionTemplates(const std::vector<std::unique_ptr<CActionTemplate>>& templates);
+    void AddConstant(const std::string& name, const std::string& text) { m_completion.AddConstant(name, text); }
+    void AddGlobalVariable(const std::string& name, const std::string& text) {
+        m_completion.AddGlobalVariable(name, text);
+    }
+    void BuildCompletionLists() { m_completion.BuildCompletionLists(); }
+    CCodeCompletion& Completion() { return m_completion; }
+    const CActionTemplate* FindActionTemplate(const std::string& name) const {
+        return m_completion.FindActionTemplate(name);
+    }
+    // In the script editor the wizard leaves out the screen-control categories unless the host
+    // allows them.
+    void SetAllowScreenControlActions(bool allow) { m_allowScreenControlActions = allow; }
+
+    // The action call on the caret's line: its name, or empty.
+    virtual std::string GetActionNameAtCaret();
+    // The name, the column where it begins and the column of the call's ")".
+    std::string FindActionCallAtCaret(int& start, int& end);
+    // Fills the call (name, return variable, arguments) from the line; returns the name, the
+    // call text (with its return variable), its start column and its end column plus one.
+    std::string ParseActionCallAtCaret(CVRKAction* call, std::string& callText, int& start, int& endPlusOne);
+    virtual void EditAction();
+    virtual void AddAction();
+    // The host's help line: the prototype of the action at the caret, or the code-list tip.
+    void SetHelpLine(std::function<void(const std::string&)> show);
+    void UpdateHelpLine();
+    static constexpr const char* kHelpLineTip = "Tip: Press Ctrl+Space to view a list of all available actions.";
+
+    // Completion state, for the host and tests.
+    const CCodeTip& GetCodeTip() const { return m_tip; }
+    bool IsMemberListMode() const { return m_memberListMode; }
+    bool IsSuggestionMode() const { return m_suggestionMode; }
+    // The entries of the code list now shown, in list order; empty when none is.
+    const std::vector<std::string>& GetCodeListEntries() const { return m_listEntries; }
+    // The tooltip of a code-list entry: an action's prototype or a global variable's hint, cut
+    // to 128 characters (in the script editor a constant's whole text too); empty for others.
+    std::string CodeListEntryTip(const std::string& entry) const;
+    // The word before a "(" at the caret; with onlyActions, only an enabled action's name.
+    std::string GetCallNameBeforeParen(bool onlyActions);
 
 protected:
+    // The action editor on a call of the definition, and the action wizard on a new call; true
+    // after OK or Finish.
+    virtual bool RunActionEditorSheet(CVRKAction& call, const CActionTemplate& definition);
+    virtual bool RunActionWizardSheet(CVRKAction& call);
     // Dialogs, each empty when cancelled.
     virtual std::optional<std::string> ChooseVariable(const std::vector<std::string>& names);
     virtual std::optional<std::string> ChooseFilePath();
@@ -164,6 +222,35 @@ private:
     void AcceptDroppedFiles();
     void OnHelp();
     bool OnRegisteredCommand(int command);
+
+    // Completion: the typed character after the control inserted it, the code list and its
+    // choice, and the tips.
+    void SetUpCompletion();
+    void OnCharTyped(char c);
+    bool OnCompletionKey(QKeyEvent* event);
+    int ShowCodeList();
+    void OnCodeListChosen(const QString& text);
+    void OnCodeListSelectionChanged(const char* selection);
+    void ShowCodeTip();
+    void UpdateCodeTip();
+    void CloseCodeTip();
+    CCodeRange GetWordRangeAtCaret();
+    void SelectWordBeforeCaret();
+
+    CCodeCompletion m_completion;
+    bool m_allowScreenControlActions = false;
+    std::function<void(const std::string&)> m_helpLine;
+    bool m_memberListMode = false;
+    bool m_listJustAccepted = false;
+    bool m_suggestionMode = false;
+    std::vector<std::string> m_memberNames;
+    std::string m_suggestion;
+    std::vector<std::string> m_listEntries;
+    std::vector<int> m_listKinds;
+    CCodeTip m_tip;
+    CTextPosition m_tipStart;
+    std::string m_tipFunction;
+    std::string m_lastWizardCategory;
 
     CodeEditorHost m_host;
     std::function<void(int)> m_registryImport;
