@@ -1,7 +1,9 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenCheckBoxes.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
+#include "screens/VRKScreenRadioButtons.h"
 #include "screens/VRKScreenStaticText.h"
 
 #include <array>
@@ -21,6 +23,8 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_STATICTEXT, &CVRKScreenStaticText::Create},
             {SCREEN_TYPE_PROGRESSBARS, &CVRKScreenProgressBars::Create},
             {SCREEN_TYPE_LISTBOX, &CVRKScreenListBox::Create},
+            {SCREEN_TYPE_CHECKBOXES, &CVRKScreenCheckBoxes::Create},
+            {SCREEN_TYPE_RADIOBUTTONS, &CVRKScreenRadioButtons::Create},
         };
         CreatorTable table{};
         for (const auto& [type, creator] : builtIn)

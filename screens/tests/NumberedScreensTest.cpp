@@ -1,0 +1,231 @@
+#include "common/QNXMLDocument.h"
+#include "model/base/VRKLanguageFile.h"
+#include "platform/tests/ArchiveBytes.h"
+#include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKCtrlRadioButton.h"
+#include "screens/VRKScreenCheckBoxes.h"
+#include "screens/VRKScreenRadioButtons.h"
+#include "screens/tests/ScreenTypeTestParts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::string WriteScreen(CVRKScreenBase& screen) {
+    CQNXMLDocument doc;
+    doc.AddElement("Screens");
+    screen.WriteXML(doc, 1);
+    return doc.GetDoc();
+}
+
+bool ReadScreen(CVRKScreenBase& screen, const std::string& xml) {
+    CQNXMLDocument doc;
+    return doc.SetDocument(xml) && doc.FindElement() && screen.ReadXML(doc, 1);
+}
+
+// The bytes the screen type stores after the common part, which ends with the message tables.
+std::vector<uint8_t> TypeTail(CVRKScreenBase& screen, size_t size) {
+    const std::vector<uint8_t> bytes = StoreObject(screen);
+    return {bytes.end() - std::ptrdiff_t(size), bytes.end()};
+}
+
+CRect RectOf(CVRKScreenBase& screen, int id) {
+    const CVRKCtrlBase* control = screen.FindControl(id);
+    return control ? control->GetRect() : CRect{-1, -1, -1, -1};
+}
+
+class NumberedScreens : public LineMetricsTest {};
+
+} // namespace
+
+TEST_F(NumberedScreens, NewScreensWriteTheirEmptyListsAndOptions) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        size_t controls;
+        const char* xml;
+        std::vector<uint8_t> tail;
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenCheckBoxes; }, 34,
+         "<NumCheckBoxes>0</NumCheckBoxes>\r\n<Cols>4</Cols>\r\n<Distribute>1</Distribute>\r\n<Events>",
+         CArchiveBytes().I32(1).I32(0).I32(4).I32(1).Bytes()},
+        {[] { return new CVRKScreenRadioButtons; }, 34,
+         "<NumRadioButtons>0</NumRadioButtons>\r\n<Cols>4</Cols>\r\n<Distribute>1</Distribute>\r\n"
+         "<DefaultSelection>-99</DefaultSelection>\r\n<Variable>%RadioSelection%</Variable>\r\n<Events>",
+         CArchiveBytes().I32(1).I32(0).I32(4).I32(1).I32(-99).Str("%RadioSelection%").Bytes()},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        size_t own = 0, visible = 0;
+        for (const auto& control : screen->GetControls())
+            if (control->GetID() >= 203 && control->GetID() != 1000) {
+                ++own;
+                visible += control->IsVisible() && control->GetID() > 204;
+            }
+        EXPECT_EQ(own, row.controls);
+        EXPECT_EQ(visible, 0u) << "no numbered element shows before it is used";
+        const std::string xml = WriteScreen(*screen);
+        EXPECT_NE(xml.find(row.xml), std::string::npos) << xml;
+        EXPECT_EQ(TypeTail(*screen, row.tail.size()), row.tail);
+    }
+}
+
+TEST_F(NumberedScreens, CheckBoxesFillRowsOrColumns) {
+    struct Row {
+        int distribute;
+        std::vector<CRect> boxes;
+    };
+    const Row rows[] = {
+        {1, {{0, 28, 197, 43}, {202, 28, 400, 43}, {0, 48, 197, 63}, {202, 48, 400, 63}, {0, 68, 197, 83}}},
+        {2, {{0, 28, 197, 43}, {0, 48, 197, 63}, {0, 68, 197, 83}, {0, 88, 197, 103}, {0, 108, 197, 123}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.distribute);
+        CVRKScreenCheckBoxes screen;
+        AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", Lines(1)}});
+        for (int number : {4, 0, 1, 2, 3})
+            screen.AddCheckBoxIndex(number);
+        screen.SetCols(2);
+        screen.SetDistribute(row.distribute);
+        CTestCanvas canvas;
+        LayOnArea(screen, canvas, 200);
+        std::vector<CRect> boxes;
+        std::vector<int> tabs;
+        for (int number : {4, 0, 1, 2, 3}) {
+            boxes.push_back(RectOf(screen, 1300 + number));
+            tabs.push_back(screen.FindControl(1300 + number)->GetTabOrder());
+        }
+        EXPECT_EQ(boxes, row.boxes);
+        EXPECT_EQ(tabs, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(RectOf(screen, 203), CRect(0, 0, 400, 13));
+        EXPECT_EQ(RectOf(screen, 204), CRect(0, 187, 400, 200));
+    }
+}
+
+TEST_F(NumberedScreens, RadioOptionsFillRowsOfFourAndTheDefaultSelectionIsChecked) {
+    CVRKScreenRadioButtons screen;
+    AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", Lines(1)}});
+    for (int slot = 0; slot < 6; ++slot)
+        screen.AddRadioButtonIndex(slot);
+    screen.SetDefaultSelection(606);
+    screen.SetCols(7);
+    CTestCanvas canvas;
+    LayOnArea(screen, canvas, 200);
+    EXPECT_EQ(screen.GetCols(), 4) << "seven columns are laid out, and kept, as four";
+    const std::vector<CRect> expected = {{0, 28, 96, 43},   {101, 28, 197, 43}, {202, 28, 298, 43},
+                                         {303, 28, 400, 43}, {0, 48, 96, 63},    {101, 48, 197, 63}};
+    std::vector<bool> checked;
+    for (int slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(RectOf(screen, 604 + slot), expected[size_t(slot)]) << slot;
+        checked.push_back(static_cast<CVRKCtrlRadioButton*>(screen.FindControl(604 + slot))->GetChecked());
+    }
+    EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_NE(WriteScreen(screen).find("<Cols>4</Cols>"), std::string::npos);
+}
+
+TEST_F(NumberedScreens, WritingKeepsOnlyTheMessagesOfUsedNumbersAndReadingAddsTheRestBack) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        std::function<void(CVRKScreenBase&)> use;
+        const char* usedID;
+        const char* unusedID;
+        const char* unusedDefault;
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenCheckBoxes; },
+         [](CVRKScreenBase& s) { static_cast<CVRKScreenCheckBoxes&>(s).AddCheckBoxIndex(1); }, "IDS_CTRL_CHECK_BOX_02",
+         "IDS_CTRL_CHECK_BOX_01", "Option 01"},
+        {[] { return new CVRKScreenRadioButtons; },
+         [](CVRKScreenBase& s) { static_cast<CVRKScreenRadioButtons&>(s).AddRadioButtonIndex(31); },
+         "IDS_CTRL_RADIO_BUTTON_32", "IDS_CTRL_RADIO_BUTTON_03", "Option 03"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        AddEnglishTable(*screen);
+        auto* german = screen->GetLanguages().AddTail(new CVRKLanguageFile);
+        german->m_language.m_strName = "German";
+        screen->PutDefaultMessages(german->m_messages);
+        row.use(*screen);
+        CQNXMLDocument doc;
+        doc.AddElement("Screens");
+        screen->WriteXML(doc, 1);
+        const std::string xml = doc.GetDoc();
+        EXPECT_EQ(xml.find(row.unusedID), std::string::npos) << "unused messages are not written";
+        EXPECT_NE(xml.find(row.usedID), std::string::npos);
+        std::unique_ptr<CVRKScreenBase> back(row.make());
+        ASSERT_TRUE(ReadScreen(*back, xml));
+        ASSERT_EQ(back->GetLanguages().GetCount(), 2u);
+        for (const auto& table : back->GetLanguages()) {
+            const CVRKMessageID* message = table->FindMessage(row.unusedID);
+            ASSERT_TRUE(message) << table->m_language.m_strName;
+            EXPECT_EQ(message->m_strText, row.unusedDefault);
+        }
+    }
+}
+
+TEST_F(NumberedScreens, RemoveClosesTheGapAndResetsTheControl) {
+    CVRKScreenCheckBoxes boxes;
+    AddEnglishTable(boxes, {{"IDS_CTRL_CHECK_BOX_04", "Fourth"}});
+    boxes.AddCheckBoxIndex(3);
+    boxes.AddCheckBoxIndex(0);
+    boxes.RemoveCheckBox(3);
+    boxes.RemoveCheckBox(7);
+    EXPECT_EQ(boxes.GetIndexes().GetUsed(), (std::vector<int>{0}));
+    EXPECT_EQ(boxes.GetIndexes().GetEntry(1), -99);
+    auto* box = static_cast<CVRKCtrlCheckBox*>(boxes.FindControl(1303));
+    EXPECT_EQ(box->GetText(), "Fourth");
+    EXPECT_TRUE(box->IsVisible() && box->IsEnabled());
+
+    CVRKScreenRadioButtons radios;
+    AddEnglishTable(radios);
+    for (int slot : {5, 2, 9})
+        radios.AddRadioButtonIndex(slot);
+    radios.RemoveRadioButton(2);
+    EXPECT_EQ(radios.GetIndexes().GetUsed(), (std::vector<int>{5, 9}));
+    EXPECT_TRUE(radios.FindControl(606)->IsVisible());
+}
+
+TEST_F(NumberedScreens, OversizedCountsAndZeroColumnsReadAndLayOutSafely) {
+    for (const char* type : {"150", "135"}) {
+        SCOPED_TRACE(type);
+        const bool boxes = std::string(type) == "150";
+        std::unique_ptr<CVRKScreenBase> screen(boxes ? static_cast<CVRKScreenBase*>(new CVRKScreenCheckBoxes)
+                                                     : new CVRKScreenRadioButtons);
+        const std::string list = boxes ? "<NumCheckBoxes>1000</NumCheckBoxes><Check0>3</Check0>"
+                                       : "<NumRadioButtons>1000</NumRadioButtons><Radio0>3</Radio0>";
+        ASSERT_TRUE(ReadScreen(*screen, "<Screens><Screen><Type>" + std::string(type) + "</Type><Name>N</Name>" + list +
+                                            "<Cols>0</Cols></Screen></Screens>"));
+        CScreenIndexList& indexes = boxes ? static_cast<CVRKScreenCheckBoxes&>(*screen).GetIndexes()
+                                          : static_cast<CVRKScreenRadioButtons&>(*screen).GetIndexes();
+        EXPECT_EQ(indexes.GetCount(), 32);
+        EXPECT_EQ(indexes.GetEntry(0), 3);
+        AddEnglishTable(*screen);
+        CTestCanvas canvas;
+        LayOnArea(*screen, canvas, 200);
+        const int cols = boxes ? static_cast<CVRKScreenCheckBoxes&>(*screen).GetCols()
+                               : static_cast<CVRKScreenRadioButtons&>(*screen).GetCols();
+        EXPECT_EQ(cols, 1);
+        EXPECT_EQ(RectOf(*screen, boxes ? 1303 : 607).left, 0);
+    }
+
+    // An archive whose list holds 1000 entries: all are read, the next record follows.
+    CVRKScreenCheckBoxes stored;
+    std::vector<uint8_t> bytes = StoreObject(stored);
+    bytes.resize(bytes.size() - 12);
+    CArchiveBytes tail;
+    tail.Append(bytes).I32(1000);
+    for (int i = 0; i < 1000; ++i)
+        tail.I32(i % 40);
+    tail.I32(3).I32(2).I32(0x5EC0DE);
+    CVRKScreenCheckBoxes loaded;
+    EXPECT_EQ(LoadObject(loaded, tail.Bytes()), 4u) << "exactly the next record is left";
+    EXPECT_EQ(loaded.GetIndexes().GetCount(), 32);
+    EXPECT_EQ(loaded.GetIndexes().GetEntry(31), 31);
+    EXPECT_EQ(loaded.GetCols(), 3);
+    EXPECT_EQ(loaded.GetDistribute(), 2);
+}
