@@ -113,9 +113,10 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
     if (chosen.empty())
         return false;
     output = chosen;
+    host.ClearOutput();
+    host.SetImporting(true);
     CVRK70GUIProjectImporterInterface callback(host.m_pOutput, host.m_pWork);
     callback.SetProgramFolder(WithoutTrailingSeparators(host.m_strProgramFolder));
-    host.ClearOutput();
     if (host.m_pWork)
         host.m_pWork->SetStatusText("Importing project...");
 
@@ -158,6 +159,7 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
     callback.Message((std::to_string(callback.m_nErrors) + " Errors - " + std::to_string(callback.m_nWarnings) +
                       " Warnings")
                          .c_str());
+    host.SetImporting(false);
     return success;
 }
 

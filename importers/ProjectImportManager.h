@@ -22,6 +22,10 @@ public:
     virtual bool SaveEmptyProject(const std::string& path) = 0;
     // Shows the output log and empties it.
     virtual void ClearOutput() {}
+    // Called with true once the output is cleared and with false when the import ends: the
+    // document is importing in between (its Save and Redo are disabled) and a working dialog
+    // may show; m_pWork is read after the call with true.
+    virtual void SetImporting(bool) {}
 
     CWorkOutput* m_pOutput = nullptr;
     CWorkCancel* m_pWork = nullptr;

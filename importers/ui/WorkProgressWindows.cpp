@@ -12,9 +12,12 @@ void CHistoryEditOutput::AppendLine(const std::string& text) {
         m_edit->AppendLine(text, false);
 }
 
-CWorkingDialogCancel::CWorkingDialogCancel(QWidget* parent) : m_dialog(std::make_unique<CWorkingWithCancelDlg>(parent)) {
+CWorkingDialogCancel::CWorkingDialogCancel(QWidget* parent, int width, int height)
+    : m_dialog(std::make_unique<CWorkingWithCancelDlg>(parent)) {
     m_dialog->m_pCancelFlag = &m_cancelled;
     m_dialog->EnsureInitialized();
+    if (width > 0 && height > 0)
+        m_dialog->SetDialogSize(width, height);
     const QRect area = parent ? parent->geometry() : m_dialog->screen()->availableGeometry();
     m_dialog->move(area.center() - m_dialog->rect().center());
     m_dialog->show();

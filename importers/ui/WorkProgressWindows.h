@@ -21,10 +21,11 @@ private:
     QPointer<CHistoryEdit> m_edit;
 };
 
-// Shows a working dialog, centred on the parent, for its own lifetime.
+// Shows a working dialog, centred on the parent, for its own lifetime; with a size given, the
+// dialog takes it (in pixels) before it is centred.
 class CWorkingDialogCancel : public CWorkCancel {
 public:
-    explicit CWorkingDialogCancel(QWidget* parent);
+    explicit CWorkingDialogCancel(QWidget* parent, int width = 0, int height = 0);
     ~CWorkingDialogCancel() override;
     CWorkingDialogCancel(const CWorkingDialogCancel&) = delete;
     CWorkingDialogCancel& operator=(const CWorkingDialogCancel&) = delete;

@@ -181,6 +181,8 @@ public:
     std::string m_strSystemFolder;
     std::string m_strProgramVersion;
     int m_nBuildRunning = 0;
+    // Set while a foreign project is being imported into a new project: Save and Redo are off.
+    int m_nImporting = 0;
     CVRKLanguageMap m_CurrentLanguage;
     std::string m_strCurrentFilter;
     int m_nFilterOn = 0;
