@@ -347,3 +347,11 @@ std::string CImportREGFile::EscapeLuaString(const std::string& text) {
     }
     return out;
 }
+
+void CBufferedScriptTextSink::Flush() {
+    if (m_text.empty())
+        return;
+    std::string text;
+    text.swap(m_text);
+    m_target.InsertTextAtCaret(text);
+}

@@ -18,6 +18,24 @@ public:
     virtual void InsertTextAtCaret(const std::string& text) = 0;
 };
 
+// Collects the lines and hands them to its target in one insert when flushed or destroyed: an
+// editor then takes one change for the whole import instead of one per line, which it cannot
+// do fast for a large file.
+class CBufferedScriptTextSink : public CScriptTextSink {
+public:
+    explicit CBufferedScriptTextSink(CScriptTextSink& target) : m_target(target) {}
+    ~CBufferedScriptTextSink() override { Flush(); }
+    CBufferedScriptTextSink(const CBufferedScriptTextSink&) = delete;
+    CBufferedScriptTextSink& operator=(const CBufferedScriptTextSink&) = delete;
+
+    void InsertTextAtCaret(const std::string& text) override { m_text += text; }
+    void Flush();
+
+private:
+    CScriptTextSink& m_target;
+    std::string m_text;
+};
+
 // The file as its lines: line feeds end lines, trailing white space is dropped. A file that
 // starts with a UTF-16 byte-order mark is read in 16-bit little-endian units, each becoming its
 // low byte (the mark itself becomes a 0xFF character at the start of the first line).

@@ -19,9 +19,11 @@ bool RunImportRegFileCommand(QWidget* parent, CScriptTextSink& sink, std::string
     {
         CWorkingDialogCancel working(parent, 500, 150);
         working.SetStatusText("Importing REG values...");
-        CImportREGFile importer(sink, &working);
+        CBufferedScriptTextSink buffered(sink);
+        CImportREGFile importer(buffered, &working);
         ok = importer.Import(path);
         error = importer.GetErrorText();
+        buffered.Flush();
     }
     if (!ok)
         ShowMessage("Failed to import REG file:\r\n" + error, "Error", MB_OK | MB_ICONEXCLAMATION);

@@ -1,8 +1,9 @@
 // Speed of the registry file import against QScintilla on a generated ".reg" file of 100,000
 // values in 1,000 keys.
 //
-// Ours: the import of the file into an offscreen Lua editor, one line at a time at the caret
-// (the code editor's insert: the text replaces the selection, the caret moves after it).
+// Ours: the import of the file into an offscreen Lua editor as the Import .REG File command
+// does it: the lines collected and inserted at the caret (the code editor's insert: the caret
+// moves after the text).
 // QScintilla: the same Lua text set into the same kind of editor at once.
 //
 // Every timing is the median of 5 runs of one iteration each; the ratio (ours / QScintilla)
@@ -101,9 +102,11 @@ void BM_ImportIntoEditor(benchmark::State& st) {
     for (auto _ : st) {
         CEditor editor;
         CEditorSink sink(editor.editor);
-        CImportREGFile importer(sink);
+        CBufferedScriptTextSink buffered(sink);
+        CImportREGFile importer(buffered);
         if (!importer.Import(RegFile()))
             st.SkipWithError("the import failed");
+        buffered.Flush();
         if (editor.editor.length() != LuaText().size())
             st.SkipWithError("the editor holds another text");
     }
