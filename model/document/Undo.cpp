@@ -10,7 +10,9 @@ void CUndo::TrimUndo() {
 }
 
 void CUndo::SetLevels(int levels) {
-    for (int drop = m_levels - levels; drop > 0 && m_undo.size() > 1; --drop)
+    // The newest states stay, the current one always among them.
+    const size_t keep = size_t(levels > 0 ? levels : 0) + 1;
+    while (m_undo.size() > keep)
         m_undo.pop_back();
     m_levels = levels;
 }

@@ -45,8 +45,8 @@ public:
     // Adds a snapshot made elsewhere at the head of the undo list, with the same trimming.
     void AddUndo(Snapshot file);
 
-    // A new level limit. Lowering it deletes as many of the oldest snapshots as it went down
-    // by, as far as there are any besides the current state.
+    // A new level limit. Lowering it keeps the newest limit + 1 snapshots (the current state
+    // always among them) and drops the older ones.
     void SetLevels(int levels);
     int GetLevels() const { return m_levels; }
     size_t GetUndoCount() const { return m_undo.size(); }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,37 +89,38 @@ void CDesignApp::UpdateFileViews() {
 }
 
 void CDesignApp::CreateFileMenu() {
-    QMenu* menu = new QMenu(QObject::tr("&File"), m_frame.get());
-    m_frame->menuBar()->insertMenu(m_frame->menuBar()->actions().value(0), menu);
-    const auto wire = [&](int id, QKeySequence keys, std::function<void()> handler) {
-        QAction* action = m_frame->Command(id);
-        action->setEnabled(true);
-        action->setShortcut(keys);
-        QObject::connect(action, &QAction::triggered, m_frame.get(), [this, handler] {
+    const auto wire = [&](int id, std::function<void()> handler) {
+        m_frame->OnCommand(id, [this, handler] {
             if (!m_doc->m_nBuildRunning)
                 handler();
         });
-        menu->addAction(action);
     };
-    wire(57600, QKeySequence::New, [this] { OnFileNew(); });
-    wire(57601, QKeySequence::Open, [this] { OnFileOpen(); });
-    wire(57603, QKeySequence::Save, [this] {
+    wire(57600, [this] { OnFileNew(); });
+    wire(57601, [this] { OnFileOpen(); });
+    wire(57603, [this] {
         if (m_doc->DoSave(m_doc->GetPathName()))
             AddToRecentFileList(m_doc->GetPathName());
     });
-    menu->addSeparator();
-    QMenu* recent = menu->addMenu(QObject::tr("Recent Projects"));
+    wire(57604, [this] {
+        if (m_doc->DoSave(std::string()))
+            AddToRecentFileList(m_doc->GetPathName());
+    });
+    m_frame->m_hasRecentFiles = [] {
+        const std::vector<std::string> files = ReadRecentFiles();
+        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return !file.empty(); });
+    };
+    QMenu* recent = m_frame->RecentFilesMenu();
     QObject::connect(recent, &QMenu::aboutToShow, m_frame.get(), [this, recent] {
         recent->clear();
         const std::vector<std::string> files = ReadRecentFiles();
         for (size_t i = 0; i < files.size(); ++i) {
             QAction* entry = recent->addAction(QString("&%1 %2").arg(i + 1).arg(ToQt(files[i])));
+            entry->setObjectName(QString::number(kFirstRecentFileCommand + int(i)));
             entry->setEnabled(!m_doc->m_nBuildRunning);
             QObject::connect(entry, &QAction::triggered, m_frame.get(), [this, i] { OnOpenRecentFile(int(i)); });
         }
     });
-    menu->addSeparator();
-    menu->addAction(QObject::tr("E&xit"), m_frame.get(), &QWidget::close);
+    m_frame->UpdateCommands();
 }
 
 bool CDesignApp::OpenDocumentFile(const std::string& path) {

@@ -18,6 +18,8 @@ struct CDesignRunState;
 class CDesignApp {
 public:
     static constexpr int kRecentFileCount = 16;
+    // The command ids of the recent-file entries, one after another.
+    static constexpr int kFirstRecentFileCommand = 57616;
 
     // The provider makes the main window's file views; it outlives the application object.
     CDesignApp(const CBuildSwitches& switches, CFileViewProvider* files = nullptr);
@@ -55,7 +57,7 @@ public:
     bool m_bConvertedProject = false;
 
 private:
-    // File > New Project, Open..., Save, the recent projects and Exit.
+    // File > New Project, Open..., Save, Save As... and the recent projects.
     void CreateFileMenu();
 
     // Refills both file views once they had their first update.

@@ -11,7 +11,10 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
+#include "common/DirectoryManager.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileListView.h"
+#include "shell/ui/FrameCommands.h"
 #include "shell/ui/MainTabbedView.h"
 #include "shell/ui/StartupDialog.h"
 
@@ -23,7 +26,9 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
@@ -43,84 +48,11 @@ const char* const kLayoutSection = "CommandBars";
 const char* const kLayoutEntry = "NormalLayout";
 const char* const kPlacementEntry = "WindowPlacement";
 const char* const kTaskSection = "TaskPanelStates";
+// The web site of the Help menu's pages; the host is a setting, the path and keys are fixed.
+const char* const kWebSection = "Web";
+const char* const kWebHostEntry = "Host";
+const char* const kDefaultWebHost = "https://www.quentara.com";
 constexpr int kLayoutVersion = 1;
-
-struct ToolbarSpec {
-    const char* title;
-    std::vector<int> commands; // 0 = separator
-};
-
-// The ten toolbars in their order of creation.
-const std::vector<ToolbarSpec>& Toolbars() {
-    static const std::vector<ToolbarSpec> bars = {
-        {"Standard", {57600, 57601, 57603, 0, 32773, 32952, 32774, 32775, 0, 57643, 57644, 0, 33044, 32777, 0, 32816}},
-        {"File", {57600, 57601, 57603, 32887}},
-        {"Edit", {57643, 57644, 0, 57635, 57634, 57637, 0, 32809, 32953, 0, 32785}},
-        {"Project",
-         {32773, 32952, 32774, 32775, 0, 33069, 33070, 33071, 33072, 33073, 33145, 0, 32783, 32862, 0, 32794, 33038}},
-        {"Resources", {32786, 33040, 33041, 33042, 33043}},
-        {"Uninstall", {32781, 33085, 33076, 33077, 33078, 0, 33046, 33045}},
-        {"Publish", {32777, 33035, 33044}},
-        {"Tools", {32805, 32912, 32911, 32947, 32813}},
-        {"Help", {32816, 32888, 33010, 33011, 57664}},
-        {"Filters", {33050, 0, 33053, 33051}},
-    };
-    return bars;
-}
-
-// Texts of the commands; a command without one shows its id.
-const std::map<int, const char*>& CommandTexts() {
-    static const std::map<int, const char*> texts = {
-        {57600, "New Project"},         {57601, "Open..."},
-        {57603, "Save"},                {32887, "Properties..."},
-        {57643, "Undo"},                {57644, "Redo"},
-        {57635, "Cut"},                 {57634, "Copy"},
-        {57637, "Paste"},               {32809, "Select All"},
-        {32953, "Invert Selection"},    {32785, "Preferences..."},
-        {32773, "Add Files..."},        {32952, "Add Folder Reference..."},
-        {32774, "Remove Selected"},     {32775, "File Properties..."},
-        {33069, "Session Variables..."}, {33070, "Background Window..."},
-        {33071, "System Requirements..."}, {33072, "Log Files..."},
-        {33073, "Packages..."},         {33145, "Languages..."},
-        {32777, "Build"},               {33035, "Stop Build"},
-        {33044, "Publish Settings..."}, {32816, "Help Topics"},
-        {33053, "Apply Filter"},        {33051, "Filters..."},
-        {32892, "Open Selected File"},  {32947, "Calculate File CRC..."},
-        {32958, "Columns..."},          {32837, "Refresh"},
-        {32838, "Archive Tab"},         {32839, "External Tab"},
-    };
-    return texts;
-}
-
-struct TaskGroup {
-    int id;
-    const char* caption;
-    std::vector<std::pair<int, const char*>> items;
-};
-
-const std::vector<TaskGroup>& TaskGroups() {
-    static const std::vector<TaskGroup> groups = {
-        {40011, "Files",
-         {{40012, "Add Files"}, {40013, "Add Folder Reference"}, {40014, "Remove Selected Files"},
-          {40015, "Edit File Properties"}}},
-        {40016, "Settings",
-         {{40017, "Session Variables"}, {40018, "Background Window"}, {40019, "System Requirements"},
-          {40020, "Log Files"}, {40022, "Packages"}, {40023, "Languages"}}},
-        {40024, "Screens",
-         {{40025, "Project Theme"}, {40026, "Before Installing"}, {40027, "While Installing"},
-          {40028, "After Installing"}}},
-        {40029, "Actions",
-         {{40030, "On Startup"}, {40031, "On Pre Install"}, {111, "On Install Error"}, {40032, "On Post Install"},
-          {40033, "On Shutdown"}}},
-        {40034, "Resources",
-         {{40035, "Dependencies"}, {40036, "Primer Files"}, {40037, "Global Functions"}, {40038, "Script Files"},
-          {40039, "Plugins"}}},
-        {40040, "Uninstall",
-         {{40041, "Settings"}, {40047, "Background Window"}, {40042, "Control Panel"}, {40043, "Shortcuts"},
-          {40044, "Log Files"}, {40045, "Screens"}, {40046, "Actions"}}},
-    };
-    return groups;
-}
 
 std::string HexOf(const QByteArray& bytes) {
     return bytes.toHex().toStdString();
@@ -145,6 +77,7 @@ const std::vector<int>& CMainFrame::ViewCommands() {
 
 CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* parent)
     : QMainWindow(parent), m_doc(document), m_files(files) {
+    m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setWindowTitle("Varkona");
     setObjectName("MainFrame");
     CreateStatusBar();
@@ -194,6 +127,16 @@ void CMainFrame::CreateStatusBar() {
     statusBar()->addPermanentWidget(spare);
 }
 
+void CMainFrame::OnCommand(int id, std::function<void()> handler) {
+    connect(MakeCommand(id), &QAction::triggered, this, std::move(handler));
+    m_handled.insert(id);
+}
+
+QMenu* CMainFrame::Menu(const std::string& title) const {
+    auto it = m_menus.find(title);
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
 QAction* CMainFrame::Command(int id) const {
     auto it = m_commands.find(id);
     return it == m_commands.end() ? nullptr : it->second;
@@ -202,12 +145,14 @@ QAction* CMainFrame::Command(int id) const {
 QAction* CMainFrame::MakeCommand(int id) {
     QAction* action = Command(id);
     if (!action) {
-        auto text = CommandTexts().find(id);
-        action = new QAction(text == CommandTexts().end() ? QString::number(id) : tr(text->second), this);
+        const FrameCommand* command = FindFrameCommand(id);
+        action = new QAction(command ? tr(command->text) : QString::number(id), this);
         action->setObjectName(QString::number(id));
+        if (command && *command->keys)
+            action->setShortcut(QKeySequence(command->keys, QKeySequence::PortableText));
         if (m_files)
             action->setIcon(m_files->CommandIcon(id));
-        // Commands that belong to other windows stay disabled until those windows exist.
+        // Enabled by its rule at the first update.
         action->setEnabled(false);
         m_commands[id] = action;
     }
@@ -221,63 +166,81 @@ QAction* CMainFrame::AddCommand(QToolBar* bar, int id) {
 }
 
 void CMainFrame::CreateMenus() {
-    const auto shortcut = [this](int id, QKeySequence keys) { MakeCommand(id)->setShortcut(keys); };
-    shortcut(57643, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    shortcut(57644, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    shortcut(57635, QKeySequence(Qt::CTRL | Qt::Key_X));
-    shortcut(57634, QKeySequence(Qt::CTRL | Qt::Key_C));
-    shortcut(57637, QKeySequence(Qt::CTRL | Qt::Key_V));
-    shortcut(32809, QKeySequence(Qt::CTRL | Qt::Key_A));
-    shortcut(32953, QKeySequence(Qt::CTRL | Qt::Key_I));
-    shortcut(32773, QKeySequence(Qt::Key_Insert));
-    shortcut(32952, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    shortcut(32774, QKeySequence(Qt::Key_Delete));
-    shortcut(32775, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    shortcut(32892, QKeySequence(Qt::CTRL | Qt::Key_D));
-    shortcut(32838, QKeySequence(Qt::CTRL | Qt::Key_1));
-    shortcut(32839, QKeySequence(Qt::CTRL | Qt::Key_2));
-    shortcut(32837, QKeySequence(Qt::Key_F5));
-
-    QAction* publish = menuBar()->actions().value(0);
-    const auto menu = [&](const char* title, std::vector<int> ids) {
-        QMenu* menu = new QMenu(tr(title), this);
-        menuBar()->insertMenu(publish, menu);
-        for (int id : ids)
-            if (id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(MakeCommand(id));
+    for (const char* title : FrameMenus()) {
+        QMenu* menu = menuBar()->addMenu(tr(title));
+        menu->setObjectName(QString(title).remove('&'));
+        m_menus[title] = menu;
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
-        return menu;
-    };
-    menu("&Edit", {57643, 57644, 0, 57635, 57634, 57637, 0, 32809, 32953, 0, 32785});
-    menu("&View", {ID_VIEW_ARCHIVE_TAB, ID_VIEW_EXTERNAL_TAB, 0, ID_VIEW_COLUMNS, ID_VIEW_REFRESH});
-    menu("&Project", {32773, 32952, 32774, 32775});
-    menuBar()->addMenu(tr("&Tools"))->addActions({MakeCommand(32947), MakeCommand(32892)});
+        if (std::string(title) == "&View") {
+            // The toolbars' own list takes the place of View > Toolbars.
+            QMenu* bars = menu->addMenu(tr("Tool&bars"));
+            connect(bars, &QMenu::aboutToShow, this, [this, bars] {
+                bars->clear();
+                for (const FrameToolbar& spec : FrameToolbars())
+                    bars->addAction(ToolBar(spec.title)->toggleViewAction());
+            });
+        }
+    }
+    for (const FrameCommand& command : FrameCommandTable()) {
+        if (!*command.menu)
+            continue;
+        QMenu* menu = m_menus[command.menu];
+        if (command.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        if (command.id == 57665) {
+            // The recent projects come before Exit; the application fills them.
+            m_recentMenu = menu->addMenu(tr("Recent &Projects"));
+            m_recentMenu->setObjectName("RecentProjects");
+            menu->addSeparator();
+        }
+        menu->addAction(MakeCommand(command.id));
+    }
+    for (const FrameCommand& command : FrameCommandTable())
+        if (command.id != 0)
+            MakeCommand(command.id);
 
     for (int id : ViewCommands())
-        connect(MakeCommand(id), &QAction::triggered, this, [this, id] {
+        OnCommand(id, [this, id] {
             CFileListView* view = m_view->ActiveView();
             const std::vector<int> commands = view ? view->Commands() : std::vector<int>();
             if (std::find(commands.begin(), commands.end(), id) != commands.end() && view->IsCommandEnabled(id))
                 view->OnCommand(id);
             UpdateCommands();
         });
-    connect(Command(ID_EDIT_UNDO), &QAction::triggered, this, &CMainFrame::OnEditUndo);
-    connect(Command(ID_EDIT_REDO), &QAction::triggered, this, &CMainFrame::OnEditRedo);
-    QAction* toggle = Command(ID_TOGGLE_FILTER);
-    toggle->setCheckable(true);
-    connect(toggle, &QAction::triggered, this, &CMainFrame::OnToggleFilter);
-    connect(Command(ID_FILTERS), &QAction::triggered, this, &CMainFrame::OnEditFilters);
+    for (const FrameCommand& command : FrameCommandTable())
+        if (command.sheet != CProjectSheets::none)
+            OnCommand(command.id, [this, sheet = command.sheet, page = command.page] { ShowSheet(sheet, page); });
+    const auto on = [this](int id, void (CMainFrame::*handler)()) { OnCommand(id, [this, handler] { (this->*handler)(); }); };
+    on(ID_EDIT_UNDO, &CMainFrame::OnEditUndo);
+    on(ID_EDIT_REDO, &CMainFrame::OnEditRedo);
+    on(ID_TOGGLE_FILTER, &CMainFrame::OnToggleFilter);
+    on(ID_FILTERS, &CMainFrame::OnEditFilters);
+    on(ID_VIEW_COLUMNS, &CMainFrame::OnViewColumns);
+    on(ID_VIEW_REFRESH, &CMainFrame::OnViewRefresh);
+    on(ID_VIEW_TASKS, &CMainFrame::OnViewTasks);
+    on(ID_VIEW_OUTPUT, &CMainFrame::OnViewOutput);
+    on(ID_RUNTIME_CONFIGURATION, &CMainFrame::OnRuntimeConfiguration);
+    on(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents);
+    on(ID_HELP_USERS_GUIDE, &CMainFrame::OnHelpUsersGuide);
+    on(ID_APP_ABOUT, &CMainFrame::OnAppAbout);
+    on(ID_APP_EXIT, &CMainFrame::OnAppExit);
+    for (const auto& [id, key] : std::vector<std::pair<int, const char*>>{
+             {32888, "vrk9home"}, {33010, "submitsupportticket"}, {33011, "vrk9forum"}})
+        OnCommand(id, [this, key] { OpenWebPage(key); });
     connect(m_filtersCombo, &CFiltersComboBox::filterChosen, this, &CMainFrame::OnFilterSelected);
-    connect(MakeCommand(ID_VIEW_COLUMNS), &QAction::triggered, this, &CMainFrame::OnViewColumns);
-    connect(MakeCommand(ID_VIEW_REFRESH), &QAction::triggered, this, &CMainFrame::OnViewRefresh);
-    connect(MakeCommand(ID_VIEW_ARCHIVE_TAB), &QAction::triggered, this,
-            [this] { m_view->setCurrentIndex(CMainTabbedView::archiveFiles); });
-    connect(MakeCommand(ID_VIEW_EXTERNAL_TAB), &QAction::triggered, this,
-            [this] { m_view->setCurrentIndex(CMainTabbedView::externalFiles); });
-    for (int id : {ID_VIEW_COLUMNS, ID_VIEW_REFRESH, ID_VIEW_ARCHIVE_TAB, ID_VIEW_EXTERNAL_TAB})
-        Command(id)->setEnabled(true);
+    OnCommand(ID_VIEW_ARCHIVE_TAB, [this] { m_view->setCurrentIndex(CMainTabbedView::archiveFiles); });
+    OnCommand(ID_VIEW_EXTERNAL_TAB, [this] { m_view->setCurrentIndex(CMainTabbedView::externalFiles); });
+    QAction* statusBarToggle = Command(ID_VIEW_STATUS_BAR);
+    statusBarToggle->setCheckable(true);
+    OnCommand(ID_VIEW_STATUS_BAR, [this, statusBarToggle] { statusBar()->setVisible(statusBarToggle->isChecked()); });
+    for (int id : {ID_TOGGLE_FILTER, ID_VIEW_TASKS, ID_VIEW_OUTPUT})
+        Command(id)->setCheckable(true);
+    for (int id : {ID_PUBLISH_BUILD, ID_PUBLISH_STOPBUILD})
+        Command(id)->setShortcutContext(Qt::ApplicationShortcut);
+    on(ID_PUBLISH_BUILD, &CMainFrame::OnBuild);
+    on(ID_PUBLISH_STOPBUILD, &CMainFrame::OnStopBuild);
 }
 
 void CMainFrame::ConnectViews() {
@@ -303,19 +266,122 @@ void CMainFrame::ConnectViews() {
     }
 }
 
+FrameState CMainFrame::CurrentState() const {
+    FrameState state;
+    state.building = m_doc.m_nBuildRunning != 0;
+    state.modified = m_doc.IsModified();
+    state.undoStates = int(m_doc.GetUndoCount());
+    state.redoStates = int(m_doc.GetRedoCount());
+    state.recentFiles = m_hasRecentFiles && m_hasRecentFiles();
+    state.filterOn = m_doc.m_nFilterOn != 0;
+    state.tasksShown = m_tasksPane->isVisible();
+    state.outputShown = m_outputPane->isVisible();
+    return state;
+}
+
 void CMainFrame::UpdateCommands() {
-    const bool idle = !m_doc.m_nBuildRunning;
+    const FrameState state = CurrentState();
     CFileListView* view = m_view->ActiveView();
     const std::vector<int> commands = view ? view->Commands() : std::vector<int>();
-    for (int id : ViewCommands())
-        Command(id)->setEnabled(std::find(commands.begin(), commands.end(), id) != commands.end() &&
-                                view->IsCommandEnabled(id));
-    Command(ID_EDIT_UNDO)->setEnabled(idle && m_doc.CanUndo());
-    Command(ID_EDIT_REDO)->setEnabled(idle && m_doc.CanRedo());
-    Command(ID_TOGGLE_FILTER)->setEnabled(idle);
-    Command(ID_TOGGLE_FILTER)->setChecked(m_doc.m_nFilterOn != 0);
-    Command(ID_FILTERS)->setEnabled(idle && m_files);
-    m_filtersCombo->setEnabled(idle);
+    for (const auto& [id, action] : m_commands) {
+        const FrameCommand* command = FindFrameCommand(id);
+        if (!command)
+            continue;
+        bool enabled = IsRuleEnabled(command->rule, state);
+        if (command->rule == CommandRule::View)
+            enabled = std::find(commands.begin(), commands.end(), id) != commands.end() && view->IsCommandEnabled(id);
+        if (command->sheet != CProjectSheets::none)
+            enabled = enabled && m_sheets && m_sheets->Provides(command->sheet);
+        if (id == ID_FILTERS || id == ID_VIEW_COLUMNS)
+            enabled = enabled && m_files;
+        action->setEnabled(enabled);
+        if (action->isCheckable() && command->rule != CommandRule::None)
+            action->setChecked(IsRuleChecked(command->rule, state));
+    }
+    Command(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+    if (m_recentMenu)
+        m_recentMenu->setEnabled(IsRuleEnabled(CommandRule::M, state));
+    m_filtersCombo->setEnabled(IsRuleEnabled(CommandRule::E, state));
+}
+
+bool CMainFrame::ShowSheet(CProjectSheets::Sheet sheet, int page) {
+    if (m_doc.m_nBuildRunning || !m_sheets || !m_sheets->Provides(sheet))
+        return false;
+    int shown = sheet == CProjectSheets::preferences ? m_nPreferencesPage : page;
+    const bool accepted = m_sheets->Show(sheet, shown, m_doc, this);
+    if (accepted && sheet == CProjectSheets::preferences)
+        m_nPreferencesPage = shown;
+    UpdateStatusPanes();
+    UpdateCommands();
+    return accepted;
+}
+
+void CMainFrame::OnTaskPanelNotify(int item) {
+    const FrameTask* task = FindFrameTask(item);
+    if (!task || m_doc.m_nBuildRunning)
+        return;
+    if (task->command != 0) {
+        // Posted, so that it reaches the active file view after the click has been handled.
+        QMetaObject::invokeMethod(this, [this, id = task->command] { Command(id)->trigger(); }, Qt::QueuedConnection);
+        return;
+    }
+    ShowSheet(task->sheet, task->page);
+}
+
+void CMainFrame::TogglePane(QDockWidget* pane) {
+    if (pane->isVisible()) {
+        pane->close();
+    } else {
+        pane->show();
+        pane->raise();
+        if (pane->widget())
+            pane->widget()->setFocus();
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::OnViewTasks() { TogglePane(m_tasksPane); }
+
+void CMainFrame::OnViewOutput() { TogglePane(m_outputPane); }
+
+void CMainFrame::OnRuntimeConfiguration() {
+    const std::string path = GetProgramFolder(0) + "molvenu.exe";
+    if (!fs::exists(path)) {
+        ShowMessage("Could not locate the Runtime Configuration Utility:\n" + path, "Notice",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+}
+
+std::string CMainFrame::WebPageAddress(const std::string& key) {
+    std::string host = GetProfileString(kWebSection, kWebHostEntry, kDefaultWebHost);
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    return host + "/route.php?pid=" + key;
+}
+
+void CMainFrame::OpenWebPage(const std::string& key) {
+    const std::string address = WebPageAddress(key);
+    const QUrl url(ToQt(address), QUrl::StrictMode);
+    // Only a web address is handed to the desktop: the host comes from a settings file.
+    const bool web = url.isValid() && (url.scheme() == "https" || url.scheme() == "http");
+    if (!web || !m_openUrl(url))
+        ShowMessage("Could not open Web page:\n" + address, "Open Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMainFrame::OnHelpContents() { m_doc.m_HelpTopics.ShowTopic("CONTENTS"); }
+
+void CMainFrame::OnHelpUsersGuide() { m_doc.m_HelpTopics.ShowTopic("USERS_GUIDE"); }
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+void CMainFrame::OnAppExit() {
+    if (!m_doc.m_nBuildRunning)
+        close();
 }
 
 void CMainFrame::OnEditUndo() {
@@ -367,8 +433,7 @@ void CMainFrame::OnViewRefresh() {
 }
 
 void CMainFrame::CreateCommandBars() {
-    QMenu* publish = menuBar()->addMenu(tr("&Publish"));
-    for (const ToolbarSpec& spec : Toolbars()) {
+    for (const FrameToolbar& spec : FrameToolbars()) {
         auto* bar = new QToolBar(tr(spec.title), this);
         bar->setObjectName(spec.title);
         m_toolbars[spec.title] = bar;
@@ -393,17 +458,6 @@ void CMainFrame::CreateCommandBars() {
     if (auto* filters = qobject_cast<QToolButton*>(ToolBar("Filters")->widgetForAction(Command(ID_FILTERS))))
         filters->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    QAction* build = Command(ID_PUBLISH_BUILD);
-    build->setShortcut(QKeySequence(Qt::Key_F7));
-    build->setShortcutContext(Qt::ApplicationShortcut);
-    build->setEnabled(true);
-    connect(build, &QAction::triggered, this, &CMainFrame::OnBuild);
-    QAction* stop = Command(ID_PUBLISH_STOPBUILD);
-    stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
-    stop->setShortcutContext(Qt::ApplicationShortcut);
-    connect(stop, &QAction::triggered, this, &CMainFrame::OnStopBuild);
-    publish->addAction(build);
-    publish->addAction(stop);
     FillFiltersCombo();
 }
 
@@ -416,15 +470,19 @@ void CMainFrame::CreateTaskPanel() {
     m_taskPanel = new QTreeWidget;
     m_taskPanel->setObjectName("TaskPanel");
     m_taskPanel->setHeaderHidden(true);
-    for (const TaskGroup& group : TaskGroups()) {
+    for (const FrameTaskGroup& group : FrameTaskGroups()) {
         auto* groupItem = new QTreeWidgetItem(m_taskPanel, QStringList(tr(group.caption)));
         groupItem->setData(0, Qt::UserRole, group.id);
-        for (const auto& [id, caption] : group.items) {
-            auto* item = new QTreeWidgetItem(groupItem, QStringList(tr(caption)));
-            item->setData(0, Qt::UserRole, id);
+        for (const FrameTask& task : group.items) {
+            auto* item = new QTreeWidgetItem(groupItem, QStringList(tr(task.caption)));
+            item->setData(0, Qt::UserRole, task.id);
         }
         groupItem->setExpanded(true);
     }
+    connect(m_taskPanel, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item->parent())
+            OnTaskPanelNotify(item->data(0, Qt::UserRole).toInt());
+    });
     m_tasksPane = new QDockWidget(tr("Tasks"), this);
     m_tasksPane->setObjectName("Pane40010");
     m_tasksPane->setWidget(m_taskPanel);
@@ -649,8 +707,6 @@ uint64_t CMainFrame::TotalFileSize() const {
 
 void CMainFrame::SetBuilding(bool building) {
     m_doc.m_nBuildRunning = building ? 1 : 0;
-    Command(ID_PUBLISH_BUILD)->setEnabled(!building);
-    Command(ID_PUBLISH_STOPBUILD)->setEnabled(building);
     UpdateCommands();
 }
 

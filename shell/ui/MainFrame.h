@@ -2,30 +2,37 @@
 // Filters), the Tasks pane at the left, the Output pane at the bottom (closed until a build or
 // View > Output opens it), the status bar with its selection and item-count panes, and the
 // session's commands: the start-up message, the auto-save timer, Build (F7) into the Output
-// pane, Stop Build and closing; the file views' commands go to the active tab's view, and the
-// frame's own undo, redo, filter, columns, refresh and tab commands update both views. Toolbar and pane layout, task groups and the window's place
-// are kept in the profile file "AppData.ini".
+// pane, Stop Build and closing. Every command of the menus, toolbars and Tasks pane is enabled
+// by its rule (FrameCommands.h) when a menu opens and after each change; the file views'
+// commands go to the active tab's view, the project's sheets to the installed sheets, and the
+// frame's own undo, redo, filter, pane, help and tab commands run here. Toolbar and pane
+// layout, task groups and the window's place are kept in the profile file "AppData.ini".
 #pragma once
 
 #include "shell/ui/FiltersComboBox.h"
+#include "shell/ui/ProjectSheets.h"
 
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CDesignDoc;
 class CFileViewProvider;
+struct FrameState;
 class CHistoryEdit;
 class CMainTabbedView;
 class CSetupBuilderBase;
 class CStartupDialog;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QToolBar;
+class QUrl;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -36,7 +43,9 @@ public:
     enum : int {
         ID_PUBLISH_BUILD = 32777, ID_PUBLISH_STOPBUILD = 33035, ID_FILTER_COMBO = 33050, ID_FILTERS = 33051,
         ID_TOGGLE_FILTER = 33053, ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_VIEW_COLUMNS = 32958,
-        ID_VIEW_REFRESH = 32837, ID_VIEW_ARCHIVE_TAB = 32838, ID_VIEW_EXTERNAL_TAB = 32839
+        ID_VIEW_REFRESH = 32837, ID_VIEW_ARCHIVE_TAB = 32838, ID_VIEW_EXTERNAL_TAB = 32839, ID_VIEW_TASKS = 32778,
+        ID_VIEW_OUTPUT = 33036, ID_VIEW_STATUS_BAR = 59393, ID_RUNTIME_CONFIGURATION = 32842,
+        ID_HELP_CONTENTS = 32816, ID_HELP_USERS_GUIDE = 32948, ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665
     };
     // The commands that the active file view runs.
     static const std::vector<int>& ViewCommands();
@@ -54,6 +63,15 @@ public:
     ~CMainFrame() override;
 
     void SetBuilderFactory(BuilderFactory factory) { m_makeBuilder = std::move(factory); }
+    // The project's sheets and tool dialogs; without them their commands stay disabled.
+    void SetProjectSheets(CProjectSheets* sheets) {
+        m_sheets = sheets;
+        UpdateCommands();
+    }
+    // Whether the recent-file list holds an entry (rule M); the application tells.
+    std::function<bool()> m_hasRecentFiles;
+    // Hands a web address to the desktop; tests record it.
+    std::function<bool(const QUrl&)> m_openUrl;
     // What OnStartup does for the two switches of the command line that concern it.
     void SetCommandLine(bool build, bool openedWithFile) {
         m_bCommandLineBuild = build;
@@ -90,6 +108,22 @@ public:
     void OnViewColumns();
     // View > Refresh (F5): both views re-read their files.
     void OnViewRefresh();
+    // View > Tasks and View > Output: a hidden pane shows with the focus, a shown one closes.
+    void OnViewTasks();
+    void OnViewOutput();
+    // Opens a project sheet at a page while no build runs; true when it ended with OK.
+    // Preferences open at the page last closed with OK.
+    bool ShowSheet(CProjectSheets::Sheet sheet, int page);
+    // A click on a Tasks-pane item: a file command is posted, a sheet opens at its page.
+    void OnTaskPanelNotify(int item);
+    void OnRuntimeConfiguration();
+    // The maker's page of a key: the configured host with "/route.php?pid=KEY".
+    static std::string WebPageAddress(const std::string& key);
+    void OpenWebPage(const std::string& key);
+    void OnHelpContents();
+    void OnHelpUsersGuide();
+    void OnAppAbout();
+    void OnAppExit();
     // Enables and checks the commands by the document's and the active view's state.
     void UpdateCommands();
 
@@ -111,6 +145,13 @@ public:
     QLabel* SelectionPane() const { return m_selectionPane; }
     QLabel* ItemsPane() const { return m_itemsPane; }
     QAction* Command(int id) const;
+    // Runs HANDLER when the command is chosen; every command's handler is given this way.
+    void OnCommand(int id, std::function<void()> handler);
+    bool HasHandler(int id) const { return m_handled.count(id) != 0; }
+    // The menu of a title of the command table ("&File"), and File's recent projects.
+    QMenu* Menu(const std::string& title) const;
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    int PreferencesPage() const { return m_nPreferencesPage; }
     CMainTabbedView* TabbedView() const { return m_view; }
     bool IsAutoSaveRunning() const { return m_nAutoSaveTimer != 0; }
     int AutoSaveIntervalMs() const;
@@ -128,6 +169,8 @@ private:
     void CreateMenus();
     void ConnectViews();
     void ShowOutputPane();
+    void TogglePane(QDockWidget* pane);
+    FrameState CurrentState() const;
     void RunDirectBuild();
     // Raises or lowers the document's building flag; Build and Stop Build follow it.
     void SetBuilding(bool building);
@@ -143,6 +186,11 @@ private:
     bool m_bOpenedWithFile = false;
     int m_nAutoSaveTimer = 0;
     std::map<int, QAction*> m_commands;
+    std::set<int> m_handled;
+    std::map<std::string, QMenu*> m_menus;
+    QMenu* m_recentMenu = nullptr;
+    CProjectSheets* m_sheets = nullptr;
+    int m_nPreferencesPage = 0;
     std::map<std::string, QToolBar*> m_toolbars;
     CHistoryEdit* m_output = nullptr;
     QDockWidget* m_outputPane = nullptr;

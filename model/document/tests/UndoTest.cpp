@@ -186,17 +186,20 @@ TEST(Undo, MemoryCapDropsTheOldestLevelsFirstAndNeverTheCurrentState) {
     }
 }
 
-TEST(Undo, LoweringTheLevelsDropsAsManyOfTheOldestSnapshots) {
-    CListOwner owner(10);
-    for (int i = 0; i < 6; ++i) {
+TEST(Undo, LoweringTheLevelsKeepsTheNewestLimitPlusOneSnapshots) {
+    CListOwner owner(25);
+    for (int i = 0; i < 5; ++i) {
         owner.items.push_back("item " + std::to_string(i));
         owner.SaveUndoState();
     }
+    ASSERT_EQ(owner.GetUndoCount(), 5u);
     owner.SetLevels(8);
-    EXPECT_EQ(owner.GetUndoCount(), 4u) << "10 to 8 drops the two oldest at once";
+    EXPECT_EQ(owner.GetUndoCount(), 5u) << "a limit above what is stored drops nothing";
+    owner.SetLevels(3);
+    EXPECT_EQ(owner.GetUndoCount(), 4u) << "25 to 3 with 5 stored keeps 4";
     owner.Undo();
-    EXPECT_EQ(owner.items.size(), 5u) << "the newest states stay";
-    owner.SetLevels(1);
+    EXPECT_EQ(owner.items.size(), 4u) << "the newest states stay";
+    owner.SetLevels(0);
     EXPECT_EQ(owner.GetUndoCount(), 1u) << "the current state always stays";
     owner.SetLevels(20);
     EXPECT_EQ(owner.GetUndoCount(), 1u) << "raising the limit drops nothing";
