@@ -1,6 +1,9 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenButtons.h"
 #include "screens/VRKScreenCheckBoxes.h"
+#include "screens/VRKScreenComboBoxes.h"
+#include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenRadioButtons.h"
@@ -25,6 +28,9 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_LISTBOX, &CVRKScreenListBox::Create},
             {SCREEN_TYPE_CHECKBOXES, &CVRKScreenCheckBoxes::Create},
             {SCREEN_TYPE_RADIOBUTTONS, &CVRKScreenRadioButtons::Create},
+            {SCREEN_TYPE_BUTTONS, &CVRKScreenButtons::Create},
+            {SCREEN_TYPE_COMBOBOXES, &CVRKScreenComboBoxes::Create},
+            {SCREEN_TYPE_EDITFIELDS, &CVRKScreenEditFields::Create},
         };
         CreatorTable table{};
         for (const auto& [type, creator] : builtIn)

@@ -49,6 +49,10 @@ public:
     void SetMode(int mode) { m_nMode = mode; }
     int GetTextAlign() const { return m_nTextAlign; }
     void SetTextAlign(int align) { m_nTextAlign = align; }
+    int GetVertScroll() const { return m_nVertScroll; }
+    void SetVertScroll(int scroll) { m_nVertScroll = scroll; }
+    int GetHorizScroll() const { return m_nHorizScroll; }
+    void SetHorizScroll(int scroll) { m_nHorizScroll = scroll; }
     int GetRTLReadingOrder() const { return m_nRTLReadingOrder; }
     void SetRTLReadingOrder(int rtl) { m_nRTLReadingOrder = rtl; }
     int GetReadOnly() const { return m_nReadOnly; }

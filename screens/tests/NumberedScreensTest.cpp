@@ -3,7 +3,13 @@
 #include "platform/tests/ArchiveBytes.h"
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlRadioButton.h"
+#include "screens/VRKCtrlButton.h"
+#include "screens/VRKCtrlComboBox.h"
+#include "screens/VRKCtrlEditField.h"
+#include "screens/VRKScreenButtons.h"
 #include "screens/VRKScreenCheckBoxes.h"
+#include "screens/VRKScreenComboBoxes.h"
+#include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenRadioButtons.h"
 #include "screens/tests/ScreenTypeTestParts.h"
 
@@ -49,6 +55,13 @@ TEST_F(NumberedScreens, NewScreensWriteTheirEmptyListsAndOptions) {
         std::vector<uint8_t> tail;
     };
     const Row rows[] = {
+        {[] { return new CVRKScreenButtons; }, 14,
+         "<NumButtons>0</NumButtons>\r\n<Height>30</Height>\r\n<Width>60</Width>\r\n<Events>",
+         CArchiveBytes().I32(1).I32(0).I32(30).I32(60).Bytes()},
+        {[] { return new CVRKScreenComboBoxes; }, 10, "<NumComboBoxes>0</NumComboBoxes>\r\n<Events>",
+         CArchiveBytes().I32(1).I32(0).Bytes()},
+        {[] { return new CVRKScreenEditFields; }, 98, "<NumEditFields>0</NumEditFields>\r\n<Events>",
+         CArchiveBytes().I32(1).I32(0).Bytes()},
         {[] { return new CVRKScreenCheckBoxes; }, 34,
          "<NumCheckBoxes>0</NumCheckBoxes>\r\n<Cols>4</Cols>\r\n<Distribute>1</Distribute>\r\n<Events>",
          CArchiveBytes().I32(1).I32(0).I32(4).I32(1).Bytes()},
@@ -62,16 +75,19 @@ TEST_F(NumberedScreens, NewScreensWriteTheirEmptyListsAndOptions) {
         SCOPED_TRACE(screen->GetType());
         size_t own = 0, visible = 0;
         for (const auto& control : screen->GetControls())
-            if (control->GetID() >= 203 && control->GetID() != 1000) {
+            if (control->GetID() < 100 || control->GetID() > 103) {
                 ++own;
-                visible += control->IsVisible() && control->GetID() > 204;
+                visible += control->IsVisible() && control->GetID() != 203 && control->GetID() != 204;
             }
         EXPECT_EQ(own, row.controls);
         EXPECT_EQ(visible, 0u) << "no numbered element shows before it is used";
         const std::string xml = WriteScreen(*screen);
         EXPECT_NE(xml.find(row.xml), std::string::npos) << xml;
         EXPECT_EQ(TypeTail(*screen, row.tail.size()), row.tail);
+        EXPECT_EQ(screen->FindControl(203)->GetTabOrder(), 0);
     }
+    CVRKScreenEditFields fields;
+    EXPECT_EQ(fields.FindControl(204)->GetTabOrder(), 97);
 }
 
 TEST_F(NumberedScreens, CheckBoxesFillRowsOrColumns) {
@@ -228,4 +244,206 @@ TEST_F(NumberedScreens, OversizedCountsAndZeroColumnsReadAndLayOutSafely) {
     EXPECT_EQ(loaded.GetIndexes().GetEntry(31), 31);
     EXPECT_EQ(loaded.GetCols(), 3);
     EXPECT_EQ(loaded.GetDistribute(), 2);
+}
+
+TEST_F(NumberedScreens, ButtonsStandBelowTheTopTextWithTheirLabelsBeside) {
+    CVRKScreenButtons screen;
+    AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", Lines(1)},
+                             {"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", Lines(1)}});
+    for (int number : {0, 1, 2})
+        screen.AddButtonIndex(number);
+    CTestCanvas canvas;
+    LayOnArea(screen, canvas, 200);
+    EXPECT_EQ(RectOf(screen, 203), CRect(0, 0, 400, 13));
+    EXPECT_EQ(RectOf(screen, 121), CRect(0, 28, 60, 58)) << "15 below the top text";
+    EXPECT_EQ(RectOf(screen, 211), CRect(65, 37, 400, 67)) << "a short label centred on its button";
+    EXPECT_EQ(RectOf(screen, 122), CRect(0, 72, 60, 102)) << "5 below the taller of button and label";
+    EXPECT_EQ(RectOf(screen, 123), CRect(0, 116, 60, 146));
+    EXPECT_EQ(RectOf(screen, 204), CRect(0, 187, 400, 200));
+
+    // Six buttons are never fitted: rows below the area and then the bottom text hide.
+    CVRKScreenButtons six;
+    AddEnglishTable(six, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", Lines(1)}});
+    for (int number = 0; number < 6; ++number) {
+        six.AddButtonIndex(number);
+        six.FindControl(121 + number)->SetVisible(1);
+        six.FindControl(211 + number)->SetVisible(1);
+    }
+    LayOnArea(six, canvas, 200);
+    std::vector<int> visible;
+    for (int number = 0; number < 6; ++number)
+        visible.push_back(six.FindControl(121 + number)->IsVisible() + six.FindControl(211 + number)->IsVisible());
+    EXPECT_EQ(visible, (std::vector<int>{2, 2, 2, 2, 0, 0}));
+    EXPECT_FALSE(six.FindControl(204)->IsVisible());
+}
+
+TEST_F(NumberedScreens, ComboBoxesStackInListOrderAndShowADefinedVariable) {
+    CTestProject project;
+    project.m_variables = {{"%Combo03%", "Chosen"}};
+    CVRKScreenComboBoxes screen;
+    AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", Lines(1)},
+                             {"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", Lines(1)},
+                             {"IDS_CTRL_COMBOBOX_01_DEFAULT", "First"}});
+    screen.AddComboBoxIndex(2);
+    screen.AddComboBoxIndex(0);
+    CTestCanvas canvas;
+    LayOnArea(screen, canvas, 200);
+    EXPECT_EQ(RectOf(screen, 213), CRect(0, 28, 400, 41));
+    EXPECT_EQ(RectOf(screen, 504), CRect(0, 46, 400, 69));
+    EXPECT_EQ(RectOf(screen, 211), CRect(0, 74, 400, 87));
+    EXPECT_EQ(RectOf(screen, 502), CRect(0, 92, 400, 115));
+    EXPECT_EQ(RectOf(screen, 204), CRect(0, 187, 400, 200));
+    EXPECT_EQ(static_cast<CVRKCtrlComboBox*>(screen.FindControl(504))->GetText(), "Chosen");
+    EXPECT_EQ(static_cast<CVRKCtrlComboBox*>(screen.FindControl(502))->GetText(), "First");
+}
+
+TEST_F(NumberedScreens, EditFieldsShareRowsByTheirColumnSpans) {
+    struct Row {
+        const char* why;
+        std::vector<int> spans;
+        std::vector<CRect> edits;
+    };
+    const Row rows[] = {
+        {"four one-column fields share a row, a fifth wraps",
+         {1, 1, 1, 1, 1},
+         {{0, 36, 96, 59}, {101, 36, 197, 59}, {202, 36, 298, 59}, {303, 36, 400, 59}, {0, 82, 96, 105}}},
+        {"a span of 7 is laid out as 4 and fills its row", {7, 1}, {{0, 36, 400, 59}, {0, 82, 96, 105}}},
+        {"a span of 0 is laid out as 1", {0, 2}, {{0, 36, 96, 59}, {101, 36, 298, 59}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        CVRKScreenEditFields screen;
+        AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS", Lines(1)}});
+        for (size_t slot = 0; slot < row.spans.size(); ++slot) {
+            screen.AddEditFieldIndex(int(slot));
+            auto* edit = static_cast<CVRKCtrlEditField*>(screen.FindControl(821 + int(slot)));
+            edit->SetStartNewRow(0);
+            edit->SetSizeColumns(row.spans[slot]);
+        }
+        CTestCanvas canvas;
+        LayOnArea(screen, canvas, 200);
+        std::vector<CRect> edits;
+        for (size_t slot = 0; slot < row.spans.size(); ++slot)
+            edits.push_back(RectOf(screen, 821 + int(slot)));
+        EXPECT_EQ(edits, row.edits);
+        EXPECT_EQ(static_cast<CVRKCtrlEditField*>(screen.FindControl(821))->GetSizeColumns(), row.spans[0])
+            << "the stored span stays";
+    }
+}
+
+TEST_F(NumberedScreens, MessagesOfUnusedNumbersGoOnWritingAndComeBackOnReading) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        std::function<void(CVRKScreenBase&)> use;
+        const char* unusedID;
+        const char* unusedDefault;
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenButtons; },
+         [](CVRKScreenBase& s) { static_cast<CVRKScreenButtons&>(s).AddButtonIndex(0); }, "IDS_CTRL_BUTTON_03",
+         "Button 03"},
+        {[] { return new CVRKScreenComboBoxes; },
+         [](CVRKScreenBase& s) { static_cast<CVRKScreenComboBoxes&>(s).AddComboBoxIndex(1); },
+         "IDS_CTRL_STATICTEXT_LABEL_01", "Combo 01"},
+        {[] { return new CVRKScreenEditFields; },
+         [](CVRKScreenBase& s) { static_cast<CVRKScreenEditFields&>(s).AddEditFieldIndex(2); },
+         "IDS_CTRL_STATICTEXT_LABEL_02", "Prompt 02:"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        AddEnglishTable(*screen);
+        row.use(*screen);
+        const std::string xml = WriteScreen(*screen);
+        EXPECT_EQ(xml.find(row.unusedID), std::string::npos);
+        std::unique_ptr<CVRKScreenBase> back(row.make());
+        ASSERT_TRUE(ReadScreen(*back, xml));
+        const CVRKMessageID* message = back->GetLanguages()[0]->FindMessage(row.unusedID);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->m_strText, row.unusedDefault);
+    }
+}
+
+TEST_F(NumberedScreens, RemoveOnButtonsComboBoxesAndEditFields) {
+    CVRKScreenButtons buttons;
+    AddEnglishTable(buttons, {{"IDS_CTRL_BUTTON_03", "Third"}});
+    for (int number : {0, 2, 1})
+        buttons.AddButtonIndex(number);
+    buttons.RemoveButton(2);
+    EXPECT_EQ(buttons.GetIndexes().GetUsed(), (std::vector<int>{0, 1}));
+    auto* button = static_cast<CVRKCtrlButton*>(buttons.FindControl(123));
+    EXPECT_EQ(button->GetText(), "Third");
+    EXPECT_TRUE(button->IsVisible() && button->IsEnabled());
+
+    CVRKScreenComboBoxes combos;
+    AddEnglishTable(combos, {{"IDS_CTRL_COMBOBOX_01_ITEMS", "a\r\nb"}});
+    combos.AddComboBoxIndex(0);
+    combos.AddComboBoxIndex(3);
+    combos.RemoveComboBox(0);
+    EXPECT_EQ(combos.GetIndexes().GetUsed(), (std::vector<int>{3}));
+    EXPECT_EQ(static_cast<CVRKCtrlComboBox*>(combos.FindControl(502))->GetItems(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(combos.FindControl(211)->IsVisible());
+
+    CVRKScreenEditFields fields;
+    AddEnglishTable(fields);
+    fields.AddEditFieldIndex(0);
+    auto* edit = static_cast<CVRKCtrlEditField*>(fields.FindControl(821));
+    edit->SetSizeColumns(2);
+    edit->SetVariable("Changed");
+    fields.RemoveEditField(0);
+    EXPECT_EQ(fields.GetIndexes().GetCount(), 0);
+    EXPECT_EQ(edit->GetSizeColumns(), 4);
+    EXPECT_EQ(edit->GetVariable(), "%EditVar01%");
+    EXPECT_FALSE(fields.FindControl(121)->IsVisible()) << "the browse button starts hidden";
+}
+
+TEST_F(NumberedScreens, OversizedListsOfEveryTypeReadInStepAndLayOut) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        std::function<CScreenIndexList&(CVRKScreenBase&)> list;
+        const char* countName;
+        const char* itemName;
+        int capacity;
+        std::vector<int32_t> after; // the type's fields after the list in the archive
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenButtons; },
+         [](CVRKScreenBase& s) -> CScreenIndexList& { return static_cast<CVRKScreenButtons&>(s).GetIndexes(); },
+         "NumButtons", "Button0", 6, {30, 60}},
+        {[] { return new CVRKScreenComboBoxes; },
+         [](CVRKScreenBase& s) -> CScreenIndexList& { return static_cast<CVRKScreenComboBoxes&>(s).GetIndexes(); },
+         "NumComboBoxes", "ComboBox0", 4, {}},
+        {[] { return new CVRKScreenEditFields; },
+         [](CVRKScreenBase& s) -> CScreenIndexList& { return static_cast<CVRKScreenEditFields&>(s).GetIndexes(); },
+         "NumEditFields", "Edit0", 32, {}},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        const std::string type = std::to_string(screen->GetType());
+        ASSERT_TRUE(ReadScreen(*screen, "<Screens><Screen><Type>" + type + "</Type><Name>N</Name><" + row.countName +
+                                            ">1000</" + row.countName + "><" + row.itemName + ">1</" + row.itemName +
+                                            "></Screen></Screens>"));
+        EXPECT_EQ(row.list(*screen).GetCount(), row.capacity);
+        EXPECT_EQ(row.list(*screen).GetEntry(0), 1);
+        AddEnglishTable(*screen);
+        CTestCanvas canvas;
+        LayOnArea(*screen, canvas, 200);
+
+        std::unique_ptr<CVRKScreenBase> stored(row.make());
+        std::vector<uint8_t> bytes = StoreObject(*stored);
+        bytes.resize(bytes.size() - 4 - 4 * row.after.size());
+        CArchiveBytes tail;
+        tail.Append(bytes).I32(1000);
+        for (int i = 0; i < 1000; ++i)
+            tail.I32(i % 3);
+        for (int32_t value : row.after)
+            tail.I32(value + 1);
+        tail.I32(0x5EC0DE);
+        std::unique_ptr<CVRKScreenBase> loaded(row.make());
+        EXPECT_EQ(LoadObject(*loaded, tail.Bytes()), 4u) << "exactly the next record is left";
+        EXPECT_EQ(row.list(*loaded).GetCount(), row.capacity);
+        if (!row.after.empty())
+            EXPECT_EQ(static_cast<CVRKScreenButtons&>(*loaded).GetButtonWidth(), 61);
+    }
 }

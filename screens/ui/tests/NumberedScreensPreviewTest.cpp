@@ -1,7 +1,10 @@
 #include "model/base/VRKLanguageFile.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKScreenButtons.h"
 #include "screens/VRKScreenCheckBoxes.h"
+#include "screens/VRKScreenComboBoxes.h"
+#include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenRadioButtons.h"
 #include "screens/ui/PreviewServices.h"
 #include "screens/ui/ScreenController.h"
@@ -12,6 +15,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -137,4 +141,53 @@ TEST_F(NumberedScreensPreview, PictureOfACheckBoxesScreen) {
     EXPECT_LT(first->x(), second->x());
     EXPECT_TRUE(SaveFramedPicture(*m_controller.GetCanvas(), "check-boxes-screen.png"));
     m_controller.Close();
+}
+
+TEST_F(NumberedScreensPreview, EveryScreenShowsTheWindowsOfItsUsedElementsOnly) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        std::function<void(CVRKScreenBase&, int)> use;
+        std::vector<int> idsOfFirst; // the controls of element 0 (labels are drawn, they have no window)
+        int firstIdOfSecond;         // a control of element 1, which stays unused
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenButtons; },
+         [](CVRKScreenBase& s, int k) { static_cast<CVRKScreenButtons&>(s).AddButtonIndex(k); }, {121, 211}, 122},
+        {[] { return new CVRKScreenComboBoxes; },
+         [](CVRKScreenBase& s, int k) { static_cast<CVRKScreenComboBoxes&>(s).AddComboBoxIndex(k); }, {211, 502},
+         503},
+        {[] { return new CVRKScreenEditFields; },
+         [](CVRKScreenBase& s, int k) { static_cast<CVRKScreenEditFields&>(s).AddEditFieldIndex(k); }, {211, 821},
+         822},
+        {[] { return new CVRKScreenCheckBoxes; },
+         [](CVRKScreenBase& s, int k) { static_cast<CVRKScreenCheckBoxes&>(s).AddCheckBoxIndex(k); }, {1300}, 1301},
+        {[] { return new CVRKScreenRadioButtons; },
+         [](CVRKScreenBase& s, int k) { static_cast<CVRKScreenRadioButtons&>(s).AddRadioButtonIndex(k); }, {604},
+         605},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        AddEnglish(*screen);
+        for (int k : {0, 2}) {
+            row.use(*screen, k);
+            for (int id : row.idsOfFirst) {
+                screen->FindControl(id + k)->SetVisible(1);
+                screen->FindControl(id + k)->SetEnabled(1);
+            }
+        }
+        Show(*screen);
+        for (int id : row.idsOfFirst) {
+            if (id == 211)
+                continue;
+            auto* window = WindowOf<QWidget>(*screen, id);
+            ASSERT_TRUE(window) << id;
+            EXPECT_TRUE(window->isVisible()) << id;
+            EXPECT_GT(window->width(), 0) << id;
+        }
+        auto* unused = WindowOf<QWidget>(*screen, row.firstIdOfSecond);
+        EXPECT_TRUE(!unused || !unused->isVisible());
+        m_controller.Close();
+        Settle();
+    }
 }
