@@ -33,6 +33,12 @@ bool CXMLOutput::Open(std::string_view name) {
     return m_doc->AddChildElement(std::string(name).c_str()) && m_doc->EnterElement();
 }
 
+bool CXMLOutput::Open(std::string_view name, std::initializer_list<Attribute> attributes) {
+    if (!AddChild(name, {}, attributes))
+        return false;
+    return m_writer ? m_writer->EnterElement() : m_doc->EnterElement();
+}
+
 void CXMLOutput::Close() {
     if (m_writer)
         m_writer->LeaveElement();

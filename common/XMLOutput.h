@@ -48,6 +48,8 @@ public:
     }
     // An element that the calls up to the matching Close fill.
     bool Open(std::string_view name);
+    // The same with its attributes in the order given.
+    bool Open(std::string_view name, std::initializer_list<Attribute> attributes);
     void Close();
 
 private:

@@ -4,6 +4,8 @@
 #include "screens/VRKScreenCheckBoxes.h"
 #include "screens/VRKScreenComboBoxes.h"
 #include "screens/VRKScreenEditFields.h"
+#include "screens/VRKScreenCustom.h"
+#include "screens/VRKScreenCustomProgress.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenRadioButtons.h"
@@ -31,6 +33,8 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_BUTTONS, &CVRKScreenButtons::Create},
             {SCREEN_TYPE_COMBOBOXES, &CVRKScreenComboBoxes::Create},
             {SCREEN_TYPE_EDITFIELDS, &CVRKScreenEditFields::Create},
+            {SCREEN_TYPE_CUSTOM, &CVRKScreenCustom::Create},
+            {SCREEN_TYPE_CUSTOM_PROGRESS, &CVRKScreenCustomProgress::Create},
         };
         CreatorTable table{};
         for (const auto& [type, creator] : builtIn)

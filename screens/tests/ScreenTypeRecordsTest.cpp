@@ -1,5 +1,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/tests/ArchiveBytes.h"
+#include "screens/VRKScreenCustom.h"
+#include "screens/VRKScreenCustomProgress.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "testsupport/FileContents.h"
@@ -29,6 +31,8 @@ TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
     const Row rows[] = {
         {"130-progress-bars.xml", SCREEN_TYPE_PROGRESSBARS, [] { return new CVRKScreenProgressBars; }},
         {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
+        {"170-custom.xml", SCREEN_TYPE_CUSTOM, [] { return new CVRKScreenCustom; }},
+        {"175-custom-progress.xml", SCREEN_TYPE_CUSTOM_PROGRESS, [] { return new CVRKScreenCustomProgress; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fixture);
