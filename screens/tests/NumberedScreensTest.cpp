@@ -447,3 +447,73 @@ TEST_F(NumberedScreens, OversizedListsOfEveryTypeReadInStepAndLayOut) {
             EXPECT_EQ(static_cast<CVRKScreenButtons&>(*loaded).GetButtonWidth(), 61);
     }
 }
+
+TEST_F(NumberedScreens, ElementDescriptionsRoundTripThroughXmlAndArchive) {
+    CButtonTextInfo button;
+    button.m_nID = 4;
+    button.m_strButtonText = "IDS_CTRL_BUTTON_05";
+    button.m_strStaticText = "IDS_CTRL_STATICTEXT_LABEL_05";
+    button.m_nEnabled = 0;
+    CCheckBoxInfo box;
+    box.m_nID = 31;
+    box.m_strLocCaption = "Add \"samples\"";
+    box.m_strVariable = "Samples";
+    box.m_nVisible = 0;
+    box.m_nChecked = 1;
+
+    CQNXMLDocument doc;
+    doc.AddElement("Clipboard");
+    button.WriteXML(doc);
+    box.WriteXML(doc);
+    EXPECT_NE(doc.GetDoc().find("<ButtonText>\r\n<ID>4</ID>\r\n<ButtonText>IDS_CTRL_BUTTON_05</ButtonText>"),
+              std::string::npos)
+        << doc.GetDoc();
+    CQNXMLDocument in;
+    ASSERT_TRUE(in.SetDocument(doc.GetDoc()) && in.FindElement() && in.FindChildElement());
+    CButtonTextInfo buttonBack;
+    CCheckBoxInfo boxBack;
+    EXPECT_TRUE(boxBack.ReadXML(in)) << "another element is passed over";
+    EXPECT_TRUE(buttonBack.ReadXML(in));
+    ASSERT_TRUE(in.FindChildElement());
+    EXPECT_TRUE(boxBack.ReadXML(in));
+    const auto sameButton = [&](const CButtonTextInfo& b) {
+        return b.m_nID == 4 && b.m_strButtonText == button.m_strButtonText &&
+               b.m_strStaticText == button.m_strStaticText && b.m_nEnabled == 0 && b.m_nVisible == 1;
+    };
+    const auto sameBox = [&](const CCheckBoxInfo& b) {
+        return b.m_nID == 31 && b.m_strLocCaption == box.m_strLocCaption && b.m_strVariable == "Samples" &&
+               b.m_nEnabled == 1 && b.m_nVisible == 0 && b.m_nChecked == 1;
+    };
+    EXPECT_TRUE(sameButton(buttonBack));
+    EXPECT_TRUE(sameBox(boxBack));
+
+    EXPECT_EQ(StoreObject(button), CArchiveBytes()
+                                       .I32(1)
+                                       .I32(4)
+                                       .Str("IDS_CTRL_BUTTON_05")
+                                       .Str("IDS_CTRL_STATICTEXT_LABEL_05")
+                                       .I32(0)
+                                       .I32(1)
+                                       .Bytes());
+    CButtonTextInfo buttonLoaded;
+    CCheckBoxInfo boxLoaded;
+    EXPECT_EQ(LoadObject(buttonLoaded, StoreObject(button)), 0u);
+    EXPECT_EQ(LoadObject(boxLoaded, StoreObject(box)), 0u);
+    EXPECT_TRUE(sameButton(buttonLoaded));
+    EXPECT_TRUE(sameBox(boxLoaded));
+}
+
+TEST_F(NumberedScreens, ButtonsReadFromAFileAreLaidOutInTheirListOrder) {
+    CVRKScreenButtons screen;
+    ASSERT_TRUE(ReadScreen(screen, "<Screens><Screen><Type>165</Type><Name>B</Name><NumButtons>2</NumButtons>"
+                                   "<Button0>4</Button0><Button1>5</Button1></Screen></Screens>"));
+    AddEnglishTable(screen, {{"IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS", Lines(1)}});
+    CTestCanvas canvas;
+    LayOnArea(screen, canvas, 200);
+    EXPECT_EQ(RectOf(screen, 125), CRect(0, 28, 60, 58));
+    EXPECT_EQ(RectOf(screen, 215).left, 65);
+    EXPECT_EQ(RectOf(screen, 126).top, 72);
+    EXPECT_EQ(RectOf(screen, 216).left, 65);
+    EXPECT_EQ(screen.FindControl(125)->GetTabOrder(), 1);
+    EXPECT_EQ(screen.FindControl(216)->GetTabOrder(), 4);
+}
