@@ -47,3 +47,6 @@ int GetRtfFontNames(const std::string& richText, std::vector<std::string>& names
 std::string XorText(const std::string& text, uint8_t key);
 // True for the codes 2-14, 17-22, 28-38, 42-46, 50-63, 70-80, 100-105, 200 and 201.
 bool IsListedCode(int code);
+
+// The text for an HTML page: "&", "<" and ">" written as "&amp;", "&lt;" and "&gt;".
+std::string EscapeHtml(const std::string& text);

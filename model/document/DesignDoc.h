@@ -135,6 +135,10 @@ public:
     // Writes a dated copy into the "Autosave" folder beside the project, purging old copies.
     bool AutoSave();
     void InitProgramPaths();
+    // When a converted older project awaits it, checks its scripts for Lua 5.0 table loops and
+    // writes the HTML report beside the project; returns the report's path for the main window
+    // to open, empty when nothing was written. The pending flag is cleared either way.
+    std::string RunPendingScriptCheck();
     // The project's parts as the project file reads and writes them.
     CVRKDocSerializeData GetSerializeData();
 
