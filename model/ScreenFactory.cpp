@@ -6,9 +6,12 @@
 #include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenCustom.h"
 #include "screens/VRKScreenCustomProgress.h"
+#include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenRadioButtons.h"
+#include "screens/VRKScreenScrollingText.h"
+#include "screens/VRKScreenScrollingTextProgress.h"
 #include "screens/VRKScreenStaticText.h"
 
 #include <array>
@@ -33,6 +36,9 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_BUTTONS, &CVRKScreenButtons::Create},
             {SCREEN_TYPE_COMBOBOXES, &CVRKScreenComboBoxes::Create},
             {SCREEN_TYPE_EDITFIELDS, &CVRKScreenEditFields::Create},
+            {SCREEN_TYPE_SCROLLINGTEXT, &CVRKScreenScrollingText::Create},
+            {SCREEN_TYPE_LICENSE, &CVRKScreenLicenseAgreement::Create},
+            {SCREEN_TYPE_SCROLLINGTEXTPROGRESS, &CVRKScreenScrollingTextProgress::Create},
             {SCREEN_TYPE_CUSTOM, &CVRKScreenCustom::Create},
             {SCREEN_TYPE_CUSTOM_PROGRESS, &CVRKScreenCustomProgress::Create},
         };

@@ -40,6 +40,12 @@ std::vector<std::string> Names(const CObjectList<CVRKScreenBase>& screens) {
 } // namespace
 
 TEST_F(ScreenList, ReadsTheNamedListAndRefusesScreenTypesThatCannotBeMade) {
+    // A type this program cannot make, for the test's length.
+    struct Unmade {
+        ScreenCreator builtIn = FindScreenCreator(155);
+        Unmade() { RegisterScreenType(155, nullptr); }
+        ~Unmade() { RegisterScreenType(155, builtIn); }
+    } unmade;
     const std::string type = std::to_string(kTestType);
     const std::string xml =
         "<r><Before>" + Screen(type, "Outside") + "</Before><Screens>" + Screen(type, "A") +

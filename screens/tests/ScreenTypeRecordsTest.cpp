@@ -2,8 +2,11 @@
 #include "platform/tests/ArchiveBytes.h"
 #include "screens/VRKScreenCustom.h"
 #include "screens/VRKScreenCustomProgress.h"
+#include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
+#include "screens/VRKScreenScrollingText.h"
+#include "screens/VRKScreenScrollingTextProgress.h"
 #include "testsupport/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +32,12 @@ TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
         std::function<CVRKScreenBase*()> make;
     };
     const Row rows[] = {
+        {"105-scrolling-text.xml", SCREEN_TYPE_SCROLLINGTEXT, [] { return new CVRKScreenScrollingText; }},
+        {"125-license-agreement.xml", SCREEN_TYPE_LICENSE, [] { return new CVRKScreenLicenseAgreement; }},
         {"130-progress-bars.xml", SCREEN_TYPE_PROGRESSBARS, [] { return new CVRKScreenProgressBars; }},
         {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
+        {"155-scrolling-text-progress.xml", SCREEN_TYPE_SCROLLINGTEXTPROGRESS,
+         [] { return new CVRKScreenScrollingTextProgress; }},
         {"170-custom.xml", SCREEN_TYPE_CUSTOM, [] { return new CVRKScreenCustom; }},
         {"175-custom-progress.xml", SCREEN_TYPE_CUSTOM_PROGRESS, [] { return new CVRKScreenCustomProgress; }},
     };

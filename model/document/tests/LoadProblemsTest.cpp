@@ -18,6 +18,12 @@ TEST_F(DocumentTest, RecordsLeftOutAreReportedByNameAndPlaceBeforeAnythingCanBeS
         std::string to;
         std::string problem;
     };
+    // A screen type that this program has, taken away for the test's length.
+    struct Unmade {
+        ScreenCreator builtIn = FindScreenCreator(105);
+        Unmade() { RegisterScreenType(105, nullptr); }
+        ~Unmade() { RegisterScreenType(105, builtIn); }
+    } unmade;
     const Case cases[] = {
         {"a package without ID", "<ID>Extras</ID>", "", "Package 2 of Packages was left out: it has no ID."},
         {"a language without Primary", "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>\r\n<Primary>9</Primary>",

@@ -79,6 +79,12 @@ TEST_F(ProjectFileTest, FileWithoutDeclarationKeepsHighBytesUndecoded) {
 }
 
 TEST_F(ProjectFileTest, ScreenTypesNoProgramKnowsAreSkippedButKnownUnavailableOnesRefused) {
+    // A screen type that this program has, taken away for the test's length.
+    struct Unmade {
+        ScreenCreator builtIn = FindScreenCreator(105);
+        Unmade() { RegisterScreenType(105, nullptr); }
+        ~Unmade() { RegisterScreenType(105, builtIn); }
+    } unmade;
     const std::string text = Fixture();
     const size_t first = text.find("<Type>100</Type>");
     std::string skipped = text;
@@ -88,7 +94,7 @@ TEST_F(ProjectFileTest, ScreenTypesNoProgramKnowsAreSkippedButKnownUnavailableOn
     EXPECT_EQ(Doc().m_BeforeInstallingScreens[0]->GetName(), "License");
     EXPECT_EQ(Doc().m_AfterInstallingScreens.GetCount(), 1u);
 
-    // 105 is a screen type, but no screen class of this program registered it: dropping it
+    // 105 is a screen type, but no screen class of this program is registered for it: dropping it
     // would lose the screen at the next save.
     std::string unavailable = text;
     unavailable.replace(first, 16, "<Type>105</Type>");
