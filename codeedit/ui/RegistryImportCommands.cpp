@@ -1,0 +1,61 @@
+#include "codeedit/ui/RegistryImportCommands.h"
+
+#include "codeedit/RegistryValuesImport.h"
+#include "codeedit/ui/CodeSenseCtrl.h"
+#include "common/ui/FileDialogFilter.h"
+#include "importers/registry/ui/ImportRegistryValuesDlg.h"
+#include "importers/ui/WorkProgressWindows.h"
+#include "platform/Prompt.h"
+#include "platform/RegistryStore.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace {
+
+constexpr int kWorkingWidth = 500;
+constexpr int kWorkingHeight = 150;
+
+} // namespace
+
+void CCodeEditorTextSink::InsertTextAtCaret(const std::string& text) { m_editor.InsertTextAtCaret(text); }
+
+bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CWorkCancel* work) {
+    CCodeEditorTextSink sink(editor);
+    CImportREGFile importer(sink, work);
+    if (importer.Import(path))
+        return true;
+    ShowMessage(kRegImportFailed + importer.GetErrorText(), "Error", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void RunImportREGFileCommand(CCodeSenseCtrl& editor, QWidget* parent) {
+    QFileDialog dialog(parent, QObject::tr("Open"), QString(),
+                       NameFiltersFromFilter("Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||").join(";;"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("reg");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    CWorkingDialogCancel working(parent, kWorkingWidth, kWorkingHeight);
+    working.SetStatusText("Importing REG values...");
+    ImportREGFileIntoEditor(editor, FromQt(dialog.selectedFiles().front()), &working);
+}
+
+void RunImportRegistryValuesCommand(CCodeSenseCtrl& editor, QWidget* parent) {
+    CImportRegistryValuesDlg dialog(parent);
+    dialog.m_nWhatToImport = CImportRegistryValuesDlg::kSubkeysAndValues;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CWorkingDialogCancel working(parent, kWorkingWidth, kWorkingHeight);
+    working.SetStatusText(kRegistryImportStatus);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImportRegistryValues(vrk::CRegistryStore::Instance(), dialog.m_nRootIndex, dialog.m_strKeyPath,
+                         dialog.m_nWhatToImport, dialog.m_bRecurse != 0,
+                         [&](const std::string& text) { editor.AppendText(text); },
+                         [&](const std::string& status) {
+                             working.SetStatusText(status);
+                             return !working.PumpAndTestCancel();
+                         });
+    QApplication::restoreOverrideCursor();
+}

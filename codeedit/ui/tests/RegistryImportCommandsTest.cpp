@@ -1,0 +1,35 @@
+#include "codeedit/ui/CodeSenseCtrl.h"
+#include "codeedit/ui/RegistryImportCommands.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegistryImportCommands, REGLinesGoInAtTheCaretAndAFailureIsShown) {
+    CTempFolder temp;
+    CTestPrompt prompt;
+    CCodeSenseCtrl editor;
+    editor.SetText("-- before\r\n-- after");
+    editor.SetSel({{1, 0}, {1, 0}});
+    const std::string good = temp.Write("a.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Demo]\r\n"
+                                                 "\"Name\"=\"Value\"\r\n");
+    ASSERT_TRUE(ImportREGFileIntoEditor(editor, good, nullptr));
+    const std::string text = editor.GetText();
+    EXPECT_EQ(text.rfind("-- before\r\n", 0), 0u);
+    EXPECT_NE(text.find("Registry.SetValue(HKEY_CURRENT_USER,\"Software\\\\Demo\",\"Name\",\"Value\",REG_SZ);"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.substr(text.size() - 8), "-- after") << "inserted at the caret, before the last line";
+    EXPECT_TRUE(prompt.Messages().empty());
+
+    const std::string bad = temp.Write("b.reg", "not a registry file\r\n");
+    EXPECT_FALSE(ImportREGFileIntoEditor(editor, bad, nullptr));
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text.rfind(kRegImportFailed, 0), 0u);
+    EXPECT_GT(prompt.Messages()[0].text.size(), std::string(kRegImportFailed).size()) << "with the reason";
+    EXPECT_EQ(prompt.Messages()[0].caption, "Error");
+}
+
+} // namespace
