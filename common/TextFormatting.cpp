@@ -75,6 +75,14 @@ std::string FormatFileSize(uint64_t bytes) {
     return buffer;
 }
 
+std::string TrimWhiteSpace(const std::string& text) {
+    constexpr const char* kWhiteSpace = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
 std::string TruncateWithEllipsis(const std::string& text, int maximum) {
     if (maximum >= 0 && text.size() <= size_t(maximum))
         return text;

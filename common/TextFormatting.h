@@ -20,6 +20,9 @@ std::string FormatFileSize(uint64_t bytes);
 // The text when it has at most maximum characters, else its first maximum-3 characters and "...".
 std::string TruncateWithEllipsis(const std::string& text, int maximum);
 
+// The text without leading and trailing blanks, tabs and line breaks.
+std::string TrimWhiteSpace(const std::string& text);
+
 // Replaces the first occurrence of search; false (text unchanged) when there is none. An
 // empty search inserts the replacement at the start.
 bool ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement);

@@ -136,6 +136,12 @@ void DDX_Radio(CDataExchange& dx, std::initializer_list<QAbstractButton*> button
     }
 }
 
+void DDV_MinMaxInt(CDataExchange& dx, QLineEdit* edit, int value, int minimum, int maximum) {
+    if (dx.m_bSaveAndValidate && (value < minimum || value > maximum))
+        throw CDataExchangeFailure(edit, "Please enter an integer between " + std::to_string(minimum) + " and " +
+                                             std::to_string(maximum) + ".");
+}
+
 void DDV_MaxChars(CDataExchange& dx, QLineEdit* edit, const std::string& value, int count) {
     if (!dx.m_bSaveAndValidate) {
         edit->setMaxLength(count);

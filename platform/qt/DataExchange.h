@@ -51,5 +51,8 @@ void DDX_LBIndex(CDataExchange& dx, QListWidget* list, int& index);
 void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value);
 // A group of radio buttons given in order: the index of the checked one, -1 for none.
 void DDX_Radio(CDataExchange& dx, std::initializer_list<QAbstractButton*> buttons, int& index);
+// A saved number from minimum to maximum; saving fails outside with "Please enter an integer
+// between MIN and MAX.".
+void DDV_MinMaxInt(CDataExchange& dx, QLineEdit* edit, int value, int minimum, int maximum);
 // At most the given number of characters (saving fails past it; showing sets the edit's limit).
 void DDV_MaxChars(CDataExchange& dx, QLineEdit* edit, const std::string& value, int count);
