@@ -1,0 +1,379 @@
+#include "settings/resources/ui/DependencyModulesPropPage.h"
+
+#include "builder/config/BuildConfigManager.h"
+#include "common/ClipboardText.h"
+#include "common/QNXMLDocument.h"
+#include "common/ui/QNXTPopupButton.h"
+#include "model/SetupDependency.h"
+#include "model/document/DesignDoc.h"
+#include "platform/AppProfile.h"
+#include "platform/qt/CommandMap.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kFilter = "XML files (*.xml);;All files (*)";
+constexpr const char* kMoreModulesDefault = "https://www.quentara.com/route.php?pid=vrk9runtimes";
+
+CSetupDependency* ModuleOf(CObject* record) {
+    return dynamic_cast<CSetupDependency*>(record);
+}
+
+void ShowTopic(const char* topic) {
+    if (CDesignDoc* document = CDesignDoc::GetCurrent())
+        document->m_HelpTopics.ShowTopic(topic);
+}
+
+std::unique_ptr<CSetupDependency> CopyOf(const CSetupDependency& module) {
+    std::vector<uint8_t> buffer;
+    CArchive store(buffer, CArchive::store);
+    // Storing leaves the module as it is.
+    const_cast<CSetupDependency&>(module).Serialize(store);
+    auto copy = std::make_unique<CSetupDependency>();
+    CArchive load(buffer, CArchive::load);
+    copy->Serialize(load);
+    return copy;
+}
+
+} // namespace
+
+CDependencyModulesListCtrl::CDependencyModulesListCtrl(QWidget* parent) : CManagerListCtrl(parent) {
+    m_ColumnNames = {"Name", "Description", "Build Configurations"};
+    m_ColumnWidths = {181, 227, 110};
+    m_strWidthsSection = "DepModulesFilesList";
+}
+
+std::string CDependencyModulesListCtrl::GetColumnText(CObject* record, int, const std::string& caption) const {
+    const CSetupDependency* module = ModuleOf(record);
+    if (!module)
+        return {};
+    if (caption == "Name")
+        return module->Name;
+    if (caption == "Description")
+        return module->Description;
+    if (caption == "Build Configurations")
+        return CBuildConfigManager::JoinConfigNames(module->BuildConfigs, ",");
+    return {};
+}
+
+CAddDependencyModuleDlg::CAddDependencyModuleDlg(const CObjectList<CSetupDependency>& templates, QWidget* parent)
+    : CDialog(parent), m_templates(templates), m_list(new QListWidget(this)), m_description(new QPlainTextEdit(this)) {
+    setWindowTitle(tr("Add Dependency Module"));
+    setSizeGripEnabled(true);
+    m_description->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("&Available modules:"), this));
+    layout->addWidget(m_list);
+    layout->addWidget(new QLabel(tr("Description:"), this));
+    layout->addWidget(m_description, 1);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowTopic("ADD_DEPENDENCY_MODULE"); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &CAddDependencyModuleDlg::OnSelectionChanged);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+}
+
+bool CAddDependencyModuleDlg::OnInitDialog() {
+    for (const auto& module : m_templates) {
+        auto* item = new QListWidgetItem(ToQt(module->Name), m_list);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(module.get())));
+    }
+    m_list->sortItems();
+    return CDialog::OnInitDialog();
+}
+
+const CSetupDependency* CAddDependencyModuleDlg::Selected() const {
+    const QList<QListWidgetItem*> items = m_list->selectedItems();
+    if (items.isEmpty())
+        return nullptr;
+    return static_cast<const CSetupDependency*>(items.front()->data(Qt::UserRole).value<const void*>());
+}
+
+void CAddDependencyModuleDlg::OnSelectionChanged() {
+    const CSetupDependency* module = Selected();
+    m_description->setPlainText(
+        module ? ToQt(module->Description + "\r\n\r\nRevision Date: " + module->RevisionDate) : QString());
+}
+
+void CAddDependencyModuleDlg::OnOK() {
+    m_pChosen = Selected();
+    if (!m_pChosen) {
+        ShowMessage("Select a module to add to your project", "Notice", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDependency>& modules, QWidget* parent)
+    : CResourceListPage("Dependencies", parent), m_modules(modules), m_list(new CDependencyModulesListCtrl(this)),
+      m_add(new QPushButton(tr("&Add..."), this)), m_remove(new QPushButton(tr("&Remove"), this)),
+      m_edit(new QPushButton(tr("&Edit..."), this)), m_up(new QPushButton(QStringLiteral("\u25B2"), this)),
+      m_down(new QPushButton(QStringLiteral("\u25BC"), this)), m_advanced(new CQNXTPopupButton(tr("Ad&vanced"), this)),
+      m_more(new QPushButton(tr("&More Modules"), this)) {
+    m_templates.LoadTemplates();
+    m_chooseTemplate = [this](const CObjectList<CSetupDependency>& templates) -> const CSetupDependency* {
+        CAddDependencyModuleDlg dialog(templates, this);
+        return dialog.DoModal() == IDOK ? dialog.m_pChosen : nullptr;
+    };
+    m_askModuleName = [this](std::string& name) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(this, tr("New Dependency Module"), tr("Module &name:"),
+                                                    QLineEdit::Normal, ToQt(name), &ok);
+        name = FromQt(typed);
+        return ok;
+    };
+    m_chooseTemplateFile = [this] {
+        return FromQt(QFileDialog::getOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter)));
+    };
+    m_chooseExportFile = [this] {
+        QFileDialog dialog(this, tr("Export Module"), QString(), tr(kFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? FromQt(dialog.selectedFiles().front())
+                   : std::string();
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_add, m_remove, m_edit, m_up, m_down, m_advanced})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(m_more);
+    layout->addLayout(buttons);
+    m_add->setToolTip(tr("Add a module from the installed templates"));
+    m_remove->setToolTip(tr("Remove selected module(s)"));
+    m_edit->setToolTip(tr("See more details about the selected module"));
+    m_up->setToolTip(tr("Move selected module up"));
+    m_down->setToolTip(tr("Move selected module down"));
+    m_advanced->setToolTip(tr("Advanced options"));
+    m_more->setToolTip(tr("More modules on the Web"));
+
+    auto some = [this] { return m_list->GetSelectedCount() > 0; };
+    auto one = [this] { return m_list->GetSelectedCount() == 1; };
+    AddUndoCommands();
+    AddCommand(kCut, "Cu&t", [this] { OnCut(); }, some);
+    AddCommand(kCopy, "&Copy", [this] { OnCopy(); }, some);
+    AddCommand(kPaste, "&Paste", [this] { OnPaste(); }, [] { return ClipboardTextHasElement(kClipboardElement); });
+    AddSelectCommands();
+    AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
+    AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
+    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return CanMove(true); });
+    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return CanMove(false); });
+    AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); }, one);
+    AddCommand(kExportModule, "&Export Module...", [this] { OnExport(); }, one);
+    AddCommand(kCreateModule, "&Create New Module...", [this] { OnCreate(); }, {});
+    AddCommand(kBrowseModule, "&Browse Module...", [this] { OnBrowse(); }, {});
+    AttachList(m_list, {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0,
+                        kMoveUp, kMoveDown, 0, kProperties});
+    connect(m_add, &QPushButton::clicked, this, [this] { Execute(kAdd); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { Execute(kDelete); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { Execute(kProperties); });
+    connect(m_up, &QPushButton::clicked, this, [this] { Execute(kMoveUp); });
+    connect(m_down, &QPushButton::clicked, this, [this] { Execute(kMoveDown); });
+    connect(m_more, &QPushButton::clicked, this, &CDependencyModulesPropPage::OnMoreModules);
+    connect(m_advanced, &QPushButton::clicked, this, [this] {
+        QMenu menu;
+        for (int id : {kExportModule, kCreateModule, kBrowseModule})
+            menu.addAction(Commands().Action(id));
+        Commands().UpdateAll();
+        menu.exec(m_advanced->mapToGlobal(m_advanced->rect().topRight()));
+        UpdateButtons();
+    });
+    connect(m_list, &CDependencyModulesListCtrl::selectionChanged, this, &CDependencyModulesPropPage::UpdateButtons);
+    connect(m_list, &CDependencyModulesListCtrl::rowActivated, this, [this] { Execute(kProperties); });
+}
+
+CDependencyModulesPropPage::~CDependencyModulesPropPage() = default;
+
+QPushButton* CDependencyModulesPropPage::Button(int command) const {
+    switch (command) {
+    case kAdd:
+        return m_add;
+    case kDelete:
+        return m_remove;
+    case kProperties:
+        return m_edit;
+    case kMoveUp:
+        return m_up;
+    case kMoveDown:
+        return m_down;
+    default:
+        return m_advanced;
+    }
+}
+
+void CDependencyModulesPropPage::ShowHelp() {
+    ShowTopic("DEPENDENCY_MODULES");
+}
+
+bool CDependencyModulesPropPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_list->SetList(&m_modules);
+    if (!m_list->InitColumns())
+        return false;
+    UpdateButtons();
+    m_list->ClearUndoList();
+    m_list->SaveUndoState();
+    return true;
+}
+
+bool CDependencyModulesPropPage::CanMove(bool up) const {
+    if (m_list->GetSelectedCount() != 1 || m_list->GetItemCount() < 2)
+        return false;
+    const int row = m_list->GetNextSelected();
+    return up ? row > 0 : row < m_list->GetItemCount() - 1;
+}
+
+void CDependencyModulesPropPage::UpdateButtons() {
+    const int selected = m_list->GetSelectedCount();
+    m_remove->setEnabled(selected > 0);
+    m_edit->setEnabled(selected == 1);
+    m_up->setEnabled(CanMove(true));
+    m_down->setEnabled(CanMove(false));
+    CResourceListPage::UpdateButtons();
+}
+
+void CDependencyModulesPropPage::Append(CSetupDependency* module) {
+    m_modules.AddTail(module);
+    m_list->InsertObject(module, m_list->GetItemCount());
+    m_list->SaveUndoState();
+}
+
+void CDependencyModulesPropPage::OnAdd() {
+    if (m_templates.GetTemplates().IsEmpty()) {
+        ShowMessage("You do not have any dependency templates installed.", "Notice", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const CSetupDependency* chosen = m_chooseTemplate(m_templates.GetTemplates());
+    if (!chosen)
+        return;
+    std::unique_ptr<CSetupDependency> copy = CopyOf(*chosen);
+    CBuildConfigManager::SetToAll(copy->BuildConfigs);
+    Append(copy.release());
+}
+
+void CDependencyModulesPropPage::OnProperties() {
+    CSetupDependency* module = ModuleOf(m_list->GetSelectedObject());
+    if (!module || !m_runModuleSheet)
+        return;
+    if (m_runModuleSheet(*module)) {
+        m_list->RedrawItems(0, m_list->GetItemCount() - 1);
+        m_list->SaveUndoState();
+    }
+}
+
+void CDependencyModulesPropPage::OnRemove() {
+    m_list->DeleteSelected();
+    m_list->SaveUndoState();
+}
+
+void CDependencyModulesPropPage::OnMove(bool up) {
+    if (up ? m_list->MoveSelectedUp() : m_list->MoveSelectedDown())
+        m_list->SaveUndoState();
+}
+
+void CDependencyModulesPropPage::OnCopy() {
+    if (m_list->GetSelectedCount() == 0)
+        return;
+    CQNXMLDocument doc;
+    doc.AddElement(kClipboardElement);
+    int written = 0;
+    for (int row = m_list->GetNextSelected(); row >= 0; row = m_list->GetNextSelected(row))
+        if (const CSetupDependency* module = ModuleOf(m_list->GetItemData(row)))
+            written += module->WriteXML(CXMLOutput(doc)) ? 1 : 0;
+    if (written)
+        CopyTextToClipboard(doc.GetDoc());
+}
+
+void CDependencyModulesPropPage::OnCut() {
+    OnCopy();
+    if (m_list->GetSelectedCount() > 0)
+        OnRemove();
+}
+
+void CDependencyModulesPropPage::OnPaste() {
+    if (!ClipboardTextHasElement(kClipboardElement))
+        return;
+    CQNXMLDocument doc(GetClipboardText());
+    if (!doc.IsWellFormed() || !doc.FindElement() || doc.GetTagName() != kClipboardElement)
+        return;
+    int index = m_list->GetInsertIndex();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_list->DeselectAll();
+    while (doc.FindChildElement("Dependency")) {
+        auto module = std::make_unique<CSetupDependency>();
+        if (!module->ReadXML(doc))
+            continue;
+        CSetupDependency* added = m_modules.InsertAt(size_t(index), module.release());
+        m_list->InsertObject(added, index);
+        m_list->SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ++index;
+    }
+    m_list->EnsureVisible(std::min(index, m_list->GetItemCount() - 1));
+    QApplication::restoreOverrideCursor();
+    m_list->SaveUndoState();
+}
+
+void CDependencyModulesPropPage::OnCreate() {
+    std::string name = "New module";
+    if (!m_askModuleName(name))
+        return;
+    auto module = std::make_unique<CSetupDependency>();
+    module->Name = name;
+    Append(module.release());
+    m_list->RedrawItems(0, m_list->GetItemCount() - 1);
+}
+
+void CDependencyModulesPropPage::OnBrowse() {
+    const std::string path = m_chooseTemplateFile();
+    if (path.empty())
+        return;
+    std::unique_ptr<CSetupDependency> module = CDependencyModuleTemplateManager::ReadTemplateFile(path);
+    if (!module) {
+        ShowMessage("Failed to open the Varkona Dependency Module: \r\n" + path, "Error Opening Dependency Module",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Append(module.release());
+}
+
+void CDependencyModulesPropPage::OnExport() {
+    CSetupDependency* module = ModuleOf(m_list->GetSelectedObject());
+    if (!module)
+        return;
+    const std::string path = m_chooseExportFile();
+    if (path.empty())
+        return;
+    if (!CDependencyModuleTemplateManager::WriteTemplateFile(*module, path)) {
+        ShowMessage("Dependency Module export failed.", "Export Status", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ShowMessage("Dependency Module successfully exported.", "Export Status", MB_OK | MB_ICONINFORMATION);
+    m_templates.LoadTemplates();
+}
+
+void CDependencyModulesPropPage::OnMoreModules() {
+    const std::string address = GetProfileString("Links", "MoreModules", kMoreModulesDefault);
+    if (!QDesktopServices::openUrl(QUrl(ToQt(address))))
+        ShowMessage("Failed to open the Varkona Dependency Modules download\npage on the Web.", "Error Opening Web Page",
+                    MB_OK | MB_ICONEXCLAMATION);
+}
