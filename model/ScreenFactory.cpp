@@ -6,6 +6,7 @@
 #include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenCustom.h"
 #include "screens/VRKScreenCustomProgress.h"
+#include "screens/VRKScreenInstallFolder.h"
 #include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
@@ -37,6 +38,7 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_COMBOBOXES, &CVRKScreenComboBoxes::Create},
             {SCREEN_TYPE_EDITFIELDS, &CVRKScreenEditFields::Create},
             {SCREEN_TYPE_SCROLLINGTEXT, &CVRKScreenScrollingText::Create},
+            {SCREEN_TYPE_INSTALLFOLDER, &CVRKScreenInstallFolder::Create},
             {SCREEN_TYPE_LICENSE, &CVRKScreenLicenseAgreement::Create},
             {SCREEN_TYPE_SCROLLINGTEXTPROGRESS, &CVRKScreenScrollingTextProgress::Create},
             {SCREEN_TYPE_CUSTOM, &CVRKScreenCustom::Create},

@@ -2,6 +2,7 @@
 #include "platform/tests/ArchiveBytes.h"
 #include "screens/VRKScreenCustom.h"
 #include "screens/VRKScreenCustomProgress.h"
+#include "screens/VRKScreenInstallFolder.h"
 #include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
@@ -33,6 +34,7 @@ TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
     };
     const Row rows[] = {
         {"105-scrolling-text.xml", SCREEN_TYPE_SCROLLINGTEXT, [] { return new CVRKScreenScrollingText; }},
+        {"110-install-folder.xml", SCREEN_TYPE_INSTALLFOLDER, [] { return new CVRKScreenInstallFolder; }},
         {"125-license-agreement.xml", SCREEN_TYPE_LICENSE, [] { return new CVRKScreenLicenseAgreement; }},
         {"130-progress-bars.xml", SCREEN_TYPE_PROGRESSBARS, [] { return new CVRKScreenProgressBars; }},
         {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
