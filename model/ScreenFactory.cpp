@@ -13,6 +13,7 @@
 #include "screens/VRKScreenRadioButtons.h"
 #include "screens/VRKScreenScrollingText.h"
 #include "screens/VRKScreenScrollingTextProgress.h"
+#include "screens/VRKScreenSelectShortcutFolder.h"
 #include "screens/VRKScreenStaticText.h"
 
 #include <array>
@@ -39,6 +40,7 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_EDITFIELDS, &CVRKScreenEditFields::Create},
             {SCREEN_TYPE_SCROLLINGTEXT, &CVRKScreenScrollingText::Create},
             {SCREEN_TYPE_INSTALLFOLDER, &CVRKScreenInstallFolder::Create},
+            {SCREEN_TYPE_SHORTCUTFOLDER, &CVRKScreenSelectShortcutFolder::Create},
             {SCREEN_TYPE_LICENSE, &CVRKScreenLicenseAgreement::Create},
             {SCREEN_TYPE_SCROLLINGTEXTPROGRESS, &CVRKScreenScrollingTextProgress::Create},
             {SCREEN_TYPE_CUSTOM, &CVRKScreenCustom::Create},

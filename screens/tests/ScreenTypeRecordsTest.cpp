@@ -7,6 +7,7 @@
 #include "screens/VRKScreenListBox.h"
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenScrollingText.h"
+#include "screens/VRKScreenSelectShortcutFolder.h"
 #include "screens/VRKScreenScrollingTextProgress.h"
 #include "testsupport/FileContents.h"
 
@@ -35,6 +36,7 @@ TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
     const Row rows[] = {
         {"105-scrolling-text.xml", SCREEN_TYPE_SCROLLINGTEXT, [] { return new CVRKScreenScrollingText; }},
         {"110-install-folder.xml", SCREEN_TYPE_INSTALLFOLDER, [] { return new CVRKScreenInstallFolder; }},
+        {"115-shortcut-folder.xml", SCREEN_TYPE_SHORTCUTFOLDER, [] { return new CVRKScreenSelectShortcutFolder; }},
         {"125-license-agreement.xml", SCREEN_TYPE_LICENSE, [] { return new CVRKScreenLicenseAgreement; }},
         {"130-progress-bars.xml", SCREEN_TYPE_PROGRESSBARS, [] { return new CVRKScreenProgressBars; }},
         {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
