@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -158,4 +159,24 @@ TEST_F(DragAndDropListCtrlTest, EdgeRowsScrollOneRowPerTick) {
     m_list.DropAt(QPoint(1500, 1500));
     EXPECT_FALSE(m_list.IsTimerRunning(CDragAndDropListCtrl::kScrollUpTimer));
     EXPECT_FALSE(m_list.IsTimerRunning(CDragAndDropListCtrl::kScrollDownTimer));
+}
+
+TEST_F(DragAndDropListCtrlTest, MouseDragMovesTheRow) {
+    QWidget* viewport = m_list.viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(local), QPointF(viewport->mapToGlobal(local)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QPoint from = m_list.visualItemRect(m_list.topLevelItem(6)).center();
+    const QPoint to = m_list.visualItemRect(m_list.topLevelItem(2)).center();
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_FALSE(m_list.IsDragging()) << "a small wobble is a click";
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    EXPECT_TRUE(m_list.IsDragging());
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_FALSE(m_list.IsDragging());
+    EXPECT_EQ(Order(), OrderWith({0, 1, 6, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(m_moves, (std::vector<std::pair<int, int>>{{2, 7}}));
 }
