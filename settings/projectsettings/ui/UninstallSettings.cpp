@@ -2,6 +2,7 @@
 
 #include "common/ui/QNResizePropSheet.h"
 #include "model/document/DesignDoc.h"
+#include "settings/projectsettings/ui/AppearanceBGWindowPage.h"
 #include "settings/projectsettings/ui/UninstallPages.h"
 
 #include <QPushButton>
@@ -25,8 +26,11 @@ public:
         : CQNResizePropSheet("Uninstall Settings", parent, page) {
         SetApplyButton(false);
         GetButton(IDHELP)->show();
-        for (CUninstallPageBase* p : std::initializer_list<CUninstallPageBase*>{pages.settings, pages.controlPanel,
-                                                                              pages.shortcut, pages.logs})
+        AddPage(pages.settings);
+        if (pages.background)
+            AddPage(pages.background);
+        for (CUninstallPageBase* p : std::initializer_list<CUninstallPageBase*>{pages.controlPanel, pages.shortcut,
+                                                                              pages.logs})
             AddPage(p);
     }
 
@@ -40,6 +44,8 @@ protected:
 } // namespace
 
 void FillUninstallPages(const CUninstallData& data, const CUninstallPages& pages) {
+    if (pages.background)
+        pages.background->Fill(data.MainWindow);
     CUninstallBasicSettingsPage& s = *pages.settings;
     s.m_strFilesFolder = data.UninstallFilesFolder;
     s.m_strCfgFile = data.CfgFile;
@@ -78,6 +84,8 @@ void FillUninstallPages(const CUninstallData& data, const CUninstallPages& pages
 }
 
 void StoreUninstallPages(CUninstallData& data, const CUninstallPages& pages) {
+    if (pages.background)
+        pages.background->Store(data.MainWindow);
     const CUninstallBasicSettingsPage& s = *pages.settings;
     data.UninstallFilesFolder = s.m_strFilesFolder;
     data.CfgFile = s.m_strCfgFile;
@@ -121,7 +129,10 @@ int ShowUninstallSettings(CDesignDoc& doc, int page, QWidget* parent) {
     CUninstallPages pages{new CUninstallBasicSettingsPage(&data.CreateUninstall, &doc.m_HelpTopics),
                           new CUninstallControlPanelPage(&data.CreateUninstall, &doc.m_HelpTopics),
                           new CUninstallShortcutPage(&data.CreateUninstall, &doc.m_HelpTopics),
-                          new CUninstallLogsPage(&data.CreateUninstall, &doc.m_HelpTopics)};
+                          new CUninstallLogsPage(&data.CreateUninstall, &doc.m_HelpTopics),
+                          new CAppearanceBGWindowPage(&doc.m_HelpTopics)};
+    pages.background->m_bUninstallMode = true;
+    pages.background->m_pCreateUninstall = &data.CreateUninstall;
     FillUninstallPages(data, pages);
     CUninstallSettingsSheet sheet(pages, parent, page);
     if (sheet.DoModal() != IDOK) {

@@ -2,6 +2,7 @@
 // them back after OK, and the whole command. Cancel puts the Create uninstall switch back.
 #pragma once
 
+class CAppearanceBGWindowPage;
 class CDesignDoc;
 class CUninstallData;
 class CUninstallBasicSettingsPage;
@@ -15,6 +16,8 @@ struct CUninstallPages {
     CUninstallControlPanelPage* controlPanel;
     CUninstallShortcutPage* shortcut;
     CUninstallLogsPage* logs;
+    // The uninstaller's background window, in uninstall mode; may be null.
+    CAppearanceBGWindowPage* background = nullptr;
 };
 
 void FillUninstallPages(const CUninstallData& data, const CUninstallPages& pages);

@@ -2,6 +2,7 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertyGrid.h"
 #include "platform/qt/QtText.h"
+#include "settings/projectsettings/ui/AppearanceBGWindowPage.h"
 #include "settings/projectsettings/ui/UninstallPages.h"
 #include "settings/projectsettings/ui/UninstallSettings.h"
 
@@ -53,21 +54,23 @@ TEST_F(UninstallSettings, WithoutTheUninstallerEveryOtherControlIsDisabledAndCan
                        EXPECT_EQ(Doc().m_UninstallData.CreateUninstall, 0);
                        EXPECT_EQ(EnabledCount(settings->GovernedControls()), 0);
 
-                       auto* cp = Activate<CUninstallControlPanelPage>(sheet, 1);
+                       auto* background = Activate<CAppearanceBGWindowPage>(sheet, 1);
+                       EXPECT_FALSE(background->ShowCheck()->isEnabled());
+                       auto* cp = Activate<CUninstallControlPanelPage>(sheet, 2);
                        EXPECT_EQ(EnabledCount(cp->GovernedControls()), 0);
                        EXPECT_FALSE(cp->EntryCheck()->isEnabled());
-                       auto* sc = Activate<CUninstallShortcutPage>(sheet, 2);
+                       auto* sc = Activate<CUninstallShortcutPage>(sheet, 3);
                        EXPECT_EQ(EnabledCount(sc->GovernedControls()), 0);
                        EXPECT_FALSE(sc->ShortcutCheck()->isEnabled());
-                       auto* log = Activate<CUninstallLogsPage>(sheet, 3);
+                       auto* log = Activate<CUninstallLogsPage>(sheet, 4);
                        EXPECT_EQ(EnabledCount(log->GovernedControls()), 0);
 
                        // Ticking it again enables them as each page shows.
                        Activate<CUninstallBasicSettingsPage>(sheet, 0)->CreateCheck()->click();
-                       Activate<CUninstallShortcutPage>(sheet, 2);
+                       Activate<CUninstallShortcutPage>(sheet, 3);
                        EXPECT_TRUE(sc->ShortcutCheck()->isEnabled());
                        EXPECT_TRUE(sc->IconRadio(0)->isEnabled());
-                       Activate<CUninstallLogsPage>(sheet, 3);
+                       Activate<CUninstallLogsPage>(sheet, 4);
                        EXPECT_EQ(EnabledCount(log->GovernedControls()), 6);
                        Activate<CUninstallBasicSettingsPage>(sheet, 0)->CreateCheck()->click();
                    }),
@@ -93,7 +96,7 @@ TEST_F(UninstallSettings, ANewProjectShowsTheLogDefaultsAndOKNarrowsTheOneByteFi
     const size_t undoStates = Doc().GetUndoCount();
     EXPECT_EQ(Show(IDOK,
                    [](CPropertySheet& sheet) {
-                       auto* log = Activate<CUninstallLogsPage>(sheet, 3);
+                       auto* log = Activate<CUninstallLogsPage>(sheet, 4);
                        EXPECT_EQ(FromQt(log->FileEdit()->text()), "%TempFolder%\\%ProductName% Uninstall Log.txt");
                        EXPECT_TRUE(log->ModeRadio(0)->isChecked());
                        EXPECT_EQ(log->DetailList()->currentIndex(), 1);
@@ -114,7 +117,7 @@ TEST_F(UninstallSettings, SupportTextsAndIconsOfTheControlPanelEntry) {
     Doc().m_UninstallData.CustCPIconFN = "app.ico";
     Doc().m_UninstallData.CustCPIconIndex = 3;
     const auto edit = [](CPropertySheet& sheet) {
-        auto* cp = Activate<CUninstallControlPanelPage>(sheet, 1);
+        auto* cp = Activate<CUninstallControlPanelPage>(sheet, 2);
         CPropertyGridItem* owner = cp->Grid()->FindItem("Registered Owner");
         ASSERT_NE(owner, nullptr);
         EXPECT_EQ(owner->GetValue(), "old owner");
