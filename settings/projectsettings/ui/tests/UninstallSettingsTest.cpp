@@ -112,6 +112,35 @@ TEST_F(UninstallSettings, ANewProjectShowsTheLogDefaultsAndOKNarrowsTheOneByteFi
     EXPECT_EQ(Doc().GetUndoCount(), undoStates + 1);
 }
 
+TEST_F(UninstallSettings, TheEditedRecordRoundTripsThroughTheProjectFile) {
+    Doc().InitNewProject();
+    ASSERT_EQ(Show(IDOK,
+                   [](CPropertySheet& sheet) {
+                       auto* background = Activate<CAppearanceBGWindowPage>(sheet, 1);
+                       if (!background->ShowCheck()->isChecked())
+                           background->ShowCheck()->click();
+                       background->TextEdit(CAppearanceBGWindowPage::footer)->setText("%ProductName% removal");
+                       auto* log = Activate<CUninstallLogsPage>(sheet, 4);
+                       log->ModeRadio(1)->click();
+                       log->DetailList()->setCurrentIndex(2);
+                   }),
+              IDOK);
+    const std::string path = m_t / "roundtrip.vrk";
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    CUninstallData& data = Doc().m_UninstallData;
+    data.LFWriteMode = 0;
+    data.LFActionDetailLevel = 0;
+    data.MainWindow.Footer.clear();
+    data.MainWindow.ShowBackGroundWindow = 0;
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    const CUninstallData& back = Doc().m_UninstallData;
+    EXPECT_EQ(back.LFWriteMode, 1);
+    EXPECT_EQ(back.LFActionDetailLevel, 2);
+    EXPECT_EQ(back.LFFilename, "%TempFolder%\\%ProductName% Uninstall Log.txt");
+    EXPECT_EQ(back.MainWindow.Footer, "%ProductName% removal");
+    EXPECT_EQ(back.MainWindow.ShowBackGroundWindow, 1);
+}
+
 TEST_F(UninstallSettings, SupportTextsAndIconsOfTheControlPanelEntry) {
     Doc().m_UninstallData.CPSIRegOwner = "old owner";
     Doc().m_UninstallData.CustCPIconFN = "app.ico";
