@@ -28,7 +28,19 @@ CScreenPreviewWindow::CScreenPreviewWindow(QWidget* parent) : QWidget(parent) {}
 CScreenPreviewWindow::~CScreenPreviewWindow() = default;
 
 void CScreenPreviewWindow::ShowScreen(CVRKScreenBase* screen) {
-    QMetaObject::invokeMethod(this, [this, screen] { OnShowScreen(screen); }, Qt::QueuedConnection);
+    // Only the newest request is handled: an owner that deletes a screen it asked for shows
+    // another (or none) afterwards, so an older request may name a screen that is gone.
+    m_pPending = screen;
+    if (m_bPosted)
+        return;
+    m_bPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bPosted = false;
+            OnShowScreen(m_pPending);
+        },
+        Qt::QueuedConnection);
 }
 
 void CScreenPreviewWindow::ClearCache() {
@@ -150,8 +162,9 @@ void CGetScreenShotInvisible::Capture(QWidget* owner, CVRKScreenBase& screen, CI
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, canvas->windowTitle());
-        painter.translate(kFrame, kFrame + kCaption);
-        canvas->PrintClient(painter);
+        // The client area with the control windows on it, as printing the window would give.
+        canvas->render(&painter, QPoint(kFrame, kFrame + kCaption), QRegion(),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
         painter.end();
         FromQImage(image, picture);
     }

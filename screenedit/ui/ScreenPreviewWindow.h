@@ -34,7 +34,8 @@ public:
     explicit CScreenPreviewWindow(QWidget* parent = nullptr);
     ~CScreenPreviewWindow() override;
 
-    // Shows the screen (null: nothing) once the window handles the request; returns at once.
+    // Shows the screen (null: nothing) once the window handles the request; returns at once. A
+    // newer request replaces one not handled yet.
     void ShowScreen(CVRKScreenBase* screen);
     void ClearCache();
     // Forgets the current screen's picture, so that its next showing is captured anew.
@@ -54,6 +55,9 @@ private:
     void OnShowScreen(CVRKScreenBase* screen);
 
     CScreenPreviewData* m_pCurrent = nullptr;
+    // The screen of the newest showing request, and whether its handling is on the way.
+    CVRKScreenBase* m_pPending = nullptr;
+    bool m_bPosted = false;
     std::vector<std::unique_ptr<CScreenPreviewData>> m_cache;
 };
 

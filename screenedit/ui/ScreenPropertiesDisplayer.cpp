@@ -1,0 +1,99 @@
+#include "screenedit/ui/ScreenPropertiesDisplayer.h"
+
+#include "model/document/DesignDoc.h"
+#include "platform/Archive.h"
+#include "screenedit/ScreenAttributes.h"
+#include "screenedit/ui/ScreenPropsAttributes.h"
+#include "screenedit/ui/ScreenPropsPropertySheet.h"
+#include "screens/VRKScreenBase.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct SRegisteredPages {
+    std::map<int, ScreenPageFactory> typePages;
+    ScreenPageFactory stylePage;
+    ScreenPageFactory eventsPage;
+};
+
+SRegisteredPages& Registered() {
+    static SRegisteredPages pages;
+    return pages;
+}
+
+} // namespace
+
+void RegisterScreenTypePage(int type, ScreenPageFactory factory) {
+    if (factory)
+        Registered().typePages[type] = std::move(factory);
+    else
+        Registered().typePages.erase(type);
+}
+
+void RegisterScreenStylePage(ScreenPageFactory factory) { Registered().stylePage = std::move(factory); }
+
+void RegisterScreenEventsPage(ScreenPageFactory factory) { Registered().eventsPage = std::move(factory); }
+
+CPropertyPage* CScreenPropertiesDisplayer::CreateTypePage(CVRKScreenBase& screen) {
+    const auto found = Registered().typePages.find(screen.GetType());
+    return found == Registered().typePages.end() ? nullptr : found->second(screen);
+}
+
+CPropertyPage* CScreenPropertiesDisplayer::CreateAttributesPage(CVRKScreenBase& screen) {
+    const int type = screen.GetType();
+    CScreenPropsAttributes* page = nullptr;
+    if (IsProgressScreenType(type))
+        page = new CScreenPropsAttributesProgress;
+    else if (type >= 100 && type <= 170)
+        page = new CScreenPropsAttributesNavBtns;
+    if (page) {
+        page->m_pScreen = &screen;
+        page->m_pNamesInUse = &m_namesInUse;
+    }
+    return page;
+}
+
+int CScreenPropertiesDisplayer::Show(CVRKScreenBase* screen, QWidget* parent) {
+    if (!screen)
+        return IDCANCEL;
+    std::vector<uint8_t> snapshot;
+    snapshot.reserve(32768);
+    {
+        CArchive store(snapshot, CArchive::store);
+        screen->Serialize(store);
+    }
+
+    CScreenPropsPropertySheet sheet("Screen Properties", parent, int(screen->GetLastPropertyPage()));
+    sheet.setObjectName(QStringLiteral("ScreenProperties"));
+    sheet.SetScreen(screen);
+    // Pages without a parent are the sheet's: they go with it.
+    std::vector<CPropertyPage*> pages = {CreateTypePage(*screen), CreateAttributesPage(*screen)};
+    if (const ScreenPageFactory& style = Registered().stylePage)
+        pages.push_back(style(*screen));
+    if (const ScreenPageFactory& events = Registered().eventsPage) {
+        screen->BuildControlConstantList();
+        pages.push_back(events(*screen));
+    }
+    for (CPropertyPage* page : pages) {
+        if (!page)
+            continue;
+        sheet.AddPage(page);
+    }
+
+    const int result = sheet.DoModal();
+    const int lastPage = sheet.GetActiveIndex();
+    CDesignDoc* document = CDesignDoc::GetCurrent();
+    if (result == IDOK) {
+        if (document)
+            document->m_Themes.UpdateScreenThemes(false, std::string());
+    } else {
+        screen->Clear();
+        CArchive load(snapshot, CArchive::load);
+        screen->Serialize(load);
+    }
+    if (lastPage >= 0)
+        screen->SetLastPropertyPage(uint32_t(lastPage));
+    return result == IDOK ? IDOK : IDCANCEL;
+}

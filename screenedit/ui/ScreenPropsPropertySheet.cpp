@@ -1,0 +1,39 @@
+#include "screenedit/ui/ScreenPropsPropertySheet.h"
+
+#include "model/document/DesignDoc.h"
+#include "model/document/ui/ScreenPreview.h"
+#include "platform/Archive.h"
+#include "platform/Prompt.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+CScreenPropsPropertySheet::CScreenPropsPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
+    : CPropertySheet(caption, parent, selectPage) {
+    SetApplyButton(false);
+    GetButton(IDHELP)->show();
+    m_preview = new QPushButton(QStringLiteral("&Preview"), this);
+    // The sheet's button row is the second item of its layout.
+    if (auto* row = qobject_cast<QBoxLayout*>(layout()->itemAt(1)->layout()))
+        row->insertWidget(0, m_preview);
+    connect(m_preview, &QPushButton::clicked, this, &CScreenPropsPropertySheet::OnPreview);
+}
+
+void CScreenPropsPropertySheet::OnHelp() {
+    if (auto* page = dynamic_cast<CScreenPropsHelp*>(GetActivePage()))
+        page->ShowHelp();
+}
+
+void CScreenPropsPropertySheet::OnPreview() {
+    CDesignDoc* document = CDesignDoc::GetCurrent();
+    if (!m_pScreen || !document)
+        return;
+    // The active page puts its controls into the screen first, so the preview shows them.
+    if (CPropertyPage* page = GetActivePage())
+        page->UpdateData(true);
+    try {
+        PreviewScreen(*document, *m_pScreen, this);
+    } catch (const CArchiveException& error) {
+        ShowMessage(error.what(), "Error", MB_OK | MB_ICONERROR);
+    }
+}
