@@ -2,6 +2,7 @@
 // window (no display is needed); otherwise the main window opens.
 #include "builder/CommandLineBuild.h"
 #include "common/DirectoryManager.h"
+#include "designer/DesignSheets.h"
 #include "designer/RunBuildSwitch.h"
 #include "files/ui/DesignFileViews.h"
 #include "files/ui/FileReferenceChoosers.h"
@@ -10,8 +11,10 @@
 #include "shell/CrashReport.h"
 #include "shell/ui/ActionGridDialogs.h"
 #include "shell/ui/DesignApp.h"
+#include "shell/ui/MainFrame.h"
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,5 +35,9 @@ int main(int argc, char** argv) {
     InstallActionGridDialogs();
     CDesignFileViews fileViews;
     CInsertFileReferenceChoosers fileReferences(&fileViews);
-    return RunDesignApp(argc, argv, switches, &fileViews);
+    std::unique_ptr<CDesignSheets> sheets;
+    return RunDesignApp(argc, argv, switches, &fileViews, [&sheets](CMainFrame& frame) {
+        sheets = std::make_unique<CDesignSheets>(frame);
+        frame.SetProjectSheets(sheets.get());
+    });
 }

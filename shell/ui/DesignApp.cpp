@@ -259,12 +259,15 @@ void CDesignApp::AddToRecentFileList(const std::string& path) {
     WriteRecentFiles(files);
 }
 
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files) {
+int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files,
+                 const std::function<void(CMainFrame&)>& equip) {
     QApplication qapp(argc, argv);
     InstallQtServices();
     CDesignApp app(switches, files);
     if (!app.InitInstance())
         return 1;
+    if (equip)
+        equip(app.Frame());
     // The end of the user's session saves a modified project without asking.
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app.Frame(),
                      [&app](QSessionManager&) { app.Frame().OnEndSession(true); });

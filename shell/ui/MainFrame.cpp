@@ -30,6 +30,9 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -106,6 +109,7 @@ CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* 
     if (!state.isEmpty())
         restoreState(state, kLayoutVersion);
     LoadTaskPanelState();
+    ApplyGuiThemes();
     UpdateStatusPanes();
     UpdateCommands();
 }
@@ -338,6 +342,25 @@ void CMainFrame::TogglePane(QDockWidget* pane) {
             pane->widget()->setFocus();
     }
     UpdateCommands();
+}
+
+void CMainFrame::ApplyGuiThemes() {
+    // The Environment page's looks, in its lists' order: the application's style (the one it
+    // started with, Fusion, or the classic Windows style), where docked panes put their tabs,
+    // the task pane's drawing and its animation.
+    static const QString startStyle = QApplication::style()->name();
+    const CPreferences& prefs = m_doc.m_Preferences;
+    const char* const styles[] = {nullptr, "Fusion", "Windows"};
+    const int look = prefs.GUIPaintTheme >= 1 && prefs.GUIPaintTheme <= 2 ? prefs.GUIPaintTheme : 0;
+    const QString style = styles[look] ? QString(styles[look]) : startStyle;
+    if (QApplication::style()->name().compare(style, Qt::CaseInsensitive) != 0)
+        if (QStyle* made = QStyleFactory::create(style))
+            QApplication::setStyle(made);
+    setTabPosition(Qt::AllDockWidgetAreas, prefs.DockingPaneTheme == 2 ? QTabWidget::South : QTabWidget::North);
+    m_taskPanel->setRootIsDecorated(prefs.TaskPanelTheme != 1);
+    m_taskPanel->setAlternatingRowColors(prefs.TaskPanelTheme == 2);
+    m_taskPanel->setAnimated(prefs.TaskPanelAnimation != 2);
+    update();
 }
 
 void CMainFrame::OnViewTasks() { TogglePane(m_tasksPane); }

@@ -110,6 +110,8 @@ public:
     void OnViewRefresh();
     // View > Tasks and View > Output: a hidden pane shows with the focus, a shown one closes.
     void OnViewTasks();
+    // Applies the looks of the preferences' Environment page to the window at once.
+    void ApplyGuiThemes();
     void OnViewOutput();
     // Opens a project sheet at a page while no build runs; true when it ended with OK.
     // Preferences open at the page last closed with OK.

@@ -89,7 +89,10 @@ TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
     const std::string log = m_folder / "out.log";
     const ProgramRun first = RunProgram(m_folder, "'" + Project() + "' /BUILD /STDOUT '/LOG:" + log + "'");
     ASSERT_EQ(first.status, 0) << first.out << first.err;
-    EXPECT_NE(first.out.find("Build completed successfully - 0 errors, 0 warnings"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("Build completed successfully - 0 errors, "), std::string::npos) << first.out;
+    // The shipped themes have no banner pictures, so the sample's banner screens only warn.
+    for (size_t at = first.out.find("Warning "); at != std::string::npos; at = first.out.find("Warning ", at + 1))
+        EXPECT_EQ(first.out.compare(at, 13, "Warning 7000:"), 0) << first.out.substr(at, 80);
     EXPECT_EQ(ReadFileText(log), first.out) << "standard output and the log get the same lines";
 
     const std::string files = m_folder / "project/files/";

@@ -1,0 +1,143 @@
+// The project's sheets as the program installs them behind the window's commands.
+#include "cmake/TestPaths.h"
+#include "designer/DesignSheets.h"
+#include "files/ui/DesignFileViews.h"
+#include "model/VRKPackage.h"
+#include "model/document/DesignDoc.h"
+#include "platform/Archive.h"
+#include "platform/qt/ModalDriver.h"
+#include "settings/ui/SAPrefsDialog.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/StartupDialog.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
+
+#include <QAction>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesignSheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"), fs::copy_options::recursive);
+        m_doc = std::make_unique<CDesignDoc>(&m_run);
+        m_doc->OnNewDocument();
+        m_doc->m_Preferences.StartupOption = 0;
+        m_doc->m_Preferences.AutoSaveEnabled = 0;
+        for (const char* id : {"Core", "Docs", "Samples"}) {
+            auto* package = m_doc->m_Packages.AddTail(new CVRKPackage);
+            package->m_strID = id;
+        }
+        m_doc->ClearUndoList();
+        m_doc->SaveUndoState();
+        m_frame = std::make_unique<CMainFrame>(*m_doc, &m_views);
+        m_frame->m_runStartupDialog = [](CStartupDialog&) { return int(IDCANCEL); };
+        m_sheets = std::make_unique<CDesignSheets>(*m_frame);
+        m_frame->SetProjectSheets(m_sheets.get());
+    }
+    void TearDown() override {
+        m_frame.reset();
+        m_doc.reset();
+    }
+    std::vector<uint8_t> PackageBytes() {
+        std::vector<uint8_t> bytes;
+        CArchive ar(bytes, CArchive::store);
+        m_doc->m_Packages.Serialize(ar);
+        return bytes;
+    }
+    std::vector<std::string> PackageIds() {
+        std::vector<std::string> ids;
+        for (size_t i = 0; i < m_doc->m_Packages.GetCount(); ++i)
+            ids.push_back(m_doc->m_Packages[i]->m_strID);
+        return ids;
+    }
+    // Chooses the command while a modal action waits for the sheet it opens.
+    void Run(int command, std::function<void(QWidget*)> whileOpen) {
+        WhenModalShown(std::move(whileOpen));
+        m_frame->UpdateCommands();
+        ASSERT_TRUE(m_frame->Command(command)->isEnabled()) << command;
+        m_frame->Command(command)->trigger();
+    }
+
+    CTestRoots m_t;
+    CTestPrompt m_prompt;
+    CDesignRunState m_run;
+    CDesignFileViews m_views;
+    std::unique_ptr<CDesignDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CDesignSheets> m_sheets;
+};
+
+} // namespace
+
+TEST_F(DesignSheetsTest, CancellingPackagesPutsBackTheListExactlyAndOKRecordsOneUndoState) {
+    const std::vector<uint8_t> before = PackageBytes();
+    Run(32794, [this](QWidget* sheet) {
+        // The page edits the project's own list: add, delete and reorder in it.
+        m_doc->m_Packages.RemoveAt(0);
+        m_doc->m_Packages.AddTail(new CVRKPackage)->m_strID = "Added";
+        m_doc->m_Packages.InsertAt(0, m_doc->m_Packages.Detach(1));
+        static_cast<QDialog*>(sheet)->reject();
+    });
+    EXPECT_EQ(PackageBytes(), before);
+    EXPECT_EQ(PackageIds(), (std::vector<std::string>{"Core", "Docs", "Samples"}));
+    EXPECT_EQ(m_doc->GetUndoCount(), 1u);
+    EXPECT_FALSE(m_doc->IsModified());
+
+    Run(32794, [](QWidget* sheet) { static_cast<QDialog*>(sheet)->accept(); });
+    EXPECT_EQ(PackageBytes(), before);
+    EXPECT_EQ(m_doc->GetUndoCount(), 2u) << "OK without changes still records a state";
+    EXPECT_TRUE(m_doc->IsModified());
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->Command(CMainFrame::ID_EDIT_UNDO)->isEnabled());
+}
+
+TEST_F(DesignSheetsTest, PreferencesReopenAtThePageLastClosedWithOK) {
+    const auto close = [this](const char* show, bool ok, std::string* opened) {
+        Run(32785, [=](QWidget* window) {
+            auto* dialog = static_cast<CSAPrefsDialog*>(window);
+            if (opened)
+                *opened = dialog->GetCurrentPage()->GetTitle();
+            for (QObject* child : dialog->findChildren<CSAPrefsSubDlg*>())
+                if (static_cast<CSAPrefsSubDlg*>(child)->GetTitle() == show)
+                    dialog->ShowPage(static_cast<CSAPrefsSubDlg*>(child));
+            SendKey(dialog, ok ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+    std::string opened;
+    close("Folders", true, &opened);
+    EXPECT_EQ(opened, "Build");
+    close("Updates", false, &opened);
+    EXPECT_EQ(opened, "Folders");
+    close("Startup", true, &opened);
+    EXPECT_EQ(opened, "Folders") << "Cancel keeps the page of the last OK";
+    close("Build", true, &opened);
+    EXPECT_EQ(opened, "Startup");
+}
+
+TEST_F(DesignSheetsTest, LoweringTheUndoLevelsReachesTheOpenProject) {
+    for (int i = 0; i < 4; ++i)
+        m_doc->SaveUndoState();
+    ASSERT_EQ(m_doc->GetUndoCount(), 5u);
+    m_sheets->SetUndoLevels(3);
+    EXPECT_EQ(m_doc->GetUndoCount(), 4u);
+    EXPECT_EQ(m_doc->GetLevels(), 3);
+}
+
+TEST_F(DesignSheetsTest, SheetsThatExistAreOfferedAndTheRestStayDisabled) {
+    using S = CProjectSheets;
+    for (S::Sheet sheet : {S::uninstallSettings, S::buildSettings, S::fileProperties, S::languages, S::packages,
+                           S::preferences, S::projectReport})
+        EXPECT_TRUE(m_sheets->Provides(sheet)) << sheet;
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->Command(33038)->isEnabled());
+    EXPECT_TRUE(m_frame->Command(32781)->isEnabled());
+}
