@@ -3,16 +3,36 @@
 #include "builder/ui/BuildSettingsPropertySheet.h"
 #include "designer/PackagesSheet.h"
 #include "designer/PreferencesSheet.h"
+#include "designer/ResourcesSheet.h"
+#include "designer/ScanCommands.h"
 #include "importers/report/ui/ProjectReportCommand.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageManager.h"
 #include "platform/Prompt.h"
+#include "screenedit/ui/ScreensSheet.h"
 #include "settings/projectsettings/ui/ProjectFileProperties.h"
+#include "settings/projectsettings/ui/ProjectSettings.h"
 #include "settings/projectsettings/ui/UninstallSettings.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
 
 CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
+    m_runners[projectSettings] = [](int& page, CDesignDoc& doc, QWidget* parent) {
+        return ShowProjectSettings(doc, page, parent) == IDOK;
+    };
+    m_runners[screens] = [](int& page, CDesignDoc& doc, QWidget* parent) {
+        return ShowScreensSheet(doc, false, page, parent);
+    };
+    m_runners[uninstallScreens] = [](int& page, CDesignDoc& doc, QWidget* parent) {
+        return ShowScreensSheet(doc, true, page, parent);
+    };
+    m_runners[resources] = [](int& page, CDesignDoc& doc, QWidget* parent) { return ShowResources(doc, page, parent); };
+    m_runners[scanVBProject] = [this](int&, CDesignDoc& doc, QWidget* parent) {
+        return ScanVBProject(doc, m_frame, parent);
+    };
+    m_runners[scanFileDependencies] = [this](int&, CDesignDoc& doc, QWidget* parent) {
+        return ScanFileDependencies(doc, m_frame, parent);
+    };
     m_runners[uninstallSettings] = [](int& page, CDesignDoc& doc, QWidget* parent) {
         return ShowUninstallSettings(doc, page, parent) == IDOK;
     };
@@ -32,7 +52,9 @@ CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
     };
 }
 
-bool CDesignSheets::Provides(Sheet sheet) const { return m_runners.count(sheet) != 0; }
+bool CDesignSheets::Provides(Sheet sheet, int page) const {
+    return m_runners.count(sheet) != 0 && (sheet != resources || HasResourcesPage(page));
+}
 
 bool CDesignSheets::Show(Sheet sheet, int& page, CDesignDoc& document, QWidget* parent) {
     auto it = m_runners.find(sheet);

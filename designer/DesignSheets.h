@@ -17,7 +17,7 @@ public:
 
     explicit CDesignSheets(CMainFrame& frame);
 
-    bool Provides(Sheet sheet) const override;
+    bool Provides(Sheet sheet, int page) const override;
     bool Show(Sheet sheet, int& page, CDesignDoc& document, QWidget* parent) override;
 
     // What the Preferences dialog's changes do in the design window.

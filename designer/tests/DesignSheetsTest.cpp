@@ -2,6 +2,8 @@
 #include "cmake/TestPaths.h"
 #include "designer/DesignSheets.h"
 #include "files/ui/DesignFileViews.h"
+#include "model/PrimerFile.h"
+#include "model/SetupDependency.h"
 #include "model/VRKPackage.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
@@ -51,6 +53,12 @@ protected:
         std::vector<uint8_t> bytes;
         CArchive ar(bytes, CArchive::store);
         m_doc->m_Packages.Serialize(ar);
+        return bytes;
+    }
+    template <class List> std::vector<uint8_t> Bytes(List& list) {
+        std::vector<uint8_t> bytes;
+        CArchive ar(bytes, CArchive::store);
+        list.Serialize(ar);
         return bytes;
     }
     std::vector<std::string> PackageIds() {
@@ -134,10 +142,48 @@ TEST_F(DesignSheetsTest, LoweringTheUndoLevelsReachesTheOpenProject) {
 
 TEST_F(DesignSheetsTest, SheetsThatExistAreOfferedAndTheRestStayDisabled) {
     using S = CProjectSheets;
-    for (S::Sheet sheet : {S::uninstallSettings, S::buildSettings, S::fileProperties, S::languages, S::packages,
-                           S::preferences, S::projectReport})
-        EXPECT_TRUE(m_sheets->Provides(sheet)) << sheet;
+    for (S::Sheet sheet : {S::projectSettings, S::screens, S::uninstallScreens, S::uninstallSettings,
+                           S::buildSettings, S::fileProperties, S::languages, S::packages, S::preferences,
+                           S::projectReport, S::scanVBProject, S::scanFileDependencies})
+        EXPECT_TRUE(m_sheets->Provides(sheet, 0)) << sheet;
+    for (S::Sheet sheet : {S::actions, S::uninstallActions, S::customize})
+        EXPECT_FALSE(m_sheets->Provides(sheet, 0)) << sheet << ": its pages are not built yet";
     m_frame->UpdateCommands();
     EXPECT_TRUE(m_frame->Command(33038)->isEnabled());
     EXPECT_TRUE(m_frame->Command(32781)->isEnabled());
+}
+
+TEST_F(DesignSheetsTest, ProjectSettingsPutBackTheVariablesOnCancelAndRecordAStateOnOK) {
+    const std::vector<uint8_t> before = Bytes(m_doc->m_SessionVarMgr);
+    Run(33069, [this](QWidget* sheet) {
+        m_doc->m_SessionVarMgr.SetVariable("%Added%", "1", 0);
+        SendKey(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Bytes(m_doc->m_SessionVarMgr), before);
+    EXPECT_EQ(m_doc->GetUndoCount(), 1u);
+
+    Run(33073, [](QWidget* sheet) { static_cast<QDialog*>(sheet)->done(IDOK); });
+    EXPECT_EQ(m_doc->GetUndoCount(), 2u) << "OK without changes still records a state";
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(DesignSheetsTest, ResourcesPutBackEveryListOnCancel) {
+    m_doc->m_ProjectData.PrimerFiles.AddTail(new CPrimerFile)->SourcePath = "/tmp/a.dll";
+    const std::vector<uint8_t> primer = Bytes(m_doc->m_ProjectData.PrimerFiles);
+    const std::vector<uint8_t> modules = Bytes(m_doc->m_ProjectData.DependencyModules);
+    const std::vector<uint8_t> includes = Bytes(m_doc->m_GlobalIncludes);
+    Run(33040, [this](QWidget* sheet) {
+        m_doc->m_ProjectData.PrimerFiles.RemoveAll();
+        m_doc->m_ProjectData.DependencyModules.AddTail(new CSetupDependency);
+        m_doc->m_GlobalIncludes.DeleteAll();
+        SendKey(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Bytes(m_doc->m_ProjectData.PrimerFiles), primer);
+    EXPECT_EQ(Bytes(m_doc->m_ProjectData.DependencyModules), modules);
+    EXPECT_EQ(Bytes(m_doc->m_GlobalIncludes), includes);
+    EXPECT_FALSE(m_doc->IsModified());
+
+    m_frame->UpdateCommands();
+    EXPECT_FALSE(m_frame->Command(33041)->isEnabled()) << "the global functions' page is not there";
+    EXPECT_TRUE(m_frame->Command(33043)->isEnabled());
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/DesignApp.h"
 
+#include "importers/ui/ProjectImportCommand.h"
+
 #include "builder/ui/SetupBuilderGUI.h"
 #include "common/DirectoryManager.h"
 #include "common/QNTextFile.h"
@@ -13,11 +15,13 @@
 #include "shell/ui/MainTabbedView.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QAction>
 #include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QSessionManager>
 #include <filesystem>
 
@@ -142,8 +146,13 @@ bool CDesignApp::OpenDocumentFile(const std::string& path) {
     if (!m_doc->OnOpenDocument(openPath))
         return false;
     AddToRecentFileList(openPath);
-    if (m_frame)
+    if (m_frame) {
         UpdateFileViews();
+        // A converted project's scripts are checked once the window has shown it.
+        if (!oldProduct.empty())
+            QMetaObject::invokeMethod(m_frame.get(), [frame = m_frame.get()] { frame->OnPendingScriptCheck(); },
+                                      Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -204,6 +213,13 @@ void CDesignApp::NewProject(bool) {
 }
 
 void CDesignApp::OpenProjectPath(const std::string& path) {
+    // A foreign project type goes through its importer into a new project first.
+    CProjectImportSteps steps;
+    steps.newProject = [this] { NewProject(false); };
+    steps.openProject = [this](const std::string& converted) { return OpenDocumentFile(converted); };
+    steps.updateViews = [this] { UpdateFileViews(); };
+    if (OpenWithImporter(*m_doc, path, m_frame.get(), m_frame->OutputPane(), m_frame->OutputEdit(), steps))
+        return;
     OpenDocumentFile(path);
 }
 
@@ -219,10 +235,8 @@ void CDesignApp::OnFileOpen() {
     fs::create_directories(folder, error);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
-                         : FromQt(QFileDialog::getOpenFileName(
-                               m_frame.get(), QObject::tr("Open"), ToQt(folder),
-                               QObject::tr("Varkona 9 files (*.vrk);;Varkona 7.0 files (*.vk7);;Varkona 8.0 files "
-                                           "(*.vk8);;All Files (*)")));
+                         : FromQt(QFileDialog::getOpenFileName(m_frame.get(), QObject::tr("Open"), ToQt(folder),
+                                                               ProjectOpenFilter(m_doc->m_Importers)));
     if (path.empty())
         return;
     const size_t slash = path.find_last_of("/\\");

@@ -194,13 +194,13 @@ bool IsRuleEnabled(CommandRule rule, const FrameState& state) {
     case R::F:
         return idle;
     case R::S:
-        return idle && state.modified;
+        return idle && state.modified && !state.importing;
     case R::B:
         return state.hasDocument && state.building;
     case R::U:
         return idle && state.undoStates > 1;
     case R::R:
-        return idle && state.redoStates > 0;
+        return idle && state.redoStates > 0 && !state.importing;
     case R::M:
         return idle && state.recentFiles;
     case R::T:

@@ -11,10 +11,10 @@
 
 enum class CommandRule {
     E,         // a document exists and no build runs
-    S,         // as E, and the document is modified
+    S,         // as E, the document is modified and no import runs
     B,         // a build runs
     U,         // as E, and the undo stack holds more than one state
-    R,         // as E, and the redo stack holds a state
+    R,         // as E, the redo stack holds a state and no import runs
     M,         // as E, and a recent-file entry is not empty
     F,         // as E; checked while the filter is on
     T,         // always; checked while the Tasks pane shows
@@ -66,6 +66,7 @@ const FrameTask* FindFrameTask(int id);
 struct FrameState {
     bool hasDocument = true;
     bool building = false;
+    bool importing = false; // a project import runs: no save, no redo
     bool modified = false;
     int undoStates = 0;
     int redoStates = 0;

@@ -273,6 +273,7 @@ void CMainFrame::ConnectViews() {
 FrameState CMainFrame::CurrentState() const {
     FrameState state;
     state.building = m_doc.m_nBuildRunning != 0;
+    state.importing = m_doc.m_nImporting != 0;
     state.modified = m_doc.IsModified();
     state.undoStates = int(m_doc.GetUndoCount());
     state.redoStates = int(m_doc.GetRedoCount());
@@ -295,7 +296,7 @@ void CMainFrame::UpdateCommands() {
         if (command->rule == CommandRule::View)
             enabled = std::find(commands.begin(), commands.end(), id) != commands.end() && view->IsCommandEnabled(id);
         if (command->sheet != CProjectSheets::none)
-            enabled = enabled && m_sheets && m_sheets->Provides(command->sheet);
+            enabled = enabled && m_sheets && m_sheets->Provides(command->sheet, command->page);
         if (id == ID_FILTERS || id == ID_VIEW_COLUMNS)
             enabled = enabled && m_files;
         action->setEnabled(enabled);
@@ -309,7 +310,7 @@ void CMainFrame::UpdateCommands() {
 }
 
 bool CMainFrame::ShowSheet(CProjectSheets::Sheet sheet, int page) {
-    if (m_doc.m_nBuildRunning || !m_sheets || !m_sheets->Provides(sheet))
+    if (m_doc.m_nBuildRunning || !m_sheets || !m_sheets->Provides(sheet, page))
         return false;
     int shown = sheet == CProjectSheets::preferences ? m_nPreferencesPage : page;
     const bool accepted = m_sheets->Show(sheet, shown, m_doc, this);
@@ -400,6 +401,12 @@ void CMainFrame::OnHelpUsersGuide() { m_doc.m_HelpTopics.ShowTopic("USERS_GUIDE"
 void CMainFrame::OnAppAbout() {
     CAboutDlg about(this);
     about.DoModal();
+}
+
+void CMainFrame::OnPendingScriptCheck() {
+    const std::string report = m_doc.RunPendingScriptCheck();
+    if (!report.empty())
+        m_openUrl(QUrl::fromLocalFile(ToQt(report)));
 }
 
 void CMainFrame::OnAppExit() {

@@ -126,6 +126,9 @@ public:
     void OnHelpUsersGuide();
     void OnAppAbout();
     void OnAppExit();
+    // After a converted project opened: the document checks its scripts for Lua 5.1 and the
+    // report it wrote is opened.
+    void OnPendingScriptCheck();
     // Enables and checks the commands by the document's and the active view's state.
     void UpdateCommands();
 

@@ -30,7 +30,8 @@ public:
     };
 
     virtual ~CProjectSheets() = default;
-    virtual bool Provides(Sheet sheet) const = 0;
+    // Whether the sheet is there with the page (a sheet may lack a page that is not built).
+    virtual bool Provides(Sheet sheet, int page) const = 0;
     // Runs SHEET modally at PAGE; true when it ended with OK, and then PAGE is the page that
     // was showing.
     virtual bool Show(Sheet sheet, int& page, CDesignDoc& document, QWidget* parent) = 0;

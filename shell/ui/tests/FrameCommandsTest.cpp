@@ -25,7 +25,7 @@ namespace {
 // Records every sheet it is asked for; OK or Cancel as told, and the page it "closed at".
 class RecordedSheets : public CProjectSheets {
 public:
-    bool Provides(Sheet) const override { return true; }
+    bool Provides(Sheet, int) const override { return true; }
     bool Show(Sheet sheet, int& page, CDesignDoc&, QWidget*) override {
         shown.emplace_back(sheet, page);
         if (closeAtPage >= 0)
@@ -68,11 +68,14 @@ TEST(FrameRules, EachRuleFollowsTheStateItReadsAndNothingElse) {
     FrameState noDocument;
     noDocument.hasDocument = false;
     FrameState busy; // everything a rule could ask for, and a build running
-    busy = {true, true, true, 5, 5, true, true, true, true};
+    busy.building = busy.modified = busy.recentFiles = busy.filterOn = busy.tasksShown = busy.outputShown = true;
+    busy.undoStates = busy.redoStates = 5;
     FrameState ready = busy;
     ready.building = false;
     FrameState oneUndo = ready;
     oneUndo.undoStates = 1;
+    FrameState importing = ready;
+    importing.importing = true;
 
     struct Case {
         R rule;
@@ -86,6 +89,7 @@ TEST(FrameRules, EachRuleFollowsTheStateItReadsAndNothingElse) {
         {R::B, idle, false, false},       {R::B, building, true, false},    {R::B, noDocument, false, false},
         {R::U, oneUndo, false, false},    {R::U, ready, true, false},       {R::U, busy, false, false},
         {R::R, idle, false, false},       {R::R, ready, true, false},       {R::R, busy, false, false},
+        {R::S, importing, false, false},  {R::R, importing, false, false},  {R::U, importing, true, false},
         {R::M, idle, false, false},       {R::M, ready, true, false},       {R::M, busy, false, false},
         {R::F, idle, true, false},        {R::F, ready, true, true},        {R::F, busy, false, true},
         {R::F, noDocument, false, false}, {R::T, busy, true, true},         {R::T, noDocument, true, false},
