@@ -46,6 +46,13 @@ bool CManagerListCtrl::MoveSelectedDown() {
     return m_pList && m_pList->MoveDown(*this);
 }
 
+bool CManagerListCtrl::CanMoveSelected(bool up) const {
+    if (GetSelectedCount() != 1 || GetItemCount() < 2)
+        return false;
+    const int row = GetNextSelected();
+    return up ? row > 0 : row < GetItemCount() - 1;
+}
+
 void CManagerListCtrl::DeselectAll() {
     DeselectAllListItems(*this);
 }

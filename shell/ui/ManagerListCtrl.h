@@ -51,6 +51,8 @@ public:
     // one row is selected or it has no neighbour that way.
     bool MoveSelectedUp();
     bool MoveSelectedDown();
+    // Whether exactly one row is selected and it has a neighbour that way.
+    bool CanMoveSelected(bool up) const;
     void DeselectAll();
     // The first row that is both selected and focused, else the row count.
     int GetInsertIndex() const;

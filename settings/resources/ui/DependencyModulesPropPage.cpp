@@ -176,8 +176,8 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
     AddSelectCommands();
     AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
     AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
-    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return CanMove(true); });
-    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return CanMove(false); });
+    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return m_list->CanMoveSelected(true); });
+    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return m_list->CanMoveSelected(false); });
     AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); }, one);
     AddCommand(kExportModule, "&Export Module...", [this] { OnExport(); }, one);
     AddCommand(kCreateModule, "&Create New Module...", [this] { OnCreate(); }, {});
@@ -236,19 +236,12 @@ bool CDependencyModulesPropPage::OnInitDialog() {
     return true;
 }
 
-bool CDependencyModulesPropPage::CanMove(bool up) const {
-    if (m_list->GetSelectedCount() != 1 || m_list->GetItemCount() < 2)
-        return false;
-    const int row = m_list->GetNextSelected();
-    return up ? row > 0 : row < m_list->GetItemCount() - 1;
-}
-
 void CDependencyModulesPropPage::UpdateButtons() {
     const int selected = m_list->GetSelectedCount();
     m_remove->setEnabled(selected > 0);
     m_edit->setEnabled(selected == 1);
-    m_up->setEnabled(CanMove(true));
-    m_down->setEnabled(CanMove(false));
+    m_up->setEnabled(m_list->CanMoveSelected(true));
+    m_down->setEnabled(m_list->CanMoveSelected(false));
     CResourceListPage::UpdateButtons();
 }
 

@@ -100,7 +100,6 @@ private:
     void OnBrowse();
     void OnExport();
     void Append(CSetupDependency* module);
-    bool CanMove(bool up) const;
 
     CObjectList<CSetupDependency>& m_modules;
     CDependencyModuleTemplateManager m_templates;

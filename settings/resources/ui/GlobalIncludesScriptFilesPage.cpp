@@ -199,8 +199,8 @@ CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc& docum
     AddSelectCommands();
     AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
     AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
-    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return CanMove(true); });
-    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return CanMove(false); });
+    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return m_list->CanMoveSelected(true); });
+    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return m_list->CanMoveSelected(false); });
     AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); },
                [this] { return m_list->GetSelectedCount() == 1; });
     AttachList(m_list, {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0,
@@ -247,20 +247,13 @@ bool CGlobalIncludesScriptFilesPage::OnInitDialog() {
     return true;
 }
 
-bool CGlobalIncludesScriptFilesPage::CanMove(bool up) const {
-    if (m_list->GetSelectedCount() != 1 || m_list->GetItemCount() < 2)
-        return false;
-    const int row = m_list->GetNextSelected();
-    return up ? row > 0 : row < m_list->GetItemCount() - 1;
-}
-
 void CGlobalIncludesScriptFilesPage::UpdateButtons() {
     const int selected = m_list->GetSelectedCount();
     m_remove->setEnabled(selected > 0);
     m_editScript->setEnabled(selected > 0);
     m_edit->setEnabled(selected == 1);
-    m_up->setEnabled(CanMove(true));
-    m_down->setEnabled(CanMove(false));
+    m_up->setEnabled(m_list->CanMoveSelected(true));
+    m_down->setEnabled(m_list->CanMoveSelected(false));
     CResourceListPage::UpdateButtons();
 }
 

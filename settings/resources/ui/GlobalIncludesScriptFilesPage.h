@@ -96,7 +96,6 @@ private:
     void OnMove(bool up);
     void OnCopy();
     void OnPaste();
-    bool CanMove(bool up) const;
     void SelectOnly(int row);
 
     CDesignDoc& m_document;
