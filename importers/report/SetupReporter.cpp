@@ -3,6 +3,7 @@
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/QNTextFile.h"
+#include "common/TextFormatting.h"
 #include "importers/WorkProgress.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AtomicWrite.h"
@@ -57,20 +58,6 @@ CReportSections CReportSections::All(int value) {
 
 CSetupReporter::CSetupReporter(CDesignDoc& doc, CWorkOutput* output, CWorkCancel* cancel)
     : m_doc(doc), m_output(output), m_cancel(cancel), m_clock([] { return std::time(nullptr); }) {}
-
-std::string CSetupReporter::EscapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string CSetupReporter::FormatItem(const std::string& label, const std::string& text, int style) {
     const char* format = LineFormat(style);

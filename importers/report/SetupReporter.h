@@ -59,8 +59,6 @@ public:
     // One report line in the format of STYLE (0-9; any other gives an empty text), with the
     // label and the text HTML-escaped.
     static std::string FormatItem(const std::string& label, const std::string& text, int style);
-    // "&", "<" and ">" as their character references.
-    static std::string EscapeHtml(const std::string& text);
     // A local time as "%d-%b-%y  %I:%M:%S %p" and as "%A, %B %d, %Y - %H:%M:%S", with English
     // names whatever the process locale.
     static std::string FormatShortTime(std::time_t time);
