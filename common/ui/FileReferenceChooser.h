@@ -7,11 +7,22 @@
 
 class QWidget;
 
+// What a caller may ask of the choice: the files offered ("|"-separated masks) and whether
+// only the project's primer files may be chosen.
+struct CFileReferenceRequest {
+    std::string mask = "*.*";
+    bool primerFilesOnly = false;
+};
+
+// The files an icon can be taken from.
+inline constexpr const char* kIconFileMask = "*.ico|*.exe|*.dll";
+
 class CFileReferenceChooser {
 public:
     virtual ~CFileReferenceChooser() = default;
     // Shows the chooser over PARENT; true after OK with TEXT set to the reference to insert.
-    virtual bool Choose(QWidget* parent, std::string& text) = 0;
+    virtual bool Choose(QWidget* parent, std::string& text, const CFileReferenceRequest& request) = 0;
+    bool Choose(QWidget* parent, std::string& text) { return Choose(parent, text, CFileReferenceRequest()); }
 
     // The chooser in use, or null.
     static CFileReferenceChooser* Current();

@@ -21,11 +21,16 @@ CInsertFileReferenceChoosers::~CInsertFileReferenceChoosers() {
     CFileReferenceChooser::Install(m_previous);
 }
 
-bool CInsertFileReferenceChoosers::Choose(QWidget* parent, std::string& text) {
+bool CInsertFileReferenceChoosers::Choose(QWidget* parent, std::string& text, const CFileReferenceRequest& request) {
     CDesignDoc* doc = CDesignDoc::GetCurrent();
     if (!doc)
         return false;
     CInsertFileReferenceDlg dialog(*doc, parent);
+    dialog.m_strMask = request.mask;
+    if (request.primerFilesOnly) {
+        dialog.m_nKind = CInsertFileReferenceDlg::primerFiles;
+        dialog.m_bArchiveAllowed = dialog.m_bExternalAllowed = false;
+    }
     if (m_views)
         dialog.m_addFile = [this](int kind, const std::string& path) { return m_views->AddFile(kind, path); };
     if (dialog.DoModal() != IDOK)

@@ -20,8 +20,10 @@ public:
     CInsertFileReferenceChoosers(const CInsertFileReferenceChoosers&) = delete;
     CInsertFileReferenceChoosers& operator=(const CInsertFileReferenceChoosers&) = delete;
 
-    // Shows the dialog over the open project; true after OK with TEXT set to the reference.
-    bool Choose(QWidget* parent, std::string& text) override;
+    // Shows the dialog over the open project as REQUEST asks; true after OK with TEXT set to
+    // the reference.
+    using CFileReferenceChooser::Choose;
+    bool Choose(QWidget* parent, std::string& text, const CFileReferenceRequest& request) override;
 
 private:
     CDesignFileViews* m_views;

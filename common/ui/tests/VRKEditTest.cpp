@@ -49,7 +49,7 @@ bool HasSubmenu(QMenu& menu) {
 class FakeReferenceChooser : public CFileReferenceChooser {
 public:
     int calls = 0;
-    bool Choose(QWidget*, std::string& text) override {
+    bool Choose(QWidget*, std::string& text, const CFileReferenceRequest&) override {
         ++calls;
         text = "%SrcDir%\\readme.txt";
         return true;

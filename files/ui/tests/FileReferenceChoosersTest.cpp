@@ -10,11 +10,13 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 // The text fields' and the grid rows' file-reference choice opens the dialog over the open
 // project and gives the chosen reference; both choices go back to none when the program's
@@ -105,4 +107,46 @@ TEST(FileReferenceChoosers, AddFileAddsThroughTheViewOfTheList) {
     EXPECT_EQ(doc->m_ArchiveFiles.GetCount(), 1u);
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_EQ(prompt.Messages()[0].text, "Failed to add file to project. The file already exists.");
+}
+
+// An icon choice offers only the files an icon can come from, and the custom setup icon only
+// the primer files, with the other lists switched off.
+TEST(FileReferenceChoosers, AnIconRequestNarrowsTheFilesOffered) {
+    CTestRoots roots;
+    std::filesystem::copy(std::string(VRK_SOURCE_DIR) + "/data", roots.MakeFolder("bin"),
+                          std::filesystem::copy_options::recursive);
+    CTestPrompt prompt;
+    CDesignRunState run;
+    auto doc = std::make_unique<CDesignDoc>(&run);
+    for (const char* name : {"app.ico", "readme.txt", "tool.exe"}) {
+        CSetupFileData* entry = doc->m_ArchiveFiles.AddTail(new CSetupFileData);
+        entry->Dest = "%AppFolder%";
+        entry->FileName = name;
+    }
+    CInsertFileReferenceChoosers choosers;
+    struct Case {
+        CFileReferenceRequest request;
+        std::vector<QString> listed;
+        bool archiveAllowed;
+    };
+    const std::vector<Case> cases = {
+        {{kIconFileMask, false}, {"%AppFolder%\\app.ico", "%AppFolder%\\tool.exe"}, true},
+        {{kIconFileMask, true}, {}, false},
+        {{}, {"%AppFolder%\\app.ico", "%AppFolder%\\readme.txt", "%AppFolder%\\tool.exe"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> listed;
+        bool archiveAllowed = false;
+        WhenModalShown([&](QWidget* window) {
+            auto* dialog = static_cast<CInsertFileReferenceDlg*>(window);
+            for (int i = 0; i < dialog->List()->count(); ++i)
+                listed.push_back(dialog->List()->item(i)->text());
+            archiveAllowed = dialog->KindButton(CInsertFileReferenceDlg::archiveFiles)->isEnabled();
+            SendKey(window, Qt::Key_Escape);
+        });
+        std::string text;
+        EXPECT_FALSE(CFileReferenceChooser::Current()->Choose(nullptr, text, c.request));
+        EXPECT_EQ(listed, c.listed) << c.request.mask;
+        EXPECT_EQ(archiveAllowed, c.archiveAllowed) << c.request.mask;
+    }
 }

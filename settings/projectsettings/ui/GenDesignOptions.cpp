@@ -134,7 +134,11 @@ void CGenDesignOptions::OnBrowse() {
     UpdateData(true);
     CFileReferenceChooser* chooser = CFileReferenceChooser::Current();
     std::string reference;
-    if (!chooser || !chooser->Choose(this, reference))
+    // The icon is shown before anything is installed, so only a primer file can serve.
+    CFileReferenceRequest request;
+    request.mask = kIconFileMask;
+    request.primerFilesOnly = true;
+    if (!chooser || !chooser->Choose(this, reference, request))
         return;
     m_strCustomIcon = reference;
     UpdateData(false);

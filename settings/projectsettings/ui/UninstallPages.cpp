@@ -209,7 +209,9 @@ void CUninstallControlPanelPage::OnBrowse() {
     UpdateData(true);
     CFileReferenceChooser* chooser = CFileReferenceChooser::Current();
     std::string reference;
-    if (!chooser || !chooser->Choose(this, reference))
+    CFileReferenceRequest request;
+    request.mask = kIconFileMask;
+    if (!chooser || !chooser->Choose(this, reference, request))
         return;
     m_strIconFile = reference;
     UpdateData(false);
