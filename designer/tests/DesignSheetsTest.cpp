@@ -2,6 +2,9 @@
 #include "cmake/TestPaths.h"
 #include "designer/DesignSheets.h"
 #include "files/ui/DesignFileViews.h"
+#include "importers/vbscan/ui/MissingFilesDialog.h"
+#include "importers/vbscan/ui/ScanVBProjectDlg.h"
+#include "model/SetupFileData.h"
 #include "model/PrimerFile.h"
 #include "model/SetupDependency.h"
 #include "model/VRKPackage.h"
@@ -16,9 +19,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -186,4 +191,32 @@ TEST_F(DesignSheetsTest, ResourcesPutBackEveryListOnCancel) {
     m_frame->UpdateCommands();
     EXPECT_FALSE(m_frame->Command(33041)->isEnabled()) << "the global functions' page is not there";
     EXPECT_TRUE(m_frame->Command(33043)->isEnabled());
+}
+
+TEST_F(DesignSheetsTest, TheVisualBasicScanAddsTheRuntimeFilesAndItsDependencyModule) {
+    const std::string project = m_t.Write("App/app.vbp", "Type=Exe\r\nForm=Form1.frm\r\nName=\"App\"\r\n");
+    m_t.Write("App/Form1.frm", "VERSION 5.00\r\n");
+    std::vector<std::string> missingNames;
+    Run(32911, [&](QWidget* window) {
+        auto* dialog = static_cast<CScanVBProjectDlg*>(window);
+        dialog->m_chooseProject = [&](QWidget*) { return project; };
+        dialog->findChild<QPushButton*>("IDC_BROWSE")->click();
+        // The runtime's files are not on this machine: the missing-files dialog comes next.
+        WhenModalShown([&](QWidget* window) {
+            for (const CSetupFileData* entry : *static_cast<CMissingFilesDialog*>(window)->m_pMissing)
+                missingNames.push_back(entry->FileName);
+            SendKey(window, Qt::Key_Escape);
+        });
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    EXPECT_NE(std::find(missingNames.begin(), missingNames.end(), "MSVBVM60.DLL"), missingNames.end());
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 0u) << "files nobody located leave the list again";
+    ASSERT_EQ(m_doc->m_ProjectData.DependencyModules.GetCount(), 1u);
+    EXPECT_EQ(m_doc->m_ProjectData.DependencyModules[0]->Name, "Visual Basic 6.0 Runtime");
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_EQ(m_prompt.Messages().back().text, "Visual Basic project scan successful.");
+    for (const auto& message : m_prompt.Messages())
+        EXPECT_EQ(message.text.find("Failed to add VB runtime"), std::string::npos);
+    EXPECT_EQ(m_doc->GetUndoCount(), 2u);
+    EXPECT_TRUE(m_doc->IsModified());
 }
