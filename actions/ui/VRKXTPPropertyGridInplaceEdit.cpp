@@ -66,12 +66,8 @@ void CVRKXTPPropertyGridInplaceEdit::EnsureSpellSetUp() {
         return;
     }
     m_bSpellInitialized = true;
-    m_pSpellChecker = std::make_unique<CSpellCheckerLib>();
+    m_pSpellChecker = MakeFieldSpellChecker();
     m_bSpellCheck = m_pSpellChecker->m_bLoaded;
-    if (!m_bSpellCheck)
-        return;
-    m_pSpellChecker->PSCreateSpellChecker();
-    SetUpSpellChecker(*m_pSpellChecker);
 }
 
 void CVRKXTPPropertyGridInplaceEdit::showEvent(QShowEvent* event) {

@@ -100,6 +100,15 @@ void ApplySpellOptions(CSpellCheckerLib& checker) {
         false);
 }
 
+std::unique_ptr<CSpellCheckerLib> MakeFieldSpellChecker() {
+    auto checker = std::make_unique<CSpellCheckerLib>();
+    if (checker->m_bLoaded) {
+        checker->PSCreateSpellChecker();
+        SetUpSpellChecker(*checker);
+    }
+    return checker;
+}
+
 void SetUpSpellChecker(CSpellCheckerLib& checker) {
     OpenMainDictionaries(checker);
     OpenCustomDictionaries(checker);

@@ -5,7 +5,12 @@
 // project document's, or a record read for the step when no document exists.
 #pragma once
 
+#include <memory>
+
 class CSpellCheckerLib;
+
+// A text field's checker: made, and when the library loaded, created and set up.
+std::unique_ptr<CSpellCheckerLib> MakeFieldSpellChecker();
 
 // The whole set-up of a checker that was created: main dictionaries, custom dictionaries, options.
 void SetUpSpellChecker(CSpellCheckerLib& checker);

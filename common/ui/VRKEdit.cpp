@@ -82,12 +82,8 @@ void CVRKEdit::EnsureSpellSetUp() {
     if (m_bSpellInitialized || !m_bSpellCheck)
         return;
     m_bSpellInitialized = true;
-    m_pSpellChecker = std::make_unique<CSpellCheckerLib>();
+    m_pSpellChecker = MakeFieldSpellChecker();
     m_bSpellCheck = m_pSpellChecker->m_bLoaded;
-    if (!m_bSpellCheck)
-        return;
-    m_pSpellChecker->PSCreateSpellChecker();
-    SetUpSpellChecker(*m_pSpellChecker);
 }
 
 void CVRKEdit::showEvent(QShowEvent* event) {
