@@ -9,6 +9,7 @@
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlScrollingText.h"
+#include "screens/VRKCtrlSlideShow.h"
 #include "screens/VRKCtrlStaticText.h"
 
 CVRKCtrlBase* CreateBuiltInControl(int type) {
@@ -23,6 +24,7 @@ CVRKCtrlBase* CreateBuiltInControl(int type) {
     case CTRL_TYPE_COMBOBOX: return new CVRKCtrlComboBox;
     case CTRL_TYPE_EDIT: return new CVRKCtrlEditField;
     case CTRL_TYPE_SCROLLTEXT: return new CVRKCtrlScrollingText;
+    case CTRL_TYPE_SLIDESHOW: return new CVRKCtrlSlideShow;
     default: return nullptr;
     }
 }

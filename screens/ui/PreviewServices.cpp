@@ -3,6 +3,7 @@
 #include "platform/qt/QtText.h"
 #include "screens/ui/QNGroupBox.h"
 #include "screens/ui/QNProgressCtrl.h"
+#include "screens/ui/QtSlideShowDrawing.h"
 #include "screens/ui/QtTextMetrics.h"
 #include "screens/ui/VRKBrowserWnd.h"
 #include "screens/ui/VRKButton.h"
@@ -126,4 +127,5 @@ void InstallScreenPreviewServices() {
     static CQtControlWindowFactory factory;
     SetTextMetrics(&metrics);
     CControlWindowFactory::Install(&factory);
+    CQtSlideShowDrawing::InstallAsDefault();
 }

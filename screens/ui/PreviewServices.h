@@ -23,5 +23,6 @@ public:
     void DestroyControlWindow(CPreviewWindow* window) override;
 };
 
-// Installs the Qt text measure and the control window factory for the rest of the run.
+// Installs the Qt text measure, the control window factory and the slide show drawing for the
+// rest of the run.
 void InstallScreenPreviewServices();
