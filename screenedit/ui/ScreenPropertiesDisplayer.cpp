@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "screenedit/ScreenAttributes.h"
 #include "screenedit/ui/ScreenPropsAttributes.h"
+#include "screenedit/ui/ScreenPropsButtons.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
 #include "screens/VRKScreenBase.h"
 
@@ -18,8 +19,20 @@ struct SRegisteredPages {
     ScreenPageFactory eventsPage;
 };
 
+// A page of the screen class T, for the screens of that class.
+template <class Page, class T> ScreenPageFactory PageFor() {
+    return [](CVRKScreenBase& screen) -> CPropertyPage* {
+        auto* typed = dynamic_cast<T*>(&screen);
+        return typed ? new Page(typed) : nullptr;
+    };
+}
+
 SRegisteredPages& Registered() {
-    static SRegisteredPages pages;
+    static SRegisteredPages pages = [] {
+        SRegisteredPages builtIn;
+        builtIn.typePages[165] = PageFor<CScreenPropsButtons, CVRKScreenButtons>();
+        return builtIn;
+    }();
     return pages;
 }
 
