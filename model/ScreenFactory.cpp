@@ -13,6 +13,7 @@
 #include "screens/VRKScreenRadioButtons.h"
 #include "screens/VRKScreenScrollingText.h"
 #include "screens/VRKScreenScrollingTextProgress.h"
+#include "screens/VRKScreenSelectPackages.h"
 #include "screens/VRKScreenSelectShortcutFolder.h"
 #include "screens/VRKScreenStaticText.h"
 
@@ -43,6 +44,7 @@ CreatorTable& Creators() {
             {SCREEN_TYPE_SHORTCUTFOLDER, &CVRKScreenSelectShortcutFolder::Create},
             {SCREEN_TYPE_LICENSE, &CVRKScreenLicenseAgreement::Create},
             {SCREEN_TYPE_SCROLLINGTEXTPROGRESS, &CVRKScreenScrollingTextProgress::Create},
+            {SCREEN_TYPE_SELECTPACKAGES, &CVRKScreenSelectPackages::Create},
             {SCREEN_TYPE_CUSTOM, &CVRKScreenCustom::Create},
             {SCREEN_TYPE_CUSTOM_PROGRESS, &CVRKScreenCustomProgress::Create},
         };

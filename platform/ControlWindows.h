@@ -42,6 +42,11 @@ public:
     // A browser window finished showing its document; it comes as a queued event after the
     // page was asked for, never from inside the call that asked.
     virtual void OnWindowDocumentComplete(CPreviewWindow*) {}
+    // The check box of a tree item was clicked; true when the click was taken (the item is
+    // then not selected by it), false to let the tree handle it as a plain click.
+    virtual bool OnWindowItemCheckClicked(CPreviewWindow*, int) { return false; }
+    // A tree item was expanded or collapsed by the user.
+    virtual void OnWindowItemExpanded(CPreviewWindow*, int, bool) {}
 };
 
 // One control's window.
@@ -257,6 +262,35 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
 };
 
+// The items a check tree window shows, numbered from 0 (-1 for none). The window asks again
+// whenever it draws, so changed check states show after a redraw.
+class CTreeItemSource {
+public:
+    virtual ~CTreeItemSource() = default;
+    virtual int GetFirstItem() const = 0;
+    virtual int GetFirstChild(int item) const = 0;
+    virtual int GetNextSibling(int item) const = 0;
+    virtual std::string GetItemText(int item) const = 0;
+    // The box to draw: 0 none set, 1 unchecked, 2 checked, 3 mixed, 4 to 6 the same disabled.
+    virtual int GetDrawState(int item) const = 0;
+    virtual bool IsItemExpanded(int item) const = 0;
+};
+
+// A tree whose items carry check boxes that the window draws itself.
+class CCheckTreeWindow : public CPreviewWindow {
+public:
+    // Text and background colours, or null for the desktop's.
+    virtual void SetTreeColors(const COLORREF* text, const COLORREF* background) = 0;
+    // Shows the source's items; the source is kept (not owned) until ResetContent or the
+    // window goes.
+    virtual void Fill(const CTreeItemSource& source) = 0;
+    virtual void ResetContent() = 0;
+    virtual void SelectItem(int item) = 0;
+    virtual int GetSelectedItem() const = 0;
+    // Draws every item again at once, as the check states may have changed.
+    virtual void RedrawItems() = 0;
+};
+
 // Makes control windows on a host. The windows belong to the host: they go with it, or
 // earlier through DestroyControlWindow.
 class CControlWindowFactory {
@@ -279,6 +313,9 @@ public:
     }
     virtual CEditWindow* CreateEdit(CControlHost&, const CRect&, int, const CEditWindowStyle&, bool) { return nullptr; }
     virtual CBrowserWindow* CreateBrowser(CControlHost&, const CRect&, int, bool) { return nullptr; }
+    virtual CCheckTreeWindow* CreateCheckTree(CControlHost&, const CRect&, int, bool /*rightToLeft*/, bool) {
+        return nullptr;
+    }
     // The window goes at once from the screen (hidden, reporting to nobody) and is deleted when
     // the window's events are next handled, so a window may be destroyed from its own click.
     virtual void DestroyControlWindow(CPreviewWindow* window) = 0;

@@ -9,6 +9,7 @@
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlScrollingText.h"
+#include "screens/VRKCtrlSelectPackageTree.h"
 #include "screens/VRKCtrlSlideShow.h"
 #include "screens/VRKCtrlStaticText.h"
 
@@ -25,6 +26,7 @@ CVRKCtrlBase* CreateBuiltInControl(int type) {
     case CTRL_TYPE_EDIT: return new CVRKCtrlEditField;
     case CTRL_TYPE_SCROLLTEXT: return new CVRKCtrlScrollingText;
     case CTRL_TYPE_SLIDESHOW: return new CVRKCtrlSlideShow;
+    case CTRL_TYPE_PACKAGETREE: return new CVRKCtrlSelectPackageTree;
     default: return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class CQNXMLDocument;
+class CScreenPackage;
 template <class R>
 class CFieldTable;
 
@@ -42,6 +43,8 @@ public:
     std::string m_strDisplayName;
     int64_t m_nSize = 0;
     int m_nStateImage = 0;
+    // The project's package of a package entry (not owned).
+    CScreenPackage* m_pPackage = nullptr;
 
 private:
     static const CFieldTable<CPackageTreeData>& Fields();

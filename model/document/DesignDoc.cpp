@@ -82,6 +82,13 @@ CDesignDoc::~CDesignDoc() {
         CBuildConfigProject::Install(m_previousBuildConfigProject);
 }
 
+CScreenPackage* CDesignDoc::FindPackage(const std::string& id) const {
+    for (size_t i = 0; i < m_Packages.GetCount(); ++i)
+        if (m_Packages[i]->m_strID == id)
+            return m_Packages[i];
+    return nullptr;
+}
+
 std::string CDesignDoc::ExpandVariables(const std::string& text) const {
     return m_SessionVarMgr.ExpandSessionVariables(text);
 }

@@ -1,6 +1,10 @@
 #include "model/ScreenFactory.h"
 
+#include "screens/VRKScreenBase.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -27,4 +31,12 @@ TEST(ScreenFactory, OnlyRegisteredTypeNumbersMakeScreens) {
     EXPECT_EQ(CreateScreenObject(180), nullptr);
     EXPECT_EQ(FindScreenCreator(175), &Create);
     RegisterScreenType(175, builtIn);
+}
+
+TEST(ScreenFactory, EachOfTheSixteenTypesMakesAScreenOfItsType) {
+    for (unsigned type = 100; type <= 175; type += 5) {
+        std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(type));
+        ASSERT_NE(screen, nullptr) << type;
+        EXPECT_EQ(screen->GetType(), int(type));
+    }
 }

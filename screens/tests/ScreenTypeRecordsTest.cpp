@@ -12,6 +12,7 @@
 #include "screens/VRKScreenProgressBars.h"
 #include "screens/VRKScreenRadioButtons.h"
 #include "screens/VRKScreenScrollingText.h"
+#include "screens/VRKScreenSelectPackages.h"
 #include "screens/VRKScreenSelectShortcutFolder.h"
 #include "screens/VRKScreenStaticText.h"
 #include "screens/VRKScreenScrollingTextProgress.h"
@@ -50,6 +51,7 @@ TEST(ScreenTypeRecords, EveryTypeReadsWritesAndStoresItsScreenUnchanged) {
         {"160-list-box.xml", SCREEN_TYPE_LISTBOX, [] { return new CVRKScreenListBox; }},
         {"135-radio-buttons.xml", SCREEN_TYPE_RADIOBUTTONS, [] { return new CVRKScreenRadioButtons; }},
         {"140-combo-boxes.xml", SCREEN_TYPE_COMBOBOXES, [] { return new CVRKScreenComboBoxes; }},
+        {"145-select-packages.xml", SCREEN_TYPE_SELECTPACKAGES, [] { return new CVRKScreenSelectPackages; }},
         {"150-check-boxes.xml", SCREEN_TYPE_CHECKBOXES, [] { return new CVRKScreenCheckBoxes; }},
         {"155-scrolling-text-progress.xml", SCREEN_TYPE_SCROLLINGTEXTPROGRESS,
          [] { return new CVRKScreenScrollingTextProgress; }},

@@ -11,6 +11,7 @@
 #include "screens/VRKCtrlBase.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,26 @@ public:
 // Registers the stand-ins for every control type that a screen reader creates.
 void RegisterTestControls();
 
+// A project package whose texts are the same in every language.
+class CTestPackage : public CScreenPackage {
+public:
+    int GetInstall() const override { return m_install; }
+    int GetEnabled() const override { return m_enabled; }
+    int GetAddSpace() const override { return m_addSpace; }
+    int64_t GetSizeFigure() const override { return m_size; }
+    void SelectLanguage(const CVRKLanguageMap& language) override { m_selected = language.m_strName; }
+    std::string GetPackageMessage(const std::string& id) const override {
+        return id == "IDS_PACKAGE_NAME" ? m_name : id == "IDS_PACKAGE_DESCRIPTION" ? m_description : id;
+    }
+    int m_install = 1;
+    int m_enabled = 1;
+    int m_addSpace = 0;
+    int64_t m_size = 0;
+    std::string m_name;
+    std::string m_description;
+    std::string m_selected;
+};
+
 // The open project for its lifetime.
 class CTestProject : public CScreenProject {
 public:
@@ -137,6 +158,10 @@ public:
     std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
         return overrides || m_themeFolder.empty() ? name : m_themeFolder + "/" + name;
     }
+    CScreenPackage* FindPackage(const std::string& id) const override {
+        const auto found = m_packages.find(id);
+        return found == m_packages.end() ? nullptr : const_cast<CTestPackage*>(&found->second);
+    }
 
     std::vector<std::pair<std::string, std::string>> m_variables;
     std::vector<std::string> m_set;
@@ -146,6 +171,7 @@ public:
     std::set<int> m_unknownPrimaries;
     std::string m_tempFolder;
     std::string m_themeFolder;
+    std::map<std::string, CTestPackage> m_packages;
 
 private:
     CServiceScope<CScreenProject> m_scope{this};
