@@ -6,7 +6,6 @@
 #include "model/base/VRKLanguageFile.h"
 #include "platform/Archive.h"
 #include "platform/ObjectList.h"
-#include "screens/ScreenProject.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +16,7 @@ template <class R>
 class CFieldTable;
 class CVRKLanguageMapManager;
 
-class CVRKPackage : public CObject, public CScreenPackage {
+class CVRKPackage : public CObject {
     VRK_DECLARE_SERIAL(CVRKPackage)
 public:
     CVRKPackage();
@@ -42,16 +41,6 @@ public:
     CObjectList<CVRKLanguageFile>& GetLanguages() { return m_languages; }
     const CObjectList<CVRKLanguageFile>& GetLanguages() const { return m_languages; }
     CStaticLanguageManager& GetLanguageManager() { return m_languageManager; }
-
-    // What package trees on screens read.
-    int GetInstall() const override { return m_nInstall; }
-    int GetEnabled() const override { return m_nEnabled; }
-    int GetAddSpace() const override { return m_nAddSpace; }
-    int64_t GetSizeFigure() const override { return m_nSize; }
-    void SelectLanguage(const CVRKLanguageMap& language) override {
-        m_languageManager.SelectLanguage(language.m_nPrimary, language.m_secondary);
-    }
-    std::string GetPackageMessage(const std::string& id) const override { return m_languageManager.GetMessage(id); }
 
     std::string m_strID = "New Package";
     int32_t m_nInstall = 1;

@@ -24,8 +24,3 @@ void SetProjectSessionVariable(const std::string& name, const std::string& value
     if (CScreenProject* project = CScreenProject::Current())
         project->SetSessionVariable(name, value, 10);
 }
-
-CScreenPackage* FindProjectPackage(const std::string& id) {
-    CScreenProject* project = CScreenProject::Current();
-    return project ? project->FindPackage(id) : nullptr;
-}

@@ -3,26 +3,9 @@
 // runs, every language counts as known and the file version is empty.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 class CVRKLanguageMap;
-
-// A package of the project as package trees show it.
-class CScreenPackage {
-public:
-    virtual ~CScreenPackage() = default;
-    virtual int GetInstall() const = 0;
-    virtual int GetEnabled() const = 0;
-    // The extra space the package asks for, in KiB.
-    virtual int GetAddSpace() const = 0;
-    // The size of the package's files as the last build found it.
-    virtual int64_t GetSizeFigure() const = 0;
-    // Makes the package's texts those of the language (else its default language).
-    virtual void SelectLanguage(const CVRKLanguageMap& language) = 0;
-    // The text of a message of the package in the language selected; the ID when missing.
-    virtual std::string GetPackageMessage(const std::string& id) const = 0;
-};
 
 class CScreenProject {
 public:
@@ -44,11 +27,6 @@ public:
     // The path of an image or other file that a screen names, found through the project's
     // theme (or the screen's own, with OVERRIDES); the name itself when no theme has it.
     virtual std::string ResolveThemeFile(const std::string& name, bool overrides) const = 0;
-    // The first package of the project whose ID is ID exactly; null when none.
-    virtual CScreenPackage* FindPackage(const std::string& id) const {
-        (void)id;
-        return nullptr;
-    }
 
     // The open project, or null.
     static CScreenProject* Current();
@@ -56,8 +34,6 @@ public:
     static CScreenProject* Install(CScreenProject* project);
 };
 
-// The open project's package with exactly that ID, or null (also without a project).
-CScreenPackage* FindProjectPackage(const std::string& id);
 // The text with the open project's session variables expanded; unchanged without a project.
 std::string ExpandProjectVariables(const std::string& text);
 // 1 when the open project's all-users shortcut setting is off.

@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 #include "screens/QNTreeNode.h"
 #include "screens/ScreenCtrlMsg.h"
+#include "screens/ScreenPackages.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/VRKScreenCustom.h"

@@ -4,6 +4,7 @@
 #include "common/QNGetFileVersionInfo.h"
 #include "common/QNStringSearchReplace.h"
 #include "common/StringOrdering.h"
+#include "model/document/DocumentPackages.h"
 #include "model/document/ProjectArchiveItems.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
@@ -62,6 +63,7 @@ CDesignDoc::CDesignDoc(CDesignRunState* runState)
     : CUndo(kUndoLevels, kUndoGrowth), m_runState(runState ? runState : &m_ownRunState) {
     g_currentDoc = this;
     m_previousScreenProject = CScreenProject::Install(this);
+    InstallDocumentPackages();
     m_previousBuildConfigProject = CBuildConfigProject::Install(this);
     m_nScriptCheckPending = m_runState->scriptCheckPending ? 1 : 0;
     m_clock = [] { return std::time(nullptr); };
@@ -80,13 +82,6 @@ CDesignDoc::~CDesignDoc() {
         CScreenProject::Install(m_previousScreenProject);
     if (CBuildConfigProject::Current() == this)
         CBuildConfigProject::Install(m_previousBuildConfigProject);
-}
-
-CScreenPackage* CDesignDoc::FindPackage(const std::string& id) const {
-    for (size_t i = 0; i < m_Packages.GetCount(); ++i)
-        if (m_Packages[i]->m_strID == id)
-            return m_Packages[i];
-    return nullptr;
 }
 
 std::string CDesignDoc::ExpandVariables(const std::string& text) const {

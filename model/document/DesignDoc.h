@@ -212,7 +212,6 @@ public:
     bool IsKnownLanguage(const CVRKLanguageMap& language) const override;
     bool IsAllUsersShortcuts() const override { return m_ProjectData.UserProfile == 1; }
     std::string GetTempFilesFolder() const override { return m_Preferences.TempFilesFolder; }
-    CScreenPackage* FindPackage(const std::string& id) const override;
     std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
         return m_Themes.ResolveThemeFile(name, overrides);
     }

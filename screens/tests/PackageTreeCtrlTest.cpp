@@ -67,13 +67,13 @@ protected:
     void SetUp() override {
         LineMetricsTest::SetUp();
         for (const char* id : {"On", "Off"}) {
-            CTestPackage& package = m_project.m_packages[id];
+            CTestPackage& package = m_packages.m_packages[id];
             package.m_name = std::string(id) + " package";
             package.m_install = std::string(id) == "On";
         }
-        m_project.m_packages["Locked"].m_enabled = 0;
-        m_project.m_packages["Locked"].m_install = 0;
-        m_project.m_packages["LockedOn"].m_enabled = 0;
+        m_packages.m_packages["Locked"].m_enabled = 0;
+        m_packages.m_packages["Locked"].m_install = 0;
+        m_packages.m_packages["LockedOn"].m_enabled = 0;
     }
     // The items the control shows for a tree on a fresh Select Packages screen.
     CPackageTreeItems& Show(CQNTreeNode* root) {
@@ -85,6 +85,7 @@ protected:
         return control->GetItems();
     }
     CTestProject m_project;
+    CTestPackages m_packages;
     CTreeWindowFactory m_factory;
     CTestCanvas m_canvas;
     std::unique_ptr<CVRKScreenSelectPackages> m_screen;

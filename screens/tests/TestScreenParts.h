@@ -6,6 +6,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/VRKLanguageMap.h"
 #include "platform/ServiceSlot.h"
+#include "screens/ScreenPackages.h"
 #include "screens/ScreenProject.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlBase.h"
@@ -135,6 +136,19 @@ public:
     std::string m_selected;
 };
 
+// The project's packages, found by ID, for its lifetime.
+class CTestPackages : public CScreenPackageSource {
+public:
+    CScreenPackage* FindPackage(const std::string& id) override {
+        const auto found = m_packages.find(id);
+        return found == m_packages.end() ? nullptr : &found->second;
+    }
+    std::map<std::string, CTestPackage> m_packages;
+
+private:
+    CServiceScope<CScreenPackageSource> m_scope{this};
+};
+
 // The open project for its lifetime.
 class CTestProject : public CScreenProject {
 public:
@@ -158,10 +172,6 @@ public:
     std::string ResolveThemeFile(const std::string& name, bool overrides) const override {
         return overrides || m_themeFolder.empty() ? name : m_themeFolder + "/" + name;
     }
-    CScreenPackage* FindPackage(const std::string& id) const override {
-        const auto found = m_packages.find(id);
-        return found == m_packages.end() ? nullptr : const_cast<CTestPackage*>(&found->second);
-    }
 
     std::vector<std::pair<std::string, std::string>> m_variables;
     std::vector<std::string> m_set;
@@ -171,7 +181,6 @@ public:
     std::set<int> m_unknownPrimaries;
     std::string m_tempFolder;
     std::string m_themeFolder;
-    std::map<std::string, CTestPackage> m_packages;
 
 private:
     CServiceScope<CScreenProject> m_scope{this};
