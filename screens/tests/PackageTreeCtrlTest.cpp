@@ -250,3 +250,22 @@ TEST(PackageTreeCtrlIDs, CategoryNumbersInBothForms) {
     CVRKCtrlSelectPackageTree broken;
     EXPECT_THROW(LoadObject(broken, huge), CArchiveException);
 }
+
+TEST(PackageTreeItems, DisabledCategoryIsDrawnInTheDisabledFormOfItsChildrensCommonState) {
+    CPackageTreeItems items;
+    const int category = items.InsertItem(CPackageTreeItems::kNone, "Category", nullptr);
+    items.SetStateBits(category, 6);
+    items.SetStateBits(items.InsertItem(category, "A", nullptr), 2);
+    const int last = items.InsertItem(category, "B", nullptr);
+    items.SetStateBits(last, 5);
+    EXPECT_EQ(items.GetDrawState(category), 5);
+    items.SetStateBits(last, 4);
+    EXPECT_EQ(items.GetDrawState(category), 6);
+    // A disabled leaf keeps its state whatever it is given; a disabled parent unchecks its
+    // enabled children and stays disabled.
+    items.SetCheckState(last, 2);
+    EXPECT_EQ(items.GetCheckState(last), 4);
+    items.SetCheckState(category, 1);
+    EXPECT_EQ(items.GetCheckState(category + 1), 1);
+    EXPECT_EQ(items.GetCheckState(category), 4);
+}

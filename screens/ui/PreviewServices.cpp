@@ -11,6 +11,7 @@
 #include "screens/ui/VRKComboBox.h"
 #include "screens/ui/VRKEditScreenCtrl.h"
 #include "screens/ui/VRKListBox.h"
+#include "screens/ui/VRKSelectPackageTree.h"
 
 #include <QWidget>
 
@@ -110,6 +111,16 @@ CBrowserWindow* CQtControlWindowFactory::CreateBrowser(CControlHost& host, const
     auto* browser = new CVRKBrowserWnd(parent, designMode);
     browser->hide();
     return Place(browser, rect, id);
+}
+
+CCheckTreeWindow* CQtControlWindowFactory::CreateCheckTree(CControlHost& host, const CRect& rect, int id,
+                                                          bool rightToLeft, bool designMode) {
+    auto* parent = dynamic_cast<QWidget*>(&host);
+    if (!parent)
+        return nullptr;
+    auto* tree = new CVRKSelectPackageTree(parent, rightToLeft, designMode);
+    tree->hide();
+    return Place(tree, rect, id);
 }
 
 void CQtControlWindowFactory::DestroyControlWindow(CPreviewWindow* window) {

@@ -20,6 +20,8 @@ public:
     CEditWindow* CreateEdit(CControlHost& host, const CRect& rect, int id, const CEditWindowStyle& style,
                             bool designMode) override;
     CBrowserWindow* CreateBrowser(CControlHost& host, const CRect& rect, int id, bool designMode) override;
+    CCheckTreeWindow* CreateCheckTree(CControlHost& host, const CRect& rect, int id, bool rightToLeft,
+                                      bool designMode) override;
     void DestroyControlWindow(CPreviewWindow* window) override;
 };
 
