@@ -49,7 +49,7 @@ bool ShowResources(CDesignDoc& document, int page, QWidget* parent) {
     }
     // The sheet's pages in order; without the global functions' page, later indexes move down.
     CQNResizePropSheet sheet("Resources", parent, page > kGlobalFunctionsPage ? page - 1 : page);
-    sheet.setObjectName("ResourcesDialog");
+    sheet.m_strPlacementName = "ResourcesDialog";
     sheet.SetApplyButton(false);
     CDependencyModulesPropPage modules(data.DependencyModules);
     CPrimerFilesPage primer(data.PrimerFiles, &document.m_BuildConfigMgr);

@@ -10,6 +10,7 @@
 #include "model/VRKPackage.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
+#include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 #include "settings/ui/SAPrefsDialog.h"
 #include "shell/ui/MainFrame.h"
@@ -219,4 +220,33 @@ TEST_F(DesignSheetsTest, TheVisualBasicScanAddsTheRuntimeFilesAndItsDependencyMo
         EXPECT_EQ(message.text.find("Failed to add VB runtime"), std::string::npos);
     EXPECT_EQ(m_doc->GetUndoCount(), 2u);
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+// A resized sheet opens next time at the size it was closed with, each under its own name.
+TEST_F(DesignSheetsTest, TheSheetsKeepTheirSizeUnderTheirPlacementNames) {
+    const struct {
+        int command;
+        const char* placement;
+    } cases[] = {
+        {33040, "ResourcesDialog"}, {33038, "Languages"},      {32794, "Packages"},
+        {33069, "Project_Settings"}, {32781, "Uninstall_Settings"}, {32887, "ProjFileProps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placement);
+        EXPECT_FALSE(LoadWindowPlacement(c.placement));
+        Run(c.command, [](QWidget* sheet) {
+            sheet->resize(777, 555);
+            SendKey(sheet, Qt::Key_Escape);
+        });
+        const auto stored = LoadWindowPlacement(c.placement);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->normalPosition.Width(), 777);
+        EXPECT_EQ(stored->normalPosition.Height(), 555);
+        QSize reopened;
+        Run(c.command, [&reopened](QWidget* sheet) {
+            reopened = sheet->size();
+            SendKey(sheet, Qt::Key_Escape);
+        });
+        EXPECT_EQ(reopened, QSize(777, 555));
+    }
 }

@@ -1,5 +1,6 @@
 #include "model/document/ui/LanguageManager.h"
 
+#include "common/ui/QNResizePropSheet.h"
 #include "model/base/VRKLanguageFile.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageAddDlg.h"
@@ -285,10 +286,10 @@ void CLanguageManager::contextMenuEvent(QContextMenuEvent* event) {
 
 namespace {
 
-class CLanguagesSheet : public CPropertySheet {
+class CLanguagesSheet : public CQNResizePropSheet {
 public:
     CLanguagesSheet(CDesignDoc& document, QWidget* parent)
-        : CPropertySheet("Languages", parent), m_document(document) {}
+        : CQNResizePropSheet("Languages", parent), m_document(document) {}
 
 protected:
     void OnHelp() override { m_document.m_HelpTopics.ShowTopic("LANGUAGES"); }
