@@ -4,6 +4,7 @@
 #include "builder/config/BuildConfig.h"
 #include "builder/SetupBuilderBase.h"
 #include "builder/VRK7BuildSettings.h"
+#include "builder/ui/SelectBuildConfiguration.h"
 #include "common/TextFormatting.h"
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
@@ -654,7 +655,19 @@ void CMainFrame::ShowOutputPane() {
 void CMainFrame::OnBuild() {
     if (m_doc.m_nBuildRunning)
         return;
-    RunDirectBuild();
+    if (m_doc.m_Preferences.BuildWithWizard)
+        RunWizardBuild();
+    else
+        RunDirectBuild();
+}
+
+void CMainFrame::RunWizardBuild() {
+    SetBuilding(true);
+    if (CBuildConfig* config = ChooseBuildConfiguration(m_doc.m_BuildConfigMgr, m_doc.m_strActiveBuildConfig, this)) {
+        m_doc.SetBuiltInConstants(config);
+        RunPublishWizard(m_doc, config, this, m_publishServices);
+    }
+    SetBuilding(false);
 }
 
 void CMainFrame::RunDirectBuild() {
@@ -675,13 +688,9 @@ void CMainFrame::RunDirectBuild() {
             IDYES)
         return finish();
 
-    auto& configs = m_doc.m_BuildConfigMgr.GetConfigs();
-    if (configs.GetCount() == 0) {
-        ShowMessage("Invalid project - no build configurations", "Error", MB_OK | MB_ICONERROR);
+    CBuildConfig* config = ChooseBuildConfiguration(m_doc.m_BuildConfigMgr, m_doc.m_strActiveBuildConfig, this);
+    if (!config)
         return finish();
-    }
-    // The configuration selection dialog is not built yet: the first configuration is built.
-    CBuildConfig* config = configs[0];
     m_doc.SetBuiltInConstants(config);
 
     const std::string folder = WithoutTrailingSeparators(WithForwardSlashes(m_doc.ExpandVariables(config->OutputFolder)));

@@ -2,13 +2,14 @@
 // Filters), the Tasks pane at the left, the Output pane at the bottom (closed until a build or
 // View > Output opens it), the status bar with its selection and item-count panes, and the
 // session's commands: the start-up message, the auto-save timer, Build (F7) into the Output
-// pane, Stop Build and closing. Every command of the menus, toolbars and Tasks pane is enabled
+// pane or through the publish wizard, Stop Build and closing. Every command of the menus, toolbars and Tasks pane is enabled
 // by its rule (FrameCommands.h) when a menu opens and after each change; the file views'
 // commands go to the active tab's view, the project's sheets to the installed sheets, and the
 // frame's own undo, redo, filter, pane, help and tab commands run here. Toolbar and pane
 // layout, task groups and the window's place are kept in the profile file "AppData.ini".
 #pragma once
 
+#include "builder/ui/PublishWizard.h"
 #include "shell/ui/FiltersComboBox.h"
 #include "shell/ui/ProjectSheets.h"
 
@@ -63,6 +64,9 @@ public:
     ~CMainFrame() override;
 
     void SetBuilderFactory(BuilderFactory factory) { m_makeBuilder = std::move(factory); }
+    // What the publish wizard uses beyond the project; left empty it builds with the wizard's
+    // own front end and opens folders on the desktop.
+    void SetPublishWizardServices(CPublishWizardServices services) { m_publishServices = std::move(services); }
     // The project's sheets and tool dialogs; without them their commands stay disabled.
     void SetProjectSheets(CProjectSheets* sheets) {
         m_sheets = sheets;
@@ -177,6 +181,8 @@ private:
     void TogglePane(QDockWidget* pane);
     FrameState CurrentState() const;
     void RunDirectBuild();
+    // Build with the BuildWithWizard preference: the publish wizard over the chosen configuration.
+    void RunWizardBuild();
     // Raises or lowers the document's building flag; Build and Stop Build follow it.
     void SetBuilding(bool building);
     // The size of every file of the project, archive and external.
@@ -187,6 +193,7 @@ private:
     CDesignDoc& m_doc;
     CFileViewProvider* m_files;
     BuilderFactory m_makeBuilder;
+    CPublishWizardServices m_publishServices;
     bool m_bCommandLineBuild = false;
     bool m_bOpenedWithFile = false;
     int m_nAutoSaveTimer = 0;

@@ -1,10 +1,15 @@
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/RecordingBuilder.h"
+#include "builder/ui/BuildConfigSelectorCombo.h"
+#include "builder/ui/PublishWizard.h"
+#include "builder/ui/SelectBuildConfiguration.h"
 #include "builder/ui/SetupBuilderGUI.h"
+#include "builder/VRK7BuildSettings.h"
 #include "cmake/TestPaths.h"
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/qt/ModalDriver.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
 #include "shell/ui/StartupDialog.h"
@@ -17,6 +22,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -36,6 +42,7 @@ struct BuildRecord {
     bool made = false;
     std::vector<std::string> steps;
     std::string logText;
+    std::string config; // the configuration built
     bool Ran(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
 };
 
@@ -49,6 +56,11 @@ public:
     ~KeptGUI() override {
         m_record.steps = m_steps;
         m_record.logText = GetLogText();
+    }
+    int LocateBuildConfiguration() override {
+        const CVRK7BuildSettings* settings = GetBuildSettings();
+        m_record.config = settings && settings->m_pBuildConfig ? settings->m_pBuildConfig->Name : "";
+        return RecordedGUI::LocateBuildConfiguration();
     }
 
 private:
@@ -66,6 +78,7 @@ protected:
         m_doc->m_BuildConfigMgr.GetConfigs().RemoveAll();
         m_doc->m_Preferences.OpenFolderAfterBuild = 0;
         m_doc->m_Preferences.BuildConfirm = 0;
+        m_doc->m_Preferences.BuildWithWizard = 0;
     }
     void TearDown() override {
         m_frame.reset();
@@ -264,6 +277,58 @@ TEST_F(MainFrameTest, ABuildThatDoesNotStartLeavesNothingBuilt) {
         EXPECT_EQ(OutputText(), "") << c.what;
         EXPECT_EQ(m_doc->m_nBuildRunning, 0) << c.what;
     }
+}
+
+// With several configurations the user chooses one, which the next build offers first; the
+// BuildWithWizard preference sends the build through the publish wizard instead.
+TEST_F(MainFrameTest, TheBuildAsksWhichConfigurationAndMayGoThroughThePublishWizard) {
+    AddConfig("Alpha").Filename = "alpha_setup.exe";
+    AddConfig("Beta").Filename = "beta_setup.exe";
+    UseRecordingBuilder();
+    auto choose = [](const char* name, std::function<void()> next = {}) {
+        WhenModalShown([name, next](QWidget* w) {
+            auto* dialog = qobject_cast<CSelectBuildConfiguration*>(w);
+            ASSERT_TRUE(dialog);
+            if (!name)
+                return static_cast<QDialog*>(dialog)->reject();
+            dialog->Selector()->setCurrentIndex(dialog->Selector()->findText(name));
+            if (next)
+                next();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    choose("Beta");
+    Frame().OnBuild();
+    EXPECT_EQ(m_build.config, "Beta");
+    EXPECT_EQ(m_doc->m_strActiveBuildConfig, "Beta");
+
+    m_build = BuildRecord();
+    choose(nullptr);
+    Frame().OnBuild();
+    EXPECT_TRUE(m_build.steps.empty());
+    EXPECT_EQ(m_doc->m_nBuildRunning, 0);
+
+    m_build = BuildRecord();
+    m_doc->m_Preferences.BuildWithWizard = 1;
+    int buildingWhileOpen = -1;
+    std::string wizardConfig;
+    choose("Alpha", [&] {
+        WhenModalShown([&](QWidget* w) {
+            auto* wizard = qobject_cast<CPublishWizard*>(w);
+            ASSERT_TRUE(wizard);
+            buildingWhileOpen = m_doc->m_nBuildRunning;
+            wizard->next();
+            wizardConfig = wizard->OutputPage()->FileEdit()->text().toStdString();
+            wizard->reject();
+        });
+    });
+    Frame().OnBuild();
+    EXPECT_EQ(buildingWhileOpen, 1);
+    EXPECT_EQ(wizardConfig, "alpha_setup.exe");
+    EXPECT_EQ(m_doc->m_strActiveBuildConfig, "Alpha");
+    EXPECT_EQ(m_doc->m_nBuildRunning, 0);
+    EXPECT_FALSE(m_build.made) << "the wizard builds with its own front end";
+    EXPECT_FALSE(m_doc->IsModified());
 }
 
 TEST_F(MainFrameTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
