@@ -13,8 +13,11 @@
 #include "settings/projectsettings/ui/ProjectFileProperties.h"
 #include "settings/projectsettings/ui/ProjectSettings.h"
 #include "settings/projectsettings/ui/UninstallSettings.h"
+#include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
+
+#include <QTabWidget>
 
 CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
     m_runners[projectSettings] = [](int& page, CDesignDoc& doc, QWidget* parent) {
@@ -46,6 +49,13 @@ CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
     m_runners[packages] = [](int&, CDesignDoc& doc, QWidget* parent) { return ShowPackages(doc, parent); };
     m_runners[preferences] = [this](int& page, CDesignDoc& doc, QWidget* parent) {
         return ShowPreferences(doc, page, *this, parent);
+    };
+    m_runners[customize] = [this](int& page, CDesignDoc&, QWidget* parent) {
+        CCustomizeDialog dialog(m_frame, parent);
+        dialog.Pages()->setCurrentIndex(page);
+        dialog.exec();
+        page = dialog.Pages()->currentIndex();
+        return true;
     };
     m_runners[projectReport] = [this](int&, CDesignDoc& doc, QWidget*) {
         return RunProjectReportCommand(doc, &m_frame, m_frame.OutputEdit()) != -1;

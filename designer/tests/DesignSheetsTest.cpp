@@ -13,6 +13,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
 #include "settings/ui/SAPrefsDialog.h"
+#include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StartupDialog.h"
 #include "testsupport/InstalledService.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +251,26 @@ TEST_F(DesignSheetsTest, TheSheetsKeepTheirSizeUnderTheirPlacementNames) {
         });
         EXPECT_EQ(reopened, QSize(777, 555));
     }
+}
+
+// Customize changes only the window: it opens also while a build runs, Keyboard Shortcuts at
+// its keyboard page.
+TEST_F(DesignSheetsTest, CustomizeOpensAtItsPageEvenWhileBuilding) {
+    const struct {
+        int command;
+        int page;
+    } cases[] = {{32813, CCustomizeDialog::kToolbarsPage}, {32814, CCustomizeDialog::kKeyboardPage}};
+    m_doc->m_nBuildRunning = 1;
+    for (const auto& c : cases) {
+        int shown = -1;
+        Run(c.command, [&shown](QWidget* w) {
+            auto* dialog = qobject_cast<CCustomizeDialog*>(w);
+            ASSERT_TRUE(dialog);
+            shown = dialog->Pages()->currentIndex();
+            dialog->reject();
+        });
+        EXPECT_EQ(shown, c.page) << c.command;
+    }
+    m_doc->m_nBuildRunning = 0;
+    EXPECT_FALSE(m_doc->IsModified());
 }

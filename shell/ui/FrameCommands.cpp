@@ -96,7 +96,7 @@ const std::vector<FrameCommand>& FrameCommandTable() {
         {32892, "&Tools", "&Open Selected File", "Ctrl+D", R::View},
         {0, "&Tools"},
         {32813, "&Tools", "C&ustomize...", "", R::None, S::customize},
-        {32814, "", "Keyboard Shortcuts", "", R::None, S::customize},
+        {32814, "", "Keyboard Shortcuts", "", R::None, S::customize, 1},
         {32842, "", "Runtime Configuration", "", R::None},
 
         {33050, "", "Filter", "", R::E},

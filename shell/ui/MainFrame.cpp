@@ -51,6 +51,9 @@ namespace {
 const char* const kLayoutSection = "CommandBars";
 const char* const kLayoutEntry = "NormalLayout";
 const char* const kPlacementEntry = "WindowPlacement";
+// The commands whose keys the user changed, one "id=keys" line each (keys in Qt's portable
+// text, empty for none), hex-coded because keys such as "Ctrl+;" hold the profile's own marks.
+const char* const kShortcutsEntry = "Shortcuts";
 const char* const kTaskSection = "TaskPanelStates";
 // The web site of the Help menu's pages; the host is a setting, the path and keys are fixed.
 const char* const kWebSection = "Web";
@@ -64,6 +67,12 @@ std::string HexOf(const QByteArray& bytes) {
 
 QByteArray BytesOfHex(const std::string& hex) {
     return QByteArray::fromHex(QByteArray::fromStdString(hex));
+}
+
+// The keys the command table gives a command.
+QKeySequence TableKeys(int id) {
+    const FrameCommand* command = FindFrameCommand(id);
+    return command && *command->keys ? QKeySequence(command->keys, QKeySequence::PortableText) : QKeySequence();
 }
 
 std::string Printf(const char* format, double value) {
@@ -85,6 +94,7 @@ CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* 
     setWindowTitle("Varkona");
     setObjectName("MainFrame");
     CreateStatusBar();
+    LoadShortcuts();
     CreateCommandBars();
     CreateTaskPanel();
 
@@ -153,8 +163,8 @@ QAction* CMainFrame::MakeCommand(int id) {
         const FrameCommand* command = FindFrameCommand(id);
         action = new QAction(command ? tr(command->text) : QString::number(id), this);
         action->setObjectName(QString::number(id));
-        if (command && *command->keys)
-            action->setShortcut(QKeySequence(command->keys, QKeySequence::PortableText));
+        auto user = m_userKeys.find(id);
+        action->setShortcut(user != m_userKeys.end() ? user->second : TableKeys(id));
         if (m_files)
             action->setIcon(m_files->CommandIcon(id));
         // Enabled by its rule at the first update.
@@ -311,7 +321,8 @@ void CMainFrame::UpdateCommands() {
 }
 
 bool CMainFrame::ShowSheet(CProjectSheets::Sheet sheet, int page) {
-    if (m_doc.m_nBuildRunning || !m_sheets || !m_sheets->Provides(sheet, page))
+    // Customize changes only the window, so it stays open to a running build.
+    if ((m_doc.m_nBuildRunning && sheet != CProjectSheets::customize) || !m_sheets || !m_sheets->Provides(sheet, page))
         return false;
     int shown = sheet == CProjectSheets::preferences ? m_nPreferencesPage : page;
     const bool accepted = m_sheets->Show(sheet, shown, m_doc, this);
@@ -495,6 +506,62 @@ void CMainFrame::CreateCommandBars() {
 QToolBar* CMainFrame::ToolBar(const std::string& title) const {
     auto it = m_toolbars.find(title);
     return it == m_toolbars.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addAction(Command(ID_TOOLS_CUSTOMIZE));
+    return menu;
+}
+
+std::vector<QToolBar*> CMainFrame::ToolBars() const {
+    std::vector<QToolBar*> bars;
+    for (const FrameToolbar& bar : FrameToolbars())
+        if (QToolBar* made = ToolBar(bar.title))
+            bars.push_back(made);
+    return bars;
+}
+
+void CMainFrame::SetCommandShortcut(int id, const QKeySequence& keys) {
+    QAction* action = Command(id);
+    if (!action)
+        return;
+    if (!keys.isEmpty())
+        for (const auto& [other, otherAction] : m_commands)
+            if (other != id && otherAction->shortcut() == keys)
+                otherAction->setShortcut(QKeySequence());
+    action->setShortcut(keys);
+    SaveShortcuts();
+}
+
+void CMainFrame::ResetShortcuts() {
+    m_userKeys.clear();
+    for (const auto& [id, action] : m_commands)
+        action->setShortcut(TableKeys(id));
+    SaveShortcuts();
+}
+
+void CMainFrame::SaveShortcuts() {
+    QByteArray lines;
+    for (const auto& [id, action] : m_commands)
+        if (action->shortcut() != TableKeys(id))
+            lines += QByteArray::number(id) + '=' + action->shortcut().toString(QKeySequence::PortableText).toUtf8() + '\n';
+    WriteProfileString(kLayoutSection, kShortcutsEntry, HexOf(lines));
+}
+
+void CMainFrame::LoadShortcuts() {
+    const QByteArray lines = BytesOfHex(GetProfileString(kLayoutSection, kShortcutsEntry));
+    for (const QByteArray& line : lines.split('\n')) {
+        const qsizetype mark = line.indexOf('=');
+        bool isNumber = false;
+        const int id = line.left(mark).toInt(&isNumber);
+        if (mark < 0 || !isNumber)
+            continue;
+        m_userKeys[id] = QKeySequence(QString::fromUtf8(line.mid(mark + 1)), QKeySequence::PortableText);
+    }
 }
 
 void CMainFrame::CreateTaskPanel() {

@@ -2,17 +2,19 @@
 // Filters), the Tasks pane at the left, the Output pane at the bottom (closed until a build or
 // View > Output opens it), the status bar with its selection and item-count panes, and the
 // session's commands: the start-up message, the auto-save timer, Build (F7) into the Output
-// pane or through the publish wizard, Stop Build and closing. Every command of the menus, toolbars and Tasks pane is enabled
-// by its rule (FrameCommands.h) when a menu opens and after each change; the file views'
-// commands go to the active tab's view, the project's sheets to the installed sheets, and the
-// frame's own undo, redo, filter, pane, help and tab commands run here. Toolbar and pane
-// layout, task groups and the window's place are kept in the profile file "AppData.ini".
+// pane or through the publish wizard, Stop Build and closing. Every command of the menus,
+// toolbars and Tasks pane is enabled by its rule (FrameCommands.h) when a menu opens and after
+// each change; the file views' commands go to the active tab's view, the project's sheets to
+// the installed sheets, and the frame's own undo, redo, filter, pane, help and tab commands run
+// here. Toolbar and pane layout, the user's keyboard shortcuts, task groups and the window's
+// place are kept in the profile file "AppData.ini".
 #pragma once
 
 #include "builder/ui/PublishWizard.h"
 #include "shell/ui/FiltersComboBox.h"
 #include "shell/ui/ProjectSheets.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -46,7 +48,8 @@ public:
         ID_TOGGLE_FILTER = 33053, ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_VIEW_COLUMNS = 32958,
         ID_VIEW_REFRESH = 32837, ID_VIEW_ARCHIVE_TAB = 32838, ID_VIEW_EXTERNAL_TAB = 32839, ID_VIEW_TASKS = 32778,
         ID_VIEW_OUTPUT = 33036, ID_VIEW_STATUS_BAR = 59393, ID_RUNTIME_CONFIGURATION = 32842,
-        ID_HELP_CONTENTS = 32816, ID_HELP_USERS_GUIDE = 32948, ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665
+        ID_HELP_CONTENTS = 32816, ID_HELP_USERS_GUIDE = 32948, ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665,
+        ID_TOOLS_CUSTOMIZE = 32813
     };
     // The commands that the active file view runs.
     static const std::vector<int>& ViewCommands();
@@ -150,6 +153,13 @@ public:
     QDockWidget* TasksPane() const { return m_tasksPane; }
     QTreeWidget* TaskPanel() const { return m_taskPanel; }
     QToolBar* ToolBar(const std::string& title) const;
+    // The toolbars in their order of creation.
+    std::vector<QToolBar*> ToolBars() const;
+    // Gives a command the keys (none: empty) at once and keeps them in the profile; the
+    // keys are taken from any other command that had them.
+    void SetCommandShortcut(int id, const QKeySequence& keys);
+    // Every command gets its keys of the command table back.
+    void ResetShortcuts();
     CFiltersComboBox* FiltersCombo() const { return m_filtersCombo; }
     QLabel* SelectionPane() const { return m_selectionPane; }
     QLabel* ItemsPane() const { return m_itemsPane; }
@@ -164,6 +174,9 @@ public:
     CMainTabbedView* TabbedView() const { return m_view; }
     bool IsAutoSaveRunning() const { return m_nAutoSaveTimer != 0; }
     int AutoSaveIntervalMs() const;
+
+    // The toolbars' context menu: the toolbars to show, then Customize.
+    QMenu* createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -188,6 +201,9 @@ private:
     // The size of every file of the project, archive and external.
     uint64_t TotalFileSize() const;
     void SaveLayout();
+    void SaveShortcuts();
+    // Reads the user's keys, which the commands take when they are made.
+    void LoadShortcuts();
     void RemovePreviewData();
 
     CDesignDoc& m_doc;
@@ -198,6 +214,7 @@ private:
     bool m_bOpenedWithFile = false;
     int m_nAutoSaveTimer = 0;
     std::map<int, QAction*> m_commands;
+    std::map<int, QKeySequence> m_userKeys;
     std::set<int> m_handled;
     std::map<std::string, QMenu*> m_menus;
     QMenu* m_recentMenu = nullptr;
