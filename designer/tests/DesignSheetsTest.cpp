@@ -152,9 +152,9 @@ TEST_F(DesignSheetsTest, SheetsThatExistAreOfferedAndTheRestStayDisabled) {
     using S = CProjectSheets;
     for (S::Sheet sheet : {S::projectSettings, S::screens, S::uninstallScreens, S::uninstallSettings,
                            S::buildSettings, S::fileProperties, S::languages, S::packages, S::preferences,
-                           S::projectReport, S::scanVBProject, S::scanFileDependencies})
+                           S::projectReport, S::scanVBProject, S::scanFileDependencies, S::customize})
         EXPECT_TRUE(m_sheets->Provides(sheet, 0)) << sheet;
-    for (S::Sheet sheet : {S::actions, S::uninstallActions, S::customize})
+    for (S::Sheet sheet : {S::actions, S::uninstallActions})
         EXPECT_FALSE(m_sheets->Provides(sheet, 0)) << sheet << ": its pages are not built yet";
     m_frame->UpdateCommands();
     EXPECT_TRUE(m_frame->Command(33038)->isEnabled());
