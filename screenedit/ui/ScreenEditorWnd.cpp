@@ -162,15 +162,29 @@ bool CScreenEditorWnd::event(QEvent* event) {
     if (event->type() == CEditorMessageEvent::EventType()) {
         const auto& message = *static_cast<CEditorMessageEvent*>(event);
         if (message.m_message & 0x80000000u) {
+            const unsigned notice = message.m_message & 0x7FFFFFFFu;
+            uintptr_t wParam = message.m_wParam;
+            // A control named by a notice may have been deleted (or the screen read back) before
+            // the notice arrives; the host then hears of no control rather than a dangling one.
+            if ((notice == kNotifySelectionChanged || notice == kNotifyControlMoved) && wParam &&
+                !IsControlOfScreen(reinterpret_cast<const CVRKCtrlBase*>(wParam))) {
+                if (notice == kNotifyControlMoved)
+                    return true;
+                wParam = 0;
+            }
             const CRect& r = message.m_rect;
-            emit notified(message.m_message & 0x7FFFFFFFu, quintptr(message.m_wParam), qintptr(message.m_lParam),
-                          QRect(r.left, r.top, r.Width(), r.Height()));
+            emit notified(notice, quintptr(wParam), qintptr(message.m_lParam), QRect(r.left, r.top, r.Width(), r.Height()));
         } else {
             OnMessage(message.m_message, message.m_wParam, message.m_lParam, message.m_rect);
         }
         return true;
     }
     return QAbstractScrollArea::event(event);
+}
+
+bool CScreenEditorWnd::IsControlOfScreen(const CVRKCtrlBase* control) const {
+    CVRKScreenBase* screen = m_model.GetScreen();
+    return screen && screen->GetControls().Find(control) >= 0;
 }
 
 void CScreenEditorWnd::OnMessage(unsigned message, uintptr_t wParam, intptr_t lParam, const CRect& rect) {

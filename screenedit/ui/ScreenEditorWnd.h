@@ -124,6 +124,7 @@ private:
     enum class EDrag { None, RubberBand, Control, Frame };
 
     void SyncScroll();
+    bool IsControlOfScreen(const CVRKCtrlBase* control) const;
     void OnMessage(unsigned message, uintptr_t wParam, intptr_t lParam, const CRect& rect);
     void UpdateScrollSizes();
     void RenderFrame();

@@ -5,6 +5,7 @@
 #include "screenedit/ScreenAttributes.h"
 #include "screenedit/ui/ScreenPropsAttributes.h"
 #include "screenedit/ui/ScreenPropsButtons.h"
+#include "screenedit/ui/ScreenPropsCustom.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
 #include "screens/VRKScreenBase.h"
 
@@ -31,6 +32,11 @@ SRegisteredPages& Registered() {
     static SRegisteredPages pages = [] {
         SRegisteredPages builtIn;
         builtIn.typePages[165] = PageFor<CScreenPropsButtons, CVRKScreenButtons>();
+        const ScreenPageFactory custom = [](CVRKScreenBase& screen) -> CPropertyPage* {
+            return new CScreenPropsCustom(&screen);
+        };
+        builtIn.typePages[SCREEN_TYPE_CUSTOM] = custom;
+        builtIn.typePages[SCREEN_TYPE_CUSTOM_PROGRESS] = custom;
         return builtIn;
     }();
     return pages;

@@ -133,8 +133,12 @@ bool CSlideImageListCtrl::AddNew() {
 bool CSlideImageListCtrl::DeleteItem(int index) {
     if (index < 0 || index >= int(m_rows.size()))
         return false;
-    if (HasSelection())
+    // The row goes before its object, which the list reads while the row is removed.
+    std::unique_ptr<CPathAndSize> object;
+    if (HasSelection()) {
+        object = std::move(m_rows[size_t(index)]);
         m_rows.erase(m_rows.begin() + index);
+    }
     const bool deleted = CQtListCtrl::DeleteItem(index);
     // The rows below show their new positions.
     RedrawItems(0, GetItemCount() - 1);

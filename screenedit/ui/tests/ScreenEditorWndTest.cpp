@@ -365,3 +365,14 @@ TEST_F(ScreenEditorWndTest, PictureOfTheEditorWithEveryKindOfControl) {
     // The frame's title bar is drawn above the body.
     EXPECT_FALSE(m_editor->FrameImage().isNull());
 }
+
+TEST_F(ScreenEditorWndTest, AClickOnAControlsWindowSelectsTheControlWithoutGivingTheWindowTheFocus) {
+    CVRKCtrlBase* button = Add(CTRL_TYPE_BUTTON, {60, 60, 150, 85});
+    Settle();
+    auto* window = dynamic_cast<QWidget*>(button->GetPreviewWindow());
+    ASSERT_TRUE(window) << "the button has its design-mode window";
+    Click(window, Qt::LeftButton, {}, QPoint(10, 10));
+    Settle();
+    EXPECT_EQ(m_editor->GetSelectedControl(), button);
+    EXPECT_FALSE(window->hasFocus());
+}

@@ -1,0 +1,234 @@
+#include "screenedit/ui/ScreenPropsCustom.h"
+
+#include "model/document/DesignDoc.h"
+#include "model/document/ui/LanguageSelectorComboBox.h"
+#include "screenedit/ui/ScreenEditorWnd.h"
+#include "screens/VRKScreenBase.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The Insert menu: its items and the toolbox names they put the canvas in add mode for.
+struct CInsertItem {
+    int command;
+    const char* text;
+    const char* tool;
+};
+constexpr CInsertItem kInsertItems[] = {
+    {33129, "Banner", "Billboard"},      {33106, "Button", "PushButton"},
+    {33093, "Check box", "CheckBox"},    {33094, "Combo box", "ComboBox"},
+    {33097, "Edit", "Edit"},             {33098, "Group box", "GroupBox"},
+    {33101, "List box", "ListBox"},      {33105, "Progress bar", "ProgressBar"},
+    {33108, "Radio button", "RadioButton"}, {33109, "Scrollable text", "ScrollableText"},
+    {33110, "Select package tree", "SelectionTree"}, {33111, "Text", "Text"},
+};
+
+constexpr const char* kReadoutLabels[] = {"X: ", "Y: ", "W: ", "H: "};
+
+void SetTextIfChanged(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+CScreenPropsCustom::CScreenPropsCustom(CVRKScreenBase* screen) : CPropertyPage("Custom"), m_pScreen(screen) {
+    setObjectName(QStringLiteral("ScreenPropsCustom"));
+    CDesignDoc* document = CDesignDoc::GetCurrent();
+    m_canvas = new CScreenEditorWnd(screen, document ? &document->m_Packages : nullptr, 497, 362);
+    m_canvas->setObjectName(QStringLiteral("ScreenEdit"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(tr("Screen"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_canvas);
+    layout->addWidget(group, 1);
+
+    auto* bottom = new QHBoxLayout;
+    m_insert = new QPushButton(tr("Insert"), this);
+    m_insert->setToolTip(tr("Add a new item"));
+    m_controls = new QComboBox(this);
+    m_controls->setObjectName(QStringLiteral("ControlList"));
+    m_edit = new QPushButton(tr("Edit..."), this);
+    m_edit->setToolTip(tr("Edit the selected item"));
+    m_delete = new QPushButton(tr("Delete"), this);
+    m_delete->setToolTip(tr("Delete the selected item"));
+    bottom->addWidget(m_insert);
+    bottom->addWidget(m_controls, 1);
+    bottom->addWidget(m_edit);
+    bottom->addWidget(m_delete);
+    for (int i = 0; i < 4; ++i) {
+        m_readout[i] = new QLabel(QString::fromLatin1(kReadoutLabels[i]), this);
+        m_readout[i]->setMinimumWidth(50);
+        bottom->addWidget(m_readout[i]);
+    }
+    bottom->addWidget(new QLabel(tr("Language:"), this));
+    m_language = new CLanguageSelectorComboBox(this);
+    bottom->addWidget(m_language);
+    layout->addLayout(bottom);
+
+    connect(m_insert, &QPushButton::clicked, this, [this] {
+        std::unique_ptr<QMenu> menu(CreateInsertMenu());
+        menu->exec(m_insert->mapToGlobal(m_insert->rect().topRight()));
+    });
+    connect(m_controls, &QComboBox::activated, this, &CScreenPropsCustom::OnControlListChoice);
+    connect(m_edit, &QPushButton::clicked, this, &CScreenPropsCustom::EditSelected);
+    connect(m_delete, &QPushButton::clicked, this, &CScreenPropsCustom::DeleteSelected);
+    connect(m_canvas, &CScreenEditorWnd::notified, this, &CScreenPropsCustom::OnCanvasNotice);
+    connect(m_language, &CLanguageSelectorComboBox::languageChanged, this, [this] {
+        // Reading the choice makes it the current editing language, which the canvas then draws.
+        m_language->GetSelectedLanguage();
+        m_canvas->RefreshLanguage();
+    });
+    ShowRect(nullptr);
+    m_delete->setEnabled(false);
+}
+
+std::string CScreenPropsCustom::HelpTopic() const {
+    return m_pScreen && m_pScreen->GetType() == SCREEN_TYPE_CUSTOM_PROGRESS ? "CUSTOM_PROGRESS_SCREEN_PROPERTIES"
+                                                                           : "CUSTOM_SCREEN_PROPERTIES";
+}
+
+void CScreenPropsCustom::ShowHelp() {
+    if (CDesignDoc* document = CDesignDoc::GetCurrent())
+        document->m_HelpTopics.ShowTopic(HelpTopic());
+}
+
+void CScreenPropsCustom::SelectCurrentLanguage() {
+    CDesignDoc* document = CDesignDoc::GetCurrent();
+    if (!document || document->m_CurrentLanguage.m_nPrimary == -1)
+        return;
+    const CVRKLanguageMap& current = document->m_CurrentLanguage;
+    const QSignalBlocker block(m_language);
+    m_language->SelectLanguage(current.m_nPrimary, current.m_secondary);
+    if (m_pScreen)
+        m_pScreen->GetLanguageManager().SelectLanguage(current.m_nPrimary, current.m_secondary);
+}
+
+bool CScreenPropsCustom::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    if (CDesignDoc* document = CDesignDoc::GetCurrent()) {
+        const QSignalBlocker block(m_language);
+        m_language->Attach(*document);
+    }
+    SelectCurrentLanguage();
+    FillControlList();
+    return true;
+}
+
+bool CScreenPropsCustom::OnSetActive() {
+    SelectCurrentLanguage();
+    m_canvas->RefreshLanguage();
+    if (m_pScreen)
+        m_canvas->SetScreenSize(m_pScreen->GetStyle().m_nScreenWidth, m_pScreen->GetStyle().m_nScreenHeight);
+    return CPropertyPage::OnSetActive();
+}
+
+bool CScreenPropsCustom::OnKillActive() {
+    // The Events page offers the controls as they are now.
+    if (m_pScreen)
+        m_pScreen->BuildControlConstantList();
+    return CPropertyPage::OnKillActive();
+}
+
+QMenu* CScreenPropsCustom::CreateInsertMenu() {
+    auto* menu = new QMenu(this);
+    for (const CInsertItem& item : kInsertItems) {
+        QAction* action = menu->addAction(QString::fromLatin1(item.text));
+        action->setData(item.command);
+        const std::string tool = item.tool;
+        connect(action, &QAction::triggered, this, [this, tool] { m_canvas->SetAddMode(tool); });
+    }
+    return menu;
+}
+
+void CScreenPropsCustom::FillControlList() {
+    const QSignalBlocker block(m_controls);
+    m_controls->clear();
+    m_controls->addItem(QString::fromLatin1(kSelectPrompt));
+    std::vector<std::string> names;
+    m_canvas->ListControlNames(names);
+    for (const std::string& name : names)
+        m_controls->addItem(QString::fromStdString(name));
+    m_controls->setCurrentIndex(0);
+}
+
+void CScreenPropsCustom::OnControlListChoice(int index) {
+    if (index <= 0) {
+        m_canvas->DeselectAll();
+        return;
+    }
+    if (m_canvas->SelectControlByConstant(m_controls->itemText(index).toStdString())) {
+        const QSignalBlocker block(m_controls);
+        m_controls->setCurrentIndex(0);
+    }
+}
+
+void CScreenPropsCustom::EditSelected() {
+    if (CVRKCtrlBase* control = m_canvas->GetSelectedControl())
+        m_canvas->EditControlProperties(control);
+}
+
+void CScreenPropsCustom::DeleteSelected() { m_canvas->DeleteSelected(); }
+
+void CScreenPropsCustom::ShowRect(const QRect* rect) {
+    for (int i = 0; i < 4; ++i) {
+        QString text = QString::fromLatin1(kReadoutLabels[i]);
+        if (rect) {
+            const int values[] = {rect->left(), rect->top(), rect->width(), rect->height()};
+            text = QString::fromLatin1(kReadoutLabels[i]).trimmed() + QLatin1Char(' ') + QString::number(values[i]);
+        }
+        SetTextIfChanged(m_readout[i], text);
+        m_readout[i]->setEnabled(rect != nullptr);
+    }
+}
+
+void CScreenPropsCustom::OnCanvasNotice(unsigned message, quintptr wParam, qintptr lParam, QRect rect) {
+    auto* control = reinterpret_cast<CVRKCtrlBase*>(wParam);
+    switch (message) {
+    case kNotifyPropertiesClosed: SelectCurrentLanguage(); break;
+    case kNotifySelectionChanged: {
+        m_delete->setEnabled(control != nullptr);
+        if (lParam)
+            FillControlList();
+        const int row = control ? m_controls->findText(QString::fromStdString(control->GetScriptConstantName())) : -1;
+        {
+            const QSignalBlocker block(m_controls);
+            m_controls->setCurrentIndex(row > 0 ? row : 0);
+        }
+        if (control) {
+            const CRect& r = control->GetRect();
+            const QRect shown(r.left, r.top, r.Width(), r.Height());
+            ShowRect(&shown);
+        } else {
+            ShowRect(nullptr);
+        }
+        break;
+    }
+    case kNotifyControlMoved:
+        if (control) {
+            const CRect& r = control->GetRect();
+            const QRect shown(r.left, r.top, r.Width(), r.Height());
+            ShowRect(&shown);
+        }
+        break;
+    case kNotifyTrackedRect: {
+        // A window rectangle is taken to the screen's body by the classic frame and caption.
+        QRect shown = rect;
+        if (lParam) {
+            const CEditorFrameMetrics classic;
+            shown.translate(-classic.frameX, -(classic.frameY + classic.caption));
+        }
+        ShowRect(&shown);
+        break;
+    }
+    default: break;
+    }
+}
