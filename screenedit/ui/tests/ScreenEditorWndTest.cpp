@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -375,4 +376,32 @@ TEST_F(ScreenEditorWndTest, AClickOnAControlsWindowSelectsTheControlWithoutGivin
     Settle();
     EXPECT_EQ(m_editor->GetSelectedControl(), button);
     EXPECT_FALSE(window->hasFocus());
+}
+
+TEST_F(ScreenEditorWndTest, ScrollBarsFollowTheScrollerAndPointsFollowTheScrollPosition) {
+    CVRKCtrlBase* text = Add(CTRL_TYPE_STATICTEXT, {300, 250, 400, 280});
+    m_editor->resize(320, 240);
+    Settle();
+    const CScreenEditorScroller& scroller = m_editor->Scroller();
+    EXPECT_EQ(scroller.DisplayWidth(), 497 + 6 + 20);
+    EXPECT_EQ(scroller.DisplayHeight(), 362 + 6 + 19 + 20);
+    QScrollBar* bar = m_editor->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->maximum(), scroller.DisplayWidth() - scroller.PageWidth());
+    EXPECT_EQ(bar->singleStep(), 60);
+
+    bar->setValue(100);
+    m_editor->verticalScrollBar()->setValue(50);
+    Settle();
+    EXPECT_EQ(scroller.HorizontalPosition(), 100);
+    EXPECT_EQ(scroller.VerticalPosition(), 50);
+    EXPECT_EQ(m_editor->Model().GetScrollPosition(), (CPoint{100, 50}));
+    // The control's window moved with the contents, and a click where it now shows selects it.
+    Click(View(), Qt::LeftButton, {}, Body(310 - 100, 260 - 50));
+    EXPECT_EQ(m_editor->GetSelectedControl(), text);
+
+    // A thumb dragged past the end is held to the last page.
+    bar->setValue(bar->maximum() + 500);
+    Settle();
+    EXPECT_LE(scroller.HorizontalPosition(), scroller.DisplayWidth() - scroller.PageWidth());
 }
