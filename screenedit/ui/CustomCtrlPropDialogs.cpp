@@ -1,7 +1,30 @@
 #include "screenedit/ui/CustomCtrlPropDialogs.h"
 
+#include "screenedit/ui/CustCtrlButtonPropDlg.h"
+#include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlListBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlSlideShowPropDlg.h"
+#include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
+#include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKCtrlListBox.h"
+#include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlSlideShow.h"
+#include "screens/VRKCtrlStaticText.h"
+
+namespace {
+
+// Runs the dialog and, after OK, applies it to the control.
+template <class Dialog, class Control>
+int RunAndApply(Control& control, CVRKScreenBase& screen, QWidget* parent) {
+    Dialog dialog(control, &screen, parent);
+    if (dialog.DoModal() != IDOK)
+        return kCustomCtrlDialogCancel;
+    dialog.ApplyToControl(control);
+    return kCustomCtrlDialogOK;
+}
+
+} // namespace
 
 int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, const CObjectList<CVRKPackage>*,
                              QWidget* parent) {
@@ -14,6 +37,17 @@ int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, cons
         dialog.ApplyToControl(show);
         return kCustomCtrlDialogOK;
     }
+    case CTRL_TYPE_BUTTON:
+    case CTRL_TYPE_RADIOBUTTON:
+    case CTRL_TYPE_GROUPBOX: return RunAndApply<CCustCtrlButtonPropDlg>(control, screen, parent);
+    case CTRL_TYPE_STATICTEXT:
+        return RunAndApply<CCustCtrlStaticTextPropDlg>(static_cast<CVRKCtrlStaticText&>(control), screen, parent);
+    case CTRL_TYPE_PROGRESSBAR:
+        return RunAndApply<CCustCtrlProgressBarPropDlg>(static_cast<CVRKCtrlProgressBar&>(control), screen, parent);
+    case CTRL_TYPE_CHECKBOX:
+        return RunAndApply<CCustCtrlCheckBoxPropDlg>(static_cast<CVRKCtrlCheckBox&>(control), screen, parent);
+    case CTRL_TYPE_LISTBOX:
+        return RunAndApply<CCustCtrlListBoxPropDlg>(static_cast<CVRKCtrlListBox&>(control), screen, parent);
     default: return kCustomCtrlNoDialog;
     }
 }

@@ -1,0 +1,172 @@
+#include "screenedit/tests/GalleryFixture.h"
+#include "screenedit/ui/CustCtrlButtonPropDlg.h"
+#include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlListBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
+#include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
+
+#include "common/ui/VRKEdit.h"
+#include "model/document/ui/LanguageSelectorComboBox.h"
+#include "screens/VRKCtrlButton.h"
+#include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKCtrlGroupBox.h"
+#include "screens/VRKCtrlListBox.h"
+#include "screens/VRKCtrlProgressBar.h"
+#include "screens/VRKCtrlRadioButton.h"
+#include "screens/VRKCtrlStaticText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kEnglish = 9, kGerman = 7;
+
+class CustomCtrlDialogs : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        m_screen.UpdateLanguages(&m_doc->m_Languages);
+        m_doc->m_CurrentLanguage = *m_doc->m_Languages[0];
+    }
+    std::string Text(int primary, const std::string& id) {
+        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
+        return m_screen.GetLanguageManager().GetMessage(id);
+    }
+    void SetText(int primary, const std::string& id, const std::string& text) {
+        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
+        m_screen.GetLanguageManager().SetMessage(id, text);
+    }
+    static void ChooseLanguage(CScreenElementPropsDlg& dialog, int index) {
+        CLanguageSelectorComboBox* picker = dialog.LanguagePicker();
+        emit picker->languageDropDown(picker->GetSelectedLanguage());
+        picker->setCurrentIndex(index);
+        emit picker->activated(index);
+    }
+
+    CGalleryTestScreen m_screen;
+};
+
+template <class Control>
+std::unique_ptr<CVRKCtrlBase> Make(int id) {
+    auto control = std::make_unique<Control>();
+    control->SetID(id);
+    return control;
+}
+
+} // namespace
+
+TEST_F(CustomCtrlDialogs, EachDialogIsCaptionedByItsTypeAndEditsTheControlsOwnMessage) {
+    struct Row {
+        std::function<std::unique_ptr<CVRKCtrlBase>()> make;
+        std::function<CCustCtrlPropDlg*(CVRKCtrlBase&)> open;
+        const char* caption;
+        const char* messageID;
+    };
+    const auto button = [this](CVRKCtrlBase& c) -> CCustCtrlPropDlg* { return new CCustCtrlButtonPropDlg(c, &m_screen); };
+    const Row rows[] = {
+        {[] { return Make<CVRKCtrlButton>(122); }, button, "Button Properties", "IDS_CTRL_BUTTON_02"},
+        {[] { return Make<CVRKCtrlRadioButton>(604); }, button, "Radio Button Properties", "IDS_CTRL_RADIO_BUTTON_01"},
+        {[] { return Make<CVRKCtrlGroupBox>(1600); }, button, "Group Box Properties", "IDS_CTRL_GROUP_BOX_01"},
+        {[] { return Make<CVRKCtrlStaticText>(213); },
+         [this](CVRKCtrlBase& c) -> CCustCtrlPropDlg* {
+             return new CCustCtrlStaticTextPropDlg(static_cast<CVRKCtrlStaticText&>(c), &m_screen);
+         },
+         "Text Properties", "IDS_CTRL_STATICTEXT_LABEL_03"},
+        {[] { return Make<CVRKCtrlProgressBar>(900); },
+         [this](CVRKCtrlBase& c) -> CCustCtrlPropDlg* {
+             return new CCustCtrlProgressBarPropDlg(static_cast<CVRKCtrlProgressBar&>(c), &m_screen);
+         },
+         "Progress Bar Properties", "IDS_CTRL_PROGRESS_BAR_01"},
+        {[] { return Make<CVRKCtrlCheckBox>(1301); },
+         [this](CVRKCtrlBase& c) -> CCustCtrlPropDlg* {
+             return new CCustCtrlCheckBoxPropDlg(static_cast<CVRKCtrlCheckBox&>(c), &m_screen);
+         },
+         "Check Box Properties", "IDS_CTRL_CHECK_BOX_02"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        std::unique_ptr<CVRKCtrlBase> control = row.make();
+        SetText(kEnglish, row.messageID, "Before");
+        // The dialog opens in the project's current editing language, which the last one left
+        // at German.
+        m_doc->m_CurrentLanguage = *m_doc->m_Languages[0];
+        std::unique_ptr<CCustCtrlPropDlg> dialog(row.open(*control));
+        EXPECT_EQ(dialog->windowTitle().toStdString(), row.caption);
+        EXPECT_EQ(dialog->MessageID(0), row.messageID);
+        dialog->EnsureInitialized();
+        EXPECT_EQ(dialog->TextBox(0)->text(), "Before");
+        // A language without the message shows an empty box; what is typed there goes to
+        // that language only, and switching stores the language shown before.
+        dialog->TextBox(0)->setText("English text");
+        ChooseLanguage(*dialog, 1);
+        EXPECT_EQ(dialog->TextBox(0)->text(), "") << "German lacks the message";
+        dialog->TextBox(0)->setText("Deutscher Text");
+        static_cast<QDialog&>(*dialog).accept();
+        EXPECT_EQ(dialog->result(), IDOK);
+        EXPECT_EQ(Text(kEnglish, row.messageID), "English text");
+        EXPECT_EQ(Text(kGerman, row.messageID), "Deutscher Text");
+    }
+}
+
+TEST_F(CustomCtrlDialogs, ApplyWritesExactlyTheDialogsProperties) {
+    // The static text dialog has no Enabled box and leaves Enabled alone.
+    CVRKCtrlStaticText text;
+    text.SetID(211);
+    text.SetEnabled(0);
+    CCustCtrlStaticTextPropDlg textDialog(text, &m_screen);
+    EXPECT_EQ(textDialog.EnabledBox(), nullptr);
+    textDialog.m_nVisible = 0;
+    textDialog.m_nIsHeading = 1;
+    textDialog.m_nEnabled = 1;
+    textDialog.ApplyToControl(text);
+    EXPECT_EQ(text.IsVisible(), 0);
+    EXPECT_EQ(text.IsHeading(), 1);
+    EXPECT_EQ(text.IsEnabled(), 0);
+
+    CVRKCtrlProgressBar bar;
+    bar.SetID(900);
+    CCustCtrlProgressBarPropDlg barDialog(bar, &m_screen);
+    EXPECT_EQ(barDialog.m_nXPStyleBars, bar.GetXPStyleBars());
+    barDialog.EnsureInitialized();
+    barDialog.EnabledBox()->setChecked(false);
+    static_cast<QDialog&>(barDialog).accept();
+    barDialog.ApplyToControl(bar);
+    EXPECT_EQ(bar.IsEnabled(), 0);
+    EXPECT_EQ(bar.IsVisible(), 1);
+
+    // The check box takes its state through its set-state operation.
+    CVRKCtrlCheckBox box;
+    box.SetID(1300);
+    CCustCtrlCheckBoxPropDlg boxDialog(box, &m_screen);
+    boxDialog.m_nChecked = 1;
+    boxDialog.m_strVariable = "bAgreed";
+    boxDialog.ApplyToControl(box);
+    EXPECT_EQ(box.GetChecked(), 1);
+    EXPECT_EQ(box.GetVariable(), "bAgreed");
+}
+
+TEST_F(CustomCtrlDialogs, ListItemsAreOneMessageWithTheLinesJoinedByCrLf) {
+    CVRKCtrlListBox list;
+    list.SetID(1400);
+    SetText(kEnglish, "IDS_CTRL_LISTBOX_01", "One\r\nTwo");
+    CCustCtrlListBoxPropDlg dialog(list, &m_screen);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "List Box Properties");
+    dialog.EnsureInitialized();
+    EXPECT_EQ(dialog.ItemsBox()->toPlainText().toStdString(), "One\nTwo");
+    dialog.ItemsBox()->setPlainText("One\nTwo\nThree");
+    dialog.m_nListType = 1;
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_LISTBOX_01"), "One\r\nTwo\r\nThree");
+    dialog.m_nListType = 1;
+    dialog.m_nSorted = 1;
+    dialog.ApplyToControl(list);
+    EXPECT_EQ(list.GetListType(), 1);
+    EXPECT_EQ(list.GetSorted(), 1);
+    EXPECT_EQ(list.GetMultiSelect(), 0);
+}
