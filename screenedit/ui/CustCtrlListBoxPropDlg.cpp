@@ -2,7 +2,6 @@
 
 #include "model/base/StaticLanguageManager.h"
 #include "platform/qt/DataExchange.h"
-#include "platform/qt/QtText.h"
 #include "screens/VRKCtrlListBox.h"
 
 #include <QCheckBox>
@@ -39,18 +38,10 @@ void CCustCtrlListBoxPropDlg::ExchangeLanguageTexts(bool save) {
     CStaticLanguageManager* texts = SelectPickerLanguage();
     if (!texts)
         return;
-    // The box shows one item per line; the message joins them with CR LF.
-    if (save) {
-        std::string items = FromQt(m_items->toPlainText());
-        std::string joined;
-        for (char c : items)
-            joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        texts->SetMessage(MessageID(0), joined);
-    } else {
-        std::string message = ShownText(*texts, MessageID(0));
-        std::erase(message, '\r');
-        m_items->setPlainText(ToQt(message));
-    }
+    if (save)
+        SaveLines(m_items, *texts, MessageID(0));
+    else
+        LoadLines(m_items, *texts, MessageID(0));
 }
 
 void CCustCtrlListBoxPropDlg::ApplyToControl(CVRKCtrlListBox& control) const {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QPlainTextEdit>
 
 CCustCtrlPropDlg::CCustCtrlPropDlg(CVRKCtrlBase& control, CVRKScreenBase* screen, const char* helpTopic,
                                    bool withEnabled, QWidget* parent)
@@ -46,6 +47,19 @@ void CCustCtrlPropDlg::ExchangeLanguageTexts(bool save) {
         texts->SetMessage(m_strTextID, FromQt(TextBox(0)->text()));
     else
         TextBox(0)->setText(ToQt(ShownText(*texts, m_strTextID)));
+}
+
+void CCustCtrlPropDlg::LoadLines(QPlainTextEdit* box, const CStaticLanguageManager& texts, const std::string& id) {
+    std::string message = ShownText(texts, id);
+    std::erase(message, '\r');
+    box->setPlainText(ToQt(message));
+}
+
+void CCustCtrlPropDlg::SaveLines(const QPlainTextEdit* box, CStaticLanguageManager& texts, const std::string& id) {
+    std::string joined;
+    for (char c : FromQt(box->toPlainText()))
+        joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    texts.SetMessage(id, joined);
 }
 
 void CCustCtrlPropDlg::ApplyCommon(CVRKCtrlBase& control) const {

@@ -12,6 +12,7 @@
 
 class CVRKCtrlBase;
 class QCheckBox;
+class QPlainTextEdit;
 
 class CCustCtrlPropDlg : public CScreenElementPropsDlg {
 public:
@@ -32,6 +33,9 @@ protected:
     void ExchangeLanguageTexts(bool save) override;
     // The message's text in the language selected, empty when that language lacks it.
     static std::string ShownText(const CStaticLanguageManager& texts, const std::string& id);
+    // A multi-line box shows one line per line of its message, which joins them with CR LF.
+    static void LoadLines(QPlainTextEdit* box, const CStaticLanguageManager& texts, const std::string& id);
+    static void SaveLines(const QPlainTextEdit* box, CStaticLanguageManager& texts, const std::string& id);
     // Visible, and Enabled when the dialog has its box.
     void ApplyCommon(CVRKCtrlBase& control) const;
 

@@ -1,6 +1,7 @@
 #include "screenedit/tests/GalleryFixture.h"
 #include "screenedit/ui/CustCtrlButtonPropDlg.h"
 #include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlComboBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
@@ -9,6 +10,7 @@
 #include "model/document/ui/LanguageSelectorComboBox.h"
 #include "screens/VRKCtrlButton.h"
 #include "screens/VRKCtrlCheckBox.h"
+#include "screens/VRKCtrlComboBox.h"
 #include "screens/VRKCtrlGroupBox.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
@@ -169,4 +171,28 @@ TEST_F(CustomCtrlDialogs, ListItemsAreOneMessageWithTheLinesJoinedByCrLf) {
     EXPECT_EQ(list.GetListType(), 1);
     EXPECT_EQ(list.GetSorted(), 1);
     EXPECT_EQ(list.GetMultiSelect(), 0);
+}
+
+TEST_F(CustomCtrlDialogs, ComboBoxEditsItsDefaultTextAndItemsAndRefusesLettersForItsRows) {
+    CVRKCtrlComboBox combo;
+    combo.SetID(503);
+    SetText(kEnglish, "IDS_CTRL_COMBOBOX_02_ITEMS", "Red\r\nGreen");
+    CCustCtrlComboBoxPropDlg dialog(combo, &m_screen);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Combo Box Properties");
+    EXPECT_EQ(dialog.MessageID(0), "IDS_CTRL_COMBOBOX_02_DEFAULT");
+    dialog.EnsureInitialized();
+    EXPECT_EQ(dialog.ItemsBox()->toPlainText().toStdString(), "Red\nGreen");
+    dialog.TextBox(0)->setText("Green");
+    dialog.ItemsBox()->setPlainText("Red\nGreen\nBlue");
+    dialog.RowsBox()->setText("ten");
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_NE(dialog.result(), IDOK);
+    EXPECT_TRUE(SawMessage("Please enter an integer.", "Combo Box Properties"));
+    dialog.RowsBox()->setText("12");
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_COMBOBOX_02_DEFAULT"), "Green");
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_COMBOBOX_02_ITEMS"), "Red\r\nGreen\r\nBlue");
+    dialog.ApplyToControl(combo);
+    EXPECT_EQ(combo.GetLines(), 12);
 }
