@@ -8,7 +8,6 @@
 namespace {
 
 constexpr uint32_t kRecordSize = 44;
-const char* const kEntry = "WindowPlacement";
 
 void Put(std::vector<uint8_t>& out, int value) {
     const uint32_t v = uint32_t(value);
@@ -25,18 +24,18 @@ int Get(const std::vector<uint8_t>& in, size_t& pos) {
 
 } // namespace
 
-bool SaveWindowPlacement(const std::string& name, const CWindowPlacement& p) {
+bool SaveWindowPlacement(const std::string& name, const CWindowPlacement& p, const std::string& entry) {
     std::vector<uint8_t> record;
     Put(record, int(kRecordSize));
     for (int v : {p.flags, p.showCmd, p.minPosition.x, p.minPosition.y, p.maxPosition.x, p.maxPosition.y,
                   p.normalPosition.left, p.normalPosition.top, p.normalPosition.right, p.normalPosition.bottom})
         Put(record, v);
-    return WriteProfileBinary(name, kEntry, record);
+    return WriteProfileBinary(name, entry, record);
 }
 
-std::optional<CWindowPlacement> LoadWindowPlacement(const std::string& name) {
+std::optional<CWindowPlacement> LoadWindowPlacement(const std::string& name, const std::string& entry) {
     std::vector<uint8_t> record;
-    if (!GetProfileBinary(name, kEntry, record) || record.size() != kRecordSize)
+    if (!GetProfileBinary(name, entry, record) || record.size() != kRecordSize)
         return std::nullopt;
     size_t pos = 0;
     if (Get(record, pos) != int(kRecordSize))

@@ -19,7 +19,11 @@ struct CWindowPlacement {
     bool operator==(const CWindowPlacement&) const = default;
 };
 
-bool SaveWindowPlacement(const std::string& name, const CWindowPlacement& placement);
+// ENTRY names the profile entry within the section NAME, for programs that keep their
+// placement under an entry of their own.
+bool SaveWindowPlacement(const std::string& name, const CWindowPlacement& placement,
+                         const std::string& entry = "WindowPlacement");
 // The stored placement; none when nothing (or a record of another size, or an empty
 // rectangle) is stored under the name.
-std::optional<CWindowPlacement> LoadWindowPlacement(const std::string& name);
+std::optional<CWindowPlacement> LoadWindowPlacement(const std::string& name,
+                                                    const std::string& entry = "WindowPlacement");

@@ -283,3 +283,8 @@ void CVRKEdit::CheckSpelling() {
     }
     ShowMessage(kSpellCheckComplete, kSpellCheckCaption, MB_OK | MB_ICONINFORMATION);
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file: the edit
+// control needs the project document, which a program that uses other windows of this library
+// (the script editor) must not take in with the shared moc file.
+#include "moc_VRKEdit.cpp"

@@ -20,11 +20,15 @@ bool RestoreWindowPlacement(QWidget* window, const std::string& name) {
     const std::optional<CWindowPlacement> p = LoadWindowPlacement(name);
     if (!p)
         return false;
-    const CRect& r = p->normalPosition;
-    window->setGeometry(r.left, r.top, r.Width(), r.Height());
-    if (p->showCmd == CWindowPlacement::SW_SHOWMAXIMIZED)
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    ApplyWindowPlacement(window, *p);
     return true;
+}
+
+void ApplyWindowPlacement(QWidget* window, const CWindowPlacement& p) {
+    const CRect& r = p.normalPosition;
+    window->setGeometry(r.left, r.top, r.Width(), r.Height());
+    if (p.showCmd == CWindowPlacement::SW_SHOWMAXIMIZED)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 QRect GetWorkArea(const QWidget* window) {

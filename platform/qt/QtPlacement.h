@@ -15,6 +15,8 @@ bool SaveWindowPlacement(const QWidget* window, const std::string& name);
 // Moves and sizes the window as stored under the name; false (nothing changed) when nothing
 // is stored.
 bool RestoreWindowPlacement(QWidget* window, const std::string& name);
+// Moves and sizes the window as the placement says, maximised when it was saved so.
+void ApplyWindowPlacement(QWidget* window, const CWindowPlacement& placement);
 // The desktop without the task bar, on the screen of the window (or the primary screen); the
 // whole screen when the work area cannot be had.
 QRect GetWorkArea(const QWidget* window = nullptr);

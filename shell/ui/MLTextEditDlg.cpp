@@ -196,3 +196,7 @@ int CMLTextEditDlg::PrintText(QPrinter& printer, const std::string& text) {
     painter.end();
     return int(pages.size());
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_MLTextEditDlg.cpp"

@@ -168,3 +168,7 @@ void CShellFolderDialog::OnNewFolder() {
     if (made.isValid())
         m_tree->setCurrentIndex(made);
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_ShellFolderDialog.cpp"

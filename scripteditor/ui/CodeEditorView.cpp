@@ -1,0 +1,51 @@
+#include "scripteditor/ui/CodeEditorView.h"
+
+#include "scripteditor/ui/ScriptEditorDoc.h"
+
+#include <QVBoxLayout>
+
+namespace qnse {
+
+CScriptEditorWnd::CScriptEditorWnd(QWidget* parent) : CQNCodeEditorWnd(parent, CodeEditorHost::ScriptEditor) {}
+
+bool CScriptEditorWnd::ShowPropertiesDialog() {
+    const bool changed = CQNCodeEditorWnd::ShowPropertiesDialog();
+    if (m_settingsDone)
+        m_settingsDone();
+    return changed;
+}
+
+CQNCodeEditorView::CQNCodeEditorView(CQNScriptEditorDoc& doc, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_editor(new CScriptEditorWnd(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    m_editor->setObjectName(QString::number(kEditorId));
+    setFocusProxy(m_editor);
+    doc.SetView(this);
+    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
+        if (!m_loading)
+            OnEditorChanged();
+    });
+}
+
+bool CQNCodeEditorView::SaveFile(const std::string& path) { return m_editor->SaveFile(path); }
+
+void CQNCodeEditorView::OnEditorChanged() { m_doc.SetModifiedFlag(true); }
+
+bool CQNCodeEditorView::OnInitialUpdate() {
+    if (m_doc.GetPathName().empty())
+        return true;
+    m_loading = true;
+    const bool opened = m_editor->OpenFile(m_doc.GetPathName());
+    m_loading = false;
+    return opened;
+}
+
+void CQNCodeEditorView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!m_editor->IsMenuOpen())
+        m_editor->setFocus();
+}
+
+}  // namespace qnse

@@ -1,0 +1,110 @@
+#include "scripteditor/ui/ScriptEditorDoc.h"
+
+#include "platform/Prompt.h"
+#include "scripteditor/ui/CodeEditorView.h"
+#include "scripteditor/ui/SEDocManager.h"
+
+namespace qnse {
+
+namespace {
+
+constexpr const char* kProgramName = "QNScriptEditor";
+constexpr const char* kUntitled = "Untitled";
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutMark(std::string title) {
+    if (!title.empty() && title.back() == '*')
+        title.pop_back();
+    return title;
+}
+
+}  // namespace
+
+CQNScriptEditorDoc::CQNScriptEditorDoc(CSEDocManager& manager, QObject* parent) : QObject(parent), m_manager(manager) {}
+
+void CQNScriptEditorDoc::SetPathName(const std::string& path) {
+    m_path = path;
+    SetTitle(FileNameOf(path));
+}
+
+void CQNScriptEditorDoc::SetTitle(const std::string& title) {
+    m_title = title;
+    emit titleChanged();
+}
+
+void CQNScriptEditorDoc::SetModifiedFlag(bool modified) {
+    if (modified != m_modified)
+        UpdateTitleMark(modified, true);
+    m_modified = modified;
+}
+
+void CQNScriptEditorDoc::UpdateTitleMark(bool modified, bool notify) {
+    std::string title = m_title;
+    if (modified && (title.empty() || title.back() != '*'))
+        title += "*";
+    else if (!modified)
+        title = WithoutMark(title);
+    if (notify)
+        SetTitle(title);
+    else
+        m_title = title;
+}
+
+bool CQNScriptEditorDoc::SaveModified() {
+    if (!m_modified)
+        return true;
+    std::string name = m_path.empty() ? WithoutMark(m_title) : FileNameOf(m_path);
+    if (name.empty())
+        name = kUntitled;
+    switch (ShowMessage("Save changes to " + name + "?", kProgramName, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return false;
+    case IDYES: return DoFileSave();
+    default: return true;
+    }
+}
+
+bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {
+    if (m_view && m_view->SaveFile(path)) {
+        SetModifiedFlag(false);
+        return true;
+    }
+    const std::string what = m_path.empty() ? WithoutMark(m_title) : m_path;
+    ShowMessage("The file could not be saved.\r\n\r\n" + what, "Error", MB_OK | MB_ICONQUESTION);
+    return false;
+}
+
+bool CQNScriptEditorDoc::DoSave(const std::string& path, bool replace) {
+    UpdateTitleMark(false, false);
+    const bool saved = FrameworkSave(path, replace);
+    UpdateTitleMark(m_modified, true);
+    return saved;
+}
+
+bool CQNScriptEditorDoc::FrameworkSave(const std::string& path, bool replace) {
+    std::string name = path;
+    if (name.empty()) {
+        name = m_path;
+        if (replace && name.empty()) {
+            name = m_title;
+            if (name.find('.') == std::string::npos)
+                name += CSEDocManager::kDefaultExtension;
+        }
+        if (!m_manager.DoPromptFileName(name, "Save As", false))
+            return false;
+    }
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace) {
+        m_path = name;
+        m_title = FileNameOf(name);
+    }
+    return true;
+}
+
+bool CQNScriptEditorDoc::DoFileSave() { return DoSave(m_path); }
+
+}  // namespace qnse

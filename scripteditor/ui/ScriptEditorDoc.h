@@ -1,0 +1,58 @@
+// One open Lua script. The text lives in the editor window of the document's view; the
+// document carries the path, the title and the modified state, and has the view write the file.
+// While the script is modified its title ends with "*".
+#pragma once
+
+#include <QObject>
+#include <string>
+
+namespace qnse {
+
+class CQNCodeEditorView;
+class CSEDocManager;
+
+class CQNScriptEditorDoc : public QObject {
+    Q_OBJECT
+public:
+    explicit CQNScriptEditorDoc(CSEDocManager& manager, QObject* parent = nullptr);
+
+    void SetView(CQNCodeEditorView* view) { m_view = view; }
+    CQNCodeEditorView* GetFirstView() const { return m_view; }
+
+    const std::string& GetPathName() const { return m_path; }
+    // Also names the document after the file.
+    void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return m_title; }
+    // Stores the title and tells the frames.
+    void SetTitle(const std::string& title);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+    // Adds "*" to the title when modified, takes a final "*" away when not; with NOTIFY the
+    // frames are told.
+    void UpdateTitleMark(bool modified, bool notify);
+
+    // Asks Yes, No or Cancel about a modified script; false for Cancel or a failed save.
+    bool SaveModified();
+    // Has the view write the text; a failure is shown and false returned.
+    bool OnSaveDocument(const std::string& path);
+    // Saves to PATH, or asks for a path when it is empty; REPLACE makes the new path the
+    // document's own. The dialog proposes the title without its "*".
+    bool DoSave(const std::string& path, bool replace = true);
+    // File > Save: to the document's path, or through Save As when it has none.
+    bool DoFileSave();
+
+signals:
+    void titleChanged();
+
+private:
+    bool FrameworkSave(const std::string& path, bool replace);
+
+    CSEDocManager& m_manager;
+    CQNCodeEditorView* m_view = nullptr;
+    std::string m_path;
+    std::string m_title;
+    bool m_modified = false;
+};
+
+}  // namespace qnse
