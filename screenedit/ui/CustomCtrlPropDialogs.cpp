@@ -3,12 +3,14 @@
 #include "screenedit/ui/CustCtrlButtonPropDlg.h"
 #include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlComboBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlEditFieldPropDlg.h"
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlSlideShowPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlComboBox.h"
+#include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlSlideShow.h"
@@ -50,6 +52,8 @@ int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, cons
         return RunAndApply<CCustCtrlCheckBoxPropDlg>(static_cast<CVRKCtrlCheckBox&>(control), screen, parent);
     case CTRL_TYPE_COMBOBOX:
         return RunAndApply<CCustCtrlComboBoxPropDlg>(static_cast<CVRKCtrlComboBox&>(control), screen, parent);
+    case CTRL_TYPE_EDIT:
+        return RunAndApply<CCustCtrlEditFieldPropDlg>(static_cast<CVRKCtrlEditField&>(control), screen, parent);
     case CTRL_TYPE_LISTBOX:
         return RunAndApply<CCustCtrlListBoxPropDlg>(static_cast<CVRKCtrlListBox&>(control), screen, parent);
     default: return kCustomCtrlNoDialog;

@@ -2,6 +2,7 @@
 #include "screenedit/ui/CustCtrlButtonPropDlg.h"
 #include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlComboBoxPropDlg.h"
+#include "screenedit/ui/CustCtrlEditFieldPropDlg.h"
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
@@ -11,6 +12,7 @@
 #include "screens/VRKCtrlButton.h"
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlComboBox.h"
+#include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlGroupBox.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
@@ -195,4 +197,43 @@ TEST_F(CustomCtrlDialogs, ComboBoxEditsItsDefaultTextAndItemsAndRefusesLettersFo
     EXPECT_EQ(Text(kEnglish, "IDS_CTRL_COMBOBOX_02_ITEMS"), "Red\r\nGreen\r\nBlue");
     dialog.ApplyToControl(combo);
     EXPECT_EQ(combo.GetLines(), 12);
+}
+
+TEST_F(CustomCtrlDialogs, EditFieldInputStyleRulesAndTheMaskOfTheLanguageShownLast) {
+    CVRKCtrlEditField edit;
+    edit.SetID(821);
+    edit.SetStyle(1);
+    SetText(kEnglish, "IDS_CTRL_EDIT_MASK_01", "###");
+    SetText(kGerman, "IDS_CTRL_EDIT_MASK_01", "??");
+    CCustCtrlEditFieldPropDlg dialog(edit, &m_screen);
+    dialog.EnsureInitialized();
+    const auto enabled = [&](size_t box) { return dialog.TextBox(box)->isEnabled(); };
+    EXPECT_TRUE(dialog.MultiLineBox()->isChecked());
+    EXPECT_FALSE(enabled(CCustCtrlEditFieldPropDlg::kMaskBox));
+    EXPECT_EQ(dialog.TextBox(CCustCtrlEditFieldPropDlg::kMaskBox)->text(), "###");
+
+    dialog.InputStyleButton(CCustCtrlEditFieldPropDlg::kPassword)->click();
+    EXPECT_FALSE(dialog.MultiLineBox()->isChecked());
+    EXPECT_FALSE(dialog.MultiLineBox()->isEnabled());
+    dialog.InputStyleButton(CCustCtrlEditFieldPropDlg::kStandard)->click();
+    EXPECT_TRUE(dialog.MultiLineBox()->isEnabled());
+    EXPECT_FALSE(dialog.MultiLineBox()->isChecked());
+
+    dialog.InputStyleButton(CCustCtrlEditFieldPropDlg::kInputMask)->click();
+    EXPECT_TRUE(enabled(CCustCtrlEditFieldPropDlg::kMaskBox));
+    EXPECT_TRUE(enabled(CCustCtrlEditFieldPropDlg::kPlaceholderBox));
+    dialog.TextBox(CCustCtrlEditFieldPropDlg::kMaskBox)->setText("####");
+    dialog.InputStyleButton(CCustCtrlEditFieldPropDlg::kStandard)->click();
+    EXPECT_FALSE(enabled(CCustCtrlEditFieldPropDlg::kMaskBox));
+    EXPECT_EQ(dialog.TextBox(CCustCtrlEditFieldPropDlg::kMaskBox)->text(), "####") << "disabled, kept";
+
+    ChooseLanguage(dialog, 1);
+    EXPECT_EQ(dialog.TextBox(CCustCtrlEditFieldPropDlg::kMaskBox)->text(), "??");
+    static_cast<QDialog&>(dialog).accept();
+    ASSERT_EQ(dialog.result(), IDOK);
+    dialog.ApplyToControl(edit);
+    EXPECT_EQ(edit.GetMask(), "??");
+    EXPECT_EQ(edit.GetMode(), CCustCtrlEditFieldPropDlg::kStandard);
+    EXPECT_EQ(edit.GetStyle(), 0);
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_EDIT_MASK_01"), "####");
 }
