@@ -1,5 +1,6 @@
 // The main window with its two file views, as the program wires them.
 #include "cmake/TestPaths.h"
+#include "designer/DesignSheets.h"
 #include "common/ui/WorkingWithCancelDlg.h"
 #include "files/FileListQueries.h"
 #include "files/ui/DesignFileViews.h"
@@ -15,8 +16,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -221,4 +228,44 @@ TEST_F(DesignWindowTest, RefreshShowsTheWorkingDialogAndItsCancelStopsTheLoop) {
     m_frame->Command(CMainFrame::ID_VIEW_REFRESH)->trigger();
     EXPECT_EQ(m_doc->m_ArchiveFiles[0]->Missing, 1);
     EXPECT_EQ(m_doc->m_ArchiveFiles[3]->Missing, 0);
+}
+
+// A picture of the window as a user meets it: a project open, its files listed, the Tasks pane
+// at the left and the Project menu pulled down over the window.
+TEST_F(DesignWindowTest, AScreenshotShowsTheWindowWithAProjectItsTasksAndAMenu) {
+    CDesignSheets sheets(*m_frame);
+    m_frame->SetProjectSheets(&sheets);
+    m_frame->RestoreWindowState();
+    m_frame->resize(1100, 720);
+    m_frame->TabbedView()->InitialUpdate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_frame->TasksPane()->isVisible());
+    ASSERT_EQ(View(0).GetModel()->rowCount(), 4);
+    Select(0, {0});
+    m_frame->UpdateCommands();
+    QCoreApplication::processEvents();
+    const QLabel* selected = m_frame->SelectionPane();
+    ASSERT_EQ(selected->text(), "1 selected (1,000 bytes)");
+    EXPECT_GE(selected->width(), selected->fontMetrics().horizontalAdvance(selected->text())) << "the text is cut";
+
+    QMenu* menu = m_frame->Menu("&Project");
+    ASSERT_TRUE(menu);
+    QAction* title = menu->menuAction();
+    const QRect item = m_frame->menuBar()->actionGeometry(title);
+    ASSERT_FALSE(item.isEmpty());
+    const QPoint below = m_frame->menuBar()->mapTo(m_frame.get(), item.bottomLeft());
+    menu->popup(m_frame->mapToGlobal(below));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+
+    QPixmap picture = m_frame->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(below, menu->grab());
+    }
+    menu->hide();
+    const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+    QDir().mkpath(folder);
+    EXPECT_EQ(picture.size(), m_frame->size());
+    EXPECT_TRUE(picture.save(folder + "/main-window.png"));
 }

@@ -116,6 +116,9 @@ CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* 
     CreateMenus();
 
     resize(1000, 700);
+    // The panes' sizes of a first start; a saved layout replaces them.
+    resizeDocks({m_tasksPane}, {200}, Qt::Horizontal);
+    resizeDocks({m_outputPane}, {120}, Qt::Vertical);
     const QByteArray state = BytesOfHex(GetProfileString(kLayoutSection, kLayoutEntry));
     if (!state.isEmpty())
         restoreState(state, kLayoutVersion);
@@ -130,10 +133,12 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::CreateStatusBar() {
     m_selectionPane = new QLabel;
     m_selectionPane->setObjectName("SELECTED");
-    m_selectionPane->setFixedWidth(130);
+    // At least their classic widths, wider when a text needs it ("1 selected (1,000 bytes)"
+    // does in most desktop fonts).
+    m_selectionPane->setMinimumWidth(130);
     m_itemsPane = new QLabel;
     m_itemsPane->setObjectName("ITEMS");
-    m_itemsPane->setFixedWidth(100);
+    m_itemsPane->setMinimumWidth(100);
     auto* spare = new QLabel;
     spare->setObjectName("Pane59142");
     spare->setFixedWidth(200);

@@ -151,6 +151,7 @@ TEST_F(MainFrameTest, AFirstStartShowsStandardAndFiltersTheTasksAtTheLeftAndNoOu
 
     EXPECT_TRUE(Frame().TasksPane()->isVisible());
     EXPECT_EQ(Frame().dockWidgetArea(Frame().TasksPane()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(Frame().TasksPane()->width(), 200);
     ASSERT_EQ(Frame().TaskPanel()->topLevelItemCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(Frame().TaskPanel()->topLevelItem(i)->isExpanded()) << i;
