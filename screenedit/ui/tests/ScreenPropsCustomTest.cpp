@@ -1,4 +1,8 @@
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
+#include "platform/Prompt.h"
+#include "platform/qt/ModalDriver.h"
+#include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtClipboard.h"
 #include "screenedit/ui/ScreenEditorWnd.h"
 #include "screenedit/ui/ScreenPropertiesDisplayer.h"
@@ -113,4 +117,35 @@ TEST(ScreenPropsCustom, InsertingAControlRefillsTheListAndShowsItsConstantAndRec
     Settle();
     EXPECT_EQ(page.ControlList()->count(), 1);
     EXPECT_FALSE(page.DeleteButton()->isEnabled());
+}
+
+TEST(ScreenPropsCustom, TheSheetsCancelTakesBackWhatTheCanvasChanged) {
+    InstallScreenPreviewServices();
+    CVRKScreenCustom screen;
+    const auto bytes = [&screen] {
+        std::vector<uint8_t> stored;
+        CArchive store(stored, CArchive::store);
+        screen.Serialize(store);
+        return stored;
+    };
+    const std::vector<uint8_t> before = bytes();
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        bool pageShown = false;
+        WhenModalShown([&](QWidget* window) {
+            auto* sheet = static_cast<CPropertySheet*>(window);
+            auto* page = dynamic_cast<CScreenPropsCustom*>(sheet->GetActivePage());
+            pageShown = page != nullptr;
+            if (page)
+                page->Canvas()->Model().AddControl({5, 5, 5, 5}, CTRL_TYPE_STATICTEXT);
+            sheet->PressButton(button);
+        });
+        CScreenPropertiesDisplayer displayer;
+        EXPECT_EQ(displayer.Show(&screen, nullptr), button);
+        EXPECT_TRUE(pageShown) << "the sheet opens on the custom page";
+        if (button == IDCANCEL)
+            EXPECT_EQ(bytes(), before);
+        else
+            EXPECT_NE(screen.FindControl(CVRKCtrlBase::GetFirstIDOfType(CTRL_TYPE_STATICTEXT)), nullptr);
+    }
 }
