@@ -6,7 +6,10 @@
 #include "designer/RunBuildSwitch.h"
 #include "files/ui/DesignFileViews.h"
 #include "files/ui/FileReferenceChoosers.h"
+#include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "settings/projectsettings/ui/AppearanceThemePage.h"
+#include "settings/projectsettings/ui/NewProjectWizardFlow.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReport.h"
 #include "shell/ui/ActionGridDialogs.h"
@@ -39,5 +42,7 @@ int main(int argc, char** argv) {
     return RunDesignApp(argc, argv, switches, &fileViews, [&sheets](CMainFrame& frame) {
         sheets = std::make_unique<CDesignSheets>(frame);
         frame.SetProjectSheets(sheets.get());
+        InstallScreensThemePage();
+        frame.m_runProjectWizard = [&frame] { RunProjectWizard(*CDesignDoc::GetCurrent(), frame); };
     });
 }

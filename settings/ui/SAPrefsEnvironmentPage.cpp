@@ -1,5 +1,7 @@
 #include "settings/ui/SAPrefsEnvironmentPage.h"
 
+#include "settings/ui/GuiThemeLists.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,22 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* List(QWidget* parent, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->addItems(items);
-    return combo;
-}
-
-} // namespace
-
 CSAPrefsEnvironmentPage::CSAPrefsEnvironmentPage(QWidget* parent)
     : CSAPrefsSubDlg("Environment", "PREFERENCES_ENVIRONMENT", parent), m_missingFile(new QPushButton(this)),
-      m_gui(List(this, {"Default", "Fusion", "Classic Windows"})),
-      m_docking(List(this, {"Default", "Tabs at the top", "Tabs at the bottom"})),
-      m_taskPanel(List(this, {"Default", "Plain", "Toolbar"})),
-      m_animation(List(this, {"System default", "On", "Off"})) {
+      m_gui(MakeGuiThemeList(GuiThemeList::paint, this)),
+      m_docking(MakeGuiThemeList(GuiThemeList::dockingPanes, this)),
+      m_taskPanel(MakeGuiThemeList(GuiThemeList::taskPanel, this)),
+      m_animation(MakeGuiThemeList(GuiThemeList::taskPanelAnimation, this)) {
     auto* layout = new QVBoxLayout(this);
     auto* colors = new QGroupBox("Colours", this);
     auto* colorForm = new QFormLayout(colors);

@@ -198,7 +198,7 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
     return true;
 }
 
-void CDesignApp::NewProject(bool) {
+void CDesignApp::NewProject(bool wizard) {
     if (m_doc->IsModified()) {
         const int answer = ShowMessage("Save changes to " + m_doc->GetPathName() + "?", "Varkona",
                                        MB_YESNOCANCEL | MB_ICONEXCLAMATION);
@@ -210,6 +210,8 @@ void CDesignApp::NewProject(bool) {
     m_doc->OnNewDocument();
     m_doc->SetModifiedFlag(false);
     UpdateFileViews();
+    if (wizard && m_frame->m_runProjectWizard)
+        m_frame->m_runProjectWizard();
 }
 
 void CDesignApp::OpenProjectPath(const std::string& path) {

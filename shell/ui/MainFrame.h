@@ -89,6 +89,9 @@ public:
     // What the start-up dialog's choices do (the application's New and Open).
     std::function<void(bool wizard)> m_newProject;
     std::function<void(const std::string& path)> m_openProject;
+    // Shapes a project that New just emptied through the new-project wizard (the program
+    // installs it; without it a new project stays empty).
+    std::function<void()> m_runProjectWizard;
 
     // Restores the saved window placement and shows the frame.
     void RestoreWindowState();

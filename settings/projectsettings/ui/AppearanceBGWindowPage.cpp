@@ -47,6 +47,13 @@ void Radios(QWidget* parent, QRadioButton* (&buttons)[3], const char* const text
 
 } // namespace
 
+std::string ChooseBackgroundImageFile(QWidget* parent) {
+    CImagePreviewFileDlg dialog(true, "", "*.bmp; *.gif; *.jpg; *.pcx; *.png; *.tga; *.tif", kImageDialogFlags,
+                                kImageFilter, parent);
+    dialog.setWindowTitle(QObject::tr("Select Image File"));
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+}
+
 CAppearanceBGWindowPage::CAppearanceBGWindowPage(CVRKHelpTopicDisplayer* help)
     : CPropertyPage("Background"), m_help(help), m_show(new QCheckBox(tr("&Show a background window"), this)),
       m_solid(MakePicker(this, Rgb(0, 128, 128), "Select solid color")),
@@ -56,12 +63,7 @@ CAppearanceBGWindowPage::CAppearanceBGWindowPage(CVRKHelpTopicDisplayer* help)
     // Until the sheet fills the page no radio button is chosen.
     m_values.WindowStyle = m_values.WindowAppearance = -1;
     m_values.HeadlineAlign = m_values.SubHeadingAlign = m_values.FooterAlign = -1;
-    m_chooseImage = [this]() -> std::string {
-        CImagePreviewFileDlg dialog(true, "", "*.bmp; *.gif; *.jpg; *.pcx; *.png; *.tga; *.tif", kImageDialogFlags,
-                                    kImageFilter, this);
-        dialog.setWindowTitle(tr("Select Image File"));
-        return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
-    };
+    m_chooseImage = [this] { return ChooseBackgroundImageFile(this); };
     m_editFont = [this](CQNFont& font) { return EditFontDescription(font, this); };
 
     auto* layout = new QVBoxLayout(this);

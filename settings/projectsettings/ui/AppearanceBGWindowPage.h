@@ -22,6 +22,10 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QWidget;
+
+// Asks for a background image file ("Select Image File", the graphics files); empty for Cancel.
+std::string ChooseBackgroundImageFile(QWidget* parent);
 
 class CAppearanceBGWindowPage : public CPropertyPage {
     Q_OBJECT
