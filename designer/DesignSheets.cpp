@@ -13,6 +13,7 @@
 #include "settings/projectsettings/ui/ProjectFileProperties.h"
 #include "settings/projectsettings/ui/ProjectSettings.h"
 #include "settings/projectsettings/ui/UninstallSettings.h"
+#include "settings/ui/CustomizeThemePage.h"
 #include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
@@ -50,8 +51,9 @@ CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
     m_runners[preferences] = [this](int& page, CDesignDoc& doc, QWidget* parent) {
         return ShowPreferences(doc, page, *this, parent);
     };
-    m_runners[customize] = [this](int& page, CDesignDoc&, QWidget* parent) {
+    m_runners[customize] = [this](int& page, CDesignDoc& doc, QWidget* parent) {
         CCustomizeDialog dialog(m_frame, parent);
+        dialog.AddPage(new CCustomizeThemePage(doc.m_Preferences, [this] { m_frame.ApplyGuiThemes(); }), "Theme");
         dialog.Pages()->setCurrentIndex(page);
         dialog.exec();
         page = dialog.Pages()->currentIndex();

@@ -8,8 +8,15 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-CCustomizeThemePage::CCustomizeThemePage(CPreferences& prefs, std::function<void()> applyLooks)
-    : CPropertyPage("Theme"), m_prefs(prefs), m_applyLooks(std::move(applyLooks)),
+namespace {
+
+// A value outside the list shows no selection.
+void Show(QComboBox* list, int value) { list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1); }
+
+} // namespace
+
+CCustomizeThemePage::CCustomizeThemePage(CPreferences& prefs, std::function<void()> applyLooks, QWidget* parent)
+    : QWidget(parent), m_prefs(prefs), m_applyLooks(std::move(applyLooks)),
       m_paint(MakeGuiThemeList(GuiThemeList::paint, this)),
       m_docking(MakeGuiThemeList(GuiThemeList::dockingPanes, this)),
       m_taskPanel(MakeGuiThemeList(GuiThemeList::taskPanel, this)),
@@ -23,35 +30,24 @@ CCustomizeThemePage::CCustomizeThemePage(CPreferences& prefs, std::function<void
     form->addRow(tr("Task pane &animation:"), m_animation);
     layout->addWidget(looks);
     layout->addStretch(1);
+    Show(m_paint, prefs.GUIPaintTheme);
+    Show(m_docking, prefs.DockingPaneTheme);
+    Show(m_taskPanel, prefs.TaskPanelTheme);
+    Show(m_animation, prefs.TaskPanelAnimation);
     for (QComboBox* list : {m_paint, m_docking, m_taskPanel, m_animation})
         connect(list, &QComboBox::activated, this, [this, list] { OnListChanged(list); });
 }
 
-bool CCustomizeThemePage::OnInitDialog() {
-    m_nGUIPaintTheme = m_prefs.GUIPaintTheme;
-    m_nDockingPaneTheme = m_prefs.DockingPaneTheme;
-    m_nTaskPanelTheme = m_prefs.TaskPanelTheme;
-    m_nTaskPanelAnimation = m_prefs.TaskPanelAnimation;
-    return CPropertyPage::OnInitDialog();
-}
-
-void CCustomizeThemePage::DoDataExchange(CDataExchange& dx) {
-    DDX_CBIndex(dx, m_paint, m_nGUIPaintTheme);
-    DDX_CBIndex(dx, m_docking, m_nDockingPaneTheme);
-    DDX_CBIndex(dx, m_taskPanel, m_nTaskPanelTheme);
-    DDX_CBIndex(dx, m_animation, m_nTaskPanelAnimation);
-}
-
 void CCustomizeThemePage::OnListChanged(QComboBox* list) {
-    UpdateData(true);
+    const int value = list->currentIndex();
     if (list == m_paint)
-        m_prefs.GUIPaintTheme = m_nGUIPaintTheme;
+        m_prefs.GUIPaintTheme = value;
     else if (list == m_docking)
-        m_prefs.DockingPaneTheme = m_nDockingPaneTheme;
+        m_prefs.DockingPaneTheme = value;
     else if (list == m_taskPanel)
-        m_prefs.TaskPanelTheme = m_nTaskPanelTheme;
+        m_prefs.TaskPanelTheme = value;
     else
-        m_prefs.TaskPanelAnimation = m_nTaskPanelAnimation;
+        m_prefs.TaskPanelAnimation = value;
     m_prefs.Save();
     if (m_applyLooks)
         m_applyLooks();

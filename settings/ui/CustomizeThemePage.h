@@ -3,34 +3,24 @@
 // and the window applies it; closing the dialog in any way keeps it.
 #pragma once
 
-#include "platform/qt/PropertySheet.h"
+#include <QWidget>
 
 #include <functional>
 
 class CPreferences;
 class QComboBox;
 
-class CCustomizeThemePage : public CPropertyPage {
+class CCustomizeThemePage : public QWidget {
     Q_OBJECT
 public:
-    // APPLYLOOKS makes the window take the looks of the preferences (none: nothing to apply to).
-    CCustomizeThemePage(CPreferences& prefs, std::function<void()> applyLooks);
-
-    // The lists' item indexes; -1 (no selection) until the page is first shown.
-    int m_nGUIPaintTheme = -1;
-    int m_nDockingPaneTheme = -1;
-    int m_nTaskPanelTheme = -1;
-    int m_nTaskPanelAnimation = -1;
+    // Shows the preferences' looks; APPLYLOOKS makes the window take the looks of the
+    // preferences (none: nothing to apply to).
+    CCustomizeThemePage(CPreferences& prefs, std::function<void()> applyLooks, QWidget* parent = nullptr);
 
     QComboBox* PaintList() const { return m_paint; }
     QComboBox* DockingPaneList() const { return m_docking; }
     QComboBox* TaskPanelList() const { return m_taskPanel; }
     QComboBox* AnimationList() const { return m_animation; }
-
-    bool OnInitDialog() override;
-
-protected:
-    void DoDataExchange(CDataExchange& dx) override;
 
 private:
     // Stores the list's new value (only that list's: an out-of-range value of another list

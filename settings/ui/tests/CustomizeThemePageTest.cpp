@@ -1,10 +1,11 @@
 #include "platform/qt/ModalDriver.h"
-#include "platform/qt/PropertySheet.h"
 #include "settings/Preferences.h"
 #include "settings/ui/CustomizeThemePage.h"
 #include "testsupport/TestRoots.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,18 +23,18 @@ TEST(CustomizeThemePageTest, EachChoiceIsSavedAndAppliedAndOutlivesCancel) {
     prefs.DockingPaneTheme = 7; // out of range: no selection until the user chooses there
     prefs.TaskPanelAnimation = 1;
     int applied = 0;
-    CPropertySheet sheet("Customize");
-    CCustomizeThemePage page(prefs, [&] { ++applied; });
-    sheet.AddPage(&page);
+    QDialog dialog;
+    auto* page = new CCustomizeThemePage(prefs, [&] { ++applied; }, &dialog);
+    (new QVBoxLayout(&dialog))->addWidget(page);
     WhenModalShown([&](QWidget*) {
-        EXPECT_EQ(page.DockingPaneList()->currentIndex(), -1);
-        EXPECT_EQ(page.AnimationList()->currentIndex(), 1);
-        Choose(page.PaintList(), 2);
+        EXPECT_EQ(page->DockingPaneList()->currentIndex(), -1);
+        EXPECT_EQ(page->AnimationList()->currentIndex(), 1);
+        Choose(page->PaintList(), 2);
         EXPECT_EQ(applied, 1) << "applied at once";
-        Choose(page.TaskPanelList(), 1);
-        sheet.PressButton(IDCANCEL);
+        Choose(page->TaskPanelList(), 1);
+        dialog.reject();
     });
-    sheet.DoModal();
+    dialog.exec();
 
     EXPECT_EQ(applied, 2);
     EXPECT_EQ(prefs.GUIPaintTheme, 2);
