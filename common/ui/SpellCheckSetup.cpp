@@ -2,8 +2,8 @@
 
 #include "common/DirectoryManager.h"
 #include "common/SpellCheckerLib.h"
-#include "model/document/DesignDoc.h"
 #include "platform/Prompt.h"
+#include "settings/CurrentPreferences.h"
 #include "settings/Preferences.h"
 
 #include <filesystem>
@@ -22,8 +22,8 @@ void WithPreferences(const std::function<void(CPreferences&)>& step, bool save) 
         if (save)
             prefs.Save();
     };
-    if (CDesignDoc* doc = CDesignDoc::GetCurrent()) {
-        run(doc->m_Preferences);
+    if (CPreferences* current = GetCurrentPreferences()) {
+        run(*current);
         return;
     }
     CPreferences prefs;

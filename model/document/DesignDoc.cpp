@@ -14,6 +14,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
+#include "settings/CurrentPreferences.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,7 @@ CDesignDoc::~CDesignDoc() {
         CSetupFileData::SetXMLWriteOptionsSource(nullptr);
         CBuildConfigDefaults::Install(m_previousBuildConfigDefaults);
         CDirectoryManager::SetProjectPathSource(nullptr);
+        SetCurrentPreferencesSource(nullptr);
     }
     if (CScreenProject::Current() == this)
         CScreenProject::Install(m_previousScreenProject);
@@ -150,6 +152,7 @@ void CDesignDoc::InstallPreferenceSources() {
     });
     CBuildConfigDefaults::Install(m_Preferences.GetBuildConfigDefaults(m_strProgramVersion));
     CDirectoryManager::SetProjectPathSource([this] { return m_strPathName; });
+    SetCurrentPreferencesSource([this] { return &m_Preferences; });
 }
 
 void CDesignDoc::LoadFilters() {
