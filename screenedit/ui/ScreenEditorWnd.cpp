@@ -209,8 +209,6 @@ void CScreenEditorWnd::PostControlRectChanged(CRect rect, bool dragging) {
 // Scrolling.
 
 void CScreenEditorWnd::UpdateScrollSizes() {
-    if (!m_bScrollSizesOn)
-        return;
     if (const std::optional<CSize> size = m_model.ScrollDisplaySize())
         m_scroller.SetDisplaySize(size->cx, size->cy);
     SyncScroll();
@@ -274,8 +272,6 @@ void CScreenEditorWnd::OnBarValueChanged(EScrollBar bar, int) {
         m_scroller.OnVScroll(kScrollThumbPosition);
     SyncScroll();
 }
-
-bool CScreenEditorWnd::viewportEvent(QEvent* event) { return QAbstractScrollArea::viewportEvent(event); }
 
 // Painting.
 

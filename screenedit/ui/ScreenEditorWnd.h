@@ -109,7 +109,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int, int) override {}
@@ -140,7 +139,6 @@ private:
     CScreenEditorScroller m_scroller;
     const CObjectList<CVRKPackage>* m_packages;
     QImage m_frameImage;
-    bool m_bScrollSizesOn = true;
     bool m_bAddMode = false;
     std::string m_addTypeName;
     CPoint m_lastRightClick;
