@@ -99,9 +99,12 @@ template <class T> int DeleteSelectedListItems(CListCtrl& ctrl, CObjectList<T>& 
         ctrl.SetRedraw(false);
         anchor = ctrl.GetNextSelected();
         for (int row = ctrl.GetNextSelected(); row >= 0; row = ctrl.GetNextSelected()) {
-            if (T* object = dynamic_cast<T*>(ctrl.GetItemData(row)))
-                RemoveObjectFromList(list, object);
+            // The row goes before its object: a shown list may ask the rows' texts while one
+            // is taken out.
+            T* object = dynamic_cast<T*>(ctrl.GetItemData(row));
             ctrl.DeleteItem(row);
+            if (object)
+                RemoveObjectFromList(list, object);
             ++count;
         }
         ctrl.SetRedraw(true);

@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -119,6 +121,21 @@ CScreenElementListPage::CScreenElementListPage(const SElementListSpec& spec, CEl
 QFormLayout* CScreenElementListPage::Options() {
     m_options->show();
     return m_optionsLayout;
+}
+
+void CScreenElementListPage::AddColumnOptions(int& columns, int& distribute) {
+    m_pColumns = &columns;
+    m_pDistribute = &distribute;
+    m_columns = new QLineEdit(this);
+    Options()->addRow(QStringLiteral("Number of columns:"), m_columns);
+    auto* directions = new QWidget(this);
+    auto* row = new QVBoxLayout(directions);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_distribute[0] = new QRadioButton(QStringLiteral("Vertical"), directions);
+    m_distribute[1] = new QRadioButton(QStringLiteral("Horizontal"), directions);
+    row->addWidget(m_distribute[0]);
+    row->addWidget(m_distribute[1]);
+    Options()->addRow(QStringLiteral("Distribute:"), directions);
 }
 
 QPushButton* CScreenElementListPage::Button(int command) const {
@@ -302,6 +319,14 @@ void CScreenElementListPage::DoDataExchange(CDataExchange& dx) {
     ExchangeScreen(dx.m_bSaveAndValidate);
     DDX_Text(dx, m_top, m_strTop);
     DDX_Text(dx, m_bottom, m_strBottom);
+    if (m_pColumns) {
+        DDX_Radio(dx, {m_distribute[0], m_distribute[1]}, *m_pDistribute);
+        // A refused count never reaches the member, so the screen keeps the last good one.
+        int columns = *m_pColumns;
+        DDX_Text(dx, m_columns, columns);
+        DDV_MinMaxInt(dx, m_columns, columns, 1, 4);
+        *m_pColumns = columns;
+    }
     ExchangeOptions(dx);
     ExchangeInstructionTexts(dx.m_bSaveAndValidate);
     // Again, so that the values just read from the controls reach the screen.

@@ -23,7 +23,9 @@ class CVRKEdit;
 class CVRKScreenBase;
 class QFormLayout;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 // The commands of the element lists, by their ids.
 enum : int {
@@ -69,6 +71,9 @@ public:
     CVRKEdit* TopInstructions() const { return m_top; }
     CVRKEdit* BottomInstructions() const { return m_bottom; }
     QPushButton* Button(int command) const;
+    // The layout options of a page that has them; null otherwise.
+    QLineEdit* ColumnsEdit() const { return m_columns; }
+    QRadioButton* DistributeButton(int choice) const { return m_distribute[choice]; }
 
     // The smallest slot the screen does not use; kNoIndex when all are used.
     int GetFreeIndex() const;
@@ -92,6 +97,9 @@ protected:
 
     // Where the page's own settings go; the group shows only when something is added to it.
     QFormLayout* Options();
+    // The number of columns (1 to 4) and the direction (0 vertical, 1 horizontal) of a screen
+    // that lays its elements out in columns, exchanged with these members.
+    void AddColumnOptions(int& columns, int& distribute);
     // The screen's list of the slots in use.
     virtual CScreenIndexList& Indexes() const = 0;
 
@@ -149,4 +157,8 @@ private:
     QPushButton* m_buttons[5];
     std::string m_strTop;
     std::string m_strBottom;
+    QLineEdit* m_columns = nullptr;
+    QRadioButton* m_distribute[2] = {};
+    int* m_pColumns = nullptr;
+    int* m_pDistribute = nullptr;
 };

@@ -5,7 +5,11 @@
 #include "screenedit/ScreenAttributes.h"
 #include "screenedit/ui/ScreenPropsAttributes.h"
 #include "screenedit/ui/ScreenPropsButtons.h"
+#include "screenedit/ui/ScreenPropsCheckBoxes.h"
+#include "screenedit/ui/ScreenPropsComboBoxes.h"
 #include "screenedit/ui/ScreenPropsCustom.h"
+#include "screenedit/ui/ScreenPropsEditFields.h"
+#include "screenedit/ui/ScreenPropsRadioButtons.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
 #include "screens/VRKScreenBase.h"
 
@@ -31,6 +35,10 @@ template <class Page, class T> ScreenPageFactory PageFor() {
 SRegisteredPages& Registered() {
     static SRegisteredPages pages = [] {
         SRegisteredPages builtIn;
+        builtIn.typePages[120] = PageFor<CScreenPropsEditFields, CVRKScreenEditFields>();
+        builtIn.typePages[135] = PageFor<CScreenPropsRadioButtons, CVRKScreenRadioButtons>();
+        builtIn.typePages[140] = PageFor<CScreenPropsComboBoxes, CVRKScreenComboBoxes>();
+        builtIn.typePages[150] = PageFor<CScreenPropsCheckBoxes, CVRKScreenCheckBoxes>();
         builtIn.typePages[165] = PageFor<CScreenPropsButtons, CVRKScreenButtons>();
         const ScreenPageFactory custom = [](CVRKScreenBase& screen) -> CPropertyPage* {
             return new CScreenPropsCustom(&screen);

@@ -9,10 +9,12 @@
 #include <QPushButton>
 
 CScreenPropsPropertySheet::CScreenPropsPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
-    : CPropertySheet(caption, parent, selectPage) {
+    : CQNResizePropSheet(caption, parent, selectPage) {
+    m_strPlacementName = "ScreenProperties";
     SetApplyButton(false);
     GetButton(IDHELP)->show();
     m_preview = new QPushButton(QStringLiteral("&Preview"), this);
+    m_preview->setToolTip(QStringLiteral("Preview screen with these settings"));
     // The sheet's button row is the second item of its layout.
     if (auto* row = qobject_cast<QBoxLayout*>(layout()->itemAt(1)->layout()))
         row->insertWidget(0, m_preview);
@@ -26,9 +28,11 @@ void CScreenPropsPropertySheet::OnHelp() {
 
 void CScreenPropsPropertySheet::OnPreview() {
     CDesignDoc* document = CDesignDoc::GetCurrent();
-    if (!m_pScreen || !document)
+    if (!m_pScreen || !document || m_bBusy)
         return;
-    // The active page puts its controls into the screen first, so the preview shows them.
+    m_bBusy = true;
+    // The active page puts its controls into the screen first, so the preview shows them; a
+    // value the page refuses does not stop the preview.
     if (CPropertyPage* page = GetActivePage())
         page->UpdateData(true);
     try {
@@ -36,4 +40,5 @@ void CScreenPropsPropertySheet::OnPreview() {
     } catch (const CArchiveException& error) {
         ShowMessage(error.what(), "Error", MB_OK | MB_ICONERROR);
     }
+    m_bBusy = false;
 }
