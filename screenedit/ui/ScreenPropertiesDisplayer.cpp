@@ -9,8 +9,8 @@
 #include "screenedit/ui/ScreenPropsComboBoxes.h"
 #include "screenedit/ui/ScreenPropsCustom.h"
 #include "screenedit/ui/ScreenPropsEditFields.h"
-#include "screenedit/ui/ScreenPropsRadioButtons.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
+#include "screenedit/ui/ScreenPropsRadioButtons.h"
 #include "screens/VRKScreenBase.h"
 
 #include <map>
