@@ -2,6 +2,7 @@
 #include "cmake/TestPaths.h"
 #include "designer/DesignSheets.h"
 #include "files/ui/DesignFileViews.h"
+#include "importers/vbscan/ui/DependencyScannerDlg.h"
 #include "importers/vbscan/ui/MissingFilesDialog.h"
 #include "importers/vbscan/ui/ScanVBProjectDlg.h"
 #include "model/SetupFileData.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -273,4 +275,35 @@ TEST_F(DesignSheetsTest, CustomizeOpensAtItsPageEvenWhileBuilding) {
     }
     m_doc->m_nBuildRunning = 0;
     EXPECT_FALSE(m_doc->IsModified());
+}
+
+// The files the dependency scan lists are added to the archive view; the first one's folder
+// becomes the base folder of a project that had none. Cancel adds nothing.
+TEST_F(DesignSheetsTest, TheFileDependencyScanAddsTheListedFiles) {
+    const std::string first = m_t.Write("deps/first.dll", "MZ");
+    const std::string second = m_t.Write("deps/sub/second.dll", "MZ");
+    m_doc->m_ProjectData.BaseFolderArchive.clear();
+    Run(32912, [](QWidget* window) { SendKey(window, Qt::Key_Escape); });
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 0u);
+    EXPECT_FALSE(m_doc->IsModified());
+
+    bool excluding = false;
+    std::string negativeList;
+    Run(32912, [&](QWidget* window) {
+        auto* dialog = qobject_cast<CDependencyScannerDlg*>(window);
+        ASSERT_TRUE(dialog);
+        excluding = dialog->m_bExclude;
+        negativeList = dialog->m_strNegativeListPath;
+        for (const std::string& path : {first, second})
+            dialog->List()->addItem(QString::fromStdString(path));
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    EXPECT_TRUE(excluding);
+    EXPECT_EQ(fs::path(negativeList).filename(), "negativelist.ini");
+    ASSERT_EQ(m_doc->m_ArchiveFiles.GetCount(), 2u);
+    EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FileName, "first.dll");
+    EXPECT_EQ(m_doc->m_ArchiveFiles[1]->FileName, "second.dll");
+    EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, first.substr(0, first.rfind('/')));
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->GetUndoCount(), 2u);
 }
