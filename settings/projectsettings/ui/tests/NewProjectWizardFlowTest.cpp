@@ -196,4 +196,28 @@ TEST_F(NewProjectWizardFlowTest, AMissingSourceFolderAddsNothingAndKeepsTheRemem
     EXPECT_EQ(Remembered("LastProjWiz_Company"), "Acme") << "the other answers are kept";
 }
 
+TEST_F(NewProjectWizardFlowTest, AFailedVisualBasicScanIsReportedAndTheRestIsKept) {
+    m_sourceAnswer = m_source;
+    CNewProjectWizardHooks hooks;
+    hooks.runWizard = [this](CProjectWizard& wizard) {
+        const int result = Answer(wizard);
+        wizard.Runtimes().m_ModuleNames.clear();
+        wizard.Runtimes().m_bScanVB = true;
+        wizard.Runtimes().m_strVBFile = m_t.Path() + "/gone.vbp";
+        wizard.Runtimes().m_nVBVersion = 7;
+        return result;
+    };
+    RunProjectWizard(*m_doc, *m_frame, hooks);
+    // A version without a runtime list leaves the scanner no list to read.
+    ASSERT_EQ(m_prompt.Messages().size(), 2u);
+    EXPECT_EQ(m_prompt.Messages()[0].text, "The VB dependency file does not exist!\n\n");
+    EXPECT_EQ(m_prompt.Messages()[1].text, "Failed to scan Visual Basic project.");
+    EXPECT_EQ(m_prompt.Messages()[1].caption, "Status");
+    EXPECT_EQ(m_doc->m_ProjectData.DependencyModules.GetCount(), 0u);
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 3u) << "the source folder's files are still added";
+    EXPECT_EQ(Remembered("LastProjWiz_ScanVB"), "1");
+    EXPECT_EQ(Remembered("LastProjWiz_VBVer"), "7");
+}
+
 } // namespace
+

@@ -259,4 +259,23 @@ TEST_F(ProjectWizardTest, FinishAcceptsNoOperatingSystemAndTheAnswersReadBack) {
     EXPECT_EQ(options.m_condition, OSCondition(options.m_condition.size(), 0));
 }
 
+TEST_F(ProjectWizardTest, ThemePageWithoutTheSampleScreenOnlyChangesTheAnswer) {
+    for (bool sample : {true, false}) {
+        if (!sample)
+            fs::remove(m_t.Path() + "/bin/Screens/Select Shortcut Folder/Select Shortcut Folder.dat");
+        m_doc->m_ProjectData.ProjectTheme = "Default";
+        m_wizard = std::make_unique<CProjectWizard>(*m_doc);
+        SeedProjectWizard(*m_wizard, *m_doc);
+        m_wizard->SourceDir().m_strSourceDir = m_t.Path();
+        CProjectWizardThemePage& page = m_wizard->Theme();
+        GoTo(theme);
+        EXPECT_EQ(page.ThemeList()->count(), 3) << sample;
+        page.ThemeList()->setCurrentIndex(page.ThemeList()->findText("Meadow"));
+        EXPECT_EQ(page.m_strTheme, "Meadow") << sample;
+        EXPECT_EQ(page.SampleScreen() != nullptr, sample);
+        EXPECT_EQ(m_doc->m_ProjectData.ProjectTheme, sample ? "Meadow" : "Default")
+            << "only a theme shown on the sample becomes the project's";
+    }
+}
+
 } // namespace
