@@ -6,6 +6,7 @@
 #include "screenedit/ui/CustCtrlEditFieldPropDlg.h"
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
+#include "screenedit/ui/CustCtrlScrollingTextPropDlg.h"
 #include "screenedit/ui/CustCtrlSlideShowPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
 #include "screens/VRKCtrlCheckBox.h"
@@ -13,6 +14,7 @@
 #include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
+#include "screens/VRKCtrlScrollingText.h"
 #include "screens/VRKCtrlSlideShow.h"
 #include "screens/VRKCtrlStaticText.h"
 
@@ -54,6 +56,9 @@ int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, cons
         return RunAndApply<CCustCtrlComboBoxPropDlg>(static_cast<CVRKCtrlComboBox&>(control), screen, parent);
     case CTRL_TYPE_EDIT:
         return RunAndApply<CCustCtrlEditFieldPropDlg>(static_cast<CVRKCtrlEditField&>(control), screen, parent);
+    case CTRL_TYPE_SCROLLTEXT:
+        return RunAndApply<CCustCtrlScrollingTextPropDlg>(static_cast<CVRKCtrlScrollingText&>(control), screen,
+                                                          parent);
     case CTRL_TYPE_LISTBOX:
         return RunAndApply<CCustCtrlListBoxPropDlg>(static_cast<CVRKCtrlListBox&>(control), screen, parent);
     default: return kCustomCtrlNoDialog;

@@ -5,6 +5,7 @@
 #include "screenedit/ui/CustCtrlEditFieldPropDlg.h"
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
+#include "screenedit/ui/CustCtrlScrollingTextPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
 
 #include "common/ui/VRKEdit.h"
@@ -16,14 +17,18 @@
 #include "screens/VRKCtrlGroupBox.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
+#include "screens/VRKCtrlScrollingText.h"
+#include "testsupport/TempFolder.h"
 #include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlStaticText.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -236,4 +241,57 @@ TEST_F(CustomCtrlDialogs, EditFieldInputStyleRulesAndTheMaskOfTheLanguageShownLa
     EXPECT_EQ(edit.GetMode(), CCustCtrlEditFieldPropDlg::kStandard);
     EXPECT_EQ(edit.GetStyle(), 0);
     EXPECT_EQ(Text(kEnglish, "IDS_CTRL_EDIT_MASK_01"), "####");
+}
+
+TEST_F(CustomCtrlDialogs, ScrollingTextSourceRuleFileFiltersAndImport) {
+    CTempFolder folder;
+    const std::string small = folder.Write("terms.txt", "First line\r\nSecond line");
+    const std::string large = folder.Write("huge.txt");
+    std::filesystem::resize_file(large, 10 * 1024 * 1024 + 1);
+    CVRKCtrlScrollingText text;
+    text.SetID(400);
+    text.SetIsHTML(1);
+    text.SetSpecifyType(CCustCtrlScrollingTextPropDlg::kFromFile);
+    CCustCtrlScrollingTextPropDlg dialog(text, &m_screen);
+    std::vector<QStringList> offered;
+    std::string chosen;
+    dialog.m_chooseFile = [&](const QStringList& filters) {
+        offered.push_back(filters);
+        return chosen;
+    };
+    dialog.EnsureInitialized();
+    EXPECT_TRUE(dialog.TextBox(0)->isEnabled());
+    EXPECT_TRUE(dialog.BrowseButton()->isEnabled());
+    EXPECT_FALSE(dialog.BodyBox()->isEnabled());
+    EXPECT_FALSE(dialog.ImportButton()->isEnabled());
+
+    chosen = "/docs/terms.htm";
+    dialog.Browse();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_TRUE(offered[0].first().startsWith("HTML Files"));
+    EXPECT_TRUE(offered[0].last().startsWith("All Files"));
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_SCROLLTEXT_FILE_01"), "/docs/terms.htm");
+
+    dialog.SourceButton(CCustCtrlScrollingTextPropDlg::kSpecifyNow)->click();
+    EXPECT_FALSE(dialog.TextBox(0)->isEnabled());
+    EXPECT_FALSE(dialog.BrowseButton()->isEnabled());
+    EXPECT_TRUE(dialog.BodyBox()->isEnabled());
+    EXPECT_TRUE(dialog.ImportButton()->isEnabled());
+    dialog.PlainButton()->setChecked(true);
+
+    chosen = small;
+    dialog.Import();
+    EXPECT_TRUE(offered.back().first().startsWith("Text Files")) << "plain text offers text files first";
+    EXPECT_EQ(dialog.BodyBox()->toPlainText().toStdString(), "First line\nSecond line");
+    EXPECT_EQ(Text(kEnglish, "IDS_CTRL_SCROLLTEXT_BODY_01"), "First line\r\nSecond line");
+
+    chosen = large;
+    dialog.Import();
+    EXPECT_TRUE(SawMessage("Error: The specified file: '" + large + "' is to large to read.", "Error"));
+    EXPECT_EQ(dialog.BodyBox()->toPlainText().toStdString(), "First line\nSecond line");
+
+    static_cast<QDialog&>(dialog).accept();
+    dialog.ApplyToControl(text);
+    EXPECT_EQ(text.GetIsHTML(), 0);
+    EXPECT_EQ(text.GetSpecifyType(), CCustCtrlScrollingTextPropDlg::kSpecifyNow);
 }
