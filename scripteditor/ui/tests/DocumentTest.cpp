@@ -14,6 +14,7 @@ TEST_F(ScriptEditorDocs, TypingMarksTheTitleAndSavingClearsIt) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Titles(), std::vector<std::string>{"x.lua"});
     EXPECT_FALSE(frame->Document().IsModified()) << "loading the file is no edit";
+    EXPECT_FALSE(m_frame->Commands().Execute(qnse::ID_FILE_SAVE)) << "Save waits for a change";
 
     Type(frame, "b = 2\r\n");
     EXPECT_EQ(Titles(), std::vector<std::string>{"x.lua*"});
@@ -116,17 +117,38 @@ TEST_F(ScriptEditorDocs, FailedSaveIsReportedAndTheScriptStaysModified) {
     EXPECT_EQ(Titles(), std::vector<std::string>{"Script1*"});
 }
 
-TEST_F(ScriptEditorDocs, ActionHelpTopics) {
+class CRecordingViewer : public CHelpViewer {
+public:
+    bool DisplayTopic(const std::string& display) override {
+        shown.push_back(display);
+        return true;
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(ScriptEditorDocs, ActionHelpOpensTheActionsTopicOrWarns) {
+    CInstalled<CHelpViewer, CRecordingViewer> viewer;
+    roots.Write("bin/Data/Actions/Application.xml", ReadFileText(std::string(VRK_SOURCE_DIR) + "/data/Data/Actions/Application.xml"));
+    roots.Write("bin/Data/_constants.xml", "<Constants/>");
+    roots.Write("bin/Data/_globalvars.xml", "<Globals/>");
+    qnse::CActionTemplateManager::GetInstance()->Initialize(qnse::GetFolder(0), qnse::GetFile(3), qnse::GetFile(4),
+                                                            qnse::GetFile(6));
+    qnse::CHelpHandler::GetInstance()->SetHelpFile(roots / "bin/Help");
     qnse::CChildFrame* frame = m_frame->NewDocument();
+
     frame->View().ShowActionHelp("NoSuchAction");
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_NE(prompt.Messages()[0].text.find("\"NoSuchAction\""), std::string::npos);
+    EXPECT_TRUE(viewer.shown.empty());
 
-    EXPECT_EQ(qnse::CQNScriptEditorView::ActionHelpTopic("Name"), "/Program_Reference/Actions/Name.htm");
+    frame->View().ShowActionHelp("Application.Exit");
     const std::string config =
         roots.Write("se.xml", "<QNScriptEditor><HelpFile ActionsPath=\"/Ref/Actions/\"/></QNScriptEditor>");
     qnse::CDirectoryManager::GetInstance()->SetConfigFile(config);
-    EXPECT_EQ(qnse::CQNScriptEditorView::ActionHelpTopic("Name"), "/Ref/Actions/Name.htm");
+    frame->View().ShowActionHelp("Application.Exit");
+    EXPECT_EQ(viewer.shown,
+              (std::vector<std::string>{roots / "bin/Help::/Program_Reference/Actions/Application.Exit.htm>QNScriptEditor Help",
+                                        roots / "bin/Help::/Ref/Actions/Application.Exit.htm>QNScriptEditor Help"}));
 }
 
 }  // namespace
