@@ -35,6 +35,11 @@ std::string GetAttributesHelpTopic(int type) {
     return found == TopicNames().end() ? std::string() : std::string(found->second) + "_ATTRIBUTES";
 }
 
+std::string GetStyleHelpTopic(int type) {
+    const auto found = TopicNames().find(type);
+    return found == TopicNames().end() ? std::string() : std::string(found->second) + "_STYLE";
+}
+
 std::string GetScreenEventsHelpTopic(int type) {
     const auto found = TopicNames().find(type);
     return found == TopicNames().end() ? std::string("SCREEN_EVENTS") : std::string(found->second) + "_ACTIONS";

@@ -16,6 +16,8 @@ int BannerStyleFromChoice(int choice, int current);
 
 // The Attributes page's help topic of a screen type; empty for a code that has none.
 std::string GetAttributesHelpTopic(int type);
+// The Style page's help topic of a screen type; empty for a code that has none.
+std::string GetStyleHelpTopic(int type);
 // The script page's help topic of a screen type ("SCREEN_EVENTS" for any other code).
 std::string GetScreenEventsHelpTopic(int type);
 

@@ -11,6 +11,7 @@
 #include "screenedit/ui/ScreenPropsEditFields.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
 #include "screenedit/ui/ScreenPropsRadioButtons.h"
+#include "screenedit/ui/ScreenTypePages.h"
 #include "screens/VRKScreenBase.h"
 
 #include <map>
@@ -34,7 +35,7 @@ template <class Page, class T> ScreenPageFactory PageFor() {
 
 SRegisteredPages& Registered() {
     static SRegisteredPages pages = [] {
-        SRegisteredPages builtIn;
+        SRegisteredPages builtIn{BuiltInScreenTypePages(), BuiltInScreenStylePage()};
         builtIn.typePages[120] = PageFor<CScreenPropsEditFields, CVRKScreenEditFields>();
         builtIn.typePages[135] = PageFor<CScreenPropsRadioButtons, CVRKScreenRadioButtons>();
         builtIn.typePages[140] = PageFor<CScreenPropsComboBoxes, CVRKScreenComboBoxes>();

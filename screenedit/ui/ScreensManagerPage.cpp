@@ -8,6 +8,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtText.h"
 #include "screenedit/ScreenListEdits.h"
 #include "screenedit/ui/AddScreenGallery.h"
 #include "screenedit/ui/CreateScreenDialog.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -59,11 +61,127 @@ QPushButton* MakeButton(const QString& text, const QString& tip, QWidget* parent
 
 } // namespace
 
-std::string CScreensListCtrl::GetItemText(CObject* data, int column) const {
+namespace {
+
+// A row of the screens list: it holds its screen and takes its texts from it when drawn, so
+// a renamed screen shows its new name without the row being touched.
+class CScreenRowItem : public QTreeWidgetItem {
+public:
+    explicit CScreenRowItem(CObject* data) : m_data(data) {}
+    CObject* m_data;
+
+    QVariant data(int column, int role) const override {
+        if (role == Qt::DisplayRole)
+            return ToQt(CScreensListCtrl::GetItemText(m_data, column));
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+} // namespace
+
+CScreensListCtrl::CScreensListCtrl(QWidget* parent) : CDragAndDropListCtrl(parent) {
+    setColumnCount(0);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAllColumnsShowFocus(true);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &CScreensListCtrl::selectionChangedSignal);
+}
+
+std::string CScreensListCtrl::GetItemText(const CObject* data, int column) {
     const auto* screen = dynamic_cast<const CVRKScreenBase*>(data);
     if (!screen)
         return std::string();
     return column == 0 ? screen->GetName() : CVRKScreenBase::GetTypeName(screen->GetType());
+}
+
+int CScreensListCtrl::InsertColumn(int index, const std::string& heading, int width) {
+    const int count = columnCount();
+    index = std::clamp(index, 0, count);
+    QStringList labels;
+    for (int column = 0; column < count; ++column)
+        labels << headerItem()->text(column);
+    labels.insert(index, ToQt(heading));
+    setColumnCount(count + 1);
+    setHeaderLabels(labels);
+    setColumnWidth(index, width);
+    return index;
+}
+
+int CScreensListCtrl::GetColumnWidth(int column) const {
+    return column >= 0 && column < columnCount() ? columnWidth(column) : 0;
+}
+
+void CScreensListCtrl::SetColumnWidth(int column, int width) {
+    if (column >= 0 && column < columnCount())
+        setColumnWidth(column, width);
+}
+
+std::string CScreensListCtrl::GetShownText(int row, int column) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? FromQt(item->text(column)) : std::string();
+}
+
+int CScreensListCtrl::GetItemCount() const { return topLevelItemCount(); }
+
+int CScreensListCtrl::GetColumnCount() const { return columnCount(); }
+
+int CScreensListCtrl::InsertItem(int index, CObject* data) {
+    index = std::clamp(index, 0, GetItemCount());
+    insertTopLevelItem(index, new CScreenRowItem(data));
+    return index;
+}
+
+bool CScreensListCtrl::DeleteItem(int index) {
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    delete takeTopLevelItem(index);
+    return true;
+}
+
+void CScreensListCtrl::DeleteAllItems() { clear(); }
+
+CObject* CScreensListCtrl::GetItemData(int index) const {
+    const auto* item = static_cast<const CScreenRowItem*>(topLevelItem(index));
+    return item ? item->m_data : nullptr;
+}
+
+void CScreensListCtrl::SetItemData(int index, CObject* data) {
+    if (auto* item = static_cast<CScreenRowItem*>(topLevelItem(index)))
+        item->m_data = data;
+}
+
+unsigned CScreensListCtrl::GetItemState(int index, unsigned mask) const {
+    const QTreeWidgetItem* item = topLevelItem(index);
+    if (!item)
+        return 0;
+    unsigned state = 0;
+    if (item->isSelected())
+        state |= LVIS_SELECTED;
+    if (currentItem() == item)
+        state |= LVIS_FOCUSED;
+    return state & mask;
+}
+
+void CScreensListCtrl::SetItemState(int index, unsigned state, unsigned mask) {
+    QTreeWidgetItem* item = topLevelItem(index);
+    if (!item)
+        return;
+    if (mask & LVIS_SELECTED)
+        item->setSelected(state & LVIS_SELECTED);
+    if (mask & LVIS_FOCUSED) {
+        if (state & LVIS_FOCUSED)
+            setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        else if (currentItem() == item)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+void CScreensListCtrl::SetRedraw(bool redraw) { setUpdatesEnabled(redraw); }
+
+void CScreensListCtrl::RedrawItems(int, int) { viewport()->update(); }
+
+void CScreensListCtrl::EnsureVisible(int index) {
+    if (QTreeWidgetItem* item = topLevelItem(index))
+        scrollToItem(item);
 }
 
 CScreensManagerPage::CScreensManagerPage(CDesignDoc& document, CObjectList<CVRKScreenBase>& screens,
@@ -106,7 +224,8 @@ CScreensManagerPage::CScreensManagerPage(CDesignDoc& document, CObjectList<CVRKS
     connect(m_down, &QPushButton::clicked, this, [this] { OnCommand(ID_SCREENS_MOVE_DOWN); });
     connect(m_advanced, &QPushButton::clicked, this,
             [this] { ShowAdvancedMenu(m_advanced->mapToGlobal(m_advanced->rect().topRight())); });
-    connect(m_list, &CQtListCtrl::selectionChangedSignal, this, [this] {
+    connect(m_list, &CScreensListCtrl::rowMoved, this, &CScreensManagerPage::OnRowsDropped);
+    connect(m_list, &CScreensListCtrl::selectionChangedSignal, this, [this] {
         UpdateButtons();
         RefreshThumbnail();
     });

@@ -4,7 +4,8 @@
 // property sheet and previewed; the page's own undo covers these edits while the sheet is open.
 #pragma once
 
-#include "platform/qt/QtListCtrl.h"
+#include "common/ui/DragAndDropListCtrl.h"
+#include "platform/ListCtrl.h"
 #include "screenedit/ui/ScreensPageBase.h"
 
 #include <memory>
@@ -17,14 +18,35 @@ class CVRKScreenBase;
 class QPushButton;
 class CQNXTPopupButton;
 
-// The rows of the page: one per screen, its name and its type's display name.
-class CScreensListCtrl : public CQtListCtrl {
+// The rows of the page: one per screen, its name and its type's display name, asked of the
+// screen whenever a row is drawn. The user reorders rows by dragging them.
+class CScreensListCtrl : public CDragAndDropListCtrl, public CListCtrl {
     Q_OBJECT
 public:
-    using CQtListCtrl::CQtListCtrl;
+    explicit CScreensListCtrl(QWidget* parent = nullptr);
 
-protected:
-    std::string GetItemText(CObject* data, int column) const override;
+    int InsertColumn(int index, const std::string& heading, int width);
+    int GetColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+    // The text a row shows in a column.
+    std::string GetShownText(int row, int column) const;
+    static std::string GetItemText(const CObject* data, int column);
+
+    int GetItemCount() const override;
+    int GetColumnCount() const override;
+    int InsertItem(int index, CObject* data) override;
+    bool DeleteItem(int index) override;
+    void DeleteAllItems() override;
+    CObject* GetItemData(int index) const override;
+    void SetItemData(int index, CObject* data) override;
+    unsigned GetItemState(int index, unsigned mask) const override;
+    void SetItemState(int index, unsigned state, unsigned mask) override;
+    void SetRedraw(bool redraw) override;
+    void RedrawItems(int first, int last) override;
+    void EnsureVisible(int index) override;
+
+signals:
+    void selectionChangedSignal();
 };
 
 class CScreensManagerPage : public CScreensPageBase {

@@ -2,7 +2,7 @@
 
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
-#include "platform/qt/PropertySheet.h"
+#include "common/ui/QNResizePropSheet.h"
 #include "screenedit/ScreenGallery.h"
 #include "screenedit/ui/ScreensManagerPage.h"
 #include "screenedit/ui/ScreensWhileInstallingPage.h"
@@ -62,8 +62,9 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
     std::vector<uint8_t> snapshot;
     Store(stages, snapshot);
 
-    CPropertySheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page);
-    sheet.setObjectName(uninstall ? QStringLiteral("UninstallScreenManager") : QStringLiteral("ScreenManager"));
+    CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page);
+    sheet.m_strPlacementName = uninstall ? "UninstallScreenManager" : "ScreenManager";
+    sheet.setObjectName(QString::fromStdString(sheet.m_strPlacementName));
     if (!uninstall && ThemePage())
         if (CPropertyPage* theme = ThemePage()(document))
             sheet.AddPage(theme);

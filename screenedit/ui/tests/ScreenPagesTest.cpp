@@ -5,6 +5,7 @@
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsAttributes.h"
+#include "screenedit/ui/ScreenTypePages.h"
 #include "screenedit/ui/ScreensManagerPage.h"
 #include "screenedit/ui/ScreensSheet.h"
 #include "screenedit/ui/ScreensWhileInstallingPage.h"
@@ -59,7 +60,7 @@ protected:
             m_list.AddTail(MakeScreen(name));
     }
     void TearDown() override {
-        RegisterScreenTypePage(100, nullptr);
+        RegisterScreenTypePage(100, BuiltInScreenTypePages().at(100));
         GalleryTest::TearDown();
     }
     CVRKScreenBase* MakeScreen(const std::string& name) {
@@ -72,8 +73,15 @@ protected:
         screen.GetLanguageManager().SelectLanguage(primary, {1});
         return screen.GetLanguageManager().GetMessage(id);
     }
+    // The Attributes page, made the active page.
     static CScreenPropsAttributes* AttributesPage(QWidget* sheet) {
-        return sheet->findChild<CScreenPropsAttributes*>();
+        auto* pages = static_cast<CPropertySheet*>(sheet);
+        for (int i = 0; i < pages->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<CScreenPropsAttributes*>(pages->GetPage(i))) {
+                pages->SetActivePage(i);
+                return page;
+            }
+        return nullptr;
     }
     // Shows another language in the page's picker as the user does: the list drops down, then
     // the choice is made.
@@ -88,6 +96,8 @@ protected:
 
 TEST_F(ScreenPagesTest, CancelPutsTheScreenBackAndOkKeepsTheLastPage) {
     CVRKScreenBase& screen = *m_list[0];
+    // The sheet opens and closes on the Attributes page, so the page it keeps stays the same.
+    screen.SetLastPropertyPage(1);
     const std::vector<uint8_t> before = ArchiveBytes(screen);
     CScreenPropertiesDisplayer displayer;
     displayer.m_namesInUse = GetScreenNames(m_list);
@@ -108,10 +118,11 @@ TEST_F(ScreenPagesTest, CancelPutsTheScreenBackAndOkKeepsTheLastPage) {
     EXPECT_EQ(displayer.Show(nullptr, nullptr), IDCANCEL);
 
     // With a type page first, OK on the Attributes page opens that page first next time.
+    screen.SetLastPropertyPage(0);
     RegisterScreenTypePage(100, [](CVRKScreenBase&) -> CPropertyPage* { return new CTypePage; });
     WhenModalShown([&](QWidget* sheet) {
         auto* pages = static_cast<CPropertySheet*>(sheet);
-        ASSERT_EQ(pages->GetPageCount(), 2);
+        ASSERT_EQ(pages->GetPageCount(), 3);
         EXPECT_EQ(pages->GetActiveIndex(), 0);
         pages->SetActivePage(1);
         AttributesPage(sheet)->ScreenIDEdit()->setText("Renamed");
@@ -356,6 +367,61 @@ TEST_F(ScreenPagesTest, TheScreensSheetsListPageShowsTheSelectedScreensThumbnail
     QDir().mkpath(folder);
     EXPECT_TRUE(sheet.grab().save(folder + "/screens-list-page.png"));
     sheet.close();
+}
+
+TEST_F(ScreenPagesTest, DraggingARowReordersTheScreensWithAnUndoState) {
+    CPropertySheet sheet("Screens");
+    auto* page = new CScreensManagerPage(*m_doc, m_list, "Before Installing", kGalleryBeforeInstalling);
+    sheet.AddPage(page);
+    sheet.resize(720, 420);
+    sheet.show();
+    Settle();
+    CScreensListCtrl& list = *page->List();
+    const auto rowCentre = [&](int row) {
+        return list.viewport()->mapToGlobal(list.visualItemRect(list.topLevelItem(row)).center());
+    };
+    // Welcome dropped on Finish goes before it.
+    list.BeginDrag(0);
+    list.DragMoveTo(rowCentre(2));
+    list.DropAt(rowCentre(2));
+    EXPECT_EQ(GetScreenNames(m_list), (std::vector<std::string>{"Ready", "Welcome", "Finish"}));
+    EXPECT_EQ(page->GetSelectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(list.GetShownText(1, 0), "Welcome");
+    ASSERT_TRUE(page->IsCommandEnabled(ID_SCREENS_UNDO));
+    page->OnCommand(ID_SCREENS_UNDO);
+    EXPECT_EQ(GetScreenNames(m_list), (std::vector<std::string>{"Welcome", "Ready", "Finish"}));
+    sheet.close();
+}
+
+TEST_F(ScreenPagesTest, TheSheetsReopenWithTheSizeTheyWereLeftWith) {
+    m_doc->m_BeforeInstallingScreens.RemoveAll();
+    m_doc->m_BeforeInstallingScreens.AddTail(MakeScreen("Welcome"));
+    const auto resizeThen = [](int button, QSize size) {
+        WhenModalShown([=](QWidget* window) {
+            window->resize(size);
+            static_cast<CPropertySheet*>(window)->PressButton(button);
+        });
+    };
+    QSize reopened;
+    const auto measure = [&] {
+        WhenModalShown([&](QWidget* window) {
+            reopened = window->size();
+            static_cast<CPropertySheet*>(window)->PressButton(IDCANCEL);
+        });
+    };
+    int page = 0;
+    resizeThen(IDOK, QSize(811, 533));
+    ShowScreensSheet(*m_doc, false, page, nullptr);
+    measure();
+    ShowScreensSheet(*m_doc, false, page, nullptr);
+    EXPECT_EQ(reopened, QSize(811, 533));
+
+    CScreenPropertiesDisplayer displayer;
+    resizeThen(IDCANCEL, QSize(655, 477));
+    displayer.Show(m_list[0], nullptr);
+    measure();
+    displayer.Show(m_list[0], nullptr);
+    EXPECT_EQ(reopened, QSize(655, 477));
 }
 
 TEST_F(ScreenPagesTest, TheScreensSheetPutsEveryListBackOnCancelAndKeepsTheEditsOnOk) {
