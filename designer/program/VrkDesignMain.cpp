@@ -4,7 +4,7 @@
 #include "common/DirectoryManager.h"
 #include "designer/DesignSheets.h"
 #include "designer/RunBuildSwitch.h"
-#include "designer/StyleThemeName.h"
+#include "designer/ScreenPageDialogs.h"
 #include "files/ui/DesignFileViews.h"
 #include "files/ui/FileReferenceChoosers.h"
 #include "model/document/DesignDoc.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return ExitStatusOf(RunBuildSwitch(switches));
     // The dialogs that text fields and grid rows open from folders above their own.
     InstallActionGridDialogs();
-    InstallStyleThemeNameAsker();
+    InstallScreenPageDialogs();
     CDesignFileViews fileViews;
     CInsertFileReferenceChoosers fileReferences(&fileViews);
     std::unique_ptr<CDesignSheets> sheets;

@@ -6,6 +6,7 @@
 #include "screenedit/ui/ScreenPropsProgressBars.h"
 #include "screenedit/ui/ScreenPropsScrollingText.h"
 #include "screenedit/ui/ScreenPropsScrollingTextProgress.h"
+#include "screenedit/ui/ScreenPropsSelectPackages.h"
 #include "screenedit/ui/ScreenPropsShortcutFolder.h"
 #include "screenedit/ui/ScreenPropsStaticText.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
@@ -32,6 +33,7 @@ std::map<int, ScreenPageFactory> BuiltInScreenTypePages() {
         {115, MakePage<CScreenPropsShortcutFolder>()},
         {125, MakePage<CScreenPropsLicenseAgreement>()},
         {130, MakePage<CScreenPropsProgressBars>()},
+        {145, MakePage<CScreenPropsSelectPackages>()},
         {155, MakePage<CScreenPropsScrollingTextProgress>()},
         {160, MakePage<CScreenPropsListBox>()},
     };

@@ -1,0 +1,25 @@
+#include "designer/ScreenPageDialogs.h"
+
+#include "model/document/DesignDoc.h"
+#include "platform/qt/Dialog.h"
+#include "screenedit/ui/ScreenPropsSelectPackages.h"
+#include "screenedit/ui/ScreenPropsStyle.h"
+#include "settings/projectsettings/ui/NewThemeName.h"
+#include "settings/resources/ui/PackagePropertiesDlg.h"
+
+void InstallScreenPageDialogs() {
+    SetThemeNameAsker([](QWidget* parent, std::string& name) {
+        CNewThemeName dialog(parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        name = dialog.m_strThemeName;
+        return true;
+    });
+    // The tree keeps the package's ID, so the dialog may not change it.
+    SetPackageDialogRunner([](QWidget* parent, CVRKPackage& package) {
+        CPackagePropertiesDlg dialog(parent, CDesignDoc::GetCurrent());
+        dialog.m_pPackage = &package;
+        dialog.m_bIDEditable = false;
+        return dialog.DoModal() == IDOK;
+    });
+}

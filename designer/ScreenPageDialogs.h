@@ -1,0 +1,6 @@
+// The dialogs the screen property pages open from folders above their own: the project
+// settings' name dialog for the Style page's Save as Theme, and the package dialog for the
+// Select Packages page's Edit.
+#pragma once
+
+void InstallScreenPageDialogs();
