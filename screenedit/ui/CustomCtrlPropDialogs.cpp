@@ -7,6 +7,7 @@
 #include "screenedit/ui/CustCtrlListBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlScrollingTextPropDlg.h"
+#include "screenedit/ui/CustCtrlSelectPackagesPropDlg.h"
 #include "screenedit/ui/CustCtrlSlideShowPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
 #include "screens/VRKCtrlCheckBox.h"
@@ -15,6 +16,7 @@
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlScrollingText.h"
+#include "screens/VRKCtrlSelectPackageTree.h"
 #include "screens/VRKCtrlSlideShow.h"
 #include "screens/VRKCtrlStaticText.h"
 
@@ -32,9 +34,15 @@ int RunAndApply(Control& control, CVRKScreenBase& screen, QWidget* parent) {
 
 } // namespace
 
-int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, const CObjectList<CVRKPackage>*,
+int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, const CObjectList<CVRKPackage>* packages,
                              QWidget* parent) {
     switch (control.GetType()) {
+    case CTRL_TYPE_PACKAGETREE: {
+        // This dialog stores its tree itself on OK.
+        CCustCtrlSelectPackagesPropDlg dialog(static_cast<CVRKCtrlSelectPackageTree&>(control), &screen, packages,
+                                              parent);
+        return dialog.DoModal() == IDOK ? kCustomCtrlDialogOK : kCustomCtrlDialogCancel;
+    }
     case CTRL_TYPE_SLIDESHOW: {
         auto& show = static_cast<CVRKCtrlSlideShow&>(control);
         CCustCtrlSlideShowPropDlg dialog(show, &screen, parent);

@@ -16,7 +16,8 @@ enum ECustomCtrlDialogResult : int {
     kCustomCtrlDialogCancel = 2,
 };
 
-// Shows the dialog and, after OK, applies it to the control. PACKAGES (may be null) is the
-// project's package list, which the package tree dialog offers.
+// Shows the dialog and, after OK, applies it to the control (the package tree dialog stores
+// its tree itself). PACKAGES (may be null) is the project's package list, which the package
+// tree dialog offers.
 int ShowCustomCtrlPropDialog(CVRKCtrlBase& control, CVRKScreenBase& screen, const CObjectList<CVRKPackage>* packages,
                              QWidget* parent);

@@ -136,6 +136,8 @@ CVRKPackage* FindPackage(CDesignDoc* document, const std::string& id) {
 
 void SetPackageDialogRunner(PackageDialogRunner runner) { DialogRunner() = std::move(runner); }
 
+const PackageDialogRunner& GetPackageDialogRunner() { return DialogRunner(); }
+
 CScreenPropsSelectPackages::CScreenPropsSelectPackages()
     : CScreenTypePage("Select Packages", "SELECT_PACKAGES_SCREEN_PROPERTIES") {
     auto* instructions = new QGroupBox(QStringLiteral("Instructions"), this);

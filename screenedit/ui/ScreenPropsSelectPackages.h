@@ -21,6 +21,8 @@ class QTreeWidgetItem;
 // installs the project's package dialog; without one, Edit on a package opens nothing.
 using PackageDialogRunner = std::function<bool(QWidget* parent, CVRKPackage& package)>;
 void SetPackageDialogRunner(PackageDialogRunner runner);
+// The runner installed; empty when none is.
+const PackageDialogRunner& GetPackageDialogRunner();
 
 class CScreenPropsSelectPackages : public CScreenTypePage {
     Q_OBJECT
