@@ -23,7 +23,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -113,22 +113,7 @@ CCustCtrlSelectPackagesPropDlg::CCustCtrlSelectPackagesPropDlg(CVRKCtrlSelectPac
         m_buttons[i] = button;
     }
 
-    // Keys that act in the tree only.
-    const auto treeKey = [this](QKeySequence keys, auto action) {
-        auto* shortcut = new QShortcut(keys, m_tree);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    treeKey(QKeySequence(Qt::Key_Insert), [this] { AddCategory(); });
-    treeKey(QKeySequence(Qt::Key_Delete), [this] { RemoveSelectedItem(); });
-    treeKey(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { EditSelectedItem(); });
-    treeKey(QKeySequence(Qt::ALT | Qt::Key_Up), [this] { MoveItemUp(); });
-    treeKey(QKeySequence(Qt::ALT | Qt::Key_Down), [this] { MoveItemDown(); });
-    treeKey(QKeySequence(Qt::CTRL | Qt::Key_U), [this] {
-        m_tree->clearSelection();
-        m_tree->setCurrentItem(nullptr);
-        UpdateButtons();
-    });
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { EditSelectedItem(); });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
@@ -379,7 +364,30 @@ void CCustCtrlSelectPackagesPropDlg::UpdateButtons() {
         m_buttons[kRemovePackage]->setEnabled(IsPackage(record));
 }
 
+bool CCustCtrlSelectPackagesPropDlg::OnTreeKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Insert)
+        AddCategory();
+    else if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Delete)
+        RemoveSelectedItem();
+    else if (modifiers == Qt::ControlModifier && key.key() == Qt::Key_P)
+        EditSelectedItem();
+    else if (modifiers == Qt::AltModifier && key.key() == Qt::Key_Up)
+        MoveItemUp();
+    else if (modifiers == Qt::AltModifier && key.key() == Qt::Key_Down)
+        MoveItemDown();
+    else if (modifiers == Qt::ControlModifier && key.key() == Qt::Key_U) {
+        m_tree->clearSelection();
+        m_tree->setCurrentItem(nullptr);
+        UpdateButtons();
+    } else
+        return false;
+    return true;
+}
+
 bool CCustCtrlSelectPackagesPropDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree && event->type() == QEvent::KeyPress && OnTreeKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     // A click beside every item leaves nothing selected.
     if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -20,6 +20,7 @@ class CQNTreeNode;
 class CVRKCtrlSelectPackageTree;
 class CVRKPackage;
 class CVRKScreenBase;
+class QKeyEvent;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -81,6 +82,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tree's own keys: Insert adds a category, Delete removes, Ctrl+P edits, Alt+Up and
+    // Alt+Down move, Ctrl+U clears the selection. False for any other key.
+    bool OnTreeKey(const QKeyEvent& key);
     void LoadTree();
     void FillPackageList();
     void AddTreeNodes(QTreeWidgetItem* parent, const CQNTreeNode* node);

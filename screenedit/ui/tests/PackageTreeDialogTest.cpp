@@ -13,7 +13,9 @@
 #include "screens/VRKCtrlSelectPackageTree.h"
 #include "screens/VRKScreenCustom.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QToolButton>
@@ -111,6 +113,11 @@ void Pick(Dlg& dialog, std::initializer_list<int> rows) {
 void Select(Dlg& dialog, QTreeWidgetItem* item) {
     dialog.Tree()->setCurrentItem(item);
     item->setSelected(true);
+}
+
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
 }
 
 class PackageTreeDialog : public GalleryTest {
@@ -301,6 +308,41 @@ TEST_F(PackageTreeDialog, MovesAndTheButtonsThatAllowThem) {
     EXPECT_EQ(enabled({1}), "11111.1..") << "previous sibling a category: right";
     dialog->PackageList()->item(1)->setSelected(true);
     EXPECT_EQ(enabled({2}), "1111..111");
+}
+
+TEST_F(PackageTreeDialog, TheTreesKeysAndAClickBesideTheItems) {
+    Store(Chain(nullptr, {Chain(Category(0), {Package("Core"), Package("Docs")}), Package("Extras")}));
+    m_control->SetCtrlIDList({0});
+    std::unique_ptr<Dlg> dialog = Open();
+    dialog->resize(600, 400);
+    dialog->show();
+    QTreeWidget* tree = dialog->Tree();
+    tree->expandAll();
+    Select(*dialog, At(*dialog, {0, 1}));
+    Key(tree, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(Shape(*dialog), "#0(Docs,Core),Extras");
+    Key(tree, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(Shape(*dialog), "#0(Core,Docs),Extras");
+    Key(tree, Qt::Key_Delete);
+    EXPECT_EQ(Shape(*dialog), "#0(Core),Extras");
+    Select(*dialog, At(*dialog, {1}));
+    Key(tree, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_FALSE(dialog->Button(Dlg::kRemoveItem)->isEnabled());
+
+    bool opened = false;
+    WhenModalShown([&](QWidget* modal) {
+        opened = dynamic_cast<CScreenCategoryProps*>(modal) != nullptr;
+        Reject(static_cast<QDialog*>(modal));
+    });
+    Key(tree, Qt::Key_Insert);
+    EXPECT_TRUE(opened);
+
+    // A click below the last item leaves nothing selected.
+    Select(*dialog, At(*dialog, {1}));
+    ClickAt(tree->viewport(), QPoint(5, tree->viewport()->height() - 3));
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_FALSE(dialog->Button(Dlg::kEditItem)->isEnabled());
 }
 
 TEST_F(PackageTreeDialog, PackagesJoinTheSelectedCategoryAndTheListCanHideThoseInTheTree) {
