@@ -7,6 +7,7 @@
 #include "common/ui/VRKEdit.h"
 #include "model/VRKPackage.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
+#include "platform/HelpViewer.h"
 #include "platform/qt/ModalDriver.h"
 #include "screens/PackageTreeData.h"
 #include "screens/QNTreeNode.h"
@@ -115,6 +116,16 @@ void Select(Dlg& dialog, QTreeWidgetItem* item) {
     item->setSelected(true);
 }
 
+class CRecordingHelp : public CHelpViewer {
+public:
+    bool DisplayTopic(const std::string& display) override {
+        shown.push_back(display);
+        return true;
+    }
+    void SyncTopic(const std::string&, const std::string&) override {}
+    std::vector<std::string> shown;
+};
+
 void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(widget, &press);
@@ -192,6 +203,14 @@ TEST_F(PackageTreeDialog, OpensOnTheStoredTreeWithoutPackagesTheProjectNoLongerH
     EXPECT_EQ(m_control->GetCtrlIDs(), std::vector<int32_t>{4});
 }
 
+TEST_F(PackageTreeDialog, HelpShowsTheTypesTopic) {
+    CInstalled<CHelpViewer, CRecordingHelp> help;
+    std::unique_ptr<Dlg> dialog = Open();
+    dialog->ShowHelp();
+    ASSERT_EQ(help.shown.size(), 1u);
+    EXPECT_NE(help.shown[0].find("/custom_select_packages_properties.htm"), std::string::npos) << help.shown[0];
+}
+
 TEST_F(PackageTreeDialog, AnEmptyTreeIsStoredAsOneNodeWithoutRecordAndCancelStoresNothing) {
     m_control->SetCtrlIDList({2, 5});
     std::unique_ptr<Dlg> dialog = Open();
@@ -255,6 +274,24 @@ TEST_F(PackageTreeDialog, CategoriesTakeTheFirstFreeNumberAndTakeTheirTextsWhenR
     Accept(dialog);
     EXPECT_EQ(m_control->GetCtrlIDs(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(Stored(), "#0");
+}
+
+TEST_F(PackageTreeDialog, ThePickersLanguageIsTheOneNewCategoriesAreNamedAndLabelledIn) {
+    std::unique_ptr<Dlg> dialog = Open();
+    CLanguageSelectorComboBox* picker = dialog->LanguagePicker();
+    emit picker->languageDropDown(picker->GetSelectedLanguage());
+    picker->setCurrentIndex(1);
+    emit picker->activated(1);
+    ASSERT_EQ(m_screen.GetLanguageManager().GetSelectedLanguage()->m_language.m_nPrimary, kGerman);
+    AddCategory(*dialog, "Werkzeuge");
+    EXPECT_EQ(At(*dialog, {0})->text(0).toStdString(), "Werkzeuge");
+    EXPECT_EQ(Text(kEnglish, m_control->GetCategoryNameID(0)), "Category001");
+    EXPECT_EQ(Text(kGerman, m_control->GetCategoryNameID(0)), "Werkzeuge");
+    // The picker alone does not relabel the tree.
+    emit picker->languageDropDown(picker->GetSelectedLanguage());
+    picker->setCurrentIndex(0);
+    emit picker->activated(0);
+    EXPECT_EQ(At(*dialog, {0})->text(0).toStdString(), "Werkzeuge");
 }
 
 TEST_F(PackageTreeDialog, MovesAndTheButtonsThatAllowThem) {
