@@ -192,7 +192,6 @@ bool CCustCtrlSelectPackagesPropDlg::OnInitDialog() {
     }
     CDialog::OnInitDialog();
     LoadTree();
-    UpdateButtons();
     m_tree->clearSelection();
     m_tree->setCurrentItem(nullptr);
     UpdateButtons();
