@@ -29,6 +29,8 @@ public:
     std::string m_strArgs;
     std::string m_strName;
     std::string m_strScript;
-    // Bookmarks of the script editor; not part of the archive form.
+    // Bookmarks and caret of the script editor; not part of the archive form.
     std::vector<uint32_t> m_bookmarks;
+    int32_t m_nCaretLine = 0;
+    int32_t m_nCaretColumn = 0;
 };

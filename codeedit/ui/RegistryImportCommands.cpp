@@ -30,16 +30,25 @@ bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CW
     return false;
 }
 
-void RunImportREGFileCommand(CCodeSenseCtrl& editor, QWidget* parent) {
+std::optional<std::string> ChooseREGFilePath(QWidget* parent) {
     QFileDialog dialog(parent, QObject::tr("Open"), QString(),
                        NameFiltersFromFilter("Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||").join(";;"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("reg");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return std::nullopt;
+    return FromQt(dialog.selectedFiles().front());
+}
+
+bool ImportREGFileWithProgress(CCodeSenseCtrl& editor, const std::string& path, QWidget* parent) {
     CWorkingDialogCancel working(parent, kWorkingWidth, kWorkingHeight);
     working.SetStatusText("Importing REG values...");
-    ImportREGFileIntoEditor(editor, FromQt(dialog.selectedFiles().front()), &working);
+    return ImportREGFileIntoEditor(editor, path, &working);
+}
+
+void RunImportREGFileCommand(CCodeSenseCtrl& editor, QWidget* parent) {
+    if (const auto path = ChooseREGFilePath(parent))
+        ImportREGFileWithProgress(editor, *path, parent);
 }
 
 void RunImportRegistryValuesCommand(CCodeSenseCtrl& editor, QWidget* parent) {

@@ -4,6 +4,7 @@
 
 #include "importers/registry/ImportREGFile.h"
 
+#include <optional>
 #include <string>
 
 class CCodeSenseCtrl;
@@ -23,6 +24,10 @@ private:
 // Imports the file at the caret; a failure is shown ("Failed to import REG file:" and the
 // reason, captioned "Error") and false returned. The lines written before it stay.
 bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CWorkCancel* work);
+// The open-file dialog for a .REG file; none when cancelled.
+std::optional<std::string> ChooseREGFilePath(QWidget* parent);
+// Imports the file under a working dialog with Cancel; a failure is shown as above.
+bool ImportREGFileWithProgress(CCodeSenseCtrl& editor, const std::string& path, QWidget* parent);
 // Import REG File: asks for the file, then imports it under a working dialog with Cancel.
 void RunImportREGFileCommand(CCodeSenseCtrl& editor, QWidget* parent);
 // Import Registry Values: asks for a key of the registry store and what to take from it, then

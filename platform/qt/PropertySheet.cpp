@@ -264,6 +264,9 @@ void CPropertySheet::OnOK() {
 }
 
 void CPropertySheet::OnCancel() {
+    if (CPropertyPage* active = GetActivePage())
+        if (!active->CanCancel())
+            return;
     for (CPropertyPage* page : m_pages)
         if (page->m_created)
             page->OnCancel();

@@ -43,6 +43,8 @@ public:
     virtual bool OnKillActive();
     // The sheet closes with OK (after OnKillActive of the active page).
     virtual void OnOK() {}
+    // Cancel was pressed while the page is active: false refuses it and the sheet stays.
+    virtual bool CanCancel() { return true; }
     // The sheet closes with Cancel.
     virtual void OnCancel() {}
     // Apply: commits like OK without closing; false keeps the Apply button available.

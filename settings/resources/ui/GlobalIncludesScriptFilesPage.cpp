@@ -47,38 +47,6 @@ std::string ScriptEditorProgram() {
 
 } // namespace
 
-CIncludeFilesListCtrl::CIncludeFilesListCtrl(QWidget* parent) : CManagerListCtrl(parent) {
-    m_ColumnNames = {"Filename", "Build Configurations"};
-    m_ColumnWidths = {406, 108};
-    m_strWidthsSection = "LuaIncludesList";
-}
-
-std::string CIncludeFilesListCtrl::GetColumnText(CObject* record, int, const std::string& caption) const {
-    const CGlobalIncludeLuaFile* file = IncludeOf(record);
-    if (!file)
-        return {};
-    if (caption == "Filename")
-        return file->Filename;
-    if (caption == "Build Configurations")
-        return CBuildConfigManager::JoinConfigNames(file->BuildConfigs, ",");
-    return {};
-}
-
-int CIncludeFilesListCtrl::FindItemByFileName(const std::string& name, int start) const {
-    for (int i = std::max(start, 0); i < GetItemCount(); ++i)
-        if (const CGlobalIncludeLuaFile* file = IncludeOf(GetItemData(i)))
-            if (AsciiEqualNoCase(file->Filename, name))
-                return i;
-    return -1;
-}
-
-int CIncludeFilesListCtrl::CountItemsByFileName(const std::string& name, int start) const {
-    int count = 0;
-    for (int row = FindItemByFileName(name, start); row >= 0; row = FindItemByFileName(name, row + 1))
-        ++count;
-    return count;
-}
-
 CGlobalScriptIncludeProperties::CGlobalScriptIncludeProperties(QWidget* parent)
     : CDialog(parent), m_path(new CVRKEdit(this)), m_tree(new CBuildConfigCheckTreeCtrl(this)) {
     setWindowTitle(tr("Global Script File Properties"));
@@ -165,7 +133,7 @@ void CGlobalScriptIncludeProperties::OnOK() {
 
 CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc& document, QWidget* parent)
     : CResourceListPage("Script Files", parent), m_document(document), m_files(document.m_GlobalIncludes.GetFiles()),
-      m_list(new CIncludeFilesListCtrl(this)), m_add(new QPushButton(tr("&Add..."), this)),
+      m_list(new CScriptFilesListCtrl(this)), m_add(new QPushButton(tr("&Add..."), this)),
       m_remove(new QPushButton(tr("&Remove"), this)), m_edit(new QPushButton(tr("&Edit..."), this)),
       m_up(new QPushButton(QStringLiteral("\u25B2"), this)), m_down(new QPushButton(QStringLiteral("\u25BC"), this)),
       m_editScript(new QPushButton(tr("Edit &Script"), this)) {
@@ -211,8 +179,8 @@ CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc& docum
     connect(m_up, &QPushButton::clicked, this, [this] { Execute(kMoveUp); });
     connect(m_down, &QPushButton::clicked, this, [this] { Execute(kMoveDown); });
     connect(m_editScript, &QPushButton::clicked, this, &CGlobalIncludesScriptFilesPage::OnEditScript);
-    connect(m_list, &CIncludeFilesListCtrl::selectionChanged, this, &CGlobalIncludesScriptFilesPage::UpdateButtons);
-    connect(m_list, &CIncludeFilesListCtrl::rowActivated, this, [this] { Execute(kProperties); });
+    connect(m_list, &CScriptFilesListCtrl::selectionChanged, this, &CGlobalIncludesScriptFilesPage::UpdateButtons);
+    connect(m_list, &CScriptFilesListCtrl::rowActivated, this, [this] { Execute(kProperties); });
 }
 
 QPushButton* CGlobalIncludesScriptFilesPage::Button(int command) const {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "settings/projectsettings/ui/ResourceListPage.h"
-#include "shell/ui/ManagerListCtrl.h"
+#include "codeedit/ui/ScriptFilesListCtrl.h"
 
 #include <functional>
 #include <string>
@@ -18,25 +18,6 @@ class CDesignDoc;
 class CGlobalIncludeLuaFile;
 class QLineEdit;
 class QPushButton;
-
-// The rows of include files: path and build configurations.
-class CIncludeFilesListCtrl : public CManagerListCtrl {
-    Q_OBJECT
-public:
-    explicit CIncludeFilesListCtrl(QWidget* parent = nullptr);
-    std::string GetColumnText(CObject* record, int column, const std::string& caption) const override;
-    // The first row from START whose path equals NAME ignoring case, or -1; how many there are.
-    int FindItemByFileName(const std::string& name, int start = 0) const;
-    int CountItemsByFileName(const std::string& name, int start = 0) const;
-
-signals:
-    void selectionChanged();
-    void rowActivated();
-
-protected:
-    void OnSelectionChanged() override { emit selectionChanged(); }
-    void OnItemDoubleClick(int, CObject*) override { emit rowActivated(); }
-};
 
 class CGlobalScriptIncludeProperties : public CDialog {
     Q_OBJECT
@@ -78,7 +59,7 @@ public:
     // it did not start. Tests record the call.
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> m_launch;
 
-    CIncludeFilesListCtrl* List() const { return m_list; }
+    CScriptFilesListCtrl* List() const { return m_list; }
     QPushButton* Button(int command) const;
     void OnEditScript();
     void ShowHelp();
@@ -100,7 +81,7 @@ private:
 
     CDesignDoc& m_document;
     CObjectList<CGlobalIncludeLuaFile>& m_files;
-    CIncludeFilesListCtrl* m_list;
+    CScriptFilesListCtrl* m_list;
     QPushButton* m_add;
     QPushButton* m_remove;
     QPushButton* m_edit;
