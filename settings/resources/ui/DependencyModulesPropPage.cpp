@@ -9,13 +9,14 @@
 #include "platform/AppProfile.h"
 #include "platform/qt/CommandMap.h"
 #include "platform/qt/QtText.h"
+#include "settings/projectsettings/ui/NewDependencyModuleDlg.h"
+#include "settings/resources/ui/DependencyModuleSheet.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -133,11 +134,16 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
         return dialog.DoModal() == IDOK ? dialog.m_pChosen : nullptr;
     };
     m_askModuleName = [this](std::string& name) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, tr("New Dependency Module"), tr("Module &name:"),
-                                                    QLineEdit::Normal, ToQt(name), &ok);
-        name = FromQt(typed);
-        return ok;
+        CNewDependencyModuleDlg dialog(this);
+        dialog.m_strModuleName = name;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        name = dialog.m_strModuleName;
+        return true;
+    };
+    m_runModuleSheet = [this](CSetupDependency& module) {
+        const CDesignDoc* doc = CDesignDoc::GetCurrent();
+        return ShowDependencyModuleSheet(module, doc ? &doc->m_BuildConfigMgr : nullptr, this);
     };
     m_chooseTemplateFile = [this] {
         return FromQt(QFileDialog::getOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter)));
