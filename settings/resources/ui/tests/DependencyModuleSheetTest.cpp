@@ -5,7 +5,9 @@
 #include "model/SetupDependency.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/ModalDriver.h"
+#include "settings/projectsettings/ui/NewDependencyModuleDlg.h"
 #include "settings/resources/ui/DependencyModuleSheet.h"
+#include "settings/resources/ui/DependencyModulesPropPage.h"
 #include "shell/ui/QNXTEditListBox.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
@@ -128,6 +130,39 @@ TEST_F(DependencyModuleSheetTest, AChangedScriptAsksOnCancelAndNoKeepsTheSheet) 
     ASSERT_EQ(m_prompt.Messages().size(), 2u);
     EXPECT_EQ(m_prompt.Messages()[0].text, CScriptChangeDetector::kConfirmText);
     EXPECT_EQ(m_module.InstallScript, "x = 1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DependencyModuleSheetTest, ThePageNamesANewModuleAndEditsOneInTheSheet) {
+    CObjectList<CSetupDependency> modules;
+    CDependencyModulesPropPage page(modules);
+    page.OnInitDialog();
+    std::string preset;
+    WhenModalShown([&](QWidget* window) {
+        auto* dialog = dynamic_cast<CNewDependencyModuleDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        preset = dialog->NameEdit()->text().toStdString();
+        dialog->NameEdit()->setText("Mine");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    page.Execute(CDependencyModulesPropPage::kCreateModule);
+    EXPECT_EQ(preset, "New module");
+    ASSERT_EQ(modules.GetCount(), 1u);
+    EXPECT_EQ(modules[0]->Name, "Mine");
+
+    page.List()->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    WhenModalShown([](QWidget* window) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(window);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle().toStdString(), "Dependency Module Properties");
+        static_cast<CDependencyPropsInfo*>(sheet->GetPage(0))->NameEdit()->setText("Renamed");
+        sheet->PressButton(IDOK);
+    });
+    page.Execute(CResourceListPage::kProperties);
+    EXPECT_EQ(modules[0]->Name, "Renamed");
 }
 
 } // namespace
