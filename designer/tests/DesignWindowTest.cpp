@@ -162,10 +162,9 @@ TEST_F(DesignWindowTest, ABuildLeavesOnlyOpenSelectedFileAndCommandsNotBuiltStay
     m_frame->TabbedView()->InitialUpdate();
     Select(0, {0});
     for (int id : {CDesignView::kAddFiles, CDesignView::kAddFolderReference, CDesignView::kRemoveSelected,
-                   CDesignView::kCopy, CDesignView::kSelectAll, CDesignView::kOpenFile, CDesignView::kCalculateCRC})
+                   CDesignView::kCopy, CDesignView::kSelectAll, CDesignView::kOpenFile, CDesignView::kCalculateCRC,
+                   CDesignView::kFileProperties})
         EXPECT_TRUE(Enabled(id)) << id;
-    // The property sheets come with their own windows.
-    EXPECT_FALSE(Enabled(CDesignView::kFileProperties));
 
     m_doc->m_nBuildRunning = 1;
     for (int id : CMainFrame::ViewCommands())

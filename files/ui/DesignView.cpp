@@ -280,7 +280,7 @@ bool CDesignView::IsCommandEnabled(int command) const {
 }
 
 std::vector<int> CDesignView::Commands() const {
-    return {kAddFiles, kAddFolderReference, kRemoveSelected, kCopy, kCut, kPaste, kUndo, kRedo, kSelectAll, kInvertSelection, kOpenFile, kCalculateCRC};
+    return {kAddFiles, kAddFolderReference, kRemoveSelected, kFileProperties, kCopy, kCut, kPaste, kUndo, kRedo, kSelectAll, kInvertSelection, kOpenFile, kCalculateCRC};
 }
 
 void CDesignView::OnCommand(int command) {
@@ -288,6 +288,7 @@ void CDesignView::OnCommand(int command) {
     case kAddFiles: return OnProjectAddFiles();
     case kAddFolderReference: return OnEditAddFolderReference();
     case kRemoveSelected: return RemoveSelectedItems();
+    case kFileProperties: return OnEditProperties();
     case kCopy: return OnEditCopy();
     case kCut: return OnEditCut();
     case kPaste: return OnEditPaste();

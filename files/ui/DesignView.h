@@ -44,6 +44,7 @@ public:
     ~CDesignView() override;
 
     int GetListKind() const { return m_nListKind; }
+    CDesignDoc& GetDocument() const { return m_doc; }
     CObjectList<CSetupFileData>& GetFileList();
     std::string GetListBaseFolder() const;
     void SetListBaseFolder(const std::string& folder);
@@ -62,7 +63,7 @@ public:
     void GetSelectionStats(double& count, double& size) const override;
     int GetItemCount() const override;
 
-    // The commands built so far; File Properties is not.
+    // The commands of the view, in menu order.
     std::vector<int> Commands() const override;
     // Whether a command can run now: a running build disables all but Open Selected File.
     bool IsCommandEnabled(int command) const override;
@@ -78,6 +79,12 @@ public:
     void OnEditInvertSelection();
     void OnEditUndo();
     void OnEditRedo();
+    // The properties of the selection: the sheet of one file or folder reference, or the sheet
+    // that edits several at once; after OK the rows are updated and the change recorded.
+    void OnEditProperties();
+    // Run the entry's sheet; true when it ended with OK and the entry was written back.
+    bool EditFileProperties(CSetupFileData* entry);
+    bool EditFolderReferenceProperties(CSetupFileData* entry);
     // Opens the selected entry's file (a folder reference's folder) with the desktop's program.
     void OnToolsOpenFile();
     // The CRC tool, with the selected file's path when exactly one file is selected.

@@ -4,7 +4,7 @@
 // choice to the packages holder.
 #pragma once
 
-#include "platform/qt/PropertySheet.h"
+#include "files/ui/FilePropSheet.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ class QListWidget;
 class QPushButton;
 template <class T> class CObjectList;
 
-class CFilePropPackages : public CPropertyPage {
+class CFilePropPackages : public CPropertyPage, public CFilePropHelpSource {
     Q_OBJECT
 public:
     explicit CFilePropPackages(QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ public:
     bool m_bMultiSelect = false;
     bool m_bFolderRef = false;
 
-    std::string GetHelpTopic() const;
+    std::string GetHelpTopic() const override;
     QListWidget* List() const { return m_list; }
     QPushButton* SelectAllButton() const { return m_selectAll; }
     QPushButton* DeselectAllButton() const { return m_deselectAll; }

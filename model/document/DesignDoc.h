@@ -192,6 +192,9 @@ public:
     int m_nFilterOn = 0;
     std::vector<std::string> m_GlobalVariableNames;
     int m_ScreensDlgState[4] = {-1, -1, -1, -1};
+    // Which nodes of the file Conditions page's OS tree were expanded when it last closed, so
+    // that the next one opens the same way (one byte per node, as the tree gives them).
+    std::vector<uint8_t> m_OSTreeExpandedStates;
     std::string m_strLastChosenAction;
     std::string m_strActiveBuildConfig;
     int m_nScriptCheckPending = 0;
