@@ -1,6 +1,6 @@
 // The properties of one file or one folder reference, opened from a files view: each page's
 // checks keep the sheet on that page, OK writes the entry back, Cancel leaves it alone.
-#include "../../../common/tests/PEFixtures.h"
+#include "common/tests/PEFixtures.h"
 #include "common/ui/QNConfirmQuestionDlg.h"
 #include "common/ui/VRKEdit.h"
 #include "files/AddFilesToProjectManager.h"

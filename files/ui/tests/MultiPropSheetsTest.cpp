@@ -1,6 +1,6 @@
 // Editing several files or folder references at once from a files view: the pages show the
 // selection's values, OK applies them to every selected entry, Cancel changes nothing.
-#include "../../../common/tests/PEFixtures.h"
+#include "common/tests/PEFixtures.h"
 #include "builder/ui/BuildConfigCheckTreeCtrl.h"
 #include "files/FileListQueries.h"
 #include "files/ui/DesignView.h"
