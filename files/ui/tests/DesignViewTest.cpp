@@ -306,9 +306,9 @@ TEST_F(FilesViewTest, TheContextMenuListsTheViewsCommandsEnabledAsTheyAre) {
     EXPECT_EQ(items, (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Remove", "-",
                                                 "Add Files...", "Add Folder Reference...", "-", "Open File",
                                                 "File Properties..."}));
-    // Nothing to undo or paste; the property sheets are not part of this view yet.
+    // Nothing to undo or paste.
     EXPECT_EQ(enabled, (std::vector<std::string>{"Cut", "Copy", "Remove", "Add Files...", "Add Folder Reference...",
-                                                 "Open File"}));
+                                                 "Open File", "File Properties..."}));
 
     // Remove from the menu removes the selected row.
     menu->findChild<QAction*>(QString::number(CDesignView::kRemoveSelected))->trigger();

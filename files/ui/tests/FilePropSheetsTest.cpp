@@ -456,8 +456,9 @@ TEST_F(FilePropSheetsTest, FolderReferencePagesCheckTheMaskAndBrowseSetsTheFolde
             EXPECT_FALSE(page.RunTimeEdit()->isEnabled());
             page.MaskEdit()->setText(ToQt(r.mask));
             EXPECT_EQ(PressOk(sheet, 0), r.message);
-            if (*r.message)
+            if (*r.message) {
                 EXPECT_EQ(m_prompt.Messages().back().caption, "Invalid File Mask");
+            }
         });
     EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FileName, "*.txt|*.doc");
     EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FullName, m_src + "\\*.txt|*.doc");
