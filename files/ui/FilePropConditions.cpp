@@ -3,7 +3,7 @@
 #include "builder/ui/BuildConfigCheckTreeCtrl.h"
 #include "common/ui/VRKEdit.h"
 #include "platform/qt/DataExchange.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "builder/ui/BuildConfigCheckTreeCtrl.h"
 #include "files/ui/MultiPropInfo.h"
 #include "files/ui/MultiPropTextField.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -19,7 +19,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtText.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 

@@ -12,7 +12,7 @@
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

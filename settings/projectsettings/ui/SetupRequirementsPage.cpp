@@ -1,7 +1,7 @@
 #include "settings/projectsettings/ui/SetupRequirementsPage.h"
 
 #include "model/VRKSetupRequirements.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 #include "shell/VRKHelpTopicDisplayer.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/qt/QtText.h"
 #include "settings/projectsettings/ui/NewProjectWizardFlow.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 #include "settings/projectsettings/ui/ProjectWizardFirstPages.h"
 #include "settings/projectsettings/ui/ProjectWizardLastPages.h"
 #include "testsupport/InstalledService.h"

@@ -1,7 +1,7 @@
 #include "model/VRKSetupRequirements.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 #include "settings/projectsettings/ui/SetupRequirementsPage.h"
 #include "testsupport/InstalledService.h"
 

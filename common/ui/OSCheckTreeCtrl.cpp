@@ -1,4 +1,4 @@
-#include "settings/projectsettings/ui/OSCheckTreeCtrl.h"
+#include "common/ui/OSCheckTreeCtrl.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
