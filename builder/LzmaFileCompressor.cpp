@@ -15,11 +15,14 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
+// The largest input compressed in parallel blocks (read whole into memory first).
+constexpr uint64_t kParallelLimit = 256ull << 20;
 
 // Opens a file of this machine for reading; a name whose letter case differs from the one on
 // disk is looked up only when the name as given is not there.
@@ -212,6 +215,9 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
 
     if (!WriteOut(outFd, header, headerSize))
         return kWrite;
+    // The whole input is held in memory, so only inputs of a sensible size go in blocks.
+    if (lzma2 && m_threads > 1 && m_inputSize >= 2 * kParallelBlock && m_inputSize <= kParallelLimit)
+        return EncodeBlocks(inFd, outFd, props, progress);
 
     // Small files are common: the buffers fit the input and are not cleared first.
     const size_t inSize = size_t(std::clamp<uint64_t>(m_inputSize, 1, kBlockSize));
@@ -259,6 +265,67 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
             return MapEncoderResult(ret);
     }
     m_inputCrc = m_crcOn ? crc : 0;
+    return kOk;
+}
+
+int CLzmaFileCompressor::EncodeBlocks(int inFd, int outFd, const CLzmaEncoderProps& props,
+                                      const Progress& progress) {
+    std::vector<uint8_t> input(static_cast<size_t>(m_inputSize));
+    for (size_t done = 0; done < input.size();) {
+        const ssize_t got = ::read(inFd, input.data() + done, input.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return kRead;
+        if (got == 0)
+            return kInputEnd; // the file shrank since its size was taken
+        done += size_t(got);
+    }
+    const uint64_t blockCount =
+        std::min<uint64_t>(uint64_t(m_threads), m_inputSize / kParallelBlock);
+    const size_t blockSize = size_t((m_inputSize + blockCount - 1) / blockCount);
+    struct Block {
+        size_t begin = 0, size = 0;
+        std::vector<uint8_t> out;
+        lzma_ret ret = LZMA_OK;
+    };
+    std::vector<Block> blocks(static_cast<size_t>(blockCount));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].begin = i * blockSize;
+        blocks[i].size = std::min(blockSize, input.size() - blocks[i].begin);
+    }
+    auto encode = [&](Block& block) {
+        lzma_options_lzma options = ToLiblzma(props, DictionaryForInput(props.dictSize, block.size));
+        const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+        // LZMA2 never grows data by more than its chunk headers.
+        block.out.resize(block.size + block.size / 64 + 64);
+        size_t written = 0;
+        block.ret = lzma_raw_buffer_encode(filters, m_allocator, input.data() + block.begin, block.size,
+                                           block.out.data(), &written, block.out.size());
+        block.out.resize(written);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (size_t i = 1; i < blocks.size(); ++i)
+            workers.emplace_back([&, i] { encode(blocks[i]); });
+        encode(blocks[0]);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        Block& block = blocks[i];
+        if (block.ret != LZMA_OK)
+            return MapEncoderResult(block.ret);
+        // Every block but the last loses its end marker, so the next one's dictionary reset
+        // continues the stream.
+        if (block.out.empty() || block.out.back() != 0x00)
+            return kFail;
+        if (i + 1 < blocks.size())
+            block.out.pop_back();
+        if (!WriteOut(outFd, block.out.data(), block.out.size()))
+            return kWrite;
+    }
+    m_inputCrc = m_crcOn ? uint32_t(crc32(crc32(0L, Z_NULL, 0), input.data(), uInt(input.size()))) : 0;
+    if (progress && !progress(m_inputSize, m_bytesWritten))
+        return kProgress;
     return kOk;
 }
 

@@ -80,6 +80,11 @@ public:
     // The allocator the encoder takes its memory from (null: the C heap). It must be safe to
     // use from the thread that compresses.
     void SetAllocator(const lzma_allocator* allocator) { m_allocator = allocator; }
+    // With more than one thread, an LZMA2 input of at least two blocks (kParallelBlock) is cut
+    // into blocks that compress at once, each starting its own dictionary: one valid LZMA2
+    // stream that any decoder reads, a little larger than a serial one. LZMA ignores it.
+    void SetThreads(int threads) { m_threads = threads; }
+    static constexpr uint64_t kParallelBlock = 1 << 20;
 
     // Compresses input into output (created or replaced). props null: the encoder's defaults.
     // The output is removed again when compression fails after creating it.
@@ -109,6 +114,8 @@ private:
     // Encodes the open input into the open output file, or into memory when outFd is -1.
     int Encode(int inFd, int outFd, bool lzma2, const CLzmaEncoderProps* props, const Progress& progress);
     bool WriteOut(int fd, const uint8_t* data, size_t count);
+    // The block-parallel LZMA2 stream of the whole open input, after the header.
+    int EncodeBlocks(int inFd, int outFd, const CLzmaEncoderProps& props, const Progress& progress);
 
     bool m_crcOn = false;
     uint32_t m_inputCrc = 0;
@@ -118,5 +125,6 @@ private:
     int m_pumpInterval = 0;
     int m_pumpCounter = 0;
     const lzma_allocator* m_allocator = nullptr;
+    int m_threads = 1;
     std::vector<uint8_t>* m_memoryOut = nullptr;
 };

@@ -70,6 +70,8 @@ int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std
     CLzmaFileCompressor compressor;
     compressor.SetMessagePump(m_pBuilder && m_pBuilder->IsLiveOutput(), 2);
     compressor.SetAllocator(m_pEncoderAllocator);
+    // One file alone (the setup configuration, a picture) may use every thread the build may.
+    compressor.SetThreads(m_nMaxWorkers > 0 ? m_nMaxWorkers : settings.GetCPUThreads());
     const CLzmaEncoderProps props = PropsFor(settings);
     const int result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
     m_dwCRC = compressor.GetInputCRC();

@@ -85,6 +85,49 @@ TEST(LzmaFileCompressor, EveryTypeDecodesBackToItsInput) {
     }
 }
 
+// With threads, a large LZMA2 input goes in blocks: still one stream that decodes to the input
+// with the same header, CRC and size count; small inputs and LZMA stay as a serial encoder
+// writes them.
+TEST(LzmaFileCompressor, ThreadsCutLargeLzma2InputsIntoBlocksThatDecodeAsOneStream) {
+    struct Case {
+        bool lzma2;
+        size_t size;
+        bool blocks;
+    } cases[] = {
+        {true, 2 * CLzmaFileCompressor::kParallelBlock - 1, false},
+        {true, 2 * CLzmaFileCompressor::kParallelBlock, true},
+        {true, 5 * CLzmaFileCompressor::kParallelBlock + 12345, true},
+        {false, 5 * CLzmaFileCompressor::kParallelBlock, false},
+    };
+    CTempFolder tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lzma2 " << c.lzma2 << " size " << c.size);
+        std::vector<uint8_t> input = TextBytes(c.size);
+        const std::vector<uint8_t> noise = RandomBytes(c.size / 8, 7);
+        std::copy(noise.begin(), noise.end(), input.begin() + std::ptrdiff_t(c.size / 3));
+        const std::string in = tmp / "in.bin";
+        WriteFileBytes(in, input);
+        CLzmaEncoderProps props;
+        props.dictSize = 1u << 24;
+        CLzmaFileCompressor serial;
+        std::vector<uint8_t> one;
+        ASSERT_EQ(serial.CompressToMemory(in, one, true, c.lzma2, &props), 0);
+        CLzmaFileCompressor parallel;
+        parallel.SetThreads(4);
+        std::vector<uint8_t> file;
+        ASSERT_EQ(parallel.CompressFile(in, tmp / "out.bin", true, c.lzma2, &props), 0);
+        file = ReadFileBytes(tmp / "out.bin");
+        EXPECT_EQ(parallel.GetBytesWritten(), file.size());
+        EXPECT_EQ(parallel.GetInputCRC(), Crc32(input));
+        EXPECT_EQ(c.blocks, file != one);
+        ASSERT_GE(file.size(), 9u);
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + 9, one.begin())) << "the same header";
+        const auto decoded = DecodeCompressedFile(file, c.lzma2);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_TRUE(*decoded == input);
+    }
+}
+
 TEST(LzmaFileCompressor, FilesThatCannotBeOpened) {
     CTempFolder tmp;
     CLzmaFileCompressor c;

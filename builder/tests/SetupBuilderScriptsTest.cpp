@@ -106,7 +106,7 @@ TEST_F(ScriptsTest, IncludesAreReadAndTheGeneratedIncludeComesFirst) {
     const std::string& generated = files[0]->Script;
     EXPECT_EQ(generated.find("IDOK=1;\r\n"), 0u);
     const size_t constants = generated.find("MB_OK=0;\r\n");
-    const size_t control = generated.find("CTRL_BUTTON_BACK=1;\r\n");
+    const size_t control = generated.find("CTRL_BUTTON_BACK=101;\r\n");
     ASSERT_NE(constants, std::string::npos);
     ASSERT_NE(control, std::string::npos);
     EXPECT_LT(constants, control);
