@@ -4,6 +4,7 @@
 #include "platform/qt/Dialog.h"
 #include "screenedit/ui/ScreenPropsSelectPackages.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
+#include "settings/projectsettings/ui/AppearanceThemePage.h"
 #include "settings/projectsettings/ui/NewThemeName.h"
 #include "settings/resources/ui/PackagePropertiesDlg.h"
 
@@ -21,5 +22,16 @@ void InstallScreenPageDialogs() {
         dialog.m_pPackage = &package;
         dialog.m_bIDEditable = false;
         return dialog.DoModal() == IDOK;
+    });
+    // The theme page's Edit shows a theme's style on the screens' own Style page.
+    RegisterThemeStylePage([](CStyleData& style, CVRKScreenBase* sample, const std::string& themeName,
+                              const std::string& themeFolder) -> CPropertyPage* {
+        auto* page = new CScreenPropsStyle;
+        page->m_pStyleData = &style;
+        page->m_pScreen = sample;
+        page->m_bThemeMode = true;
+        page->m_strThemeName = themeName;
+        page->m_strThemeFolder = themeFolder;
+        return page;
     });
 }

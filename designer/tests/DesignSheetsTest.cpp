@@ -1,6 +1,7 @@
 // The project's sheets as the program installs them behind the window's commands.
 #include "cmake/TestPaths.h"
 #include "designer/DesignSheets.h"
+#include "designer/ScreenPageDialogs.h"
 #include "files/ui/DesignFileViews.h"
 #include "importers/vbscan/ui/DependencyScannerDlg.h"
 #include "importers/vbscan/ui/MissingFilesDialog.h"
@@ -13,6 +14,8 @@
 #include "platform/Archive.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
+#include "screenedit/ui/ScreenPropsStyle.h"
+#include "settings/projectsettings/ui/AppearanceThemePage.h"
 #include "settings/ui/SAPrefsDialog.h"
 #include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MainFrame.h"
@@ -306,4 +309,35 @@ TEST_F(DesignSheetsTest, TheFileDependencyScanAddsTheListedFiles) {
     EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, first.substr(0, first.rfind('/')));
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(m_doc->GetUndoCount(), 2u);
+}
+
+// The project theme page's Edit opens the screens' Style page in theme mode on that theme.
+TEST_F(DesignSheetsTest, EditingAThemeShowsTheScreenStylePageInThemeMode) {
+    InstallScreenPageDialogs();
+    CVRKThemeData* theme = m_doc->m_Themes.FindTheme("Meadow");
+    ASSERT_TRUE(theme);
+    m_doc->m_ProjectData.ProjectTheme = "Meadow";
+    CAppearanceThemePage page(*m_doc);
+    CPropertySheet sheet("Screens");
+    sheet.AddPage(&page);
+    CScreenPropsStyle* shown = nullptr;
+    bool themeMode = false;
+    std::string name;
+    WhenModalShown([&](QWidget*) {
+        WhenModalShown([&](QWidget* styleSheet) {
+            shown = styleSheet->findChild<CScreenPropsStyle*>();
+            if (shown) {
+                themeMode = shown->m_bThemeMode;
+                name = shown->m_strThemeName;
+            }
+            static_cast<CPropertySheet*>(styleSheet)->PressButton(IDCANCEL);
+        });
+        page.EditButton()->click();
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    page.setParent(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(themeMode);
+    EXPECT_EQ(name, "Meadow");
 }
