@@ -1,6 +1,7 @@
 #include "designer/DesignSheets.h"
 
 #include "builder/ui/BuildSettingsPropertySheet.h"
+#include "codeedit/ui/EventScriptsSheet.h"
 #include "designer/PackagesSheet.h"
 #include "designer/PreferencesSheet.h"
 #include "designer/ResourcesSheet.h"
@@ -51,6 +52,12 @@ CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
     m_runners[preferences] = [this](int& page, CDesignDoc& doc, QWidget* parent) {
         return ShowPreferences(doc, page, *this, parent);
     };
+    m_runners[actions] = [](int& page, CDesignDoc& doc, QWidget* parent) {
+        return ShowEventScriptsSheet(doc, EventScriptsSheet::actions, page, parent);
+    };
+    m_runners[uninstallActions] = [](int& page, CDesignDoc& doc, QWidget* parent) {
+        return ShowEventScriptsSheet(doc, EventScriptsSheet::uninstallActions, page, parent);
+    };
     m_runners[customize] = [this](int& page, CDesignDoc& doc, QWidget* parent) {
         CCustomizeDialog dialog(m_frame, parent);
         dialog.AddPage(new CCustomizeThemePage(doc.m_Preferences, [this] { m_frame.ApplyGuiThemes(); }), "Theme");
@@ -65,7 +72,7 @@ CDesignSheets::CDesignSheets(CMainFrame& frame) : m_frame(frame) {
 }
 
 bool CDesignSheets::Provides(Sheet sheet, int page) const {
-    return m_runners.count(sheet) != 0 && (sheet != resources || HasResourcesPage(page));
+    return m_runners.count(sheet) != 0 && (sheet != resources || (page >= 0 && page <= 4));
 }
 
 bool CDesignSheets::Show(Sheet sheet, int& page, CDesignDoc& document, QWidget* parent) {

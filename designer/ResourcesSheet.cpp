@@ -1,5 +1,6 @@
 #include "designer/ResourcesSheet.h"
 
+#include "codeedit/ui/EventScriptsSheet.h"
 #include "common/ui/QNResizePropSheet.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kGlobalFunctionsPage = 2;
+constexpr int kLastPage = 4;
 
 std::vector<std::string> PluginNames(const CProjectData& data) {
     std::vector<std::string> names;
@@ -34,10 +35,8 @@ void SerializeLists(CDesignDoc& document, CArchive& ar) {
 
 } // namespace
 
-bool HasResourcesPage(int page) { return page >= 0 && page <= 4 && page != kGlobalFunctionsPage; }
-
 bool ShowResources(CDesignDoc& document, int page, QWidget* parent) {
-    if (!HasResourcesPage(page))
+    if (page < 0 || page > kLastPage)
         return false;
     CProjectData& data = document.m_ProjectData;
     const std::vector<std::string> pluginsBefore = PluginNames(data);
@@ -48,14 +47,15 @@ bool ShowResources(CDesignDoc& document, int page, QWidget* parent) {
         SerializeLists(document, store);
     }
     // The sheet's pages in order; without the global functions' page, later indexes move down.
-    CQNResizePropSheet sheet("Resources", parent, page > kGlobalFunctionsPage ? page - 1 : page);
+    CQNResizePropSheet sheet("Resources", parent, page);
     sheet.m_strPlacementName = "ResourcesDialog";
     sheet.SetApplyButton(false);
     CDependencyModulesPropPage modules(data.DependencyModules);
     CPrimerFilesPage primer(data.PrimerFiles, &document.m_BuildConfigMgr);
+    CGlobalFunctionsPage functions(document);
     CGlobalIncludesScriptFilesPage scripts(document);
     CPluginsPage plugins(data.ActionPlugins, document.m_ActionPlugins, &document.m_BuildConfigMgr);
-    for (CPropertyPage* p : std::initializer_list<CPropertyPage*>{&modules, &primer, &scripts, &plugins})
+    for (CPropertyPage* p : std::initializer_list<CPropertyPage*>{&modules, &primer, &functions, &scripts, &plugins})
         sheet.AddPage(p);
     if (sheet.DoModal() != IDOK) {
         document.m_GlobalIncludes.DeleteAll();

@@ -1,7 +1,9 @@
 #include "designer/ScreenPageDialogs.h"
 
+#include "codeedit/ui/ScreenEventsPage.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/Dialog.h"
+#include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsSelectPackages.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
@@ -23,6 +25,8 @@ void InstallScreenPageDialogs() {
         dialog.m_bIDEditable = false;
         return dialog.DoModal() == IDOK;
     });
+    // Every screen's sheet ends with its event scripts.
+    RegisterScreenEventsPage(MakeScreenEventsPage);
     // The theme page's Edit shows a theme's style on the screens' own Style page.
     RegisterThemeStylePage([](CStyleData& style, CVRKScreenBase* sample, const std::string& themeName,
                               const std::string& themeFolder) -> CPropertyPage* {

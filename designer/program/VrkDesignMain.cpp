@@ -1,6 +1,8 @@
 // The design program. "/REGISTRYINIT" ends at once; "/BUILD" builds the project without any
 // window (no display is needed); otherwise the main window opens.
 #include "builder/CommandLineBuild.h"
+#include "codeedit/ui/EventScriptsSheet.h"
+#include "codeedit/ui/ScriptEditorEmbedded.h"
 #include "common/DirectoryManager.h"
 #include "designer/DesignSheets.h"
 #include "designer/RunBuildSwitch.h"
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     // The dialogs that text fields and grid rows open from folders above their own.
     InstallActionGridDialogs();
     InstallScreenPageDialogs();
+    // The script editors' Global functions button edits the open project's global functions.
+    CScriptEditorEmbedded::InstallGlobalFunctionsEditor(
+        [](QWidget* parent) { ShowGlobalFunctionsEditor(*CDesignDoc::GetCurrent(), parent); });
     CDesignFileViews fileViews;
     CInsertFileReferenceChoosers fileReferences(&fileViews);
     std::unique_ptr<CDesignSheets> sheets;

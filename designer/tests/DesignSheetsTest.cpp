@@ -1,5 +1,6 @@
 // The project's sheets as the program installs them behind the window's commands.
 #include "cmake/TestPaths.h"
+#include "codeedit/ui/EventScriptsSheet.h"
 #include "designer/DesignSheets.h"
 #include "designer/ScreenPageDialogs.h"
 #include "files/ui/DesignFileViews.h"
@@ -157,10 +158,12 @@ TEST_F(DesignSheetsTest, SheetsThatExistAreOfferedAndTheRestStayDisabled) {
     using S = CProjectSheets;
     for (S::Sheet sheet : {S::projectSettings, S::screens, S::uninstallScreens, S::uninstallSettings,
                            S::buildSettings, S::fileProperties, S::languages, S::packages, S::preferences,
-                           S::projectReport, S::scanVBProject, S::scanFileDependencies, S::customize})
+                           S::projectReport, S::scanVBProject, S::scanFileDependencies, S::customize, S::actions,
+                           S::uninstallActions})
         EXPECT_TRUE(m_sheets->Provides(sheet, 0)) << sheet;
-    for (S::Sheet sheet : {S::actions, S::uninstallActions})
-        EXPECT_FALSE(m_sheets->Provides(sheet, 0)) << sheet << ": its pages are not built yet";
+    for (int page = 0; page <= 4; ++page)
+        EXPECT_TRUE(m_sheets->Provides(S::resources, page)) << page;
+    EXPECT_FALSE(m_sheets->Provides(S::resources, 5));
     m_frame->UpdateCommands();
     EXPECT_TRUE(m_frame->Command(33038)->isEnabled());
     EXPECT_TRUE(m_frame->Command(32781)->isEnabled());
@@ -197,7 +200,7 @@ TEST_F(DesignSheetsTest, ResourcesPutBackEveryListOnCancel) {
     EXPECT_FALSE(m_doc->IsModified());
 
     m_frame->UpdateCommands();
-    EXPECT_FALSE(m_frame->Command(33041)->isEnabled()) << "the global functions' page is not there";
+    EXPECT_TRUE(m_frame->Command(33041)->isEnabled());
     EXPECT_TRUE(m_frame->Command(33043)->isEnabled());
 }
 
@@ -340,4 +343,34 @@ TEST_F(DesignSheetsTest, EditingAThemeShowsTheScreenStylePageInThemeMode) {
     ASSERT_TRUE(shown);
     EXPECT_TRUE(themeMode);
     EXPECT_EQ(name, "Meadow");
+}
+
+// The script sheets of the menus: Actions and Uninstall Actions open at their page and record
+// a state after OK only; Global Functions opens the Resources sheet at its script page.
+TEST_F(DesignSheetsTest, TheScriptSheetsOpenFromTheirCommands) {
+    const size_t states = m_doc->GetUndoCount();
+    QString title;
+    Run(33045, [&](QWidget* sheet) {
+        title = sheet->windowTitle();
+        SendKey(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(title, "Uninstall Actions");
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->GetUndoCount(), states);
+
+    Run(32862, [&](QWidget* sheet) {
+        title = sheet->windowTitle();
+        static_cast<CPropertySheet*>(sheet)->PressButton(IDOK);
+    });
+    EXPECT_EQ(title, "Actions");
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->GetUndoCount(), states + 1);
+
+    bool functionsShown = false;
+    Run(33041, [&](QWidget* sheet) {
+        auto* page = sheet->findChild<CGlobalFunctionsPage*>();
+        functionsShown = page && page->isVisible();
+        SendKey(sheet, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(functionsShown);
 }
