@@ -294,6 +294,8 @@ TEST_F(FilePropSheetsTest, BrowseRefusesTheFilesOwnPathAndTheDestinationFollowsA
     } rows[] = {{0, 0, "%AppFolder%\\sub"}, {1, 0, "%AppFolder%"}, {2, 1, "%AppFolder%\\sub"}, {2, 0, "%AppFolder%"}};
     for (const auto& r : rows) {
         m_doc->m_Preferences.FileDestinationOption = r.option;
+        // Opening the sheet reads the preferences file again.
+        m_doc->m_Preferences.Save();
         std::string source, dest;
         Edit(*view, [&](CFilePropSheet& sheet) {
             auto& page = Show<CFilePropInfo>(sheet, general);
