@@ -87,3 +87,7 @@ int CCodeFindDlg::ReplaceAll() {
     m_status->setText(tr("%1 replaced.").arg(count));
     return count;
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_CodeFindDlg.cpp"

@@ -741,3 +741,7 @@ void CCodeSenseCtrl::contextMenuEvent(QContextMenuEvent* event) {
     else
         event->accept();
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_CodeSenseCtrl.cpp"

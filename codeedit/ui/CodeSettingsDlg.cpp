@@ -71,3 +71,7 @@ void CCodeSettingsDlg::OnOK() {
     m_editor->SetCodeFont(font);
     CDialog::OnOK();
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_CodeSettingsDlg.cpp"

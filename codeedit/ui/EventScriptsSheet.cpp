@@ -91,3 +91,7 @@ bool ShowGlobalFunctionsEditor(CDesignDoc& document, QWidget* parent) {
     Commit(document);
     return true;
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_EventScriptsSheet.cpp"

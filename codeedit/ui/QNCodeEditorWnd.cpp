@@ -631,3 +631,7 @@ void CQNCodeEditorWnd::dropEvent(QDropEvent* event) {
     DropFiles(paths);
     event->acceptProposedAction();
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_QNCodeEditorWnd.cpp"

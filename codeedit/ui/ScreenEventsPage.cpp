@@ -15,3 +15,7 @@ CScreenEventsPage::~CScreenEventsPage() {
 }
 
 CPropertyPage* MakeScreenEventsPage(CVRKScreenBase& screen) { return new CScreenEventsPage(screen); }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_ScreenEventsPage.cpp"

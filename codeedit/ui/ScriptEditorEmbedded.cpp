@@ -321,3 +321,7 @@ void CScriptEditorEmbedded::paintEvent(QPaintEvent* event) {
     m_bPainted = true;
     QWidget::paintEvent(event);
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_ScriptEditorEmbedded.cpp"

@@ -52,3 +52,7 @@ int CScriptFilesListCtrl::CountItemsByFileName(const std::string& name, int star
         ++count;
     return count;
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_ScriptFilesListCtrl.cpp"

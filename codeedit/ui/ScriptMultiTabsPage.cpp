@@ -139,3 +139,7 @@ void CScriptMultiTabsPage::SaveScripts() {
             event.m_bookmarks.push_back(uint32_t(line));
     }
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_ScriptMultiTabsPage.cpp"

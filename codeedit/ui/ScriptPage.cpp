@@ -76,3 +76,7 @@ void CScriptPage::SaveScript() {
     m_nCaretLine = selection.start.line;
     m_nCaretColumn = selection.start.column;
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor takes in only the parts of the library it uses.
+#include "moc_ScriptPage.cpp"

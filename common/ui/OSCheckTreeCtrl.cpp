@@ -82,3 +82,7 @@ void COSCheckTreeCtrl::SetExpandedStates(const std::vector<uint8_t>& bytes) {
         if (bytes[i] == 0x20)
             m_items[i]->setExpanded(true);
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links this library but not the OS conditions, takes in nothing of them.
+#include "moc_OSCheckTreeCtrl.cpp"

@@ -180,3 +180,7 @@ void CCustomizeDialog::OnResetAll() {
     m_frame.ResetShortcuts();
     ShowKeys();
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_CustomizeDialog.cpp"

@@ -137,3 +137,7 @@ void CManagerListCtrl::keyPressEvent(QKeyEvent* event) {
     CQtListCtrl::keyPressEvent(event);
     OnSelectionChanged();
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_ManagerListCtrl.cpp"

@@ -254,3 +254,7 @@ void CManagerListCtrlBase::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_ManagerListCtrlBase.cpp"

@@ -125,3 +125,7 @@ QLineEdit* CQNXTEditListBox::ActiveEditor() const {
             return editor->Edit();
     return nullptr;
 }
+
+// Its meta-object goes into this object file rather than the library's shared moc file, so that
+// the script editor, which links only this part of the library, takes in nothing else with it.
+#include "moc_QNXTEditListBox.cpp"

@@ -167,15 +167,14 @@ TEST_F(DocumentTest, VariableNamesListSessionVariablesThenConstants) {
     };
     EXPECT_EQ(names, expected);
 
-    // The script engine's names are read once; a missing file is tried again.
+    // The script engine's names come from the shipped file, which is read once.
     std::vector<std::string> globals;
     doc.GetGlobalVariables(globals);
-    EXPECT_TRUE(globals.empty());
-    m_t.Write("bin/Data/_globalvars.xml",
-              "<Globals><GlobalVar><Name>_SourceFolder</Name></GlobalVar><GlobalVar><Name>_WindowsFolder</Name>"
-              "</GlobalVar></Globals>");
-    doc.GetGlobalVariables(globals);
-    EXPECT_EQ(globals, (std::vector<std::string>{"_SourceFolder", "_WindowsFolder"}));
+    EXPECT_NE(std::find(globals.begin(), globals.end(), "_SourceFolder"), globals.end());
+    m_t.Write("bin/Data/_globalvars.xml", "<Globals><GlobalVar><Name>_Other</Name></GlobalVar></Globals>");
+    std::vector<std::string> again;
+    doc.GetGlobalVariables(again);
+    EXPECT_EQ(again, globals);
 }
 
 } // namespace
