@@ -1,41 +1,29 @@
 #include "screenedit/RadioElement.h"
 
-#include "model/base/XMLValues.h"
+#include "screenedit/ElementXML.h"
 
 VRK_IMPLEMENT_SERIAL(CRadioElement, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
+namespace {
+
+using R = CRadioElement;
+// Loading reads past the leading version: every version has the same fields.
+const CFieldTable<R> kFields = {
+    CFieldTable<R>::ArchiveVersion{1}, {"ID", &R::m_nID},
+    {"Enabled", &R::m_bEnabled},       {"Visible", &R::m_bVisible},
+    {"Caption", &R::m_strCaption},
+};
+
+} // namespace
+
 void CRadioElement::Serialize(CArchive& ar) {
-    int32_t version = 1;
-    if (ar.IsStoring()) {
-        ar << version << int32_t(m_nID) << m_bEnabled << m_bVisible << m_strCaption;
-        return;
-    }
-    // The leading version is read past: every version has the same fields.
-    int32_t id = 0;
-    ar >> version >> id >> m_bEnabled >> m_bVisible >> m_strCaption;
-    m_nID = id;
+    kFields.Serialize(ar, *this);
 }
 
 int CRadioElement::WriteXML(CXMLOutput out) const {
-    out.Open("RadioButton");
-    WriteXMLInt(out, "ID", m_nID);
-    WriteXMLByte(out, "Enabled", m_bEnabled);
-    WriteXMLByte(out, "Visible", m_bVisible);
-    WriteXMLString(out, "Caption", m_strCaption);
-    out.Close();
-    return 1;
+    return WriteElementXML(out, "RadioButton", kFields, *this);
 }
 
 int CRadioElement::ReadXML(CQNXMLDocument& doc) {
-    if (doc.GetChildElementName() != "RadioButton")
-        return 0;
-    doc.EnterElement();
-    int32_t value = 0;
-    if (ReadXMLInt(doc, "ID", value))
-        m_nID = value;
-    ReadXMLByte(doc, "Enabled", m_bEnabled);
-    ReadXMLByte(doc, "Visible", m_bVisible);
-    ReadXMLString(doc, "Caption", m_strCaption);
-    doc.LeaveElement();
-    return 1;
+    return ReadElementXML(doc, "RadioButton", kFields, *this);
 }

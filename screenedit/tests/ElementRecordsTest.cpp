@@ -87,6 +87,81 @@ TEST(ElementRecordsTest, ReadingTakesFirstChildrenInAnyOrderAndKeepsMissingField
     EXPECT_EQ(radio.m_strCaption, "IDS_R");
 }
 
+// Every field set to a value of its own: the XML form names each field with its own value, and
+// reading that form into a fresh record gives back the same record (compared by archive form).
+TEST(ElementRecordsTest, EveryFieldTravelsUnderItsOwnNameThroughTheXMLForm) {
+    CComboElement combo;
+    combo.m_nID = 4;
+    combo.m_bEnabled = 1;
+    combo.m_bSorted = 1;
+    combo.m_strCaption = "IDS_CAPTION";
+    combo.m_strVariable = "Choice";
+    combo.m_strDefaultText = "IDS_DEFAULT";
+    combo.m_strItems = "IDS_ITEMS";
+    combo.m_nLines = 7;
+    combo.m_nComboType = -2;
+    CEditElement edit;
+    edit.m_nID = 12;
+    edit.m_bShowButton = 1;
+    edit.m_strButtonText = "IDS_BUTTON";
+    edit.m_bVisible = 1;
+    edit.m_strDefaultText = "IDS_DEFAULT";
+    edit.m_strLabelText = "IDS_LABEL";
+    edit.m_strMask = "IDS_MASK";
+    edit.m_strPlaceholder = "IDS_PLACEHOLDER";
+    edit.m_strVariable = "Serial";
+    edit.m_nInputStyle = 2;
+    edit.m_nAlignment = 1;
+    edit.m_nStartNewRow = 1;
+    edit.m_nColumns = 3;
+    CRadioElement radio;
+    radio.m_nID = 0;
+    radio.m_bEnabled = 1;
+    radio.m_strCaption = "IDS_RADIO";
+
+    const struct {
+        const char* name;
+        std::string xml;
+        Fields children;
+        std::function<std::vector<uint8_t>(const std::string&)> readBack;
+        std::vector<uint8_t> stored;
+    } cases[] = {
+        {"combo", WriteOne(combo),
+         {{"ID", "4"}, {"Enabled", "1"}, {"Visible", "0"}, {"Sorted", "1"}, {"Caption", "IDS_CAPTION"},
+          {"Variable", "Choice"}, {"DefaultText", "IDS_DEFAULT"}, {"Items", "IDS_ITEMS"}, {"Variable", "Choice"},
+          {"Lines", "7"}, {"ComboType", "-2"}},
+         [](const std::string& xml) {
+             CComboElement r;
+             EXPECT_EQ(ReadOne(r, xml), 1);
+             return StoreObject(r);
+         },
+         StoreObject(combo)},
+        {"edit", WriteOne(edit),
+         {{"ID", "12"}, {"Enabled", "0"}, {"ShowButton", "1"}, {"ButtonText", "IDS_BUTTON"}, {"Visible", "1"},
+          {"DefaultText", "IDS_DEFAULT"}, {"LabelText", "IDS_LABEL"}, {"Mask", "IDS_MASK"},
+          {"Placeholder", "IDS_PLACEHOLDER"}, {"Variable", "Serial"}, {"InputStyle", "2"}, {"Alignment", "1"},
+          {"StartNewRow", "1"}, {"Columns", "3"}},
+         [](const std::string& xml) {
+             CEditElement r;
+             EXPECT_EQ(ReadOne(r, xml), 1);
+             return StoreObject(r);
+         },
+         StoreObject(edit)},
+        {"radio", WriteOne(radio),
+         {{"ID", "0"}, {"Enabled", "1"}, {"Visible", "0"}, {"Caption", "IDS_RADIO"}},
+         [](const std::string& xml) {
+             CRadioElement r;
+             EXPECT_EQ(ReadOne(r, xml), 1);
+             return StoreObject(r);
+         },
+         StoreObject(radio)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Children(c.xml), c.children) << c.name;
+        EXPECT_EQ(c.readBack(c.xml), c.stored) << c.name;
+    }
+}
+
 // A record with every field set, its archive form written field by field, and a check that a
 // record read back has the fields.
 struct SArchiveCase {
