@@ -53,6 +53,31 @@ void StoreCommonPages(const CommonPages& pages, CSetupFileData& entry) {
     entry.Notes = pages.notes->m_strNotes;
 }
 
+void FillGeneral(CEntryGeneralPage& page, const CSetupFileData& entry, bool external,
+                 const std::function<std::string(const std::string&)>& chooseFolder) {
+    page.m_strSource = entry.Source;
+    page.m_strDesc = entry.Desc;
+    page.m_strRTSource = entry.RTSource;
+    page.m_strDest = entry.Dest;
+    page.m_nOverwrite = entry.Overwrite;
+    page.m_bExternal = external;
+    page.m_chooseFolder = chooseFolder;
+}
+
+// The entry's full name is its local folder and the page's NAME (a file's name, a folder
+// reference's mask).
+void StoreGeneral(const CEntryGeneralPage& page, const std::string& name, CSetupFileData& entry) {
+    entry.FileName = name;
+    entry.Source = page.m_strSource;
+    entry.Desc = page.m_strDesc;
+    // An archive entry's run-time folder is the archive marker whatever the page shows.
+    if (page.m_bExternal)
+        entry.RTSource = page.m_strRTSource;
+    entry.Dest = page.m_strDest;
+    entry.Overwrite = uint8_t(page.m_nOverwrite);
+    entry.FullName = entry.Source + "\\" + entry.FileName;
+}
+
 void FillAdvanced(CFilePropAdvanced& page, const CSetupFileData& entry, bool external) {
     page.m_bCompress = entry.Compress;
     page.m_bSupInUse = entry.SupInUse;
@@ -129,14 +154,8 @@ bool CDesignView::EditFileProperties(CSetupFileData* entry) {
     CFilePropSheet sheet(entry->FileName + " Properties", &m_doc.m_HelpTopics, this);
 
     auto* info = new CFilePropInfo(m_doc, this);
+    FillGeneral(*info, *entry, external, m_chooseFolder);
     info->m_strFileName = entry->FileName;
-    info->m_strSource = entry->Source;
-    info->m_strDesc = entry->Desc;
-    info->m_strRTSource = entry->RTSource;
-    info->m_strDest = entry->Dest;
-    info->m_nOverwrite = entry->Overwrite;
-    info->m_bExternal = external;
-    info->m_chooseFolder = m_chooseFolder;
 
     auto* shortcut = new CFilePropShortcut(m_doc);
     shortcut->m_bDesktop = entry->SCDesk;
@@ -175,14 +194,7 @@ bool CDesignView::EditFileProperties(CSetupFileData* entry) {
         return false;
     }
 
-    entry->FileName = info->m_strFileName;
-    entry->Source = info->m_strSource;
-    entry->Desc = info->m_strDesc;
-    if (external)
-        entry->RTSource = info->m_strRTSource;
-    entry->Dest = info->m_strDest;
-    entry->Overwrite = uint8_t(info->m_nOverwrite);
-    entry->FullName = entry->Source + "\\" + entry->FileName;
+    StoreGeneral(*info, info->m_strFileName, *entry);
     entry->Ext = ExtensionOf(entry->FileName);
 
     entry->SCDesk = uint8_t(shortcut->m_bDesktop);
@@ -215,16 +227,10 @@ bool CDesignView::EditFolderReferenceProperties(CSetupFileData* entry) {
     const bool external = m_nListKind == 1;
     CFilePropSheet sheet("Folder Reference Properties", &m_doc.m_HelpTopics, this);
     auto* info = new CFolderPropInfo(m_doc);
-    info->m_strSource = entry->Source;
+    FillGeneral(*info, *entry, external, m_chooseFolder);
     info->m_bRecurse = entry->Recurse;
     info->m_nMatchMode = entry->MatchMode;
     info->m_strMask = entry->FileName;
-    info->m_strDesc = entry->Desc;
-    info->m_strRTSource = entry->RTSource;
-    info->m_strDest = entry->Dest;
-    info->m_nOverwrite = entry->Overwrite;
-    info->m_bExternal = external;
-    info->m_chooseFolder = m_chooseFolder;
     auto* advanced = new CFolderPropAdvanced(m_doc);
     FillAdvanced(*advanced, *entry, external);
     sheet.AddPage(info);
@@ -233,16 +239,9 @@ bool CDesignView::EditFolderReferenceProperties(CSetupFileData* entry) {
     if (sheet.DoModal() != IDOK)
         return false;
 
-    entry->Source = info->m_strSource;
+    StoreGeneral(*info, info->m_strMask, *entry);
     entry->Recurse = uint8_t(info->m_bRecurse);
     entry->MatchMode = uint8_t(info->m_nMatchMode);
-    entry->FileName = info->m_strMask;
-    entry->Desc = info->m_strDesc;
-    if (external)
-        entry->RTSource = info->m_strRTSource;
-    entry->Dest = info->m_strDest;
-    entry->Overwrite = uint8_t(info->m_nOverwrite);
-    entry->FullName = entry->Source + "\\" + entry->FileName;
     StoreAdvanced(*advanced, *entry);
     StoreCommonPages(common, *entry);
     return true;

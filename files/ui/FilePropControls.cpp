@@ -1,6 +1,7 @@
 #include "files/ui/FilePropControls.h"
 
 #include "common/ui/VRKEdit.h"
+#include "model/document/DesignDoc.h"
 #include "platform/Prompt.h"
 #include "shell/ui/ShellFolderDialog.h"
 
@@ -43,4 +44,19 @@ void FillOverwriteChoices(QComboBox* list) {
     for (const char* text : {"Overwrite if existing file is same or older", "Overwrite if existing file is older",
                              "Always overwrite existing file", "Never overwrite existing file", "Ask the user"})
         list->addItem(QObject::tr(text));
+}
+
+std::string RunTimeFolderFollowing(const CDesignDoc& doc, const std::string& folder, const std::string& mapped) {
+    if (!mapped.empty())
+        return mapped;
+    return CDesignDoc::GetDefaultDestination(folder, doc.GetBaseFolder(1), "%SourceDrive%");
+}
+
+std::string DestinationFollowing(const CDesignDoc& doc, const std::string& folder, int listKind,
+                                 const std::string& mapped) {
+    if (!mapped.empty())
+        return mapped;
+    if (doc.IsInWindowsOrSystemFolder(folder))
+        return doc.MapToFolderConstant(folder);
+    return CDesignDoc::GetDefaultDestination(folder, doc.GetBaseFolder(listKind), "%AppFolder%");
 }

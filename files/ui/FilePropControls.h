@@ -1,5 +1,6 @@
 // Small pieces the file and folder-reference pages share: their text boxes with the insert
-// commands each offers, the folder question, the refusal of a check and the overwrite list.
+// commands each offers, the folder question, the refusal of a check, the overwrite list and
+// where entries go when their local folder changes.
 #pragma once
 
 #include <QStyle>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class CDesignDoc;
 class CVRKEdit;
 class QComboBox;
 class QPushButton;
@@ -35,3 +37,12 @@ bool RefuseFilePropValue(QWidget* control, const std::string& message);
 
 // The overwrite choices in value order.
 void FillOverwriteChoices(QComboBox* list);
+
+// Where entries taken from a new local FOLDER go. The run-time folder of an external entry:
+// MAPPED (what the view's add-files map gives) when there is one, else the folder's place
+// relative to the external base folder on the setup's drive. The destination: MAPPED when there
+// is one, else a folder inside the Windows or System folder with its folder constant, any other
+// relative to the base folder of LISTKIND (0 archive, 1 external) in the application folder.
+std::string RunTimeFolderFollowing(const CDesignDoc& doc, const std::string& folder, const std::string& mapped);
+std::string DestinationFollowing(const CDesignDoc& doc, const std::string& folder, int listKind,
+                                 const std::string& mapped);

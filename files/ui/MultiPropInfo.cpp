@@ -118,15 +118,9 @@ void CMultiPropInfo::OnBrowse() {
         holder.m_strText = text;
     };
     if (m_nViewKind == 1) {
-        changeAll(m_RTSource, !runTime.empty() ? runTime
-                                               : CDesignDoc::GetDefaultDestination(chosen, m_doc.GetBaseFolder(1),
-                                                                                   "%SourceDrive%"));
+        changeAll(m_RTSource, RunTimeFolderFollowing(m_doc, chosen, runTime));
         m_fields[rtSource]->Refresh();
     }
-    if (destination.empty())
-        destination = m_doc.IsInWindowsOrSystemFolder(chosen)
-                          ? m_doc.MapToFolderConstant(chosen)
-                          : CDesignDoc::GetDefaultDestination(chosen, m_doc.GetBaseFolder(m_nViewKind), "%AppFolder%");
-    changeAll(m_Dest, destination);
+    changeAll(m_Dest, DestinationFollowing(m_doc, chosen, m_nViewKind, destination));
     m_fields[dest]->Refresh();
 }

@@ -314,6 +314,41 @@ TEST_F(FilePropSheetsTest, BrowseRefusesTheFilesOwnPathAndTheDestinationFollowsA
     }
 }
 
+TEST_F(FilePropSheetsTest, BrowseMovesAnExternalFilesRunTimeFolderAndDestinationWhereTheMapSays) {
+    AddFile(m_doc->m_ExternalFiles, "a.txt");
+    // A file already listed in sub gives the folder its own places.
+    CSetupFileData* neighbour = AddFile(m_doc->m_ExternalFiles, "b.txt");
+    const std::string sub = m_t.MakeFolder("src/sub");
+    neighbour->Source = sub;
+    neighbour->FullName = sub + "\\b.txt";
+    neighbour->Dest = "%AppFolder%\\Custom";
+    neighbour->RTSource = "%SourceDrive%\\Elsewhere";
+    const std::string fresh = m_t.MakeFolder("src/fresh");
+    m_doc->m_Preferences.FileDestinationOption = 0;
+    m_doc->m_Preferences.Save();
+    auto view = View(1);
+    const struct {
+        std::string folder;
+        const char* dest;
+        const char* runTime;
+    } rows[] = {
+        {sub, "%AppFolder%\\Custom", "%SourceDrive%\\Elsewhere"},
+        {fresh, "%AppFolder%\\fresh", "%SourceDrive%\\fresh"},
+    };
+    for (const auto& r : rows) {
+        view->m_chooseFolder = [&](const std::string&) { return r.folder; };
+        Edit(*view, [&](CFilePropSheet& sheet) {
+            auto& page = Show<CFilePropInfo>(sheet, general);
+            page.BrowseButton()->click();
+            sheet.PressButton(IDOK);
+        });
+        const CSetupFileData& entry = *m_doc->m_ExternalFiles[0];
+        EXPECT_EQ(entry.Source, r.folder);
+        EXPECT_EQ(entry.Dest, r.dest) << r.folder;
+        EXPECT_EQ(entry.RTSource, r.runTime) << r.folder;
+    }
+}
+
 TEST_F(FilePropSheetsTest, ShortcutChecksApplyOnlyWhileALocationIsTicked) {
     enum { desktop = 0, startMenu = 3, custom = 6 };
     const struct {
