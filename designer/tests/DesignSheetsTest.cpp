@@ -1,6 +1,8 @@
 // The project's sheets as the program installs them behind the window's commands.
 #include "cmake/TestPaths.h"
 #include "codeedit/ui/EventScriptsSheet.h"
+#include "codeedit/ui/QNCodeEditorWnd.h"
+#include "codeedit/ui/ScreenEventsPage.h"
 #include "designer/DesignSheets.h"
 #include "designer/ScreenPageDialogs.h"
 #include "files/ui/DesignFileViews.h"
@@ -15,7 +17,9 @@
 #include "platform/Archive.h"
 #include "platform/WindowPlacement.h"
 #include "platform/qt/ModalDriver.h"
+#include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
+#include "screens/VRKScreenCheckBoxes.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
 #include "settings/ui/SAPrefsDialog.h"
 #include "shell/ui/CustomizeDialog.h"
@@ -373,4 +377,44 @@ TEST_F(DesignSheetsTest, TheScriptSheetsOpenFromTheirCommands) {
         SendKey(sheet, Qt::Key_Escape);
     });
     EXPECT_TRUE(functionsShown);
+}
+
+// The screen sheet ends with the event scripts. Opened again it starts on the page and the event
+// tab it was left on, after Cancel as after OK; Cancel still takes a script edit back.
+TEST_F(DesignSheetsTest, TheScreenSheetReopensOnTheEventTabItWasLeftOn) {
+    InstallScreenPageDialogs();
+    m_doc->m_Preferences.ConfirmScriptCancel = 0;
+    CVRKScreenCheckBoxes screen;
+    screen.UpdateLanguages(&m_doc->m_Languages);
+    const std::string nextScript = screen.GetEvents()[2]->m_strScript;
+    CScreenPropertiesDisplayer displayer;
+    struct Opening {
+        int leaveOnTab;
+        int result;
+    };
+    const Opening openings[] = {{2, IDCANCEL}, {4, IDOK}, {0, IDCANCEL}};
+    std::vector<std::pair<int, int>> opened;
+    for (const Opening& o : openings) {
+        WhenModalShown([&](QWidget* window) {
+            auto* sheet = static_cast<CPropertySheet*>(window);
+            const int eventsIndex = sheet->GetPageCount() - 1;
+            auto* events = dynamic_cast<CScreenEventsPage*>(sheet->GetPage(eventsIndex));
+            ASSERT_TRUE(events);
+            const int page = sheet->GetActiveIndex();
+            sheet->SetActivePage(eventsIndex);
+            opened.emplace_back(page, events->TabControl()->currentIndex());
+            events->TabControl()->setCurrentIndex(o.leaveOnTab);
+            events->Editor(2)->GetCodeEditor()->SetText("Screen.Jump(\"Finish\");");
+            sheet->PressButton(o.result);
+        });
+        EXPECT_EQ(displayer.Show(&screen, nullptr), o.result);
+        if (o.result == IDCANCEL)
+            EXPECT_EQ(screen.GetEvents()[2]->m_strScript, nextScript);
+        else
+            EXPECT_EQ(screen.GetEvents()[2]->m_strScript, "Screen.Jump(\"Finish\");");
+        screen.GetEvents()[2]->m_strScript = nextScript;
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {3, 2}, {3, 4}};
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(screen.GetLastEventsPageState(), 0u);
 }

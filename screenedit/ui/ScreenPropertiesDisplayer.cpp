@@ -93,25 +93,31 @@ int CScreenPropertiesDisplayer::Show(CVRKScreenBase* screen, QWidget* parent) {
         screen->Serialize(store);
     }
 
-    CScreenPropsPropertySheet sheet("Screen Properties", parent, int(screen->GetLastPropertyPage()));
-    sheet.setObjectName(QStringLiteral("ScreenProperties"));
-    sheet.SetScreen(screen);
-    // Pages without a parent are the sheet's: they go with it.
-    std::vector<CPropertyPage*> pages = {CreateTypePage(*screen), CreateAttributesPage(*screen)};
-    if (const ScreenPageFactory& style = Registered().stylePage)
-        pages.push_back(style(*screen));
-    if (const ScreenPageFactory& events = Registered().eventsPage) {
-        screen->BuildControlConstantList();
-        pages.push_back(events(*screen));
+    int result = IDCANCEL, lastPage = -1;
+    {
+        CScreenPropsPropertySheet sheet("Screen Properties", parent, int(screen->GetLastPropertyPage()));
+        sheet.setObjectName(QStringLiteral("ScreenProperties"));
+        sheet.SetScreen(screen);
+        // Pages without a parent are the sheet's: they go with it.
+        std::vector<CPropertyPage*> pages = {CreateTypePage(*screen), CreateAttributesPage(*screen)};
+        if (const ScreenPageFactory& style = Registered().stylePage)
+            pages.push_back(style(*screen));
+        if (const ScreenPageFactory& events = Registered().eventsPage) {
+            screen->BuildControlConstantList();
+            pages.push_back(events(*screen));
+        }
+        for (CPropertyPage* page : pages) {
+            if (!page)
+                continue;
+            sheet.AddPage(page);
+        }
+        result = sheet.DoModal();
+        lastPage = sheet.GetActiveIndex();
     }
-    for (CPropertyPage* page : pages) {
-        if (!page)
-            continue;
-        sheet.AddPage(page);
-    }
-
-    const int result = sheet.DoModal();
-    const int lastPage = sheet.GetActiveIndex();
+    // A page may still write into the screen as it goes with the sheet (the event page writes
+    // its scripts and the tab shown last), so the snapshot replaces the screen's contents only
+    // after that. The tab shown last is kept whatever the result.
+    const uint32_t lastEventsTab = screen->GetLastEventsPageState();
     CDesignDoc* document = CDesignDoc::GetCurrent();
     if (result == IDOK) {
         if (document)
@@ -121,6 +127,7 @@ int CScreenPropertiesDisplayer::Show(CVRKScreenBase* screen, QWidget* parent) {
         CArchive load(snapshot, CArchive::load);
         screen->Serialize(load);
     }
+    screen->SetLastEventsPageState(lastEventsTab);
     if (lastPage >= 0)
         screen->SetLastPropertyPage(uint32_t(lastPage));
     return result == IDOK ? IDOK : IDCANCEL;

@@ -3,21 +3,27 @@
 #include "screenedit/ui/ScreenElementPropsDlg.h"
 #include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsCheckBoxes.h"
+#include "screenedit/ui/ScreenPropsPropertySheet.h"
 #include "screenedit/ui/ScreenPropsRadioButtons.h"
 
 #include "common/ui/VRKEdit.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
 #include "platform/qt/ModalDriver.h"
 #include "screens/VRKCtrlBase.h"
+#include "screens/VRKCtrlStaticText.h"
 #include "screens/VRKScreenButtons.h"
 #include "screens/VRKScreenCheckBoxes.h"
 #include "screens/VRKScreenComboBoxes.h"
 #include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenRadioButtons.h"
+#include "screens/ui/PreviewServices.h"
+#include "screens/ui/ScreenCanvasWnd.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -100,7 +106,43 @@ protected:
     static void AcceptNextDialog() {
         WhenModalShown([](QWidget* window) { static_cast<QDialog*>(window)->accept(); });
     }
+    static std::vector<uint8_t> Archived(CVRKScreenBase& screen) {
+        std::vector<uint8_t> bytes;
+        CArchive store(bytes, CArchive::store);
+        screen.Serialize(store);
+        return bytes;
+    }
 };
+
+// The preview window is no modal dialog: it is a window of the sheet's with an event loop of its
+// own, so waiting for a modal window never finds it. It is looked for among the sheet's
+// children instead, and ACTION runs once it shows. Any preview still open after the time limit
+// is closed, so that a broken preview fails the test rather than leaving it waiting.
+void WhenPreviewShown(QWidget* sheet, std::function<void(CScreenCanvasWnd*)> action, int timeoutMs = 5000) {
+    QPointer<QWidget> owner = sheet;
+    auto shared = std::make_shared<std::function<void(CScreenCanvasWnd*)>>(std::move(action));
+    auto waited = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        if (!owner)
+            return;
+        for (CScreenCanvasWnd* canvas : owner->findChildren<CScreenCanvasWnd*>())
+            if (canvas->isVisible()) {
+                (*shared)(canvas);
+                *poll = nullptr;
+                return;
+            }
+        if ((*waited += 5) < timeoutMs)
+            QTimer::singleShot(5, [poll] { if (*poll) (*poll)(); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(); });
+    QTimer::singleShot(timeoutMs, [owner] {
+        if (owner)
+            for (CScreenCanvasWnd* canvas : owner->findChildren<CScreenCanvasWnd*>())
+                if (canvas->isVisible())
+                    canvas->close();
+    });
+}
 
 TEST_F(ElementPagesTest, TheListAndTheScreensSlotsStayInStep) {
     for (const SPageKind& kind : Kinds()) {
@@ -343,6 +385,56 @@ TEST_F(ElementPagesTest, CancelOfTheSheetUndoesEveryPageEditAndTheLastPageOpensN
     });
     displayer.Show(screen.get(), nullptr);
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(ElementPagesTest, PreviewShowsAnUnsavedEditAndTheSheetsCancelStillPutsTheScreenBack) {
+    InstallScreenPreviewServices();
+    auto screen = MakeScreen(Kinds()[0], {0});
+    const std::vector<uint8_t> before = Archived(*screen);
+    const QString edit = QStringLiteral("Choose the parts to install.");
+    std::string shown;
+    std::vector<uint8_t> whilePreviewing, afterPreview;
+    int previewWindows = 0;
+    bool busyWhileShown = false, busyAfter = true, sheetOpen = false;
+    QString pageAfter;
+    CScreenPropertiesDisplayer displayer;
+    WhenModalShown([&](QWidget* window) {
+        auto* sheet = static_cast<CScreenPropsPropertySheet*>(window);
+        sheet->SetActivePage(0);
+        auto* page = dynamic_cast<CScreenPropsCheckBoxes*>(sheet->GetPage(0));
+        ASSERT_TRUE(page);
+        // Typed, not yet stored: the page is neither left nor saved.
+        page->TopInstructions()->setText(edit);
+        WhenPreviewShown(sheet, [&](CScreenCanvasWnd* canvas) {
+            busyWhileShown = sheet->IsPreviewing();
+            // A second Preview while one shows is refused.
+            sheet->GetPreviewButton()->click();
+            previewWindows = int(sheet->findChildren<CScreenCanvasWnd*>().size());
+            whilePreviewing = Archived(*screen);
+            const auto* top = dynamic_cast<const CVRKCtrlStaticText*>(canvas->GetScreen()->FindControl(203));
+            shown = top ? top->GetText() : "(no top instructions)";
+            // The caption's close box.
+            canvas->close();
+        });
+        sheet->GetPreviewButton()->click();
+        busyAfter = sheet->IsPreviewing();
+        afterPreview = Archived(*screen);
+        pageAfter = page->TopInstructions()->text();
+        sheetOpen = sheet->isVisible();
+        sheet->PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(displayer.Show(screen.get(), nullptr), IDCANCEL);
+
+    EXPECT_EQ(shown, edit.toStdString());
+    EXPECT_TRUE(busyWhileShown);
+    EXPECT_EQ(previewWindows, 1);
+    EXPECT_FALSE(busyAfter);
+    // The preview worked on a copy: the screen, holding the page's edit, is as it was.
+    EXPECT_NE(whilePreviewing, before);
+    EXPECT_EQ(afterPreview, whilePreviewing);
+    EXPECT_TRUE(sheetOpen);
+    EXPECT_EQ(pageAfter, edit);
+    EXPECT_EQ(Archived(*screen), before);
 }
 
 } // namespace
