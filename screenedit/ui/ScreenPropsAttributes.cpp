@@ -1,11 +1,10 @@
 #include "screenedit/ui/ScreenPropsAttributes.h"
 
 #include "common/ui/VRKEdit.h"
-#include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
-#include "model/document/ui/LanguageSelectorComboBox.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
+#include "screenedit/ui/PageLanguage.h"
 #include "screens/VRKScreenBase.h"
 
 #include <QCheckBox>
@@ -66,19 +65,11 @@ CScreenPropsAttributes::CScreenPropsAttributes(std::vector<SScreenButtonRow> row
     }
     layout->addWidget(buttonsGroup, 0, 1, 2, 1);
 
-    m_language = new CLanguageSelectorComboBox(this);
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    languageRow->addWidget(new QLabel(QStringLiteral("Language:"), this));
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow, 2, 0, 1, 2);
+    const SPageLanguageRow language = MakePageLanguageRow(*this);
+    m_language = language.picker;
+    layout->addLayout(language.row, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(0, 1);
-
-    // Before the list drops down, the texts go into the language still shown; a new choice
-    // loads the texts of the language chosen.
-    connect(m_language, &CLanguageSelectorComboBox::languageDropDown, this, [this] { UpdateData(true); });
-    connect(m_language, &CLanguageSelectorComboBox::languageChanged, this, [this] { UpdateData(false); });
 }
 
 CScreenPropsAttributesNavBtns::CScreenPropsAttributesNavBtns() : CScreenPropsAttributes(GetScreenButtonRows(100)) {}
@@ -109,23 +100,14 @@ QCheckBox* CScreenPropsAttributes::ButtonVisible(int id) const {
 }
 
 bool CScreenPropsAttributes::OnInitDialog() {
-    if (CDesignDoc* document = CDesignDoc::GetCurrent()) {
-        const QSignalBlocker block(m_language);
-        m_language->Attach(*document);
-    }
+    AttachPageLanguage(*m_language);
     CPropertyPage::OnInitDialog();
     UpdateBannerControls();
     return true;
 }
 
 bool CScreenPropsAttributes::OnSetActive() {
-    if (CDesignDoc* document = CDesignDoc::GetCurrent()) {
-        const CVRKLanguageMap& current = document->m_CurrentLanguage;
-        if (current.m_nPrimary != -1) {
-            const QSignalBlocker block(m_language);
-            m_language->SelectLanguage(current.m_nPrimary, current.m_secondary);
-        }
-    }
+    SelectEditingLanguage(*m_language);
     return CPropertyPage::OnSetActive();
 }
 
@@ -175,22 +157,12 @@ void CScreenPropsAttributes::ExchangeScreenFields(bool save) {
 }
 
 void CScreenPropsAttributes::ExchangeLanguageTexts(bool save) {
-    const CVRKLanguageMap* language = m_language->GetSelectedLanguage();
-    if (!language || !m_pScreen)
-        return;
-    CStaticLanguageManager& texts = m_pScreen->GetLanguageManager();
-    texts.SelectLanguage(language->m_nPrimary, language->m_secondary);
-    std::vector<std::pair<CVRKEdit*, const char*>> boxes = {{m_title, "IDS_WINDOW_TITLE"}};
+    std::vector<SPageText> texts = {{m_title, "IDS_WINDOW_TITLE"}};
     for (const SRow& row : m_rows)
-        boxes.emplace_back(row.text, row.button.messageID);
-    boxes.emplace_back(m_header, "IDS_HEADER_TEXT");
-    boxes.emplace_back(m_subheader, "IDS_SUBHEADER_TEXT");
-    for (const auto& [box, id] : boxes) {
-        if (save)
-            texts.SetMessage(id, FromQt(box->text()));
-        else
-            box->setText(ToQt(texts.GetMessage(id)));
-    }
+        texts.push_back({row.text, row.button.messageID});
+    texts.push_back({m_header, "IDS_HEADER_TEXT"});
+    texts.push_back({m_subheader, "IDS_SUBHEADER_TEXT"});
+    ExchangePageTexts(*m_language, m_pScreen, texts, save);
 }
 
 void CScreenPropsAttributes::UpdateBannerControls() {

@@ -1,16 +1,12 @@
 #include "screenedit/ui/ScreenTypePage.h"
 
-#include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
-#include "model/document/ui/LanguageSelectorComboBox.h"
-#include "platform/qt/QtText.h"
 #include "screens/VRKScreenBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -19,17 +15,9 @@ CScreenTypePage::CScreenTypePage(const std::string& title, std::string helpTopic
     auto* layout = new QVBoxLayout(this);
     m_content = new QGridLayout;
     layout->addLayout(m_content, 1);
-    m_language = new CLanguageSelectorComboBox(this);
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addStretch(1);
-    languageRow->addWidget(new QLabel(QStringLiteral("Language:"), this));
-    languageRow->addWidget(m_language);
-    layout->addLayout(languageRow);
-
-    // Before the list drops down the texts go into the language still shown; a new choice
-    // loads the texts of the language chosen.
-    connect(m_language, &CLanguageSelectorComboBox::languageDropDown, this, [this] { UpdateData(true); });
-    connect(m_language, &CLanguageSelectorComboBox::languageChanged, this, [this] { UpdateData(false); });
+    const SPageLanguageRow language = MakePageLanguageRow(*this);
+    m_language = language.picker;
+    layout->addLayout(language.row);
 }
 
 CVRKCtrlBase* CScreenTypePage::FindScreenControl(CVRKScreenBase& screen, int control) {
@@ -98,23 +86,14 @@ void CScreenTypePage::ApplyEnableRules() {
 }
 
 bool CScreenTypePage::OnInitDialog() {
-    if (CDesignDoc* document = CDesignDoc::GetCurrent()) {
-        const QSignalBlocker block(m_language);
-        m_language->Attach(*document);
-    }
+    AttachPageLanguage(*m_language);
     CPropertyPage::OnInitDialog();
     ApplyEnableRules();
     return true;
 }
 
 bool CScreenTypePage::OnSetActive() {
-    if (CDesignDoc* document = CDesignDoc::GetCurrent()) {
-        const CVRKLanguageMap& current = document->m_CurrentLanguage;
-        if (current.m_nPrimary != -1) {
-            const QSignalBlocker block(m_language);
-            m_language->SelectLanguage(current.m_nPrimary, current.m_secondary);
-        }
-    }
+    SelectEditingLanguage(*m_language);
     return CPropertyPage::OnSetActive();
 }
 
@@ -129,7 +108,7 @@ void CScreenTypePage::DoDataExchange(CDataExchange& dx) {
         else
             ExchangeRadio(option, save);
     }
-    ExchangeMessages(save);
+    ExchangePageTexts(*m_language, m_pScreen, m_messages, save);
     // Once more, so that what the controls hold reaches the screen.
     ExchangeScreen(save);
 }
@@ -163,24 +142,6 @@ void CScreenTypePage::ExchangeScreen(bool save) {
             text.write(*m_pScreen, text.value);
         else
             text.value = text.read(*m_pScreen);
-    }
-}
-
-void CScreenTypePage::ExchangeMessages(bool save) {
-    const CVRKLanguageMap* language = m_language->GetSelectedLanguage();
-    if (!language || !m_pScreen)
-        return;
-    CStaticLanguageManager& texts = m_pScreen->GetLanguageManager();
-    texts.SelectLanguage(language->m_nPrimary, language->m_secondary);
-    for (const SMessage& message : m_messages) {
-        auto* line = qobject_cast<QLineEdit*>(message.edit);
-        auto* plain = qobject_cast<QPlainTextEdit*>(message.edit);
-        if (save)
-            texts.SetMessage(message.id, FromQt(line ? line->text() : plain->toPlainText()));
-        else if (line)
-            line->setText(ToQt(texts.GetMessage(message.id)));
-        else
-            plain->setPlainText(ToQt(texts.GetMessage(message.id)));
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/qt/PropertySheet.h"
+#include "screenedit/ui/PageLanguage.h"
 #include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <functional>
@@ -92,10 +93,6 @@ private:
     }
     static CVRKCtrlBase* FindScreenControl(CVRKScreenBase& screen, int control);
 
-    struct SMessage {
-        QWidget* edit;
-        std::string id;
-    };
     struct SOption {
         std::vector<QAbstractButton*> buttons;
         // Radio buttons only: their group, so that groups sharing a parent stay apart.
@@ -118,12 +115,11 @@ private:
 
     static void ExchangeRadio(SOption& option, bool save);
     void ExchangeScreen(bool save);
-    void ExchangeMessages(bool save);
 
     std::string m_strHelpTopic;
     QGridLayout* m_content;
     CLanguageSelectorComboBox* m_language;
-    std::vector<SMessage> m_messages;
+    std::vector<SPageText> m_messages;
     std::vector<SOption> m_options;
     std::vector<SScreenText> m_screenTexts;
     std::vector<SEnableRule> m_rules;
