@@ -1,4 +1,3 @@
-#include "screenedit/tests/GalleryFixture.h"
 #include "screenedit/ui/CustCtrlButtonPropDlg.h"
 #include "screenedit/ui/CustCtrlCheckBoxPropDlg.h"
 #include "screenedit/ui/CustCtrlComboBoxPropDlg.h"
@@ -7,9 +6,9 @@
 #include "screenedit/ui/CustCtrlProgressBarPropDlg.h"
 #include "screenedit/ui/CustCtrlScrollingTextPropDlg.h"
 #include "screenedit/ui/CustCtrlStaticTextPropDlg.h"
+#include "screenedit/ui/tests/DialogScreenFixture.h"
 
 #include "common/ui/VRKEdit.h"
-#include "model/document/ui/LanguageSelectorComboBox.h"
 #include "screens/VRKCtrlButton.h"
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlComboBox.h"
@@ -34,32 +33,7 @@
 
 namespace {
 
-constexpr int kEnglish = 9, kGerman = 7;
-
-class CustomCtrlDialogs : public GalleryTest {
-protected:
-    void SetUp() override {
-        GalleryTest::SetUp();
-        m_screen.UpdateLanguages(&m_doc->m_Languages);
-        m_doc->m_CurrentLanguage = *m_doc->m_Languages[0];
-    }
-    std::string Text(int primary, const std::string& id) {
-        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
-        return m_screen.GetLanguageManager().GetMessage(id);
-    }
-    void SetText(int primary, const std::string& id, const std::string& text) {
-        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
-        m_screen.GetLanguageManager().SetMessage(id, text);
-    }
-    static void ChooseLanguage(CScreenElementPropsDlg& dialog, int index) {
-        CLanguageSelectorComboBox* picker = dialog.LanguagePicker();
-        emit picker->languageDropDown(picker->GetSelectedLanguage());
-        picker->setCurrentIndex(index);
-        emit picker->activated(index);
-    }
-
-    CGalleryTestScreen m_screen;
-};
+class CustomCtrlDialogs : public DialogScreenTest {};
 
 template <class Control>
 std::unique_ptr<CVRKCtrlBase> Make(int id) {

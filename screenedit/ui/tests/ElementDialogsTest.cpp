@@ -1,10 +1,9 @@
-#include "screenedit/tests/GalleryFixture.h"
 #include "screenedit/ui/ScreenButtonProps.h"
 #include "screenedit/ui/ScreenCategoryProps.h"
 #include "screenedit/ui/ScreenEditFieldProps.h"
+#include "screenedit/ui/tests/DialogScreenFixture.h"
 
 #include "common/ui/VRKEdit.h"
-#include "model/document/ui/LanguageSelectorComboBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,33 +11,7 @@
 
 namespace {
 
-constexpr int kEnglish = 9, kGerman = 7;
-
-class ElementDialogsTest : public GalleryTest {
-protected:
-    void SetUp() override {
-        GalleryTest::SetUp();
-        m_screen.UpdateLanguages(&m_doc->m_Languages);
-        m_doc->m_CurrentLanguage = *m_doc->m_Languages[0];
-    }
-    std::string Text(int primary, const std::string& id) {
-        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
-        return m_screen.GetLanguageManager().GetMessage(id);
-    }
-    void SetText(int primary, const std::string& id, const std::string& text) {
-        m_screen.GetLanguageManager().SelectLanguage(primary, {1});
-        m_screen.GetLanguageManager().SetMessage(id, text);
-    }
-    // Another language in the dialog's picker, as the user chooses it.
-    static void ChooseLanguage(CScreenElementPropsDlg& dialog, int index) {
-        CLanguageSelectorComboBox* picker = dialog.LanguagePicker();
-        emit picker->languageDropDown(picker->GetSelectedLanguage());
-        picker->setCurrentIndex(index);
-        emit picker->activated(index);
-    }
-
-    CGalleryTestScreen m_screen;
-};
+class ElementDialogsTest : public DialogScreenTest {};
 
 TEST_F(ElementDialogsTest, TheButtonDialogEditsItsNumbersTextsInTheChosenLanguage) {
     SetText(kEnglish, "IDS_CTRL_BUTTON_03", "Repair");
