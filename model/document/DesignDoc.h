@@ -123,8 +123,9 @@ public:
     bool LoadScreenDataFile(CObjectList<CVRKScreenBase>* list, const std::string& path, bool whileInstalling);
     // The copy a preview runs on, made through the archive form so the screen itself is never
     // touched: constants expanded, the project theme applied, the current language (else the
-    // copy's first, else English) selected and the style images loaded. Throws
-    // CArchiveException when the copy cannot be made.
+    // copy's first, else English) selected. Its style images are left to the preview that shows
+    // it, which loads them for every screen it shows. Throws CArchiveException when the copy
+    // cannot be made.
     std::unique_ptr<CVRKScreenBase> MakePreviewCopy(CVRKScreenBase& screen);
     // What the main window does when a new project wants its autosave timer (minutes).
     void SetAutoSaveTimerRequest(std::function<void(int)> request) { m_autoSaveTimer = std::move(request); }

@@ -89,6 +89,5 @@ std::unique_ptr<CVRKScreenBase> CDesignDoc::MakePreviewCopy(CVRKScreenBase& scre
         wanted = copy->GetLanguages()[0]->m_language.m_secondary;
     }
     copy->GetLanguageManager().SelectLanguage(primary, wanted);
-    copy->LoadStyleImages();
     return copy;
 }

@@ -7,6 +7,7 @@
 #include "screens/ui/ScreenController.h"
 
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -20,6 +21,26 @@ QColor SysColour(int index) {
 // The classic active caption's colours.
 const QColor kCaptionLeft(10, 36, 106);
 const QColor kCaptionRight(166, 202, 240);
+
+// The 32-bit painting into a 24-bit picture, in one pass.
+void PackRGB(const QImage& image, CISImageEx& picture) {
+    CISImageEx made;
+    if (made.Create(uint32_t(image.width()), uint32_t(image.height()), 24) != 0)
+        return;
+    const size_t rowBytes = made.GetRowBytes();
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* to = made.GetPixels() + size_t(y) * rowBytes;
+        for (int x = 0; x < width; ++x, to += 3) {
+            const QRgb pixel = from[x];
+            to[0] = uint8_t(qRed(pixel));
+            to[1] = uint8_t(qGreen(pixel));
+            to[2] = uint8_t(qBlue(pixel));
+        }
+    }
+    picture.TakeOver(made);
+}
 
 } // namespace
 
@@ -141,7 +162,9 @@ void CGetScreenShotInvisible::Capture(QWidget* owner, CVRKScreenBase& screen, CI
     controller.Run(&screens, owner, std::string(), 1);
     if (CScreenCanvasWnd* canvas = controller.GetCanvas()) {
         const QSize client = canvas->size();
-        QImage image(client.width() + 2 * kFrame, client.height() + 2 * kFrame + kCaption, QImage::Format_RGB888);
+        // Painted in the raster engine's native format: a 24-bit target takes its slow generic
+        // path (and a round of its worker threads) for every line and fill.
+        QImage image(client.width() + 2 * kFrame, client.height() + 2 * kFrame + kCaption, QImage::Format_RGB32);
         QPainter painter(&image);
         // The frame: the window face with a raised edge.
         painter.fillRect(image.rect(), SysColour(SYSCOLOR_BTNFACE));
@@ -166,8 +189,12 @@ void CGetScreenShotInvisible::Capture(QWidget* owner, CVRKScreenBase& screen, CI
         canvas->render(&painter, QPoint(kFrame, kFrame + kCaption), QRegion(),
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
         painter.end();
-        FromQImage(image, picture);
+        PackRGB(image, picture);
     }
+    // Nothing of the hidden preview runs any more: its windows go now rather than piling up on
+    // the event queue until the next pass of the loop.
+    const QPointer<CScreenCanvasWnd> canvas = controller.GetCanvas();
     controller.Close();
     copy->DestroyControlWindows();
+    delete canvas.data();
 }
