@@ -185,6 +185,9 @@ private:
     // PumpMessages, then IsCancelled; on a cancel with no error pending reports 1000 and
     // makes it the result.
     bool CancelCheck(int& result);
+    // The threads a compression may use: SetMaxWorkers's number, or the settings' thread count
+    // within the machine's hardware threads.
+    int WorkerCount(const CCompressionType& settings) const;
     int CompressWith(bool lzma2, const std::string& source, const std::string& destination,
                      const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress);
     int CompressDependencyFiles();

@@ -38,6 +38,13 @@ std::string RatioLine(uint64_t size, uint64_t stored) {
 
 } // namespace
 
+int CSetupArchive::WorkerCount(const CCompressionType& settings) const {
+    if (m_nMaxWorkers > 0)
+        return m_nMaxWorkers;
+    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(settings.GetCPUThreads(), 1, hardware);
+}
+
 bool CSetupArchive::CancelCheck(int& result) {
     m_pBuilder->PumpMessages();
     if (!m_pBuilder->IsCancelled())
@@ -71,7 +78,7 @@ int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std
     compressor.SetMessagePump(m_pBuilder && m_pBuilder->IsLiveOutput(), 2);
     compressor.SetAllocator(m_pEncoderAllocator);
     // One file alone (the setup configuration, a picture) may use every thread the build may.
-    compressor.SetThreads(m_nMaxWorkers > 0 ? m_nMaxWorkers : settings.GetCPUThreads());
+    compressor.SetThreads(WorkerCount(settings));
     const CLzmaEncoderProps props = PropsFor(settings);
     const int result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
     m_dwCRC = compressor.GetInputCRC();
@@ -118,11 +125,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     CObjectList<CSetupFileData>& files = *m_pArchiveFiles;
     const size_t count = files.GetCount();
     CCompressionType current = settings;
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = m_nMaxWorkers > 0 ? m_nMaxWorkers : std::clamp(settings.GetCPUThreads(), 1, hardware);
+    const int workers = WorkerCount(settings);
     CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
-    // How far the workers may run ahead of the file being recorded.
-    const size_t lookahead = size_t(workers) * 16;
 
     std::vector<std::shared_ptr<Job>> jobs(count);
     m_memoryData.clear();
@@ -131,26 +135,29 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     // after a step-down does not count a file twice.
     std::vector<int8_t> inMemory(count, -1);
     uint64_t memoryReserved = 0;
-    size_t submitted = 0;
-    auto submitUpTo = [&](size_t limit) {
-        for (; submitted < std::min(limit, count); ++submitted) {
-            const CSetupFileData& entry = *files[submitted];
-            std::shared_ptr<Job>& job = jobs[submitted];
+    // Every file from the first given is handed to the workers at once: while one large file is
+    // waited for, the others keep compressing the files after it. Finished results wait in
+    // memory (within the data budget) or in their data files, so running ahead costs nothing the
+    // build would not spend anyway.
+    auto submitFrom = [&](size_t first) {
+        for (size_t index = first; index < count; ++index) {
+            const CSetupFileData& entry = *files[index];
+            std::shared_ptr<Job>& job = jobs[index];
             job.reset();
             if (entry.Compress) {
                 job = std::make_shared<Job>();
                 job->source = entry.FullName;
-                job->destination = TempDataFilePath(submitted);
+                job->destination = TempDataFilePath(index);
                 job->lzma2 = current.IsLZMA2();
                 job->props = PropsFor(current);
                 job->memory = CLzmaFileCompressor::EncoderMemoryUsage(job->lzma2, &job->props, entry.Size);
-                if (inMemory[submitted] < 0) {
-                    inMemory[submitted] = entry.Size <= kMemoryDataFileLimit &&
+                if (inMemory[index] < 0) {
+                    inMemory[index] = entry.Size <= kMemoryDataFileLimit &&
                                           memoryReserved + entry.Size <= m_nMemoryDataBudget;
-                    if (inMemory[submitted])
+                    if (inMemory[index])
                         memoryReserved += entry.Size;
                 }
-                job->inMemory = inMemory[submitted] > 0;
+                job->inMemory = inMemory[index] > 0;
                 if (job->inMemory)
                     job->memory += entry.Size;
             } else if (!entry.NoCRC) {
@@ -171,8 +178,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     };
 
     int result = 0;
+    submitFrom(0);
     for (size_t n = 0; n < count && result == 0; ++n) {
-        submitUpTo(n + 1 + lookahead);
         m_pBuilder->StepProgress();
         CSetupFileData& entry = *files[n];
         uint32_t crc = m_dwCRC;
@@ -191,8 +198,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                                           kWarnDictionaryScaledBack);
                 // The files after this one were started with the larger dictionary.
                 queue.StopAll();
-                submitted = n;
-                submitUpTo(n + 1 + lookahead);
+                submitFrom(n);
             }
             Job& job = *jobs[n];
             m_dwCRC = crc = job.crc;

@@ -18,6 +18,7 @@
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,8 +39,9 @@ enum : int {
     kWarnManifest = 7250,
 };
 constexpr int kDataFolder = 12;
-// Entries are compressed with a 16 MB dictionary, word size 32 and two threads, whatever the
-// configuration's own dictionary setting is.
+// Entries are compressed with a 16 MB dictionary and word size 32, whatever the configuration's
+// own dictionary setting is; on at least two threads, more when the configuration allows them
+// (the setup configuration of a large project is several megabytes).
 constexpr int32_t kEntryDictionaryExponent = 24;
 constexpr int32_t kEntryWordSize = 32;
 constexpr int32_t kEntryThreads = 2;
@@ -315,7 +317,8 @@ int CSetupArchive::WriteHeader() {
     int headFd = ::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (headFd < 0)
         return kErrHeadNotOpen;
-    const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize, kEntryThreads);
+    const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
+                                       std::max(kEntryThreads, config.Compression.GetCPUThreads()));
     result = WriteEntries(headFd, compression);
     ::close(headFd);
     return result;

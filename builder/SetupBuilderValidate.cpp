@@ -5,6 +5,7 @@
 
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
+#include "common/ParallelFor.h"
 #include "common/PathFunctions.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,17 +152,33 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
     const int missingError = isArchiveList ? kErrArchiveFileMissing : kErrExternalFileMissing;
     int missing = 0;
     bool cancelled = false;
-    for (const auto& record : *fileList) {
-        if (m_pDocument && m_pDocument->UpdateFileVitals(*record)) {
-            record->Missing = 0;
-        } else {
-            record->Missing = 1;
-            ReportError("File missing: " + record->FullName, missingError);
-            ++missing;
-        }
-        if (PumpAndPollCancelled()) {
-            cancelled = true;
-            break;
+    if (m_pDocument)
+        m_pDocument->SetBuiltInConstants();
+    // Reading a file's vitals mostly waits on the file system, so each batch is read on several
+    // threads; the results are reported in list order, where a cancel is also seen.
+    constexpr size_t kBatch = 1024;
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t count = fileList->GetCount();
+    std::vector<uint8_t> found;
+    for (size_t first = 0; first < count && !cancelled; first += kBatch) {
+        const size_t last = std::min(count, first + kBatch);
+        found.assign(last - first, 0);
+        if (m_pDocument)
+            ParallelFor(found.size(), threads,
+                        [&](size_t i) { found[i] = m_pDocument->ReadFileVitals(*(*fileList)[first + i]); });
+        for (size_t n = first; n < last; ++n) {
+            CSetupFileData& record = *(*fileList)[n];
+            if (found[n - first]) {
+                record.Missing = 0;
+            } else {
+                record.Missing = 1;
+                ReportError("File missing: " + record.FullName, missingError);
+                ++missing;
+            }
+            if (PumpAndPollCancelled()) {
+                cancelled = true;
+                break;
+            }
         }
     }
     if (missing)

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <set>
+
 namespace {
 
 class ValidateTest : public DocumentTest {
@@ -141,6 +143,34 @@ TEST_F(ValidateTest, EveryMissingFileIsReported) {
     external.AddTail(File(m_t / "gone3.txt"));
     EXPECT_EQ(m_builder->ValidateFiles(&external, 0), 2052);
     EXPECT_EQ(m_builder->ValidateFiles(nullptr, 0), 1010);
+}
+
+// A long list is read on several threads; the errors still come in list order, every record
+// gets its own vitals, and a cancel stops the reporting where it is seen.
+TEST_F(ValidateTest, LongListsReportInListOrder) {
+    const std::string present = m_t.Write("present.txt", "123");
+    const std::set<size_t> gone = {0, 1023, 1024, 2500, 2999};
+    CObjectList<CSetupFileData> list;
+    for (size_t i = 0; i < 3000; ++i)
+        list.AddTail(File(gone.count(i) ? m_t / ("gone" + std::to_string(i) + ".txt") : present));
+    EXPECT_EQ(m_builder->ValidateFiles(&list, 1), 2051);
+    std::vector<std::string> errors;
+    for (const std::string& line : m_builder->m_lines)
+        if (line.rfind("Error", 0) == 0)
+            errors.push_back(line);
+    std::vector<std::string> expected;
+    for (size_t i : gone)
+        expected.push_back("Error 2051: File missing: " + m_t / ("gone" + std::to_string(i) + ".txt"));
+    EXPECT_EQ(errors, expected);
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        EXPECT_EQ(list[i]->Missing, gone.count(i) ? 1 : 0) << i;
+        EXPECT_EQ(list[i]->Size, gone.count(i) ? 0u : 3u) << i;
+    }
+
+    CStepBuilder cancelled(&Doc());
+    cancelled.m_cancelAfterPolls = 1500;
+    EXPECT_EQ(cancelled.ValidateFiles(&list, 1), 2051);
+    EXPECT_EQ(cancelled.GetErrorCount(), 3 + 1); // gone 0, 1023 and 1024, then the cancel
 }
 
 TEST_F(ValidateTest, ExternalFileCRCs) {

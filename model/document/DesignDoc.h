@@ -243,6 +243,10 @@ public:
     // extensions, its version numbers from disk (the source folder of a folder reference),
     // with constants expanded in the path. False, the entry unchanged, when it is not found.
     bool UpdateFileVitals(CSetupFileData& entry);
+    // UpdateFileVitals with the built-in constants as SetBuiltInConstants last left them, so that
+    // many entries can be read after one SetBuiltInConstants; safe to call from several threads
+    // at once for different entries while nothing changes the document.
+    bool ReadFileVitals(CSetupFileData& entry) const;
     // The destination VARIABLE for a file in folder PATH found below the base FOLDER: the
     // variable, then the part of the path below the folder in the target's "\" form. A path
     // equal to the folder or outside it gives the variable alone.

@@ -50,6 +50,10 @@ std::string CDesignDoc::GetDefaultDestination(const std::string& path, const std
 
 bool CDesignDoc::UpdateFileVitals(CSetupFileData& entry) {
     SetBuiltInConstants();
+    return ReadFileVitals(entry);
+}
+
+bool CDesignDoc::ReadFileVitals(CSetupFileData& entry) const {
     const std::string path = m_BuiltInConstants.ExpandSessionVariables(entry.FldRef ? entry.Source : entry.FullName);
     CFileStatus status;
     if (!GetFileStatus(path, status))

@@ -1,0 +1,26 @@
+// Runs a piece of work for many indices on several threads at once.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+// Calls work(i) for every i below COUNT, on at most THREADS threads (the calling one among them),
+// each taking the next index as it finishes one, so uneven pieces keep every thread busy.
+// Returns when every call has returned. WORK must be safe to call from several threads at once.
+template <class Work>
+void ParallelFor(size_t count, int threads, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const size_t helpers = std::min(count, size_t(std::max(threads, 1))) - (count > 0 ? 1 : 0);
+    std::vector<std::jthread> pool;
+    pool.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t)
+        pool.emplace_back(run);
+    run();
+}

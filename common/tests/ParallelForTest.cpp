@@ -1,0 +1,34 @@
+#include "common/ParallelFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+// Every index is worked exactly once, whatever the thread count and however uneven the pieces;
+// the call returns only when all are done.
+TEST(ParallelFor, WorksEveryIndexOnceOnTheThreadsGiven) {
+    struct Case {
+        size_t count;
+        int threads;
+    };
+    for (const Case c : {Case{0, 4}, Case{1, 8}, Case{5, 1}, Case{1000, 8}, Case{3, 16}, Case{7, 0}}) {
+        std::vector<std::atomic<int>> visits(c.count);
+        std::mutex lock;
+        std::set<std::thread::id> workers;
+        ParallelFor(c.count, c.threads, [&](size_t i) {
+            if (i % 97 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++visits[i];
+            std::lock_guard guard(lock);
+            workers.insert(std::this_thread::get_id());
+        });
+        for (size_t i = 0; i < c.count; ++i)
+            EXPECT_EQ(visits[i].load(), 1) << "count " << c.count << ", index " << i;
+        EXPECT_LE(workers.size(), size_t(std::max(c.threads, 1))) << "count " << c.count;
+    }
+}
