@@ -261,14 +261,14 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
 }
 
 void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
+    // Removed by the very name they were written under (a case-resolving delete would list the
+    // folder for each); a file whose data is held in memory never had one.
+    if (m_pArchiveFiles)
+        for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
+            if (n >= m_memoryData.size() || !m_memoryData[n])
+                ::unlink(WithForwardSlashes(TempDataFilePath(n)).c_str());
     if (first < m_memoryData.size())
         m_memoryData.resize(first);
-    if (!m_pArchiveFiles)
-        return;
-    // Removed by the very name they were written under: most were never written (kept in
-    // memory), and a case-resolving delete would list the folder for each missing one.
-    for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
-        ::unlink(WithForwardSlashes(TempDataFilePath(n)).c_str());
 }
 
 bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,

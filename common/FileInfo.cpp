@@ -223,6 +223,11 @@ int64_t FileTimeToTime(uint64_t fileTime) {
     tm fields{};
     if (!localtime_r(&seconds, &fields))
         return now;
+    // Within the years kept, the way back through the calendar gives the same second, so it is
+    // not taken: mktime reads the time zone file again on every call, under a process-wide
+    // lock, which made reading the times of many files on several threads slower than on one.
+    if (seconds >= 0 && fields.tm_year <= 137)
+        return int64_t(seconds);
     if (fields.tm_mday < 1 || fields.tm_mday > 31)
         fields.tm_mday = 1;
     fields.tm_mon = std::clamp(fields.tm_mon, 0, 11);
