@@ -7,6 +7,8 @@
 #include "common/ui/ISImageQt.h"
 #include "platform/qt/ModalDriver.h"
 #include "screens/ui/PreviewServices.h"
+#include "screens/ui/ScreenCanvasWnd.h"
+#include "screens/ui/ScreenController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,6 +153,35 @@ TEST_F(GalleryTest, TheGalleryDialogListsWhatFitsAndSavesAPictureWithFrameAndCap
     const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
     QDir().mkpath(folder);
     EXPECT_TRUE(picture.save(folder + "/screen-gallery.png"));
+}
+
+TEST_F(GalleryTest, ACaptureHoldsThePreviewAsShownAndLeavesNoWindowBehind) {
+    InstallScreenPreviewServices();
+    // The real Static Text screen: its push buttons draw the edges a capture must keep exact.
+    RegisterScreenType(100, m_previous100);
+    std::unique_ptr<CVRKScreenBase> screen(CreateScreenObject(100));
+    screen->SetName("Welcome");
+    screen->UpdateLanguages(&m_doc->m_Languages);
+    QWidget owner;
+    CISImageEx picture;
+    CGetScreenShotInvisible().Capture(&owner, *screen, picture);
+    ASSERT_TRUE(picture.IsLoaded());
+    EXPECT_TRUE(owner.findChildren<QWidget*>().isEmpty()) << "hidden preview windows left for the event loop";
+
+    std::unique_ptr<CVRKScreenBase> copy = m_doc->MakePreviewCopy(*screen);
+    const std::vector<CVRKScreenBase*> screens{copy.get()};
+    CScreenController controller;
+    controller.SetHidden(1);
+    controller.Run(&screens, &owner, std::string(), 1);
+    const QImage shown = controller.GetCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage client = ToQImage(picture)
+                              .convertToFormat(QImage::Format_RGB888)
+                              .copy(CGetScreenShotInvisible::kFrame,
+                                    CGetScreenShotInvisible::kFrame + CGetScreenShotInvisible::kCaption,
+                                    shown.width(), shown.height());
+    EXPECT_TRUE(client == shown) << "the captured client area differs from the preview window's own picture";
+    controller.Close();
+    copy->DestroyControlWindows();
 }
 
 TEST_F(GalleryTest, OnTheWhilePageOnlyOneScreenIsChosen) {
