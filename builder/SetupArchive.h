@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,16 @@ public:
     // case. 0, or 1 when compressing (the text in the last error) or writing fails.
     int AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,
                              const CCompressionType& compression);
+    // One entry compressed apart from the archive's members, so that it can run on a thread of
+    // its own while the build goes on: the compressor's result, the input's CRC-32 and the
+    // compressed size.
+    struct EntryCompression {
+        int result = 0;
+        uint32_t crc = 0;
+        uint64_t storedSize = 0;
+    };
+    EntryCompression CompressEntry(const std::string& source, const std::string& destination,
+                                   const CCompressionType& compression) const;
     // The manifest to write into an executable: the invoker manifest when asked, else the one
     // of the open project's privilege level (0 invoker, 1 highest available, 2 administrator);
     // from the "x64" runtime folder for platform 1, else "x86". Empty for another level or
@@ -205,7 +216,12 @@ private:
     static bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
     // Parts of WriteHeader: the engine into its temporary file, and the named entries.
     int PrepareEngine(const CBuildConfig& config, const std::string& enginePath);
-    int WriteEntries(int headFd, const CCompressionType& compression);
+    // The entries after the configuration's, whose compression is waited for here.
+    int WriteEntries(int headFd, const CCompressionType& compression, std::future<EntryCompression>& configuration,
+                     const std::string& compressedConfiguration);
+    // Appends the entry head and the already compressed data of one entry to the open head file.
+    int AppendEntryToHeader(const std::string& compressed, const std::string& name, const EntryCompression& entry,
+                            int headFd);
 
     std::string m_strTempFolder;
     std::vector<uint8_t> m_workBuffer;

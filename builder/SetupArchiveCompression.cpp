@@ -88,6 +88,19 @@ int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std
     return result;
 }
 
+CSetupArchive::EntryCompression CSetupArchive::CompressEntry(const std::string& source, const std::string& destination,
+                                                             const CCompressionType& compression) const {
+    CLzmaFileCompressor compressor;
+    compressor.SetAllocator(m_pEncoderAllocator);
+    compressor.SetThreads(WorkerCount(compression));
+    const CLzmaEncoderProps props = PropsFor(compression);
+    EntryCompression entry;
+    entry.result = compressor.CompressFile(source, destination, true, compression.IsLZMA2(), &props, {});
+    entry.crc = compressor.GetInputCRC();
+    entry.storedSize = compressor.GetBytesWritten();
+    return entry;
+}
+
 int CSetupArchive::CompressFiles(const CCompressionType& settings, const Progress& progress) {
     if (!m_pBuilder)
         return CSetupBuilderBase::kErrInvalidPointer;

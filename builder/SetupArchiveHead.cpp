@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,6 +47,8 @@ constexpr int32_t kEntryDictionaryExponent = 24;
 constexpr int32_t kEntryWordSize = 32;
 constexpr int32_t kEntryThreads = 2;
 constexpr const char* kManifestWarning = "Warning: Failed to write permissions manifest to setup.";
+// How often the build's thread looks at the window while it waits for an entry to compress.
+constexpr std::chrono::milliseconds kWaitSlice(50);
 
 std::string FileNamePart(const std::string& path) {
     size_t cut = path.find_last_of("/\\");
@@ -128,22 +131,33 @@ int CSetupArchive::AddNamedFileToHeader(const std::string& source, const std::st
     SetupHead::EntryHead head;
     head.name = name;
     std::array<uint8_t, SetupHead::kEntryHeadSize> bytes{};
-    // A name the setup engine could not find again is refused rather than cut.
+    // A name the setup engine could not find again is refused rather than cut, before any work.
     if (!SetupHead::EncodeEntryHead(head, bytes)) {
         m_strLastError = "Entry name longer than 263 characters: " + name;
         return 1;
     }
     if (CompressFile(source, compressed.Path(), compression) != 0)
         return 1;
-    head.crc = m_dwCRC;
-    head.storedSize = m_nStoredSize;
-    SetupHead::EncodeEntryHead(head, bytes);
+    return AppendEntryToHeader(compressed.Path(), name, {0, m_dwCRC, m_nStoredSize}, headFd);
+}
+
+int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std::string& name,
+                                       const EntryCompression& entry, int headFd) {
+    SetupHead::EntryHead head;
+    head.name = name;
+    head.crc = entry.crc;
+    head.storedSize = entry.storedSize;
+    std::array<uint8_t, SetupHead::kEntryHeadSize> bytes{};
+    if (!SetupHead::EncodeEntryHead(head, bytes)) {
+        m_strLastError = "Entry name longer than 263 characters: " + name;
+        return 1;
+    }
     if (!WriteAll(headFd, bytes.data(), bytes.size())) {
         m_pBuilder->ReportError(std::string("Could not write to Header info file. (") + std::strerror(errno) + ")",
                                 kErrWriteArchive);
         return 1;
     }
-    return AppendFileToOpenFile(compressed.Path(), headFd);
+    return AppendFileToOpenFile(compressed, headFd);
 }
 
 int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
@@ -191,14 +205,23 @@ int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& 
     return 0;
 }
 
-int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression) {
+int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
+                                std::future<EntryCompression>& configuration,
+                                const std::string& compressedConfiguration) {
     int result = 0;
     auto fail = [&](int number, const std::string& text) {
         m_pBuilder->ReportError(text, number);
         return number;
     };
     m_pBuilder->OutputLine("> Setup configuration");
-    int rc = AddNamedFileToHeader(m_strConfigFilePath, SetupHead::kConfigurationEntry, headFd, compression);
+    while (configuration.wait_for(kWaitSlice) != std::future_status::ready)
+        m_pBuilder->PumpMessages();
+    const EntryCompression compressed = configuration.get();
+    int rc = 1;
+    if (compressed.result != 0)
+        m_strLastError = CLzmaFileCompressor::GetErrorText(compressed.result);
+    else
+        rc = AppendEntryToHeader(compressedConfiguration, SetupHead::kConfigurationEntry, compressed, headFd);
     RemoveFile(m_strConfigFilePath);
     if (rc)
         return fail(kErrConfigEntry, "Error adding config file to archive header: " + m_strConfigFilePath);
@@ -253,6 +276,15 @@ int CSetupArchive::WriteHeader() {
     const uint32_t count = uint32_t(1 + (m_strIconPath.empty() ? 0 : 1) + (m_pImageFiles ? m_pImageFiles->size() : 0) +
                                     (m_strSkinPath.empty() ? 0 : 1) + (m_pPrimerFiles ? m_pPrimerFiles->size() : 0));
     const uint8_t type = uint8_t(config.Compression.GetType());
+    const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
+                                       std::max(kEntryThreads, config.Compression.GetCPUThreads()));
+    // The setup configuration of a large project takes a while to compress: it compresses on a
+    // thread of its own while the rest of the head is put together. However this function
+    // ends, the thread is waited for before its file is removed.
+    const TemporaryFile compressedConfiguration(m_strTempFolder + "/tempconfig.tmp");
+    std::future<EntryCompression> configuration = std::async(std::launch::async, [&] {
+        return CompressEntry(m_strConfigFilePath, compressedConfiguration.Path(), compression);
+    });
 
     if (!FileExists(m_strLauncherPath))
         return fail(kErrRuntimeFile, "Failed to find launcher file: " + m_strLauncherPath);
@@ -317,9 +349,7 @@ int CSetupArchive::WriteHeader() {
     int headFd = ::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (headFd < 0)
         return kErrHeadNotOpen;
-    const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
-                                       std::max(kEntryThreads, config.Compression.GetCPUThreads()));
-    result = WriteEntries(headFd, compression);
+    result = WriteEntries(headFd, compression, configuration, compressedConfiguration.Path());
     ::close(headFd);
     return result;
 }
