@@ -9,6 +9,9 @@
 #    /SOLID lzma and a 16 MB dictionary.
 # 3. liblzma (through Python's lzma module) compresses each file alone with the raw LZMA2
 #    encoder at the same settings; the summed time is divided by the 8 threads.
+# 4. For comparison, the same raw compression in 8 processes at once (the wall time of the
+#    whole run): 8 encoders running together are slower each than one alone, which the
+#    division by 8 does not see.
 # Prints the wall times, the processor times and the ratios with their goals.
 #
 # Usage: bash tools/bench-build.sh [vrkdesign program]   (default: out/bin/vrkdesign)
@@ -21,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$program" "$work" <<'EOF'
-import lzma, os, re, resource, subprocess, sys, time
+import lzma, multiprocessing, os, re, resource, subprocess, sys, time
 from xml.sax.saxutils import escape
 
 program, work = sys.argv[1], sys.argv[2]
@@ -112,8 +115,7 @@ print(f"makensis:   {nsis_wall:7.1f} s wall, {nsis_cpu:7.1f} s processor, instal
 # 3. Raw liblzma per file at the build's settings: LZMA2, normal mode, binary-tree match finder
 # (4 bytes), 16 MB dictionary (one just covering a smaller file), nice length = word size,
 # depth 16 + word size / 2.
-raw_wall = raw_cpu = 0.0
-for path in paths:
+def raw_compress(path):
     data = open(path, "rb").read()
     size = len(data)
     dict_size = DICT
@@ -126,13 +128,27 @@ for path in paths:
                 "mode": lzma.MODE_NORMAL, "nice_len": WORD, "mf": lzma.MF_BT4, "depth": 16 + WORD // 2}]
     start, start_cpu = time.perf_counter(), time.thread_time()
     lzma.compress(data, format=lzma.FORMAT_RAW, filters=filters)
-    raw_cpu += time.thread_time() - start_cpu
-    raw_wall += time.perf_counter() - start
+    return time.perf_counter() - start, time.thread_time() - start_cpu
+
+raw_wall = raw_cpu = 0.0
+for path in paths:
+    wall, cpu = raw_compress(path)
+    raw_wall += wall
+    raw_cpu += cpu
 print(f"raw liblzma: {raw_wall:6.1f} s wall summed, {raw_cpu:7.1f} s processor summed; / {THREADS} threads: "
       f"{raw_wall / THREADS:.1f} s", flush=True)
+
+# 4. The same in THREADS processes at once.
+start = time.perf_counter()
+with multiprocessing.Pool(THREADS) as pool:
+    pool.map(raw_compress, paths, chunksize=16)
+parallel_wall = time.perf_counter() - start
+print(f"raw liblzma in {THREADS} processes at once: {parallel_wall:.1f} s wall", flush=True)
 
 print(f"Build ratio vrkdesign / makensis, wall: {ours_wall / nsis_wall:.2f} (goal: at most 0.25)")
 print(f"Build ratio vrkdesign / (raw liblzma summed / {THREADS}), wall: {ours_wall / (raw_wall / THREADS):.2f} "
       f"(goal: at most 1.1)")
 print(f"Processor time ratio vrkdesign / raw liblzma summed: {ours_cpu / raw_cpu:.2f}")
+print(f"For comparison, wall ratio vrkdesign / raw liblzma in {THREADS} processes at once: "
+      f"{ours_wall / parallel_wall:.2f}")
 EOF
