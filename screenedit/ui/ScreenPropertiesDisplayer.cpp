@@ -35,7 +35,7 @@ template <class Page, class T> ScreenPageFactory PageFor() {
 
 SRegisteredPages& Registered() {
     static SRegisteredPages pages = [] {
-        SRegisteredPages builtIn{BuiltInScreenTypePages(), BuiltInScreenStylePage()};
+        SRegisteredPages builtIn{BuiltInScreenTypePages(), BuiltInScreenStylePage(), {}};
         builtIn.typePages[120] = PageFor<CScreenPropsEditFields, CVRKScreenEditFields>();
         builtIn.typePages[135] = PageFor<CScreenPropsRadioButtons, CVRKScreenRadioButtons>();
         builtIn.typePages[140] = PageFor<CScreenPropsComboBoxes, CVRKScreenComboBoxes>();

@@ -56,7 +56,7 @@ CScreenPropsAttributes::CScreenPropsAttributes(std::vector<SScreenButtonRow> row
     for (const SScreenButtonRow& button : rows) {
         const int line = int(m_rows.size());
         SRow row{button, new CVRKEdit(buttonsGroup), new QCheckBox(QStringLiteral("Enabled"), buttonsGroup),
-                 new QCheckBox(QStringLiteral("Visible"), buttonsGroup)};
+                 new QCheckBox(QStringLiteral("Visible"), buttonsGroup), 0, 0, {}};
         buttonsGrid->addWidget(new QLabel(QString::fromLatin1(button.label) + ':', buttonsGroup), line, 0);
         buttonsGrid->addWidget(row.text, line, 1);
         buttonsGrid->addWidget(row.enabled, line, 2);
