@@ -107,7 +107,7 @@ TEST(SetupArchiveCompression, Lzma2TypesWriteLzma2DataFiles) {
     ArchiveRun run;
     const auto text = TextBytes(50000);
     WriteFileBytes(run.folder / "a.txt", text);
-    CSetupFileData& a = run.AddFile(run.folder / "a.txt", true);
+    run.AddFile(run.folder / "a.txt", true);
     ASSERT_EQ(run.archive.CompressFiles(Settings(CCompressionType::LZMA2_LOW, 20)), 0);
     const auto data = run.DataFile(0);
     ASSERT_FALSE(data.empty());

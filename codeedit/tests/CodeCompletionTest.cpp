@@ -64,8 +64,9 @@ TEST(CodeCompletion, ListsSuggestionsAndHints) {
     for (const Case& c : cases) {
         std::string suggestion;
         EXPECT_EQ(completion.FindSuggestion(c.word, suggestion), c.found) << c.word;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(suggestion, c.suggestion) << c.word;
+        }
     }
 
     EXPECT_EQ(completion.GetVariableHint("_SourceFolder"), "Where the setup runs from");

@@ -138,6 +138,16 @@ bool CMultiPropManager::CheckTrueTypeFont(CSetupFileData& entry) {
 
 namespace {
 
+// The General page's values of one selected entry, the same for files and folder references.
+void CollectGeneralValues(CMultiPropInfo& info, const CSetupFileData& entry) {
+    info.m_FileName.AddValue(entry.FileName);
+    info.m_Source.AddValue(entry.Source);
+    info.m_Desc.AddValue(entry.Desc);
+    info.m_RTSource.AddValue(entry.RTSource);
+    info.m_Dest.AddValue(entry.Dest);
+    info.m_Overwrite.AddValue(entry.Overwrite);
+}
+
 // The sheet's pages and their holders, then the apply steps both sheets share.
 void ApplyFlagsOrderAndConditions(CommonHolders& holders, CSetupFileData& entry, CMultiPropManager& manager,
                                   bool checkFiles) {
@@ -200,12 +210,7 @@ int CMultiPropManager::EditMultipleFiles(CDesignView& view, int viewKind) {
     {
         CWaitCursor wait;
         for (const auto& [row, entry] : entries) {
-            info->m_FileName.AddValue(entry->FileName);
-            info->m_Source.AddValue(entry->Source);
-            info->m_Desc.AddValue(entry->Desc);
-            info->m_RTSource.AddValue(entry->RTSource);
-            info->m_Dest.AddValue(entry->Dest);
-            info->m_Overwrite.AddValue(entry->Overwrite);
+            CollectGeneralValues(*info, *entry);
             const uint8_t locations[] = {entry->SCDesk,        entry->SCStartup, entry->SCQLaunch, entry->SCStartRoot,
                                          entry->SCStartProgs, entry->SCAppFld,  entry->SCCust};
             for (int i = 0; i < CMultiFilePropShortcuts::locationCount; ++i)
@@ -296,13 +301,8 @@ int CMultiPropManager::EditMultipleFolderReferences(CDesignView& view, int viewK
     {
         CWaitCursor wait;
         for (const auto& [row, entry] : entries) {
-            info->m_FileName.AddValue(entry->FileName);
-            info->m_Source.AddValue(entry->Source);
-            info->m_Desc.AddValue(entry->Desc);
-            info->m_RTSource.AddValue(entry->RTSource);
-            info->m_Dest.AddValue(entry->Dest);
+            CollectGeneralValues(*info, *entry);
             info->m_Recurse.AddValue(entry->Recurse ? 1 : 0);
-            info->m_Overwrite.AddValue(entry->Overwrite);
             // The first entry's match mode stands; a different one means each keeps its own.
             if (info->m_nMatchMode < 0)
                 info->m_nMatchMode = entry->MatchMode;

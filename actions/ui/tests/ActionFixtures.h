@@ -11,7 +11,7 @@ struct ArgSpec {
     std::string name;
     std::string dataType = "string";
     std::string constraints = "none";
-    std::string easyDefault;
+    std::string easyDefault{};
 };
 
 inline std::unique_ptr<CActionTemplate> MakeAction(const std::string& name, const std::string& returns,

@@ -108,8 +108,9 @@ TEST_F(GridItemTest, MultiLineTextOpensOnItsLinesAndComesBackUnchanged) {
         grid.GetBrowseButton()->click();
         ASSERT_EQ(dialogs.multiLineShown.size(), 1u);
         EXPECT_EQ(dialogs.multiLineShown[0], c.shown);
-        if (c.lua)
+        if (c.lua) {
             EXPECT_EQ(row->GetValue(), c.value);
+        }
     }
     // Without the Lua flag the edited text is taken as it stands.
     auto* plain = Add(std::make_unique<CVRKXTPPropertyGridItem>("Plain", "a"));
