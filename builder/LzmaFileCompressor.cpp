@@ -1,5 +1,6 @@
 #include "builder/LzmaFileCompressor.h"
 
+#include "common/ParallelFor.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
 #include "platform/MessagePump.h"
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -304,12 +304,7 @@ int CLzmaFileCompressor::EncodeBlocks(int inFd, int outFd, const CLzmaEncoderPro
                                            block.out.data(), &written, block.out.size());
         block.out.resize(written);
     };
-    {
-        std::vector<std::jthread> workers;
-        for (size_t i = 1; i < blocks.size(); ++i)
-            workers.emplace_back([&, i] { encode(blocks[i]); });
-        encode(blocks[0]);
-    }
+    ParallelFor(blocks.size(), int(blocks.size()), [&](size_t i) { encode(blocks[i]); });
     for (size_t i = 0; i < blocks.size(); ++i) {
         Block& block = blocks[i];
         if (block.ret != LZMA_OK)

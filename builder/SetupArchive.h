@@ -126,16 +126,17 @@ public:
     // case. 0, or 1 when compressing (the text in the last error) or writing fails.
     int AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,
                              const CCompressionType& compression);
-    // One entry compressed apart from the archive's members, so that it can run on a thread of
-    // its own while the build goes on: the compressor's result, the input's CRC-32 and the
-    // compressed size.
+    // One file compressed without touching the archive's members, so that it can run on a
+    // thread of its own while the build goes on (then without pumping messages): the
+    // compressor's result, the input's CRC-32 and the compressed size.
     struct EntryCompression {
         int result = 0;
         uint32_t crc = 0;
         uint64_t storedSize = 0;
     };
-    EntryCompression CompressEntry(const std::string& source, const std::string& destination,
-                                   const CCompressionType& compression) const;
+    EntryCompression CompressEntry(bool lzma2, const std::string& source, const std::string& destination,
+                                   const CCompressionType& settings, bool pumpMessages,
+                                   const CLzmaFileCompressor::Progress& progress) const;
     // The manifest to write into an executable: the invoker manifest when asked, else the one
     // of the open project's privilege level (0 invoker, 1 highest available, 2 administrator);
     // from the "x64" runtime folder for platform 1, else "x86". Empty for another level or

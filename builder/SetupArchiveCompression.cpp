@@ -74,28 +74,28 @@ int CSetupArchive::CompressLzma2(const std::string& source, const std::string& d
 
 int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std::string& destination,
                                 const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress) {
+    const EntryCompression entry =
+        CompressEntry(lzma2, source, destination, settings, m_pBuilder && m_pBuilder->IsLiveOutput(), progress);
+    m_dwCRC = entry.crc;
+    m_nStoredSize = entry.storedSize;
+    if (entry.result != 0)
+        m_strLastError =
+            CLzmaFileCompressor::GetErrorText(m_pBuilder && m_pBuilder->IsCancelled() ? 1 : entry.result);
+    return entry.result;
+}
+
+CSetupArchive::EntryCompression CSetupArchive::CompressEntry(bool lzma2, const std::string& source,
+                                                             const std::string& destination,
+                                                             const CCompressionType& settings, bool pumpMessages,
+                                                             const CLzmaFileCompressor::Progress& progress) const {
     CLzmaFileCompressor compressor;
-    compressor.SetMessagePump(m_pBuilder && m_pBuilder->IsLiveOutput(), 2);
+    compressor.SetMessagePump(pumpMessages, 2);
     compressor.SetAllocator(m_pEncoderAllocator);
     // One file alone (the setup configuration, a picture) may use every thread the build may.
     compressor.SetThreads(WorkerCount(settings));
     const CLzmaEncoderProps props = PropsFor(settings);
-    const int result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
-    m_dwCRC = compressor.GetInputCRC();
-    m_nStoredSize = compressor.GetBytesWritten();
-    if (result != 0)
-        m_strLastError = CLzmaFileCompressor::GetErrorText(m_pBuilder && m_pBuilder->IsCancelled() ? 1 : result);
-    return result;
-}
-
-CSetupArchive::EntryCompression CSetupArchive::CompressEntry(const std::string& source, const std::string& destination,
-                                                             const CCompressionType& compression) const {
-    CLzmaFileCompressor compressor;
-    compressor.SetAllocator(m_pEncoderAllocator);
-    compressor.SetThreads(WorkerCount(compression));
-    const CLzmaEncoderProps props = PropsFor(compression);
     EntryCompression entry;
-    entry.result = compressor.CompressFile(source, destination, true, compression.IsLZMA2(), &props, {});
+    entry.result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
     entry.crc = compressor.GetInputCRC();
     entry.storedSize = compressor.GetBytesWritten();
     return entry;

@@ -283,7 +283,8 @@ int CSetupArchive::WriteHeader() {
     // ends, the thread is waited for before its file is removed.
     const TemporaryFile compressedConfiguration(m_strTempFolder + "/tempconfig.tmp");
     std::future<EntryCompression> configuration = std::async(std::launch::async, [&] {
-        return CompressEntry(m_strConfigFilePath, compressedConfiguration.Path(), compression);
+        return CompressEntry(compression.IsLZMA2(), m_strConfigFilePath, compressedConfiguration.Path(), compression,
+                             false, {});
     });
 
     if (!FileExists(m_strLauncherPath))

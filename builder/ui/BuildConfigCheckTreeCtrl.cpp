@@ -1,6 +1,7 @@
 #include "builder/ui/BuildConfigCheckTreeCtrl.h"
 
 #include "builder/config/MultiPropBuildConfigs.h"
+#include "platform/qt/DataExchange.h"
 #include "platform/qt/QtText.h"
 
 #include <QKeyEvent>
@@ -165,4 +166,14 @@ void CBuildConfigCheckTreeCtrl::keyPressEvent(QKeyEvent* event) {
         emit checkChanged(item);
     }
     event->accept();
+}
+
+void DDX_BuildConfigs(CDataExchange& dx, CBuildConfigCheckTreeCtrl* tree, CBuildConfigNameList& configs) {
+    if (dx.m_bSaveAndValidate) {
+        tree->GetCheckedConfigs();
+        configs = tree->m_configs;
+    } else {
+        tree->m_configs = configs;
+        tree->SetCheckedConfigs();
+    }
 }

@@ -8,6 +8,7 @@
 #include "builder/config/BuildConfigManager.h"
 #include "common/ui/QNCheckBoxTreeCtrl.h"
 
+class CDataExchange;
 struct CMultiPropBuildConfigs;
 
 class CBuildConfigCheckTreeCtrl : public CQNCheckBoxTreeCtrl {
@@ -43,3 +44,7 @@ private:
     const CBuildConfigManager* m_manager = nullptr;
     QTreeWidgetItem* m_root = nullptr;
 };
+
+// Shows an item's configurations in the tree, or saves the tree's checks into them, as the
+// exchange goes.
+void DDX_BuildConfigs(CDataExchange& dx, CBuildConfigCheckTreeCtrl* tree, CBuildConfigNameList& configs);

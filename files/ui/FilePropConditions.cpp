@@ -39,15 +39,12 @@ void CFilePropConditions::DoDataExchange(CDataExchange& dx) {
     if (dx.m_bSaveAndValidate) {
         m_osTree->UpdateConditionFromTree();
         m_OSCond = m_osTree->m_condition;
-        m_configTree->GetCheckedConfigs();
-        m_BuildConfigs = m_configTree->m_configs;
         if (m_pOSTreeStates)
             m_osTree->GetExpandedStates(*m_pOSTreeStates);
     } else {
         m_osTree->m_condition = m_OSCond;
         m_osTree->UpdateTreeFromCondition();
-        m_configTree->m_configs = m_BuildConfigs;
-        m_configTree->SetCheckedConfigs();
     }
+    DDX_BuildConfigs(dx, m_configTree, m_BuildConfigs);
     DDX_Text(dx, m_condition, m_strRTCond);
 }

@@ -148,6 +148,17 @@ void CollectGeneralValues(CMultiPropInfo& info, const CSetupFileData& entry) {
     info.m_Overwrite.AddValue(entry.Overwrite);
 }
 
+// The General page's values given to one selected entry; its full name follows its folder and name.
+void ApplyGeneralValues(const CMultiPropInfo& info, CSetupFileData& entry) {
+    info.m_FileName.Apply(entry.FileName);
+    info.m_Source.Apply(entry.Source);
+    entry.FullName = entry.Source + "\\" + entry.FileName;
+    info.m_Desc.Apply(entry.Desc);
+    info.m_RTSource.Apply(entry.RTSource);
+    info.m_Dest.Apply(entry.Dest);
+    info.m_Overwrite.Apply(entry.Overwrite);
+}
+
 // The sheet's pages and their holders, then the apply steps both sheets share.
 void ApplyFlagsOrderAndConditions(CommonHolders& holders, CSetupFileData& entry, CMultiPropManager& manager,
                                   bool checkFiles) {
@@ -238,13 +249,7 @@ int CMultiPropManager::EditMultipleFiles(CDesignView& view, int viewKind) {
         CWaitCursor wait;
         doc.SetBuiltInConstants();
         for (const auto& [row, entry] : entries) {
-            info->m_FileName.Apply(entry->FileName);
-            info->m_Source.Apply(entry->Source);
-            entry->FullName = entry->Source + "\\" + entry->FileName;
-            info->m_Desc.Apply(entry->Desc);
-            info->m_RTSource.Apply(entry->RTSource);
-            info->m_Dest.Apply(entry->Dest);
-            info->m_Overwrite.Apply(entry->Overwrite);
+            ApplyGeneralValues(*info, *entry);
             uint8_t* locations[] = {&entry->SCDesk,        &entry->SCStartup, &entry->SCQLaunch, &entry->SCStartRoot,
                                     &entry->SCStartProgs, &entry->SCAppFld,  &entry->SCCust};
             bool anyLocation = false;
@@ -319,16 +324,10 @@ int CMultiPropManager::EditMultipleFolderReferences(CDesignView& view, int viewK
     {
         CWaitCursor wait;
         for (const auto& [row, entry] : entries) {
-            info->m_FileName.Apply(entry->FileName);
+            ApplyGeneralValues(*info, *entry);
             info->m_Recurse.Apply(entry->Recurse);
             if (info->m_nMatchMode == 0 || info->m_nMatchMode == 1)
                 entry->MatchMode = uint8_t(info->m_nMatchMode);
-            info->m_Source.Apply(entry->Source);
-            entry->FullName = entry->Source + "\\" + entry->FileName;
-            info->m_Desc.Apply(entry->Desc);
-            info->m_RTSource.Apply(entry->RTSource);
-            info->m_Dest.Apply(entry->Dest);
-            info->m_Overwrite.Apply(entry->Overwrite);
             ApplyFlagsOrderAndConditions(holders, *entry, *this, false);
             view.UpdateFileItem(row, true, false);
         }

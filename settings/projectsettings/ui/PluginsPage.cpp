@@ -79,13 +79,7 @@ bool CPluginBuildConfigsDlg::OnInitDialog() {
 }
 
 void CPluginBuildConfigsDlg::DoDataExchange(CDataExchange& dx) {
-    if (dx.m_bSaveAndValidate) {
-        m_tree->GetCheckedConfigs();
-        m_BuildConfigs = m_tree->m_configs;
-    } else {
-        m_tree->m_configs = m_BuildConfigs;
-        m_tree->SetCheckedConfigs();
-    }
+    DDX_BuildConfigs(dx, m_tree, m_BuildConfigs);
 }
 
 CPluginAboutDlg::CPluginAboutDlg(QWidget* parent)

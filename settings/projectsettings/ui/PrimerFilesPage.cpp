@@ -117,13 +117,7 @@ void CPrimerFilePropertiesDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, m_path, m_strSourcePath);
     DDX_Check(dx, m_delete, m_nDeleteOnExit);
     DDX_Check(dx, m_uninstall, m_nNeededByUninstall);
-    if (dx.m_bSaveAndValidate) {
-        m_tree->GetCheckedConfigs();
-        m_BuildConfigs = m_tree->m_configs;
-    } else {
-        m_tree->m_configs = m_BuildConfigs;
-        m_tree->SetCheckedConfigs();
-    }
+    DDX_BuildConfigs(dx, m_tree, m_BuildConfigs);
 }
 
 void CPrimerFilePropertiesDlg::OnBrowse() {

@@ -139,13 +139,7 @@ bool CDependencyPropsBuildConfigs::OnInitDialog() {
 }
 
 void CDependencyPropsBuildConfigs::DoDataExchange(CDataExchange& dx) {
-    if (dx.m_bSaveAndValidate) {
-        m_tree->GetCheckedConfigs();
-        m_BuildConfigs = m_tree->m_configs;
-    } else {
-        m_tree->m_configs = m_BuildConfigs;
-        m_tree->SetCheckedConfigs();
-    }
+    DDX_BuildConfigs(dx, m_tree, m_BuildConfigs);
 }
 
 bool ShowDependencyModuleSheet(CSetupDependency& module, const CBuildConfigManager* configs, QWidget* parent) {

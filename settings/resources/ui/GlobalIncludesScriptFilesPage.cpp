@@ -80,13 +80,7 @@ bool CGlobalScriptIncludeProperties::OnInitDialog() {
 
 void CGlobalScriptIncludeProperties::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, m_path, m_strPath);
-    if (dx.m_bSaveAndValidate) {
-        m_tree->GetCheckedConfigs();
-        m_BuildConfigs = m_tree->m_configs;
-    } else {
-        m_tree->m_configs = m_BuildConfigs;
-        m_tree->SetCheckedConfigs();
-    }
+    DDX_BuildConfigs(dx, m_tree, m_BuildConfigs);
 }
 
 void CGlobalScriptIncludeProperties::OnBrowse() {
