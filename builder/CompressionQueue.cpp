@@ -1,6 +1,6 @@
 #include "builder/CompressionQueue.h"
 
-#include "platform/FileFind.h"
+#include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 
 #include <zlib.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 
 CCompressionQueue::CCompressionQueue(int workers, uint64_t memoryBudget, const lzma_allocator* allocator)
-    : m_budget(memoryBudget), m_allocator(allocator) {
+    : m_budget(memoryBudget), m_allocator(allocator), m_earlyWorkers(std::max(1, workers / 4)) {
     for (int i = 0; i < std::max(1, workers); ++i)
         m_threads.emplace_back([this] { WorkerMain(); });
 }
@@ -31,7 +31,7 @@ CCompressionQueue::~CCompressionQueue() {
 void CCompressionQueue::Submit(const std::shared_ptr<Job>& job) {
     {
         std::lock_guard lock(m_mutex);
-        m_pending.push_back(job);
+        (job->early ? m_early : m_pending).push_back(job);
     }
     m_wake.notify_one();
 }
@@ -43,11 +43,13 @@ bool CCompressionQueue::WaitFor(const Job& job, std::chrono::milliseconds timeou
 
 void CCompressionQueue::StopAll() {
     std::unique_lock lock(m_mutex);
-    for (auto& job : m_pending) {
-        job->stop = true;
-        job->done = true;
+    for (auto* queue : {&m_pending, &m_early}) {
+        for (auto& job : *queue) {
+            job->stop = true;
+            job->done = true;
+        }
+        queue->clear();
     }
-    m_pending.clear();
     for (auto& job : m_running)
         job->stop = true;
     m_finished.wait(lock, [&] { return m_running.empty(); });
@@ -60,22 +62,52 @@ uint64_t CCompressionQueue::DefaultMemoryBudget() {
     return std::max<uint64_t>(physical / 4, 256ull << 20);
 }
 
+std::vector<bool> CCompressionQueue::EarlyJobs(const std::vector<uint64_t>& sizes) {
+    // A quarter of the workers carry a fifth of the work: they are done before the others.
+    std::vector<size_t> bySize(sizes.size());
+    uint64_t total = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        bySize[i] = i;
+        total += sizes[i];
+    }
+    std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    std::vector<bool> early(sizes.size(), false);
+    uint64_t taken = 0;
+    for (const size_t index : bySize) {
+        if (taken >= total / 5 || sizes[index] == 0)
+            break;
+        taken += sizes[index];
+        early[index] = true;
+    }
+    return early;
+}
+
+std::deque<std::shared_ptr<CCompressionQueue::Job>>* CCompressionQueue::NextQueue() {
+    if (!m_early.empty() && (m_runningEarly < m_earlyWorkers || m_pending.empty()))
+        return &m_early;
+    return m_pending.empty() ? nullptr : &m_pending;
+}
+
 void CCompressionQueue::WorkerMain() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        std::deque<std::shared_ptr<Job>>* queue = nullptr;
         m_wake.wait(lock, [&] {
-            return m_quit || (!m_pending.empty() && (m_running.empty() ||
-                                                     m_memoryInUse + m_pending.front()->memory <= m_budget));
+            queue = NextQueue();
+            return m_quit ||
+                   (queue && (m_running.empty() || m_memoryInUse + queue->front()->memory <= m_budget));
         });
         if (m_quit)
             return;
-        std::shared_ptr<Job> job = m_pending.front();
-        m_pending.pop_front();
+        std::shared_ptr<Job> job = queue->front();
+        queue->pop_front();
         m_running.push_back(job);
         m_memoryInUse += job->memory;
+        m_runningEarly += job->early ? 1 : 0;
         lock.unlock();
         Run(*job);
         lock.lock();
+        m_runningEarly -= job->early ? 1 : 0;
         m_memoryInUse -= job->memory;
         m_running.erase(std::find(m_running.begin(), m_running.end(), job));
         job->done = true;
@@ -114,15 +146,13 @@ void CCompressionQueue::Run(Job& job) {
 }
 
 bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc) {
-    int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FdCloser file(OpenForReading(path));
+    if (file.fd < 0)
         return false;
     uLong value = crc32(0L, Z_NULL, 0);
     bool ok = true;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -131,7 +161,6 @@ bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint3
             break;
         value = crc32(value, buffer.data(), uInt(got));
     }
-    ::close(fd);
     if (ok)
         crc = uint32_t(value);
     return ok;

@@ -3,6 +3,10 @@
 // while the memory its encoder needs fits into the budget beside the jobs already running (one
 // job always may run), so a build never asks for more memory than one file at a time would
 // when the budget is small.
+//
+// Jobs marked early (the largest files) start before the others, but on at most a quarter of
+// the workers at once while other jobs wait: the largest files then do not come last and
+// leave the other workers idle at the end, and the files in list order keep moving meanwhile.
 #pragma once
 
 #include "builder/LzmaFileCompressor.h"
@@ -33,6 +37,7 @@ public:
         bool lzma2 = false;
         CLzmaEncoderProps props;
         uint64_t memory = 0; // what the encoder needs, counted against the budget
+        bool early = false;  // may start before the jobs submitted ahead of it
 
         int result = 0;        // the compressor's result (Compress)
         bool opened = false;   // the source could be read (Crc)
@@ -61,10 +66,16 @@ public:
 
     // The machine's memory that a build lets its encoders use at once.
     static uint64_t DefaultMemoryBudget();
+    // Which of the sizes are large enough to start early: the largest, until together they make
+    // a fifth of the sum (what the workers allowed on early jobs carry while the others work
+    // through the rest). Sizes of 0 never are.
+    static std::vector<bool> EarlyJobs(const std::vector<uint64_t>& sizes);
 
 private:
     void WorkerMain();
     void Run(Job& job);
+    // The queue the next job comes from; null when no job may start now.
+    std::deque<std::shared_ptr<Job>>* NextQueue();
 
     const uint64_t m_budget;
     const lzma_allocator* const m_allocator;
@@ -72,6 +83,9 @@ private:
     std::condition_variable m_wake;     // a job was submitted or memory came free
     std::condition_variable m_finished; // a job ended
     std::deque<std::shared_ptr<Job>> m_pending;
+    std::deque<std::shared_ptr<Job>> m_early;
+    const int m_earlyWorkers;
+    int m_runningEarly = 0;
     std::vector<std::shared_ptr<Job>> m_running;
     uint64_t m_memoryInUse = 0;
     bool m_quit = false;

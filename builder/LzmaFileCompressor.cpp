@@ -2,7 +2,7 @@
 
 #include "common/ParallelFor.h"
 #include "platform/ByteOrder.h"
-#include "platform/FileFind.h"
+#include "platform/FileDescriptor.h"
 #include "platform/MessagePump.h"
 #include "platform/PathSeparators.h"
 
@@ -23,24 +23,6 @@ namespace {
 constexpr size_t kBlockSize = 256 * 1024;
 // The largest input compressed in parallel blocks (read whole into memory first).
 constexpr uint64_t kParallelLimit = 256ull << 20;
-
-// Opens a file of this machine for reading; a name whose letter case differs from the one on
-// disk is looked up only when the name as given is not there.
-int OpenForReading(const std::string& path) {
-    const int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT)
-        return fd;
-    return ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// Closes a descriptor when it goes out of scope.
-struct FdCloser {
-    int fd = -1;
-    ~FdCloser() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // The stream without its end marker: the header carries the size, as the setup engine expects.
 lzma_options_lzma ToLiblzma(const CLzmaEncoderProps& p, uint32_t dictSize) {
@@ -146,7 +128,7 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
     const std::string outPath = WithForwardSlashes(outputPath);
-    FdCloser out{::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    FdCloser out(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.fd < 0)
         return kOpenOutput;
     const int result = Encode(in.fd, out.fd, lzma2, props, progress);

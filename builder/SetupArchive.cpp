@@ -3,6 +3,7 @@
 #include "builder/CompressionQueue.h"
 #include "builder/SetupBuilderBase.h"
 #include "common/RegistryDiskFunctions.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
@@ -17,27 +18,6 @@
 
 namespace {
 
-struct FdCloser {
-    int fd = -1;
-    ~FdCloser() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t put = ::write(fd, data, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        count -= size_t(put);
-    }
-    return true;
-}
-
 // Copies the rest of one open file to another in chunks: 0, 1 when reading fails, 2 when
 // writing fails.
 int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
@@ -49,7 +29,7 @@ int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
             return 1;
         if (got == 0)
             return 0;
-        if (!WriteAll(out, buffer.data(), size_t(got)))
+        if (!WriteFull(out, buffer.data(), size_t(got)))
             return 2;
     }
 }
@@ -79,8 +59,8 @@ int CSetupArchive::Open() {
 }
 
 int CSetupArchive::AppendFileToHeader(const std::string& path) {
-    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
-    FdCloser out{::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
+    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const FdCloser out(::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (in.fd < 0 || out.fd < 0)
         return 1;
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
@@ -90,11 +70,11 @@ int CSetupArchive::AppendFileToHeader(const std::string& path) {
 int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset) {
     if (offset)
         *offset = 0;
-    FdCloser out{::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_CLOEXEC)};
+    const FdCloser out(::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_CLOEXEC));
     if (out.fd < 0)
         return 1;
     const off_t end = ::lseek(out.fd, 0, SEEK_END);
-    if (end < 0 || !WriteAll(out.fd, static_cast<const uint8_t*>(bytes), count))
+    if (end < 0 || !WriteFull(out.fd, static_cast<const uint8_t*>(bytes), count))
         return 1;
     if (offset)
         *offset = uint64_t(end);
@@ -104,7 +84,7 @@ int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t
 int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     if (outputFd < 0)
         return 1;
-    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
         return 1;
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
@@ -141,7 +121,7 @@ std::string CSetupArchive::TempDataFilePath(size_t index) const {
 }
 
 bool CSetupArchive::LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    FdCloser in{::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC)};
+    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
         return false;
     bytes.clear();

@@ -11,6 +11,7 @@
 
 #include "builder/LzmaFileCompressor.h"
 #include "builder/config/CompressionType.h"
+#include "platform/FileDescriptor.h"
 #include "model/SetupFileData.h"
 #include "platform/ObjectList.h"
 
@@ -48,6 +49,7 @@ public:
     static constexpr size_t kWorkBufferSize = 36312;
     static constexpr size_t kReadBufferSize = 65536;
     static constexpr size_t kHeaderCopyChunk = 32768;
+    static constexpr size_t kOutputBufferSize = 1 << 20;
     // The largest file whose data file may stay in memory.
     static constexpr uint64_t kMemoryDataFileLimit = 1 << 20;
     // Appended to an output file's final name while the build writes it.
@@ -110,7 +112,7 @@ public:
     // Replaces destination by a copy of source; false with the error text on failure.
     bool CopyFileReplacing(const std::string& source, const std::string& destination, std::string& errorText);
     // Copies count bytes from the offset of source into the open output file. 0 or an error.
-    int CopyFileRange(const std::string& source, int outputFd, uint64_t offset, uint64_t count);
+    int CopyFileRange(const std::string& source, CBufferedWriter& output, uint64_t offset, uint64_t count);
     // Writes the output setup file (and its segments when segmentSize is not 0) under their
     // temporary names: the head, then the data region. 0 or the number of the error reported.
     int AddFiles(const std::string& outputFolder, const std::string& setupFileName, uint64_t segmentSize);
@@ -205,11 +207,14 @@ private:
     int CompressDependencyFiles();
     int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
     int OpenSegment(const OutputFile& file, int& fd);
+    // Writes what the output holds and closes its file: 0, or 3040 (reported) when the writing
+    // fails. Nothing happens without an open file.
+    int CloseOutput(CBufferedWriter& output);
     // Copies count bytes from the offset of a data file, or of its bytes in memory when given.
-    int CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, int outputFd, uint64_t offset,
-                      uint64_t count);
+    int CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, CBufferedWriter& output,
+                      uint64_t offset, uint64_t count);
     int PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size, uint64_t segmentSize,
-                  uint64_t& currentSize, int& segmentNumber, int& fd, const std::string& outputFolder,
+                  uint64_t& currentSize, int& segmentNumber, CBufferedWriter& output, const std::string& outputFolder,
                   const std::string& setupFileName);
     // Deletes the data files of the archive files from this one on, on disk and in memory.
     void DeleteNumberedFilesFrom(size_t first);
@@ -234,7 +239,8 @@ private:
     FreeSpaceQuery m_freeSpaceQuery;
     int m_nMaxWorkers = 0;
     // The data files kept in memory, by archive file; null where the data file is on disk.
-    std::vector<std::unique_ptr<std::vector<uint8_t>>> m_memoryData;
+    // Files with the same bytes share theirs.
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_memoryData;
     uint64_t m_nMemoryDataBudget;
 };
 

@@ -1,5 +1,6 @@
 // Compression of the project's files into the data files of the setup, and of single files.
 #include "builder/CompressionQueue.h"
+#include "builder/IdenticalFiles.h"
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
 #include "platform/FileFind.h"
@@ -132,14 +133,22 @@ int CSetupArchive::CompressDependencyFiles() {
 
 // The files compress on worker threads, several at once, but every result is taken here in
 // list order: the log, the recorded sizes and CRCs and the data files are the same as if the
-// files were compressed one after the other. When a file runs out of memory the dictionary
-// steps down and every file after it is compressed again with the smaller one.
+// files were compressed one after the other. A file with the same bytes as an earlier one is
+// not compressed again: it takes the earlier one's result and data. When a file runs out of
+// memory the dictionary steps down and every file after it is compressed again with the
+// smaller one.
 int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const Progress& progress) {
     CObjectList<CSetupFileData>& files = *m_pArchiveFiles;
     const size_t count = files.GetCount();
     CCompressionType current = settings;
     const int workers = WorkerCount(settings);
     CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
+
+    std::vector<IdenticalFileCandidate> candidates(count);
+    for (size_t index = 0; index < count; ++index)
+        if (files[index]->Compress)
+            candidates[index] = {files[index]->FullName, files[index]->Size};
+    const std::vector<size_t> sameAs = FindIdenticalFiles(candidates, workers);
 
     std::vector<std::shared_ptr<Job>> jobs(count);
     m_memoryData.clear();
@@ -153,15 +162,23 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     // memory (within the data budget) or in their data files, so running ahead costs nothing the
     // build would not spend anyway.
     auto submitFrom = [&](size_t first) {
+        std::vector<uint64_t> sizes(count, 0);
+        for (size_t index = first; index < count; ++index)
+            if (sameAs[index] == index && files[index]->Compress)
+                sizes[index] = files[index]->Size;
+        const std::vector<bool> early = CCompressionQueue::EarlyJobs(sizes);
         for (size_t index = first; index < count; ++index) {
             const CSetupFileData& entry = *files[index];
             std::shared_ptr<Job>& job = jobs[index];
             job.reset();
+            if (sameAs[index] != index)
+                continue;
             if (entry.Compress) {
                 job = std::make_shared<Job>();
                 job->source = entry.FullName;
                 job->destination = TempDataFilePath(index);
                 job->lzma2 = current.IsLZMA2();
+                job->early = early[index];
                 job->props = PropsFor(current);
                 job->memory = CLzmaFileCompressor::EncoderMemoryUsage(job->lzma2, &job->props, entry.Size);
                 if (inMemory[index] < 0) {
@@ -196,7 +213,16 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
         m_pBuilder->StepProgress();
         CSetupFileData& entry = *files[n];
         uint32_t crc = m_dwCRC;
-        if (entry.Compress) {
+        if (entry.Compress && sameAs[n] != n) {
+            const CSetupFileData& original = *files[sameAs[n]];
+            m_pBuilder->OutputLine("> Compressing: " + entry.FullName);
+            entry.ArchiveSourcePath = original.ArchiveSourcePath;
+            entry.StoreOnly = original.StoreOnly;
+            entry.Compress = original.Compress;
+            m_memoryData[n] = m_memoryData[sameAs[n]];
+            m_dwCRC = crc = original.CRC;
+            m_nStoredSize = original.CompSize;
+        } else if (entry.Compress) {
             entry.ArchiveSourcePath = TempDataFilePath(n);
             entry.StoreOnly = 0;
             m_pBuilder->OutputLine("> Compressing: " + entry.FullName);
@@ -227,7 +253,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 // Compression does not pay: the data file becomes a plain copy of the file.
                 std::string error;
                 if (job.inMemory) {
-                    auto copy = std::make_unique<std::vector<uint8_t>>();
+                    auto copy = std::make_shared<std::vector<uint8_t>>();
                     if (LoadFileBytes(entry.FullName, *copy))
                         m_memoryData[n] = std::move(copy);
                     else
@@ -245,7 +271,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 entry.Compress = 0;
                 m_nStoredSize = entry.Size;
             } else if (job.inMemory) {
-                m_memoryData[n] = std::make_unique<std::vector<uint8_t>>(std::move(job.data));
+                m_memoryData[n] = std::make_shared<const std::vector<uint8_t>>(std::move(job.data));
             }
             jobs[n].reset();
         } else {

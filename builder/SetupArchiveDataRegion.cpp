@@ -2,6 +2,7 @@
 // files and the archive files' data files, split where the segment size is reached.
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
@@ -13,41 +14,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Reads until the buffer is full or the file ends; the bytes read, or -1 on failure.
-ssize_t ReadFull(int fd, uint8_t* data, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, data + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
-}
-
-bool WriteFull(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        const ssize_t put = ::write(fd, data, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        count -= size_t(put);
-    }
-    return true;
-}
-
-} // namespace
-
-int CSetupArchive::CopyFileRange(const std::string& source, int outputFd, uint64_t offset, uint64_t count) {
-    if (outputFd < 0)
+int CSetupArchive::CopyFileRange(const std::string& source, CBufferedWriter& output, uint64_t offset,
+                                 uint64_t count) {
+    if (output.Fd() < 0)
         return kErrOutputNotOpen;
     const int in = ::open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -55,10 +24,7 @@ int CSetupArchive::CopyFileRange(const std::string& source, int outputFd, uint64
                                 kErrOpenData);
         return kErrOpenData;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{in};
+    const FdCloser closer(in);
     if (::lseek(in, off_t(offset), SEEK_SET) < 0) {
         m_pBuilder->ReportError("Could not seek in compressed file: " + source + " (" + strerror(errno) + ")",
                                 kErrSeekData);
@@ -77,13 +43,27 @@ int CSetupArchive::CopyFileRange(const std::string& source, int outputFd, uint64
             m_pBuilder->ReportError("Failed to read compressed file: " + source, kErrReadData);
             return kErrReadData;
         }
-        if (!WriteFull(outputFd, m_readBuffer.data(), want)) {
+        if (!output.Write(m_readBuffer.data(), want)) {
             m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
                                     kErrWriteArchive);
             return kErrWriteArchive;
         }
         CancelCheck(result);
     }
+    return result;
+}
+
+int CSetupArchive::CloseOutput(CBufferedWriter& output) {
+    if (output.Fd() < 0)
+        return 0;
+    int result = 0;
+    if (!output.Flush()) {
+        m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
+                                kErrWriteArchive);
+        result = kErrWriteArchive;
+    }
+    ::close(output.Fd());
+    output.SetFd(-1);
     return result;
 }
 
@@ -96,16 +76,16 @@ int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
     return 0;
 }
 
-int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, int outputFd,
-                                 uint64_t offset, uint64_t count) {
+int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes,
+                                 CBufferedWriter& output, uint64_t offset, uint64_t count) {
     if (!bytes)
-        return CopyFileRange(path, outputFd, offset, count);
-    if (outputFd < 0)
+        return CopyFileRange(path, output, offset, count);
+    if (output.Fd() < 0)
         return kErrOutputNotOpen;
     int result = 0;
     for (uint64_t done = 0; done < count && result == 0;) {
         const size_t piece = size_t(std::min<uint64_t>(count - done, kReadBufferSize));
-        if (!WriteFull(outputFd, bytes->data() + offset + done, piece)) {
+        if (!output.Write(bytes->data() + offset + done, piece)) {
             m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
                                     kErrWriteArchive);
             return kErrWriteArchive;
@@ -117,16 +97,16 @@ int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint
 }
 
 int CSetupArchive::PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size,
-                             uint64_t segmentSize, uint64_t& currentSize, int& segmentNumber, int& fd,
+                             uint64_t segmentSize, uint64_t& currentSize, int& segmentNumber, CBufferedWriter& output,
                              const std::string& outputFolder, const std::string& setupFileName) {
     if (segmentSize == 0)
-        return CopyDataRange(path, bytes, fd, 0, size);
+        return CopyDataRange(path, bytes, output, 0, size);
     if (currentSize + size <= segmentSize) {
         currentSize += size;
-        return CopyDataRange(path, bytes, fd, 0, size);
+        return CopyDataRange(path, bytes, output, 0, size);
     }
     uint64_t offset = segmentSize - currentSize;
-    int result = CopyDataRange(path, bytes, fd, 0, offset);
+    int result = CopyDataRange(path, bytes, output, 0, offset);
     uint64_t rest = size - offset;
     const uint64_t pieces = (rest + segmentSize - 1) / segmentSize;
     for (uint64_t piece = 0; piece < pieces && result == 0; ++piece) {
@@ -136,14 +116,17 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::vector<uint8_t>
         const OutputFile file{final + kStagingSuffix, final};
         m_pBuilder->ReportSegmentCreated(name);
         ::unlink(file.staged.c_str());
-        ::close(fd);
-        fd = -1;
+        result = CloseOutput(output);
+        if (result != 0)
+            break;
         m_outputFiles.push_back(file);
+        int fd = -1;
         result = OpenSegment(file, fd);
+        output.SetFd(fd);
         if (result != 0)
             break;
         const uint64_t length = std::min(rest, segmentSize);
-        result = CopyDataRange(path, bytes, fd, offset, length);
+        result = CopyDataRange(path, bytes, output, offset, length);
         offset += length;
         rest -= length;
         currentSize = length;
@@ -183,8 +166,11 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     GetFindData(setupFile.staged, head);
     uint64_t currentSize = head.size;
 
+    // The data files are mostly small: they reach the disk in large writes.
+    CBufferedWriter output(kOutputBufferSize);
     int fd = -1;
     result = OpenSegment(setupFile, fd);
+    output.SetFd(fd);
     int segmentNumber = 1;
     // A data file must still have the size recorded for it: the configuration file tells the
     // setup engine how many bytes to take.
@@ -202,7 +188,7 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
             m_pBuilder->ReportError("Failed to read compressed file: " + path, kErrReadData);
             result = kErrReadData;
         } else {
-            result = PlaceFile(path, bytes, found.size, segmentSize, currentSize, segmentNumber, fd,
+            result = PlaceFile(path, bytes, found.size, segmentSize, currentSize, segmentNumber, output,
                                m_strOutputFolder, setupFileName);
         }
         CancelCheck(result);
@@ -227,8 +213,9 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
         if (result != 0 && entry.Compress && !inMemory)
             DeleteFile(entry.ArchiveSourcePath);
     }
-    if (fd >= 0)
-        ::close(fd);
+    const int closed = CloseOutput(output);
+    if (result == 0)
+        result = closed;
     if (result != 0) {
         DeleteNumberedFilesFrom(added);
         DiscardOutputFiles();

@@ -14,6 +14,7 @@
 #include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
 #include "model/document/DesignDoc.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
@@ -65,19 +66,6 @@ bool FileSize(const std::string& path, uint64_t& size) {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = uint64_t(st.st_size);
-    return true;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-    while (count > 0) {
-        ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= size_t(n);
-    }
     return true;
 }
 
@@ -152,7 +140,7 @@ int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std:
         m_strLastError = "Entry name longer than 263 characters: " + name;
         return 1;
     }
-    if (!WriteAll(headFd, bytes.data(), bytes.size())) {
+    if (!WriteFull(headFd, bytes.data(), bytes.size())) {
         m_pBuilder->ReportError(std::string("Could not write to Header info file. (") + std::strerror(errno) + ")",
                                 kErrWriteArchive);
         return 1;

@@ -1,6 +1,7 @@
 #include "common/Blowfish.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/FileDescriptor.h"
 
 #include <nettle/blowfish.h>
 
@@ -102,35 +103,6 @@ private:
     int m_fd = -1;
     std::string m_temp;
 };
-
-// Reads up to size bytes; fewer only at the end of the file. -1 on a read error.
-ssize_t ReadFull(int fd, uint8_t* buf, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = read(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
-}
-
-bool WriteFull(int fd, const uint8_t* buf, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, buf + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 

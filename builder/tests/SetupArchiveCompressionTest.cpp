@@ -103,6 +103,62 @@ TEST(SetupArchiveCompression, CompressesStoresAndCopiesInListOrder) {
     EXPECT_EQ(dep.StoredSize, 20000u);
 }
 
+// A file with the bytes of an earlier one is compressed once: the later one takes the earlier
+// one's data, stored size and CRC, in memory or on disk, also where compressing did not pay.
+TEST(SetupArchiveCompression, AFileWithTheBytesOfAnEarlierOneTakesItsData) {
+    for (uint64_t memoryBudget : {uint64_t(0), uint64_t(64) << 20}) {
+        SCOPED_TRACE(memoryBudget);
+        ArchiveRun run;
+        run.archive.SetMemoryDataBudget(memoryBudget);
+        const auto text = TextBytes(20000);
+        const auto noise = RandomBytes(20000, 5);
+        const std::string one = run.folder.MakeFolder("one"), two = run.folder.MakeFolder("two");
+        WriteFileBytes(one + "/a.txt", text);
+        WriteFileBytes(one + "/b.bin", noise);
+        WriteFileBytes(two + "/a.txt", text);
+        WriteFileBytes(two + "/b.bin", noise);
+        WriteFileBytes(two + "/c.txt", TextBytes(20000, 9));
+        CSetupFileData& a = run.AddFile(one + "/a.txt", true);
+        CSetupFileData& b = run.AddFile(one + "/b.bin", true);
+        CSetupFileData& aCopy = run.AddFile(two + "/a.txt", true);
+        CSetupFileData& bCopy = run.AddFile(two + "/b.bin", true);
+        CSetupFileData& c = run.AddFile(two + "/c.txt", true);
+        CSetupFileData& aStored = run.AddFile(two + "/a.txt", false);
+
+        ASSERT_EQ(run.archive.CompressFiles(Settings(CCompressionType::LZMA_HIGH, 24)), 0);
+
+        EXPECT_EQ(aCopy.CRC, a.CRC);
+        EXPECT_EQ(aCopy.CompSize, a.CompSize);
+        EXPECT_EQ(aCopy.StoreOnly, 0);
+        EXPECT_EQ(DecodeLzmaAlone(run.DataFile(2)), text);
+        EXPECT_EQ(bCopy.StoreOnly, 1) << "as incompressible as the first";
+        EXPECT_EQ(bCopy.Compress, 0);
+        EXPECT_EQ(bCopy.CRC, Crc32(noise));
+        EXPECT_EQ(run.DataFile(3), noise);
+        EXPECT_NE(c.CRC, a.CRC);
+        EXPECT_EQ(DecodeLzmaAlone(run.DataFile(4)), TextBytes(20000, 9));
+        EXPECT_EQ(aStored.ArchiveSourcePath, aStored.FullName) << "a file kept as it is stays so";
+
+        std::vector<std::string> expected = {"Compressing files..."};
+        for (const CSetupFileData* entry : {&a, &b, &aCopy, &bCopy, &c}) {
+            const std::string ratio = std::to_string((20000 - entry->CompSize) * 100 / 20000);
+            expected.push_back("> Compressing: " + entry->FullName);
+            expected.push_back("... compression ratio: " + ratio + "% (20000 bytes -> " +
+                               std::to_string(entry->CompSize) + " bytes)");
+        }
+        expected.push_back("> Copying (no compression): " + aStored.FullName);
+        expected.push_back("... compression ratio: 0% (20000 bytes -> 20000 bytes)");
+        EXPECT_EQ(run.builder.m_lines, expected);
+        // Only the files compressed have data files of their own.
+        const std::vector<std::string> own =
+            memoryBudget ? std::vector<std::string>{}
+                         : std::vector<std::string>{"tmp0.tmp", "tmp1.tmp", "tmp4.tmp"};
+        std::vector<std::string> onDisk = NumberedFiles(run.archive.GetTempFolder());
+        std::sort(onDisk.begin(), onDisk.end());
+        EXPECT_EQ(onDisk, own);
+    }
+}
+
 TEST(SetupArchiveCompression, Lzma2TypesWriteLzma2DataFiles) {
     ArchiveRun run;
     const auto text = TextBytes(50000);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -129,6 +132,36 @@ TEST(SetupArchiveDataRegion, ADataFileThatChangedSizeFailsAndLeavesNothing) {
     EXPECT_EQ(run.OutputNames(), std::vector<std::string>{"setup.exe"}) << "no temporary output is left";
     EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup");
     EXPECT_FALSE(FileExists(later.ArchiveSourcePath)) << "data files not yet added are deleted";
+}
+
+// The data region reaches the disk in large writes; a write refused there, whether while the
+// data goes out or when the last of it is written at the end, fails the build with 3040 and
+// leaves the old setup as it was.
+TEST(SetupArchiveDataRegion, AFailedWriteIsReportedAndLeavesTheOldSetup) {
+    for (size_t size : {size_t(3000), size_t(3 << 20)}) {
+        SCOPED_TRACE(size);
+        ArchiveRun run;
+        run.Head(60);
+        run.AddStored("a", size);
+        run.AddStored("b", 5000);
+        const std::string out = run.folder.MakeFolder("out");
+        run.folder.Write("out/setup.exe", "old setup");
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = 2000;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        const int result = run.archive.AddFiles(out, "setup.exe", 0);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(result, 3040);
+        EXPECT_EQ(run.builder.LastLine(), "Error 3040: Could not write to archive file. (File too large)");
+        EXPECT_EQ(run.OutputNames(), std::vector<std::string>{"setup.exe"}) << "no temporary output is left";
+        EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup");
+    }
 }
 
 TEST(SetupArchiveDataRegion, ACancelLeavesTheOldSetupUntouched) {

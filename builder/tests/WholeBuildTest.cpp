@@ -44,7 +44,8 @@ protected:
         // Packing the engine has tests of its own.
         doc.m_Preferences.NoUPX = 1;
         const std::string big = std::string(300000, 'a') + "end";
-        m_contents = {{"readme.txt", "Read me first."}, {"big.dat", big}, {"empty.txt", ""}};
+        // The copy of the big file is compressed once and stored twice.
+        m_contents = {{"readme.txt", "Read me first."}, {"big.dat", big}, {"empty.txt", ""}, {"big copy.dat", big}};
         for (const auto& [name, text] : m_contents) {
             auto* file = new CSetupFileData;
             file->FileName = name;
@@ -123,8 +124,8 @@ TEST_F(WholeBuild, EverySectionBuildsAndReadsBack) {
     int64_t times[2] = {};
     ReadConfigFile(config->data, reader, times);
     EXPECT_EQ(times[0], times[1]);
-    ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 3u);
-    EXPECT_EQ(reader.m_Packages[0]->m_nSize, 300003 + 14);
+    ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 4u);
+    EXPECT_EQ(reader.m_Packages[0]->m_nSize, 2 * 300003 + 14);
     ASSERT_EQ(reader.m_Images.GetCount(), 1u) << "one banner on two screens";
     EXPECT_EQ(reader.m_Images[0]->GetConvertedFileName(), "QNIMG1.BMP");
     ASSERT_EQ(reader.m_SetupLanguages.GetCount(), 2u);

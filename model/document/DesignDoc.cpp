@@ -270,7 +270,9 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     ShowPasswordNotices();
     ClearUndoList();
     ClearRedoList();
-    SaveUndoState();
+    // An unattended build never edits the project: it needs no state to undo back to.
+    if (!m_runState->unattendedBuild)
+        SaveUndoState();
     return result;
 }
 

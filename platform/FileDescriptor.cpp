@@ -1,0 +1,68 @@
+#include "platform/FileDescriptor.h"
+
+#include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+int OpenForReading(const std::string& path) {
+    const int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    return ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+ssize_t ReadFull(int fd, uint8_t* data, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, data + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return ssize_t(done);
+}
+
+bool WriteFull(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        count -= size_t(put);
+    }
+    return true;
+}
+
+FdCloser::~FdCloser() {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+CBufferedWriter::CBufferedWriter(size_t capacity) : m_buffer(capacity) {}
+
+bool CBufferedWriter::Write(const uint8_t* data, size_t count) {
+    if (m_used + count > m_buffer.size() && !Flush())
+        return false;
+    if (count >= m_buffer.size())
+        return WriteFull(m_fd, data, count);
+    std::memcpy(m_buffer.data() + m_used, data, count);
+    m_used += count;
+    return true;
+}
+
+bool CBufferedWriter::Flush() {
+    const size_t pending = m_used;
+    m_used = 0;
+    return WriteFull(m_fd, m_buffer.data(), pending);
+}

@@ -1,0 +1,50 @@
+// Whole reads and writes on open file descriptors, which the plain calls may split or have
+// interrupted, and the opening of a file for reading under the program's path rules.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Opens a file of this machine for reading (closed on exec): the name as given, or, only when
+// that is not there, spelt as on disk (see ResolveCase). -1 with errno set when it cannot.
+int OpenForReading(const std::string& path);
+
+// Reads until COUNT bytes are in or the file ends: the bytes read, -1 on a read error.
+ssize_t ReadFull(int fd, uint8_t* data, size_t count);
+
+// Writes all COUNT bytes; false (errno set where the system set it) when they cannot be.
+bool WriteFull(int fd, const uint8_t* data, size_t count);
+
+// Closes a descriptor when it goes out of scope.
+struct FdCloser {
+    int fd = -1;
+    FdCloser() = default;
+    explicit FdCloser(int descriptor) : fd(descriptor) {}
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    ~FdCloser();
+};
+
+// Gathers many small writes to one descriptor into few large ones. The descriptor stays the
+// caller's to open and close: Flush before closing it or giving another.
+class CBufferedWriter {
+public:
+    explicit CBufferedWriter(size_t capacity);
+    CBufferedWriter(const CBufferedWriter&) = delete;
+    CBufferedWriter& operator=(const CBufferedWriter&) = delete;
+
+    void SetFd(int fd) { m_fd = fd; }
+    int Fd() const { return m_fd; }
+    // False (errno set) when bytes could not be written; what was pending is then dropped.
+    bool Write(const uint8_t* data, size_t count);
+    bool Flush();
+
+private:
+    int m_fd = -1;
+    std::vector<uint8_t> m_buffer;
+    size_t m_used = 0;
+};
