@@ -84,7 +84,7 @@ public:
     // into blocks that compress at once, each starting its own dictionary: one valid LZMA2
     // stream that any decoder reads, a little larger than a serial one. LZMA ignores it.
     void SetThreads(int threads) { m_threads = threads; }
-    static constexpr uint64_t kParallelBlock = 1 << 20;
+    static constexpr uint64_t kParallelBlock = 256 << 10;
 
     // Compresses input into output (created or replaced). props null: the encoder's defaults.
     // The output is removed again when compression fails after creating it.

@@ -4,7 +4,9 @@
 # The files are those of the compression benchmark (builder/bench/CompressFilesBench.cpp):
 # regular files up to 1 MiB from /usr/include, then /usr/lib, in path order, 10,000 at most.
 # 1. vrkdesign builds a project holding them (made from samples/sample.vrk) with LZMA2_HIGH,
-#    a 16 MB dictionary, word size 32 and 8 CPU threads, unattended.
+#    a 16 MB dictionary, word size 32 and 8 CPU threads, unattended. Like any build it compresses
+#    a file whose bytes an earlier one has only once (about a quarter of these files), which the
+#    references below do not; the script prints how many there are.
 # 2. makensis (Debian's nsis, in tools/packages.txt) builds an installer of the same files with
 #    /SOLID lzma and a 16 MB dictionary.
 # 3. liblzma (through Python's lzma module) compresses each file alone with the raw LZMA2
@@ -24,7 +26,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$program" "$work" <<'EOF'
-import lzma, multiprocessing, os, re, resource, subprocess, sys, time
+import hashlib, lzma, multiprocessing, os, re, resource, subprocess, sys, time
 from xml.sax.saxutils import escape
 
 program, work = sys.argv[1], sys.argv[2]
@@ -48,7 +50,12 @@ for root in ("/usr/include", "/usr/lib"):
             break
         paths.append(path)
 total = sum(os.path.getsize(p) for p in paths)
-print(f"{len(paths)} files, {total / 1e6:.1f} MB; {os.cpu_count()} hardware threads; "
+contents = {}
+for path in paths:
+    with open(path, "rb") as f:
+        contents.setdefault(hashlib.sha256(f.read()).digest(), os.path.getsize(path))
+print(f"{len(paths)} files, {total / 1e6:.1f} MB ({len(paths) - len(contents)} repeat an earlier file's bytes; "
+      f"{sum(contents.values()) / 1e6:.1f} MB distinct); {os.cpu_count()} hardware threads; "
       f"load average {os.getloadavg()[0]:.1f}", flush=True)
 
 # 1. The project: the sample with these files and one configuration.

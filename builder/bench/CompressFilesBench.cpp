@@ -2,7 +2,9 @@
 // and /usr/lib (regular files up to 1 MiB, in path order), with several files compressing at
 // once, against liblzma's raw LZMA2 encoder on the same files and settings, one file after the
 // other in memory, its summed time divided by the thread count. The ratio shows what reading,
-// writing, CRCs, the data files and the in-order recording cost on top of the encoder itself.
+// writing, CRCs, the data files and the in-order recording cost on top of the encoder itself,
+// less what the archive saves by compressing a file with an earlier file's bytes only once
+// (about a quarter of these files), which the reference compresses again.
 // On a busy machine wall times depend on the share of the cores each run gets, so the program
 // also prints the ratio of the processor time both spend (all threads of ours, the encoder
 // calls of the reference).
