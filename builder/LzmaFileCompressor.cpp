@@ -312,15 +312,10 @@ bool CLzmaFileCompressor::WriteOut(int fd, const uint8_t* data, size_t count) {
         m_bytesWritten += count;
         count = 0;
     }
-    while (count > 0) {
-        const ssize_t put = ::write(fd, data, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
+    if (count > 0) {
+        if (!WriteFull(fd, data, count))
             return false;
-        data += put;
-        count -= size_t(put);
-        m_bytesWritten += uint64_t(put);
+        m_bytesWritten += count;
     }
     if (m_pumpOn) {
         if (m_pumpCounter < m_pumpInterval) {
