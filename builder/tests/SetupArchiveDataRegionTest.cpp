@@ -1,13 +1,11 @@
 #include "builder/tests/ArchiveFixture.h"
 
 #include "platform/TextCase.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 
 namespace {
 
@@ -147,15 +145,11 @@ TEST(SetupArchiveDataRegion, AFailedWriteIsReportedAndLeavesTheOldSetup) {
         const std::string out = run.folder.MakeFolder("out");
         run.folder.Write("out/setup.exe", "old setup");
 
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tight = saved;
-        tight.rlim_cur = 2000;
-        setrlimit(RLIMIT_FSIZE, &tight);
-        const int result = run.archive.AddFiles(out, "setup.exe", 0);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        int result = 0;
+        {
+            const FileSizeLimit limit(2000);
+            result = run.archive.AddFiles(out, "setup.exe", 0);
+        }
 
         EXPECT_EQ(result, 3040);
         EXPECT_EQ(run.builder.LastLine(), "Error 3040: Could not write to archive file. (File too large)");

@@ -2,14 +2,13 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <ctime>
 
 namespace {
@@ -97,15 +96,11 @@ TEST_F(WriteConfigFile, AFileThatCannotBeWrittenEndsTheBuildWithItsReason) {
     CSetupBuilderBase::SaveDocumentCopy(copy, Doc());
     builder.LoadDocumentCopy(copy);
     const std::string path = m_temp / "QNDATA.DAT";
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = builder.CSetupBuilderBase::WriteConfigFile(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    int result = 0;
+    {
+        const FileSizeLimit limit(64);
+        result = builder.CSetupBuilderBase::WriteConfigFile(path);
+    }
     EXPECT_EQ(result, 3010);
     EXPECT_EQ(builder.LastLine(), "Error 3010: Failed to write config file: " + path + " (File too large)");
     EXPECT_FALSE(FileExists(path)) << "no cut-off file is left";

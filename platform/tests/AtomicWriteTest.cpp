@@ -1,16 +1,15 @@
 #include "platform/AtomicWrite.h"
 
 #include "testsupport/FileContents.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <vector>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -31,27 +30,6 @@ std::vector<std::string> Names(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// A file-size limit for the scope; the limit's signal is ignored so that the write fails
-// with EFBIG instead of ending the test program.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previous);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_previous)(int) = nullptr;
-};
 
 } // namespace
 

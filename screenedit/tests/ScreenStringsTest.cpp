@@ -3,9 +3,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/AppProfile.h"
-
-#include <signal.h>
-#include <sys/resource.h>
+#include "testsupport/FileSizeLimit.h"
 
 namespace {
 
@@ -100,15 +98,11 @@ TEST_F(ScreenStringsTest, AFailedExportLeavesTheOldFile) {
     const std::string path = m_t.Write("kept.xml", "old contents");
     for (int i = 0; i < 200; ++i)
         Screen().AddMessageToAllLanguages("IDS_LONG_" + std::to_string(i), std::string(100, 'x'));
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* previous = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool exported = ExportScreenLanguage(Screen(), 0, path, true);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    bool exported = true;
+    {
+        const FileSizeLimit limit(4096);
+        exported = ExportScreenLanguage(Screen(), 0, path, true);
+    }
     EXPECT_FALSE(exported);
     EXPECT_EQ(ReadFileText(path), "old contents");
     EXPECT_TRUE(SawMessage("Failed to save file: " + path, "Error"));

@@ -5,9 +5,8 @@
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
 #include "platform/Archive.h"
+#include "testsupport/FileSizeLimit.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,15 +388,11 @@ TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndItsModeIntactAndReportsWhy) {
     Doc().SetModifiedFlag(true);
 
     // A disk that fills up part-way: the file size limit stops the write of the new text.
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* previous = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = old.size() + 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved_ok = Doc().DoSave(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    bool saved_ok = false;
+    {
+        const FileSizeLimit limit(old.size() + 100);
+        saved_ok = Doc().DoSave(path);
+    }
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(ReadFileText(path), old);

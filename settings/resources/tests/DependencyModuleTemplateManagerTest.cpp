@@ -3,15 +3,14 @@
 #include "platform/Prompt.h"
 #include "settings/resources/DependencyModuleTemplateManager.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -124,15 +123,11 @@ TEST_F(DependencyTemplatesTest, AFailedExportKeepsTheOldFile) {
     CSetupDependency module;
     module.Name = "Big";
     // A file-size limit below the template's size makes the save fail, for the superuser too.
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 32;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    const bool written = CDependencyModuleTemplateManager::WriteTemplateFile(module, path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit limit(32);
+        written = CDependencyModuleTemplateManager::WriteTemplateFile(module, path);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFileText(path), "old");
 }

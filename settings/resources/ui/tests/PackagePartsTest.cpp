@@ -6,14 +6,13 @@
 #include "platform/qt/CommandMap.h"
 #include "settings/resources/PackageStrings.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -235,15 +234,11 @@ TEST_F(PackageStringsTest, AFailedExportKeepsTheOldFile) {
     std::ofstream(path) << "old";
     CVRKPackage& docs = *Package("Docs");
     // A file-size limit below the export's size makes the save fail, for the superuser too.
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    const bool written = ExportPackageStrings(docs, *Table(docs, "English"), path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit limit(64);
+        written = ExportPackageStrings(docs, *Table(docs, "English"), path);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Captions().back(), "Error: Failed to save file: " + path);
     EXPECT_EQ(ReadFileText(path), "old");
