@@ -92,5 +92,6 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// CRC-32 of a whole file, read in chunks into the buffer; false when it cannot be read.
+// CRC-32 of a whole file, read in chunks into the buffer; false (errno set) when it cannot be
+// read.
 bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc);

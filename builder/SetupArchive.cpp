@@ -59,7 +59,7 @@ int CSetupArchive::Open() {
 }
 
 int CSetupArchive::AppendFileToHeader(const std::string& path) {
-    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const FdCloser in(OpenForReading(path));
     const FdCloser out(::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (in.fd < 0 || out.fd < 0)
         return 1;
@@ -84,7 +84,7 @@ int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t
 int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     if (outputFd < 0)
         return 1;
-    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const FdCloser in(OpenForReading(path));
     if (in.fd < 0)
         return 1;
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
@@ -121,7 +121,7 @@ std::string CSetupArchive::TempDataFilePath(size_t index) const {
 }
 
 bool CSetupArchive::LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    const FdCloser in(::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const FdCloser in(OpenForReading(path));
     if (in.fd < 0)
         return false;
     bytes.clear();

@@ -11,10 +11,11 @@
 
 #include "builder/LzmaFileCompressor.h"
 #include "builder/config/CompressionType.h"
-#include "platform/FileDescriptor.h"
 #include "model/SetupFileData.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ObjectList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -50,6 +51,9 @@ public:
     static constexpr size_t kReadBufferSize = 65536;
     static constexpr size_t kHeaderCopyChunk = 32768;
     static constexpr size_t kOutputBufferSize = 1 << 20;
+    // How often the build's thread looks at the window and the cancel flag while it waits for
+    // compression on other threads.
+    static constexpr std::chrono::milliseconds kWaitSlice{50};
     // The largest file whose data file may stay in memory.
     static constexpr uint64_t kMemoryDataFileLimit = 1 << 20;
     // Appended to an output file's final name while the build writes it.

@@ -3,6 +3,7 @@
 #include "builder/IdenticalFiles.h"
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
@@ -19,9 +20,6 @@ namespace {
 
 using Job = CCompressionQueue::Job;
 
-// How often the build's thread looks at the window and the cancel flag while it waits for a
-// file to finish compressing.
-constexpr std::chrono::milliseconds kWaitSlice(50);
 
 CLzmaEncoderProps PropsFor(const CCompressionType& settings) {
     CLzmaEncoderProps props;
@@ -316,7 +314,7 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
     SetFileAttributes(dest, FILE_ATTRIBUTE_NORMAL);
     ::unlink(dest.c_str());
     int error = 0;
-    const int in = ::open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenForReading(source);
     if (in < 0) {
         error = errno;
     } else {

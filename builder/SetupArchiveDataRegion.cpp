@@ -18,7 +18,7 @@ int CSetupArchive::CopyFileRange(const std::string& source, CBufferedWriter& out
                                  uint64_t count) {
     if (output.Fd() < 0)
         return kErrOutputNotOpen;
-    const int in = ::open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenForReading(source);
     if (in < 0) {
         m_pBuilder->ReportError("Could not open compressed file for reading: " + source + " (" + strerror(errno) + ")",
                                 kErrOpenData);

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +47,6 @@ constexpr int32_t kEntryDictionaryExponent = 24;
 constexpr int32_t kEntryWordSize = 32;
 constexpr int32_t kEntryThreads = 2;
 constexpr const char* kManifestWarning = "Warning: Failed to write permissions manifest to setup.";
-// How often the build's thread looks at the window while it waits for an entry to compress.
-constexpr std::chrono::milliseconds kWaitSlice(50);
 
 std::string FileNamePart(const std::string& path) {
     size_t cut = path.find_last_of("/\\");

@@ -3,6 +3,7 @@
 // external files, and the install order of the file lists.
 #include "builder/SetupBuilderBase.h"
 
+#include "builder/CompressionQueue.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "common/ParallelFor.h"
@@ -11,10 +12,6 @@
 #include "platform/FileFind.h"
 #include "platform/TextCase.h"
 #include "settings/OSConditionManager.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,29 +41,11 @@ std::string SetupFileNameFault(const std::string& name) {
 
 // The CRC-32 of a whole file, or the reason it could not be read.
 bool FileCRC32(const std::string& path, uint32_t& crc, std::string& reason) {
-    const int fd = open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    std::vector<unsigned char> chunk(kCrcChunk);
-    uLong value = crc32(0L, Z_NULL, 0);
-    for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            reason = std::strerror(errno);
-            close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        value = crc32(value, chunk.data(), uInt(got));
-    }
-    close(fd);
-    crc = uint32_t(value);
-    return true;
+    std::vector<uint8_t> chunk(kCrcChunk);
+    if (ComputeFileCrc(path, chunk, crc))
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 } // namespace

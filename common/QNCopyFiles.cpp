@@ -3,6 +3,7 @@
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/PathFunctions.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/MessagePump.h"
@@ -304,7 +305,7 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
         return false;
     CFindData found;
     GetFindData(source, found);
-    const int in = open(ResolveCase(source).c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenForReading(source);
     if (in < 0)
         return false;
     TempFile inFile{in, std::string()};
