@@ -149,6 +149,7 @@ bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) cons
 }
 
 void CSetupArchive::DeleteTempFiles() {
+    AbandonEnginePreparation();
     DeleteNumberedFilesFrom(0);
     if (m_pImageFiles)
         for (const std::string& image : *m_pImageFiles)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "builder/LzmaFileCompressor.h"
+#include "builder/StepAhead.h"
 #include "builder/config/CompressionType.h"
 #include "model/SetupFileData.h"
 #include "platform/FileDescriptor.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class CBuildConfig;
+class CBuildReporter;
 class CSetupBuilderBase;
 
 class CSetupArchive {
@@ -88,7 +90,7 @@ public:
     bool AllocateReadBuffer();
     void FreeReadBuffer();
     // Deletes the numbered data files of every archive file (also those kept in memory) and
-    // the configuration file.
+    // the configuration file, and stops the engine's preparation if the head never took it.
     void DeleteTempFiles();
     // The numbered data file of the n-th archive file. A data file kept in memory has this
     // name too, though nothing stands on disk.
@@ -112,6 +114,7 @@ public:
                       const CLzmaFileCompressor::Progress& progress = {});
     // Turns every archive file into its data file and records its stored size and CRC; the
     // dependency files are located and measured. 0 or the number of the error reported.
+    // The setup engine, which needs none of this, is prepared meanwhile for WriteHeader.
     int CompressFiles(const CCompressionType& settings, const Progress& progress = {});
     // Replaces destination by a copy of source; false with the error text on failure.
     bool CopyFileReplacing(const std::string& source, const std::string& destination, std::string& errorText);
@@ -150,8 +153,8 @@ public:
     std::string GetManifestFile(bool invoker, int platform) const;
     // The build configuration's version information and icon into the executable: 0 or 4100.
     int StampResources(const std::string& executable);
-    // The Data folder's packer over the executable: 0, 4200 or 4201.
-    int PackWithUPX(const std::string& executable);
+    // The Data folder's packer over the executable, reporting to the reporter: 0, 4200 or 4201.
+    static int PackWithUPX(const std::string& executable, CBuildReporter& reporter);
     // Signs the file as the build configuration asks: 0 or the number of the error reported.
     int SignFile(const std::string& path);
 
@@ -224,7 +227,24 @@ private:
     void DeleteNumberedFilesFrom(size_t first);
     // Reads a whole file; false when it cannot be read.
     static bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
-    // Parts of WriteHeader: the engine into its temporary file, and the named entries.
+    // What preparing the engine needs, taken on the build's thread when the preparation starts.
+    struct EnginePlan {
+        std::string source;
+        std::string manifest;
+        bool pack = false;
+    };
+    EnginePlan PlanEngine(const CBuildConfig& config) const;
+    // The engine's temporary file in the temporary folder.
+    std::string EnginePath() const;
+    // The engine deciphered, given its manifest and packed into its temporary file: the part
+    // of its preparation that runs ahead while the files compress.
+    static int PackEngine(const EnginePlan& plan, const std::string& enginePath, CBuildReporter& reporter);
+    void StartEnginePreparation();
+    // Stops a preparation the head did not take and removes its file.
+    void AbandonEnginePreparation();
+    // Parts of WriteHeader: the engine into its temporary file (taking what was prepared
+    // ahead, with its reports, or preparing it here), signed and scrambled; and the named
+    // entries.
     int PrepareEngine(const CBuildConfig& config, const std::string& enginePath);
     // The entries after the configuration's, whose compression is waited for here.
     int WriteEntries(int headFd, const CCompressionType& compression, std::future<EntryCompression>& configuration,
@@ -246,6 +266,8 @@ private:
     // Files with the same bytes share theirs.
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_memoryData;
     uint64_t m_nMemoryDataBudget;
+    // The engine prepared while the files compress, until the head takes it.
+    CStepAhead m_engineAhead;
 };
 
 // The size settled for one build configuration's segment mode and head size; 0 means one file.

@@ -104,6 +104,7 @@ int CSetupArchive::CompressFiles(const CCompressionType& settings, const Progres
     if (!m_pBuilder)
         return CSetupBuilderBase::kErrInvalidPointer;
     m_pBuilder->OutputLine("Compressing files...");
+    StartEnginePreparation();
     int result = CompressDependencyFiles();
     if (result == 0 && m_pArchiveFiles)
         result = CompressArchiveFiles(settings, progress);

@@ -66,10 +66,14 @@ bool FileSize(const std::string& path, uint64_t& size) {
     return true;
 }
 
-// Removes a temporary file however the head writing ends.
+// Removes a temporary file however the head writing ends. A file of that name left from
+// before is removed first, unless it was made ahead for this head.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(std::string path) : m_path(std::move(path)) { RemoveFile(m_path); }
+    explicit TemporaryFile(std::string path, bool madeAhead = false) : m_path(std::move(path)) {
+        if (!madeAhead)
+            RemoveFile(m_path);
+    }
     ~TemporaryFile() { RemoveFile(m_path); }
     const std::string& Path() const { return m_path; }
 
@@ -102,8 +106,8 @@ int CSetupArchive::StampResources(const std::string& executable) {
         .StampResources(executable);
 }
 
-int CSetupArchive::PackWithUPX(const std::string& executable) {
-    return CUPXPacker(m_pBuilder).PackWithUPX(executable);
+int CSetupArchive::PackWithUPX(const std::string& executable, CBuildReporter& reporter) {
+    return CUPXPacker(&reporter).PackWithUPX(executable);
 }
 
 int CSetupArchive::SignFile(const std::string& path) {
@@ -145,24 +149,61 @@ int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std:
     return AppendFileToOpenFile(compressed, headFd);
 }
 
-int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
+std::string CSetupArchive::EnginePath() const {
+    return m_strTempFolder + "/qn_tmp_rtm.tmp";
+}
+
+CSetupArchive::EnginePlan CSetupArchive::PlanEngine(const CBuildConfig& config) const {
     const CDesignDoc* document = DocumentOf(m_pBuilder);
-    m_pBuilder->OutputLine("> Setup engine");
-    if (int rc = CBlowfish().DecryptFile(m_strEngineDataFilePath, enginePath, CSetupEngineCipher::Key())) {
-        m_pBuilder->ReportError("Failed to decrypt setup engine file: " + std::to_string(rc), kErrRuntimeFile);
+    EnginePlan plan;
+    plan.source = m_strEngineDataFilePath;
+    plan.manifest = GetManifestFile(false, config.Platform);
+    plan.pack = config.Platform != 1 && m_strSkinPath.empty() && !(document && document->m_Preferences.NoUPX);
+    return plan;
+}
+
+int CSetupArchive::PackEngine(const EnginePlan& plan, const std::string& enginePath, CBuildReporter& reporter) {
+    reporter.OutputLine("> Setup engine");
+    if (int rc = CBlowfish().DecryptFile(plan.source, enginePath, CSetupEngineCipher::Key())) {
+        reporter.ReportError("Failed to decrypt setup engine file: " + std::to_string(rc), kErrRuntimeFile);
         return kErrRuntimeFile;
     }
 
-    m_pBuilder->OutputLine("> Setup engine manifest");
-    if (!CManifestInjection().Inject(enginePath, GetManifestFile(false, config.Platform)))
-        m_pBuilder->ReportWarning(kManifestWarning, kWarnManifest);
+    reporter.OutputLine("> Setup engine manifest");
+    if (!CManifestInjection().Inject(enginePath, plan.manifest))
+        reporter.ReportWarning(kManifestWarning, kWarnManifest);
 
-    const bool noUPX = document && document->m_Preferences.NoUPX;
-    if (config.Platform != 1 && m_strSkinPath.empty() && !noUPX) {
-        m_pBuilder->OutputLine("> Compressing setup engine");
-        if (int rc = PackWithUPX(enginePath))
+    if (plan.pack) {
+        reporter.OutputLine("> Compressing setup engine");
+        if (int rc = PackWithUPX(enginePath, reporter))
             return rc;
     }
+    return 0;
+}
+
+void CSetupArchive::StartEnginePreparation() {
+    const CVRK7BuildSettings* settings = m_pBuilder ? m_pBuilder->GetBuildSettings() : nullptr;
+    if (!settings || !settings->m_pBuildConfig)
+        return;
+    const std::string enginePath = EnginePath();
+    RemoveFile(enginePath);
+    m_engineAhead.Start([plan = PlanEngine(*settings->m_pBuildConfig), enginePath](CBuildReporter& reporter) {
+        return PackEngine(plan, enginePath, reporter);
+    });
+}
+
+void CSetupArchive::AbandonEnginePreparation() {
+    if (!m_engineAhead.IsHeld())
+        return;
+    m_engineAhead.Abandon();
+    RemoveFile(EnginePath());
+}
+
+int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
+    const int packed = m_engineAhead.IsHeld() ? m_engineAhead.Finish(*m_pBuilder, kWaitSlice)
+                                              : PackEngine(PlanEngine(config), enginePath, *m_pBuilder);
+    if (packed)
+        return packed;
     if (config.CodeSigning.CodeSignSetups) {
         m_pBuilder->OutputLine("Code signing setup runtime");
         if (int rc = SignFile(enginePath))
@@ -292,7 +333,7 @@ int CSetupArchive::WriteHeader() {
 
     uint8_t field[8] = {};
     {
-        TemporaryFile engine(m_strTempFolder + "/qn_tmp_rtm.tmp");
+        const TemporaryFile engine(EnginePath(), m_engineAhead.IsHeld());
         if (int rc = PrepareEngine(config, engine.Path()))
             return rc;
         const uint8_t multiSegment = config.SegmentSizeMode != 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "builder/BuildArchive.h"
+#include "builder/BuildReporter.h"
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNTTFManager.h"
 #include "model/DuringInstallingScreenData.h"
@@ -33,7 +34,7 @@ class CDesignDoc;
 class CSetupArchive;
 class CVRK7BuildSettings;
 
-class CSetupBuilderBase {
+class CSetupBuilderBase : public CBuildReporter {
 public:
     // Error and warning numbers of the build itself; each step lists its own.
     enum : int {
@@ -71,17 +72,17 @@ public:
     // DOCUMENT is the open project the build copies; null means the current document.
     explicit CSetupBuilderBase(bool liveOutput, CDesignDoc* document = nullptr);
     // Deletes the temporary build folder with what is left in it and empties the build copy.
-    virtual ~CSetupBuilderBase();
+    ~CSetupBuilderBase() override;
     CSetupBuilderBase(const CSetupBuilderBase&) = delete;
     CSetupBuilderBase& operator=(const CSetupBuilderBase&) = delete;
 
     // Reporting operations: the front ends override these.
-    virtual void OutputLine(const std::string& line);
+    void OutputLine(const std::string& line) override;
     // Counts the report, then writes "Warning %d: %s" / "Error %d: %s" through OutputLine.
-    virtual void ReportWarning(const std::string& text, int number);
-    virtual void ReportError(const std::string& text, int number);
-    virtual int IsCancelled();
-    virtual void PumpMessages();
+    void ReportWarning(const std::string& text, int number) override;
+    void ReportError(const std::string& text, int number) override;
+    int IsCancelled() override;
+    void PumpMessages() override;
     virtual void BeginProgress(int range);
     virtual void StepProgress();
     // The summary lines of a successful build pass through here.

@@ -1,11 +1,11 @@
 #include "builder/SetupBuilderReceiver.h"
 
-#include "builder/SetupBuilderBase.h"
+#include "builder/BuildReporter.h"
 
 bool CSetupBuilderReceiver::OnOutput(const std::string& text) {
-    if (m_builder->IsCancelled())
+    if (m_reporter->IsCancelled())
         return false;
-    m_builder->OutputLine(text);
+    m_reporter->OutputLine(text);
     return true;
 }
 
@@ -14,9 +14,9 @@ bool CSetupBuilderReceiver::OnError(const std::string& text) {
 }
 
 bool CSetupBuilderReceiver::IsCancelled() {
-    return m_builder->IsCancelled() != 0;
+    return m_reporter->IsCancelled() != 0;
 }
 
 void CSetupBuilderReceiver::PumpMessages() {
-    m_builder->PumpMessages();
+    m_reporter->PumpMessages();
 }

@@ -1,16 +1,16 @@
 // Passes what a tool run by the build writes to the build log, and ties the run to the
-// builder's message pump and cancel flag.
+// reporter's message pump and cancel flag.
 #pragma once
 
 #include "common/QNExecute.h"
 
-class CSetupBuilderBase;
+class CBuildReporter;
 
 class CSetupBuilderReceiver : public CQNExecute::CRedirectReceiver {
 public:
-    explicit CSetupBuilderReceiver(CSetupBuilderBase* builder) : m_builder(builder) {}
+    explicit CSetupBuilderReceiver(CBuildReporter* reporter) : m_reporter(reporter) {}
 
-    // Each piece goes, unchanged, to the builder's OutputLine as one line; false (and nothing
+    // Each piece goes, unchanged, to the reporter's OutputLine as one line; false (and nothing
     // written) once the build is cancelled.
     bool OnOutput(const std::string& text) override;
     bool OnError(const std::string& text) override;
@@ -18,5 +18,5 @@ public:
     void PumpMessages() override;
 
 private:
-    CSetupBuilderBase* m_builder;
+    CBuildReporter* m_reporter;
 };

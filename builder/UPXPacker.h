@@ -4,7 +4,7 @@
 
 #include <string>
 
-class CSetupBuilderBase;
+class CBuildReporter;
 
 class CUPXPacker {
 public:
@@ -13,7 +13,7 @@ public:
         kErrFailed = 4201,
     };
 
-    explicit CUPXPacker(CSetupBuilderBase* builder) : m_builder(builder) {}
+    explicit CUPXPacker(CBuildReporter* reporter) : m_reporter(reporter) {}
 
     // The packer's path: "upx.exe" in the program's Data folder.
     static std::string PackerPath();
@@ -23,5 +23,5 @@ public:
     int PackWithUPX(const std::string& executable);
 
 private:
-    CSetupBuilderBase* m_builder;
+    CBuildReporter* m_reporter;
 };

@@ -25,6 +25,10 @@ constexpr size_t kRunProgramBuffer = 500;
 // How long a cancelled program has to end after its interrupt before it is killed.
 constexpr auto kStopGrace = std::chrono::milliseconds(1000);
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
+// How long a run waits for output before it looks at the cancel flag and the messages again.
+constexpr int kOutputWaitMs = 100;
+// A program that has closed both its pipes is ending: it is looked for again this soon.
+constexpr int kEndingWaitMs = 1;
 
 // The system's error codes for what a start can run into, in the numbering that the build
 // engine's messages and logs use.
@@ -279,7 +283,7 @@ int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program,
         for (const Stream& s : streams)
             if (s.open)
                 fds[n++] = {s.fd, POLLIN, 0};
-        poll(fds, n, 100);
+        poll(fds, n, n > 0 ? kOutputWaitMs : kEndingWaitMs);
         receiver.PumpMessages();
     } while (rc == 0);
 

@@ -261,10 +261,15 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     for (size_t i = size_t(h) + 1; i < end; ++i) {
         if (p.lines[i].kind != Line::Entry || !AsciiEqualNoCase(p.lines[i].name, name))
             continue;
-        if (value)
-            p.lines[i] = ParseLine(p.lines[i].name + "=" + value);
-        else
+        if (value) {
+            Line updated = ParseLine(p.lines[i].name + "=" + value);
+            // The line as it stands leaves the file as it is: nothing is written.
+            if (updated.raw == p.lines[i].raw)
+                return true;
+            p.lines[i] = std::move(updated);
+        } else {
             p.lines.erase(p.lines.begin() + long(i));
+        }
         return Save(file, p);
     }
     if (!value)

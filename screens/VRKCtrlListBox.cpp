@@ -79,8 +79,8 @@ void CVRKCtrlListBox::SetItemsFromText(const std::string& text) {
     if (!text.empty()) {
         size_t start = 0;
         for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            m_items.push_back({text.substr(start, end - start)});
-        m_items.push_back({text.substr(start)});
+            m_items.push_back({text.substr(start, end - start), 0, 0, {}});
+        m_items.push_back({text.substr(start), 0, 0, {}});
     }
     if (m_nSorted)
         SortItems();

@@ -40,11 +40,16 @@ bool RunTool(const std::string& program, const std::string& arguments, std::stri
     return rc == 0 && code == 0;
 }
 
-// A packer that notes each run beside itself and leaves the file as it is.
-void WriteFakePacker(const std::string& path) {
-    std::string script = "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/packer-runs.txt\"\n";
+// A packer that runs the shell commands given and leaves the file as it is.
+void WritePacker(const std::string& path, const std::string& commands) {
+    const std::string script = "#!/bin/sh\n" + commands;
     WriteFileBytes(path, std::vector<uint8_t>(script.begin(), script.end()));
     chmod(path.c_str(), 0755);
+}
+
+// A packer that notes each run beside itself.
+void WriteFakePacker(const std::string& path) {
+    WritePacker(path, "echo \"$@\" >> \"$(dirname \"$0\")/packer-runs.txt\"\n");
 }
 
 } // namespace
@@ -81,7 +86,9 @@ protected:
         return s;
     }
 
-    int Write(CHeadTestBuilder& builder, const HeadSources& s, uint64_t* sizeOffset = nullptr) {
+    // AHEAD lets the archive compress its (empty) file list first, as a build does, so that the
+    // engine is prepared ahead.
+    int Write(CHeadTestBuilder& builder, const HeadSources& s, uint64_t* sizeOffset = nullptr, bool ahead = false) {
         CVRK7BuildSettings settings;
         settings.m_pBuildConfig = &m_config;
         builder.m_pBuildSettings = &settings;
@@ -97,6 +104,8 @@ protected:
         archive.m_strSkinPath = s.skinPath;
         archive.m_pImageFiles = &s.images;
         archive.m_pPrimerFiles = &s.primerFiles;
+        if (ahead)
+            EXPECT_EQ(archive.CompressFiles(m_config.Compression), 0);
         EXPECT_EQ(archive.Open(), 0);
         int rc = archive.WriteHeader();
         if (sizeOffset)
@@ -243,6 +252,72 @@ TEST_F(SetupHeadTest, TheEngineIsPackedOnlyFor32BitSetupsWithoutSkinOrNoUPX) {
     CHeadTestBuilder builder(&Doc());
     EXPECT_EQ(Write(builder, Sources()), 4200);
     EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp"));
+}
+
+TEST_F(SetupHeadTest, AnEnginePreparedWhileTheFilesCompressIsLoggedInItsPlace) {
+    // The packer's own output, its end and a missing manifest's warning must all show where
+    // the head takes the engine, counted there, with the same head as without the head start.
+    struct Row {
+        const char* why;
+        const char* packer;
+        int result;
+    } rows[] = {
+        {"packed", "echo \"UPX packed $1\"\necho \"one more line\" >&2\n", 0},
+        {"packer fails", "echo \"UPX could not pack\"\nexit 3\n", 4201},
+    };
+    std::filesystem::remove(RuntimeFile("x86", "requireadminmanifest.bin"));
+    Doc().m_Preferences.NoUPX = 0;
+    for (const Row& r : rows) {
+        WritePacker(DataFolder() + "/upx.exe", r.packer);
+        std::vector<std::string> logs[2];
+        std::vector<uint8_t> heads[2];
+        int warnings[2] = {}, errors[2] = {};
+        for (bool ahead : {false, true}) {
+            WriteFileBytes(m_t / "build/QNDATA.ARC", {});
+            CHeadTestBuilder builder(&Doc());
+            EXPECT_EQ(Write(builder, Sources(), nullptr, ahead), r.result) << r.why;
+            logs[ahead] = builder.m_lines;
+            heads[ahead] = ReadFileBytes(m_t / "build/QNDATA.ARC");
+            warnings[ahead] = builder.GetWarningCount();
+            errors[ahead] = builder.GetErrorCount();
+            EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp")) << r.why;
+        }
+        ASSERT_FALSE(logs[1].empty());
+        EXPECT_EQ(logs[1].front(), "Compressing files...") << r.why;
+        logs[1].erase(logs[1].begin());
+        EXPECT_EQ(logs[1], logs[0]) << r.why;
+        EXPECT_EQ(heads[1], heads[0]) << r.why;
+        EXPECT_EQ(warnings[1], 2) << r.why << ": the launcher's and the engine's manifest";
+        EXPECT_EQ(warnings[0], warnings[1]) << r.why;
+        EXPECT_EQ(errors[1], r.result ? 1 : 0) << r.why;
+        EXPECT_EQ(errors[0], errors[1]) << r.why;
+    }
+}
+
+TEST_F(SetupHeadTest, AnEnginePreparationTheHeadNeverTakesIsStoppedAndRemoved) {
+    // The build ends before its head (a failed compression, a cancel): the packer still
+    // running is stopped, its file removed, and nothing it said reaches the log.
+    WritePacker(DataFolder() + "/upx.exe", "echo \"UPX packing\"\nsleep 60\n");
+    Doc().m_Preferences.NoUPX = 0;
+    CVRK7BuildSettings settings;
+    settings.m_pBuildConfig = &m_config;
+    CHeadTestBuilder builder(&Doc());
+    builder.m_pBuildSettings = &settings;
+    {
+        CSetupArchive archive;
+        archive.SetTempFolder(m_t / "build/");
+        archive.m_pBuilder = &builder;
+        archive.m_strEngineDataFilePath = Sources().engineDataPath;
+        EXPECT_EQ(archive.CompressFiles(m_config.Compression), 0);
+        archive.DeleteTempFiles();
+        EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp"));
+
+        // Leaving the archive stops one as well.
+        EXPECT_EQ(archive.CompressFiles(m_config.Compression), 0);
+    }
+    EXPECT_EQ(builder.m_lines, (std::vector<std::string>{"Compressing files...", "Compressing files..."}));
+    EXPECT_EQ(builder.GetErrorCount(), 0);
+    builder.m_pBuildSettings = nullptr;
 }
 
 TEST_F(SetupHeadTest, AMissingManifestOnlyWarns) {

@@ -140,6 +140,30 @@ TEST_F(PrivateProfileTest, WritesKeepUntouchedLinesAndLineEndings) {
         << "no temporary file is left behind";
 }
 
+TEST_F(PrivateProfileTest, AValueWrittenAgainAsItStandsLeavesTheFileAlone) {
+    // Programs write their defaults at every start; the same line again must not rewrite the
+    // file (the atomic save gives it a new inode each time).
+    WriteText("[Prefs]\nFilter=\nOn=0\nSpaced = 1\n");
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(stat(m_file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const ino_t before = inode();
+    ASSERT_TRUE(WritePrivateProfileString("Prefs", "Filter", "", m_file));
+    ASSERT_TRUE(WritePrivateProfileString("prefs", "ON", "0", m_file));
+    EXPECT_EQ(inode(), before);
+
+    // A line that reads the same but stands otherwise is written in the usual form.
+    ASSERT_TRUE(WritePrivateProfileString("Prefs", "Spaced", "1", m_file));
+    EXPECT_EQ(ReadText(), "[Prefs]\nFilter=\nOn=0\nSpaced=1\n");
+    const ino_t rewritten = inode();
+    EXPECT_NE(rewritten, before);
+    ASSERT_TRUE(WritePrivateProfileString("Prefs", "On", "1", m_file));
+    EXPECT_EQ(ReadText(), "[Prefs]\nFilter=\nOn=1\nSpaced=1\n");
+    EXPECT_NE(inode(), rewritten);
+}
+
 TEST_F(PrivateProfileTest, TextsThatWouldBreakIntoOtherLinesAreRefused) {
     ASSERT_TRUE(WritePrivateProfileString("Recent File List", "File1", "/home/u/a.vrk", m_file));
     const std::string before = ReadText();

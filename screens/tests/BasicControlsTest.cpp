@@ -69,8 +69,9 @@ TEST_F(BasicControls, RecordsRoundTripThroughXmlAndArchive) {
         row.set(*control);
 
         const std::string xml = WriteControl(*control);
-        if (row.element)
+        if (row.element) {
             EXPECT_NE(xml.find(row.element), std::string::npos) << xml;
+        }
         std::unique_ptr<CVRKCtrlBase> fromXml(CVRKCtrlBase::CreateOfType(row.type));
         EXPECT_EQ(ReadControl(*fromXml, xml), "Controls") << "the reader leaves the Control element";
         EXPECT_EQ(fromXml->GetID(), control->GetID());
@@ -132,8 +133,9 @@ TEST_F(BasicControls, GroupBoxOfA9300FileKeepsTheReaderInside) {
         ASSERT_TRUE(screen.ReadXML(doc, 1));
         ASSERT_EQ(screen.GetControls().GetCount(), size_t(controls)) << version;
         EXPECT_NE(dynamic_cast<CVRKCtrlGroupBox*>(&*screen.GetControls()[0]), nullptr);
-        if (controls == 2)
+        if (controls == 2) {
             EXPECT_NE(dynamic_cast<CVRKCtrlButton*>(&*screen.GetControls()[1]), nullptr);
+        }
     }
 }
 

@@ -222,8 +222,9 @@ TEST(InputControls, TextFilesAreReadUpToTenMebibytesAndZeroBytesAloneAreLeftOut)
         std::string text = "unchanged";
         EXPECT_EQ(CVRKCtrlScrollingText::ReadTextFile(folder.Write(row.name, row.contents), text), row.result)
             << row.name;
-        if (row.result == 0)
+        if (row.result == 0) {
             EXPECT_TRUE(text == row.text) << row.name << ": " << text.size() << " bytes";
+        }
     }
     std::string text;
     EXPECT_EQ(CVRKCtrlScrollingText::ReadTextFile(folder / "missing.txt", text), 1);

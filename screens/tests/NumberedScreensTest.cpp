@@ -443,8 +443,9 @@ TEST_F(NumberedScreens, OversizedListsOfEveryTypeReadInStepAndLayOut) {
         std::unique_ptr<CVRKScreenBase> loaded(row.make());
         EXPECT_EQ(LoadObject(*loaded, tail.Bytes()), 4u) << "exactly the next record is left";
         EXPECT_EQ(row.list(*loaded).GetCount(), row.capacity);
-        if (!row.after.empty())
+        if (!row.after.empty()) {
             EXPECT_EQ(static_cast<CVRKScreenButtons&>(*loaded).GetButtonWidth(), 61);
+        }
     }
 }
 

@@ -122,8 +122,9 @@ TEST_F(SelectPackagesScreen, LayoutPlacesInstructionsTreeDescriptionAndSpace) {
         EXPECT_EQ(RectOfControl(screen, SELECT_PACKAGES_SPACE_REQUIRED), row.space);
         EXPECT_EQ(RectOfControl(screen, SELECT_PACKAGES_TREE), row.tree);
         EXPECT_EQ(RectOfControl(screen, SELECT_PACKAGES_DESCRIPTION), row.description);
-        if (row.descriptions)
+        if (row.descriptions) {
             EXPECT_EQ(screen.GetDescriptionFrame(), row.frame);
+        }
         EXPECT_EQ(screen.FindControl(SELECT_PACKAGES_SPACE_REQUIRED)->IsVisible(), row.totalSize);
         EXPECT_EQ(screen.FindControl(SELECT_PACKAGES_DESCRIPTION)->IsVisible(), row.descriptions);
     }

@@ -26,7 +26,9 @@ std::string WriteRecordingReporter(const CTestRoots& roots) {
 }
 
 __attribute__((noinline)) void WriteThroughABadPointer() {
-    *reinterpret_cast<volatile int*>(uintptr_t(16)) = 1;
+    // An address the compiler cannot see through, so that it neither warns nor drops the write.
+    volatile uintptr_t address = 16;
+    *reinterpret_cast<volatile int*>(address) = 1;
 }
 
 // Runs a child that installs the handler and crashes; its wait status.

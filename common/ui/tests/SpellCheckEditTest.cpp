@@ -134,7 +134,9 @@ TEST_F(SpellCheckEditTest, WithoutTheCheckerTheSpellingCommandsAreGone) {
         CVRKEdit edit;
         edit.show();
         EXPECT_FALSE(edit.m_bSpellCheck);
-        for (QAction* action : edit.CreateContextMenu()->actions())
+        // The menu owns its actions: it must outlive the loop over them.
+        const std::unique_ptr<QMenu> menu = edit.CreateContextMenu();
+        for (QAction* action : menu->actions())
             EXPECT_NE(action->data().toInt(), ID_CHECK_SPELLING);
 
         CSpellCheckEdit multi;

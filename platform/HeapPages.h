@@ -1,0 +1,14 @@
+// Large pages for the program's main heap. A short run that builds a large model at once (an
+// unattended build reading a project of thousands of files) otherwise spends much of its start
+// faulting fresh memory in 4 KB page by 4 KB page; the system then backs the heap with 2 MB
+// pages where it offers them on request.
+#pragma once
+
+#include <cstddef>
+
+// Grows the main heap by RESERVE bytes now and asks for large pages over it. Blocks up to 32 MB
+// then come from the heap rather than from maps of their own, and the heap is no longer given
+// back to the system as it shrinks, so that the advised range stays the heap's. Does nothing
+// where malloc does not grow its heap by moving the program break (a sanitizer's allocator,
+// say) or the system refuses the advice; either way the program runs as before.
+void UseLargePagesForHeap(size_t reserve);
