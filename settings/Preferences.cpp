@@ -436,5 +436,12 @@ bool CPreferences::Save() {
         return false;
     CPreferencesExchange ex(doc, true);
     Exchange(ex);
+    // They are saved whenever a project closes, mostly unchanged: a file that already holds
+    // them is left as it is rather than written and flushed to disk again.
+    std::string stored, message;
+    uint32_t storedFlags = doc.GetDocFlags();
+    if (ReadXMLTextFile(path, stored, message, storedFlags) && stored == doc.GetDoc() &&
+        storedFlags == doc.GetDocFlags())
+        return true;
     return doc.SaveFile(path);
 }

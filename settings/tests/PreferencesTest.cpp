@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -274,6 +275,27 @@ TEST_F(PreferencesTest, EveryValueSurvivesSaveAndLoad) {
     loaded.Load();
     EXPECT_EQ(Snapshot(loaded), saved);
     EXPECT_TRUE(m_prompt.Messages().empty());
+}
+
+TEST_F(PreferencesTest, ASaveOfUnchangedPreferencesLeavesTheFileAlone) {
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(stat(PrefsFile().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CPreferences p;
+    p.Load();
+    ASSERT_TRUE(p.Save());
+    const ino_t first = inode();
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(inode(), first) << "the same preferences again are not written";
+
+    p.NoUPX = !p.NoUPX;
+    ASSERT_TRUE(p.Save());
+    EXPECT_NE(inode(), first);
+    CPreferences again;
+    again.Load();
+    EXPECT_EQ(again.NoUPX, p.NoUPX);
 }
 
 TEST_F(PreferencesTest, FilesThatHoldLessLoadAsDefaults) {
