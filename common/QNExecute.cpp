@@ -2,6 +2,7 @@
 
 #include "platform/MessagePump.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -27,7 +28,8 @@ constexpr auto kStopGrace = std::chrono::milliseconds(1000);
 constexpr auto kStopPoll = std::chrono::milliseconds(10);
 // How long a run waits for output before it looks at the cancel flag and the messages again.
 constexpr int kOutputWaitMs = 100;
-// A program that has closed both its pipes is ending: it is looked for again this soon.
+// A program that has closed both its pipes is mostly ending: it is looked for again this soon,
+// and then twice as late each time, up to the output wait (a program may close them and run on).
 constexpr int kEndingWaitMs = 1;
 
 // The system's error codes for what a start can run into, in the numbering that the build
@@ -265,6 +267,7 @@ int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program,
     bool ended = false;
     int status = 0;
     int rc = 0;
+    int endingWait = kEndingWaitMs;
     do {
         rc = ReadPipes(receiver, streams);
         if (receiver.IsCancelled()) {
@@ -283,7 +286,12 @@ int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program,
         for (const Stream& s : streams)
             if (s.open)
                 fds[n++] = {s.fd, POLLIN, 0};
-        poll(fds, n, n > 0 ? kOutputWaitMs : kEndingWaitMs);
+        if (n > 0) {
+            poll(fds, n, kOutputWaitMs);
+        } else {
+            poll(nullptr, 0, endingWait);
+            endingWait = std::min(endingWait * 2, kOutputWaitMs);
+        }
         receiver.PumpMessages();
     } while (rc == 0);
 

@@ -105,6 +105,26 @@ TEST_F(QNExecuteTest, MessagesRunWhileTheProgramRuns) {
     EXPECT_GT(receiver.m_pumps, 0);
 }
 
+TEST_F(QNExecuteTest, AProgramThatClosesItsPipesAndRunsOnIsWaitedForAndCanBeCancelled) {
+    // After both pipes have closed, the run keeps looking for the program's end (and at the
+    // messages and the cancel flag) until it has really ended.
+    std::string prog = Script("closes.sh", "echo going quiet\nexec >&- 2>&-\nsleep 0.5\nexit 7");
+    CRecordingReceiver receiver;
+    uint32_t exitCode = 0;
+    EXPECT_EQ(CQNExecute().Execute(receiver, prog, "", "", &exitCode, nullptr), 0);
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_GT(receiver.m_pumps, 0);
+
+    // Cancelled once its output is in, while it runs on without pipes.
+    std::string quiet = Script("quiet.sh", "echo x\nexec >&- 2>&-\nwhile :; do sleep 1; done");
+    CRecordingReceiver canceller;
+    canceller.m_cancelAfterBytes = 2;
+    uint32_t pid = 0;
+    EXPECT_EQ(CQNExecute().Execute(canceller, quiet, "", "", &exitCode, &pid), CQNExecute::kCancelled);
+    EXPECT_EQ(exitCode, 128u + SIGINT);
+    EXPECT_NE(kill(pid_t(pid), 0), 0);
+}
+
 TEST_F(QNExecuteTest, ReceiverStopsTheRun) {
     std::string marker = (m_dir / "started").string();
     std::string prog = Script("touch.sh", "echo x; touch '" + marker + "'");
