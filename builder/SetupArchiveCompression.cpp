@@ -20,7 +20,6 @@ namespace {
 
 using Job = CCompressionQueue::Job;
 
-
 CLzmaEncoderProps PropsFor(const CCompressionType& settings) {
     CLzmaEncoderProps props;
     props.dictSize = settings.GetDictionarySize(true);
