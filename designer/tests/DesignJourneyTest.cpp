@@ -283,7 +283,10 @@ TEST_F(DesignJourney, ACustomScreenWithEveryKindOfControlShowsEachOnTheScreenEdi
         CScreenEditorWnd& canvas = *page->Canvas();
         if (auto* tabs = sheet->findChild<QTabWidget*>())
             tabs->setCurrentIndex(tabs->indexOf(page));
-        int x = 10, y = 10;
+        sheet->resize(900, 760);
+        Settle();
+        // Below the banner, in two columns.
+        int x = 10, y = 70;
         for (int type : types) {
             CVRKCtrlBase* control = canvas.Model().AddControl({x, y, x, y}, type);
             if (!control) {
@@ -293,7 +296,7 @@ TEST_F(DesignJourney, ACustomScreenWithEveryKindOfControlShowsEachOnTheScreenEdi
             ++added;
             y += control->GetRect().Height() + 8;
             if (y > 280) {
-                y = 10;
+                y = 70;
                 x += 240;
             }
         }
