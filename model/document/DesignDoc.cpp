@@ -8,6 +8,7 @@
 #include "model/document/ProjectArchiveItems.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
+#include "actions/ActionTemplate.h"
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
@@ -130,6 +131,20 @@ void CDesignDoc::LoadManagers() {
     if (!m_ActionTemplates.LoadTemplates(GetProgramFolder(17)))
         ShowMessage("Failed to initialize action templates.", "Error", MB_OK | MB_ICONEXCLAMATION);
     m_HelpTopics.LoadTopicMap(GetProgramFile(1), "vrkhelp.chm", GetProgramFile(0));
+    // F1 on an action finds its page through the catalogue, or its plug-in's own help.
+    m_HelpTopics.SetActionSources(
+        [this](const std::string& name) -> std::optional<CActionHelpSource> {
+            const CActionTemplate* action = m_ActionTemplates.FindTemplate(name);
+            if (!action)
+                return std::nullopt;
+            return CActionHelpSource{action->m_nSourceKind, action->m_strPluginPath};
+        },
+        [this](const std::string& pluginPath, const std::string& action) -> std::optional<bool> {
+            const CActionPluginInfo* plugin = m_ActionPlugins.FindPlugin(pluginPath);
+            if (!plugin)
+                return std::nullopt;
+            return plugin->ShowHelpForAction(action);
+        });
     m_Fonts.SetFileNamePattern("setup%d.ttf");
     m_ActionPlugins.ScanPluginFolder();
     LoadFilters();
