@@ -68,6 +68,8 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
         return false;
     data.name = name;
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!S_ISDIR(sx.stx_mode) && !S_ISREG(sx.stx_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if (!(sx.stx_mode & S_IWUSR))
         attributes |= FILE_ATTRIBUTE_READONLY;
     if (!name.empty() && name[0] == '.')
