@@ -1,5 +1,6 @@
 #include "platform/FileDescriptor.h"
 
+#include "platform/FileFaults.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 
@@ -10,6 +11,10 @@
 #include <cstring>
 
 int OpenForReading(const std::string& path) {
+    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
+        errno = err;
+        return -1;
+    }
     const int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT)
         return fd;
