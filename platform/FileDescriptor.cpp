@@ -1,5 +1,6 @@
 #include "platform/FileDescriptor.h"
 
+#include "platform/FileFaults.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 
@@ -26,6 +27,10 @@ int OpenWithoutWaiting(const std::string& path) {
 } // namespace
 
 int OpenForReading(const std::string& path) {
+    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
+        errno = err;
+        return -1;
+    }
     const int fd = OpenWithoutWaiting(WithForwardSlashes(path));
     if (fd >= 0 || errno != ENOENT)
         return fd;

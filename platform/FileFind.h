@@ -44,6 +44,14 @@ std::string ResolveCase(const std::string& path);
 // volume lists them in; a folder that cannot be read gives none.
 std::vector<CFindData> FindFiles(const std::string& spec);
 
+// What stands at the path when it exists and is no regular file ("a folder", "a named pipe",
+// "a device", "a socket"), for the message that refuses it before anything opens it (opening a
+// named pipe waits for a writer); empty for a regular file and where nothing stands.
+std::string NonRegularFileKind(const std::string& path);
+
+// Whether the folder's entries can be listed.
+bool CanListFolder(const std::string& folder);
+
 // The entry of one path (no wildcards); false when it does not exist.
 bool GetFindData(const std::string& path, CFindData& data);
 

@@ -38,23 +38,6 @@ constexpr const char* kFallbackProgramVersion = "9.0.0.0";
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
-// What stands at the path when it exists and is no regular file, for the message that refuses
-// it; empty for a regular file and for a path where nothing stands.
-std::string NonRegularFileKind(const std::string& path) {
-    struct stat st {};
-    if (stat(ResolveCase(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
-        return std::string();
-    if (S_ISDIR(st.st_mode))
-        return "a folder";
-    if (S_ISFIFO(st.st_mode))
-        return "a named pipe";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return "a device";
-    if (S_ISSOCK(st.st_mode))
-        return "a socket";
-    return "no regular file";
-}
-
 // At most this many problems of a load are listed in its message box; a hostile file can hold
 // thousands.
 constexpr size_t kShownLoadProblems = 20;
