@@ -10,8 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +161,47 @@ TEST_F(WholeBuild, EverySectionBuildsAndReadsBack) {
         const std::string source = ReadFileText(reader.m_ArchiveFiles[i]->FullName);
         EXPECT_EQ(std::string(files[i].data.begin(), files[i].data.end()), source)
             << reader.m_ArchiveFiles[i]->FileName;
+    }
+}
+
+TEST_F(WholeBuild, TheSameInputsBuildIntoTheSameBytesWhenTheSourceDateIsSet) {
+    // 2023-11-14 22:13:20 UTC
+    struct SourceDate {
+        SourceDate() { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+        ~SourceDate() { unsetenv("SOURCE_DATE_EPOCH"); }
+    } sourceDate;
+    MakeProject();
+    Doc().m_ArchiveFiles[0]->Dest = "%AppFolder%\\#ISODATE# #CURRENTHOUR2##CURRENTMINUTE##CURRENTSECOND#";
+    const std::string setup = m_t / "out/setup.exe";
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            // A second apart, so that a build that reads the clock shows it; and a source read
+            // since, as the first build read them all.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            const timespec times[2] = {{std::time(nullptr), 0}, {0, UTIME_OMIT}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (m_t / "source/readme.txt").c_str(), times, 0), 0);
+        }
+        CWholeBuilder builder(&Doc());
+        ASSERT_EQ(builder.Build(&m_settings), 0) << builder.Log();
+        if (run == 0) {
+            first = ReadFileBytes(setup);
+            CContentsBuilder reader(&Doc());
+            int64_t times[2] = {};
+            ReadConfigFile(builder.m_configFile, reader, times);
+            EXPECT_EQ(times[0], 1700000000);
+            EXPECT_EQ(times[1], 1700000000);
+            ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 4u);
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->Dest, "%AppFolder%\\2023-11-14 221320") << "in UTC on every machine";
+            // The files were made after the source date: their times are clamped to it.
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->TmModify, 1700000000u);
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->TmAccess, 1700000000u);
+        } else {
+            const std::vector<uint8_t> second = ReadFileBytes(setup);
+            ASSERT_EQ(second.size(), first.size());
+            const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+            EXPECT_TRUE(differ.first == first.end()) << "the setups differ from byte " << differ.first - first.begin();
+        }
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -199,15 +200,28 @@ void CDesignView::RefreshFiles() {
     if (m_progress)
         m_progress->Show(true);
     const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
+    // The constants that the paths name are the same for every row: they are refreshed once.
+    m_doc.SetBuiltInConstants();
+    // A file is read far faster than a text is laid out: the dialog shows its count and takes
+    // the waiting events (a Cancel among them) some thirty times a second and at the last file,
+    // not for each of a hundred thousand files.
+    constexpr auto kProgressInterval = std::chrono::milliseconds(33);
+    std::chrono::steady_clock::time_point progressDue{};
     for (int row = 0; row < count; ++row) {
         if (m_progress) {
-            char text[96];
-            snprintf(text, sizeof text, format, row + 1, count);
-            m_progress->SetStatus(text);
-            if (m_progress->PumpAndCheckCancel())
-                break;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= progressDue || row + 1 == count) {
+                progressDue = now + kProgressInterval;
+                char text[96];
+                snprintf(text, sizeof text, format, row + 1, count);
+                m_progress->SetStatus(text);
+                if (m_progress->PumpAndCheckCancel())
+                    break;
+            }
         }
-        UpdateFileItem(row, false, true);
+        CSetupFileData* entry = m_model->EntryAt(row);
+        entry->Missing = m_doc.ReadFileVitals(*entry) ? 0 : 1;
+        m_model->SetIcon(row, IconIndexFor(*entry));
     }
     if (count > 0)
         emit m_model->dataChanged(m_model->index(0, 0),
