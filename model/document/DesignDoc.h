@@ -314,6 +314,8 @@ private:
     // A project that cannot be opened: its error box, or the unattended build's -4.
     void ReportLoadFailure(const std::string& path, const std::string& text);
     void ShowLoadProblems(const std::string& path);
+    // Names the texts a save wrote with control characters other XML tools refuse.
+    void ShowControlCharacterPlaces(const std::vector<std::string>& places);
     void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);
 
     CScreenProject* m_previousScreenProject = nullptr;
