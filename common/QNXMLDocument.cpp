@@ -253,6 +253,7 @@ bool CQNXMLDocument::IsWellFormed() const {
 
 bool CQNXMLDocument::ParseDocument() {
     const std::string kept = m_strError;
+    m_visited.clear();
     SetCurrent(0, 0, 0);
     m_savedPositions.clear();
     m_nNodeType = 0;
@@ -462,12 +463,42 @@ void CQNXMLDocument::ClearNode() {
 }
 
 void CQNXMLDocument::SetCurrent(uint32_t parent, uint32_t current, uint32_t child) {
+    if (!m_visited.empty())
+        for (uint32_t pos : {parent, current, child})
+            if (pos < m_visited.size())
+                m_visited[pos] = 1;
     m_iPosParent = parent;
     m_iPos = current;
     m_iPosChild = child;
     m_nNodeOffset = 0;
     m_nNodeLength = 0;
     m_nNodeType = current ? uint32_t(MNT_ELEMENT) : 0u;
+}
+
+void CQNXMLDocument::TrackVisits() {
+    m_visited.assign(std::max<uint32_t>(m_iPosFree, 1), 0);
+    m_visited[0] = 1; // the document itself
+}
+
+std::vector<uint32_t> CQNXMLDocument::UnvisitedElements() const {
+    std::vector<uint32_t> found;
+    if (m_visited.empty() || m_segments.empty())
+        return found;
+    auto visited = [&](uint32_t pos) { return pos < m_visited.size() && m_visited[pos]; };
+    uint32_t pos = Elem(0).iElemChild;
+    while (pos) {
+        if (!visited(pos))
+            found.push_back(pos);
+        // Into a visited element's children; past an unvisited one's.
+        if (visited(pos) && Elem(pos).iElemChild) {
+            pos = Elem(pos).iElemChild;
+            continue;
+        }
+        while (pos && !Elem(pos).iElemNext)
+            pos = Elem(pos).iElemParent;
+        pos = pos ? Elem(pos).iElemNext : 0;
+    }
+    return found;
 }
 
 std::string_view CQNXMLDocument::TagNameView(uint32_t pos) const {

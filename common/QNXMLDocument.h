@@ -210,6 +210,18 @@ public:
     // "/name" per level from the top, with "[n]" when same-named siblings precede it.
     std::string GetElementPath(uint32_t pos) const;
 
+    // Visit tracking, for readers that must not drop what they do not know: from TrackVisits
+    // on, every element the cursors stand on counts as visited. UnvisitedElements lists, in
+    // document order, each element never visited whose parent was (its own descendants are not
+    // listed again).
+    void TrackVisits();
+    std::vector<uint32_t> UnvisitedElements() const;
+    // Counts an element as visited that a reader took by its position, without the cursors.
+    void MarkVisited(uint32_t pos) {
+        if (pos < m_visited.size())
+            m_visited[pos] = 1;
+    }
+
     // Editing.
     bool AddElementWithFlags(const char* name, const char* text, uint32_t flags);
     bool AddElement(const char* name, const char* text = nullptr, uint32_t flags = 0) {
@@ -349,4 +361,6 @@ private:
         int kind; // 2 child, 1 current, 0 parent only
     };
     std::map<std::string, SavedPosition> m_savedPositions;
+    // One byte per table position while visits are tracked; empty otherwise.
+    std::vector<uint8_t> m_visited;
 };

@@ -2,6 +2,8 @@
 
 #include "common/QNXMLDocument.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
@@ -14,7 +16,46 @@ bool Fits(std::string_view name, std::string_view text) {
            (text.empty() || name.size() + 3 <= XMLElementRecord::MAX_END_TAG);
 }
 
+uint64_t NameHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return true;
+    return false;
+}
+
 } // namespace
+
+void CXMLTextWriter::NoteControlCharacters(std::string_view text, std::string_view name, size_t run,
+                                           std::string_view attribute) {
+    if (!HoldsControlCharacter(text))
+        return;
+    std::string place;
+    size_t nameStart = 0;
+    for (size_t i = 0; i < m_open.size(); ++i) {
+        const std::string_view openName = std::string_view(m_openNames).substr(nameStart, m_open[i].nameLength);
+        nameStart += m_open[i].nameLength;
+        if (i == 0)
+            continue; // the root
+        place.append(openName);
+        if (i > 1)
+            place.append(" ").append(std::to_string(m_open[i].run));
+        place += '/';
+    }
+    place.append(name);
+    if (run > 1)
+        place.append(" ").append(std::to_string(run));
+    if (!attribute.empty())
+        place.append("/@").append(attribute);
+    if (std::find(m_controlPlaces.begin(), m_controlPlaces.end(), place) == m_controlPlaces.end())
+        m_controlPlaces.push_back(std::move(place));
+}
 
 void CXMLTextWriter::HandOn() {
     if (!m_sink || m_sinkFailed || m_text.size() < kHandOnSize)
@@ -32,8 +73,18 @@ void CXMLTextWriter::Open(const Element& element, std::string_view name) {
     m_openNames += name;
 }
 
-void CXMLTextWriter::Append(std::string_view name, std::string_view text, Element& element) {
+void CXMLTextWriter::Append(std::string_view name, std::string_view text, Element& element, Element* parent) {
     HandOn();
+    element.run = 1;
+    element.lastChildName = 0;
+    element.lastChildRun = 0;
+    if (parent) {
+        const uint64_t hash = NameHash(name);
+        element.run = parent->lastChildName == hash ? parent->lastChildRun + 1 : 1;
+        parent->lastChildName = hash;
+        parent->lastChildRun = element.run;
+    }
+    NoteControlCharacters(text, name, element.run, {});
     element.start = m_handedOn + m_text.size();
     element.nameLength = name.size();
     element.tagEnd = element.start + 1 + name.size();
@@ -97,7 +148,7 @@ bool CXMLTextWriter::AddElement(std::string_view name, std::string_view text) {
     if (!m_open.empty())
         Close();
     Element element;
-    Append(name, text, element);
+    Append(name, text, element, m_open.empty() ? nullptr : &m_open.back());
     Open(element, name);
     m_childOpen = false;
     return true;
@@ -107,7 +158,7 @@ bool CXMLTextWriter::AddRootElement(std::string_view name) {
     if (m_anyElement || name.size() + 3 > XMLElementRecord::MAX_END_TAG)
         return false;
     const size_t start = m_handedOn + m_text.size();
-    Open({start, name.size(), start + 1 + name.size(), false, true, false}, name);
+    Open({start, name.size(), start + 1 + name.size(), false, true, false, 1, 0, 0}, name);
     m_text.append("<").append(name).append(">").append(kLineBreak);
     m_anyElement = true;
     m_childOpen = false;
@@ -117,7 +168,7 @@ bool CXMLTextWriter::AddRootElement(std::string_view name) {
 bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view text) {
     if (m_open.empty() || !Fits(name, text) || !Expand())
         return false;
-    Append(name, text, m_child);
+    Append(name, text, m_child, &m_open.back());
     m_childOpen = true;
     return true;
 }
@@ -133,6 +184,10 @@ bool CXMLTextWriter::AddChildElement(std::string_view name, double value) {
 bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view value) {
     if (!m_childOpen)
         return false;
+    {
+        const std::string childName(std::string_view(m_text).substr(At(m_child.start) + 1, m_child.nameLength));
+        NoteControlCharacters(value, childName, m_child.run, name);
+    }
     std::string attribute;
     attribute.reserve(name.size() + value.size() + 4);
     attribute.append(" ").append(name).append("=\"");

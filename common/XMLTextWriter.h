@@ -58,6 +58,13 @@ public:
     // Back to the parent of the current element, which stays the current element at the top.
     bool LeaveElement();
 
+    // The elements (and attributes, "@name") written since the writer was made whose texts hold
+    // a control character other than tab, line feed and carriage return, each once, as
+    // "ArchiveFiles/FileData 3/Description" (below the root; a number counts an element among
+    // the same-named siblings before it). XML 1.0 has no form for such a character: other XML
+    // tools refuse the file, though this program reads it back.
+    const std::vector<std::string>& GetControlCharacterPlaces() const { return m_controlPlaces; }
+
     // Ends every element still open and hands out the text; the writer starts afresh.
     // Without a sink only.
     std::string TakeText();
@@ -74,6 +81,9 @@ private:
         bool hasText;
         bool expanded;  // its start tag is closed and its end tag not yet written
         bool lineAfter; // a line break follows its end
+        size_t run = 1; // its number among the same-named siblings just before it
+        uint64_t lastChildName = 0; // a hash of its last child's name,
+        size_t lastChildRun = 0;    // and that child's run
     };
 
     // Formats into m_number; the returned view lives until the next call.
@@ -83,8 +93,12 @@ private:
                           std::conditional_t<std::is_same_v<T, bool>, int, T>(value));
         return std::string_view(m_number, size_t(result.ptr - m_number));
     }
-    // Writes an element whole at the end of the text.
-    void Append(std::string_view name, std::string_view text, Element& element);
+    // Writes an element whole at the end of the text, as the next child of parent (null at the
+    // top).
+    void Append(std::string_view name, std::string_view text, Element& element, Element* parent);
+    // Notes the place of a text with a control character XML cannot hold: the child named
+    // name of the current element, or its attribute.
+    void NoteControlCharacters(std::string_view text, std::string_view name, size_t run, std::string_view attribute);
     // Opens the current element's content so that a child can follow.
     bool Expand();
     // Writes the end of the current element, if it is not written whole, and leaves it.
@@ -110,5 +124,6 @@ private:
     Element m_child{};           // the child just added,
     bool m_childOpen = false;    // while it can take attributes or be entered
     bool m_anyElement = false;
+    std::vector<std::string> m_controlPlaces;
     char m_number[32];
 };

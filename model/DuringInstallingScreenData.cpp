@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/ScreenFactory.h"
 #include "model/base/FieldTable.h"
+#include "model/base/XMLLeftOut.h"
 #include "platform/NumberText.h"
 
 #include <memory>
@@ -73,6 +74,7 @@ bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKS
     doc.ResetChildPosition();
     while (doc.FindChildElement("Screen")) {
         ++index;
+        const uint32_t element = doc.GetChildPosition();
         doc.EnterElement();
         doc.ResetChildPosition();
         const bool hasType = doc.FindChildElement("Type");
@@ -82,6 +84,7 @@ bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKS
         doc.LeaveElement();
         auto drop = [&](const std::string& why) {
             dropped.push_back(DroppedRecordText("Screen", index, name, place, why));
+            MarkLeftOutElement(doc, element);
         };
         if (!hasType) {
             drop("it has no Type");
@@ -102,6 +105,11 @@ bool ReadXMLScreens(CQNXMLDocument& doc, bool whileInstalling, CObjectList<CVRKS
         const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
                        child = doc.GetChildPosition();
         if (screen->ReadXML(doc, 1)) {
+            // The controls and event scripts the screen left out are lost at the next save too.
+            const std::string screenText =
+                "Screen " + std::to_string(index) + (name.empty() ? "" : " \"" + name + "\"") + " of " + place;
+            for (const CVRKScreenBase::ReadLeftOut& left : screen->GetReadLeftOut())
+                dropped.push_back(left.item + " of " + screenText + " was left out: " + left.why + ".");
             read.AddTail(screen.release());
         } else {
             doc.SetPositions(parent, current, child);

@@ -7,6 +7,7 @@
 #include "model/DuringInstallingScreenData.h"
 #include "model/PrimerFile.h"
 #include "model/SetupDependency.h"
+#include "model/base/XMLLeftOut.h"
 #include "model/base/XMLValues.h"
 #include "screens/VRKScreenBase.h"
 
@@ -138,14 +139,23 @@ bool WriteXMLScreenList(CXMLOutput out, CObjectList<CVRKScreenBase>& screens,
 bool ReadXMLScreenList(CQNXMLDocument& doc, CObjectList<CVRKScreenBase>& screens,
                        const std::string& name, bool whileInstalling, XMLReadProblems* problems) {
     doc.ResetChildPosition();
-    if (!doc.FindChildElement(name) || !doc.EnterElement()) {
+    if (!doc.FindChildElement(name)) {
+        screens.RemoveAll();
+        return true;
+    }
+    const uint32_t list = doc.GetChildPosition();
+    if (!doc.EnterElement()) {
         screens.RemoveAll();
         return true;
     }
     std::string error;
     const bool ok = ReadXMLScreens(doc, whileInstalling, screens, error, name, problems);
     doc.LeaveElement();
-    if (!ok && problems)
-        problems->push_back(error);
+    if (!ok) {
+        // The list is refused whole and said so: what it holds is no further news.
+        MarkLeftOutElement(doc, list);
+        if (problems)
+            problems->push_back(error);
+    }
     return ok;
 }

@@ -68,6 +68,13 @@ public:
     // Reads the Screen element (the child position, else the first Screen child); 0 without
     // it or without its Type or Name.
     virtual int ReadXML(CQNXMLDocument& doc, int withLanguages);
+    // What the last ReadXML left out of the screen: each control it could not make or read, as
+    // "Control 3 (ID 1005, Type 99)", and each event script it could not read, with why.
+    struct ReadLeftOut {
+        std::string item;
+        std::string why;
+    };
+    const std::vector<ReadLeftOut>& GetReadLeftOut() const { return m_readLeftOut; }
     // Adds a Screen child to the current element; 1.
     virtual int WriteXML(CXMLOutput out, int withLanguages);
     // The type's own children of Screen, positioned inside it.
@@ -235,6 +242,7 @@ protected:
 
 private:
     const uint64_t m_nIdentity;
+    std::vector<ReadLeftOut> m_readLeftOut;
     // The base's fields to their defaults; the constructor runs this (the lists are empty then)
     // rather than a derived CreateDefaults.
     void ResetBaseFields();

@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
 #include "model/base/FieldTable.h"
+#include "model/base/XMLLeftOut.h"
 #include "screens/ScreenProject.h"
 
 #include <memory>
@@ -81,6 +82,7 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
     if (doc.GetChildElementName() != "Screen" && !FindChild(doc, "Screen"))
         return 0;
     doc.EnterElement();
+    m_readLeftOut.clear();
     if (!Fields().ReadXML(doc, *this)) {
         doc.LeaveElement();
         return 0;
@@ -93,10 +95,22 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
     if (FindChild(doc, "Events")) {
         m_events.RemoveAll();
         doc.EnterElement();
+        size_t index = 0;
         while (doc.FindChildElement("Event")) {
+            ++index;
+            const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
+                           child = doc.GetChildPosition();
             auto event = std::make_unique<CQNEvent>();
-            if (event->ReadXML(doc))
+            if (event->ReadXML(doc)) {
                 m_events.AddTail(event.release());
+                continue;
+            }
+            // The event's reader may stop anywhere inside its element.
+            doc.SetPositions(parent, current, child);
+            MarkLeftOutElement(doc, child);
+            const std::string& name = event->m_strName;
+            m_readLeftOut.push_back({"Event " + std::to_string(index) + (name.empty() ? "" : " \"" + name + "\""),
+                                     name.empty() ? "it has no Name" : "it has no Script"});
         }
         doc.LeaveElement();
     }
@@ -106,19 +120,40 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
         DestroyControlWindows();
         DeleteControls();
         doc.EnterElement();
+        size_t index = 0;
         while (doc.FindChildElement("Control")) {
+            ++index;
+            const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
+                           child = doc.GetChildPosition();
             doc.EnterElement();
-            int32_t type = 0;
+            int32_t type = 0, id = 0;
             const bool hasType = ReadXMLInt(doc, "Type", type);
+            const bool hasID = ReadXMLInt(doc, "ID", id);
             doc.LeaveElement();
-            if (!hasType)
+            // Left out, a control is lost at the next save: each one is named for the load's
+            // problems.
+            auto leaveOut = [&](const char* why) {
+                MarkLeftOutElement(doc, child);
+                std::string item = "Control " + std::to_string(index) + " (ID " +
+                                   (hasID ? std::to_string(id) : std::string("none")) + ", Type " +
+                                   (hasType ? std::to_string(type) : std::string("none")) + ")";
+                m_readLeftOut.push_back({std::move(item), why});
+            };
+            if (!hasType) {
+                leaveOut("it has no Type");
                 continue;
+            }
             std::unique_ptr<CVRKCtrlBase> control(CVRKCtrlBase::CreateOfType(type));
-            if (!control)
+            if (!control) {
+                leaveOut("its Type names no control type");
                 continue;
+            }
             const int ok = ReadsAsNestedGroupBox(*control) ? control->ReadXMLBase(doc) : control->ReadXML(doc);
-            if (!ok)
+            if (!ok) {
+                doc.SetPositions(parent, current, child);
+                leaveOut("it could not be read");
                 continue;
+            }
             if (control->HasPendingFilePath())
                 pendingFiles.push_back(control.get());
             AddControl(control.release());

@@ -12,6 +12,7 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/XMLOutput.h"
+#include "model/base/XMLReadNotes.h"
 #include "model/base/XMLValues.h"
 #include "platform/Archive.h"
 #include "platform/NumberText.h"
@@ -145,10 +146,17 @@ public:
     bool ReadXML(CQNXMLDocument& doc, R& record) const {
         std::vector<uint32_t> found(m_entries.size(), 0);
         doc.ResetChildPosition();
-        while (doc.FindChildElement()) {
-            const auto it = m_byName.find(doc.GetChildElementName());
-            if (it != m_byName.end() && !found[it->second])
-                found[it->second] = doc.GetChildPosition();
+        if (!doc.GetPosition())
+            doc.FindElement();
+        // The children are looked at through the table, not the cursors: only those a field
+        // takes count as read, so that an element no field knows is noticed.
+        for (uint32_t pos = doc.GetPosition() ? doc.ElementAt(doc.GetPosition()).iElemChild : 0; pos;
+             pos = doc.ElementAt(pos).iElemNext) {
+            const auto it = m_byName.find(doc.GetElementNameAt(pos));
+            if (it != m_byName.end() && !found[it->second]) {
+                found[it->second] = pos;
+                doc.MarkVisited(pos);
+            }
         }
         bool complete = true;
         for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -280,6 +288,20 @@ void CFieldTable<R>::Entry::Read(CQNXMLDocument& doc, uint32_t pos, R& record) c
                             : TextToUInt32(text);
             else
                 value = m_text == EFieldText::Time ? TextToUInt32(text) : TextToUInt64(text);
+            // A number the field cannot hold keeps the reading's value, and is said.
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t>)
+                CheckNumberRead(doc, pos, text, INT32_MIN, m_text == EFieldText::Unsigned ? UINT32_MAX : INT32_MAX,
+                                int64_t(value));
+            else if constexpr (std::is_same_v<T, uint8_t>)
+                CheckNumberRead(doc, pos, text, INT8_MIN, UINT8_MAX, int(value));
+            else if constexpr (std::is_same_v<T, uint16_t>)
+                CheckNumberRead(doc, pos, text, INT16_MIN, UINT16_MAX, int(value));
+            else if constexpr (std::is_same_v<T, uint32_t>) {
+                if (m_text != EFieldText::HexColor)
+                    CheckNumberRead(doc, pos, text, INT32_MIN, UINT32_MAX, value);
+            } else if constexpr (!std::is_same_v<T, std::string>)
+                CheckNumberRead(doc, pos, text, m_text == EFieldText::Time ? INT32_MIN : INT64_MIN,
+                                m_text == EFieldText::Time ? UINT32_MAX : UINT64_MAX, value);
         },
         m_member);
 }

@@ -1,5 +1,7 @@
 #include "model/base/XMLValues.h"
 
+#include "model/base/XMLReadNotes.h"
+
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
@@ -15,6 +17,16 @@ bool ReadText(CQNXMLDocument& doc, const std::string& name, std::string& text) {
         return false;
     text = doc.GetChildElementText();
     return true;
+}
+
+constexpr int64_t kInt32Min = INT32_MIN;
+constexpr uint64_t kInt32Max = INT32_MAX;
+constexpr uint64_t kUInt32Max = UINT32_MAX;
+
+// Notes a number read from the child at the child position that its field could not hold.
+template <class T>
+void Check(const CQNXMLDocument& doc, const std::string& text, int64_t lowest, uint64_t highest, T kept) {
+    CheckNumberRead(doc, doc.GetChildPosition(), text, lowest, highest, kept);
 }
 
 } // namespace
@@ -94,6 +106,7 @@ bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value) {
     if (!ReadText(doc, name, text))
         return false;
     value = TextToInt32(text);
+    Check(doc, text, kInt32Min, kInt32Max, value);
     return true;
 }
 
@@ -106,6 +119,7 @@ bool ReadXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t& value) 
     if (!ReadText(doc, name, text))
         return false;
     value = uint32_t(TextToInt32(text));
+    Check(doc, text, kInt32Min, kInt32Max, value);
     return true;
 }
 
@@ -114,6 +128,7 @@ bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value)
     if (!ReadText(doc, name, text))
         return false;
     value = TextToUInt32(text);
+    Check(doc, text, kInt32Min, kUInt32Max, value);
     return true;
 }
 
@@ -122,6 +137,7 @@ bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value
     if (!ReadText(doc, name, text))
         return false;
     value = TextToUInt64(text);
+    Check(doc, text, INT64_MIN, UINT64_MAX, value);
     return true;
 }
 
@@ -130,6 +146,7 @@ bool ReadXMLTime(CQNXMLDocument& doc, const std::string& name, uint64_t& value) 
     if (!ReadText(doc, name, text))
         return false;
     value = TextToUInt32(text);
+    Check(doc, text, kInt32Min, kUInt32Max, value);
     return true;
 }
 
@@ -138,6 +155,7 @@ bool ReadXMLBool(CQNXMLDocument& doc, const std::string& name, bool& value) {
     if (!ReadText(doc, name, text))
         return false;
     value = TextToInt32(text) != 0;
+    Check(doc, text, kInt32Min, kInt32Max, int(value));
     return true;
 }
 
@@ -146,6 +164,7 @@ bool ReadXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t& value) {
     if (!ReadText(doc, name, text))
         return false;
     value = uint8_t(TextToInt32(text) & 0xFF);
+    Check(doc, text, INT8_MIN, UINT8_MAX, int(value));
     return true;
 }
 
@@ -154,6 +173,7 @@ bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t& value)
     if (!ReadText(doc, name, text))
         return false;
     value = uint16_t(TextToInt32(text) & 0xFFFF);
+    Check(doc, text, INT16_MIN, UINT16_MAX, int(value));
     return true;
 }
 

@@ -441,9 +441,23 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
                     "Error Saving Document", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (clearModified)
+    if (clearModified) {
         SetModifiedFlag(false);
+        ShowControlCharacterPlaces(serializer.GetControlCharacterPlaces());
+    }
     return true;
+}
+
+void CDesignDoc::ShowControlCharacterPlaces(const std::vector<std::string>& places) {
+    if (places.empty())
+        return;
+    std::string text = "The project was saved, but these texts hold control characters that other XML tools "
+                       "cannot read (this program reads them back):";
+    for (size_t i = 0; i < places.size() && i < kShownLoadProblems; ++i)
+        text += "\r\n" + places[i];
+    if (places.size() > kShownLoadProblems)
+        text += "\r\n... and " + std::to_string(places.size() - kShownLoadProblems) + " more.";
+    ShowMessage(text, "Project Saved With Problems", MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {

@@ -316,6 +316,8 @@ private:
     // reason kept in the run state for the build's front end to report.
     void ReportLoadFailure(const std::string& path, const std::string& text);
     void ShowLoadProblems(const std::string& path);
+    // Names the texts a save wrote with control characters other XML tools refuse.
+    void ShowControlCharacterPlaces(const std::vector<std::string>& places);
     void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);
 
     CScreenProject* m_previousScreenProject = nullptr;

@@ -7,6 +7,8 @@
 #include "model/DuringInstallingScreenData.h"
 #include "model/ProjectData.h"
 #include "model/base/SessionVariableManager.h"
+#include "model/base/XMLLeftOut.h"
+#include "model/base/XMLReadNotes.h"
 #include "model/SetupFileData.h"
 #include "model/UninstallData.h"
 #include "model/document/VRKDocSerializeData.h"
@@ -34,6 +36,8 @@ constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
                                         "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
                                         "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
 constexpr const char* kBadFileList = "Invalid pointer to file data.";
+// Elements that the program writes and knows, and that nothing reads back.
+constexpr const char* kKnownUnread[] = {"/DocumentData/ProductType", "/DocumentData/ProjectData/Launcher"};
 
 // Enters the root's child of that name, searching from the root's first child each time so
 // that the order of the sections in the file does not matter.
@@ -113,6 +117,7 @@ void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Recor
         doc.SetPositions(parent, current, child);
         problems.push_back(DroppedRecord(doc, section, index));
         doc.SetPositions(parent, current, child);
+        MarkLeftOutElement(doc, child);
     }
     doc.LeaveElement();
 }
@@ -158,6 +163,7 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
             return false;
         writer.Finish();
         err = file.Commit();
+        m_controlPlaces = writer.GetControlCharacterPlaces();
     }
     if (err)
         return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
@@ -190,6 +196,17 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     }
     doc.ResetToTop();
     return ReadDocument(doc);
+}
+
+void CVRKXMLDocumentSerializer::NoteUnreadElements(const CQNXMLDocument& doc, XMLReadProblems& problems) const {
+    for (const uint32_t pos : doc.UnvisitedElements()) {
+        const std::string path = doc.GetElementPath(pos);
+        bool known = false;
+        for (const char* unread : kKnownUnread)
+            known = known || path == unread;
+        if (!known)
+            problems.push_back(path + " is not read by this program; the next save leaves it out.");
+    }
 }
 
 bool CVRKXMLDocumentSerializer::ReadFromText(const std::string& text) {
@@ -291,6 +308,7 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     m_problems.clear();
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
+    doc.TrackVisits();
     doc.ResetToTop();
     if (!doc.FindElement(kRootName))
         return Fail("Failed to find main document element.");
@@ -301,6 +319,9 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pProjectData)
         return Fail("Invalid project data pointer.");
     XMLReadProblems problems;
+    // What the readers keep other than the file says, and the elements none of them reads, are
+    // lost at the next save: both are noted while the sections are read.
+    CXMLReadNotes notes;
     const std::string version = m_strProductVersion;
     if (!d.m_pProjectData->ReadXML(doc, {version, d.m_pInstalledPlugins, &problems}))
         return Fail(problems.empty() ? "Failed to read the project data." : problems.back());
@@ -360,6 +381,8 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
         return Fail("Invalid includes list pointer.");
     ReadList(doc, {"GlobalScriptIncludes", "GlobalIncludeScriptFile", "Filename", {}}, d.m_pIncludes->GetFiles(),
              problems, [&](CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
+    problems.insert(problems.end(), notes.Notes().begin(), notes.Notes().end());
+    NoteUnreadElements(doc, problems);
     m_problems = std::move(problems);
     return true;
 }

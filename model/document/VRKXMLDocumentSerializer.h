@@ -34,9 +34,14 @@ public:
     // ProductVersion of the last file read; empty when it had none.
     const std::string& GetProductVersion() const { return m_strProductVersion; }
     // What the last successful read could not keep or read in full, a line each: records left
-    // out of their lists and records read only in part. Saving the project writes it without
-    // them, so the document shows them before anything can be saved.
+    // out of their lists, records read only in part, numbers their fields could not hold and
+    // elements no reader knows. Saving the project writes it without them, so the document
+    // shows them before anything can be saved.
     const std::vector<std::string>& GetProblems() const { return m_problems; }
+    // Where the last save wrote a text holding a control character other than tab, line feed
+    // and carriage return, a place each (see CXMLTextWriter): the file is saved as it always
+    // was and this program reads it back, but other XML tools refuse it.
+    const std::vector<std::string>& GetControlCharacterPlaces() const { return m_controlPlaces; }
 
 private:
     bool WriteDocument(CXMLTextWriter& writer);
@@ -44,6 +49,7 @@ private:
     bool ReadDocument(CQNXMLDocument& doc);
     bool WriteHeader(CXMLTextWriter& writer);
     bool ReadHeader(CQNXMLDocument& doc);
+    void NoteUnreadElements(const CQNXMLDocument& doc, std::vector<std::string>& problems) const;
     bool Fail(const std::string& text);
 
     std::string m_strProductVersion;
@@ -51,4 +57,5 @@ private:
     CVRKDocSerializeData* m_pData = nullptr;
     std::string m_strError;
     std::vector<std::string> m_problems;
+    std::vector<std::string> m_controlPlaces;
 };

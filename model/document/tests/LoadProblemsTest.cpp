@@ -1,5 +1,5 @@
-// What reading a project file leaves out is reported by name and place as soon as the project
-// is open, before anything can be saved over the file.
+// What reading a project file leaves out or keeps other than the file says is reported by name
+// and place as soon as the project is open, before anything can be saved over the file.
 #include "DocumentFixture.h"
 
 #include <string>
@@ -36,6 +36,27 @@ TEST_F(DocumentTest, RecordsLeftOutAreReportedByNameAndPlaceBeforeAnythingCanBeS
          "Screen 1 \"Finished\" of AfterInstallingScreens was left out: its Type names no screen type."},
         {"a progress screen without Type", "<Type>100</Type>\r\n<Name>Copying</Name>", "<Name>Copying</Name>",
          "Screen 1 \"Copying\" of DuringInstScreenData was left out: it has no Type."},
+        {"a control whose Type names no control type", "<Controls/>",
+         "<Controls>\r\n<Control>\r\n<Type>99</Type>\r\n<ID>1005</ID>\r\n</Control>\r\n</Controls>",
+         "Control 1 (ID 1005, Type 99) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: its Type "
+         "names no control type."},
+        {"a control without Type", "<Controls/>", "<Controls>\r\n<Control>\r\n<ID>7</ID>\r\n</Control>\r\n</Controls>",
+         "Control 1 (ID 7, Type none) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no "
+         "Type."},
+        {"an event script without its Script", "<Script>Screen.Next();</Script>", "",
+         "Event 1 \"On Next\" of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no Script."},
+        {"an element no reader knows", "<FileName>readme.txt</FileName>",
+         "<FileName>readme.txt</FileName>\r\n<Colour>red</Colour>",
+         "/DocumentData/ArchiveFiles/FileData/Colour is not read by this program; the next save leaves it out."},
+        {"a second copy of a section", "</GlobalScriptIncludes>",
+         "</GlobalScriptIncludes>\r\n<Packages/>",
+         "/DocumentData/Packages[2] is not read by this program; the next save leaves it out."},
+        {"a number beyond its field", "<InstallOrder>1000</InstallOrder>", "<InstallOrder>99999999999</InstallOrder>",
+         "/DocumentData/ArchiveFiles/FileData/InstallOrder: \"99999999999\" is no number that the field can hold; "
+         "2147483647 was kept."},
+        {"a text that is no number", "<Overwrite>1</Overwrite>", "<Overwrite>abc</Overwrite>",
+         "/DocumentData/ArchiveFiles/FileData/Overwrite: \"abc\" is no number that the field can hold; 0 was "
+         "kept."},
         {"an uninstall screen list that cannot be read", "<Type>100</Type>\r\n<Name>Goodbye</Name>",
          "<Type>105</Type>\r\n<Name>Goodbye</Name>",
          "AfterScreens of UninstallData was left out: Screen type 105 is not available, so the screen list "
