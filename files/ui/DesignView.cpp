@@ -149,7 +149,7 @@ void CDesignView::OnUpdate(int hint) {
 }
 
 int CDesignView::IconIndexFor(const CSetupFileData& entry) {
-    const std::string path = m_doc.ExpandVariables(entry.FldRef ? entry.Source : entry.FullName);
+    const std::string path = m_doc.ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName);
     return m_Icons.GetIconIndex(path, entry.Ext, entry.FldRef != 0);
 }
 
@@ -363,12 +363,12 @@ void CDesignView::OnToolsOpenFile() {
     if (!entry)
         return;
     m_doc.SetBuiltInConstants();
-    const std::string path = m_doc.ExpandVariables(entry->FldRef ? entry->Source : entry->FullName);
+    const std::string path = m_doc.ExpandDesignTimePath(entry->FldRef ? entry->Source : entry->FullName);
     // Error codes of the shell's open: 2 no such file, 31 no program for the file's type.
     int error = 0;
-    if (!PathExists(WithForwardSlashes(path)))
+    if (!PathExists(path))
         error = 2;
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(WithForwardSlashes(path)))))
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))))
         error = 31;
     if (error != 0)
         ShowMessage("Failed to open \"" + path + "\":\n\n" + GetShellErrorText(error), "Open Failed",
@@ -381,7 +381,7 @@ void CDesignView::OnToolsCalculateCRC() {
     const CSetupFileData* entry = rows.size() == 1 ? m_model->EntryAt(rows[0]) : nullptr;
     if (entry && !entry->FldRef) {
         m_doc.SetBuiltInConstants();
-        dialog.m_strInitialPath = WithForwardSlashes(m_doc.ExpandVariables(entry->FullName));
+        dialog.m_strInitialPath = m_doc.ExpandDesignTimePath(entry->FullName);
     }
     if (m_runCrcDialog)
         m_runCrcDialog(dialog);

@@ -203,9 +203,41 @@ void CDesignDoc::DeleteContents() {
     m_DuringInstallingScreens.Reset();
 }
 
+void CDesignDoc::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    if (m_stateObserver)
+        m_stateObserver();
+}
+
+void CDesignDoc::SetModifiedFlag(bool modified) {
+    m_bModified = modified;
+    if (m_stateObserver)
+        m_stateObserver();
+}
+
+std::string CDesignDoc::GetTitle() const {
+    if (m_strPathName.empty())
+        return "Untitled";
+    const size_t cut = LastSeparator(m_strPathName);
+    const std::string name = cut == std::string::npos ? m_strPathName : m_strPathName.substr(cut + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool CDesignDoc::SaveModified() {
+    if (!m_bModified)
+        return true;
+    const std::string name = m_strPathName.empty() ? GetTitle() : m_strPathName;
+    switch (ShowMessage("Save changes to " + name + "?", "Varkona", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return false;
+    case IDYES: return DoSave(m_strPathName);
+    default: return true;
+    }
+}
+
 bool CDesignDoc::OnNewDocument() {
     DeleteContents();
-    m_strPathName.clear();
+    SetPathName(std::string());
     InitNewProject();
     return true;
 }
@@ -244,7 +276,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
         if (!LoadProjectFile(path)) {
             // Nothing half-read stays behind to be saved over the project that failed to load.
             DeleteContents();
-            m_strPathName.clear();
+            SetPathName(std::string());
             SetModifiedFlag(false);
             ClearUndoList();
             ClearRedoList();
@@ -262,7 +294,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
         InitNewProject();
     }
     m_SessionVarMgr.SetDesignTimeValues();
-    m_strPathName = result ? path : std::string();
+    SetPathName(result ? path : std::string());
     m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
     std::vector<std::string> plugins;
     for (const auto& plugin : m_ProjectData.ActionPlugins)
@@ -282,6 +314,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     // An unattended build never edits the project: it needs no state to undo back to.
     if (!m_runState->unattendedBuild)
         SaveUndoState();
+    m_savedStateId = CurrentStateId();
     return result;
 }
 
@@ -442,6 +475,7 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
         return false;
     }
     if (clearModified) {
+        m_savedStateId = CurrentStateId();
         SetModifiedFlag(false);
         ShowControlCharacterPlaces(serializer.GetControlCharacterPlaces());
     }
@@ -498,7 +532,7 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
     if (!OnSaveDocument(name))
         return false;
     if (replace)
-        m_strPathName = name;
+        SetPathName(name);
     return true;
 }
 

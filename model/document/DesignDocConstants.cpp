@@ -32,6 +32,10 @@ std::string FolderWithoutSeparator(const std::string& folder) { return WithoutTr
 
 } // namespace
 
+std::string CDesignDoc::ExpandDesignTimePath(const std::string& path) const {
+    return WithForwardSlashes(m_SessionVarMgr.ExpandSessionVariables(m_BuiltInConstants.ExpandSessionVariables(path)));
+}
+
 void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSessionVariableManager* list) {
     CSessionVariableManager& target = list ? *list : m_BuiltInConstants;
     target.DeleteAll();

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kFirstWidth = 820, kFirstHeight = 560;
+
 CServiceSlot<ScreensThemePageFactory>& ThemePage() {
     static CServiceSlot<ScreensThemePageFactory> factory{"screens sheet theme page"};
     return factory;
@@ -64,7 +66,8 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
     std::vector<uint8_t> snapshot;
     Store(stages, snapshot);
 
-    CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page);
+    // First opened large enough to show the selected screen's preview whole beside the list.
+    CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page, 0, kFirstWidth, kFirstHeight);
     sheet.m_strPlacementName = uninstall ? "UninstallScreenManager" : "ScreenManager";
     sheet.setObjectName(QString::fromStdString(sheet.m_strPlacementName));
     if (!uninstall && ThemePage().Get())

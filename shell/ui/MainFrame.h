@@ -93,6 +93,10 @@ public:
     // installs it; without it a new project stays empty).
     std::function<void()> m_runProjectWizard;
 
+    // The window's title: "<project> - Varkona", with a "*" after the project while it is modified.
+    static std::string TitleOf(const std::string& project, bool modified);
+    void UpdateTitle();
+
     // Restores the saved window placement and shows the frame.
     void RestoreWindowState();
 
