@@ -2,6 +2,7 @@
 // from the 8-bit text, the declared encoding, and Base64 for element texts.
 #include "common/QNXMLDocument.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileFaults.h"
 #include "platform/TextCase.h"
 
 #include <cerrno>
@@ -70,6 +71,10 @@ int OpenRegularFile(const std::string& path, size_t& size, std::string& message)
     }
     if (!S_ISREG(st.st_mode)) {
         message = NotRegularMessage(st.st_mode);
+        return -1;
+    }
+    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
+        message = SystemMessage(err);
         return -1;
     }
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

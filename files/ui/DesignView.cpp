@@ -3,10 +3,12 @@
 #include "common/ClipboardText.h"
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
+#include "common/TextFormatting.h"
+#include "files/FileEntryText.h"
+#include "platform/NumberText.h"
 #include "common/ui/CRCCalculateDialog.h"
 #include "files/AddFilesToProjectManager.h"
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
 #include "files/ui/DocAddFilesProject.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
@@ -156,9 +158,8 @@ void CDesignView::PopulateList(bool refresh) {
     m_doc.SetBuiltInConstants();
     m_model->SetMissingColor(FromColorRef(m_doc.m_Preferences.MissingFile));
     std::vector<CDesignViewModel::Row> rows;
-    const bool filterOn = m_doc.m_nFilterOn != 0;
     for (const auto& entry : GetFileList())
-        if (PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, filterOn, *entry))
+        if (m_doc.PassesFileFilter(*entry))
             rows.push_back({entry.get(), IconIndexFor(*entry)});
     m_model->SetRows(std::move(rows));
     emit statusTextChanged(QStringLiteral("Ready"));
@@ -167,7 +168,7 @@ void CDesignView::PopulateList(bool refresh) {
 }
 
 void CDesignView::InsertFileItem(CSetupFileData* entry, bool updateNow, bool select) {
-    if (!entry || !PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, m_doc.m_nFilterOn != 0, *entry))
+    if (!entry || !m_doc.PassesFileFilter(*entry))
         return;
     m_model->AppendRow({entry, IconIndexFor(*entry)});
     const int row = m_model->rowCount() - 1;
@@ -229,8 +230,22 @@ void CDesignView::RefreshFiles() {
         m_progress->Show(false);
 }
 
+std::string CDesignView::StatisticsText(double files, double folderReferences, double totalSize) {
+    std::string size;
+    if (totalSize < 1024)
+        size = FormatNumberWithGroups(uint64_t(totalSize)) + " bytes";
+    else if (totalSize < 1048576)
+        size = RealToText(totalSize / 1024, 0) + " KB";
+    else
+        size = RealToText(totalSize / 1048576, 2) + " MB";
+    return "Project: " + FormatNumberWithGroups(uint64_t(files)) + " files (" + size + "), " +
+           FormatNumberWithGroups(uint64_t(folderReferences)) + " folders";
+}
+
 void CDesignView::UpdateStatistics() {
-    emit statisticsChanged(ToQt(FormatStatistics(GetFileStatistics(m_doc.m_ArchiveFiles, m_doc.m_ExternalFiles))));
+    double files, folderReferences, totalSize;
+    m_doc.GetFileStatistics(files, folderReferences, totalSize);
+    emit statisticsChanged(ToQt(StatisticsText(files, folderReferences, totalSize)));
 }
 
 std::vector<int> CDesignView::GetSelectedRows() const {

@@ -1,4 +1,5 @@
-// Starts bin/vrkdesign of this build tree as a user starts it, without any display.
+// Starts a program of this build tree's bin/ (vrkdesign unless named) as a user starts it,
+// without any display.
 #pragma once
 
 #include "testsupport/FileContents.h"
@@ -20,9 +21,9 @@ struct ProgramRun {
 // folder (the current one when empty), with no display and no Qt platform named, its settings
 // below the folder; standard output and error are kept in the folder.
 inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& arguments,
-                             const std::string& workingFolder = std::string()) {
+                             const std::string& workingFolder = std::string(), const char* name = "vrkdesign") {
     const std::filesystem::path program =
-        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "vrkdesign";
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / name;
     const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
     std::string command = workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ";
     command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + folder.Path() + "' XDG_CONFIG_HOME='" +
