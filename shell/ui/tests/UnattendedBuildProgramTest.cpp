@@ -1,13 +1,9 @@
 // The unattended build as a user runs it: the program started with /BUILD and no display,
 // building the sample project, and the setup it makes read back whole.
 #include "cmake/TestPaths.h"
-#include "model/SetupFileData.h"
-#include "platform/Archive.h"
 #include "platform/FileFind.h"
-#include "platform/ObjectList.h"
-#include "settings/GlobalIncludeLuaFile.h"
 #include "shell/ui/tests/ProgramRun.h"
-#include "testsupport/SetupHeadReader.h"
+#include "shell/ui/tests/SetupReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -43,45 +39,6 @@ protected:
 
     CTempFolder m_folder;
 };
-
-// Reads the setup's head, then its data region with the sizes and CRCs its configuration file
-// gives: every entry and every file decompressed and checked against its CRC. Gives the files'
-// contents in the configuration's order.
-std::vector<std::string> ReadSetupBack(const std::string& setup) {
-    CSetupHeadReader reader;
-    CSetupHeadContents head;
-    std::string error;
-    EXPECT_TRUE(reader.ReadFile(setup, head, error)) << error;
-    const CSetupHeadEntry* config = nullptr;
-    for (const auto& entry : head.entries)
-        if (entry.name == "qnsetup.dat")
-            config = &entry;
-    if (!config) {
-        ADD_FAILURE() << "no configuration file in " << setup;
-        return {};
-    }
-    // The configuration begins with the global scripts, then the files of the data region.
-    std::vector<uint8_t> data = config->data;
-    CArchive ar(data, CArchive::load);
-    CGlobalIncludeLuaFileManager includes;
-    includes.Serialize(ar);
-    CObjectList<CSetupFileData> files;
-    files.Serialize(ar);
-    std::vector<CSetupDataFile> region;
-    for (const auto& file : files) {
-        CSetupDataFile entry;
-        entry.storedSize = file->CompSize;
-        entry.storeOnly = file->StoreOnly != 0;
-        entry.checkCrc = file->NoCRC == 0;
-        entry.crc = file->CRC;
-        region.push_back(entry);
-    }
-    EXPECT_TRUE(reader.ReadDataRegion(setup, head, region, error)) << error;
-    std::vector<std::string> contents;
-    for (const auto& entry : region)
-        contents.emplace_back(entry.data.begin(), entry.data.end());
-    return contents;
-}
 
 } // namespace
 
