@@ -10,13 +10,13 @@
 #include "common/PathFunctions.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
+#include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/OSConditionManager.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -136,7 +136,7 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
     // Reading a file's vitals mostly waits on the file system, so each batch is read on several
     // threads; the results are reported in list order, where a cancel is also seen.
     constexpr size_t kBatch = 1024;
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = AllowedProcessorCount();
     const size_t count = fileList->GetCount();
     std::vector<uint8_t> found;
     for (size_t first = 0; first < count && !cancelled; first += kBatch) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,52 @@ std::string EscapeControls(const std::string& text) {
     return out;
 }
 
+// Reads the quoted text that begins at text[start] (a double quote) up to its closing quote;
+// \\ and \" stand for \ and ", as the registry editor writes them in names and strings. The
+// index after the closing quote, or npos when the text ends before it.
+size_t ReadQuoted(const std::string& text, size_t start, std::string& out) {
+    out.clear();
+    for (size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '"')
+            return i + 1;
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"'))
+            ++i;
+        out += text[i];
+    }
+    return std::string::npos;
+}
+
+// A value entry: "@" or a quoted name, then "=", then the data. The name (empty for the default
+// value) and where the data begins; false for any other text.
+bool SplitEntry(const std::string& text, std::string& name, size_t& dataStart) {
+    size_t end = 0;
+    if (!text.empty() && text[0] == '@') {
+        name.clear();
+        end = 1;
+    } else if (!text.empty() && text[0] == '"') {
+        end = ReadQuoted(text, 0, name);
+    } else {
+        return false;
+    }
+    if (end >= text.size() || text[end] != '=')
+        return false;
+    dataStart = end + 1;
+    return true;
+}
+
+// How a message names a value.
+std::string ValueText(const std::string& name) {
+    return name.empty() ? std::string("The default value") : "Value \"" + name + "\"";
+}
+
+// A line of the file as a message quotes it: long hexadecimal data shortened.
+std::string ShortLine(const std::string& line) {
+    constexpr size_t kShown = 60;
+    return line.size() <= kShown ? line : line.substr(0, kShown) + "...";
+}
+
+const char* const kNotHeld = "it holds a character above U+00FF or a NUL, which 8-bit text cannot hold";
+
 // A root as the file writes it: one of the five roots, with a deletion's "-" before it. The
 // root stands unquoted in the Lua line (the names are the setup's constants).
 bool CanonicalRoot(const std::string& root, std::string& out) {
@@ -75,8 +122,17 @@ std::string CREGImportDelimitedString::GetField(int index) const {
     return index >= 0 && index < int(m_lines.size()) ? m_lines[size_t(index)] : std::string();
 }
 
+bool CREGImportDelimitedString::IsHeld(int index) const {
+    return index < 0 || index >= int(m_shown.size()) || m_shown[size_t(index)].empty();
+}
+
+std::string CREGImportDelimitedString::GetShownField(int index) const {
+    return IsHeld(index) ? GetField(index) : m_shown[size_t(index)];
+}
+
 bool CREGImportDelimitedString::LoadFile(const std::string& path) {
     m_lines.clear();
+    m_shown.clear();
     m_countedBytes = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -87,24 +143,59 @@ bool CREGImportDelimitedString::LoadFile(const std::string& path) {
     const bool wide = bytes.size() >= 2 && ((uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) ||
                                             (uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF));
     std::string line;
+    // The line as a message shows it, kept from the first character the line cannot hold.
+    std::string shown;
+    bool held = true;
     bool pending = false;
     auto endLine = [&] {
         TrimRight(line, "\r \t");
         OnFieldParsed(line);
         m_lines.push_back(line);
+        if (!held)
+            TrimRight(shown, "\r \t");
+        m_shown.push_back(held ? std::string() : shown);
         line.clear();
+        shown.clear();
+        held = true;
         pending = false;
     };
     const size_t step = wide ? 2 : 1;
     for (size_t i = 0; i + step <= bytes.size(); i += step) {
-        const char c = bytes[i]; // the low byte of a 16-bit unit
-        const bool lineFeed = c == '\n' && (!wide || bytes[i + 1] == 0);
-        if (lineFeed) {
+        uint32_t unit = uint8_t(bytes[i]);
+        if (wide)
+            unit |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (unit == '\n') {
             endLine();
             continue;
         }
-        line += c;
         pending = true;
+        // The byte-order mark stays as its low byte, where the header test expects it.
+        if (i == 0 && wide) {
+            line += char(unit & 0xFF);
+            continue;
+        }
+        if (unit != 0 && unit <= 0xFF) {
+            line += char(unit);
+            if (!held)
+                shown += char(unit);
+            continue;
+        }
+        if (held) {
+            shown = line;
+            held = false;
+        }
+        // A surrogate pair is one character.
+        if (wide && unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const uint32_t low = uint8_t(bytes[i + 2]) | uint32_t(uint8_t(bytes[i + 3])) << 8;
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        char code[16];
+        std::snprintf(code, sizeof code, "<U+%04X>", unsigned(unit));
+        shown += code;
+        line += char(unit & 0xFF);
     }
     if (pending)
         endLine();
@@ -133,8 +224,14 @@ bool CImportREGFile::GoesOn() {
     return true;
 }
 
+void CImportREGFile::LeaveOut(const std::string& what, const std::string& why) {
+    m_leftOut.push_back(what + " was left out: " + why + ".");
+}
+
 bool CImportREGFile::Import(const std::string& path) {
     m_strError.clear();
+    m_leftOut.clear();
+    m_written = 0;
     Status("Loading REG file...");
     CFileStatus status;
     if (!GetFileStatus(path, status)) {
@@ -189,70 +286,118 @@ bool CImportREGFile::IsSectionHeader(int index) const {
 
 bool CImportREGFile::ImportSections(int s) {
     const std::string sectionLine = m_lines.GetField(s);
+    m_shownSection = m_lines.GetShownField(s);
     std::string section = sectionLine;
     TrimRight(section, "]");
     TrimLeft(section, "[");
     const size_t slash = section.find('\\');
     const std::string written = section.substr(0, slash);
     const std::string keyPath = slash == std::string::npos ? std::string() : section.substr(slash + 1);
+    const bool held = m_lines.IsHeld(s);
     std::string root;
-    if (!CanonicalRoot(written, root)) {
+    if (held && !CanonicalRoot(written, root)) {
         m_strError = "Unknown registry root key \"" + EscapeControls(written) + "\" in the section " +
                      EscapeControls(sectionLine);
         return false;
     }
+    // A key that cannot be named, or a deletion (which no script action does), is left out whole:
+    // creating it or setting its values would do the opposite of the file.
+    const char* leftOutWhy = !held            ? kNotHeld
+                             : root[0] == '-' ? "the Registry actions cannot delete a key"
+                                              : nullptr;
 
     std::string pending;
-    bool wroteLine = false;
+    int pendingLine = -1;
+    bool pendingHeld = true;
+    const size_t writtenBefore = m_written;
+    auto flush = [&] {
+        if (pendingLine < 0)
+            return;
+        if (pendingHeld) {
+            WriteScriptLines(root, keyPath, pending);
+        } else {
+            std::string name;
+            size_t dataStart = 0;
+            const std::string shown = m_lines.GetShownField(pendingLine);
+            LeaveOut((SplitEntry(shown, name, dataStart) ? ValueText(name) : "Line \"" + ShortLine(shown) + "\"") +
+                         " of " + m_shownSection,
+                     kNotHeld);
+        }
+        pending.clear();
+        pendingLine = -1;
+        pendingHeld = true;
+    };
     bool goesOn = true;
     const int count = m_lines.GetFieldCount();
     for (int j = s + 1; j <= count && goesOn; ++j) {
         goesOn = GoesOn();
         if (IsSectionHeader(j))
             break;
+        if (leftOutWhy)
+            continue;
         std::string line = m_lines.GetField(j);
         TrimRight(line, "\\");
         TrimLeft(line, " ");
-        if (!line.empty() && (line[0] == '"' || line[0] == '@' || line[0] == ';')) {
-            if (!pending.empty()) {
-                WriteScriptLines(root, keyPath, pending);
-                wroteLine = true;
-            }
+        if (!line.empty() && line[0] == ';') {
+            flush(); // a comment
+            continue;
+        }
+        if (!line.empty() && (line[0] == '"' || line[0] == '@')) {
+            flush();
             pending = line;
+            pendingLine = j;
+            pendingHeld = m_lines.IsHeld(j);
             Status("Importing: " + std::to_string(int(double(j) / count * 100)) + "%\r\nSection: " + sectionLine +
                    "\r\nLine: " + line);
-        } else {
+        } else if (!line.empty()) {
+            if (pendingLine < 0)
+                pendingLine = j;
             pending += line;
+            pendingHeld = pendingHeld && m_lines.IsHeld(j);
         }
     }
-    if (!pending.empty())
-        WriteScriptLines(root, keyPath, pending);
-    else if (!wroteLine)
+    flush();
+    if (leftOutWhy)
+        LeaveOut("Key " + m_shownSection + (held ? "" : " with its values"), leftOutWhy);
+    else if (m_written == writtenBefore)
         WriteScriptLines(root, keyPath, std::string());
     return goesOn;
 }
 
 void CImportREGFile::WriteScriptLines(const std::string& root, const std::string& keyPath, const std::string& text) {
-    const size_t equals = text.find('=');
-    if (equals != std::string::npos) {
-        std::string name = text.substr(0, equals);
-        if (name == "@")
-            name.clear();
-        TrimLeft(name, "\"");
-        TrimRight(name, "\"");
-        std::string type, data;
-        ParseValue(text.substr(equals + 1), type, data);
-        m_sink.InsertTextAtCaret("\r\nRegistry.SetValue(" + root + ",\"" + EscapeLuaString(UpToZero(keyPath)) +
-                                 "\",\"" + EscapeLuaString(UpToZero(name)) + "\",\"" +
-                                 EscapeLuaString(UpToZero(data)) + "\"," + type + ");");
-    } else if (text.empty()) {
+    if (text.empty()) {
         m_sink.InsertTextAtCaret("\r\nRegistry.CreateKey(" + root + ",\"" + EscapeLuaString(UpToZero(keyPath)) +
                                  "\");");
+        ++m_written;
+        return;
     }
+    std::string name;
+    size_t dataStart = 0;
+    if (!SplitEntry(text, name, dataStart)) {
+        LeaveOut("Line \"" + ShortLine(text) + "\" of " + m_shownSection,
+                 "it is no value entry (a quoted name or @, then \"=\" and the data)");
+        return;
+    }
+    const std::string what = ValueText(name) + " of " + m_shownSection;
+    const std::string dataText = text.substr(dataStart);
+    if (dataText == "-") {
+        LeaveOut(what, "the Registry actions cannot delete a value");
+        return;
+    }
+    std::string type, data, why;
+    if (!ParseValue(dataText, type, data, why)) {
+        LeaveOut(what, why);
+        return;
+    }
+    m_sink.InsertTextAtCaret("\r\nRegistry.SetValue(" + root + ",\"" + EscapeLuaString(UpToZero(keyPath)) + "\",\"" +
+                             EscapeLuaString(name) + "\",\"" + EscapeLuaString(UpToZero(data)) + "\"," + type + ");");
+    ++m_written;
 }
 
-void CImportREGFile::ParseValue(const std::string& text, std::string& type, std::string& data) const {
+bool CImportREGFile::ParseValue(const std::string& text, std::string& type, std::string& data,
+                                std::string& why) const {
     data.clear();
+    why.clear();
     if (text.size() >= 7 && StartsWithNoCase(text, "dword:")) {
         type = "REG_DWORD";
         size_t i = 6;
@@ -270,47 +415,74 @@ void CImportREGFile::ParseValue(const std::string& text, std::string& type, std:
             }
         }
         data = std::to_string(value);
-        return;
+        return true;
     }
     if (text.size() >= 4 && StartsWithNoCase(text, "hex")) {
         const size_t colon = text.find(':');
+        const std::string form = text.substr(0, colon);
         const std::string bytes = colon == std::string::npos ? text : text.substr(colon + 1);
-        const bool expand = text.size() >= 7 && StartsWithNoCase(text, "hex(2):");
-        const bool multi = text.size() >= 7 && StartsWithNoCase(text, "hex(7):");
-        if (expand || multi) {
-            type = expand ? "REG_EXPAND_SZ" : "REG_MULTI_SZ";
-            // Version 5 files hold UTF-16 units: the low byte of each pair makes the character.
-            size_t index = 0, start = 0;
-            while (start <= bytes.size()) {
-                size_t end = bytes.find(',', start);
-                if (end == std::string::npos)
-                    end = bytes.size();
-                if (!m_bUnicodeData || index % 2 == 0) {
-                    const unsigned value = ParseHexDigits(bytes.substr(start, end - start)) & 0xFF;
-                    data += multi && value == 0 ? '|' : char(value);
-                }
-                ++index;
-                start = end + 1;
-            }
-            return;
+        // The registry type: "hex" alone is raw bytes, "hex(N)" names type N in hexadecimal.
+        unsigned kind = 3;
+        if (form.size() != 3) {
+            const std::string inside = form.size() > 5 && form[3] == '(' && form.back() == ')'
+                                           ? form.substr(4, form.size() - 5)
+                                           : std::string();
+            const bool number = !inside.empty() && inside.size() <= 4 &&
+                                inside.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            kind = number ? ParseHexDigits(inside) : ~0u;
         }
-        type = "REG_BINARY";
-        for (char c : bytes)
-            data += c == ',' ? ' ' : AsciiUpper(c);
-        return;
+        std::vector<unsigned> values;
+        for (size_t start = 0; start <= bytes.size();) {
+            size_t end = bytes.find(',', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            values.push_back(ParseHexDigits(bytes.substr(start, end - start)) & 0xFF);
+            start = end + 1;
+        }
+        switch (kind) {
+        case 1: // a string
+        case 2: // an expandable string
+        case 7: // a multi-string
+            type = kind == 1 ? "REG_SZ" : kind == 2 ? "REG_EXPAND_SZ" : "REG_MULTI_SZ";
+            // Version 5 files hold UTF-16 units: the low byte of each pair makes the character,
+            // and a high byte other than zero is a character 8-bit text cannot hold.
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (m_bUnicodeData && i % 2 == 1) {
+                    if (values[i] != 0) {
+                        why = kNotHeld;
+                        return false;
+                    }
+                    continue;
+                }
+                data += kind == 7 && values[i] == 0 ? '|' : char(values[i]);
+            }
+            return true;
+        case 3:
+            type = "REG_BINARY";
+            for (char c : bytes)
+                data += c == ',' ? ' ' : AsciiUpper(c);
+            return true;
+        case 4: // a little-endian 32-bit number
+            if (values.size() == 4) {
+                type = "REG_DWORD";
+                data = std::to_string(values[0] | values[1] << 8 | values[2] << 16 | uint32_t(values[3]) << 24);
+                return true;
+            }
+            why = "its " + form + " data is not four bytes";
+            return false;
+        default:
+            why = "the Registry actions have no type for " + form + " data";
+            return false;
+        }
     }
     type = "REG_SZ";
     if (!text.empty() && text[0] == '"') {
-        // A quoted string: \\ and \" stand for \ and ".
-        for (size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
-            if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"'))
-                ++i;
-            data += text[i];
-        }
-        return;
+        ReadQuoted(text, 0, data);
+        return true;
     }
     data = text;
     TrimRight(data, "\"");
+    return true;
 }
 
 unsigned CImportREGFile::ParseHexDigits(const std::string& text) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class CTextCollector : public CScriptTextSink {
 public:
     void InsertTextAtCaret(const std::string& text) override { inserted.push_back(text); }
@@ -41,6 +43,17 @@ std::vector<std::string> ValueLines(const CTextCollector& sink) {
     for (size_t i = 1; i + 1 < sink.inserted.size(); ++i)
         lines.push_back(sink.inserted[i].substr(2));
     return lines;
+}
+
+// The text as a UTF-16LE file with its byte-order mark, every character as the registry editor
+// writes it (a pair of units above U+FFFF).
+std::string Utf16(const std::u16string& text) {
+    std::string out = "\xFF\xFE";
+    for (char16_t unit : text) {
+        out += char(unit & 0xFF);
+        out += char(unit >> 8);
+    }
+    return out;
 }
 
 std::string Utf16(const std::string& text) {
@@ -87,9 +100,12 @@ TEST_F(ImportREGFileTest, EveryDataFormBecomesItsLine) {
         {"dwords in decimal", v5 + "[HKEY_USERS\\K]\r\n\"Count\"=dword:0000000a\r\n\"Max\"=dword:ffffffff\r\n",
          {"Registry.SetValue(HKEY_USERS,\"K\",\"Count\",\"10\",REG_DWORD);",
           "Registry.SetValue(HKEY_USERS,\"K\",\"Max\",\"4294967295\",REG_DWORD);"}},
-        {"raw bytes, 64-bit values too", v5 + "[HKEY_USERS\\K]\r\n\"B\"=hex:01,ab,ff\r\n\"Q\"=hex(b):01,00\r\n",
+        {"raw bytes, written as hex or as type 3", v5 + "[HKEY_USERS\\K]\r\n\"B\"=hex:01,ab,ff\r\n\"T\"=hex(3):02\r\n",
          {"Registry.SetValue(HKEY_USERS,\"K\",\"B\",\"01 AB FF\",REG_BINARY);",
-          "Registry.SetValue(HKEY_USERS,\"K\",\"Q\",\"01 00\",REG_BINARY);"}},
+          "Registry.SetValue(HKEY_USERS,\"K\",\"T\",\"02\",REG_BINARY);"}},
+        {"a 32-bit number written as four little-endian bytes",
+         v5 + "[HKEY_USERS\\K]\r\n\"D\"=hex(4):0a,01,00,00\r\n",
+         {"Registry.SetValue(HKEY_USERS,\"K\",\"D\",\"266\",REG_DWORD);"}},
         {"version 5 expandable and multi-strings are UTF-16",
          v5 + "[HKEY_USERS\\K]\r\n\"E\"=hex(2):25,00,53,00,00,00\r\n\"M\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n",
          {"Registry.SetValue(HKEY_USERS,\"K\",\"E\",\"%S\",REG_EXPAND_SZ);",
@@ -105,12 +121,9 @@ TEST_F(ImportREGFileTest, EveryDataFormBecomesItsLine) {
         {"continued lines are joined before decoding",
          v5 + "[HKEY_USERS\\K]\r\n\"Long\"=hex:01,02,\\\r\n  03,04,\\\r\n  05\r\n",
          {"Registry.SetValue(HKEY_USERS,\"K\",\"Long\",\"01 02 03 04 05\",REG_BINARY);"}},
-        {"deletions keep their minus", v5 + "[-HKEY_CURRENT_USER\\Gone]\r\n\r\n[HKEY_USERS\\K]\r\n\"Old\"=-\r\n",
-         {"Registry.CreateKey(-HKEY_CURRENT_USER,\"Gone\");", "Registry.SetValue(HKEY_USERS,\"K\",\"Old\",\"-\",REG_SZ);"}},
         {"an indented section line belongs to the section before; a root without a path",
          v5 + "[HKEY_USERS]\r\n  [HKEY_USERS\\Not]\r\n\"V\"=\"1\"\r\n",
          {"Registry.SetValue(HKEY_USERS,\"\",\"V\",\"1\",REG_SZ);"}},
-        {"a comment line writes nothing without =", v5 + "[HKEY_USERS\\K]\r\n;just a note\r\n", {}},
         {"a root in lower case is written as the root's name", v5 + "[hkey_users\\K]\r\n",
          {"Registry.CreateKey(HKEY_USERS,\"K\");"}},
     };
@@ -118,6 +131,83 @@ TEST_F(ImportREGFileTest, EveryDataFormBecomesItsLine) {
         CTextCollector sink;
         EXPECT_TRUE(Import(c.file, sink)) << c.why << ": " << m_error;
         EXPECT_EQ(ValueLines(sink), c.lines) << c.why;
+    }
+}
+
+// The script never does something other than the file says: what the Registry actions cannot
+// express, and names or data that 8-bit text cannot hold, stay out of the script and are named.
+// Each case is imported as a version 5 UTF-16LE file and, where its text is 8-bit, as a
+// REGEDIT4 file.
+TEST_F(ImportREGFileTest, WhatTheScriptCannotSayIsLeftOutAndNamed) {
+    const std::string notHeld = "it holds a character above U+00FF or a NUL, which 8-bit text cannot hold.";
+    const struct {
+        const char* why;
+        std::u16string body;
+        std::vector<std::string> lines;
+        std::vector<std::string> leftOut;
+    } cases[] = {
+        {"a value deletion sets nothing", u"[HKEY_USERS\\K]\r\n\"Old\"=-\r\n\"New\"=\"1\"\r\n",
+         {"Registry.SetValue(HKEY_USERS,\"K\",\"New\",\"1\",REG_SZ);"},
+         {"Value \"Old\" of [HKEY_USERS\\K] was left out: the Registry actions cannot delete a value."}},
+        {"a key deletion creates nothing", u"[-HKEY_CURRENT_USER\\Gone]\r\n\r\n[HKEY_USERS\\K]\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"},
+         {"Key [-HKEY_CURRENT_USER\\Gone] was left out: the Registry actions cannot delete a key."}},
+        {"a quoted name runs to its closing quote, = and escapes included; comments are skipped",
+         u"[HKEY_USERS\\K]\r\n; a=b is a note\r\n\"a=b\"=\"c\"\r\n\"C:\\\\Dir\\\\x.dll\"=dword:1\r\n"
+         u"\"say \\\"hi\\\"\"=\"x\"\r\n",
+         {"Registry.SetValue(HKEY_USERS,\"K\",\"a=b\",\"c\",REG_SZ);",
+          "Registry.SetValue(HKEY_USERS,\"K\",\"C:\\\\Dir\\\\x.dll\",\"1\",REG_DWORD);",
+          "Registry.SetValue(HKEY_USERS,\"K\",\"say \\\"hi\\\"\",\"x\",REG_SZ);"},
+         {}},
+        {"a key with only comments is still created", u"[HKEY_USERS\\K]\r\n;just a note\r\n;a=b\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"}, {}},
+        {"64-bit and typeless values have no Registry type; the key is still created",
+         u"[HKEY_USERS\\K]\r\n\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n\"N\"=hex(0):\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"},
+         {"Value \"Q\" of [HKEY_USERS\\K] was left out: the Registry actions have no type for hex(b) data.",
+          "Value \"N\" of [HKEY_USERS\\K] was left out: the Registry actions have no type for hex(0) data."}},
+        {"an entry without name=data", u"[HKEY_USERS\\K]\r\n\"broken\r\n@\"x\"\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"},
+         {"Line \"\"broken\" of [HKEY_USERS\\K] was left out: it is no value entry (a quoted name or @, then \"=\" "
+          "and the data).",
+          "Line \"@\"x\"\" of [HKEY_USERS\\K] was left out: it is no value entry (a quoted name or @, then \"=\" "
+          "and the data)."}},
+        {"names beyond 8 bits, a pair of units and a NUL included",
+         u"[HKEY_USERS\\K]\r\n\"\u4E2D\u6587\"=\"x\"\r\n\"x\U0001F600y\"=\"1\"\r\n\"a\0b\"=\"2\"\r\n\"ok\"=\"3\"\r\n"s,
+         {"Registry.SetValue(HKEY_USERS,\"K\",\"ok\",\"3\",REG_SZ);"},
+         {"Value \"<U+4E2D><U+6587>\" of [HKEY_USERS\\K] was left out: " + notHeld,
+          "Value \"x<U+1F600>y\" of [HKEY_USERS\\K] was left out: " + notHeld,
+          "Value \"a<U+0000>b\" of [HKEY_USERS\\K] was left out: " + notHeld}},
+        {"data beyond 8 bits, in a string and in UTF-16 hex data",
+         u"[HKEY_USERS\\K]\r\n\"S\"=\"\u00E9\u4E2D\"\r\n\"E\"=hex(2):2d,4e,00,00\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"},
+         {"Value \"S\" of [HKEY_USERS\\K] was left out: " + notHeld,
+          "Value \"E\" of [HKEY_USERS\\K] was left out: " + notHeld}},
+        {"a key name beyond 8 bits leaves out the key and its values",
+         u"[HKEY_USERS\\\u4E2D]\r\n\"a\"=\"1\"\r\n[HKEY_USERS\\K]\r\n",
+         {"Registry.CreateKey(HKEY_USERS,\"K\");"},
+         {"Key [HKEY_USERS\\<U+4E2D>] with its values was left out: " + notHeld}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> files = {Utf16(u"Windows Registry Editor Version 5.00\r\n\r\n" + c.body)};
+        std::string narrow = "REGEDIT4\r\n\r\n";
+        bool fits = std::string(c.why).find("UTF-16") == std::string::npos;
+        for (char16_t unit : c.body) {
+            fits = fits && unit <= 0xFF;
+            narrow += char(unit);
+        }
+        if (fits)
+            files.push_back(narrow);
+        for (const std::string& file : files) {
+            CTextCollector sink;
+            const std::string path = m_temp.Write("import.reg", file);
+            CImportREGFile importer(sink);
+            EXPECT_TRUE(importer.Import(path)) << c.why << ": " << importer.GetErrorText();
+            EXPECT_EQ(ValueLines(sink), c.lines) << c.why << (file == narrow ? " (REGEDIT4)" : " (UTF-16)");
+            EXPECT_EQ(importer.GetLeftOut(), c.leftOut) << c.why << (file == narrow ? " (REGEDIT4)" : " (UTF-16)");
+            std::string luaError;
+            EXPECT_TRUE(CompileLuaChunk(sink.All(), "import", luaError)) << luaError;
+        }
     }
 }
 
