@@ -246,6 +246,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (job.result != 0) {
                 const bool cancelled = m_pBuilder->IsCancelled();
                 m_strLastError = CLzmaFileCompressor::GetErrorText(cancelled ? 1 : job.result);
+                if (!cancelled && job.result == CLzmaFileCompressor::kOpenInput)
+                    m_strLastError += ": " + entry.FullName + " (" + job.inputFailure + ")";
                 result = cancelled ? int(CSetupBuilderBase::kErrCancelled) : int(kErrCompression);
                 m_pBuilder->ReportError(m_strLastError, result);
                 break;

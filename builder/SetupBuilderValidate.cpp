@@ -4,6 +4,7 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "builder/CompressionQueue.h"
+#include "builder/TargetNames.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "common/ParallelFor.h"
@@ -36,6 +37,8 @@ std::string SetupFileNameFault(const std::string& name) {
     if (name.find_first_of(kInvalidNameCharacters) != std::string::npos)
         return "The setup filename '" + name +
                "' contains one or more of the following invalid characters: \\, /, :, *, ?, \", <, >, |";
+    if (const std::string fault = TargetPathFault(name); !fault.empty())
+        return "The setup filename '" + PrintableName(name) + "' " + fault + ".";
     return std::string();
 }
 
@@ -147,7 +150,13 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
                         [&](size_t i) { found[i] = m_pDocument->ReadFileVitals(*(*fileList)[first + i]); });
         for (size_t n = first; n < last; ++n) {
             CSetupFileData& record = *(*fileList)[n];
-            if (found[n - first]) {
+            if (found[n - first] && !record.FldRef &&
+                (record.Attrib & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY))) {
+                // A pipe or device would hold the build for ever, or give whatever it produces.
+                record.Missing = 0;
+                ReportError("Not a regular file: " + record.FullName, missingError);
+                ++missing;
+            } else if (found[n - first]) {
                 record.Missing = 0;
             } else {
                 record.Missing = 1;
@@ -188,6 +197,24 @@ int CSetupBuilderBase::CalculateExternalFileCRCs() {
             return unreadable ? kErrExternalFileMissing : kErrCancelled;
     }
     return unreadable ? kErrExternalFileMissing : 0;
+}
+
+int CSetupBuilderBase::CheckTargetNames() {
+    int result = 0;
+    for (const auto& record : m_ArchiveFiles) {
+        const std::pair<const char*, const std::string*> names[] = {{"file name", &record->FileName},
+                                                                    {"destination", &record->Dest}};
+        for (const auto& [what, name] : names) {
+            const std::string fault = TargetPathFault(*name);
+            if (fault.empty())
+                continue;
+            ReportError("Unsafe " + std::string(what) + " of " + PrintableName(record->FullName) + ": \"" +
+                            PrintableName(*name) + "\" " + fault + ".",
+                        kErrUnsafeTargetName);
+            result = kErrUnsafeTargetName;
+        }
+    }
+    return result;
 }
 
 int CSetupBuilderBase::OrderFileList(CObjectList<CSetupFileData>* fileList) {

@@ -4,6 +4,7 @@
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/RegistryStore.h"
+#include "platform/ServiceSlot.h"
 #include "platform/ShellFolders.h"
 
 #include <cerrno>
@@ -14,10 +15,11 @@ namespace {
 
 CDirectoryManager* g_instance = nullptr;
 
-std::function<std::string()>& ProjectPathSource() {
-    static std::function<std::string()> source;
+CServiceSlot<std::function<std::string()>>& ProjectPathSource() {
+    static CServiceSlot<std::function<std::string()>> source{"project path source"};
     return source;
 }
+VRK_LIST_SERVICE_SLOT(ProjectPathSource);
 
 const char* const kProductPart = "/Quentara/Varkona/9.0";
 const char* const kDocumentsPart = "/Varkona 9";
@@ -35,7 +37,7 @@ void TrimBlanks(std::string& s) {
 }
 
 std::string OpenProjectPath() {
-    auto& source = ProjectPathSource();
+    const auto& source = ProjectPathSource().Get();
     return source ? source() : std::string();
 }
 
@@ -132,7 +134,7 @@ void CDirectoryManager::DeleteInstance() {
 }
 
 void CDirectoryManager::SetProjectPathSource(std::function<std::string()> source) {
-    ProjectPathSource() = std::move(source);
+    ProjectPathSource().Install(std::move(source));
 }
 
 std::string CDirectoryManager::GetFolder(int id) const {

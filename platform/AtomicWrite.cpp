@@ -1,5 +1,7 @@
 #include "platform/AtomicWrite.h"
 
+#include "platform/FileFaults.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -125,6 +127,8 @@ int CAtomicFile::Open(const std::string& path) {
     m_target = FollowLinks(path, m_error);
     if (m_error)
         return m_error;
+    if ((m_error = FileFault(EFileStep::Open, m_target)))
+        return m_error;
     std::string temp = TempPattern(m_target);
     m_fd = mkstemp(temp.data());
     if (m_fd < 0)
@@ -137,6 +141,8 @@ int CAtomicFile::Write(std::string_view bytes) {
     if (!m_error && m_fd < 0)
         m_error = EBADF;
     if (!m_error)
+        m_error = FileFault(EFileStep::Write, m_target);
+    if (!m_error)
         m_error = WriteAll(m_fd, bytes);
     if (m_error)
         Discard();
@@ -148,6 +154,8 @@ int CAtomicFile::Commit() {
         m_error = EBADF;
     if (!m_error && fchmod(m_fd, ModeFor(m_target)) != 0)
         m_error = errno;
+    if (!m_error)
+        m_error = FileFault(EFileStep::Fsync, m_target);
     if (!m_error && fsync(m_fd) != 0)
         m_error = errno;
     if (m_fd >= 0) {
@@ -155,6 +163,8 @@ int CAtomicFile::Commit() {
             m_error = errno;
         m_fd = -1;
     }
+    if (!m_error)
+        m_error = FileFault(EFileStep::Rename, m_target);
     if (!m_error && rename(m_temp.c_str(), m_target.c_str()) != 0)
         m_error = errno;
     if (m_error) {

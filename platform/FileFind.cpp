@@ -1,9 +1,11 @@
 #include "platform/FileFind.h"
 
+#include "platform/FileFaults.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +39,8 @@ bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
 
 std::vector<std::string> ListNames(const std::string& folder) {
     std::vector<std::pair<std::string, std::string>> keyed; // upper-cased name, name
+    if (vrk::FileFault(vrk::EFileStep::Open, folder))
+        return {};
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return {};
@@ -68,6 +72,8 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
         return false;
     data.name = name;
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!S_ISDIR(sx.stx_mode) && !S_ISREG(sx.stx_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if (!(sx.stx_mode & S_IWUSR))
         attributes |= FILE_ATTRIBUTE_READONLY;
     if (!name.empty() && name[0] == '.')
@@ -166,6 +172,34 @@ std::vector<CFindData> FindFiles(const std::string& spec) {
             found.push_back(data);
     }
     return found;
+}
+
+std::string NonRegularFileKind(const std::string& path) {
+    struct stat st {};
+    if (stat(ResolveCase(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::string();
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "a device";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    return "no regular file";
+}
+
+bool CanListFolder(const std::string& folder) {
+    const std::string path = WithForwardSlashes(folder);
+    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
+        errno = err;
+        return false;
+    }
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    if (!dir)
+        return false;
+    closedir(dir);
+    return true;
 }
 
 bool GetFindData(const std::string& path, CFindData& data) {

@@ -14,12 +14,14 @@ constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr uint32_t FILE_ATTRIBUTE_DEVICE = 0x40;
 constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 // One entry found on disk. Attributes: FILE_ATTRIBUTE_DIRECTORY for a folder, ARCHIVE for
-// anything else, READONLY when the owner may not write it, HIDDEN for a name starting with
-// ".". Creation time is the birth time where the file system keeps one, else the
+// anything else, with DEVICE too for what is not a regular file (a named pipe, a socket, a
+// device, a link to nothing), READONLY when the owner may not write it, HIDDEN for a name
+// starting with ".". Creation time is the birth time where the file system keeps one, else the
 // modification time.
 struct CFindData {
     std::string name; // the real name, without folder
@@ -41,6 +43,14 @@ std::string ResolveCase(const std::string& path);
 // ".." are never listed. Entries come sorted by their upper-cased names, the order a Windows
 // volume lists them in; a folder that cannot be read gives none.
 std::vector<CFindData> FindFiles(const std::string& spec);
+
+// What stands at the path when it exists and is no regular file ("a folder", "a named pipe",
+// "a device", "a socket"), for the message that refuses it before anything opens it (opening a
+// named pipe waits for a writer); empty for a regular file and where nothing stands.
+std::string NonRegularFileKind(const std::string& path);
+
+// Whether the folder's entries can be listed.
+bool CanListFolder(const std::string& folder);
 
 // The entry of one path (no wildcards); false when it does not exist.
 bool GetFindData(const std::string& path, CFindData& data);

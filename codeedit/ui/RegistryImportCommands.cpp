@@ -23,10 +23,19 @@ void CCodeEditorTextSink::InsertTextAtCaret(const std::string& text) { m_editor.
 
 bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CWorkCancel* work) {
     CCodeEditorTextSink sink(editor);
-    CImportREGFile importer(sink, work);
-    if (importer.Import(path))
+    bool imported;
+    std::string error;
+    {
+        // One insert for the whole import: the editor cannot take a large file's lines one
+        // insert at a time in reasonable time.
+        CBufferedScriptTextSink buffered(sink);
+        CImportREGFile importer(buffered, work);
+        imported = importer.Import(path);
+        error = importer.GetErrorText();
+    }
+    if (imported)
         return true;
-    ShowMessage(kRegImportFailed + importer.GetErrorText(), "Error", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(kRegImportFailed + error, "Error", MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Loading and saving the XML document: byte-order marks, encodings, messages, Base64.
 #include "common/QNXMLDocument.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/FileFault.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -169,11 +170,10 @@ TEST(XMLFiles, LoadErrorsCarryTheirCause) {
     const std::string fifo = temp / "pipe.xml";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string unreadable = temp.Write("unreadable.xml", "<r/>");
-    chmod(unreadable.c_str(), 0);
+    const ScopedFileFault denied(vrk::EFileStep::Open, unreadable, EACCES);
     struct Row {
         std::string path;
         const char* error;
-        bool onlyWithoutRoot = false; // root reads any file
     };
     const Row rows[] = {
         {temp / "missing.xml", "No such file or directory"},
@@ -183,15 +183,13 @@ TEST(XMLFiles, LoadErrorsCarryTheirCause) {
         // Refused before it is opened: opening a FIFO for reading would wait for a writer.
         {fifo, "Not a regular file (a FIFO)"},
         {"/dev/null", "Not a regular file (a device)"},
-        {unreadable, "Permission denied", true},
+        {unreadable, "Permission denied"},
         {temp.Write("mismatch.xml", "<a><b></a>"),
          "10 bytes, End tag 'a' at offset 7 does not match start tag 'b' at offset 3"},
         {temp.Write("unended.xml", "\xEF\xBB\xBF<a><b/>"),
          "UTF-8 BOM + 7 bytes, Element 'a' at offset 0 not ended"},
     };
     for (const Row& row : rows) {
-        if (row.onlyWithoutRoot && geteuid() == 0)
-            continue;
         CQNXMLDocument doc("<keep/>");
         EXPECT_FALSE(doc.LoadFile(row.path)) << row.path;
         EXPECT_EQ(doc.GetError(), row.error) << row.path;

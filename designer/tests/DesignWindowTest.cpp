@@ -2,7 +2,7 @@
 #include "cmake/TestPaths.h"
 #include "designer/DesignSheets.h"
 #include "common/ui/WorkingWithCancelDlg.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignFileViews.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/WorkingDialogProgress.h"

@@ -6,7 +6,7 @@
 #include "common/PathFunctions.h"
 #include "common/QNTextFile.h"
 #include "files/AddFilesToProjectManager.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"

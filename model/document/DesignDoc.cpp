@@ -9,6 +9,7 @@
 #include "model/document/ProjectArchiveItems.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
+#include "actions/ActionTemplate.h"
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
@@ -21,7 +22,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -35,23 +38,6 @@ constexpr const char* kProductName = "Varkona";
 constexpr const char* kFallbackProgramVersion = "9.0.0.0";
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
-
-// What stands at the path when it exists and is no regular file, for the message that refuses
-// it; empty for a regular file and for a path where nothing stands.
-std::string NonRegularFileKind(const std::string& path) {
-    struct stat st {};
-    if (stat(ResolveCase(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
-        return std::string();
-    if (S_ISDIR(st.st_mode))
-        return "a folder";
-    if (S_ISFIFO(st.st_mode))
-        return "a named pipe";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return "a device";
-    if (S_ISSOCK(st.st_mode))
-        return "a socket";
-    return "no regular file";
-}
 
 // At most this many problems of a load are listed in its message box; a hostile file can hold
 // thousands.
@@ -131,6 +117,20 @@ void CDesignDoc::LoadManagers() {
     if (!m_ActionTemplates.LoadTemplates(GetProgramFolder(17)))
         ShowMessage("Failed to initialize action templates.", "Error", MB_OK | MB_ICONEXCLAMATION);
     m_HelpTopics.LoadTopicMap(GetProgramFile(1), "vrkhelp.chm", GetProgramFile(0));
+    // F1 on an action finds its page through the catalogue, or its plug-in's own help.
+    m_HelpTopics.SetActionSources(
+        [this](const std::string& name) -> std::optional<CActionHelpSource> {
+            const CActionTemplate* action = m_ActionTemplates.FindTemplate(name);
+            if (!action)
+                return std::nullopt;
+            return CActionHelpSource{action->m_nSourceKind, action->m_strPluginPath};
+        },
+        [this](const std::string& pluginPath, const std::string& action) -> std::optional<bool> {
+            const CActionPluginInfo* plugin = m_ActionPlugins.FindPlugin(pluginPath);
+            if (!plugin)
+                return std::nullopt;
+            return plugin->ShowHelpForAction(action);
+        });
     m_Fonts.SetFileNamePattern("setup%d.ttf");
     m_ActionPlugins.ScanPluginFolder();
     LoadFilters();
@@ -231,6 +231,15 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
 
     bool result = true;
+    if (exists && found.size == 0 && m_runState->unattendedBuild) {
+        // An empty file is a new project to the design window, but a build of it would make a
+        // default setup the user never described.
+        ReportLoadFailure(path, "The project file is empty (0 bytes).");
+        InitNewProject();
+        m_strPathName.clear();
+        SetModifiedFlag(false);
+        return false;
+    }
     if (exists && found.size > 0) {
         if (!LoadProjectFile(path)) {
             // Nothing half-read stays behind to be saved over the project that failed to load.
@@ -245,7 +254,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     } else {
         if (!exists) {
             if (m_runState->unattendedBuild)
-                ReportLoadFailure(path, std::string());
+                ReportLoadFailure(path, std::strerror(ENOENT));
             else
                 ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
             result = false;
@@ -327,10 +336,16 @@ void CDesignDoc::ShowPasswordNotices() {
 
 void CDesignDoc::ReportLoadFailure(const std::string& path, const std::string& text) {
     if (m_runState->unattendedBuild) {
-        if (m_runState->unattendedToStdout) {
-            std::printf("Error (-4): Unattended build failed.  Could not open project file: %s\r\n", path.c_str());
-            std::fflush(stdout);
+        // One line of the log: the parser's message spans several.
+        std::string reason;
+        for (char c : text.empty() ? std::string("The project file could not be read.") : text) {
+            const bool lineBreak = c == '\r' || c == '\n';
+            if (!lineBreak)
+                reason += c;
+            else if (!reason.empty() && reason.back() != ' ')
+                reason += ' ';
         }
+        m_runState->openFailure = reason;
         m_runState->exitCode = -4;
         return;
     }

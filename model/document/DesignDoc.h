@@ -49,6 +49,7 @@ struct CDesignRunState {
     bool unattendedBuild = false;     // started with the build switch; no questions are asked
     bool unattendedToStdout = false;  // an unattended build reports on standard output
     int exitCode = 0;                 // -4 when an unattended build cannot open its project
+    std::string openFailure;          // why it could not, on one line
     bool scriptCheckPending = false;  // a converted older project awaits the script check
     std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
@@ -311,7 +312,8 @@ private:
     void ShowPasswordNotices();
     // A message box, or in an unattended run a "Warning:" line of its log; icon is an MB_ICON.
     void Notify(const std::string& text, const std::string& caption, unsigned icon);
-    // A project that cannot be opened: its error box, or the unattended build's -4.
+    // A project that cannot be opened: its error box, or the unattended build's -4 with the
+    // reason kept in the run state for the build's front end to report.
     void ReportLoadFailure(const std::string& path, const std::string& text);
     void ShowLoadProblems(const std::string& path);
     void RaiseCodeSigningNotices(const CCodeSigningNotices& notices);

@@ -9,12 +9,10 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
-#include "platform/qt/QtServices.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
 
-#include <QApplication>
 #include <QDockWidget>
 #include <QAction>
 #include <algorithm>
@@ -22,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QSessionManager>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -273,19 +270,4 @@ void CDesignApp::AddToRecentFileList(const std::string& path) {
     if (files.size() > size_t(kRecentFileCount))
         files.resize(size_t(kRecentFileCount));
     WriteRecentFiles(files);
-}
-
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files,
-                 const std::function<void(CMainFrame&)>& equip) {
-    QApplication qapp(argc, argv);
-    InstallQtServices();
-    CDesignApp app(switches, files);
-    if (!app.InitInstance())
-        return 1;
-    if (equip)
-        equip(app.Frame());
-    // The end of the user's session saves a modified project without asking.
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app.Frame(),
-                     [&app](QSessionManager&) { app.Frame().OnEndSession(true); });
-    return QApplication::exec();
 }

@@ -782,7 +782,7 @@ void CMainFrame::RunDirectBuild() {
     }
     m_output->clear();
     m_output->setReadOnly(true);
-    if (TotalFileSize() >= 0x80000000ull && config->SegmentSizeMode == CBuildConfig::SEGMENTS_NONE &&
+    if (m_doc.GetTotalFileSize() >= 0x80000000ull && config->SegmentSizeMode == CBuildConfig::SEGMENTS_NONE &&
         ShowMessage("Your project size is greater then 2GB. A file this large\r\nwill cause problems on many "
                     "operating systems. Please \r\nconsider altering the 'Segment size' under\r\nPublish > "
                     "Settings.\r\n\r\nWould you like to continue?",
@@ -806,14 +806,6 @@ void CMainFrame::RunDirectBuild() {
     if (result == 0 && prefs.OpenFolderAfterBuild)
         QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(folder)));
     finish();
-}
-
-uint64_t CMainFrame::TotalFileSize() const {
-    uint64_t total = 0;
-    for (const CObjectList<CSetupFileData>* list : {&m_doc.m_ArchiveFiles, &m_doc.m_ExternalFiles})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            total += (*list)[i]->Size;
-    return total;
 }
 
 void CMainFrame::SetBuilding(bool building) {

@@ -201,8 +201,6 @@ private:
     void RunWizardBuild();
     // Raises or lowers the document's building flag; Build and Stop Build follow it.
     void SetBuilding(bool building);
-    // The size of every file of the project, archive and external.
-    uint64_t TotalFileSize() const;
     void SaveLayout();
     void SaveShortcuts();
     // Reads the user's keys, which the commands take when they are made.

@@ -1,6 +1,6 @@
 // Adding files, folders, folder trees and folder references to a file view.
 #include "common/PathFunctions.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/WorkingProgress.h"

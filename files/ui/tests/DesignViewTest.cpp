@@ -1,7 +1,7 @@
 #include "common/DirectoryManager.h"
 #include "common/ui/CRCCalculateDialog.h"
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
@@ -265,6 +265,17 @@ TEST_F(FilesViewTest, RemovingSelectsTheNextRowAndTheLastRowsClearTheBaseFolder)
     EXPECT_EQ(view->GetModel()->rowCount(), 0);
     EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, "");
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST(FilesViewStatistics, SizeIsGivenInBytesKilobytesOrMegabytes) {
+    const struct {
+        double files, folders, size;
+        const char* text;
+    } rows[] = {{1, 1, 1023, "Project: 1 files (1,023 bytes), 1 folders"},
+                {1, 1, 1024 * 1536, "Project: 1 files (1.50 MB), 1 folders"},
+                {1234, 0, 2047, "Project: 1,234 files (2 KB), 0 folders"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(CDesignView::StatisticsText(row.files, row.folders, row.size), row.text);
 }
 
 TEST_F(FilesViewTest, AFilterHidesRowsWhileTheStatisticsCountEveryEntry) {

@@ -5,10 +5,11 @@
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
 #include "platform/Archive.h"
+#include "testsupport/FileFault.h"
 #include "testsupport/FileSizeLimit.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
 
 #include <ctime>
 #include <vector>
@@ -405,20 +406,42 @@ TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndItsModeIntactAndReportsWhy) {
         EXPECT_EQ(entry.path().filename().string().find("project.vrk."), std::string::npos) << entry.path();
 }
 
-TEST_F(DocumentTest, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+// Whichever step of a save fails (creating the new file in a read-only folder, writing it on a
+// full disk, flushing it, putting it in place), the old project keeps its bytes and its mode, no
+// temporary file is left and the message names the cause.
+TEST_F(DocumentTest, ASaveFailingAtAnyStepLeavesTheOldFileIntact) {
+    const struct {
+        vrk::EFileStep step;
+        int err;
+        const char* cause;
+    } cases[] = {
+        {vrk::EFileStep::Open, EACCES, "Permission denied"},
+        {vrk::EFileStep::Write, ENOSPC, "No space left on device"},
+        {vrk::EFileStep::Fsync, EIO, "Input/output error"},
+        {vrk::EFileStep::Rename, EXDEV, "Invalid cross-device link"},
+    };
     FillProject(Doc());
-    const std::string folder = m_t.MakeFolder("locked");
-    const std::string path = folder + "/project.vrk";
+    const std::string path = m_t / "project.vrk";
     ASSERT_TRUE(Doc().DoSave(path));
     const std::string old = ReadFileText(path);
+    chmod(path.c_str(), 0640);
     Doc().m_ArchiveFiles.RemoveAll();
-    chmod(folder.c_str(), 0555);
-    EXPECT_FALSE(Doc().DoSave(path));
-    chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadFileText(path), old);
-    EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + path + ": Permission denied", "Error Saving Document"));
+    for (const auto& c : cases) {
+        Doc().SetModifiedFlag(true);
+        {
+            const ScopedFileFault fault(c.step, path, c.err);
+            EXPECT_FALSE(Doc().DoSave(path)) << c.cause;
+        }
+        EXPECT_EQ(ReadFileText(path), old) << c.cause;
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.cause;
+        EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + path + ": " + c.cause, "Error Saving Document"))
+            << c.cause;
+        EXPECT_TRUE(Doc().IsModified()) << c.cause;
+        for (const auto& entry : std::filesystem::directory_iterator(m_t.Path()))
+            EXPECT_EQ(entry.path().filename().string().find("project.vrk."), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(DocumentTest, SaveAsProposesUntitledInTheLastFolderOrTheProjectsFolder) {

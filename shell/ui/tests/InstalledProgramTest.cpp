@@ -3,7 +3,7 @@
 // the prefix's share/vrkdesign, and the setup read back whole.
 #include "cmake/TestPaths.h"
 #include "shell/ui/tests/ProgramRun.h"
-#include "shell/ui/tests/SetupReadBack.h"
+#include "testsupport/SetupReadBack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// Starts bin/vrkdesign of this build tree, or an installed copy, as a user starts it, without
-// any display.
+// Starts a program of this build tree's bin/ (vrkdesign unless named) as a user starts it,
+// without any display.
 #pragma once
 
 #include "testsupport/FileContents.h"
@@ -22,9 +22,10 @@ inline std::filesystem::path BuildTree() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
 }
 
-// Runs the program file with the arguments (shell words, quoted by the caller) in the working
-// folder (the current one when empty), with no display and no Qt platform named, its settings
-// below the folder; standard output and error are kept in the folder.
+// Runs the program file (an installed copy, say) with the arguments (shell words, quoted by
+// the caller) in the working folder (the current one when empty), with no display and no Qt
+// platform named, its settings below the folder; standard output and error are kept in the
+// folder.
 inline ProgramRun RunProgramFile(const std::filesystem::path& program, const CTempFolder& folder,
                                  const std::string& arguments, const std::string& workingFolder = std::string()) {
     const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
@@ -40,8 +41,8 @@ inline ProgramRun RunProgramFile(const std::filesystem::path& program, const CTe
     return run;
 }
 
-// Runs bin/vrkdesign of this build tree.
+// Runs a program of this build tree's bin/ in the same way.
 inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& arguments,
-                             const std::string& workingFolder = std::string()) {
-    return RunProgramFile(BuildTree() / "bin" / "vrkdesign", folder, arguments, workingFolder);
+                             const std::string& workingFolder = std::string(), const char* name = "vrkdesign") {
+    return RunProgramFile(BuildTree() / "bin" / name, folder, arguments, workingFolder);
 }

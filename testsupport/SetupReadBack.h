@@ -1,4 +1,7 @@
-#include "shell/ui/tests/SetupReadBack.h"
+// Reads a whole setup back as the setup engine would, for tests that build one: the head, then
+// the data region with the sizes and CRCs its configuration file gives. Header-only, for test
+// programs that link the project model.
+#pragma once
 
 #include "model/SetupFileData.h"
 #include "platform/Archive.h"
@@ -8,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
-std::vector<std::string> ReadSetupBack(const std::string& setup) {
+#include <string>
+#include <vector>
+
+// Reads the setup's head, then its data region with the sizes and CRCs its configuration file
+// gives: every entry and every file decompressed and checked against its CRC. Gives the files'
+// contents in the configuration's order.
+inline std::vector<std::string> ReadSetupBack(const std::string& setup) {
     CSetupHeadReader reader;
     CSetupHeadContents head;
     std::string error;
@@ -43,3 +52,4 @@ std::vector<std::string> ReadSetupBack(const std::string& setup) {
         contents.emplace_back(entry.data.begin(), entry.data.end());
     return contents;
 }
+

@@ -1,0 +1,27 @@
+// A seam for the tests of failure paths: a chosen step of file work on a chosen file fails with
+// a chosen error, whoever runs the program. Permissions cannot make these steps fail for the
+// superuser (who runs the continuous builds), yet a save that keeps the old bytes when its write,
+// flush or rename fails is what those tests prove. The programs never set a fault; with none
+// set, a check costs one atomic load.
+#pragma once
+
+#include <string>
+
+namespace vrk {
+
+enum class EFileStep {
+    Open,   // opening a file for reading, listing a folder, creating a save's temporary file
+    Write,  // writing a save's bytes
+    Fsync,  // flushing a save to the disk
+    Rename, // putting a save in place of the old file
+};
+
+// From now on STEP fails with ERR for every path that begins with PATH_PREFIX (every path when
+// the prefix is empty). A later fault for the same step and prefix replaces it.
+void SetFileFault(EFileStep step, const std::string& pathPrefix, int err);
+void ClearFileFaults();
+
+// The error STEP on PATH is to fail with; 0 when no fault is set for it.
+int FileFault(EFileStep step, const std::string& path);
+
+} // namespace vrk
