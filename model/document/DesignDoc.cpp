@@ -1,6 +1,7 @@
 #include "model/document/DesignDoc.h"
 
 #include "common/DirectoryManager.h"
+#include "common/PathFunctions.h"
 #include "common/QNGetFileVersionInfo.h"
 #include "common/QNStringSearchReplace.h"
 #include "common/StringOrdering.h"
@@ -176,8 +177,7 @@ void CDesignDoc::InitProgramPaths() {
     m_strSystemFolder = GetShellFolderPath(CSIDL_SYSTEM);
     m_strWindowsFolder = GetShellFolderPath(CSIDL_WINDOWS);
     const std::string exe = GetModuleFileName();
-    const size_t cut = LastSeparator(exe);
-    m_strProgramFolder = cut == std::string::npos ? std::string() : exe.substr(0, cut);
+    m_strProgramFolder = GetProgramDataFolder();
     m_strProgramVersion = CQNGetFileVersionInfo().GetFileVersion(exe);
     if (m_strProgramVersion.empty())
         m_strProgramVersion = kFallbackProgramVersion;
