@@ -223,13 +223,7 @@ bool CDesignView::ChooseFolderForReference(CSetupFileData& entry) {
 }
 
 std::unique_ptr<CSetupFileData> CDesignView::NewFolderReference() {
-    auto entry = std::make_unique<CSetupFileData>();
-    entry->FldRef = 1;
-    entry->FileName = "*.*";
-    entry->RegOCX = 1;
-    entry->RegTLB = 1;
-    entry->RegTTF = 1;
-    return entry;
+    return std::unique_ptr<CSetupFileData>(CSetupFileData::NewFolderReference());
 }
 
 void CDesignView::SetReferenceFolders(CSetupFileData& entry, const std::string& folder) {
