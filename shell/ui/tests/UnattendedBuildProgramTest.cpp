@@ -130,7 +130,7 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
     const Edits names = {
         {"<FileName>readme.txt</FileName>", "<FileName>..\\..\\evil.dll</FileName>"},
         {"<FileName>license.txt</FileName>", "<FileName>\\\\server\\share\\x.dll</FileName>"},
-        {"<Dest>%AppFolder%\\config</Dest>", "<Dest>C:\\Windows\\con\x01" "fig</Dest>"},
+        {"<Dest>%AppFolder%</Dest>", "<Dest>C:\\Windows\\con\x01" "fig</Dest>"},
     };
     struct Case {
         const char* why;
@@ -146,7 +146,7 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
          {"Error 2059: Unsafe file name of " + files + "readme.txt: \"..\\..\\evil.dll\" steps out of its folder "
           "with \"..\".",
           "Error 2059: Unsafe file name of " + files + "license.txt: \"\\\\server\\share\\x.dll\" is a network path.",
-          "Error 2059: Unsafe destination of " + files + "config/settings.ini: \"C:\\Windows\\con\\x01fig\" "
+          "Error 2059: Unsafe destination of " + files + "readme.txt: \"C:\\Windows\\con\\x01fig\" "
           "holds a control character."}},
         {"a hostile setup name as well",
          all,
