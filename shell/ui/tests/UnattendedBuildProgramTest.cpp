@@ -111,10 +111,11 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
         if (c.status != 1)
             EXPECT_EQ(quiet.err.substr(0, c.line.size()), c.line);
     }
-    // The reason follows the line: the parser's message with where it stopped, or the size.
+    // The reason follows the line: the parser's own message, or the size.
     const ProgramRun garbled = RunProgram(m_folder, "'" + garbage + "' /BUILD");
-    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. "), std::string::npos) << garbled.err;
-    EXPECT_NE(garbled.err.find("offset"), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. " + garbage + ": 7 bytes, No root element\r\n"),
+              std::string::npos)
+        << garbled.err;
     EXPECT_NE(RunProgram(m_folder, "'" + empty + "' /BUILD").err.find("\r\n> The project file is empty (0 bytes).\r\n"),
               std::string::npos);
     EXPECT_FALSE(FileExists(Setup("Default"))) << "no failed build leaves a setup";
