@@ -111,10 +111,11 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
         if (c.status != 1)
             EXPECT_EQ(quiet.err.substr(0, c.line.size()), c.line);
     }
-    // The reason follows the line: the parser's message with where it stopped, or the size.
+    // The reason follows the line: the parser's own message, or the size.
     const ProgramRun garbled = RunProgram(m_folder, "'" + garbage + "' /BUILD");
-    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. "), std::string::npos) << garbled.err;
-    EXPECT_NE(garbled.err.find("offset"), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. " + garbage + ": 7 bytes, No root element\r\n"),
+              std::string::npos)
+        << garbled.err;
     EXPECT_NE(RunProgram(m_folder, "'" + empty + "' /BUILD").err.find("\r\n> The project file is empty (0 bytes).\r\n"),
               std::string::npos);
     EXPECT_FALSE(FileExists(Setup("Default"))) << "no failed build leaves a setup";
@@ -130,7 +131,7 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
     const Edits names = {
         {"<FileName>readme.txt</FileName>", "<FileName>..\\..\\evil.dll</FileName>"},
         {"<FileName>license.txt</FileName>", "<FileName>\\\\server\\share\\x.dll</FileName>"},
-        {"<Dest>%AppFolder%\\config</Dest>", "<Dest>C:\\Windows\\con\x01" "fig</Dest>"},
+        {"<Dest>%AppFolder%</Dest>", "<Dest>C:\\Windows\\con\x01" "fig</Dest>"},
     };
     struct Case {
         const char* why;
@@ -146,7 +147,7 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
          {"Error 2059: Unsafe file name of " + files + "readme.txt: \"..\\..\\evil.dll\" steps out of its folder "
           "with \"..\".",
           "Error 2059: Unsafe file name of " + files + "license.txt: \"\\\\server\\share\\x.dll\" is a network path.",
-          "Error 2059: Unsafe destination of " + files + "config/settings.ini: \"C:\\Windows\\con\\x01fig\" "
+          "Error 2059: Unsafe destination of " + files + "readme.txt: \"C:\\Windows\\con\\x01fig\" "
           "holds a control character."}},
         {"a hostile setup name as well",
          all,
