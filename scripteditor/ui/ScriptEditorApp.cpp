@@ -18,6 +18,9 @@
 #include <QSessionManager>
 #include <QTextBrowser>
 
+#include <cerrno>
+#include <cstring>
+
 namespace qnse {
 
 namespace {
@@ -84,8 +87,14 @@ bool CQNScriptEditorApp::InitInstance() {
         CHelpViewer::Install(m_helpViewer.get());
     }
     CHelpHandler::GetInstance()->SetHelpFile(GetFile(2));
-    // The action wizard starts every run without a remembered category.
-    WriteProfileString("Actions", "LastSelectedActionCategory", "");
+    // The action wizard starts every run without a remembered category. A settings file that
+    // cannot be written (a full disk, the file-size limit) is said at once: the settings of this
+    // run would otherwise be lost unseen.
+    if (!WriteProfileString("Actions", "LastSelectedActionCategory", "")) {
+        const int err = errno;
+        ShowMessage("The settings file could not be written:\r\n" + GetAppProfileFile() + ": " + std::strerror(err),
+                    "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
+    }
     return true;
 }
 
