@@ -1,6 +1,7 @@
 #include "actions/PluginLoader.h"
 
 #include "common/DirectoryManager.h"
+#include "platform/ServiceSlot.h"
 
 #include <dlfcn.h>
 
@@ -49,15 +50,13 @@ public:
     }
 };
 
-CPluginLoader* g_loader = nullptr;
+CServiceSlot<CPluginLoader*> g_loader{"plug-in loader"};
 
 } // namespace
 
 CPluginLoader& GetPluginLoader() {
     static CNativeLoader native;
-    return g_loader ? *g_loader : native;
+    return g_loader.Get() ? *g_loader.Get() : native;
 }
 
-void SetPluginLoader(CPluginLoader* loader) {
-    g_loader = loader;
-}
+CPluginLoader* SetPluginLoader(CPluginLoader* loader) { return g_loader.Install(loader); }

@@ -22,5 +22,5 @@ public:
 // The loader every plug-in query goes through. The native one opens only Linux shared
 // libraries that lie inside the Plugins folder; a Windows library never loads here.
 CPluginLoader& GetPluginLoader();
-// Replaces the loader (tests); null restores the native one.
-void SetPluginLoader(CPluginLoader* loader);
+// Replaces the loader (tests) and returns the one it replaces; null restores the native one.
+CPluginLoader* SetPluginLoader(CPluginLoader* loader);

@@ -5,6 +5,7 @@
 #include "builder/config/CertificatePassword.h"
 #include "common/QNExecute.h"
 #include "platform/FileFind.h"
+#include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
 
 #include <cerrno>
@@ -30,8 +31,10 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 class PasswordFile {
 public:
     ~PasswordFile() {
-        if (!m_path.empty())
+        if (!m_path.empty()) {
             ::unlink(m_path.c_str());
+            vrk::KeepOnSignal(m_path);
+        }
     }
     // Writes the password to a new file readable by its owner only; false with the cause.
     bool Create(const std::string& folder, const std::string& password, std::string& error) {
@@ -42,6 +45,8 @@ public:
             return false;
         }
         m_path = pattern;
+        // The password never outlives the build in clear, also when a signal ends it.
+        vrk::RemoveFileOnSignal(m_path);
         ::fchmod(fd, 0600);
         size_t written = 0;
         while (written < password.size()) {
@@ -66,6 +71,14 @@ public:
 private:
     std::string m_path;
 };
+
+// The switches of the signing tools whose next argument is a password or its file.
+bool IsPasswordSwitch(const std::string& word) {
+    for (const char* name : {"-pass", "-readpass", "/p"})
+        if (AsciiEqualNoCase(word, name))
+            return true;
+    return false;
+}
 
 std::string TempFolder() {
     const char* tmp = std::getenv("TMPDIR");
@@ -105,8 +118,12 @@ CCodeSigner::Command CCodeSigner::BuildCommand(bool sha256, const std::string& p
     const std::string& extra = sha256 ? s.CodeSignArgumentsSHA256 : s.CodeSignArgumentsSHA1;
     const std::string& certificate =
         sha256 || !sha1Own ? s.CodeSignCertificateFileSHA256 : s.CodeSignCertificateFileSHA1;
-    for (const std::string& word : SplitWindowsArguments(extra))
-        add(word, word);
+    // A password the user put into the arguments is passed on, but never logged.
+    bool secretNext = false;
+    for (const std::string& word : SplitWindowsArguments(extra)) {
+        add(word, secretNext ? std::string("****") : word);
+        secretNext = IsPasswordSwitch(word);
+    }
     if (!certificate.empty())
         option("-pkcs12", certificate);
     if (!passwordFile.empty()) {

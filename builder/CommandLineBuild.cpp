@@ -61,12 +61,25 @@ bool HasExtension(const std::string& path, std::string_view extension) {
     return AsciiEqualNoCase(std::string_view(path).substr(dot + 1), extension);
 }
 
-void WriteFailureLine(const CBuildSwitches& switches, const std::string& line) {
-    if (!switches.toStdout)
+void WriteLine(std::FILE* out, const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fwrite("\r\n", 1, 2, out);
+    std::fflush(out);
+}
+
+// A run that ends before its build says why wherever its user may look: standard error,
+// standard output with "/STDOUT", and the end of the "/LOG:" file.
+void WriteFailureLines(const CBuildSwitches& switches, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        WriteLine(stderr, line);
+        if (switches.toStdout)
+            WriteLine(stdout, line);
+    }
+    if (switches.logPath.empty())
         return;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fwrite("\r\n", 1, 2, stdout);
-    std::fflush(stdout);
+    std::string reason;
+    if (!AppendLogLines(switches.logPath, lines, reason))
+        WriteLine(stderr, LogFileFailure(switches.logPath, reason));
 }
 
 } // namespace
@@ -117,8 +130,8 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
     if (!config) {
         // A project without any configuration ends like a configuration that is not there:
         // the configuration is stored before the build and restored after it.
-        WriteFailureLine(switches, "Error (-3): Unattended build failed.  Could not find build configuration: " +
-                                       switches.configName);
+        WriteFailureLines(switches, {"Error (-3): Unattended build failed.  Could not find build configuration: " +
+                                     switches.configName});
     } else {
         CBuildConfigSnapshot snapshot(*config);
         std::unique_ptr<SetupBuilderUnattended> builder = makeBuilder(document);
@@ -128,6 +141,9 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
         CVRK7BuildSettings settings;
         settings.m_pBuildConfig = config;
         exitCode = builder->Build(&settings);
+        // A build whose log was lost has not told its user what it did.
+        if (exitCode == 0 && builder->LogFileFailed())
+            exitCode = kExitLogNotWritten;
         builder.reset();
         snapshot.Restore();
     }
@@ -138,8 +154,8 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
     const std::string path = FullProjectPath(switches.projectPath);
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
-        WriteFailureLine(switches, "Error (-5): Projects from previous versions of Varkona must be converted "
-                                   "before use in the current version: " + path);
+        WriteFailureLines(switches, {"Error (-5): Projects from previous versions of Varkona must be converted "
+                                     "before use in the current version: " + path});
         return kExitOldProject;
     }
     CDesignRunState state;
@@ -148,8 +164,12 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
     state.constantsFile = switches.constantsPath;
     CDesignDoc document(&state);
     document.InstallPreferenceSources();
-    if (path.empty() ? !document.OnNewDocument() : !document.OnOpenDocument(path))
+    if (path.empty() ? !document.OnNewDocument() : !document.OnOpenDocument(path)) {
+        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  Could not open project file: " + path,
+                                     "> " + (state.openFailure.empty() ? std::string("The project could not be read.")
+                                                                       : state.openFailure)});
         return state.exitCode ? state.exitCode : kExitProjectNotOpened;
+    }
     return RunCommandLineBuild(document, switches, makeBuilder);
 }
 

@@ -28,6 +28,7 @@ enum : int {
     kExitNoConfiguration = -3,
     kExitProjectNotOpened = -4,
     kExitOldProject = -5,
+    kExitLogNotWritten = -6, // the build succeeded, but its "/LOG:" file could not be written
 };
 
 // The first argument (the program's path first) equal to the switch, or beginning with it when
@@ -48,7 +49,7 @@ using CUnattendedBuilderFactory = std::function<std::unique_ptr<SetupBuilderUnat
 // The Build command as the command line runs it, on the open document: finds the configuration
 // ("/CONFIG:" or the first; -3 with its line on standard output when there is none), builds it
 // with the unattended front end and restores the configuration as it was before the build.
-// Returns the build's result or -3.
+// Returns the build's result, -3, or -6 when a build that succeeded could not write its log.
 int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
                         const CUnattendedBuilderFactory& makeBuilder);
 

@@ -133,6 +133,7 @@ void CCompressionQueue::Run(Job& job) {
         job.result = compressor.CompressToMemory(job.source, job.data, true, job.lzma2, &job.props, progress);
         job.crc = compressor.GetInputCRC();
         job.written = compressor.GetBytesWritten();
+        job.inputFailure = compressor.GetInputFailure();
         return;
     }
     job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
@@ -143,6 +144,7 @@ void CCompressionQueue::Run(Job& job) {
     }
     job.crc = compressor.GetInputCRC();
     job.written = compressor.GetBytesWritten();
+    job.inputFailure = compressor.GetInputFailure();
 }
 
 bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc) {

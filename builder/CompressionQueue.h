@@ -40,6 +40,7 @@ public:
         bool early = false;  // may start before the jobs submitted ahead of it
 
         int result = 0;        // the compressor's result (Compress)
+        std::string inputFailure; // why the source could not be opened (Compress)
         bool opened = false;   // the source could be read (Crc)
         uint32_t crc = 0;      // CRC-32 of the source
         uint64_t written = 0;  // bytes of the compressed file (Compress)

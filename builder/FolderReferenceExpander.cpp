@@ -83,7 +83,11 @@ int CBuildTimeFolderRefExpander::Expand(CObjectList<CSetupFileData>* fileList, C
             for (const CFileInfo& file : found) {
                 if (result != 0)
                     break;
-                if (IsInFileList(file.GetFilePath())) {
+                if (file.GetAttributes() & FILE_ATTRIBUTE_DEVICE) {
+                    builder->ReportWarning("File Skipped - Folder reference source is not a regular file: \"" +
+                                               file.GetFilePath() + "\"",
+                                           CSetupBuilderBase::kWarnNotRegularFile);
+                } else if (IsInFileList(file.GetFilePath())) {
                     if (CSetupFileData* skipped = GetNewFileEntry(file, *entry)) {
                         builder->ReportWarning("File Skipped - Folder reference source file already exists in file "
                                                "list: \"" + skipped->Source + skipped->FileName + "\"",

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -114,10 +115,18 @@ int CLzmaFileCompressor::OpenInput(const std::string& inputPath, bool inputCrcOn
     m_inputCrc = 0;
     m_bytesWritten = 0;
     m_inputSize = 0;
+    m_inputFailure.clear();
     fd = OpenForReading(inputPath);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        m_inputFailure = std::strerror(errno);
         return kOpenInput;
+    }
+    // A pipe, socket or device has no end the setup could store.
+    if (!S_ISREG(st.st_mode)) {
+        m_inputFailure = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        return kOpenInput;
+    }
     m_inputSize = uint64_t(st.st_size);
     return kOk;
 }

@@ -100,6 +100,8 @@ public:
     // Bytes written to the output, header included: the compressed file's size.
     uint64_t GetBytesWritten() const { return m_bytesWritten; }
     uint64_t GetInputSize() const { return m_inputSize; }
+    // Why the input of the last compression could not be opened (kOpenInput), else empty.
+    const std::string& GetInputFailure() const { return m_inputFailure; }
 
     // Memory the encoder needs for an input of this size (what CompressFile allocates).
     static uint64_t EncoderMemoryUsage(bool lzma2, const CLzmaEncoderProps* props, uint64_t inputSize);
@@ -121,6 +123,7 @@ private:
     uint32_t m_inputCrc = 0;
     uint64_t m_bytesWritten = 0;
     uint64_t m_inputSize = 0;
+    std::string m_inputFailure;
     bool m_pumpOn = false;
     int m_pumpInterval = 0;
     int m_pumpCounter = 0;

@@ -2,16 +2,19 @@
 
 #include "builder/CompressionQueue.h"
 #include "builder/SetupBuilderBase.h"
+#include "common/PEImage.h"
 #include "common/RegistryDiskFunctions.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -175,23 +178,43 @@ bool CSetupArchive::CommitOutputFiles() {
         SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
         DeleteFile(path);
     }
+    // The launcher's checksum covered the launcher alone; the setup's covers all of it. (A
+    // signing tool sets it too, and a checksum written again is the same.)
+    std::string checksumError;
+    if (!UpdateFileImageChecksum(m_outputFiles.front().staged, checksumError)) {
+        if (m_pBuilder)
+            m_pBuilder->ReportError("Error adding file to archive: " + m_outputFiles.front().final + " (" +
+                                        m_outputFiles.front().staged + ") (" + checksumError + ")",
+                                    kErrAddFile);
+        return false;
+    }
     while (!m_outputFiles.empty()) {
         const OutputFile& file = m_outputFiles.front();
         if (::rename(file.staged.c_str(), file.final.c_str()) != 0) {
+            const int error = errno;
             if (m_pBuilder)
                 m_pBuilder->ReportError("Error adding file to archive: " + file.final + " (" + file.staged + ") (" +
-                                            std::to_string(errno) + ")",
+                                            std::to_string(error) + ": " + std::strerror(error) + ")",
                                         kErrAddFile);
             return false;
         }
+        vrk::KeepOnSignal(file.staged);
         m_outputFiles.erase(m_outputFiles.begin());
     }
     return true;
 }
 
+void CSetupArchive::AddOutputFile(const OutputFile& file) {
+    // A build ended by a signal leaves no half-written output behind.
+    vrk::RemoveFileOnSignal(file.staged);
+    m_outputFiles.push_back(file);
+}
+
 void CSetupArchive::DiscardOutputFiles() {
-    for (const OutputFile& file : m_outputFiles)
+    for (const OutputFile& file : m_outputFiles) {
         ::unlink(file.staged.c_str());
+        vrk::KeepOnSignal(file.staged);
+    }
     m_outputFiles.clear();
 }
 
@@ -213,13 +236,18 @@ std::string SegmentFileName(const std::string& setupFileName, int number) {
 
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name) {
     const std::string stem = setupFileName.substr(0, setupFileName.rfind('.'));
-    if (name.size() <= stem.size() + 1 || name[stem.size()] != '.' ||
+    // Only the stem, a dot and one or two characters, as the output folder is searched for
+    // "stem.??": a user's "stem.2024" or "stem.bak" beside the setup is not ours to delete.
+    // Of those, only the numbers the segment writer gives (2 on, without a leading zero).
+    const size_t digits = name.size() - std::min(name.size(), stem.size() + 1);
+    if (digits < 1 || digits > 2 || name[stem.size()] != '.' ||
         Latin1UpperCase(name.substr(0, stem.size())) != Latin1UpperCase(stem))
         return false;
-    for (size_t i = stem.size() + 1; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9')
+    const std::string number = name.substr(stem.size() + 1);
+    for (char c : number)
+        if (c < '0' || c > '9')
             return false;
-    return true;
+    return number[0] != '0' && number != "1";
 }
 
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low) {

@@ -202,6 +202,7 @@ private:
         std::string staged;
         std::string final;
     };
+    void AddOutputFile(const OutputFile& file);
 
     // PumpMessages, then IsCancelled; on a cancel with no error pending reports 1000 and
     // makes it the result.
@@ -274,7 +275,8 @@ private:
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize);
 // The name of segment number (2, 3, ...) of a setup file: "setup.exe" gives "setup.2".
 std::string SegmentFileName(const std::string& setupFileName, int number);
-// Whether a file name is a segment of the setup file: its stem, ".", and a number.
+// Whether a file name is a segment of the setup file: its stem, ".", and a number of one or
+// two digits from 2 on, as the segment writer names them.
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name);
 // Stores the low half and returns true when the value fits into 32 bits.
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low);

@@ -7,6 +7,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/ProcessorCount.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -39,8 +39,11 @@ std::string RatioLine(uint64_t size, uint64_t stored) {
 int CSetupArchive::WorkerCount(const CCompressionType& settings) const {
     if (m_nMaxWorkers > 0)
         return m_nMaxWorkers;
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(settings.GetCPUThreads(), 1, hardware);
+    const int allowed = AllowedProcessorCount();
+    // LZMA's thread count bounds one encoder, and the LZMA encoder runs on one thread whatever
+    // it is given: such a build compresses one file on every processor it may use. LZMA2's
+    // count is the user's choice of threads for the whole build.
+    return settings.IsLZMA2() ? std::clamp(settings.GetCPUThreads(), 1, allowed) : allowed;
 }
 
 bool CSetupArchive::CancelCheck(int& result) {
@@ -243,6 +246,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (job.result != 0) {
                 const bool cancelled = m_pBuilder->IsCancelled();
                 m_strLastError = CLzmaFileCompressor::GetErrorText(cancelled ? 1 : job.result);
+                if (!cancelled && job.result == CLzmaFileCompressor::kOpenInput)
+                    m_strLastError += ": " + entry.FullName + " (" + job.inputFailure + ")";
                 result = cancelled ? int(CSetupBuilderBase::kErrCancelled) : int(kErrCompression);
                 m_pBuilder->ReportError(m_strLastError, result);
                 break;

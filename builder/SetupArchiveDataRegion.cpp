@@ -119,7 +119,7 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::vector<uint8_t>
         result = CloseOutput(output);
         if (result != 0)
             break;
-        m_outputFiles.push_back(file);
+        AddOutputFile(file);
         int fd = -1;
         result = OpenSegment(file, fd);
         output.SetFd(fd);
@@ -153,11 +153,11 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);
-    m_outputFiles.push_back(setupFile);
+    AddOutputFile(setupFile);
     std::string copyError;
     if (!CopyFileReplacing(m_strSetupFilePath, setupFile.staged, copyError)) {
         m_pBuilder->ReportError("Error adding file to archive: " + finalPath + " (" + m_strSetupFilePath + ") (" +
-                                    std::to_string(errno) + ")",
+                                    copyError + ")",
                                 kErrAddFile);
         DiscardOutputFiles();
         return kErrAddFile;

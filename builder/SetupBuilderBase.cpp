@@ -1,12 +1,13 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "builder/SetupBuildArchive.h"
+#include "common/LuaCompile.h"
 #include "common/QNDeleteFiles.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ProjectArchiveItems.h"
 #include "platform/Archive.h"
-#include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
+#include "platform/SignalCleanup.h"
 
 #include <unistd.h>
 
@@ -107,39 +108,15 @@ bool CSetupBuilderBase::DeleteTempBuildFolder() {
     // What the steps put into subfolders of the build folder goes with it.
     del.m_bRecurse = true;
     del.m_bContinueAfterFailure = true;
+    m_tempFolderOwner.Release();
     del.DeleteFiles(false);
-    return rmdir(folder.c_str()) == 0;
+    const bool removed = rmdir(folder.c_str()) == 0;
+    if (removed)
+        vrk::KeepOnSignal(m_strTempBuildFolder);
+    return removed;
 }
 
 void CSetupBuilderBase::ParseScriptError(const std::string& errorText, const std::string& scriptText,
                                          int& lineNumber, std::string& message, std::string& sourceLine) {
-    const size_t bracket = errorText.find(']');
-    if (bracket == std::string::npos)
-        return;
-    // The character after "]" is normally the ":" before the line number.
-    const std::string rest = bracket + 2 <= errorText.size() ? errorText.substr(bracket + 2) : std::string();
-    const size_t colon = rest.find(':');
-    if (rest.empty() || colon == std::string::npos)
-        return;
-    lineNumber = TextToInt32(rest);
-    const size_t text = rest.find_first_not_of(": ", colon);
-    message = text == std::string::npos ? std::string() : rest.substr(text);
-
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = scriptText.find("\r\n", start);
-        lines.push_back(scriptText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 2;
-    }
-    const long index = long(lineNumber) - 1;
-    if (index >= 0 && size_t(index) < lines.size()) {
-        const std::string& line = lines[size_t(index)];
-        const size_t first = line.find_first_not_of(" \t\r\n\v\f");
-        sourceLine = first == std::string::npos ? std::string() : line.substr(first);
-    } else {
-        sourceLine.clear();
-    }
+    SplitLuaError(errorText, scriptText, lineNumber, message, sourceLine);
 }

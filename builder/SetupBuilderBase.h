@@ -21,6 +21,7 @@
 #include "model/base/VRKLanguageFile.h"
 #include "model/base/VRKLanguageMap.h"
 #include "platform/ObjectList.h"
+#include "platform/OwnedFolder.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
@@ -53,8 +54,10 @@ public:
         kErrNoLanguages = 2040,
         kErrArchiveFileMissing = 2051,
         kErrExternalFileMissing = 2052,
+        kErrUnsafeTargetName = 2059,
         kErrScript = 3100,
         kWarnDuplicateFile = 7500,
+        kWarnNotRegularFile = 7501,
         kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,
@@ -118,6 +121,10 @@ public:
     // Refreshes every entry from disk; each missing file is reported (2051 archive, 2052 external).
     virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList);
     virtual int CalculateExternalFileCRCs();
+    // Refuses, naming each, the archive files whose name or destination could leave the
+    // install folder or cannot exist on the target; run on the whole list, once folder
+    // references are expanded and design-time constants put in.
+    int CheckTargetNames();
     // The fonts of the background window and of the screens with their own fonts.
     virtual int CollectFonts();
     // Collects the screens' and background windows' images and converts them into the folder.
@@ -184,8 +191,8 @@ public:
     bool DeleteTempBuildFolder();
 
     // Splits a script error "[chunk]:LINE: message" into its line number, message and the
-    // line of the script it names (leading white space removed). Texts of another form
-    // leave the outputs as they are.
+    // line of the script it names (trimmed; lines end with "\r\n" or "\n"). Texts of
+    // another form leave the outputs as they are.
     static void ParseScriptError(const std::string& errorText, const std::string& scriptText, int& lineNumber,
                                  std::string& message, std::string& sourceLine);
 
@@ -222,6 +229,9 @@ protected:
     CVRK7BuildSettings* m_pBuildSettings = nullptr;
     std::vector<std::string> m_CreatedSetupFiles;
     std::string m_strTempBuildFolder;
+    // Marks the temporary folder as this build's while it runs, so that the folder of a build
+    // that was killed is removed by the next one.
+    COwnedFolder m_tempFolderOwner;
     bool m_bLiveOutput;
     // Every line followed by "\r\n", when live output is off (the front ends fill it).
     std::string m_strLogText;
@@ -231,6 +241,8 @@ protected:
 private:
     // The parts of the driver, each 0 to go on or the number of the error that ends the build.
     int PrepareTempBuildFolder();
+    // Removes the temporary folders under parent that builds which were killed left behind.
+    static void RemoveAbandonedBuildFolders(const std::string& parent);
     int CopyProject();
     int RunSteps(CBuildArchive& archive, CBuildConfig* config);
     int SignOutput(CBuildArchive& archive, const CBuildConfig& config);

@@ -15,6 +15,7 @@
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
+#include "platform/SignalCleanup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -108,8 +110,9 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
                std::to_string(m_nErrorCount) + " errors, " + std::to_string(m_nWarningCount) + " warnings");
 
     // Only an empty folder goes here; the destructor deletes what the steps left in it.
-    if (!m_strTempBuildFolder.empty())
-        rmdir(m_strTempBuildFolder.c_str());
+    m_tempFolderOwner.Release();
+    if (!m_strTempBuildFolder.empty() && rmdir(m_strTempBuildFolder.c_str()) == 0)
+        vrk::KeepOnSignal(m_strTempBuildFolder);
     return result;
 }
 
@@ -124,16 +127,35 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
                 parent = preferred;
         }
     }
-    if (!parent.empty())
+    if (!parent.empty()) {
+        RemoveAbandonedBuildFolders(parent);
         m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem);
-    if (m_strTempBuildFolder.empty())
+    }
+    if (m_strTempBuildFolder.empty()) {
+        RemoveAbandonedBuildFolders(GetTempPath());
         m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem);
+    }
     if (m_strTempBuildFolder.empty()) {
         ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()),
                     kErrTempFolder);
         return kErrTempFolder;
     }
+    // A build ended by a signal takes its folder with it; one killed outright leaves it
+    // marked for the next build to remove.
+    vrk::RemoveFolderOnSignal(m_strTempBuildFolder);
+    m_tempFolderOwner.Claim(m_strTempBuildFolder);
     return 0;
+}
+
+void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
+    const std::string base = WithoutTrailingSeparators(parent);
+    for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
+        const std::string folder = base + "/" + found.name;
+        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !COwnedFolder::IsAbandoned(folder))
+            continue;
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
 }
 
 void CSetupBuilderBase::WriteLogHead() {
@@ -211,6 +233,7 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
     VRK_STEP(OrderFileList(&m_ArchiveFiles));
     VRK_STEP(OrderFileList(&m_ExternalFiles));
     VRK_STEP(ExpandFolderReferences());
+    VRK_STEP(CheckTargetNames());
     BeginProgress(int(m_ArchiveFiles.GetCount() * 2));
     VRK_STEP(CalculatePackageSizes());
     VRK_STEP(CalculateExternalFileCRCs());

@@ -119,17 +119,30 @@ int CSetupBuilderBase::CollectScreenImages(CObjectList<CVRKScreenBase>* screens,
 
         CStyleData& style = screen->GetStyle();
         const bool overrides = screen->GetOverrideProjTheme() != 0;
-        auto resolve = [&](std::string& image) {
-            if (themes)
-                image = themes->ResolveThemeFile(image, overrides);
-            return image;
-        };
         auto missing = [&](const std::string& path) {
             ReportError("Image file not found (screen: " + screen->GetName() + "): " + path, kErrImageNotFound);
             if (!m_nFirstImageError)
                 m_nFirstImageError = kErrImageNotFound;
         };
+        // A theme's image is a file of the theme's folder; a name that leaves it would pack any
+        // file of this machine into the setup.
+        auto refused = [&](const std::string& image) {
+            if (!themes || !themes->LeavesThemeFolder(image, overrides))
+                return false;
+            ReportError("Theme image is outside the theme folder (screen: " + screen->GetName() + "): " + image,
+                        kErrImageNotFound);
+            if (!m_nFirstImageError)
+                m_nFirstImageError = kErrImageNotFound;
+            return true;
+        };
+        auto resolve = [&](std::string& image) {
+            if (themes)
+                image = themes->ResolveThemeFile(image, overrides);
+            return image;
+        };
         auto banner = [&](std::string& image, int style, int warning, const char* what, int kind) {
+            if (refused(image))
+                return;
             const std::string path = resolve(image);
             const bool used = screen->GetBannerStyle() == style;
             if (path.empty()) {
@@ -146,7 +159,7 @@ int CSetupBuilderBase::CollectScreenImages(CObjectList<CVRKScreenBase>* screens,
         banner(style.m_strTopBannerImage, kBannerTop, kWarnNoTopBanner, "top", IMAGE_KIND_TOP_BANNER);
         banner(style.m_strSideBannerImage, kBannerSide, kWarnNoSideBanner, "side", IMAGE_KIND_SIDE_BANNER);
 
-        const std::string body = resolve(style.m_strBodyImage);
+        const std::string body = refused(style.m_strBodyImage) ? std::string() : resolve(style.m_strBodyImage);
         if (!body.empty()) {
             if (!FileExists(body) && screen->GetBannerStyle() == kBannerNone)
                 missing(body);

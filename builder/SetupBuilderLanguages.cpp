@@ -33,8 +33,9 @@ int CSetupBuilderBase::ProcessLanguages(const std::string&) {
         return kErrNoDefaultMessagesFile;
     }
     auto defaults = std::make_unique<CVRKLanguageFile>();
-    if (!LoadLanguageFile(defaultLanguage->m_strMsgFile, defaults.get())) {
-        ReportError("Failed to read default messages file: " + defaultLanguage->m_strMsgFile + ".",
+    std::string reason;
+    if (!LoadLanguageFile(defaultLanguage->m_strMsgFile, defaults.get(), &reason)) {
+        ReportError("Failed to read default messages file: " + defaultLanguage->m_strMsgFile + " (" + reason + ").",
                     kErrReadDefaultMessages);
         return kErrReadDefaultMessages;
     }

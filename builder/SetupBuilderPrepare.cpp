@@ -45,14 +45,15 @@ int CSetupBuilderBase::ReadUnattendedConstants() {
         return kErrNoUnattendedConstants;
     }
     CQNIniFile file;
-    std::vector<std::string> keys;
-    if (file.SetFileName(path, true) != 0 || !file.ReadSectionKeys(kConstantsSection, &keys)) {
+    if (file.SetFileName(path, true) != 0) {
         ReportError("Could not read build constants file: " + path, kErrUnattendedConstants);
         return kErrUnattendedConstants;
     }
+    // The file is read once, whatever the number of its constants.
+    std::vector<std::pair<std::string, std::string>> constants;
+    file.ReadSectionKeyValues(kConstantsSection, kNoValue, &constants);
     CBuildConfig* config = m_pBuildSettings ? m_pBuildSettings->m_pBuildConfig : nullptr;
-    for (const std::string& key : keys) {
-        const std::string value = file.ReadValue(kConstantsSection, key, kNoValue);
+    for (const auto& [key, value] : constants) {
         if (config)
             config->SetConstantValue(key, value);
         const bool secret = config && IsPasswordConstant(*config, key);

@@ -7,6 +7,7 @@
 #include "common/LuaCompile.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
+#include "platform/PathSeparators.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ int CSetupBuilderBase::IncludeGlobalScripts() {
     OutputLine("Including global script files...");
     for (const auto& include : m_GlobalIncludes.GetFiles()) {
         CQNTextFile file;
-        if (file.Load(include->Filename) != 0 &&
-            file.Load(m_GlobalIncludes.GetScriptsFolder() + "/" + include->Filename) != 0) {
-            ReportError("Failed to load global include file: " + include->Filename, kErrScriptInclude);
+        const std::string path = m_GlobalIncludes.GetIncludePath(include->Filename);
+        if (file.Load(path) != 0) {
+            ReportError("Failed to load global include file: " + path, kErrScriptInclude);
             return kErrScriptInclude;
         }
-        OutputLine("> Including script file: " + include->Filename);
+        OutputLine("> Including script file: " + WithForwardSlashes(include->Filename));
         include->Script = file.GetText();
     }
 

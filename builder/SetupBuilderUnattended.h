@@ -6,6 +6,7 @@
 #include "builder/SetupBuilderBase.h"
 
 #include <string>
+#include <vector>
 
 class SetupBuilderUnattended : public CSetupBuilderBase {
 public:
@@ -13,9 +14,12 @@ public:
     explicit SetupBuilderUnattended(CDesignDoc* document = nullptr);
 
     // Writes the line and "\r\n" to standard output (flushed) when asked, then appends both to
-    // the log file, opened and closed for each line. A log file that cannot be opened is given
-    // up for the rest of the build; standard output goes on.
+    // the log file, opened and closed for each line. A log file that cannot be opened or
+    // written is said once on standard error and given up for the rest of the build;
+    // standard output goes on.
     void OutputLine(const std::string& line) override;
+    // Whether the log file was asked for and could not be written.
+    bool LogFileFailed() const { return m_bLogFileFailed; }
     // True when a project is open and its building flag is clear.
     int IsCancelled() override;
     // Nothing to pump: there is no window.
@@ -24,4 +28,13 @@ public:
     int m_bToStdout = 0;
     int m_bToLogFile = 0;
     std::string m_strLogFilePath;
+
+private:
+    bool m_bLogFileFailed = false;
 };
+
+// Appends each line and "\r\n" to the log file; false with the system's reason when it cannot
+// be opened, written or closed.
+bool AppendLogLines(const std::string& path, const std::vector<std::string>& lines, std::string& reason);
+// The standard error line of a log file that could not be written.
+std::string LogFileFailure(const std::string& path, const std::string& reason);

@@ -4,19 +4,20 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "builder/CompressionQueue.h"
+#include "builder/TargetNames.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "common/ParallelFor.h"
 #include "common/PathFunctions.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
+#include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/OSConditionManager.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +37,8 @@ std::string SetupFileNameFault(const std::string& name) {
     if (name.find_first_of(kInvalidNameCharacters) != std::string::npos)
         return "The setup filename '" + name +
                "' contains one or more of the following invalid characters: \\, /, :, *, ?, \", <, >, |";
+    if (const std::string fault = TargetPathFault(name); !fault.empty())
+        return "The setup filename '" + PrintableName(name) + "' " + fault + ".";
     return std::string();
 }
 
@@ -136,7 +139,7 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
     // Reading a file's vitals mostly waits on the file system, so each batch is read on several
     // threads; the results are reported in list order, where a cancel is also seen.
     constexpr size_t kBatch = 1024;
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = AllowedProcessorCount();
     const size_t count = fileList->GetCount();
     std::vector<uint8_t> found;
     for (size_t first = 0; first < count && !cancelled; first += kBatch) {
@@ -147,7 +150,13 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
                         [&](size_t i) { found[i] = m_pDocument->ReadFileVitals(*(*fileList)[first + i]); });
         for (size_t n = first; n < last; ++n) {
             CSetupFileData& record = *(*fileList)[n];
-            if (found[n - first]) {
+            if (found[n - first] && !record.FldRef &&
+                (record.Attrib & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY))) {
+                // A pipe or device would hold the build for ever, or give whatever it produces.
+                record.Missing = 0;
+                ReportError("Not a regular file: " + record.FullName, missingError);
+                ++missing;
+            } else if (found[n - first]) {
                 record.Missing = 0;
             } else {
                 record.Missing = 1;
@@ -188,6 +197,24 @@ int CSetupBuilderBase::CalculateExternalFileCRCs() {
             return unreadable ? kErrExternalFileMissing : kErrCancelled;
     }
     return unreadable ? kErrExternalFileMissing : 0;
+}
+
+int CSetupBuilderBase::CheckTargetNames() {
+    int result = 0;
+    for (const auto& record : m_ArchiveFiles) {
+        const std::pair<const char*, const std::string*> names[] = {{"file name", &record->FileName},
+                                                                    {"destination", &record->Dest}};
+        for (const auto& [what, name] : names) {
+            const std::string fault = TargetPathFault(*name);
+            if (fault.empty())
+                continue;
+            ReportError("Unsafe " + std::string(what) + " of " + PrintableName(record->FullName) + ": \"" +
+                            PrintableName(*name) + "\" " + fault + ".",
+                        kErrUnsafeTargetName);
+            result = kErrUnsafeTargetName;
+        }
+    }
+    return result;
 }
 
 int CSetupBuilderBase::OrderFileList(CObjectList<CSetupFileData>* fileList) {

@@ -3,11 +3,13 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "platform/FileFind.h"
+#include "platform/SourceDate.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -42,7 +44,22 @@ int CSetupBuilderBase::ProcessDuringInstallScreens(CDuringInstallingScreenData*)
 
 int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
     OutputLine("Creating setup configuration file...");
-    const int64_t buildTime = int64_t(std::time(nullptr));
+    // A build of the same inputs makes the same bytes when SOURCE_DATE_EPOCH fixes its time.
+    const CSourceDate sourceDate = ReadSourceDate();
+    if (sourceDate.set && !sourceDate.time)
+        OutputLine("SOURCE_DATE_EPOCH is not a number of seconds (" + sourceDate.text +
+                   "); the setup carries the current time.");
+    const int64_t buildTime = sourceDate.time.value_or(int64_t(std::time(nullptr)));
+    if (sourceDate.time) {
+        // A file's times later than the source date come from its checkout and from being read
+        // (by this very build, among others), not from what it holds: they are clamped to that
+        // date, as other build tools do, so that reading the files again changes nothing.
+        const uint64_t latest = uint64_t(*sourceDate.time);
+        for (CObjectList<CSetupFileData>* list : {&m_ArchiveFiles, &m_ExternalFiles})
+            for (const auto& file : *list)
+                for (uint64_t* time : {&file->TmCreate, &file->TmAccess, &file->TmModify})
+                    *time = std::min(*time, latest);
+    }
 
     // A file left by an earlier build goes first, even when it was made read-only.
     chmod(configFilePath.c_str(), 0644);

@@ -116,22 +116,28 @@ function(vrk_test_paths TARGET DATA_DIR)
 endfunction()
 
 # Links every top-level folder of data/ beside the programs, so that the build tree
-# works as a program folder.
+# works as a program folder. Folders that also hold what the build writes (the setup runtime
+# and the packer in Data/, the action reference pages of the two help folders) are folders of
+# the build tree whose other entries link to the shipped ones.
 function(vrk_link_data_folders)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set(built_Data x86 x64)
+    set(built_Docs vrkhelp/Program_Reference/Actions)
+    set(built_ScriptEditorHelp Program_Reference/Actions)
     file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/data/*)
     foreach(entry ${entries})
         get_filename_component(name ${entry} NAME)
-        if(name STREQUAL "Data")
-            vrk_link_data_entries(${entry} ${CMAKE_BINARY_DIR}/bin/Data)
+        if(DEFINED built_${name})
+            vrk_link_data_entries(${entry} ${CMAKE_BINARY_DIR}/bin/${name} ${built_${name}})
         elseif(NOT EXISTS ${CMAKE_BINARY_DIR}/bin/${name})
             file(CREATE_LINK ${entry} ${CMAKE_BINARY_DIR}/bin/${name} SYMBOLIC)
         endif()
     endforeach()
 endfunction()
 
-# The build writes the setup runtime files (runtime/) and the packer into Data/, so Data is a
-# folder of the build tree whose other entries link to the shipped ones.
+# vrk_link_data_entries(SOURCE TARGET BUILT...): makes TARGET a folder and links each entry of
+# SOURCE into it, except the BUILT paths (relative to TARGET), which the build writes: an entry
+# that is one of them is left to the build, one that leads to one is made a folder in turn.
 function(vrk_link_data_entries SOURCE TARGET)
     if(IS_SYMLINK ${TARGET})
         file(REMOVE ${TARGET})
@@ -140,7 +146,20 @@ function(vrk_link_data_entries SOURCE TARGET)
     file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${SOURCE}/*)
     foreach(entry ${entries})
         get_filename_component(name ${entry} NAME)
-        if(NOT name MATCHES "^x(86|64)$" AND NOT EXISTS ${TARGET}/${name})
+        set(inner "")
+        set(skip OFF)
+        foreach(built ${ARGN})
+            if(built STREQUAL name)
+                set(skip ON)
+            elseif(built MATCHES "^${name}/(.+)$")
+                list(APPEND inner ${CMAKE_MATCH_1})
+            endif()
+        endforeach()
+        if(skip)
+            continue()
+        elseif(inner)
+            vrk_link_data_entries(${entry} ${TARGET}/${name} ${inner})
+        elseif(NOT EXISTS ${TARGET}/${name})
             file(CREATE_LINK ${entry} ${TARGET}/${name} SYMBOLIC)
         endif()
     endforeach()

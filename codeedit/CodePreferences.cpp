@@ -118,6 +118,7 @@ void ReadCodePreferences(CQNXMLDocument& xml, CCodePreferences& prefs) {
     xml.ResetToTop();
     if (!xml.FindElement("CodePreferences") || !xml.EnterElement())
         return;
+    prefs.hasRoot = true;
 
     if (FindGroup(xml, "WindowProperties")) {
         for (int i = 0; i < CS_COUNT; ++i)

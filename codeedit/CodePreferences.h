@@ -15,6 +15,8 @@ struct CCodePreferences {
     // Largest macro or hot-key buffer read; a larger BuffSize is ignored.
     static constexpr int kMaxBufferSize = 1 << 20;
 
+    // The file has its root CodePreferences; without it the file changes nothing at all.
+    bool hasRoot = false;
     std::array<std::optional<int>, CS_COUNT> window;
     // CODE_LANGUAGE; not written when empty.
     std::optional<std::string> language;

@@ -16,8 +16,8 @@ struct CLuaSyntaxResult {
     std::string lineText;
 };
 
-// Splits "[string "Syntax Check"]:12: message" into 12 and "message", with the script's line
-// 12 (lines end with CR LF) trimmed. Without a "]", or without a ":" after it, nothing is set.
+// The code editor's name for SplitLuaError: "[string "Syntax Check"]:12: message" gives 12,
+// "message" and the script's line 12, trimmed.
 void ParseLuaError(const std::string& error, const std::string& script, int& line, std::string& message,
                    std::string& lineText);
 

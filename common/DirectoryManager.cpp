@@ -1,8 +1,10 @@
 #include "common/DirectoryManager.h"
 
+#include "common/PathFunctions.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/RegistryStore.h"
+#include "platform/ServiceSlot.h"
 #include "platform/ShellFolders.h"
 
 #include <cerrno>
@@ -13,10 +15,11 @@ namespace {
 
 CDirectoryManager* g_instance = nullptr;
 
-std::function<std::string()>& ProjectPathSource() {
-    static std::function<std::string()> source;
+CServiceSlot<std::function<std::string()>>& ProjectPathSource() {
+    static CServiceSlot<std::function<std::string()>> source{"project path source"};
     return source;
 }
+VRK_LIST_SERVICE_SLOT(ProjectPathSource);
 
 const char* const kProductPart = "/Quentara/Varkona/9.0";
 const char* const kDocumentsPart = "/Varkona 9";
@@ -34,7 +37,7 @@ void TrimBlanks(std::string& s) {
 }
 
 std::string OpenProjectPath() {
-    auto& source = ProjectPathSource();
+    const auto& source = ProjectPathSource().Get();
     return source ? source() : std::string();
 }
 
@@ -43,7 +46,9 @@ std::string OpenProjectPath() {
 CDirectoryManager::CDirectoryManager() {
     std::string module = GetModuleFileName();
     size_t cut = module.find_last_of("/\\");
-    const std::string program = cut == std::string::npos ? std::string() : module.substr(0, cut + 1);
+    const std::string executables = cut == std::string::npos ? std::string() : module.substr(0, cut + 1);
+    // The shipped data lies beside the program in a build tree and under share/ once installed.
+    const std::string program = GetProgramDataFolder() + "/";
     std::string* f = m_folders;
 
     f[0] = program;
@@ -98,7 +103,7 @@ CDirectoryManager::CDirectoryManager() {
     p[19] = data + "/_ctrl_IDs.xml";
     p[20] = data + "/_constants.xml";
     p[21] = data + "/lzma.exe";
-    p[22] = program + "QNScriptEditor.exe";
+    p[22] = executables + "QNScriptEditor.exe";
     // The engine pieces alternate 32-bit and 64-bit; the manifests give the three 32-bit
     // files first.
     p[23] = x86 + "/w32wiz.da2";
@@ -129,7 +134,7 @@ void CDirectoryManager::DeleteInstance() {
 }
 
 void CDirectoryManager::SetProjectPathSource(std::function<std::string()> source) {
-    ProjectPathSource() = std::move(source);
+    ProjectPathSource().Install(std::move(source));
 }
 
 std::string CDirectoryManager::GetFolder(int id) const {

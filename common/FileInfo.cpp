@@ -178,9 +178,10 @@ uint32_t CFileInfo::Compute(Sum kind, uint32_t byteCount, bool reset, const std:
 }
 
 bool GetFileStatus(const std::string& path, CFileStatus& status) {
+    // The letter case is resolved by GetFindData itself, and only where the path needs it.
     std::string full;
     CFindData data;
-    if (!GetFullPathWithCase(full, path) || !GetFindData(full, data)) {
+    if (!FullPath(path, full) || !GetFindData(full, data)) {
         status.m_szFullName.clear();
         return false;
     }

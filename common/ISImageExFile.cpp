@@ -255,6 +255,11 @@ int CISImageEx::ReadImage(const Source& source, int type, int page) {
     if (type == IS_TYPE_TIFF || type == IS_TYPE_TIFF_8 || type == IS_TYPE_TIFF_ALPHA ||
         type == IS_TYPE_TIFF_1)
         m_pageIndex = page;
+    // A rendered metafile has no resolution of its own: the image keeps the one it had.
+    if (type == IS_TYPE_WMF || type == IS_TYPE_EMF) {
+        m_pageIndex = 0;
+        return 0;
+    }
     ReadResolution(source, type);
     m_writeResolutionX = double(uint32_t(m_readResolutionX));
     m_writeResolutionY = double(uint32_t(m_readResolutionY));

@@ -1,5 +1,4 @@
-// Small codecs of our own for formats without a library here: TGA, PCX and WBMP, and the
-// header of Photoshop files (recognised, not decoded).
+// Small codecs of our own for formats without a library here: TGA, PCX and WBMP.
 #include "common/ImageKit.h"
 #include "platform/ByteOrder.h"
 
@@ -414,16 +413,6 @@ int WriteWBMP(const RasterView& img, std::vector<uint8_t>& out) {
     const size_t n = img.RowBytes() * img.height;
     for (size_t i = 0; i < n; ++i)
         out.push_back(invert ? uint8_t(~img.pixels[i]) : img.pixels[i]);
-    return IS_OK;
-}
-
-int ReadHeaderPSD(const Source& s, Header& h) {
-    if (s.size < 26 || std::memcmp(s.data, "8BPS", 4) != 0 || ReadBE<uint16_t>(s.data + 4) != 1)
-        return IS_ERR_BAD_DATA;
-    h.height = ReadBE<uint32_t>(s.data + 14);
-    h.width = ReadBE<uint32_t>(s.data + 18);
-    h.bits = uint32_t(ReadBE<uint16_t>(s.data + 22)) * ReadBE<uint16_t>(s.data + 12);
-    h.colorType = ReadBE<uint16_t>(s.data + 24);
     return IS_OK;
 }
 

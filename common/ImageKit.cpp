@@ -81,6 +81,10 @@ int ReadHeader(Format format, const Source& s, Header& header) {
         return ReadHeaderWBMP(s, header);
     case FMT_PSD:
         return ReadHeaderPSD(s, header);
+    case FMT_PCD:
+        return ReadHeaderPCD(s, header);
+    case FMT_WMF:
+        return ReadHeaderWMF(s, header);
     default:
         return IS_ERR_UNSUPPORTED;
     }
@@ -105,6 +109,12 @@ int Read(Format format, const Source& s, int page, Raster& raster) {
             return ReadPCX(s, raster);
         case FMT_WBMP:
             return ReadWBMP(s, raster);
+        case FMT_PSD:
+            return ReadPSD(s, raster);
+        case FMT_PCD:
+            return ReadPCD(s, raster);
+        case FMT_WMF:
+            return ReadWMF(s, raster);
         default:
             return IS_ERR_UNSUPPORTED;
         }

@@ -1,8 +1,9 @@
 // The image codecs beneath the image object: format guessing, header queries, readers and
 // writers over whole files held in memory. PNG, JPEG and TIFF go through libpng, libjpeg and
-// libtiff; BMP, GIF, PCX, TGA and WBMP have small codecs of their own. PSD, Photo CD and the
-// metafiles are recognised but have no codec here: reading or writing them gives
-// IS_ERR_UNSUPPORTED.
+// libtiff; Photo CD and Windows metafiles are read through GraphicsMagick; BMP, GIF, PCX,
+// TGA, WBMP and Photoshop files have small codecs of their own. Enhanced metafiles are
+// recognised but no library here reads them, and Photoshop, Photo CD and metafiles are not
+// written: those give IS_ERR_UNSUPPORTED.
 #pragma once
 
 #include <cstddef>
@@ -149,6 +150,11 @@ int ReadHeaderWBMP(const Source&, Header&);
 int ReadWBMP(const Source&, Raster&);
 int WriteWBMP(const RasterView&, std::vector<uint8_t>&);
 int ReadHeaderPSD(const Source&, Header&);
+int ReadPSD(const Source&, Raster&);
+int ReadHeaderPCD(const Source&, Header&);
+int ReadPCD(const Source&, Raster&);
+int ReadHeaderWMF(const Source&, Header&);
+int ReadWMF(const Source&, Raster&);
 
 // Pixel operations shared by the image object and the codecs.
 // Expands 1- or 8-bit indexes through the palette into 24 or 32 bits (alpha from the palette

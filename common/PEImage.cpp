@@ -2,7 +2,11 @@
 
 #include "platform/ByteOrder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 
@@ -361,16 +365,87 @@ std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>&
 }
 
 uint32_t CPEImage::ComputeChecksum(const std::vector<uint8_t>& file, uint32_t checksumOffset) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < file.size(); i += 2) {
-        if (i == checksumOffset || i == size_t(checksumOffset) + 2)
-            continue;
-        uint32_t word = file[i] | (i + 1 < file.size() ? uint32_t(file[i + 1]) << 8 : 0);
-        sum += word;
+    CPEChecksum checksum(checksumOffset);
+    checksum.Add(file.data(), file.size());
+    return checksum.Value();
+}
+
+uint32_t CPEImage::ChecksumOffset() const { return m_nt + kCheckSum; }
+
+void CPEChecksum::Add(const uint8_t* data, size_t size) {
+    auto addWord = [this](uint64_t at, uint32_t word) {
+        if (at == m_checksumOffset || at == m_checksumOffset + 2)
+            return;
+        m_sum += word;
+        m_sum = (m_sum & 0xFFFF) + (m_sum >> 16);
+    };
+    size_t i = 0;
+    if (m_pendingLow >= 0 && size > 0) {
+        addWord(m_offset - 1, uint32_t(m_pendingLow) | uint32_t(data[0]) << 8);
+        m_pendingLow = -1;
+        i = 1;
+    }
+    for (; i + 1 < size; i += 2)
+        addWord(m_offset + i, data[i] | uint32_t(data[i + 1]) << 8);
+    if (i < size)
+        m_pendingLow = data[i];
+    m_offset += size;
+}
+
+uint32_t CPEChecksum::Value() const {
+    uint64_t sum = m_sum;
+    if (m_pendingLow >= 0 && m_offset - 1 != m_checksumOffset && m_offset - 1 != m_checksumOffset + 2) {
+        sum += uint32_t(m_pendingLow);
         sum = (sum & 0xFFFF) + (sum >> 16);
     }
     sum = (sum & 0xFFFF) + (sum >> 16);
-    return uint32_t(sum + file.size());
+    return uint32_t(sum + m_offset);
+}
+
+bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::vector<uint8_t> buffer(1 << 20);
+    const ssize_t headLength = ::pread(fd, buffer.data(), buffer.size(), 0);
+    if (headLength < 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    CPEImage image;
+    if (!image.Parse(buffer.data(), size_t(headLength))) {
+        ::close(fd);
+        return true;
+    }
+    const uint32_t field = image.ChecksumOffset();
+    CPEChecksum checksum(field);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        checksum.Add(buffer.data(), size_t(got));
+        at += got;
+    }
+    uint8_t value[4];
+    WriteLE<uint32_t>(value, checksum.Value());
+    const bool written = ::pwrite(fd, value, sizeof value, off_t(field)) == ssize_t(sizeof value);
+    if (!written)
+        error = std::strerror(errno);
+    if (::close(fd) != 0 && written) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return written;
 }
 
 bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource) {
@@ -422,12 +497,38 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     std::vector<uint8_t> overlay(file.begin() + long(rawEnd), file.begin() + long(overlayEnd));
 
     // The resource section is rewritten in place when it is the last section of the image in
-    // both address and file order (so repeated updates do not grow the file), and otherwise
-    // added as a new last section.
+    // both address and file order (so repeated updates do not grow the file). When only the
+    // base relocations follow it, as linkers lay images out, it is rewritten in place too and
+    // the relocations move up behind it: nothing refers to them but their directory entry.
+    // Otherwise it is added as a new last section.
     Directory rsrc = image.GetDirectory(kDirectoryResource);
     const Section& lastSection = image.m_sections[last];
     bool inPlace = rsrc.address != 0 && rsrc.address == lastSection.virtualAddress &&
                    uint64_t(lastSection.rawOffset) + lastSection.rawSize == rawEnd;
+    const Directory relocations = image.GetDirectory(kDirectoryBaseReloc);
+    size_t resourceIndex = image.m_sections.size();
+    for (size_t i = 0; i < image.m_sections.size(); ++i)
+        if (rsrc.address != 0 && image.m_sections[i].virtualAddress == rsrc.address)
+            resourceIndex = i;
+    const bool beforeRelocations =
+        !inPlace && resourceIndex < image.m_sections.size() && last != resourceIndex && relocations.address != 0 &&
+        relocations.address >= lastSection.virtualAddress &&
+        uint64_t(relocations.address) + relocations.size <=
+            uint64_t(lastSection.virtualAddress) + std::min(lastSection.virtualSize, lastSection.rawSize) &&
+        uint64_t(lastSection.rawOffset) + lastSection.rawSize == rawEnd &&
+        uint64_t(image.m_sections[resourceIndex].rawOffset) + image.m_sections[resourceIndex].rawSize ==
+            lastSection.rawOffset &&
+        std::none_of(image.m_sections.begin(), image.m_sections.end(), [&](const Section& s) {
+            return s.virtualAddress > image.m_sections[resourceIndex].virtualAddress &&
+                   s.virtualAddress != lastSection.virtualAddress;
+        });
+    const Section moved = beforeRelocations ? lastSection : Section();
+    const size_t movedIndex = last;
+    if (beforeRelocations) {
+        inPlace = true;
+        last = resourceIndex;
+    }
+    const Section& replaced = image.m_sections[last];
     size_t tableStart = nt + kOptionalHeader + ReadLE<uint16_t>(file.data() + nt + kSizeOfOptionalHeader);
     size_t headerAt = inPlace ? tableStart + last * kSectionHeaderSize
                               : tableStart + image.m_sections.size() * kSectionHeaderSize;
@@ -442,23 +543,31 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     uint64_t newAddress = std::max(AlignUp(virtualEnd, sectionAlign), AlignUp(std::max(headersSize, 1u), sectionAlign));
     if (!inPlace && newAddress > 0xFFFFFFFFu)
         return false;
-    uint32_t address = inPlace ? lastSection.virtualAddress : uint32_t(newAddress);
-    uint64_t rawOffset = inPlace ? lastSection.rawOffset : AlignUp(rawEnd, fileAlign);
+    uint32_t address = inPlace ? replaced.virtualAddress : uint32_t(newAddress);
+    uint64_t rawOffset = inPlace ? replaced.rawOffset : AlignUp(rawEnd, fileAlign);
     std::vector<uint8_t> section = BuildResourceSection(resources, address);
     uint64_t rawSize = AlignUp(section.size(), fileAlign);
-    uint64_t imageSize = AlignUp(uint64_t(address) + section.size(), sectionAlign);
-    if (rawOffset + rawSize + overlay.size() > 0xFFFFFFFFu || imageSize > 0xFFFFFFFFu)
+    // The relocations, when they move, follow the new resources in address and file order.
+    const uint64_t movedAddress = AlignUp(uint64_t(address) + section.size(), sectionAlign);
+    uint64_t imageSize = beforeRelocations
+                             ? AlignUp(movedAddress + std::max(moved.virtualSize, moved.rawSize), sectionAlign)
+                             : AlignUp(uint64_t(address) + section.size(), sectionAlign);
+    const uint64_t newRawEnd = rawOffset + rawSize + moved.rawSize;
+    if (newRawEnd + overlay.size() > 0xFFFFFFFFu || imageSize > 0xFFFFFFFFu)
         return false;
 
     std::vector<uint8_t> result(file.begin(), file.begin() + long(std::min<uint64_t>(rawOffset, rawEnd)));
     result.resize(size_t(rawOffset), 0);
     result.insert(result.end(), section.begin(), section.end());
     result.resize(size_t(rawOffset + rawSize), 0);
+    if (beforeRelocations)
+        result.insert(result.end(), file.begin() + long(moved.rawOffset),
+                      file.begin() + long(uint64_t(moved.rawOffset) + moved.rawSize));
     result.insert(result.end(), overlay.begin(), overlay.end());
 
     // File pointers into the overlay (the COFF symbol table of an unstripped image, debug
     // data) move with it.
-    const int64_t shift = int64_t(rawOffset + rawSize) - int64_t(rawEnd);
+    const int64_t shift = int64_t(newRawEnd) - int64_t(rawEnd);
     auto movePointer = [&](size_t at) {
         if (at + 4 > result.size())
             return;
@@ -496,6 +605,13 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     if (image.m_directoryCount > kDirectorySecurity) {
         WriteLE<uint32_t>(result.data() + dirAt + kDirectorySecurity * 8, 0);
         WriteLE<uint32_t>(result.data() + dirAt + kDirectorySecurity * 8 + 4, 0);
+    }
+    if (beforeRelocations) {
+        const size_t movedAt = tableStart + movedIndex * kSectionHeaderSize;
+        WriteLE<uint32_t>(result.data() + movedAt + 12, uint32_t(movedAddress));
+        WriteLE<uint32_t>(result.data() + movedAt + 20, uint32_t(rawOffset + rawSize));
+        WriteLE<uint32_t>(result.data() + dirAt + kDirectoryBaseReloc * 8,
+                          uint32_t(relocations.address - moved.virtualAddress + movedAddress));
     }
     WriteLE<uint32_t>(result.data() + nt + kCheckSum, ComputeChecksum(result, nt + kCheckSum));
 

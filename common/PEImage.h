@@ -15,6 +15,7 @@ public:
     static constexpr int kDirectoryImport = 1;
     static constexpr int kDirectoryResource = 2;
     static constexpr int kDirectorySecurity = 4;
+    static constexpr int kDirectoryBaseReloc = 5;
     static constexpr int kDirectoryDebug = 6;
 
     struct Section {
@@ -79,6 +80,8 @@ public:
     static std::vector<uint8_t> BuildResourceSection(const std::vector<Resource>& resources, uint32_t address);
     // The image checksum of the file, with the checksum field counted as zero.
     static uint32_t ComputeChecksum(const std::vector<uint8_t>& file, uint32_t checksumOffset);
+    // The offset of the checksum field of the image whose headers were parsed.
+    uint32_t ChecksumOffset() const;
 
 private:
     bool Read16(size_t offset, uint16_t& v) const;
@@ -94,3 +97,24 @@ private:
     uint32_t m_directoryCount = 0;
     std::vector<Section> m_sections;
 };
+
+// The image checksum computed over a file as it is read, piece by piece, so that a setup of any
+// size is summed without being held in memory. Pieces must be given in file order.
+class CPEChecksum {
+public:
+    explicit CPEChecksum(uint64_t checksumOffset) : m_checksumOffset(checksumOffset) {}
+    void Add(const uint8_t* data, size_t size);
+    // The checksum of everything added, with the checksum field counted as zero.
+    uint32_t Value() const;
+
+private:
+    uint64_t m_checksumOffset;
+    uint64_t m_offset = 0;
+    uint64_t m_sum = 0;
+    int m_pendingLow = -1; // the first byte of a word that the last piece cut in two
+};
+
+// Writes the right image checksum, over the whole file, into the PE image at the start of the
+// file (a setup whose data follows its launcher); a file that holds no PE image is left as it
+// is. False with the system's reason when the file cannot be read or written.
+bool UpdateFileImageChecksum(const std::string& path, std::string& error);

@@ -102,6 +102,14 @@ std::string GetPathFolderWithBackslash(const std::string& path) {
 
 std::string GetModuleFolder() { return GetPathFolder(GetModuleFileName()); }
 
+std::string GetProgramDataFolder() {
+    const std::string program = GetModuleFolder();
+    if (FolderExists(program + "/Data"))
+        return program;
+    const std::string shared = GetPathFolder(program) + "/share/vrkdesign";
+    return FolderExists(shared + "/Data") ? shared : program;
+}
+
 void TrimTrailingChar(std::string& text, char c) {
     while (!text.empty() && text.back() == c)
         text.pop_back();

@@ -13,6 +13,11 @@ std::string GetPathFolder(const std::string& path);
 std::string GetPathFolderWithBackslash(const std::string& path);
 // The folder of the running program, without a final separator.
 std::string GetModuleFolder();
+// The folder that holds the shipped data folders ("Data", "Docs", "Themes", ...), without a
+// final separator: the program's own folder where the data lies beside it (a build tree, or a
+// folder copied whole), else "share/vrkdesign" of the prefix a program installed into its
+// "bin" folder belongs to. Without either it is the program's folder.
+std::string GetProgramDataFolder();
 
 // Remove the character from the end (start) of the text as long as it is there.
 void TrimTrailingChar(std::string& text, char c);

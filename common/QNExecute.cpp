@@ -1,6 +1,7 @@
 #include "common/QNExecute.h"
 
 #include "platform/MessagePump.h"
+#include "platform/SignalCleanup.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -149,8 +150,21 @@ int Spawn(const std::string& program, const std::string& arguments, const std::s
     return rc == 0 ? 0 : ErrorCode(rc);
 }
 
+// While a program is waited for, a signal that ends this process ends the program's group too.
+class CGroupEndedOnSignal {
+public:
+    explicit CGroupEndedOnSignal(pid_t group) : m_group(group) { vrk::EndGroupOnSignal(group); }
+    ~CGroupEndedOnSignal() { vrk::ForgetGroupOnSignal(m_group); }
+    CGroupEndedOnSignal(const CGroupEndedOnSignal&) = delete;
+    CGroupEndedOnSignal& operator=(const CGroupEndedOnSignal&) = delete;
+
+private:
+    pid_t m_group;
+};
+
 // Waits for the process to end while letting window messages run.
 uint32_t WaitPumping(pid_t pid) {
+    const CGroupEndedOnSignal group(pid);
     for (;;) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
@@ -251,6 +265,7 @@ int CQNExecute::Execute(CRedirectReceiver& receiver, const std::string& program,
     pid_t pid = 0;
     if (int rc = Spawn(program, arguments, workingFolder, &out, &err, pid))
         return rc;
+    const CGroupEndedOnSignal group(pid);
     if (exitCode)
         *exitCode = 0;
     if (processId)

@@ -1,8 +1,11 @@
 #include "common/QNIniFile.h"
 
 #include "platform/PrivateProfile.h"
+#include "platform/TextCase.h"
 
 #include <sys/stat.h>
+
+#include <unordered_map>
 
 namespace {
 
@@ -119,6 +122,25 @@ bool CQNIniFile::GetSectionPairs(const std::string& section, CQNIniNameValuePair
         pairs.push_back(new CQNIniNameValuePair(name, value));
     }
     return true;
+}
+
+void CQNIniFile::ReadSectionKeyValues(const std::string& section, const std::string& def,
+                                      std::vector<std::pair<std::string, std::string>>* pairs) const {
+    if (!pairs)
+        return;
+    const std::vector<vrk::CProfileEntry> entries = vrk::GetPrivateProfileSectionEntries(section, m_path);
+    // A key reads the value of the first entry of its name, in any letter case.
+    std::unordered_map<std::string, size_t> first;
+    first.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        first.emplace(AsciiUpperCase(entries[i].name), i);
+    const std::string trimmedDefault = def.substr(0, def.find_last_not_of(" \t\r\v\f") + 1);
+    for (const vrk::CProfileEntry& entry : entries) {
+        // As the key list splits a line: one without "=" gives an empty key.
+        const std::string key = entry.hasValue ? entry.name : std::string();
+        const auto found = first.find(AsciiUpperCase(key));
+        pairs->emplace_back(key, found == first.end() ? trimmedDefault : entries[found->second].value);
+    }
 }
 
 bool CQNIniFile::GetSectionNamesJoined(const std::string& separator, std::string& out) const {

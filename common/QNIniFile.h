@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQNIniNameValuePair {
@@ -51,6 +52,11 @@ public:
     bool GetSectionLines(const std::string& section, std::vector<std::string>* lines) const; // appends
     bool ReadSectionKeys(const std::string& section, std::vector<std::string>* keys) const;  // appends
     bool GetSectionPairs(const std::string& section, CQNIniNameValuePairList& pairs, bool clearFirst) const;
+    // Each key of the section as ReadSectionKeys lists it, with its value as ReadValue with
+    // the default gives it, in one read of the file and without a limit on the section's
+    // size. Appends.
+    void ReadSectionKeyValues(const std::string& section, const std::string& def,
+                              std::vector<std::pair<std::string, std::string>>* pairs) const;
 
     bool GetSectionNamesJoined(const std::string& separator, std::string& out) const;
     bool GetSectionLinesJoined(const std::string& section, const std::string& separator, std::string* out) const;

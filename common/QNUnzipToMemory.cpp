@@ -3,7 +3,7 @@
 #include "common/QNZipDir.h"
 #include "common/ZipArchiveReader.h"
 
-#include <unzip.h>
+#include <zip.h>
 
 #include <cstring>
 
@@ -22,7 +22,7 @@ std::string WithoutQuotes(const std::string& name) {
 int CQNUnzipToMemory::Extract(const std::string& archive, const std::string& item, uint8_t* buffer,
                               size_t size, const char* password) {
     if (!buffer || (password && std::strlen(password) > kMaxPasswordLength))
-        return UNZ_PARAMERROR;
+        return ZIP_ER_INVAL;
     CZipArchiveReader reader;
     if (int rc = reader.Open(archive))
         return rc;
@@ -30,7 +30,7 @@ int CQNUnzipToMemory::Extract(const std::string& archive, const std::string& ite
     if (int rc = reader.FindItem(WithoutQuotes(item), entry))
         return rc;
     if (entry.m_uncompressedSize > size || (entry.m_encrypted && !password))
-        return UNZ_PARAMERROR;
+        return ZIP_ER_INVAL;
     return reader.ReadCurrent(buffer, size_t(entry.m_uncompressedSize),
                               entry.m_encrypted ? password : nullptr);
 }

@@ -5,10 +5,12 @@
 #include "platform/FileFaults.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <nettle/base64.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,8 +241,6 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
     return true;
 }
 
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 } // namespace
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
@@ -421,27 +421,18 @@ std::string ANSIToUTF8(std::string_view text) {
 }
 
 std::string XMLBase64Encode(const unsigned char* data, size_t length) {
+    // Lines of 48 bytes (64 characters), each ended by CR LF, as is a last line that ends in
+    // padding; the text starts on a line of its own.
+    constexpr size_t kLineBytes = 48;
     std::string out = "\r\n";
-    out.reserve(2 + length / 3 * 4 + length / 48 * 2 + 8);
-    size_t lineChars = 0;
-    for (size_t i = 0; i < length; i += 3) {
-        const size_t n = length - i < 3 ? length - i : 3;
-        uint32_t v = uint32_t(data[i]) << 16;
-        if (n > 1)
-            v |= uint32_t(data[i + 1]) << 8;
-        if (n > 2)
-            v |= data[i + 2];
-        out += kBase64[(v >> 18) & 63];
-        out += kBase64[(v >> 12) & 63];
-        out += n > 1 ? kBase64[(v >> 6) & 63] : '=';
-        out += n > 2 ? kBase64[v & 63] : '=';
-        lineChars += 4;
-        if (lineChars == 64) {
+    out.reserve(2 + BASE64_ENCODE_RAW_LENGTH(length) + length / kLineBytes * 2 + 2);
+    for (size_t i = 0; i < length; i += kLineBytes) {
+        const size_t n = std::min(kLineBytes, length - i);
+        const size_t at = out.size();
+        out.resize(at + BASE64_ENCODE_RAW_LENGTH(n));
+        base64_encode_raw(out.data() + at, n, data + i);
+        if (n == kLineBytes || n % 3 != 0)
             out += "\r\n";
-            lineChars = 0;
-        } else if (n < 3) {
-            out += "\r\n";
-        }
     }
     return out;
 }

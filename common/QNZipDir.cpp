@@ -6,7 +6,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
-#include <unzip.h>
+#include <zip.h>
 
 #include <algorithm>
 
@@ -54,12 +54,12 @@ int CQNZipDir::Read(const std::string& archive, const std::string& pattern, bool
             found.push_back(std::make_unique<CQNZipEntryInfo>(item));
         return true;
     });
-    if (rc != UNZ_OK)
+    if (rc != ZIP_ER_OK)
         return rc;
     if (found.empty())
-        return UNZ_END_OF_LIST_OF_FILE;
+        return ZIP_ER_NOENT;
     m_entries = std::move(found);
-    return UNZ_OK;
+    return ZIP_ER_OK;
 }
 
 CQNZipEntryInfo* CQNZipDir::FindEntry(const std::string& name) const {

@@ -1,14 +1,11 @@
-// Listing the items of a zip archive. The archive work is minizip's; its result codes
-// (UNZ_OK and the negative UNZ_ codes of unzip.h) are what the operations return.
+// Listing the items of a zip archive. The archive work is libzip's; its result codes
+// (ZIP_ER_OK and the ZIP_ER_ codes of zip.h) are what the operations return.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The code of a password that does not open an encrypted item (minizip has none of its own).
-constexpr int kUnzBadPassword = -106;
 
 // What is known of one item of an archive.
 class CQNZipEntryInfo {
@@ -31,7 +28,7 @@ public:
     CQNZipDir& operator=(const CQNZipDir&) = delete;
 
     // Replaces the list with the items that match the pattern; 0 on success, else the code of
-    // the failing step (UNZ_END_OF_LIST_OF_FILE when nothing matches), the list then empty.
+    // the failing step (ZIP_ER_NOENT when nothing matches), the list then empty.
     int Read(const std::string& archive, const std::string& pattern, bool recurse);
     // The first item whose name equals the given one without regard to case, or null.
     CQNZipEntryInfo* FindEntry(const std::string& name) const;

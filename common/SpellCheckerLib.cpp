@@ -83,6 +83,18 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\xA0';
 }
 
+// Where a session variable or constant that starts at the mark at AT ("%ProductName%",
+// "#PROJECTFILEDIR#") ends, just past its closing mark; AT when there is none there. Such names
+// are the project's, never words of a language.
+size_t EndOfVariable(const std::string& text, size_t at) {
+    if (at >= text.size() || (text[at] != '%' && text[at] != '#'))
+        return at;
+    size_t end = at + 1;
+    while (end < text.size() && (IsWordChar(text[end]) || text[end] == '_'))
+        ++end;
+    return end > at + 1 && end < text.size() && text[end] == text[at] ? end + 1 : at;
+}
+
 // A whitespace-delimited token that is an internet or file address.
 bool LooksLikeAddress(std::string_view token) {
     return token.find("://") != std::string_view::npos || token.find('@') != std::string_view::npos ||
@@ -230,6 +242,10 @@ public:
     bool NextUnknown(const std::string& text, size_t from, Unknown& found) const {
         size_t i = from;
         while (i < text.size()) {
+            if (const size_t past = EndOfVariable(text, i); past != i) {
+                i = past;
+                continue;
+            }
             if (!IsWordChar(text[i])) {
                 ++i;
                 continue;

@@ -3,7 +3,7 @@
 #include "common/FileInfo.h"
 #include "common/QNGetFileVersionInfo.h"
 #include "common/RegistryDiskFunctions.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "model/SetupFileData.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"

@@ -8,6 +8,9 @@
 
 class CSetupFileData;
 
+// The run-time folder (RTSource) of every archive entry.
+inline constexpr const char* kArchiveMarker = "Archive";
+
 namespace FileEntryText {
 
 // "%d.%d.%d.%d" of the high and low words of the two halves of a version.

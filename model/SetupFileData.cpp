@@ -5,6 +5,7 @@
 #include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/base/XMLValues.h"
+#include "platform/ServiceSlot.h"
 #include "settings/OSConditionManager.h"
 
 #include <optional>
@@ -13,10 +14,11 @@ VRK_IMPLEMENT_SERIAL(CSetupFileData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
 
-std::function<CSetupFileData::XMLWriteOptions()>& OptionsSource() {
-    static std::function<CSetupFileData::XMLWriteOptions()> source;
+CServiceSlot<std::function<CSetupFileData::XMLWriteOptions()>>& OptionsSource() {
+    static CServiceSlot<std::function<CSetupFileData::XMLWriteOptions()>> source{"file record write options"};
     return source;
 }
+VRK_LIST_SERVICE_SLOT(OptionsSource);
 
 std::optional<CSetupFileData::XMLWriteOptions>& TakenOptions() {
     static std::optional<CSetupFileData::XMLWriteOptions> taken;
@@ -26,7 +28,7 @@ std::optional<CSetupFileData::XMLWriteOptions>& TakenOptions() {
 const CSetupFileData::XMLWriteOptions& WriteOptions() {
     auto& taken = TakenOptions();
     if (!taken)
-        taken = OptionsSource() ? OptionsSource()() : CSetupFileData::XMLWriteOptions{};
+        taken = OptionsSource().Get() ? OptionsSource().Get()() : CSetupFileData::XMLWriteOptions{};
     return *taken;
 }
 
@@ -135,7 +137,7 @@ CSetupFileData* CSetupFileData::NewFolderReference() {
 }
 
 void CSetupFileData::SetXMLWriteOptionsSource(std::function<XMLWriteOptions()> source) {
-    OptionsSource() = std::move(source);
+    OptionsSource().Install(std::move(source));
 }
 
 void CSetupFileData::ResetXMLWriteOptions() {

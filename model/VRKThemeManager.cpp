@@ -214,7 +214,16 @@ std::string CVRKThemeManager::ResolveThemeFile(const std::string& name, bool ove
     if (!theme)
         return name;
     const std::string path = PathInThemeFolder(theme->m_strThemeFolder, name);
-    return !path.empty() && PathExists(path) ? path : name;
+    if (path.empty())
+        return std::string();
+    return PathExists(path) ? path : name;
+}
+
+bool CVRKThemeManager::LeavesThemeFolder(const std::string& name, bool overrides) const {
+    if (overrides || name.empty())
+        return false;
+    const CVRKThemeData* theme = FindTheme(ProjectTheme());
+    return theme && PathInThemeFolder(theme->m_strThemeFolder, name).empty();
 }
 
 bool CVRKThemeManager::SaveTheme(CVRKThemeData* theme) {

@@ -55,8 +55,11 @@ public:
     void UpdateScreenThemes(bool ask, const std::string& name);
     // The file NAME in the project theme's folder when it is there and the screen follows the
     // project theme (OVERRIDES off); otherwise NAME unchanged. A name that could reach outside
-    // the folder (an absolute path, a drive, a ".." step) is never resolved in it.
+    // the folder (an absolute path, a drive, a ".." step) gives an empty text: a theme never
+    // shows or packs a file from elsewhere on the machine.
     std::string ResolveThemeFile(const std::string& name, bool overrides) const;
+    // Whether NAME is such a name of a screen that follows the project theme.
+    bool LeavesThemeFolder(const std::string& name, bool overrides) const;
 
     // Writes the theme's XML file; false (see GetLastErrorText) when its folder is missing or
     // the file cannot be written.

@@ -4,7 +4,7 @@
 
 namespace {
 
-CServiceSlot<CClipboard*> g_clipboard;
+CServiceSlot<CClipboard*> g_clipboard{"clipboard"};
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "platform/ServiceSlot.h"
 
 namespace {
-CServiceSlot<CControlWindowFactory*> g_factory;
+CServiceSlot<CControlWindowFactory*> g_factory{"preview control windows"};
 }
 
 CControlWindowFactory* CControlWindowFactory::Current() { return g_factory.Get(); }

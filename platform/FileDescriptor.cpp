@@ -10,15 +10,31 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Opened without waiting: a named pipe nobody writes to would otherwise hold the open for ever.
+// Reads then wait as usual again.
+int OpenWithoutWaiting(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+} // namespace
+
 int OpenForReading(const std::string& path) {
     if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
         errno = err;
         return -1;
     }
-    const int fd = ::open(WithForwardSlashes(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenWithoutWaiting(WithForwardSlashes(path));
     if (fd >= 0 || errno != ENOENT)
         return fd;
-    return ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+    return OpenWithoutWaiting(ResolveCase(path));
 }
 
 ssize_t ReadFull(int fd, uint8_t* data, size_t count) {

@@ -11,6 +11,7 @@
 
 // Opens a file of this machine for reading (closed on exec): the name as given, or, only when
 // that is not there, spelt as on disk (see ResolveCase). -1 with errno set when it cannot.
+// The open never waits: a named pipe without a writer opens at once and reads as empty.
 int OpenForReading(const std::string& path);
 
 // Reads until COUNT bytes are in or the file ends: the bytes read, -1 on a read error.

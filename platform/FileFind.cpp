@@ -72,6 +72,8 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
         return false;
     data.name = name;
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!S_ISDIR(sx.stx_mode) && !S_ISREG(sx.stx_mode))
+        attributes |= FILE_ATTRIBUTE_DEVICE;
     if (!(sx.stx_mode & S_IWUSR))
         attributes |= FILE_ATTRIBUTE_READONLY;
     if (!name.empty() && name[0] == '.')
@@ -88,13 +90,23 @@ bool FillFromPath(const std::string& path, const std::string& name, CFindData& d
     return true;
 }
 
+// A path in normal form needs no walk when it exists as written.
+bool InNormalForm(const std::string& path) {
+    return !path.empty() && path.find('\\') == std::string::npos && path.find("//") == std::string::npos;
+}
+
 // A path already in normal form whose every part exists as written needs no walk: one lstat
 // answers for all its parts, where the walk costs one per part.
 bool ExistsAsWritten(const std::string& path) {
-    if (path.empty() || path.find('\\') != std::string::npos || path.find("//") != std::string::npos)
-        return false;
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
+    return InNormalForm(path) && lstat(path.c_str(), &st) == 0;
+}
+
+// The vitals of a path whose letter case is settled, under the name after its last separator.
+bool FillFromResolved(const std::string& resolved, CFindData& data) {
+    const std::string real = WithoutTrailingSeparators(resolved);
+    const size_t cut = real.rfind('/');
+    return FillFromPath(real, cut == std::string::npos ? real : real.substr(cut + 1), data);
 }
 
 } // namespace
@@ -201,10 +213,10 @@ bool CanListFolder(const std::string& folder) {
 }
 
 bool GetFindData(const std::string& path, CFindData& data) {
-    const std::string real = WithoutTrailingSeparators(ResolveCase(path));
-    size_t cut = real.rfind('/');
-    std::string name = cut == std::string::npos ? real : real.substr(cut + 1);
-    return FillFromPath(real, name, data);
+    // A path that exists as written is read with one call: a list of many files asks for each.
+    if (InNormalForm(path) && FillFromResolved(path, data))
+        return true;
+    return FillFromResolved(ResolveCase(path), data);
 }
 
 uint32_t GetFileAttributes(const std::string& path) {

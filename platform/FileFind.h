@@ -14,12 +14,14 @@ constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr uint32_t FILE_ATTRIBUTE_DEVICE = 0x40;
 constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 // One entry found on disk. Attributes: FILE_ATTRIBUTE_DIRECTORY for a folder, ARCHIVE for
-// anything else, READONLY when the owner may not write it, HIDDEN for a name starting with
-// ".". Creation time is the birth time where the file system keeps one, else the
+// anything else, with DEVICE too for what is not a regular file (a named pipe, a socket, a
+// device, a link to nothing), READONLY when the owner may not write it, HIDDEN for a name
+// starting with ".". Creation time is the birth time where the file system keeps one, else the
 // modification time.
 struct CFindData {
     std::string name; // the real name, without folder

@@ -4,7 +4,7 @@
 #include "platform/ServiceSlot.h"
 
 namespace {
-CServiceSlot<CFolderPicker*> g_picker;
+CServiceSlot<CFolderPicker*> g_picker{"folder picker"};
 }
 
 CFolderPicker* CFolderPicker::Current() { return g_picker.Get(); }

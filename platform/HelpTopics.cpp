@@ -1,20 +1,17 @@
 #include "platform/HelpTopics.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace {
 
-HelpTopicHandler& Handler() {
-    static HelpTopicHandler handler;
-    return handler;
-}
+CServiceSlot<HelpTopicHandler> g_handler{"help topic handler"};
 
 } // namespace
 
-HelpTopicHandler SetHelpTopicHandler(HelpTopicHandler handler) {
-    HelpTopicHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
-}
+HelpTopicHandler SetHelpTopicHandler(HelpTopicHandler handler) { return g_handler.Install(std::move(handler)); }
 
 bool ShowHelpTopic(const std::string& topic) {
-    return Handler() ? Handler()(topic) : false;
+    // A copy: the handler may install another while it runs.
+    const HelpTopicHandler handler = g_handler.Get();
+    return handler ? handler(topic) : false;
 }

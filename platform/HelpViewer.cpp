@@ -4,7 +4,7 @@
 
 namespace {
 
-CServiceSlot<CHelpViewer*> g_viewer;
+CServiceSlot<CHelpViewer*> g_viewer{"help viewer"};
 
 } // namespace
 

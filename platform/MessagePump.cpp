@@ -9,7 +9,7 @@ public:
     bool PumpWaiting() override { return true; }
 };
 
-CServiceSlot<CMessagePump*> g_pump;
+CServiceSlot<CMessagePump*> g_pump{"message pump"};
 
 } // namespace
 

@@ -25,6 +25,13 @@ inline std::string WithForwardSlashes(std::string path) {
     return path;
 }
 
+// NAME in FOLDER, joined with the folder's own separator: "\" for a folder written only with
+// "\" (a project's "#PROJECTFILEDIR#\files"), else "/", the separator of this machine.
+inline std::string JoinFolderAndName(const std::string& folder, const std::string& name) {
+    const bool backslashes = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
+    return folder + (backslashes ? "\\" : "/") + name;
+}
+
 // Whether PATH is FOLDER or lies below it, names compared without regard to ASCII letter case
 // and "/" and "\" alike; trailing separators of both are ignored. An empty folder holds
 // nothing; a root folder ("/") holds every full path.

@@ -304,4 +304,18 @@ std::vector<std::string> GetPrivateProfileSectionLines(const std::string& sectio
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) { return SectionNames(Load(file)); }
 
+std::vector<CProfileEntry> GetPrivateProfileSectionEntries(const std::string& section, const std::string& file) {
+    std::vector<CProfileEntry> entries;
+    Profile p = Load(file);
+    const long h = FindSection(p, section);
+    if (h < 0)
+        return entries;
+    for (size_t i = size_t(h) + 1; i < p.lines.size() && p.lines[i].kind != Line::Section; ++i) {
+        Line& l = p.lines[i];
+        if (l.kind == Line::Entry)
+            entries.push_back({std::move(l.name), Unquote(l.value), l.hasValue});
+    }
+    return entries;
+}
+
 } // namespace vrk

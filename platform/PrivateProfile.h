@@ -44,6 +44,18 @@ uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::stri
 // the key, an empty key) or when the file cannot be written (errno then holds the cause).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
 
+// One entry line of a section: its name (the text before "=", or the whole line without one),
+// its value as GetPrivateProfileString gives it (unquoted), and whether the line had "=".
+struct CProfileEntry {
+    std::string name;
+    std::string value;
+    bool hasValue = false;
+};
+
+// Every entry of the first section of that name, in file order, from one read of the file:
+// a section of any size is read in time linear in the file's length.
+std::vector<CProfileEntry> GetPrivateProfileSectionEntries(const std::string& section, const std::string& file);
+
 // Conveniences without buffer limits for settings code.
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
                                     const std::string& file);

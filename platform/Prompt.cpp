@@ -7,7 +7,7 @@
 
 namespace {
 
-CServiceSlot<CPrompt*> g_prompt;
+CServiceSlot<CPrompt*> g_prompt{"prompt"};
 
 CUnattendedPrompt& DefaultPrompt() {
     static CUnattendedPrompt prompt;

@@ -1,5 +1,7 @@
 #include "platform/SystemMetrics.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdint>
 
 CFontSpec CClassicSystemMetrics::GetDefaultGuiFont() const {
@@ -11,15 +13,15 @@ CFontSpec CClassicSystemMetrics::GetDefaultGuiFont() const {
 }
 
 namespace {
-const CSystemMetrics* g_metrics = nullptr;
+CServiceSlot<const CSystemMetrics*> g_metrics{"system metrics"};
 }
 
 const CSystemMetrics& GetSystemMetrics() {
     static const CClassicSystemMetrics classic;
-    return g_metrics ? *g_metrics : classic;
+    return g_metrics.Get() ? *g_metrics.Get() : classic;
 }
 
-void SetSystemMetrics(const CSystemMetrics* metrics) { g_metrics = metrics; }
+const CSystemMetrics* SetSystemMetrics(const CSystemMetrics* metrics) { return g_metrics.Install(metrics); }
 
 int VrkMulDiv(int number, int numerator, int denominator) {
     if (denominator == 0)

@@ -35,9 +35,9 @@ public:
 };
 
 // The process's metrics: the backend set at start-up, else the classic values. The caller keeps
-// ownership of what it sets; null restores the classic values.
+// ownership of what it sets; null restores the classic values. Returns the one it replaces.
 const CSystemMetrics& GetSystemMetrics();
-void SetSystemMetrics(const CSystemMetrics* metrics);
+const CSystemMetrics* SetSystemMetrics(const CSystemMetrics* metrics);
 
 // Multiplies and divides with rounding to the nearest integer, halves away from zero; -1 when
 // the divisor is 0.

@@ -1,5 +1,7 @@
 #include "platform/TextMetrics.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -126,12 +128,12 @@ int CFixedTextMetrics::GetLineHeight(const CFontSpec& font) const {
 }
 
 namespace {
-CTextMetrics* g_metrics = nullptr;
+CServiceSlot<CTextMetrics*> g_metrics{"text measure"};
 }
 
 CTextMetrics& GetTextMetrics() {
     static CFixedTextMetrics fixed;
-    return g_metrics ? *g_metrics : fixed;
+    return g_metrics.Get() ? *g_metrics.Get() : fixed;
 }
 
-void SetTextMetrics(CTextMetrics* metrics) { g_metrics = metrics; }
+CTextMetrics* SetTextMetrics(CTextMetrics* metrics) { return g_metrics.Install(metrics); }

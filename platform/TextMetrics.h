@@ -64,6 +64,7 @@ public:
 };
 
 // The process's text measure: the one set by the program at start-up, else a CFixedTextMetrics.
-// The caller keeps ownership of what it sets; null restores the fixed measure.
+// The caller keeps ownership of what it sets; null restores the fixed measure. Returns the one
+// it replaces.
 CTextMetrics& GetTextMetrics();
-void SetTextMetrics(CTextMetrics* metrics);
+CTextMetrics* SetTextMetrics(CTextMetrics* metrics);

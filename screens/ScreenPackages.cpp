@@ -3,7 +3,7 @@
 #include "platform/ServiceSlot.h"
 
 namespace {
-CServiceSlot<CScreenPackageSource*> g_source;
+CServiceSlot<CScreenPackageSource*> g_source{"screen package source"};
 }
 
 CScreenPackageSource* CScreenPackageSource::Current() { return g_source.Get(); }

@@ -3,7 +3,7 @@
 #include "platform/ServiceSlot.h"
 
 namespace {
-CServiceSlot<CScreenProject*> g_project;
+CServiceSlot<CScreenProject*> g_project{"screen project"};
 }
 
 CScreenProject* CScreenProject::Current() { return g_project.Get(); }

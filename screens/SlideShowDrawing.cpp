@@ -4,9 +4,10 @@
 
 namespace {
 CServiceSlot<CSlideShowDrawing::Factory>& Slot() {
-    static CServiceSlot<CSlideShowDrawing::Factory> slot;
+    static CServiceSlot<CSlideShowDrawing::Factory> slot{"slide show drawing"};
     return slot;
 }
+VRK_LIST_SERVICE_SLOT(Slot);
 } // namespace
 
 std::unique_ptr<CSlideShowDrawing> CSlideShowDrawing::Create() {

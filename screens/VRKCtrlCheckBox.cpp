@@ -1,7 +1,6 @@
 #include "screens/VRKCtrlCheckBox.h"
 
 #include "model/base/FieldTable.h"
-#include "screens/ControlColors.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/VRKScreenBase.h"
 
@@ -9,9 +8,7 @@
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlCheckBox, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
-CVRKCtrlCheckBox::CVRKCtrlCheckBox() : CVRKCtrlBase(CTRL_TYPE_CHECKBOX) {}
-
-CVRKCtrlCheckBox::~CVRKCtrlCheckBox() { CVRKCtrlCheckBox::DestroyPreviewWindow(); }
+CVRKCtrlCheckBox::CVRKCtrlCheckBox() : CVRKCtrlCheckable(CTRL_TYPE_CHECKBOX) {}
 
 const CFieldTable<CVRKCtrlCheckBox>& CVRKCtrlCheckBox::TypeFields() {
     using C = CVRKCtrlCheckBox;
@@ -53,62 +50,15 @@ void CVRKCtrlCheckBox::InitMessages(CVRKScreenBase* screen) {
     m_strVariable = name;
 }
 
-const CFontSpec& CVRKCtrlCheckBox::GetFont(const CVRKScreenBase* screen) {
-    if (!m_font)
-        m_font = MakeStyleFont(screen, STYLE_FONT_CONTROL, false);
-    return *m_font;
+CCheckableWindow* CVRKCtrlCheckBox::MakeWindow(CControlWindowFactory& factory, CControlHost& host, const CRect& rect) {
+    return factory.CreateCheckBox(host, rect, m_nID, m_nDesignMode != 0);
 }
 
 void CVRKCtrlCheckBox::CreatePreviewWindow(CControlHost* host, CVRKScreenBase* screen, CPoint origin, CPoint offset) {
-    SetScreen(screen);
-    SetOrigin(origin);
-    if (!screen)
+    if (!CreateCheckableWindow(host, screen, origin, offset))
         return;
-    DestroyPreviewWindow();
-    const CFontSpec font = GetFont(screen);
-    CControlWindowFactory* factory = CControlWindowFactory::Current();
-    m_pWindow = factory && host ? factory->CreateCheckBox(*host, GetScreenRect(offset), m_nID, m_nDesignMode != 0)
-                                : nullptr;
-    if (!m_pWindow) {
-        DestroyPreviewWindow();
-        return;
-    }
-    m_pWindow->SetOwner(this);
-    const CStyleData& style = screen->GetStyle();
-    if (style.m_nCustomColors) {
-        const CCheckColors colors = MakeCheckColors(style);
-        m_pWindow->SetCustomColors(&colors);
-    } else {
-        m_pWindow->SetCustomColors(nullptr);
-    }
-    if (m_nRightToLeft)
-        m_pWindow->SetRightToLeft(true);
-    m_pWindow->SetWindowText(m_strText);
-    m_pWindow->SetWidthLimits(screen->GetControlAreaRect(), m_nColumnWidthLimit);
-    m_pWindow->SetWindowFont(font);
     SetEnabled(m_nEnabled);
     m_pWindow->SetCheck(m_nChecked != 0);
-}
-
-void CVRKCtrlCheckBox::DestroyPreviewWindow() {
-    CPreviewWindow* window = m_pWindow;
-    m_pWindow = nullptr;
-    DestroyControlWindow(window);
-    m_font.reset();
-}
-
-int CVRKCtrlCheckBox::HandleMnemonic(char character) {
-    if (!m_pWindow || !m_pWindow->IsWindow() || !m_nVisible || !m_nEnabled ||
-        !TextHasMnemonic(m_pWindow->GetWindowText(), character))
-        return 0;
-    m_pWindow->PostClick();
-    return 1;
-}
-
-void CVRKCtrlCheckBox::SetText(const std::string& text) {
-    m_strText = text;
-    if (m_pWindow && m_pWindow->IsWindow())
-        m_pWindow->SetWindowText(text);
 }
 
 void CVRKCtrlCheckBox::SetChecked(int checked) {
@@ -126,11 +76,6 @@ void CVRKCtrlCheckBox::OnWindowClicked(CPreviewWindow*) {
     CScreenCtrlMsg message(m_nID, CTRLMSG_CLICKED);
     message.AddBool("Checked", m_nChecked != 0);
     SendMessageToScreen(message);
-}
-
-void CVRKCtrlCheckBox::OnWindowTab(CPreviewWindow* window, bool previous) {
-    if (m_pScreen)
-        m_pScreen->FocusNextTabItem(previous, window);
 }
 
 void CVRKCtrlCheckBox::OnWindowDestroying(CPreviewWindow* window) {

@@ -4,7 +4,6 @@
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
 #include "screens/CheckGlyphMetrics.h"
-#include "screens/ControlColors.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKScreenBase.h"
@@ -13,9 +12,7 @@
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlRadioButton, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
-CVRKCtrlRadioButton::CVRKCtrlRadioButton() : CVRKCtrlBase(CTRL_TYPE_RADIOBUTTON) {}
-
-CVRKCtrlRadioButton::~CVRKCtrlRadioButton() { CVRKCtrlRadioButton::DestroyPreviewWindow(); }
+CVRKCtrlRadioButton::CVRKCtrlRadioButton() : CVRKCtrlCheckable(CTRL_TYPE_RADIOBUTTON) {}
 
 const CFieldTable<CVRKCtrlRadioButton>& CVRKCtrlRadioButton::TypeFields() {
     using C = CVRKCtrlRadioButton;
@@ -49,65 +46,19 @@ int CVRKCtrlRadioButton::WriteXML(CXMLOutput out, int rectFlag) {
     return 1;
 }
 
-const CFontSpec& CVRKCtrlRadioButton::GetFont(const CVRKScreenBase* screen) {
-    if (!m_font)
-        m_font = MakeStyleFont(screen, STYLE_FONT_CONTROL, false);
-    return *m_font;
+CCheckableWindow* CVRKCtrlRadioButton::MakeWindow(CControlWindowFactory& factory, CControlHost& host,
+                                                  const CRect& rect) {
+    return factory.CreateRadioButton(host, rect, m_nID, m_nDesignMode != 0);
 }
 
 void CVRKCtrlRadioButton::CreatePreviewWindow(CControlHost* host, CVRKScreenBase* screen, CPoint origin,
                                               CPoint offset) {
-    SetScreen(screen);
-    SetOrigin(origin);
-    if (!screen)
+    if (!CreateCheckableWindow(host, screen, origin, offset))
         return;
-    DestroyPreviewWindow();
-    const CFontSpec font = GetFont(screen);
-    CControlWindowFactory* factory = CControlWindowFactory::Current();
-    m_pWindow = factory && host ? factory->CreateRadioButton(*host, GetScreenRect(offset), m_nID, m_nDesignMode != 0)
-                                : nullptr;
-    if (!m_pWindow) {
-        DestroyPreviewWindow();
-        return;
-    }
-    m_pWindow->SetOwner(this);
-    const CStyleData& style = screen->GetStyle();
-    if (style.m_nCustomColors) {
-        const CCheckColors colors = MakeCheckColors(style);
-        m_pWindow->SetCustomColors(&colors);
-    } else {
-        m_pWindow->SetCustomColors(nullptr);
-    }
-    if (m_nRightToLeft)
-        m_pWindow->SetRightToLeft(true);
-    m_pWindow->SetWindowText(m_strText);
-    m_pWindow->SetWidthLimits(screen->GetControlAreaRect(), m_nTextWidthLimit);
-    m_pWindow->SetWindowFont(font);
     if (!m_nEnabled)
         m_pWindow->EnableWindow(false);
     if (!m_nDesignMode)
         m_pWindow->SetCheck(m_nChecked != 0);
-}
-
-void CVRKCtrlRadioButton::DestroyPreviewWindow() {
-    CPreviewWindow* window = m_pWindow;
-    m_pWindow = nullptr;
-    DestroyControlWindow(window);
-    m_font.reset();
-}
-
-int CVRKCtrlRadioButton::HandleMnemonic(char character) {
-    if (!m_pWindow || !m_pWindow->IsWindow() || !m_nVisible || !m_nEnabled ||
-        !TextHasMnemonic(m_pWindow->GetWindowText(), character))
-        return 0;
-    m_pWindow->PostClick();
-    return 1;
-}
-
-void CVRKCtrlRadioButton::SetText(const std::string& text) {
-    m_strText = text;
-    if (m_pWindow && m_pWindow->IsWindow())
-        m_pWindow->SetWindowText(text);
 }
 
 bool CVRKCtrlRadioButton::GetChecked() {
@@ -161,11 +112,6 @@ void CVRKCtrlRadioButton::OnWindowClicked(CPreviewWindow*) {
     CScreenCtrlMsg message(m_nID, CTRLMSG_CLICKED);
     message.AddBool("Checked", m_pWindow->GetCheck());
     SendMessageToScreen(message);
-}
-
-void CVRKCtrlRadioButton::OnWindowTab(CPreviewWindow* window, bool previous) {
-    if (m_pScreen)
-        m_pScreen->FocusNextTabItem(previous, window);
 }
 
 void CVRKCtrlRadioButton::OnWindowKey(CPreviewWindow* window, unsigned key) {

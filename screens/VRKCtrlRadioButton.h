@@ -2,30 +2,18 @@
 // to EndID, and checking one option unchecks the others of the range.
 #pragma once
 
-#include "platform/ControlWindows.h"
-#include "screens/VRKCtrlBase.h"
+#include "screens/VRKCtrlCheckable.h"
 
-#include <optional>
-
-class CVRKCtrlRadioButton : public CVRKCtrlBase, public CControlWindowOwner {
+class CVRKCtrlRadioButton : public CVRKCtrlCheckable {
     VRK_DECLARE_SERIAL(CVRKCtrlRadioButton)
 public:
     CVRKCtrlRadioButton();
-    ~CVRKCtrlRadioButton() override;
-    CVRKCtrlRadioButton(const CVRKCtrlRadioButton&) = delete;
-    CVRKCtrlRadioButton& operator=(const CVRKCtrlRadioButton&) = delete;
 
     void Serialize(CArchive& ar) override;
     int ReadXML(CQNXMLDocument& doc) override;
     int WriteXML(CXMLOutput out, int rectFlag) override;
     void CreatePreviewWindow(CControlHost* host, CVRKScreenBase* screen, CPoint origin, CPoint offset) override;
-    void DestroyPreviewWindow() override;
-    CPreviewWindow* GetPreviewWindow() const override { return m_pWindow; }
-    int HandleMnemonic(char character) override;
-    void SetText(const std::string& text) override;
 
-    const CFontSpec& GetFont(const CVRKScreenBase* screen);
-    const std::string& GetText() const { return m_strText; }
     // The window's state while it exists, else the stored one.
     bool GetChecked();
     // Checks the option (unchecking the rest of its range in the windows) or unchecks it.
@@ -38,26 +26,21 @@ public:
         m_nStartID = startID;
         m_nEndID = endID;
     }
-    void SetTextWidthLimit(int limit) { m_nTextWidthLimit = limit; }
     // The width and height the option needs for its glyph and its text in one line; (0, 0)
     // without a canvas or screen.
     CSize MeasureRadioButton(const CScreenCanvas* canvas, const CVRKScreenBase* screen);
 
     void OnWindowClicked(CPreviewWindow* window) override;
-    void OnWindowTab(CPreviewWindow* window, bool previous) override;
     void OnWindowKey(CPreviewWindow* window, unsigned key) override;
 
 private:
     static const CFieldTable<CVRKCtrlRadioButton>& TypeFields();
+    CCheckableWindow* MakeWindow(CControlWindowFactory& factory, CControlHost& host, const CRect& rect) override;
     // Checks this option's window and unchecks the other windows of the range.
     void CheckInGroup();
 
     int m_nGroup = 0;
     int m_nStartID = 0;
     int m_nEndID = 0;
-    std::string m_strText;
     int m_nChecked = 0;
-    int m_nTextWidthLimit = 0;
-    CRadioButtonWindow* m_pWindow = nullptr;
-    std::optional<CFontSpec> m_font;
 };

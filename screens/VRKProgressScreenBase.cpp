@@ -89,7 +89,8 @@ void CVRKProgressScreenBase::Layout(CScreenCanvas* canvas, int designMode, const
 void CVRKProgressScreenBase::OnCtrlMessage(CScreenCtrlMsg* message) {
     if (message && message->m_nCtrlID == NAV_BUTTON_CANCEL) {
         message->m_nHandled = 1;
-        if (message->m_nMsgID == CTRLMSG_CLICKED && FindEvent("On Cancel")) {
+        // Cancel ends the preview as it ends the installer, with or without an event.
+        if (message->m_nMsgID == CTRLMSG_CLICKED) {
             RunPreviewEvent("On Cancel");
             if (m_pCanvas && m_pCanvas->IsWindow())
                 m_pCanvas->Close();

@@ -1,7 +1,7 @@
 #include "screens/VRKScreenButtons.h"
 
 #include "common/QNXMLDocument.h"
-#include "model/base/XMLValues.h"
+#include "model/base/FieldTable.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
 #include "screens/ScreenCrtrMeasure.h"
@@ -15,41 +15,45 @@ VRK_IMPLEMENT_SERIAL(CButtonTextInfo, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 VRK_IMPLEMENT_SERIAL(CVRKScreenButtons, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr int kTopText = 203, kBottomText = 204;
-constexpr const char* kTopMessageID = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
-constexpr const char* kBottomMessageID = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
-constexpr const char* kButtonFormat = "IDS_CTRL_BUTTON_%.2d";
-constexpr const char* kLabelFormat = "IDS_CTRL_STATICTEXT_LABEL_%.2d";
-constexpr const char* kButtonDefault = "Button %.2d";
-constexpr const char* kLabelDefault = "Use this text to describe what happens when you click on button %.2d.";
+// The messages of a slot, in this order.
+enum { kButtonMessage, kLabelMessage };
+
+const CVRKNumberedScreenBase::CSlotSpec& ButtonsSpec() {
+    static const char* const kLabelDefault = "Use this text to describe what happens when you click on button %.2d.";
+    static const CVRKNumberedScreenBase::CSlotSpec spec{
+        .type = SCREEN_TYPE_BUTTONS,
+        .capacity = CVRKScreenButtons::kButtons,
+        .countElement = "NumButtons",
+        .entryFormat = "Button%d",
+        .topDefault = "",
+        .bottomDefault = "",
+        .topTextOwnsTab = true,
+        .slotsBeforeBottomText = false,
+        .messages = {{"IDS_CTRL_BUTTON_%.2d", "Button %.2d", "Button %.2d"},
+                     {"IDS_CTRL_STATICTEXT_LABEL_%.2d", kLabelDefault, kLabelDefault}},
+    };
+    return spec;
+}
 } // namespace
 
-void CButtonTextInfo::Serialize(CArchive& ar) {
-    int32_t version = 1;
-    if (ar.IsStoring()) {
-        ar << version << int32_t(m_nID);
-        ar.WriteString(m_strButtonText);
-        ar.WriteString(m_strStaticText);
-        ar << int32_t(m_nEnabled) << int32_t(m_nVisible);
-        return;
-    }
-    int32_t id = 0, enabled = 0, visible = 0;
-    ar >> version >> id;
-    m_strButtonText = ar.ReadString();
-    m_strStaticText = ar.ReadString();
-    ar >> enabled >> visible;
-    m_nID = id;
-    m_nEnabled = enabled;
-    m_nVisible = visible;
+const CFieldTable<CButtonTextInfo>& CButtonTextInfo::Fields() {
+    using C = CButtonTextInfo;
+    static const CFieldTable<C> fields = {
+        CFieldTable<C>::ArchiveVersion{1},
+        {"ID", &C::m_nID},
+        {"ButtonText", &C::m_strButtonText},
+        {"StaticText", &C::m_strStaticText},
+        {"Enabled", &C::m_nEnabled},
+        {"Visible", &C::m_nVisible},
+    };
+    return fields;
 }
+
+void CButtonTextInfo::Serialize(CArchive& ar) { Fields().Serialize(ar, *this); }
 
 bool CButtonTextInfo::WriteXML(CXMLOutput out) const {
     out.Open("ButtonText");
-    out.AddNumber("ID", int32_t(m_nID));
-    out.AddChild("ButtonText", m_strButtonText);
-    out.AddChild("StaticText", m_strStaticText);
-    out.AddNumber("Enabled", int32_t(m_nEnabled));
-    out.AddNumber("Visible", int32_t(m_nVisible));
+    Fields().WriteXML(out, *this);
     out.Close();
     return true;
 }
@@ -58,135 +62,69 @@ bool CButtonTextInfo::ReadXML(CQNXMLDocument& doc) {
     if (doc.GetChildElementName() != "ButtonText")
         return true;
     doc.EnterElement();
-    int32_t value = 0;
-    if (ReadXMLInt(doc, "ID", value))
-        m_nID = value;
-    ReadXMLString(doc, "ButtonText", m_strButtonText);
-    ReadXMLString(doc, "StaticText", m_strStaticText);
-    if (ReadXMLInt(doc, "Enabled", value))
-        m_nEnabled = value;
-    if (ReadXMLInt(doc, "Visible", value))
-        m_nVisible = value;
+    Fields().ReadXML(doc, *this);
     doc.LeaveElement();
     return true;
 }
 
-CVRKScreenButtons::CVRKScreenButtons() { CVRKScreenButtons::CreateDefaults(); }
+CVRKScreenButtons::CVRKScreenButtons() : CVRKNumberedScreenBase(ButtonsSpec()) {
+    CVRKScreenButtons::CreateDefaults();
+}
 
-CVRKScreenBase* CVRKScreenButtons::Create(bool) { return new CVRKScreenButtons; }
+CVRKScreenBase* CVRKScreenButtons::Create(bool) {
+    return new CVRKScreenButtons;
+}
 
-void CVRKScreenButtons::SetDefaultIDs() {
-    for (int k = 0; k < kButtons; ++k) {
-        m_records[k].m_strButtonText = FormatIndexed(kButtonFormat, k + 1);
-        m_records[k].m_strStaticText = FormatIndexed(kLabelFormat, k + 1);
-    }
+CVRKCtrlButton* CVRKScreenButtons::ButtonOf(int slot) const {
+    return SlotControl<CVRKCtrlButton>(kFirstButtonID, slot);
+}
+
+CVRKCtrlStaticText* CVRKScreenButtons::LabelOf(int slot) const {
+    return SlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot);
 }
 
 void CVRKScreenButtons::CreateDefaults() {
-    CVRKScreenNavigateBtnsBase::CreateDefaults();
-    m_indexes.ClearEntries();
-    m_indexes.SetCount(0);
-    SetDefaultIDs();
-    m_nType = SCREEN_TYPE_BUTTONS;
+    CVRKNumberedScreenBase::CreateDefaults();
     m_nButtonHeight = 30;
     m_nButtonWidth = 60;
-    m_nTabCounter = 0;
-    m_pCanvas = nullptr;
-    const auto addText = [this](int id, const char* messageID, int tabOrder) {
-        auto* text = new CVRKCtrlStaticText;
-        text->SetID(id);
-        text->SetHeading(0);
-        text->SetPrefixProcessing(0);
-        text->SetTabOrder(tabOrder);
-        text->SetText(GetExpandedMessage(messageID));
-        AddControl(text);
+}
+
+void CVRKScreenButtons::AddSlotControls(int slot) {
+    AddControl(NewSlotControl<CVRKCtrlButton>(kFirstButtonID, slot, kButtonMessage));
+    auto* label = NewSlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot, kLabelMessage);
+    label->SetHeading(0);
+    AddControl(label);
+}
+
+void CVRKScreenButtons::ResetSlotControls(int slot) {
+    ShowSlotControl(ButtonOf(slot), slot, kButtonMessage);
+}
+
+void CVRKScreenButtons::RefreshSlot(int slot) {
+    if (CVRKCtrlButton* button = ButtonOf(slot)) {
+        button->SetText(GetSlotText(slot, kButtonMessage));
+        button->SetTabOrder(NextTabOrder());
+    }
+    if (CVRKCtrlStaticText* label = LabelOf(slot)) {
+        label->SetText(GetSlotText(slot, kLabelMessage));
+        label->SetTabOrder(NextTabOrder());
+    }
+}
+
+const CFieldTable<CVRKScreenButtons>& CVRKScreenButtons::SizeFields() {
+    using C = CVRKScreenButtons;
+    static const CFieldTable<C> fields = {
+        {"Height", &C::m_nButtonHeight},
+        {"Width", &C::m_nButtonWidth},
     };
-    addText(kTopText, kTopMessageID, m_nTabCounter++);
-    for (int k = 0; k < kButtons; ++k) {
-        auto* button = new CVRKCtrlButton;
-        button->SetID(kFirstButtonID + k);
-        button->SetText(GetExpandedMessage(m_records[k].m_strButtonText));
-        button->SetVisible(0);
-        button->SetEnabled(0);
-        button->SetTabOrder(m_nTabCounter++);
-        AddControl(button);
-        auto* label = new CVRKCtrlStaticText;
-        label->SetID(kFirstLabelID + k);
-        label->SetText(GetExpandedMessage(m_records[k].m_strStaticText));
-        label->SetVisible(0);
-        label->SetEnabled(0);
-        label->SetHeading(0);
-        label->SetTabOrder(m_nTabCounter++);
-        AddControl(label);
-    }
-    addText(kBottomText, kBottomMessageID, m_nTabCounter);
+    return fields;
 }
 
-void CVRKScreenButtons::PutDefaultMessages(CObjectList<CVRKMessageID>& messages) {
-    CVRKScreenNavigateBtnsBase::PutDefaultMessages(messages);
-    SetMessageInList(messages, kTopMessageID, "");
-    SetMessageInList(messages, kBottomMessageID, "");
-    for (int n = 1; n <= kButtons; ++n) {
-        SetMessageInList(messages, FormatIndexed(kButtonFormat, n), FormatIndexed(kButtonDefault, n));
-        SetMessageInList(messages, FormatIndexed(kLabelFormat, n), FormatIndexed(kLabelDefault, n));
-    }
-}
+void CVRKScreenButtons::WriteOptionsXML(CXMLOutput out) { SizeFields().WriteXML(out, *this); }
 
-void CVRKScreenButtons::RemoveUnusedMessages() {
-    for (int k = 0; k < kButtons; ++k)
-        if (!m_indexes.IsUsed(k)) {
-            RemoveMessageFromAllLanguages(FormatIndexed(kButtonFormat, k + 1));
-            RemoveMessageFromAllLanguages(FormatIndexed(kLabelFormat, k + 1));
-        }
-}
+void CVRKScreenButtons::ReadOptionsXML(CQNXMLDocument& doc) { SizeFields().ReadXML(doc, *this); }
 
-void CVRKScreenButtons::AddMissingTypeMessages() {
-    for (int n = 1; n <= kButtons; ++n) {
-        AddMessageToAllLanguages(FormatIndexed(kButtonFormat, n), FormatIndexed(kButtonDefault, n));
-        AddMessageToAllLanguages(FormatIndexed(kLabelFormat, n), FormatIndexed(kLabelDefault, n));
-    }
-}
-
-void CVRKScreenButtons::RemoveButton(int number) {
-    if (number < 0 || number >= kButtons || !m_indexes.IsUsed(number))
-        return;
-    if (auto* button = dynamic_cast<CVRKCtrlButton*>(FindControl(kFirstButtonID + number))) {
-        button->SetText(GetExpandedMessage(m_records[number].m_strButtonText));
-        button->SetVisible(1);
-        button->SetEnabled(1);
-    }
-    m_indexes.Remove(number);
-}
-
-int CVRKScreenButtons::WriteTypeXML(CXMLOutput out) {
-    m_indexes.WriteXML(out, "NumButtons", "Button%d");
-    out.AddNumber("Height", int32_t(m_nButtonHeight));
-    out.AddNumber("Width", int32_t(m_nButtonWidth));
-    return 1;
-}
-
-int CVRKScreenButtons::ReadTypeXML(CQNXMLDocument& doc) {
-    m_indexes.ReadXML(doc, "NumButtons", "Button%d");
-    int32_t value = 0;
-    if (ReadXMLInt(doc, "Height", value))
-        m_nButtonHeight = value;
-    if (ReadXMLInt(doc, "Width", value))
-        m_nButtonWidth = value;
-    return 1;
-}
-
-void CVRKScreenButtons::Serialize(CArchive& ar) {
-    CVRKScreenNavigateBtnsBase::Serialize(ar);
-    m_indexes.Serialize(ar);
-    int32_t height = m_nButtonHeight, width = m_nButtonWidth;
-    if (ar.IsStoring()) {
-        ar << height << width;
-    } else {
-        ar >> height >> width;
-        m_nButtonHeight = height;
-        m_nButtonWidth = width;
-    }
-}
+void CVRKScreenButtons::SerializeOptions(CArchive& ar) { SizeFields().Serialize(ar, *this); }
 
 int CVRKScreenButtons::GetButtonsHeight(CScreenCanvas* canvas) const {
     if (m_indexes.GetCount() == 0 || !canvas || !canvas->IsWindow())
@@ -201,8 +139,7 @@ int CVRKScreenButtons::GetMaxLabelHeight(CScreenCanvas* canvas) {
     const CRect labelArea{area.left + m_nButtonWidth + 5, area.top, area.right, area.bottom};
     int tallest = 0;
     for (int k : m_indexes.GetUsed())
-        if (auto* label = k >= 0 && k < kButtons ? dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + k))
-                                                 : nullptr)
+        if (CVRKCtrlStaticText* label = LabelOf(k))
             tallest = std::max(tallest, CScreenCrtrMeasure().GetTextHeight(canvas, label->GetFont(this), labelArea,
                                                                            label->GetText(), 0));
     return tallest;
@@ -219,48 +156,14 @@ bool CVRKScreenButtons::ShrinkTopTextRect(CRect& rect, int needed) const {
     return fit;
 }
 
-void CVRKScreenButtons::Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) {
-    CVRKScreenNavigateBtnsBase::Layout(canvas, designMode, rect, origin);
-    if (!canvas || !canvas->IsWindow())
-        return;
-    SetDefaultIDs();
-    m_pCanvas = canvas;
-    m_nTabCounter = 1;
-    auto* top = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kTopText));
-    auto* bottom = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kBottomText));
-    if (!top || !bottom)
-        return;
-    top->SetPrefixProcessing(0);
-    bottom->SetPrefixProcessing(0);
+void CVRKScreenButtons::LayOutSlots(CScreenCanvas* canvas, CVRKCtrlStaticText& top, CVRKCtrlStaticText& bottom) {
     const std::vector<int> used = m_indexes.GetUsed();
-    const auto buttonOf = [this](int k) {
-        return k >= 0 && k < kButtons ? dynamic_cast<CVRKCtrlButton*>(FindControl(kFirstButtonID + k)) : nullptr;
-    };
-    const auto labelOf = [this](int k) {
-        return k >= 0 && k < kButtons ? dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + k)) : nullptr;
-    };
-    for (int k : used) {
-        if (CVRKCtrlButton* button = buttonOf(k)) {
-            button->SetText(GetExpandedMessage(m_records[k].m_strButtonText));
-            button->SetTabOrder(m_nTabCounter++);
-        }
-        if (CVRKCtrlStaticText* label = labelOf(k)) {
-            label->SetText(GetExpandedMessage(m_records[k].m_strStaticText));
-            label->SetTabOrder(m_nTabCounter++);
-        }
-    }
-    top->SetText(GetExpandedMessage(kTopMessageID));
-    bottom->SetText(GetExpandedMessage(kBottomMessageID));
-
     const CRect area = m_controlAreaRect;
     const CScreenCrtrMeasure measure;
     const int border = GetSystemMetrics().GetBorderHeight();
-    CRect topRect{area.left, area.top, area.right,
-                  area.top + measure.GetTextHeight(canvas, top->GetFont(this), area, top->GetText(), DT_NOPREFIX)};
-    const int bottomHeight = measure.GetTextHeight(canvas, bottom->GetFont(this), area, bottom->GetText(), DT_NOPREFIX);
-    const int limit = area.bottom - GetButtonsHeight(canvas);
-    if (topRect.bottom > limit)
-        topRect.bottom = std::max(topRect.top, limit - 10);
+    CRect topRect{area.left, area.top, area.right, area.top + MeasureInstructions(canvas, top)};
+    const int bottomHeight = MeasureInstructions(canvas, bottom);
+    FitTopText(topRect, GetButtonsHeight(canvas), 0, 10);
     int rowHeight = std::max(m_nButtonHeight, GetMaxLabelHeight(canvas));
 
     struct Placed {
@@ -270,8 +173,8 @@ void CVRKScreenButtons::Layout(CScreenCanvas* canvas, int designMode, const CRec
     // One row per listed number: the button at the left, its label beside it.
     const auto placeAll = [&](int y, bool second) {
         for (size_t i = 0; i < used.size(); ++i) {
-            CVRKCtrlButton* button = buttonOf(used[i]);
-            CVRKCtrlStaticText* label = labelOf(used[i]);
+            CVRKCtrlButton* button = ButtonOf(used[i]);
+            CVRKCtrlStaticText* label = LabelOf(used[i]);
             if (!button || !label)
                 continue;
             CRect b{area.left, y + 5, 0, 0};
@@ -307,11 +210,11 @@ void CVRKScreenButtons::Layout(CScreenCanvas* canvas, int designMode, const CRec
         }
     }
 
-    top->SetRect(topRect);
+    top.SetRect(topRect);
     bool allFit = true;
     for (size_t i = 0; i < used.size(); ++i) {
-        CVRKCtrlButton* button = buttonOf(used[i]);
-        CVRKCtrlStaticText* label = labelOf(used[i]);
+        CVRKCtrlButton* button = ButtonOf(used[i]);
+        CVRKCtrlStaticText* label = LabelOf(used[i]);
         if (!button || !label)
             continue;
         button->SetRect(placed[i].button);
@@ -322,21 +225,8 @@ void CVRKScreenButtons::Layout(CScreenCanvas* canvas, int designMode, const CRec
             allFit = false;
         }
     }
-    CRect bottomRect{area.left, area.bottom - bottomHeight, area.right, area.bottom};
-    if (used.empty()) {
-        if (bottomRect.top < topRect.bottom)
-            bottomRect.top = topRect.bottom + 5;
-        bottom->SetRect(bottomRect);
-        return;
-    }
-    const CVRKCtrlButton* lastButton = buttonOf(used.back());
-    const CVRKCtrlStaticText* lastLabel = labelOf(used.back());
-    if (!allFit || !lastButton || !lastLabel) {
-        bottom->SetVisible(0);
-        return;
-    }
-    const int lastBottom = std::max(placed.back().button.bottom, placed.back().label.bottom);
-    if (bottomRect.top < lastBottom)
-        bottomRect.top = lastBottom + 5;
-    bottom->SetRect(bottomRect);
+    // The last listed number stands lowest, and without both its controls nothing is below.
+    const bool lastPlaced = !used.empty() && ButtonOf(used.back()) && LabelOf(used.back());
+    const int lowest = used.empty() ? 0 : std::max(placed.back().button.bottom, placed.back().label.bottom);
+    PlaceBottomText(bottom, bottomHeight, topRect, !used.empty(), allFit && lastPlaced, lowest, 0);
 }

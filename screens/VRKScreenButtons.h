@@ -4,10 +4,11 @@
 // ones in use, in display order.
 #pragma once
 
-#include "screens/ScreenIndexList.h"
-#include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/VRKNumberedScreenBase.h"
 
 #include <string>
+
+template <class R> class CFieldTable;
 
 // One button as the screen's property page and the clipboard describe it.
 class CButtonTextInfo : public CObject {
@@ -19,6 +20,8 @@ public:
     // Reads the current child when it is a ButtonText element; true either way.
     bool ReadXML(CQNXMLDocument& doc);
 
+    static const CFieldTable<CButtonTextInfo>& Fields();
+
     // Message IDs of the caption and of the label.
     std::string m_strButtonText;
     std::string m_strStaticText;
@@ -27,7 +30,10 @@ public:
     int m_nID = 0;
 };
 
-class CVRKScreenButtons : public CVRKScreenNavigateBtnsBase {
+class CVRKCtrlButton;
+class CVRKCtrlStaticText;
+
+class CVRKScreenButtons : public CVRKNumberedScreenBase {
     VRK_DECLARE_SERIAL(CVRKScreenButtons)
 public:
     static constexpr int kButtons = 6;
@@ -36,40 +42,38 @@ public:
 
     CVRKScreenButtons();
 
-    void Serialize(CArchive& ar) override;
     void CreateDefaults() override;
-    void PutDefaultMessages(CObjectList<CVRKMessageID>& messages) override;
-    int ReadTypeXML(CQNXMLDocument& doc) override;
-    int WriteTypeXML(CXMLOutput out) override;
-    void RemoveUnusedMessages() override;
-    void AddMissingTypeMessages() override;
-    void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) override;
 
     static CVRKScreenBase* Create(bool whileInstalling);
 
-    bool IsButtonIndexUsed(int number) const { return m_indexes.IsUsed(number); }
-    bool AddButtonIndex(int number) { return m_indexes.Add(number); }
-    void ClearButtonIndexes() { m_indexes.ClearEntries(); }
+    bool IsButtonIndexUsed(int number) const { return IsSlotUsed(number); }
+    bool AddButtonIndex(int number) { return AddSlot(number); }
+    void ClearButtonIndexes() { ClearSlots(); }
     // Takes the number out of use; its button gets its default caption, shown and enabled.
-    void RemoveButton(int number);
-    void SetDefaultIDs();
+    void RemoveButton(int number) { RemoveSlot(number); }
     int GetButtonsHeight(CScreenCanvas* canvas) const;
     int GetMaxLabelHeight(CScreenCanvas* canvas);
     // Lifts the rectangle's bottom a pixel at a time until NEEDED more pixels fit in the
     // control area; whether they fit.
     bool ShrinkTopTextRect(CRect& rect, int needed) const;
 
-    CScreenIndexList& GetIndexes() { return m_indexes; }
     int GetButtonHeight() const { return m_nButtonHeight; }
     void SetButtonHeight(int height) { m_nButtonHeight = height; }
     int GetButtonWidth() const { return m_nButtonWidth; }
     void SetButtonWidth(int width) { m_nButtonWidth = width; }
-    const CButtonTextInfo& GetRecord(int number) const { return m_records[number]; }
 
 private:
-    CScreenIndexList m_indexes{kButtons};
+    void AddSlotControls(int slot) override;
+    void ResetSlotControls(int slot) override;
+    void RefreshSlot(int slot) override;
+    void LayOutSlots(CScreenCanvas* canvas, CVRKCtrlStaticText& top, CVRKCtrlStaticText& bottom) override;
+    void WriteOptionsXML(CXMLOutput out) override;
+    void ReadOptionsXML(CQNXMLDocument& doc) override;
+    void SerializeOptions(CArchive& ar) override;
+    CVRKCtrlButton* ButtonOf(int slot) const;
+    CVRKCtrlStaticText* LabelOf(int slot) const;
+    static const CFieldTable<CVRKScreenButtons>& SizeFields();
+
     int m_nButtonHeight = 30;
     int m_nButtonWidth = 60;
-    int m_nTabCounter = 0;
-    CButtonTextInfo m_records[kButtons];
 };

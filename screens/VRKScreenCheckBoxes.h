@@ -4,10 +4,11 @@
 // out and keep their messages when the screen is written.
 #pragma once
 
-#include "screens/ScreenIndexList.h"
-#include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/VRKColumnsScreenBase.h"
 
 #include <string>
+
+template <class R> class CFieldTable;
 
 // One check box as the screen's property page and the clipboard describe it.
 class CCheckBoxInfo : public CObject {
@@ -19,6 +20,8 @@ public:
     // Reads the current child when it is a CheckBox element; true either way.
     bool ReadXML(CQNXMLDocument& doc);
 
+    static const CFieldTable<CCheckBoxInfo>& Fields();
+
     // The box's message ID in the screen; its caption on the page and the clipboard.
     std::string m_strLocCaption;
     std::string m_strVariable;
@@ -28,7 +31,9 @@ public:
     int m_nID = 0;
 };
 
-class CVRKScreenCheckBoxes : public CVRKScreenNavigateBtnsBase {
+class CVRKCtrlCheckBox;
+
+class CVRKScreenCheckBoxes : public CVRKColumnsScreenBase {
     VRK_DECLARE_SERIAL(CVRKScreenCheckBoxes)
 public:
     static constexpr int kBoxes = 32;
@@ -36,37 +41,18 @@ public:
 
     CVRKScreenCheckBoxes();
 
-    void Serialize(CArchive& ar) override;
-    void CreateDefaults() override;
-    void PutDefaultMessages(CObjectList<CVRKMessageID>& messages) override;
-    int ReadTypeXML(CQNXMLDocument& doc) override;
-    int WriteTypeXML(CXMLOutput out) override;
-    void RemoveUnusedMessages() override;
-    void AddMissingTypeMessages() override;
-    void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) override;
-
     static CVRKScreenBase* Create(bool whileInstalling);
 
-    bool IsCheckBoxIndexUsed(int number) const { return m_indexes.IsUsed(number); }
-    bool AddCheckBoxIndex(int number) { return m_indexes.Add(number); }
-    void ClearCheckBoxIndexes() { m_indexes.ClearEntries(); }
+    bool IsCheckBoxIndexUsed(int number) const { return IsSlotUsed(number); }
+    bool AddCheckBoxIndex(int number) { return AddSlot(number); }
+    void ClearCheckBoxIndexes() { ClearSlots(); }
     // Takes the number out of use and gives its box its default caption, shown and enabled.
-    void RemoveCheckBox(int number);
-    void SetDefaultIDs();
-    int GetRowsHeight(CScreenCanvas* canvas);
-
-    CScreenIndexList& GetIndexes() { return m_indexes; }
-    int GetCols() const { return m_nCols; }
-    void SetCols(int cols) { m_nCols = cols; }
-    int GetDistribute() const { return m_nDistribute; }
-    void SetDistribute(int distribute) { m_nDistribute = distribute; }
-    // The message ID of box NUMBER.
-    const std::string& GetCaptionID(int number) const { return m_captionIDs[size_t(number)]; }
+    void RemoveCheckBox(int number) { RemoveSlot(number); }
 
 private:
-    CScreenIndexList m_indexes{kBoxes};
-    int m_nCols = 4;
-    int m_nDistribute = 1;
-    int m_nTabCounter = 0;
-    std::string m_captionIDs[kBoxes];
+    void AddSlotControls(int slot) override;
+    void ResetSlotControls(int slot) override;
+    void RefreshSlot(int slot) override;
+    CVRKCtrlCheckable* GetSlotOption(int slot) const override;
+    CVRKCtrlCheckBox* BoxOf(int slot) const;
 };

@@ -13,124 +13,79 @@
 VRK_IMPLEMENT_SERIAL(CVRKScreenComboBoxes, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr int kTopText = 203, kBottomText = 204;
-constexpr const char* kTopMessageID = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
-constexpr const char* kBottomMessageID = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
-constexpr const char* kLabelFormat = "IDS_CTRL_STATICTEXT_LABEL_%.2d";
-constexpr const char* kDefaultFormat = "IDS_CTRL_COMBOBOX_%.2d_DEFAULT";
-constexpr const char* kItemsFormat = "IDS_CTRL_COMBOBOX_%.2d_ITEMS";
+// The messages of a slot, in this order.
+enum { kLabelMessage, kDefaultMessage, kItemsMessage };
+
+const CVRKNumberedScreenBase::CSlotSpec& ComboBoxesSpec() {
+    static const CVRKNumberedScreenBase::CSlotSpec spec{
+        .type = SCREEN_TYPE_COMBOBOXES,
+        .capacity = CVRKScreenComboBoxes::kElements,
+        .countElement = "NumComboBoxes",
+        .entryFormat = "ComboBox%d",
+        .topDefault = "",
+        .bottomDefault = "",
+        .topTextOwnsTab = false,
+        .slotsBeforeBottomText = false,
+        // The label's default when it is added back has no colon, unlike a new screen's.
+        .messages = {{"IDS_CTRL_STATICTEXT_LABEL_%.2d", "Combo %.2d:", "Combo %.2d"},
+                     {"IDS_CTRL_COMBOBOX_%.2d_DEFAULT", "", ""},
+                     {"IDS_CTRL_COMBOBOX_%.2d_ITEMS", "", ""}},
+    };
+    return spec;
+}
 } // namespace
 
-CVRKScreenComboBoxes::CVRKScreenComboBoxes() { CVRKScreenComboBoxes::CreateDefaults(); }
-
-CVRKScreenBase* CVRKScreenComboBoxes::Create(bool) { return new CVRKScreenComboBoxes; }
-
-void CVRKScreenComboBoxes::SetDefaultIDs() {
-    for (int k = 0; k < kElements; ++k)
-        m_slots[k] = {FormatIndexed(kLabelFormat, k + 1), FormatIndexed(kDefaultFormat, k + 1),
-                      FormatIndexed(kItemsFormat, k + 1)};
+CVRKScreenComboBoxes::CVRKScreenComboBoxes() : CVRKNumberedScreenBase(ComboBoxesSpec()) {
+    CVRKScreenComboBoxes::CreateDefaults();
 }
 
-void CVRKScreenComboBoxes::CreateDefaults() {
-    CVRKScreenNavigateBtnsBase::CreateDefaults();
-    m_indexes.ClearEntries();
-    m_indexes.SetCount(0);
-    SetDefaultIDs();
-    m_nType = SCREEN_TYPE_COMBOBOXES;
-    m_pCanvas = nullptr;
-    m_nTabCounter = 0;
-    const auto addText = [this](int id, const char* messageID) {
-        auto* text = new CVRKCtrlStaticText;
-        text->SetID(id);
-        text->SetHeading(0);
-        text->SetPrefixProcessing(0);
-        text->SetTabOrder(m_nTabCounter);
-        text->SetText(GetExpandedMessage(messageID));
-        AddControl(text);
-    };
-    addText(kTopText, kTopMessageID);
-    for (int k = 0; k < kElements; ++k) {
-        auto* label = new CVRKCtrlStaticText;
-        label->SetID(kFirstLabelID + k);
-        label->SetText(GetExpandedMessage(m_slots[k].LabelID));
-        label->SetVisible(0);
-        label->SetEnabled(0);
+CVRKScreenBase* CVRKScreenComboBoxes::Create(bool) {
+    return new CVRKScreenComboBoxes;
+}
+
+CVRKCtrlStaticText* CVRKScreenComboBoxes::LabelOf(int slot) const {
+    return SlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot);
+}
+
+CVRKCtrlComboBox* CVRKScreenComboBoxes::ComboOf(int slot) const {
+    return SlotControl<CVRKCtrlComboBox>(kFirstComboID, slot);
+}
+
+void CVRKScreenComboBoxes::AddSlotControls(int slot) {
+    auto* label = NewSlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot, kLabelMessage);
+    label->SetHeading(0);
+    AddControl(label);
+    auto* combo = NewSlotControl<CVRKCtrlComboBox>(kFirstComboID, slot, kDefaultMessage);
+    combo->SetItemsFromText(GetSlotText(slot, kItemsMessage));
+    combo->SetShowShortcutFolders(0);
+    combo->SetPerUser(0);
+    combo->SetVariable(FormatIndexed("%%Combo%.2d%%", slot + 1));
+    AddControl(combo);
+}
+
+void CVRKScreenComboBoxes::ResetSlotControls(int slot) {
+    CVRKCtrlStaticText* label = LabelOf(slot);
+    ShowSlotControl(label, slot, kLabelMessage);
+    if (label)
         label->SetHeading(0);
-        label->SetTabOrder(m_nTabCounter++);
-        AddControl(label);
-        auto* combo = new CVRKCtrlComboBox;
-        combo->SetID(kFirstComboID + k);
-        combo->SetText(GetExpandedMessage(m_slots[k].DefaultID));
-        combo->SetItemsFromText(GetExpandedMessage(m_slots[k].ItemsID));
-        combo->SetVisible(0);
-        combo->SetEnabled(0);
-        combo->SetShowShortcutFolders(0);
-        combo->SetPerUser(0);
-        combo->SetVariable(FormatIndexed("%%Combo%.2d%%", k + 1));
-        combo->SetTabOrder(m_nTabCounter++);
-        AddControl(combo);
+    CVRKCtrlComboBox* combo = ComboOf(slot);
+    ShowSlotControl(combo, slot, kDefaultMessage);
+    if (combo)
+        combo->SetItemsFromText(GetSlotText(slot, kItemsMessage));
+}
+
+void CVRKScreenComboBoxes::RefreshSlot(int slot) {
+    if (CVRKCtrlStaticText* label = LabelOf(slot)) {
+        label->SetText(GetSlotText(slot, kLabelMessage));
+        label->SetTabOrder(NextTabOrder());
     }
-    addText(kBottomText, kBottomMessageID);
-}
-
-void CVRKScreenComboBoxes::PutDefaultMessages(CObjectList<CVRKMessageID>& messages) {
-    CVRKScreenNavigateBtnsBase::PutDefaultMessages(messages);
-    SetMessageInList(messages, kTopMessageID, "");
-    SetMessageInList(messages, kBottomMessageID, "");
-    for (int n = 1; n <= kElements; ++n) {
-        SetMessageInList(messages, FormatIndexed(kLabelFormat, n), FormatIndexed("Combo %.2d:", n));
-        SetMessageInList(messages, FormatIndexed(kDefaultFormat, n), "");
-        SetMessageInList(messages, FormatIndexed(kItemsFormat, n), "");
+    if (CVRKCtrlComboBox* combo = ComboOf(slot)) {
+        // A variable the project defines shows its value; otherwise the default text.
+        const std::string value = ExpandProjectVariables(combo->GetVariable());
+        combo->SetText(value == combo->GetVariable() ? GetSlotText(slot, kDefaultMessage) : value);
+        combo->SetItemsFromText(GetSlotText(slot, kItemsMessage));
+        combo->SetTabOrder(NextTabOrder());
     }
-}
-
-void CVRKScreenComboBoxes::RemoveUnusedMessages() {
-    for (int k = 0; k < kElements; ++k)
-        if (!m_indexes.IsUsed(k))
-            for (const char* format : {kLabelFormat, kDefaultFormat, kItemsFormat})
-                RemoveMessageFromAllLanguages(FormatIndexed(format, k + 1));
-}
-
-void CVRKScreenComboBoxes::AddMissingTypeMessages() {
-    // The label's default here has no colon, unlike a new screen's.
-    for (int n = 1; n <= kElements; ++n) {
-        AddMessageToAllLanguages(FormatIndexed(kLabelFormat, n), FormatIndexed("Combo %.2d", n));
-        AddMessageToAllLanguages(FormatIndexed(kDefaultFormat, n), "");
-        AddMessageToAllLanguages(FormatIndexed(kItemsFormat, n), "");
-    }
-}
-
-void CVRKScreenComboBoxes::RemoveComboBox(int number) {
-    if (number < 0 || number >= kElements || !m_indexes.IsUsed(number))
-        return;
-    if (auto* label = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + number))) {
-        label->SetText(GetExpandedMessage(m_slots[number].LabelID));
-        label->SetVisible(1);
-        label->SetEnabled(1);
-        label->SetHeading(0);
-    }
-    if (auto* combo = dynamic_cast<CVRKCtrlComboBox*>(FindControl(kFirstComboID + number))) {
-        combo->SetText(GetExpandedMessage(m_slots[number].DefaultID));
-        combo->SetItemsFromText(GetExpandedMessage(m_slots[number].ItemsID));
-        combo->SetVisible(1);
-        combo->SetEnabled(1);
-    }
-    m_indexes.Remove(number);
-}
-
-int CVRKScreenComboBoxes::WriteTypeXML(CXMLOutput out) {
-    m_indexes.WriteXML(out, "NumComboBoxes", "ComboBox%d");
-    return 1;
-}
-
-int CVRKScreenComboBoxes::ReadTypeXML(CQNXMLDocument& doc) {
-    m_indexes.ReadXML(doc, "NumComboBoxes", "ComboBox%d");
-    return 1;
-}
-
-void CVRKScreenComboBoxes::Serialize(CArchive& ar) {
-    CVRKScreenNavigateBtnsBase::Serialize(ar);
-    m_indexes.Serialize(ar);
 }
 
 int CVRKScreenComboBoxes::GetRowsHeight(CScreenCanvas* canvas) {
@@ -140,10 +95,8 @@ int CVRKScreenComboBoxes::GetRowsHeight(CScreenCanvas* canvas) {
     const int border = GetSystemMetrics().GetBorderHeight();
     int height = 0;
     for (int k : m_indexes.GetUsed()) {
-        if (k < 0 || k >= kElements)
-            continue;
-        auto* label = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + k));
-        auto* combo = dynamic_cast<CVRKCtrlComboBox*>(FindControl(kFirstComboID + k));
+        CVRKCtrlStaticText* label = LabelOf(k);
+        CVRKCtrlComboBox* combo = ComboOf(k);
         if (!label || !combo)
             continue;
         height += measure.GetTextHeight(canvas, label->GetFont(this), m_controlAreaRect, label->GetText(), 0) +
@@ -152,62 +105,23 @@ int CVRKScreenComboBoxes::GetRowsHeight(CScreenCanvas* canvas) {
     return height;
 }
 
-void CVRKScreenComboBoxes::Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) {
-    CVRKScreenNavigateBtnsBase::Layout(canvas, designMode, rect, origin);
-    if (!canvas || !canvas->IsWindow())
-        return;
-    SetDefaultIDs();
-    m_pCanvas = canvas;
-    m_nTabCounter = 1;
-    auto* top = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kTopText));
-    auto* bottom = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kBottomText));
-    if (!top || !bottom)
-        return;
-    top->SetPrefixProcessing(0);
-    bottom->SetPrefixProcessing(0);
+void CVRKScreenComboBoxes::LayOutSlots(CScreenCanvas* canvas, CVRKCtrlStaticText& top, CVRKCtrlStaticText& bottom) {
     const std::vector<int> used = m_indexes.GetUsed();
-    const auto labelOf = [this](int k) {
-        return k >= 0 && k < kElements ? dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + k)) : nullptr;
-    };
-    const auto comboOf = [this](int k) {
-        return k >= 0 && k < kElements ? dynamic_cast<CVRKCtrlComboBox*>(FindControl(kFirstComboID + k)) : nullptr;
-    };
-    for (int k : used) {
-        if (CVRKCtrlStaticText* label = labelOf(k)) {
-            label->SetText(GetExpandedMessage(m_slots[k].LabelID));
-            label->SetTabOrder(m_nTabCounter++);
-        }
-        if (CVRKCtrlComboBox* combo = comboOf(k)) {
-            // A variable the project defines shows its value; otherwise the default text.
-            const std::string value = ExpandProjectVariables(combo->GetVariable());
-            combo->SetText(value == combo->GetVariable() ? GetExpandedMessage(m_slots[k].DefaultID) : value);
-            combo->SetItemsFromText(GetExpandedMessage(m_slots[k].ItemsID));
-            combo->SetTabOrder(m_nTabCounter++);
-        }
-    }
-    top->SetText(GetExpandedMessage(kTopMessageID));
-    bottom->SetText(GetExpandedMessage(kBottomMessageID));
-
     const CRect area = m_controlAreaRect;
     const CScreenCrtrMeasure measure;
     const int border = GetSystemMetrics().GetBorderHeight();
-    const int topHeight = measure.GetTextHeight(canvas, top->GetFont(this), area, top->GetText(), DT_NOPREFIX);
+    const int topHeight = MeasureInstructions(canvas, top);
     CRect topRect{area.left, area.top, area.right, area.top + topHeight};
-    const int bottomHeight = measure.GetTextHeight(canvas, bottom->GetFont(this), area, bottom->GetText(), DT_NOPREFIX);
-    const int limit = area.bottom - GetRowsHeight(canvas);
-    int y = topRect.bottom + 10;
-    if (topRect.bottom > limit - 10) {
-        topRect.bottom = std::max(topRect.top, limit - 5);
-        y = topRect.bottom + 5;
-    }
+    const int bottomHeight = MeasureInstructions(canvas, bottom);
+    int y = FitTopText(topRect, GetRowsHeight(canvas), 10, 5) ? topRect.bottom + 5 : topRect.bottom + 10;
 
-    top->SetRect(topRect);
+    top.SetRect(topRect);
     bool allFit = true;
     int shown = 0;
     int lowest = area.top;
     for (int k : used) {
-        CVRKCtrlStaticText* label = labelOf(k);
-        CVRKCtrlComboBox* combo = comboOf(k);
+        CVRKCtrlStaticText* label = LabelOf(k);
+        CVRKCtrlComboBox* combo = ComboOf(k);
         if (!label || !combo)
             continue;
         CRect labelRect{area.left, y + 5, area.right, 0};
@@ -228,26 +142,7 @@ void CVRKScreenComboBoxes::Layout(CScreenCanvas* canvas, int designMode, const C
             --shown;
         }
     }
-    CRect bottomRect{area.left, area.bottom - bottomHeight, area.right, area.bottom};
-    if (used.empty()) {
-        if (bottomRect.top < topRect.bottom)
-            bottomRect.top = topRect.bottom + 5;
-        bottom->SetRect(bottomRect);
-    } else if (!allFit) {
-        bottom->SetVisible(0);
-    } else {
-        if (bottomRect.top < lowest)
-            bottomRect.top = lowest + 5;
-        bottom->SetRect(bottomRect);
-    }
-    if (shown > 0)
-        return;
-    // Nothing shows: the top text takes what it needs and the first label stands under it.
-    topRect.bottom = area.top + std::min(topHeight, area.Height());
-    top->SetRect(topRect);
-    if (!used.empty())
-        if (CVRKCtrlStaticText* label = labelOf(used.front())) {
-            label->SetRect({area.left, topRect.bottom + 5, area.right, area.bottom});
-            label->SetVisible(1);
-        }
+    PlaceBottomText(bottom, bottomHeight, topRect, !used.empty(), allFit, lowest, 0);
+    if (shown == 0)
+        ShowTopTextAlone(top, topRect, topHeight, used.empty() ? nullptr : LabelOf(used.front()));
 }

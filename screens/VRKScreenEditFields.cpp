@@ -14,150 +14,114 @@
 VRK_IMPLEMENT_SERIAL(CVRKScreenEditFields, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr int kTopText = 203, kBottomText = 204;
-constexpr const char* kTopMessageID = "IDS_CTRL_STATICTEXT_TOPINSTRUCTIONS";
-constexpr const char* kBottomMessageID = "IDS_CTRL_STATICTEXT_BOTTOMINSTRUCTIONS";
-// The five messages of an element with their defaults.
-constexpr const char* kMessages[][2] = {
-    {"IDS_CTRL_STATICTEXT_LABEL_%.2d", "Prompt %.2d:"}, {"IDS_CTRL_EDIT_%.2d", ""},
-    {"IDS_CTRL_BUTTON_%.2d", "..."},                    {"IDS_CTRL_EDIT_MASK_%.2d", ""},
-    {"IDS_CTRL_EDIT_MASK_PLACE_HOLDER_%.2d", ""},
-};
+// The messages of a slot, in this order.
+enum { kLabelMessage, kEditMessage, kButtonMessage, kMaskMessage, kPlaceholderMessage };
+
+const CVRKNumberedScreenBase::CSlotSpec& EditFieldsSpec() {
+    static const CVRKNumberedScreenBase::CSlotSpec spec{
+        .type = SCREEN_TYPE_EDITFIELDS,
+        .capacity = CVRKScreenEditFields::kFields,
+        .countElement = "NumEditFields",
+        .entryFormat = "Edit%d",
+        .topDefault = "Please provide the following information: ",
+        .bottomDefault = "",
+        .topTextOwnsTab = true,
+        .slotsBeforeBottomText = false,
+        .messages = {{"IDS_CTRL_STATICTEXT_LABEL_%.2d", "Prompt %.2d:", "Prompt %.2d:"},
+                     {"IDS_CTRL_EDIT_%.2d", "", ""},
+                     {"IDS_CTRL_BUTTON_%.2d", "...", "..."},
+                     {"IDS_CTRL_EDIT_MASK_%.2d", "", ""},
+                     {"IDS_CTRL_EDIT_MASK_PLACE_HOLDER_%.2d", "", ""}},
+    };
+    return spec;
+}
 } // namespace
 
-CVRKScreenEditFields::CVRKScreenEditFields() { CVRKScreenEditFields::CreateDefaults(); }
+CVRKScreenEditFields::CVRKScreenEditFields() : CVRKNumberedScreenBase(EditFieldsSpec()) {
+    CVRKScreenEditFields::CreateDefaults();
+}
 
-CVRKScreenBase* CVRKScreenEditFields::Create(bool) { return new CVRKScreenEditFields; }
+CVRKScreenBase* CVRKScreenEditFields::Create(bool) {
+    return new CVRKScreenEditFields;
+}
 
-void CVRKScreenEditFields::SetDefaultIDs() {
-    for (int s = 0; s < kFields; ++s) {
-        const int n = s + 1;
-        m_slots[s] = {FormatIndexed(kMessages[0][0], n), FormatIndexed(kMessages[1][0], n),
-                      FormatIndexed(kMessages[2][0], n), FormatIndexed("%%EditVar%.2d%%", n),
-                      FormatIndexed(kMessages[3][0], n), FormatIndexed(kMessages[4][0], n)};
-    }
+CVRKCtrlStaticText* CVRKScreenEditFields::LabelOf(int slot) const {
+    return SlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot);
+}
+
+CVRKCtrlEditField* CVRKScreenEditFields::EditOf(int slot) const {
+    return SlotControl<CVRKCtrlEditField>(kFirstEditID, slot);
+}
+
+CVRKCtrlButton* CVRKScreenEditFields::ButtonOf(int slot) const {
+    return SlotControl<CVRKCtrlButton>(kFirstButtonID, slot);
 }
 
 void CVRKScreenEditFields::ResetEditField(CVRKCtrlEditField& edit, int slot) {
-    const CEditFieldSlot& ids = m_slots[slot];
-    edit.SetText(GetExpandedMessage(ids.EditID));
+    edit.SetText(GetSlotText(slot, kEditMessage));
     edit.SetTextAlign(0);
     edit.SetVertScroll(0);
     edit.SetHorizScroll(0);
     edit.SetRTLReadingOrder(0);
     edit.SetStyle(0);
     edit.SetMode(0);
-    edit.SetMask(GetExpandedMessage(ids.MaskID));
-    edit.SetPlaceholder(GetExpandedMessage(ids.MaskPlaceholderID));
+    edit.SetMask(GetSlotText(slot, kMaskMessage));
+    edit.SetPlaceholder(GetSlotText(slot, kPlaceholderMessage));
     edit.SetMaskReturnMode(1);
     edit.SetReadOnly(0);
-    edit.SetVariable(ids.Variable);
+    edit.SetVariable(FormatIndexed("%%EditVar%.2d%%", slot + 1));
     edit.SetStartNewRow(1);
     edit.SetSizeColumns(4);
 }
 
-void CVRKScreenEditFields::CreateDefaults() {
-    CVRKScreenNavigateBtnsBase::CreateDefaults();
-    m_indexes.ClearEntries();
-    m_indexes.SetCount(0);
-    SetDefaultIDs();
-    m_nType = SCREEN_TYPE_EDITFIELDS;
-    m_nTabCounter = 0;
-    m_pCanvas = nullptr;
-    const auto addText = [this](int id, const char* messageID, int tabOrder) {
-        auto* text = new CVRKCtrlStaticText;
-        text->SetID(id);
-        text->SetHeading(0);
-        text->SetPrefixProcessing(0);
-        text->SetTabOrder(tabOrder);
-        text->SetText(GetExpandedMessage(messageID));
-        AddControl(text);
-    };
-    addText(kTopText, kTopMessageID, m_nTabCounter++);
-    for (int s = 0; s < kFields; ++s) {
-        auto* label = new CVRKCtrlStaticText;
-        label->SetID(kFirstLabelID + s);
-        label->SetText(GetExpandedMessage(m_slots[s].LabelID));
-        label->SetVisible(0);
-        label->SetEnabled(0);
+void CVRKScreenEditFields::AddSlotControls(int slot) {
+    auto* label = NewSlotControl<CVRKCtrlStaticText>(kFirstLabelID, slot, kLabelMessage);
+    label->SetHeading(0);
+    AddControl(label);
+    auto* edit = NewSlotControl<CVRKCtrlEditField>(kFirstEditID, slot, kEditMessage);
+    ResetEditField(*edit, slot);
+    AddControl(edit);
+    // The browse button is enabled from the start, only hidden.
+    auto* button = NewSlotControl<CVRKCtrlButton>(kFirstButtonID, slot, kButtonMessage);
+    button->SetEnabled(1);
+    AddControl(button);
+}
+
+void CVRKScreenEditFields::ResetSlotControls(int slot) {
+    CVRKCtrlStaticText* label = LabelOf(slot);
+    ShowSlotControl(label, slot, kLabelMessage);
+    if (label)
         label->SetHeading(0);
-        label->SetTabOrder(m_nTabCounter++);
-        AddControl(label);
-        auto* edit = new CVRKCtrlEditField;
-        edit->SetID(kFirstEditID + s);
-        ResetEditField(*edit, s);
-        edit->SetVisible(0);
-        edit->SetEnabled(0);
-        edit->SetTabOrder(m_nTabCounter++);
-        AddControl(edit);
-        auto* button = new CVRKCtrlButton;
-        button->SetID(kFirstButtonID + s);
-        button->SetText(GetExpandedMessage(m_slots[s].ButtonID));
-        button->SetVisible(0);
-        button->SetEnabled(1);
-        button->SetTabOrder(m_nTabCounter++);
-        AddControl(button);
-    }
-    addText(kBottomText, kBottomMessageID, m_nTabCounter);
-}
-
-void CVRKScreenEditFields::PutDefaultMessages(CObjectList<CVRKMessageID>& messages) {
-    CVRKScreenNavigateBtnsBase::PutDefaultMessages(messages);
-    SetMessageInList(messages, kTopMessageID, "Please provide the following information: ");
-    SetMessageInList(messages, kBottomMessageID, "");
-    for (int n = 1; n <= kFields; ++n)
-        for (const auto& [format, text] : kMessages)
-            SetMessageInList(messages, FormatIndexed(format, n), FormatIndexed(text, n));
-}
-
-void CVRKScreenEditFields::RemoveUnusedMessages() {
-    for (int s = 0; s < kFields; ++s)
-        if (!m_indexes.IsUsed(s))
-            for (const auto& message : kMessages)
-                RemoveMessageFromAllLanguages(FormatIndexed(message[0], s + 1));
-}
-
-void CVRKScreenEditFields::AddMissingTypeMessages() {
-    for (int n = 1; n <= kFields; ++n)
-        for (const auto& [format, text] : kMessages)
-            AddMessageToAllLanguages(FormatIndexed(format, n), FormatIndexed(text, n));
-}
-
-void CVRKScreenEditFields::RemoveEditField(int slot) {
-    if (slot < 0 || slot >= kFields || !m_indexes.IsUsed(slot))
-        return;
-    if (auto* label = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + slot))) {
-        label->SetText(GetExpandedMessage(m_slots[slot].LabelID));
-        label->SetVisible(1);
-        label->SetEnabled(1);
-        label->SetHeading(0);
-    }
-    if (auto* edit = dynamic_cast<CVRKCtrlEditField*>(FindControl(kFirstEditID + slot))) {
+    if (CVRKCtrlEditField* edit = EditOf(slot)) {
         ResetEditField(*edit, slot);
         edit->SetVisible(1);
         edit->SetEnabled(1);
     }
-    if (auto* button = dynamic_cast<CVRKCtrlButton*>(FindControl(kFirstButtonID + slot))) {
-        button->SetText(GetExpandedMessage(m_slots[slot].ButtonID));
+    // Back to hidden and enabled, as it started.
+    if (CVRKCtrlButton* button = ButtonOf(slot)) {
+        button->SetText(GetSlotText(slot, kButtonMessage));
         button->SetVisible(0);
         button->SetEnabled(1);
     }
-    m_indexes.Remove(slot);
 }
 
-int CVRKScreenEditFields::WriteTypeXML(CXMLOutput out) {
-    m_indexes.WriteXML(out, "NumEditFields", "Edit%d");
-    return 1;
-}
-
-int CVRKScreenEditFields::ReadTypeXML(CQNXMLDocument& doc) {
-    m_indexes.ReadXML(doc, "NumEditFields", "Edit%d");
-    return 1;
-}
-
-void CVRKScreenEditFields::Serialize(CArchive& ar) {
-    CVRKScreenNavigateBtnsBase::Serialize(ar);
-    m_indexes.Serialize(ar);
+void CVRKScreenEditFields::RefreshSlot(int slot) {
+    if (CVRKCtrlStaticText* label = LabelOf(slot)) {
+        label->SetText(GetSlotText(slot, kLabelMessage));
+        label->SetTabOrder(NextTabOrder());
+    }
+    if (CVRKCtrlEditField* edit = EditOf(slot)) {
+        edit->SetMask(GetSlotText(slot, kMaskMessage));
+        edit->SetPlaceholder(GetSlotText(slot, kPlaceholderMessage));
+        // A variable the project defines shows its value; otherwise the field's message.
+        const std::string value = ExpandProjectVariables(edit->GetVariable());
+        edit->SetText(value == edit->GetVariable() ? GetSlotText(slot, kEditMessage) : value);
+        edit->SetTabOrder(NextTabOrder());
+    }
+    if (CVRKCtrlButton* button = ButtonOf(slot)) {
+        button->SetText(GetSlotText(slot, kButtonMessage));
+        button->SetTabOrder(NextTabOrder());
+    }
 }
 
 namespace {
@@ -172,8 +136,8 @@ int CVRKScreenEditFields::GetRowsHeight(CScreenCanvas* canvas) {
     const int border = GetSystemMetrics().GetBorderHeight();
     std::vector<std::pair<CVRKCtrlStaticText*, CVRKCtrlEditField*>> elements;
     for (int s : m_indexes.GetUsed()) {
-        auto* label = s >= 0 && s < kFields ? dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + s)) : nullptr;
-        auto* edit = s >= 0 && s < kFields ? dynamic_cast<CVRKCtrlEditField*>(FindControl(kFirstEditID + s)) : nullptr;
+        CVRKCtrlStaticText* label = LabelOf(s);
+        CVRKCtrlEditField* edit = EditOf(s);
         if (label && edit)
             elements.emplace_back(label, edit);
     }
@@ -195,22 +159,8 @@ int CVRKScreenEditFields::GetRowsHeight(CScreenCanvas* canvas) {
     return total;
 }
 
-void CVRKScreenEditFields::Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) {
-    CVRKScreenNavigateBtnsBase::Layout(canvas, designMode, rect, origin);
-    if (!canvas || !canvas->IsWindow())
-        return;
-    SetDefaultIDs();
-    m_pCanvas = canvas;
-    m_nTabCounter = 1;
-    auto* top = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kTopText));
-    auto* bottom = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kBottomText));
-    if (!top || !bottom)
-        return;
-    top->SetPrefixProcessing(0);
-    bottom->SetPrefixProcessing(0);
-
+void CVRKScreenEditFields::LayOutSlots(CScreenCanvas* canvas, CVRKCtrlStaticText& top, CVRKCtrlStaticText& bottom) {
     struct Element {
-        int slot;
         CVRKCtrlStaticText* label;
         CVRKCtrlEditField* edit;
         CVRKCtrlButton* button;
@@ -218,45 +168,22 @@ void CVRKScreenEditFields::Layout(CScreenCanvas* canvas, int designMode, const C
     };
     std::vector<Element> elements;
     for (int s : m_indexes.GetUsed()) {
-        if (s < 0 || s >= kFields)
-            continue;
-        auto* label = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + s));
-        auto* edit = dynamic_cast<CVRKCtrlEditField*>(FindControl(kFirstEditID + s));
-        auto* button = dynamic_cast<CVRKCtrlButton*>(FindControl(kFirstButtonID + s));
-        const CEditFieldSlot& ids = m_slots[s];
-        if (label) {
-            label->SetText(GetExpandedMessage(ids.LabelID));
-            label->SetTabOrder(m_nTabCounter++);
-        }
-        if (edit) {
-            edit->SetMask(GetExpandedMessage(ids.MaskID));
-            edit->SetPlaceholder(GetExpandedMessage(ids.MaskPlaceholderID));
-            // A variable the project defines shows its value; otherwise the field's message.
-            const std::string value = ExpandProjectVariables(edit->GetVariable());
-            edit->SetText(value == edit->GetVariable() ? GetExpandedMessage(ids.EditID) : value);
-            edit->SetTabOrder(m_nTabCounter++);
-        }
-        if (button) {
-            button->SetText(GetExpandedMessage(ids.ButtonID));
-            button->SetTabOrder(m_nTabCounter++);
-        }
+        CVRKCtrlStaticText* label = LabelOf(s);
+        CVRKCtrlEditField* edit = EditOf(s);
+        CVRKCtrlButton* button = ButtonOf(s);
         if (label && edit && button)
-            elements.push_back({s, label, edit, button, {}, {}, {}});
+            elements.push_back({label, edit, button, {}, {}, {}});
     }
-    top->SetText(GetExpandedMessage(kTopMessageID));
-    bottom->SetText(GetExpandedMessage(kBottomMessageID));
 
     const CRect area = m_controlAreaRect;
     const CScreenCrtrMeasure measure;
     const int border = GetSystemMetrics().GetBorderHeight();
     const int columnWidth = (area.Width() - 15) / 4;
     const auto columnLeft = [&](int c) { return area.left + c * (columnWidth + 5); };
-    const int topHeight = measure.GetTextHeight(canvas, top->GetFont(this), area, top->GetText(), DT_NOPREFIX);
+    const int topHeight = MeasureInstructions(canvas, top);
     CRect topRect{area.left, area.top, area.right, area.top + topHeight};
-    const int bottomHeight = measure.GetTextHeight(canvas, bottom->GetFont(this), area, bottom->GetText(), DT_NOPREFIX);
-    const int roomTop = area.bottom - GetRowsHeight(canvas);
-    if (roomTop < topRect.bottom)
-        topRect.bottom = std::max(topRect.top, roomTop);
+    const int bottomHeight = MeasureInstructions(canvas, bottom);
+    FitTopText(topRect, GetRowsHeight(canvas), 0, 0);
 
     int y = topRect.bottom, c = 0, rowTop = 0, rowBottom = 0;
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -293,7 +220,7 @@ void CVRKScreenEditFields::Layout(CScreenCanvas* canvas, int designMode, const C
         }
     }
 
-    top->SetRect(topRect);
+    top.SetRect(topRect);
     bool allFit = true;
     int shown = 0;
     for (Element& e : elements) {
@@ -309,26 +236,11 @@ void CVRKScreenEditFields::Layout(CScreenCanvas* canvas, int designMode, const C
             ++shown;
         }
     }
-    CRect bottomRect{area.left, area.bottom - bottomHeight, area.right, area.bottom};
-    if (elements.empty()) {
-        if (bottomRect.top < topRect.bottom)
-            bottomRect.top = topRect.bottom + 5;
-        bottom->SetRect(bottomRect);
-    } else if (!allFit) {
-        bottom->SetVisible(0);
-    } else {
-        if (bottomRect.top < elements.back().editRect.bottom)
-            bottomRect.top = elements.back().editRect.bottom + 5;
-        bottom->SetRect(bottomRect);
-    }
-    if (shown > 0)
-        return;
-    // Nothing shows: the top text takes what it needs and the first label stands under it.
-    topRect.bottom = area.top + std::min(topHeight, area.Height());
-    top->SetRect(topRect);
-    if (m_indexes.GetCount() > 0)
-        if (auto* label = dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + m_indexes.GetEntry(0)))) {
-            label->SetRect({area.left, topRect.bottom + 5, area.right, area.bottom});
-            label->SetVisible(1);
-        }
+    PlaceBottomText(bottom, bottomHeight, topRect, !elements.empty(), allFit,
+                    elements.empty() ? 0 : elements.back().editRect.bottom, 0);
+    if (shown == 0)
+        ShowTopTextAlone(top, topRect, topHeight,
+                         m_indexes.GetCount() > 0
+                             ? dynamic_cast<CVRKCtrlStaticText*>(FindControl(kFirstLabelID + m_indexes.GetEntry(0)))
+                             : nullptr);
 }

@@ -5,14 +5,13 @@
 // may start a new row.
 #pragma once
 
-#include "screens/ScreenIndexList.h"
-#include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/VRKNumberedScreenBase.h"
 
-#include <string>
-
+class CVRKCtrlButton;
 class CVRKCtrlEditField;
+class CVRKCtrlStaticText;
 
-class CVRKScreenEditFields : public CVRKScreenNavigateBtnsBase {
+class CVRKScreenEditFields : public CVRKNumberedScreenBase {
     VRK_DECLARE_SERIAL(CVRKScreenEditFields)
 public:
     static constexpr int kFields = 32;
@@ -20,42 +19,24 @@ public:
     static constexpr int kFirstEditID = 821;
     static constexpr int kFirstButtonID = 121;
 
-    // The message IDs and default variable of one element.
-    struct CEditFieldSlot {
-        std::string LabelID;
-        std::string EditID;
-        std::string ButtonID;
-        std::string Variable;
-        std::string MaskID;
-        std::string MaskPlaceholderID;
-    };
-
     CVRKScreenEditFields();
-
-    void Serialize(CArchive& ar) override;
-    void CreateDefaults() override;
-    void PutDefaultMessages(CObjectList<CVRKMessageID>& messages) override;
-    int ReadTypeXML(CQNXMLDocument& doc) override;
-    int WriteTypeXML(CXMLOutput out) override;
-    void RemoveUnusedMessages() override;
-    void AddMissingTypeMessages() override;
-    void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) override;
 
     static CVRKScreenBase* Create(bool whileInstalling);
 
-    bool IsEditFieldIndexUsed(int slot) const { return m_indexes.IsUsed(slot); }
-    bool AddEditFieldIndex(int slot) { return m_indexes.Add(slot); }
-    void ClearEditFieldIndexes() { m_indexes.ClearEntries(); }
+    bool IsEditFieldIndexUsed(int slot) const { return IsSlotUsed(slot); }
+    bool AddEditFieldIndex(int slot) { return AddSlot(slot); }
+    void ClearEditFieldIndexes() { ClearSlots(); }
     // Takes the slot out of use and gives its three controls their first settings.
-    void RemoveEditField(int slot);
-    void SetDefaultIDs();
+    void RemoveEditField(int slot) { RemoveSlot(slot); }
     int GetRowsHeight(CScreenCanvas* canvas);
-    CScreenIndexList& GetIndexes() { return m_indexes; }
 
 private:
+    void AddSlotControls(int slot) override;
+    void ResetSlotControls(int slot) override;
+    void RefreshSlot(int slot) override;
+    void LayOutSlots(CScreenCanvas* canvas, CVRKCtrlStaticText& top, CVRKCtrlStaticText& bottom) override;
     void ResetEditField(CVRKCtrlEditField& edit, int slot);
-
-    CScreenIndexList m_indexes{kFields};
-    int m_nTabCounter = 0;
-    CEditFieldSlot m_slots[kFields];
+    CVRKCtrlStaticText* LabelOf(int slot) const;
+    CVRKCtrlEditField* EditOf(int slot) const;
+    CVRKCtrlButton* ButtonOf(int slot) const;
 };

@@ -141,9 +141,13 @@ void CVRKScreenNavigateBtnsBase::OnCtrlMessage(CScreenCtrlMsg* message) {
             }
             break;
         case NAV_BUTTON_CANCEL:
+            // Cancel ends the preview as it ends the installer, with or without an event.
             message->m_nHandled = 1;
-            if (click)
-                RunEventAndClose("On Cancel");
+            if (click) {
+                RunPreviewEvent("On Cancel");
+                if (m_pCanvas && m_pCanvas->IsWindow())
+                    m_pCanvas->Close();
+            }
             break;
         case NAV_BUTTON_HELP:
             message->m_nHandled = 1;

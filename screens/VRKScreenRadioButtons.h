@@ -4,12 +4,14 @@
 // chosen option's control ID goes into the project's session variable named by Variable.
 #pragma once
 
-#include "screens/ScreenIndexList.h"
-#include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/VRKColumnsScreenBase.h"
 
 #include <string>
 
-class CVRKScreenRadioButtons : public CVRKScreenNavigateBtnsBase {
+class CVRKCtrlRadioButton;
+template <class R> class CFieldTable;
+
+class CVRKScreenRadioButtons : public CVRKColumnsScreenBase {
     VRK_DECLARE_SERIAL(CVRKScreenRadioButtons)
 public:
     static constexpr int kOptions = 32;
@@ -17,43 +19,33 @@ public:
 
     CVRKScreenRadioButtons();
 
-    void Serialize(CArchive& ar) override;
-    void CreateDefaults() override;
-    void PutDefaultMessages(CObjectList<CVRKMessageID>& messages) override;
-    int ReadTypeXML(CQNXMLDocument& doc) override;
-    int WriteTypeXML(CXMLOutput out) override;
-    void RemoveUnusedMessages() override;
-    void AddMissingTypeMessages() override;
-    void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) override;
     // A click on a checked, enabled option sets the session variable; any click on an option
     // makes it the default selection.
     void OnCtrlMessage(CScreenCtrlMsg* message) override;
 
     static CVRKScreenBase* Create(bool whileInstalling);
 
-    bool IsRadioButtonIndexUsed(int slot) const { return m_indexes.IsUsed(slot); }
-    bool AddRadioButtonIndex(int slot) { return m_indexes.Add(slot); }
-    void ClearRadioButtonIndexes() { m_indexes.ClearEntries(); }
-    void RemoveRadioButton(int slot);
-    void SetDefaultIDs();
-    int GetRowsHeight(CScreenCanvas* canvas);
+    bool IsRadioButtonIndexUsed(int slot) const { return IsSlotUsed(slot); }
+    bool AddRadioButtonIndex(int slot) { return AddSlot(slot); }
+    void ClearRadioButtonIndexes() { ClearSlots(); }
+    void RemoveRadioButton(int slot) { RemoveSlot(slot); }
 
-    CScreenIndexList& GetIndexes() { return m_indexes; }
-    int GetCols() const { return m_nCols; }
-    void SetCols(int cols) { m_nCols = cols; }
-    int GetDistribute() const { return m_nDistribute; }
-    void SetDistribute(int distribute) { m_nDistribute = distribute; }
     int GetDefaultSelection() const { return m_nDefaultSelection; }
     void SetDefaultSelection(int id) { m_nDefaultSelection = id; }
     const std::string& GetVariable() const { return m_strVariable; }
     void SetVariable(const std::string& variable) { m_strVariable = variable; }
 
 private:
-    CScreenIndexList m_indexes{kOptions};
-    int m_nCols = 4;
-    int m_nDistribute = 1;
+    void AddSlotControls(int slot) override;
+    void ResetSlotControls(int slot) override;
+    void RefreshSlot(int slot) override;
+    CVRKCtrlCheckable* GetSlotOption(int slot) const override;
+    void WriteOptionsXML(CXMLOutput out) override;
+    void ReadOptionsXML(CQNXMLDocument& doc) override;
+    void SerializeOptions(CArchive& ar) override;
+    CVRKCtrlRadioButton* OptionOf(int slot) const;
+    static const CFieldTable<CVRKScreenRadioButtons>& SelectionFields();
+
     int m_nDefaultSelection = -99;
     std::string m_strVariable = "%RadioSelection%";
-    int m_nTabCounter = 0;
-    std::string m_messageIDs[kOptions];
 };

@@ -34,7 +34,7 @@ CDirectoryManager* CDirectoryManager::GetInstance() {
 void CDirectoryManager::DeleteInstance() { Instance().reset(); }
 
 CDirectoryManager::CDirectoryManager() {
-    m_folders[1] = GetModuleFolder() + "/";
+    m_folders[1] = GetProgramDataFolder() + "/";
     m_folders[3] = GetShellFolderPath(CSIDL_PERSONAL) + "/";
     // The per-user folder follows the XDG data folder, as the program's other per-user data.
     m_folders[2] = GetPlatformRoots().dataHome + "/Quentara/Quentara Script Editor/2.0/";

@@ -36,7 +36,7 @@ void CQNSEConfig::Clear() {
 
 const std::string& CQNSEConfig::GetBaseFolder() {
     if (m_baseFolder.empty())
-        m_baseFolder = GetModuleFolder() + "/";
+        m_baseFolder = GetProgramDataFolder() + "/";
     return m_baseFolder;
 }
 

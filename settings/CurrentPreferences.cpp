@@ -1,18 +1,13 @@
 #include "settings/CurrentPreferences.h"
 
-#include <utility>
+#include "platform/ServiceSlot.h"
 
 namespace {
 
-PreferencesSource& Source() {
-    static PreferencesSource source;
-    return source;
-}
+CServiceSlot<PreferencesSource> g_source{"preferences source"};
 
 }  // namespace
 
-PreferencesSource SetCurrentPreferencesSource(PreferencesSource source) {
-    return std::exchange(Source(), std::move(source));
-}
+PreferencesSource SetCurrentPreferencesSource(PreferencesSource source) { return g_source.Install(std::move(source)); }
 
-CPreferences* GetCurrentPreferences() { return Source() ? Source()() : nullptr; }
+CPreferences* GetCurrentPreferences() { return g_source.Get() ? g_source.Get()() : nullptr; }

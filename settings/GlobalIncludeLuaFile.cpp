@@ -77,11 +77,10 @@ bool CGlobalIncludeLuaFileManager::ReadXML(CQNXMLDocument& doc) {
 }
 
 void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {
-    std::error_code ec;
+    // Always the program's own copy: a file of that name in whatever folder the program was
+    // started from must not go into every setup.
     auto* entry = new CGlobalIncludeLuaFile;
-    entry->Filename = std::filesystem::is_regular_file(GLOBAL_FUNCTIONS_SCRIPT, ec)
-                          ? std::string(GLOBAL_FUNCTIONS_SCRIPT)
-                          : std::string("#VRKDIR#\\Includes\\Scripts\\") + GLOBAL_FUNCTIONS_SCRIPT;
+    entry->Filename = std::string("#VRKDIR#\\Includes\\Scripts\\") + GLOBAL_FUNCTIONS_SCRIPT;
     entry->Required = 1;
     m_files.AddTail(entry);
 }
@@ -97,6 +96,13 @@ std::string CGlobalIncludeLuaFileManager::GetScriptsFolder() {
         return m_scriptsFolder;
     m_scriptsFolder = WithoutTrailingSeparators(program) + "/Includes/Scripts";
     return m_scriptsFolder;
+}
+
+std::string CGlobalIncludeLuaFileManager::GetIncludePath(const std::string& filename) {
+    const std::string path = WithForwardSlashes(filename);
+    if (!path.empty() && path[0] == '/')
+        return path;
+    return GetScriptsFolder() + "/" + path;
 }
 
 void CGlobalIncludeLuaFileManager::Serialize(CArchive& ar) {

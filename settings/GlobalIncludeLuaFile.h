@@ -62,6 +62,9 @@ public:
     // The folder of the program's include scripts, without a final separator: the stored
     // folder while it exists, else the program folder followed by "Includes/Scripts".
     std::string GetScriptsFolder();
+    // Where a build reads an include named FILENAME: a full path as it stands, any other name in
+    // the scripts folder (never the current folder), with "/" for every separator.
+    std::string GetIncludePath(const std::string& filename);
 
     // The project file section: a GlobalScriptIncludes element with one record per entry, as
     // the next child of the current element.

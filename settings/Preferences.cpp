@@ -2,6 +2,7 @@
 
 #include "common/DirectoryManager.h"
 #include "common/SpellCheckerLib.h"
+#include "model/base/FieldTable.h"
 #include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <map>
 
 namespace {
@@ -58,45 +58,6 @@ std::vector<std::string> ChildTexts(CQNXMLDocument& doc, const char* name) {
 }
 
 } // namespace
-
-// One description of the file's layout serves both directions: storing writes each value as
-// the next child of the current element, loading reads it by name (a missing element keeps
-// the member as it is).
-class CPreferencesExchange {
-public:
-    CPreferencesExchange(CQNXMLDocument& doc, bool storing) : m_doc(doc), m_storing(storing) {}
-
-    CQNXMLDocument& Doc() { return m_doc; }
-    bool IsStoring() const { return m_storing; }
-
-    // A group element of the root; a group missing from a file is skipped.
-    void Group(const char* name, const std::function<void()>& body) {
-        if (m_storing ? !m_doc.AddChildElement(name) : !FindXMLElement(m_doc, name))
-            return;
-        if (!m_doc.EnterElement())
-            return;
-        body();
-        m_doc.LeaveElement();
-    }
-    // "%d", read with signed decimal conversion.
-    bool Int(const char* name, int32_t& value) {
-        return m_storing ? WriteXMLInt(m_doc, name, value) : ReadXMLInt(m_doc, name, value);
-    }
-    // "%u", read as an unsigned value.
-    bool UInt(const char* name, uint32_t& value) {
-        return m_storing ? WriteXMLUInt(m_doc, name, value) : ReadXMLULong(m_doc, name, value);
-    }
-    bool Byte(const char* name, uint8_t& value) {
-        return m_storing ? WriteXMLByte(m_doc, name, value) : ReadXMLByte(m_doc, name, value);
-    }
-    bool String(const char* name, std::string& value) {
-        return m_storing ? WriteXMLString(m_doc, name, value) : ReadXMLString(m_doc, name, value);
-    }
-
-private:
-    CQNXMLDocument& m_doc;
-    bool m_storing;
-};
 
 int DateToJulianDay(int month, int day, int year) {
     if (month < 3) {
@@ -286,96 +247,102 @@ bool CPreferences::KeepBrokenFile(const std::string& path) {
 bool CPreferences::ReadDocument(CQNXMLDocument& doc) {
     if (!doc.FindElement("Preferences"))
         return false;
-    CPreferencesExchange ex(doc, false);
-    Exchange(ex);
+    Fields().ReadXML(doc, *this);
     return true;
 }
 
-void CPreferences::Exchange(CPreferencesExchange& ex) {
-    CQNXMLDocument& doc = ex.Doc();
-    ex.Group("AddingFiles", [&] {
-        ex.String("CreateSCExtensions", CreateSCExtensions);
-        ex.Int("RegisterTTF", RegisterTTF);
-        ex.Int("ScanDLL", ScanDLL);
-        ex.Int("DropFolderMode", DropFolderMode);
-        ex.Int("FileDestinationOption", FileDestinationOption);
-        ex.String("VersionFileExtensions", VersionFileExtensions);
-        ex.Int("SaveFileTimeStatInfo", SaveFileTimeStatInfo);
-        ex.Int("SaveFileVersionInfo", SaveFileVersionInfo);
-        std::string ignored = GetIgnoredDLLsText();
-        if (ex.String("IgnoreDLLs", ignored) && !ex.IsStoring())
-            SetIgnoredDLLsText(ignored);
-    });
-    ex.Group("Folders", [&] {
-        ex.String("TempFilesFolder", TempFilesFolder);
-        ex.String("OutputFolder", OutputFolder);
-        ex.String("ProjectsFolder", ProjectsFolder);
-        ex.String("PreferencesXMLLocation", PreferencesXMLLocation);
-        ex.String("AdditionalThemesFolder", AdditionalThemesFolder);
-    });
-    ex.Group("Build", [&] {
-        ex.Int("BuildConfirm", BuildConfirm);
-        ex.Int("OpenFolderAfterBuild", OpenFolderAfterBuild);
-        ex.Int("BuildWithWizard", BuildWithWizard);
-        ex.Byte("ReportStatusDuringBuild", ReportStatusDuringBuild);
-        ex.String("ExcludeFonts", ExcludeFonts);
-        ex.Int("SupressResourceStampError", SupressResourceStampError);
-    });
-    ex.Group("CodeSigning", [&] {
-        if (ex.IsStoring())
-            CodeSigning.WriteXML(doc);
-        else
-            CodeSigning.ReadXML(doc, "CodeSignTool", &m_codeSigningNotices);
-    });
-    ex.Group("Documents", [&] {
-        ex.Int("AutoSaveInterval", AutoSaveInterval);
-        ex.Int("AutoSavePurgeLevel", AutoSavePurgeLevel);
-        ex.Int("AutoSaveEnabled", AutoSaveEnabled);
-        ex.Int("UndoRedoLevels", UndoRedoLevels);
-        ex.Int("UndoMemoryLimitMB", UndoMemoryLimitMB);
-        ex.Int("ShowProjWizard", ShowProjWizard);
-    });
-    ex.Group("StartupOptions", [&] { ex.Int("StartupOption", StartupOption); });
-    ex.Group("Languages", [&] {
-        ex.String("DefaultLang", DefaultLang);
-        if (ex.IsStoring())
-            WriteLanguages(doc);
-        else
-            ReadLanguages(doc);
-    });
-    ex.Group("Updates", [&] {
-        ex.Int("Frequency", Frequency);
-        ex.Int("HideInterface", HideInterface);
-        ex.Int("UpdateEnabled", UpdateEnabled);
-        ex.UInt("JulianLastUpdateDate", JulianLastUpdateDate);
-    });
-    ex.Group("GUI", [&] {
-        ex.UInt("MissingFile", MissingFile);
-        ex.Int("GUIPaintTheme", GUIPaintTheme);
-        ex.Int("DockingPaneTheme", DockingPaneTheme);
-        ex.Int("TaskPanelTheme", TaskPanelTheme);
-        ex.UInt("TaskPanelAnimation", TaskPanelAnimation);
-        ex.Int("DoubleClickEditsAction", DoubleClickEditsAction);
-        ex.Int("AutoSyntaxCheck", AutoSyntaxCheck);
-        ex.Int("ConfirmScriptCancel", ConfirmScriptCancel);
-    });
-    ex.Group("SpellChecker", [&] {
-        ExchangeDictionaries(ex);
-        ex.String("LastCustDict", LastCustDict);
-        ex.Int("AlwaysSuggestCorrections", AlwaysSuggestCorrections);
-        ex.Int("SuggestFromMainDictionariesOnly", SuggestFromMainDictionariesOnly);
-        ex.Int("IgnoreWordsInUppercase", IgnoreWordsInUppercase);
-        ex.Int("IgnoreWordsWithNumbers", IgnoreWordsWithNumbers);
-        ex.Int("IgnoreInternetAddresses", IgnoreInternetAddresses);
-        ex.Int("CapitalizeSentences", CapitalizeSentences);
-    });
-    ex.Int("NoUPX", NoUPX);
+// The file's layout, one list for both directions: writing puts each entry as the next child
+// of its group, reading finds each by name (a missing element or group keeps the member as it
+// is).
+const CFieldTable<CPreferences>& CPreferences::Fields() {
+    using P = CPreferences;
+    using Table = CFieldTable<P>;
+    static const Table addingFiles = {
+        {"CreateSCExtensions", &P::CreateSCExtensions},
+        {"RegisterTTF", &P::RegisterTTF},
+        {"ScanDLL", &P::ScanDLL},
+        {"DropFolderMode", &P::DropFolderMode},
+        {"FileDestinationOption", &P::FileDestinationOption},
+        {"VersionFileExtensions", &P::VersionFileExtensions},
+        {"SaveFileTimeStatInfo", &P::SaveFileTimeStatInfo},
+        {"SaveFileVersionInfo", &P::SaveFileVersionInfo},
+        Table::Custom{[](CXMLOutput out, const P& p) { WriteXMLString(out, "IgnoreDLLs", p.GetIgnoredDLLsText()); },
+                      [](CQNXMLDocument& doc, P& p) {
+                          std::string ignored;
+                          if (ReadXMLString(doc, "IgnoreDLLs", ignored))
+                              p.SetIgnoredDLLsText(ignored);
+                      }},
+    };
+    static const Table folders = {
+        {"TempFilesFolder", &P::TempFilesFolder},
+        {"OutputFolder", &P::OutputFolder},
+        {"ProjectsFolder", &P::ProjectsFolder},
+        {"PreferencesXMLLocation", &P::PreferencesXMLLocation},
+        {"AdditionalThemesFolder", &P::AdditionalThemesFolder},
+    };
+    static const Table build = {
+        {"BuildConfirm", &P::BuildConfirm},       {"OpenFolderAfterBuild", &P::OpenFolderAfterBuild},
+        {"BuildWithWizard", &P::BuildWithWizard}, {"ReportStatusDuringBuild", &P::ReportStatusDuringBuild},
+        {"ExcludeFonts", &P::ExcludeFonts},       {"SupressResourceStampError", &P::SupressResourceStampError},
+    };
+    static const Table codeSigning = {
+        Table::Custom{
+            [](CXMLOutput out, const P& p) { p.CodeSigning.WriteXML(out); },
+            [](CQNXMLDocument& doc, P& p) { p.CodeSigning.ReadXML(doc, "CodeSignTool", &p.m_codeSigningNotices); }},
+    };
+    static const Table documents = {
+        {"AutoSaveInterval", &P::AutoSaveInterval},   {"AutoSavePurgeLevel", &P::AutoSavePurgeLevel},
+        {"AutoSaveEnabled", &P::AutoSaveEnabled},     {"UndoRedoLevels", &P::UndoRedoLevels},
+        {"UndoMemoryLimitMB", &P::UndoMemoryLimitMB}, {"ShowProjWizard", &P::ShowProjWizard},
+    };
+    static const Table startup = {
+        {"StartupOption", &P::StartupOption},
+    };
+    static const Table languages = {
+        {"DefaultLang", &P::DefaultLang},
+        Table::Custom{[](CXMLOutput out, const P& p) { p.WriteLanguages(out); },
+                      [](CQNXMLDocument& doc, P& p) { p.ReadLanguages(doc); }},
+    };
+    static const Table updates = {
+        {"Frequency", &P::Frequency},
+        {"HideInterface", &P::HideInterface},
+        {"UpdateEnabled", &P::UpdateEnabled},
+        {"JulianLastUpdateDate", &P::JulianLastUpdateDate},
+    };
+    static const Table gui = {
+        {"MissingFile", &P::MissingFile},
+        {"GUIPaintTheme", &P::GUIPaintTheme},
+        {"DockingPaneTheme", &P::DockingPaneTheme},
+        {"TaskPanelTheme", &P::TaskPanelTheme},
+        {"TaskPanelAnimation", &P::TaskPanelAnimation},
+        {"DoubleClickEditsAction", &P::DoubleClickEditsAction},
+        {"AutoSyntaxCheck", &P::AutoSyntaxCheck},
+        {"ConfirmScriptCancel", &P::ConfirmScriptCancel},
+    };
+    static const Table spellChecker = {
+        Table::Custom{[](CXMLOutput out, const P& p) { p.WriteDictionaries(out); },
+                      [](CQNXMLDocument& doc, P& p) { p.ReadDictionaries(doc); }},
+        {"LastCustDict", &P::LastCustDict},
+        {"AlwaysSuggestCorrections", &P::AlwaysSuggestCorrections},
+        {"SuggestFromMainDictionariesOnly", &P::SuggestFromMainDictionariesOnly},
+        {"IgnoreWordsInUppercase", &P::IgnoreWordsInUppercase},
+        {"IgnoreWordsWithNumbers", &P::IgnoreWordsWithNumbers},
+        {"IgnoreInternetAddresses", &P::IgnoreInternetAddresses},
+        {"CapitalizeSentences", &P::CapitalizeSentences},
+    };
+    static const Table fields = {
+        {"AddingFiles", addingFiles},   {"Folders", folders},     {"Build", build},
+        {"CodeSigning", codeSigning},   {"Documents", documents}, {"StartupOptions", startup},
+        {"Languages", languages},       {"Updates", updates},     {"GUI", gui},
+        {"SpellChecker", spellChecker}, {"NoUPX", &P::NoUPX},
+    };
+    return fields;
 }
 
-void CPreferences::WriteLanguages(CQNXMLDocument& doc) const {
-    WriteXMLInt(doc, "NumDefLangs", int32_t(Languages.size()));
+void CPreferences::WriteLanguages(CXMLOutput out) const {
+    WriteXMLInt(out, "NumDefLangs", int32_t(Languages.size()));
     for (size_t i = 0; i < Languages.size(); ++i)
-        WriteXMLString(doc, LangElement(int(i)), Languages[i]);
+        WriteXMLString(out, LangElement(int(i)), Languages[i]);
 }
 
 void CPreferences::ReadLanguages(CQNXMLDocument& doc) {
@@ -400,18 +367,17 @@ void CPreferences::ReadLanguages(CQNXMLDocument& doc) {
         Languages.push_back(entry.second);
 }
 
-void CPreferences::ExchangeDictionaries(CPreferencesExchange& ex) {
-    CQNXMLDocument& doc = ex.Doc();
-    if (ex.IsStoring()) {
-        // Dictionaries that have disappeared drop out of the file.
-        for (const std::string& file : Dictionaries)
-            if (FileExists(file))
-                WriteXMLString(doc, "Dictionary", file);
-        for (const std::string& file : CustDictionaries)
-            if (FileExists(file))
-                WriteXMLString(doc, "CustDictionary", file);
-        return;
-    }
+void CPreferences::WriteDictionaries(CXMLOutput out) const {
+    // Dictionaries that have disappeared drop out of the file.
+    for (const std::string& file : Dictionaries)
+        if (FileExists(file))
+            WriteXMLString(out, "Dictionary", file);
+    for (const std::string& file : CustDictionaries)
+        if (FileExists(file))
+            WriteXMLString(out, "CustDictionary", file);
+}
+
+void CPreferences::ReadDictionaries(CQNXMLDocument& doc) {
     for (const std::string& file : ChildTexts(doc, "Dictionary"))
         if (FileExists(file))
             Dictionaries.push_back(file);
@@ -434,8 +400,7 @@ bool CPreferences::Save() {
     CQNXMLDocument doc;
     if (!doc.AddElement("Preferences"))
         return false;
-    CPreferencesExchange ex(doc, true);
-    Exchange(ex);
+    Fields().WriteXML(doc, *this);
     // They are saved whenever a project closes, mostly unchanged: a file that already holds
     // them is left as it is rather than written and flushed to disk again.
     std::string stored, message;

@@ -13,7 +13,8 @@
 #include <vector>
 
 class CQNXMLDocument;
-class CPreferencesExchange;
+class CXMLOutput;
+template <class R> class CFieldTable;
 
 // Julian day number of a date (1 January 2000 gives 2451545).
 int DateToJulianDay(int month, int day, int year);
@@ -132,10 +133,11 @@ public:
 private:
     bool ReadDocument(CQNXMLDocument& doc);
     // The file's layout, for both directions.
-    void Exchange(CPreferencesExchange& ex);
-    void WriteLanguages(CQNXMLDocument& doc) const;
+    static const CFieldTable<CPreferences>& Fields();
+    void WriteLanguages(CXMLOutput out) const;
     void ReadLanguages(CQNXMLDocument& doc);
-    void ExchangeDictionaries(CPreferencesExchange& ex);
+    void WriteDictionaries(CXMLOutput out) const;
+    void ReadDictionaries(CQNXMLDocument& doc);
     bool KeepBrokenFile(const std::string& path);
     // A file that cannot be read, or holds no preferences: kept as a copy, then the defaults
     // are saved in its place; why opens the notice.

@@ -14,7 +14,7 @@
 # 4. For comparison, the same raw compression in 8 processes at once (the wall time of the
 #    whole run): 8 encoders running together are slower each than one alone, which the
 #    division by 8 does not see.
-# Prints the wall times, the processor times and the ratios with their goals.
+# Prints the wall times, the processor times, the sizes and the ratios with their goals.
 #
 # Usage: bash tools/bench-build.sh [vrkdesign program]   (default: out/bin/vrkdesign)
 set -euo pipefail
@@ -25,30 +25,15 @@ command -v makensis >/dev/null || { echo "bench-build.sh: makensis is missing (D
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$program" "$work" <<'EOF'
-import hashlib, lzma, multiprocessing, os, re, resource, subprocess, sys, time
-from xml.sax.saxutils import escape
+PYTHONPATH=tools python3 - "$program" "$work" <<'EOF'
+import hashlib, lzma, multiprocessing, os, sys, time
+import bench_project
 
 program, work = sys.argv[1], sys.argv[2]
 THREADS, DICT, WORD = 8, 1 << 24, 32
 
 # The corpus, gathered as the compression benchmark gathers it.
-paths = []
-for root in ("/usr/include", "/usr/lib"):
-    found = []
-    for folder, dirs, names in os.walk(root):
-        for name in names:
-            path = os.path.join(folder, name)
-            try:
-                if (not os.path.islink(path) and os.path.isfile(path) and os.path.getsize(path) <= 1 << 20
-                        and os.access(path, os.R_OK)):
-                    found.append(path)
-            except OSError:
-                pass
-    for path in sorted(found, key=os.fsencode):
-        if len(paths) == 10000:
-            break
-        paths.append(path)
+paths = bench_project.gather()
 total = sum(os.path.getsize(p) for p in paths)
 contents = {}
 for path in paths:
@@ -59,41 +44,13 @@ print(f"{len(paths)} files, {total / 1e6:.1f} MB ({len(paths) - len(contents)} r
       f"load average {os.getloadavg()[0]:.1f}", flush=True)
 
 # 1. The project: the sample with these files and one configuration.
-def latin1(text):
-    return os.fsencode(text).decode("latin-1")
-sample = open("samples/sample.vrk", encoding="latin-1").read()
-template = re.search(r"<FileData>.*?</FileData>\n", sample, re.S).group(0)
-entries = []
-for path in paths:
-    folder = os.path.dirname(os.path.relpath(path, "/usr")).replace("/", "\\")
-    entry = template.replace("#PROJECTFILEDIR#/files/readme.txt", escape(latin1(path)))
-    entry = entry.replace("<FileName>readme.txt</FileName>", f"<FileName>{escape(latin1(os.path.basename(path)))}</FileName>")
-    entry = entry.replace("<Dest>%AppFolder%</Dest>", f"<Dest>%AppFolder%\\{escape(latin1(folder))}</Dest>")
-    entries.append(entry)
-project = re.sub(r"<ArchiveFiles>.*?</ArchiveFiles>", lambda m: "<ArchiveFiles>\n" + "".join(entries) + "</ArchiveFiles>",
-                 sample, flags=re.S)
-project = project.replace("#PROJECTFILEDIR#/../out/sample/Default", escape(work + "/vrk"))
-project = project.replace("#VRKDIR#/Languages/", escape(os.path.abspath("data/Languages")) + "/")
-project = project.replace('CompressionSetting="LZMA_LOW" DictionarySize="24" WordSize="32" CPUThreads="2"',
-                          f'CompressionSetting="LZMA2_HIGH" DictionarySize="24" WordSize="{WORD}" CPUThreads="{THREADS}"')
-assert 'CompressionSetting="LZMA2_HIGH" DictionarySize="24" WordSize="32" CPUThreads="8"' in project
-with open(os.path.join(work, "bench.vrk"), "w", encoding="latin-1") as out:
-    out.write(project)
+bench_project.write_project(paths, os.path.join(work, "bench.vrk"), work + "/vrk", "LZMA2_HIGH", 24, WORD, THREADS)
 
 def timed(args, log):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    with open(log, "w") as out:
-        status = subprocess.run(args, stdout=out, stderr=subprocess.STDOUT).returncode
-    wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    if status != 0:
-        sys.exit(f"{args[0]} failed with status {status}; its output: {log}\n" + open(log).read()[-2000:])
+    wall, cpu, _ = bench_project.timed(args, log)
     return wall, cpu
 
-env_program = ["env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", program]
-ours_wall, ours_cpu = timed(env_program + [os.path.join(work, "bench.vrk"), "/BUILD", "/CONFIG:Default", "/STDOUT"],
+ours_wall, ours_cpu = timed(bench_project.build_command(program, os.path.join(work, "bench.vrk")),
                             os.path.join(work, "vrk.log"))
 setup_size = os.path.getsize(os.path.join(work, "vrk", "sample_setup.exe"))
 print(f"vrkdesign:  {ours_wall:7.1f} s wall, {ours_cpu:7.1f} s processor, setup {setup_size / 1e6:.1f} MB", flush=True)
@@ -153,6 +110,7 @@ parallel_wall = time.perf_counter() - start
 print(f"raw liblzma in {THREADS} processes at once: {parallel_wall:.1f} s wall", flush=True)
 
 print(f"Build ratio vrkdesign / makensis, wall: {ours_wall / nsis_wall:.2f} (goal: at most 0.25)")
+print(f"Size ratio vrkdesign / makensis: {setup_size / nsis_size:.2f} (goal: at most 1.15)")
 print(f"Build ratio vrkdesign / (raw liblzma summed / {THREADS}), wall: {ours_wall / (raw_wall / THREADS):.2f} "
       f"(goal: at most 1.1)")
 print(f"Processor time ratio vrkdesign / raw liblzma summed: {ours_cpu / raw_cpu:.2f}")

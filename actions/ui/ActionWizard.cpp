@@ -324,8 +324,12 @@ bool CActWizSettingsPage::OnInitDialog() {
 }
 
 bool CActWizSettingsPage::OnSetActive() {
-    if (CPropertySheet* sheet = GetSheet())
+    if (CPropertySheet* sheet = GetSheet()) {
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        // The caption names the action whose arguments the page shows.
+        if (m_pAction)
+            sheet->setWindowTitle(ToQt("Action Properties: " + m_pAction->m_strName));
+    }
     if (m_pGrid) {
         m_pGrid->ResetContent();
         m_pTemplate = FindTemplate();

@@ -5,9 +5,10 @@
 namespace {
 
 CServiceSlot<CGridDialogs>& Slot() {
-    static CServiceSlot<CGridDialogs> slot;
+    static CServiceSlot<CGridDialogs> slot{"action grid dialogs"};
     return slot;
 }
+VRK_LIST_SERVICE_SLOT(Slot);
 
 } // namespace
 

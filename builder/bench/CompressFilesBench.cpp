@@ -11,6 +11,7 @@
 #include "builder/SetupArchive.h"
 #include "builder/tests/RecordingBuilder.h"
 #include "common/bench/RatioReporter.h"
+#include "platform/ProcessorCount.h"
 
 #include <benchmark/benchmark.h>
 #include <lzma.h>
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t kFileCount = 10000;
 constexpr uint64_t kLargestFile = 1 << 20;
-// Half the machine's hardware threads, at most 4; VRK_BENCH_THREADS chooses another count.
+// Half the processors the benchmark may use, at most 4; VRK_BENCH_THREADS chooses another count.
 const int kThreads = getenv("VRK_BENCH_THREADS") ? std::max(1, atoi(getenv("VRK_BENCH_THREADS")))
-                                                 : std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+                                                 : std::clamp(AllowedProcessorCount() / 2, 1, 4);
 // LZMA2, fast, 16 MB dictionary, word size 32.
 const CCompressionType kSettings(CCompressionType::LZMA2_LOW, 24, 32, kThreads);
 

@@ -10,9 +10,10 @@ VRK_IMPLEMENT_SERIAL(CBuildConfig, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 namespace {
 
 CServiceSlot<CBuildConfigDefaults>& InstalledDefaults() {
-    static CServiceSlot<CBuildConfigDefaults> defaults;
+    static CServiceSlot<CBuildConfigDefaults> defaults{"build configuration defaults"};
     return defaults;
 }
+VRK_LIST_SERVICE_SLOT(InstalledDefaults);
 
 using B = CBuildConfig;
 using Table = CFieldTable<B>;

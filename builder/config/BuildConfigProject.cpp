@@ -5,9 +5,10 @@
 namespace {
 
 CServiceSlot<CBuildConfigProject*>& Slot() {
-    static CServiceSlot<CBuildConfigProject*> slot;
+    static CServiceSlot<CBuildConfigProject*> slot{"build configuration project"};
     return slot;
 }
+VRK_LIST_SERVICE_SLOT(Slot);
 
 } // namespace
 

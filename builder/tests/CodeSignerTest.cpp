@@ -137,6 +137,35 @@ TEST(CodeSignerCommandTest, FieldsBecomeArgumentsInTheOrderOfTheRows) {
     }
 }
 
+TEST(CodeSignerCommandTest, APasswordInTheArgumentsIsPassedButNeverLogged) {
+    using Args = std::vector<std::string>;
+    struct Row {
+        const char* arguments;
+        Args passed;
+        Args logged;
+    } rows[] = {
+        {"-pass ArgPw#9999 -comm", {"-pass", "ArgPw#9999", "-comm"}, {"-pass", "****", "-comm"}},
+        {"-readpass /keys/pw.txt", {"-readpass", "/keys/pw.txt"}, {"-readpass", "****"}},
+        {"/p \"two words\" /fd sha256", {"/p", "two words", "/fd", "sha256"}, {"/p", "****", "/fd", "sha256"}},
+        {"-PASS Secret", {"-PASS", "Secret"}, {"-PASS", "****"}},
+        {"-comm -pass", {"-comm", "-pass"}, {"-comm", "-pass"}},
+        {"-passin x -ph", {"-passin", "x", "-ph"}, {"-passin", "x", "-ph"}},
+    };
+    for (const Row& r : rows) {
+        CCodeSigningSettings settings;
+        settings.CodeSignLocation = "/opt/tools/osslsigncode";
+        settings.CodeSignArgumentsSHA256 = r.arguments;
+        const CCodeSigner::Command command =
+            CCodeSigner(nullptr, settings).BuildCommand(true, "/f/setup.exe", "/f/setup.exe.signed", "");
+        const Args tail = {"-in", "/f/setup.exe", "-out", "/f/setup.exe.signed"};
+        Args passed = r.passed, logged = r.logged;
+        passed.insert(passed.end(), tail.begin(), tail.end());
+        logged.insert(logged.end(), tail.begin(), tail.end());
+        EXPECT_EQ(command.arguments, passed) << r.arguments;
+        EXPECT_EQ(command.logged, logged) << r.arguments;
+    }
+}
+
 TEST_F(RuntimeTest, SettingsAreCheckedBeforeAnythingRuns) {
     const std::string tool = WriteRecordingTool(m_t);
     const std::string file = m_t.Write("setup.exe", "MZ");

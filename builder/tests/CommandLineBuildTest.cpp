@@ -124,17 +124,6 @@ TEST_F(CommandLineBuildTest, StandardOutputAndTheLogGetTheSameLinesAndTheLogGrow
     EXPECT_EQ(ReadFileText(switches.logPath), first + second) << "a second build appends";
 }
 
-TEST_F(CommandLineBuildTest, ALogThatCannotBeOpenedIsGivenUpAndStandardOutputGoesOn) {
-    CBuildSwitches switches;
-    switches.build = switches.toStdout = true;
-    switches.logPath = m_t.Path() + "/missing/folder/build.log";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Run(switches), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Build completed successfully"), std::string::npos) << out;
-    EXPECT_FALSE(std::filesystem::exists(switches.logPath));
-}
-
 TEST_F(CommandLineBuildTest, WithoutStandardOutputNothingIsPrinted) {
     CBuildSwitches switches;
     switches.build = true;
@@ -189,23 +178,71 @@ TEST_F(CommandLineBuildTest, ProjectsThatCannotBeOpened) {
         ADD_FAILURE() << "nothing may be built";
         return nullptr;
     };
-    switches.projectPath = m_t.Path() + "/absent.vrk";
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitProjectNotOpened);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error (-4): Unattended build failed.  Could not open project file: " + switches.projectPath + "\r\n");
+    struct Case {
+        std::string project;
+        int result;
+        std::string said;
+    };
+    const std::string absent = m_t.Path() + "/absent.vrk";
+    const std::string empty = m_t.Write("empty.vrk", "");
+    const std::string old = m_t.Write("old.VK7", "<DocumentData/>");
+    const Case cases[] = {
+        {absent, kExitProjectNotOpened,
+         "Error (-4): Unattended build failed.  Could not open project file: " + absent +
+             "\r\n> No such file or directory\r\n"},
+        {empty, kExitProjectNotOpened,
+         "Error (-4): Unattended build failed.  Could not open project file: " + empty +
+             "\r\n> The project file is empty (0 bytes).\r\n"},
+        {old, kExitOldProject,
+         "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
+         "version: " + old + "\r\n"},
+    };
+    // The reason goes to standard error always, to standard output with /STDOUT, and to the
+    // end of the log file.
+    const std::string log = m_t.Write("build.log", "earlier run\r\n");
+    std::string logged = "earlier run\r\n";
+    for (const bool toStdout : {true, false}) {
+        for (const Case& c : cases) {
+            switches.projectPath = c.project;
+            switches.toStdout = toStdout;
+            switches.logPath = log;
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), c.result) << c.project;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), toStdout ? c.said : "") << c.project;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.project;
+            logged += c.said;
+        }
+    }
+    EXPECT_EQ(ReadFileText(log), logged);
+}
 
-    switches.projectPath = m_t.Write("old.VK7", "<DocumentData/>");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitOldProject);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
-              "version: " + switches.projectPath + "\r\n");
-
-    switches.toStdout = false;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunUnattendedBuild(switches, noBuilder), kExitOldProject);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+// A log file that cannot be written is said on standard error, and a build that would have
+// succeeded ends with -6; standard output goes on whole.
+TEST_F(CommandLineBuildTest, ALogFileThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        std::string log;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {m_t.MakeFolder("folder.log"), "Is a directory"},
+        {"/dev/full", "No space left on device"},
+        {m_t.Path() + "/no/such/folder/build.log", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        CBuildSwitches switches;
+        switches.build = switches.toStdout = true;
+        switches.logPath = c.log;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int result = Run(switches, [](CUnattendedUnderTest&) {});
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, kExitLogNotWritten) << c.log;
+        EXPECT_EQ(ExitStatusOf(result), 250);
+        EXPECT_EQ(err, "Error: The build log file could not be written: " + c.log + " (" + c.reason + ")\r\n");
+        EXPECT_NE(out.find("Build completed successfully"), std::string::npos) << out;
+    }
 }
 
 TEST_F(CommandLineBuildTest, ASavedProjectOpensAndBuildsUnattended) {

@@ -3,6 +3,10 @@
 #include "common/tests/PEFixtures.h"
 #include "model/document/tests/DocumentFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -132,6 +136,24 @@ TEST_F(FolderReferenceTest, FileAlreadyListedIsSkippedWithAWarning) {
     EXPECT_EQ(Expand(twice), 0);
     EXPECT_EQ(Names(twice), (std::vector<std::string>{"b.md", "a.txt"}));
     EXPECT_EQ(m_builder->GetWarningCount(), 3);
+}
+
+TEST_F(FolderReferenceTest, WhatIsNoRegularFileIsSkippedWithAWarning) {
+    const std::string fifo = m_source + "/sub/pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string dangling = m_source + "/gone.txt";
+    ASSERT_EQ(symlink((m_source + "/nowhere").c_str(), dangling.c_str()), 0);
+    CObjectList<CSetupFileData> list;
+    list.AddTail(Reference("*.txt"));
+    EXPECT_EQ(Expand(list), 0);
+    std::vector<std::string> names = Names(list);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "sub/d.txt"}));
+    for (const std::string& skipped : {fifo, dangling})
+        EXPECT_TRUE(m_builder->HasLine("Warning 7501: File Skipped - Folder reference source is not a regular file: \"" +
+                                       skipped + "\""))
+            << skipped;
+    EXPECT_EQ(m_builder->GetWarningCount(), 2);
 }
 
 TEST_F(FolderReferenceTest, FontsGetTheirFaceNamesAndTheFontsFolder) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class CountingPump : public CMessagePump {
@@ -138,6 +140,28 @@ TEST(LzmaFileCompressor, FilesThatCannotBeOpened) {
     EXPECT_TRUE(memory.empty());
     const std::string in = tmp.Write("in.bin", "data");
     EXPECT_EQ(c.CompressFile(in, tmp / "no-such-folder/out.bin", true, true, nullptr), 2026);
+}
+
+// A named pipe nobody writes to, a device or a folder is refused at once with its reason; the
+// pipe would otherwise hold the open for ever.
+TEST(LzmaFileCompressor, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    CTempFolder tmp;
+    const std::string fifo = tmp / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> inputs[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {tmp.MakeFolder("folder"), "Is a directory"},
+        {tmp / "missing.bin", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : inputs) {
+        CLzmaFileCompressor c;
+        EXPECT_EQ(c.CompressFile(path, tmp / "out.bin", true, false, nullptr), 2025) << path;
+        EXPECT_EQ(c.GetInputFailure(), reason) << path;
+        std::vector<uint8_t> memory;
+        EXPECT_EQ(c.CompressToMemory(path, memory, true, true, nullptr), 2025) << path;
+        EXPECT_FALSE(FileExists(tmp / "out.bin")) << path;
+    }
 }
 
 TEST(LzmaFileCompressor, OutOfMemoryGivesTheMemoryResultAndNoOutput) {

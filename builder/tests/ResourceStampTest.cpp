@@ -6,27 +6,6 @@
 #include "common/QNGetFileVersionInfo.h"
 #include "platform/ByteOrder.h"
 
-namespace {
-
-// An icon file with one image per size; each image's bytes are its size repeated.
-std::vector<uint8_t> MakeIcon(const std::vector<uint8_t>& sizes) {
-    std::vector<uint8_t> icon(6 + 16 * sizes.size(), 0);
-    WriteLE<uint16_t>(icon.data() + 2, 1);
-    WriteLE<uint16_t>(icon.data() + 4, uint16_t(sizes.size()));
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        uint8_t* entry = icon.data() + 6 + 16 * i;
-        entry[0] = entry[1] = sizes[i];
-        WriteLE<uint16_t>(entry + 4, 1);
-        WriteLE<uint16_t>(entry + 6, 32);
-        WriteLE<uint32_t>(entry + 8, 40u + sizes[i]);
-        WriteLE<uint32_t>(entry + 12, uint32_t(icon.size()));
-        icon.insert(icon.end(), 40u + sizes[i], sizes[i]);
-    }
-    return icon;
-}
-
-} // namespace
-
 TEST(VersionRecordTest, VersionTextsSplitIntoFourSixteenBitParts) {
     struct Row {
         const char* text;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace {
 
@@ -182,6 +183,18 @@ TEST(SetupArchiveCompression, AMissingDependencyFileStopsBeforeAnyCompression) {
     EXPECT_EQ(run.builder.LastLine(), "Error 2090: Dependency file not found: " + run.folder / "missing.dll");
     EXPECT_FALSE(run.builder.HasLineStarting("> Compressing"));
     EXPECT_TRUE(NumberedFiles(run.archive.GetTempFolder()).empty());
+}
+
+// A file that went away or turned into something else after validation is named with the
+// system's reason.
+TEST(SetupArchiveCompression, AFileThatCannotBeOpenedIsNamedWithItsReason) {
+    ArchiveRun run;
+    WriteFileBytes(run.folder / "gone.txt", TextBytes(100));
+    run.AddFile(run.folder / "gone.txt", true);
+    std::filesystem::remove(run.folder / "gone.txt");
+    EXPECT_EQ(run.archive.CompressFiles(Settings(0, 20)), 2091);
+    EXPECT_EQ(run.builder.m_lines.back(),
+              "Error 2091: Error opening input file: " + run.folder / "gone.txt" + " (No such file or directory)");
 }
 
 TEST(SetupArchiveCompression, WithoutABuilderNothingHappens) {

@@ -92,23 +92,51 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     run.AddStored("b", 70);
     const std::string out = run.folder.MakeFolder("out");
     run.folder.Write("out/setup.exe", "old setup");
-    for (int n = 2; n <= 120; ++n)
+    for (int n = 2; n <= 99; ++n)
         run.folder.Write("out/setup." + std::to_string(n), "old segment");
+    // A user's files that only look like segments.
+    run.folder.Write("out/setup.2024", "keep");
+    run.folder.Write("out/setup.120", "keep");
     run.folder.Write("out/setup.db", "keep");
     run.folder.Write("out/SETUP.7a", "keep");
     run.folder.Write("out/other.2", "keep");
 
     ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", 100), 0);
     EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup") << "untouched until the build has succeeded";
-    EXPECT_EQ(ReadFileText(out + "/setup.120"), "old segment");
+    EXPECT_EQ(ReadFileText(out + "/setup.99"), "old segment");
     EXPECT_EQ(FileSize(run.archive.GetStagedSetupPath()), 100u);
 
     ASSERT_TRUE(run.archive.CommitOutputFiles());
-    EXPECT_EQ(run.OutputNames(), (std::vector<std::string>{"other.2", "setup.2", "SETUP.7a", "setup.db", "setup.exe"}));
+    EXPECT_EQ(run.OutputNames(), (std::vector<std::string>{"other.2", "setup.120", "setup.2", "setup.2024", "SETUP.7a",
+                                                           "setup.db", "setup.exe"}));
     EXPECT_EQ(FileSize(out + "/setup.exe"), 100u);
     EXPECT_EQ(FileSize(out + "/setup.2"), 60u);
-    EXPECT_TRUE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.120"));
+    EXPECT_TRUE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.99"));
+    EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.2024"));
     EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.db"));
+}
+
+// Each failure to put the setup in place names both files and says why.
+TEST(SetupArchiveDataRegion, AnOutputThatCannotBeWrittenSaysWhy) {
+    {
+        ArchiveRun run;
+        run.Head(60);
+        ASSERT_EQ(run.archive.AddFiles(run.folder / "no/such/out", "setup.exe", 0), 3020);
+        EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + run.folder / "no/such/out" +
+                                              "/setup.exe (" + run.archive.m_strSetupFilePath +
+                                              ") (File copy failed (No such file or directory): " +
+                                              run.archive.m_strSetupFilePath + " -> " + run.folder /
+                                              "no/such/out" + "/setup.exe.vrkpart)");
+    }
+    ArchiveRun run;
+    run.Head(60);
+    run.AddStored("a", 30);
+    const std::string out = run.folder.MakeFolder("out");
+    run.folder.Write("out/setup.exe/inside", "a folder holds the setup's name");
+    ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", 0), 0);
+    EXPECT_FALSE(run.archive.CommitOutputFiles());
+    EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" + out +
+                                          "/setup.exe.vrkpart) (21: Is a directory)");
 }
 
 TEST(SetupArchiveDataRegion, ADataFileThatChangedSizeFailsAndLeavesNothing) {

@@ -84,9 +84,10 @@ TEST(SetupArchive, SegmentNamesAndSizes) {
         const char* name;
         bool segment;
     };
-    const Row rows[] = {{"setup.2", true},     {"setup.120", true}, {"SETUP.7", true},  {"setup.db", false},
-                        {"setup.exe", false},  {"setup.", false},   {"setup.2a", false}, {"setupx.2", false},
-                        {"setup.2.tmp", false}};
+    const Row rows[] = {{"setup.2", true},         {"setup.99", true},   {"SETUP.7", true},   {"setup.db", false},
+                        {"setup.exe", false},      {"setup.", false},    {"setup.2a", false}, {"setupx.2", false},
+                        {"setup.2.tmp", false},    {"setup.120", false}, {"setup.2024", false},
+                        {"setup.1", false},        {"setup.02", false},  {"setup", false}};
     for (const Row& row : rows)
         EXPECT_EQ(IsSegmentOfSetup("setup.exe", row.name), row.segment) << row.name;
 

@@ -4,6 +4,7 @@
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "platform/Archive.h"
+#include "platform/OwnedFolder.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/FileContents.h"
 
@@ -196,6 +197,33 @@ TEST_F(BuildDriverTest, TheBuildWorksInTheFirstFreeNumberedFolderAndRemovesIt) {
     builder.reset();
     EXPECT_FALSE(fs::exists(used));
     EXPECT_TRUE(fs::exists(temp + "/_qn_vk_build_0"));
+}
+
+// The folder of a build that was killed outright carries its owner file with nobody holding
+// it: the next build removes it and takes its number. A folder whose owner lives, and one
+// without an owner file, are left alone.
+TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
+    const std::string temp = m_t / "tmp";
+    const std::string killed = m_t.MakeFolder("tmp/_qn_vk_build_0");
+    m_t.Write("tmp/_qn_vk_build_0/QNDATA.ARC", "half");
+    m_t.Write(std::string("tmp/_qn_vk_build_0/") + COwnedFolder::kOwnerFileName, "4242\n");
+    const std::string running = m_t.MakeFolder("tmp/_qn_vk_build_1");
+    COwnedFolder other;
+    ASSERT_TRUE(other.Claim(running));
+    const std::string foreign = m_t.MakeFolder("tmp/_qn_vk_build_2");
+
+    CRecordingBuilder builder(true, &Doc());
+    std::string used;
+    builder.m_actions["ValidateProject"] = [&] {
+        used = builder.GetTempBuildFolder();
+        return 0;
+    };
+    EXPECT_EQ(builder.Build(&m_settings), 0);
+    EXPECT_EQ(used, killed);
+    EXPECT_FALSE(fs::exists(killed + "/QNDATA.ARC"));
+    EXPECT_FALSE(fs::exists(used)) << "this build's own folder is gone too";
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(foreign));
 }
 
 TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {

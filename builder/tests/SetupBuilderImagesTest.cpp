@@ -192,3 +192,42 @@ TEST_F(CollectImages, CancelEndsTheStep) {
 }
 
 } // namespace
+
+class ThemedImages : public DocumentTest {};
+
+TEST_F(ThemedImages, AThemeImageThatLeavesTheThemeFolderIsRefused) {
+    const std::string secret = m_t.Path() + "/private.bmp";
+    WriteTestImage(secret, 60, 40, 24, IS_TYPE_BMP);
+    Doc().m_ProjectData.ProjectTheme = "Default";
+    ASSERT_TRUE(Doc().m_Themes.FindTheme("Default"));
+    struct Row {
+        std::string image;
+        bool overrides;
+        bool refused;
+    } rows[] = {
+        {secret, false, true},
+        {"../../../private.bmp", false, true},
+        {"C:\\Windows\\win.ini", false, true},
+        {"\\\\server\\share\\top.bmp", false, true},
+        {secret, true, false},
+    };
+    for (const Row& row : rows) {
+        CContentsBuilder builder(&Doc());
+        auto* screen = new CTypedTestScreen(SCREEN_TYPE_STATICTEXT, "Welcome");
+        screen->SetBannerStyle(2);
+        screen->SetOverrideProjTheme(row.overrides ? 1 : 0);
+        screen->GetStyle().m_strTopBannerImage = row.image;
+        builder.m_BeforeInstallingScreens.AddTail(screen);
+        const int result = builder.CSetupBuilderBase::CollectImages(m_t.MakeFolder("build"));
+        const std::string error =
+            "Error 2053: Theme image is outside the theme folder (screen: Welcome): " + row.image;
+        EXPECT_EQ(builder.HasLine(error), row.refused) << row.image;
+        if (row.refused) {
+            EXPECT_EQ(result, 2053) << row.image;
+            EXPECT_EQ(builder.m_Images.GetCount(), 0u) << row.image;
+        } else {
+            EXPECT_EQ(result, 0) << builder.LastLine();
+            EXPECT_EQ(builder.m_Images.GetCount(), 1u) << "a screen's own image may lie anywhere";
+        }
+    }
+}

@@ -63,7 +63,8 @@ TEST_F(ProcessLanguages, TheDefaultLanguageMustBeThereWithItsFile) {
     } rows[] = {
         {nullptr, 2080, "Error 2080: There is no default language specified for the project."},
         {"", 2081, "Error 2081: Default language \"English\" does not have a messages file specified."},
-        {"no-such-file.xml", 2082, "Error 2082: Failed to read default messages file: no-such-file.xml."},
+        {"no-such-file.xml", 2082,
+         "Error 2082: Failed to read default messages file: no-such-file.xml (No such file or directory)."},
     };
     for (const Row& row : rows) {
         CContentsBuilder builder;
@@ -73,6 +74,33 @@ TEST_F(ProcessLanguages, TheDefaultLanguageMustBeThereWithItsFile) {
         EXPECT_EQ(builder.CSetupBuilderBase::ProcessLanguages(""), row.result);
         EXPECT_EQ(builder.LastLine(), row.error);
         EXPECT_EQ(builder.m_SetupLanguages.GetCount(), 0u) << "no other language is read first";
+    }
+}
+
+TEST_F(ProcessLanguages, AMessagesFileNamedTheWindowsWayIsFound) {
+    m_temp.Write("Languages/English.xml", MessageFile("English", 9, "<IDS_NEXT>Next</IDS_NEXT>"));
+    // As "#VRKDIR#\Languages\English.xml" reads once the program folder is put in.
+    const std::string named = m_temp.Path() + "\\LANGUAGES\\english.xml";
+    AddLanguage("English", 9, named, 1);
+    ASSERT_EQ(m_builder.CSetupBuilderBase::ProcessLanguages(""), 0) << m_builder.LastLine();
+    ASSERT_EQ(m_builder.m_SetupLanguages.GetCount(), 1u);
+    EXPECT_TRUE(m_builder.HasLine("> Default language added: English (" + named + ")"));
+}
+
+TEST_F(ProcessLanguages, AnUnreadableDefaultMessagesFileSaysWhy) {
+    struct Row {
+        std::string file;
+        std::string reason;
+    } rows[] = {
+        {m_temp.Write("plain.xml", "<Other/>"), "no VRK70Messages element"},
+        {m_temp.MakeFolder("folder.xml"), "Is a directory"},
+    };
+    for (const Row& row : rows) {
+        CContentsBuilder builder;
+        AddLanguage(builder, "English", 9, row.file, 1);
+        EXPECT_EQ(builder.CSetupBuilderBase::ProcessLanguages(""), 2082);
+        EXPECT_EQ(builder.LastLine(),
+                  "Error 2082: Failed to read default messages file: " + row.file + " (" + row.reason + ").");
     }
 }
 

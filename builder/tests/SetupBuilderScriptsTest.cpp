@@ -137,8 +137,15 @@ TEST_F(ScriptsTest, ConstantsFilesAndIncludeFailures) {
     CStepBuilder& builder = *m_builder;
     builder.m_GlobalIncludes.GetFiles().RemoveAll();
     AddInclude("nowhere.lua");
-    EXPECT_EQ(builder.IncludeGlobalScripts(), 1022);
-    EXPECT_EQ(builder.m_lines.back(), "Error 1022: Failed to load global include file: nowhere.lua");
+    // A file of the include's name in the folder the build was started from is not the include.
+    m_t.Write("started/nowhere.lua", "Stray = 1");
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(m_t / "started");
+    const int result = builder.IncludeGlobalScripts();
+    std::filesystem::current_path(started);
+    EXPECT_EQ(result, 1022);
+    EXPECT_EQ(builder.m_lines.back(),
+              "Error 1022: Failed to load global include file: " + m_t / "bin/Includes/Scripts/nowhere.lua");
     EXPECT_EQ(IncludeNames(), std::vector<std::string>{"nowhere.lua"});
 }
 

@@ -5,6 +5,7 @@
 #include "platform/FileFind.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <set>
@@ -50,6 +51,8 @@ TEST_F(ValidateTest, SetupFileNameRules) {
                     "\\, /, :, *, ?, \", <, >, |"},
         {"sub/a.exe", "The setup filename 'sub/a.exe' contains one or more of the following invalid characters: "
                       "\\, /, :, *, ?, \", <, >, |"},
+        {"a\nb\x01.exe", "The setup filename 'a\\x0Ab\\x01.exe' holds a control character."},
+        {"..exe", nullptr},
     };
     for (const auto& [name, message] : cases) {
         m_config.Filename = name;
@@ -143,6 +146,65 @@ TEST_F(ValidateTest, EveryMissingFileIsReported) {
     external.AddTail(File(m_t / "gone3.txt"));
     EXPECT_EQ(m_builder->ValidateFiles(&external, 0), 2052);
     EXPECT_EQ(m_builder->ValidateFiles(nullptr, 0), 1010);
+}
+
+// A pipe, socket or device listed as a file would hold the build for ever, and a folder is no
+// file: each is refused by name, while the regular files beside them are not.
+TEST_F(ValidateTest, OnlyRegularFilesPass) {
+    const std::string fifo = m_t / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = m_t / "dangling.txt";
+    ASSERT_EQ(symlink((m_t / "nowhere").c_str(), link.c_str()), 0);
+    const std::string regular = m_t.Write("regular.txt", "abc");
+    const std::string linked = m_t / "linked.txt";
+    ASSERT_EQ(symlink(regular.c_str(), linked.c_str()), 0);
+    const std::string folder = m_t.MakeFolder("folder.txt");
+    CObjectList<CSetupFileData> list;
+    for (const std::string& path : {fifo, std::string("/dev/null"), regular, link, linked, folder})
+        list.AddTail(File(path));
+
+    EXPECT_EQ(m_builder->ValidateFiles(&list, 1), 2051);
+    for (const std::string& refused : {fifo, std::string("/dev/null"), link, folder})
+        EXPECT_TRUE(m_builder->HasLine("Error 2051: Not a regular file: " + refused)) << refused;
+    EXPECT_EQ(m_builder->GetErrorCount(), 4);
+    EXPECT_EQ(list[3]->Missing, 0) << "a link to nothing is there, but holds nothing";
+    EXPECT_EQ(list[4]->Size, 3u) << "a link to a file is the file";
+}
+
+// Each case: a file name and a destination as the project holds them (design-time constants
+// put in), and the fault reported, if any.
+TEST_F(ValidateTest, NamesThatLeaveTheInstallFolderAreRefused) {
+    struct Case {
+        const char* fileName;
+        const char* dest;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"app.exe", "%AppFolder%", nullptr},
+        {"app.exe", "%AppFolder%\\Data\\..data", nullptr},
+        {"..app.exe", "%CommonFilesFolder%/Shared", nullptr},
+        {"..\\..\\evil.dll", "%AppFolder%", "Unsafe file name of F: \"..\\..\\evil.dll\" steps out of its folder with \"..\"."},
+        {"evil.dll", "%AppFolder%\\..\\..\\Windows", "Unsafe destination of F: \"%AppFolder%\\..\\..\\Windows\" steps out of its folder with \"..\"."},
+        {"evil.dll", "C:\\Windows", "Unsafe destination of F: \"C:\\Windows\" names a drive."},
+        {"C:evil.dll", "%AppFolder%", "Unsafe file name of F: \"C:evil.dll\" names a drive."},
+        {"x.dll", "\\\\server\\share", "Unsafe destination of F: \"\\\\server\\share\" is a network path."},
+        {"x.dll", "//server/share", "Unsafe destination of F: \"//server/share\" is a network path."},
+        {"\\Windows\\evil.dll", "%AppFolder%", "Unsafe file name of F: \"\\Windows\\evil.dll\" is an absolute path."},
+        {"a\x01" "b.dll", "%AppFolder%", "Unsafe file name of F: \"a\\x01b.dll\" holds a control character."},
+        {"ab.dll", "%AppFolder%\nx", "Unsafe destination of F: \"%AppFolder%\\x0Ax\" holds a control character."},
+    };
+    for (const Case& c : cases) {
+        CStepBuilder builder(&Doc());
+        auto* entry = File("F");
+        entry->FileName = c.fileName;
+        entry->Dest = c.dest;
+        builder.m_ArchiveFiles.AddTail(entry);
+        builder.m_ArchiveFiles.AddTail(File("G"));
+        EXPECT_EQ(builder.CheckTargetNames(), c.fault ? 2059 : 0) << c.fileName << " " << c.dest;
+        EXPECT_EQ(builder.m_lines, c.fault ? std::vector<std::string>{std::string("Error 2059: ") + c.fault}
+                                           : std::vector<std::string>{})
+            << c.fileName << " " << c.dest;
+    }
 }
 
 // A long list is read on several threads; the errors still come in list order, every record

@@ -1,6 +1,7 @@
 #include "builder/SetupBuildArchive.h"
 #include "builder/tests/ContentsFixture.h"
 #include "builder/tests/RuntimeFixture.h"
+#include "common/QNGetFileVersionInfo.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
 #include "testsupport/FileContents.h"
@@ -9,7 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,6 +164,47 @@ TEST_F(WholeBuild, EverySectionBuildsAndReadsBack) {
     }
 }
 
+TEST_F(WholeBuild, TheSameInputsBuildIntoTheSameBytesWhenTheSourceDateIsSet) {
+    // 2023-11-14 22:13:20 UTC
+    struct SourceDate {
+        SourceDate() { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+        ~SourceDate() { unsetenv("SOURCE_DATE_EPOCH"); }
+    } sourceDate;
+    MakeProject();
+    Doc().m_ArchiveFiles[0]->Dest = "%AppFolder%\\#ISODATE# #CURRENTHOUR2##CURRENTMINUTE##CURRENTSECOND#";
+    const std::string setup = m_t / "out/setup.exe";
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            // A second apart, so that a build that reads the clock shows it; and a source read
+            // since, as the first build read them all.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            const timespec times[2] = {{std::time(nullptr), 0}, {0, UTIME_OMIT}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (m_t / "source/readme.txt").c_str(), times, 0), 0);
+        }
+        CWholeBuilder builder(&Doc());
+        ASSERT_EQ(builder.Build(&m_settings), 0) << builder.Log();
+        if (run == 0) {
+            first = ReadFileBytes(setup);
+            CContentsBuilder reader(&Doc());
+            int64_t times[2] = {};
+            ReadConfigFile(builder.m_configFile, reader, times);
+            EXPECT_EQ(times[0], 1700000000);
+            EXPECT_EQ(times[1], 1700000000);
+            ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 4u);
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->Dest, "%AppFolder%\\2023-11-14 221320") << "in UTC on every machine";
+            // The files were made after the source date: their times are clamped to it.
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->TmModify, 1700000000u);
+            EXPECT_EQ(reader.m_ArchiveFiles[0]->TmAccess, 1700000000u);
+        } else {
+            const std::vector<uint8_t> second = ReadFileBytes(setup);
+            ASSERT_EQ(second.size(), first.size());
+            const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+            EXPECT_TRUE(differ.first == first.end()) << "the setups differ from byte " << differ.first - first.begin();
+        }
+    }
+}
+
 TEST_F(WholeBuild, AMissingBannerImageFailsTheBuild) {
     MakeProject();
     Doc().m_AfterInstallingScreens[0]->GetStyle().m_strTopBannerImage = m_t / "source/none.bmp";
@@ -166,3 +215,79 @@ TEST_F(WholeBuild, AMissingBannerImageFailsTheBuild) {
 }
 
 } // namespace
+
+namespace {
+
+// A second reading of a PE image's headers, apart from the program's PE reader: the checksum
+// field, and the section names in table order.
+struct CHeaderView {
+    uint32_t checksum = 0;
+    uint32_t checksumAt = 0;
+    std::vector<std::string> sections;
+};
+
+bool ReadHeaders(const std::vector<uint8_t>& file, CHeaderView& view) {
+    if (file.size() < 64 || file[0] != 'M' || file[1] != 'Z')
+        return false;
+    const uint32_t nt = ReadLE<uint32_t>(file.data() + 60);
+    if (uint64_t(nt) + 24 > file.size() || std::memcmp(file.data() + nt, "PE\0\0", 4) != 0)
+        return false;
+    const uint16_t count = ReadLE<uint16_t>(file.data() + nt + 6);
+    const uint16_t optional = ReadLE<uint16_t>(file.data() + nt + 20);
+    view.checksumAt = nt + 24 + 64;
+    view.checksum = ReadLE<uint32_t>(file.data() + view.checksumAt);
+    const size_t table = nt + 24 + optional;
+    if (table + size_t(count) * 40 > file.size())
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(file.data() + table + i * 40);
+        view.sections.emplace_back(name, strnlen(name, 8));
+    }
+    return true;
+}
+
+// The image checksum as the documented algorithm gives it: the 16-bit words of the whole
+// file, the checksum field left out, folded into 16 bits, plus the file's length.
+uint32_t ChecksumOf(const std::vector<uint8_t>& file, uint32_t field) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < file.size(); i += 2) {
+        if (i == field || i == field + 2)
+            continue;
+        sum += file[i] + (i + 1 < file.size() ? file[i + 1] * 256u : 0u);
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    return uint32_t(((sum & 0xFFFF) + (sum >> 16)) + file.size());
+}
+
+} // namespace
+
+// Stamped with version texts and an icon, the setup is one clean image: its checksum covers
+// the whole file with its data, and the resources live in one resource section.
+TEST_F(WholeBuild, TheSetupIsACleanImage) {
+    MakeProject();
+    CBuildConfig& config = *m_settings.m_pBuildConfig;
+    config.StampResources = 1;
+    config.ResourceFileVersion = "2.0.1";
+    config.ResourceCompanyName = "Acme Software";
+    config.ResourceComments = std::string(3000, 'c');
+    config.UseCustomIcon = 1;
+    config.CustomIconFile = m_t / "custom.ico";
+    WriteFileBytes(config.CustomIconFile, MakeIcon({16, 32, 48}));
+    for (int segments : {0, 5}) {
+        SCOPED_TRACE(segments);
+        config.SegmentSizeMode = segments;
+        config.CustomSegSize = 200;
+        config.CustomSegSizeMode = 1;
+        CWholeBuilder builder(&Doc());
+        ASSERT_EQ(builder.Build(&m_settings), 0) << builder.Log();
+        const std::vector<uint8_t> setup = ReadFileBytes(m_t / "out/setup.exe");
+        CHeaderView view;
+        ASSERT_TRUE(ReadHeaders(setup, view));
+        EXPECT_EQ(view.checksum, ChecksumOf(setup, view.checksumAt));
+        EXPECT_EQ(std::count(view.sections.begin(), view.sections.end(), ".rsrc"), 1)
+            << ::testing::PrintToString(view.sections);
+        EXPECT_EQ(std::count(view.sections.begin(), view.sections.end(), ".oldrsrc"), 0)
+            << ::testing::PrintToString(view.sections);
+        EXPECT_EQ(CQNGetFileVersionInfo().GetFileVersion(m_t / "out/setup.exe"), "2.0.1.0");
+    }
+}

@@ -7,6 +7,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -155,7 +156,7 @@ std::string CPublishWizardOutputLocation::Expand(const std::string& text) {
     if (!m_data || !m_data->m_pConfig)
         return text;
     m_doc.SetBuiltInConstants(m_data->m_pConfig);
-    return m_doc.ExpandVariables(text);
+    return m_doc.ExpandDesignTimePath(text);
 }
 
 void CPublishWizardOutputLocation::OnBrowse() {
@@ -223,6 +224,7 @@ CPublishWizard::CPublishWizard(CPubWizardData& data, CDesignDoc& doc, const CPub
     m_output->setCommitPage(true);
     m_building->setCommitPage(true);
     setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+    LinkMnemonicLabels(this);
 }
 
 void CPublishWizard::reject() {

@@ -126,7 +126,8 @@ void CPublishWizardFinishedPage::initializePage() {
 std::string CPublishWizardFinishedPage::ExpandedOutputFolder() {
     if (!m_data || !m_data->m_pConfig)
         return {};
-    return WithoutTrailingSeparators(WithForwardSlashes(m_doc.ExpandVariables(m_data->m_pConfig->OutputFolder)));
+    m_doc.SetBuiltInConstants(m_data->m_pConfig);
+    return WithoutTrailingSeparators(m_doc.ExpandDesignTimePath(m_data->m_pConfig->OutputFolder));
 }
 
 bool CPublishWizardFinishedPage::validatePage() {
@@ -157,13 +158,14 @@ std::string CPublishWizardFinishedPage::SaveLogFile() {
     // leaves no truncated log.
     const std::string temporary = path + ".tmp";
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return {};
-    out << m_data->m_strLogText;
+    if (out)
+        out << m_data->m_strLogText;
     out.close();
     std::error_code error;
     if (!out || (fs::rename(temporary, path, error), error)) {
         fs::remove(temporary, error);
+        // The user asked for the log: a folder that cannot take it is said, never passed over.
+        ShowMessage("The build log could not be saved as\n\n" + path, "Error", MB_OK | MB_ICONERROR);
         return {};
     }
     m_services.openInShell(path);

@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -591,13 +592,22 @@ void CCodeSenseCtrl::SetCodeFont(const CCodeFont& font) {
     ApplyFont();
 }
 
+double CCodeSenseCtrl::PointSizeOf(int height, int dpi) {
+    return std::abs(height) * 72.0 / (dpi > 0 ? dpi : 96);
+}
+
+int CCodeSenseCtrl::HeightOf(double points, int dpi) {
+    return -int(std::lround(points * (dpi > 0 ? dpi : 96) / 72.0));
+}
+
 void CCodeSenseCtrl::ApplyFont() {
     if (!m_font)
         return;
     QFont base(ToQt(m_font->lfFaceName));
     base.setStyleHint(QFont::TypeWriter);
+    // The stored height is in pixels of the screen; the editor's styles take points.
     if (m_font->lfHeight != 0)
-        base.setPixelSize(std::abs(m_font->lfHeight));
+        base.setPointSizeF(PointSizeOf(m_font->lfHeight, logicalDpiY()));
     base.setWeight(QFont::Weight(std::clamp(int(m_font->lfWeight == 0 ? 400 : m_font->lfWeight), 1, 1000)));
     base.setItalic(m_font->lfItalic != 0);
     base.setUnderline(m_font->lfUnderline != 0);

@@ -140,6 +140,10 @@ public:
     const CodeColorSet& GetColors() const { return m_colors; }
     void SetFontStyles(const CodeFontStyleSet& styles);
     const CodeFontStyleSet& GetFontStyles() const { return m_fontStyles; }
+    // A stored font height (pixels, negative for the character height) in points at DPI dots per
+    // inch, and back.
+    static double PointSizeOf(int height, int dpi);
+    static int HeightOf(double points, int dpi);
     void SetCodeFont(const CCodeFont& font);
     const std::optional<CCodeFont>& GetCodeFont() const { return m_font; }
     void SetLineNumbering(const CLineNumbering& numbering);

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 CCodeSettingsDlg::CCodeSettingsDlg(CCodeSenseCtrl* editor) : CDialog(editor), m_editor(editor) {
     setWindowTitle(tr("Editor Settings"));
@@ -26,22 +27,18 @@ CCodeSettingsDlg::CCodeSettingsDlg(CCodeSenseCtrl* editor) : CDialog(editor), m_
     m_tabSize = new QSpinBox(this);
     m_tabSize->setRange(1, 16);
     m_tabSize->setValue(std::max(1, editor->GetSetting(CS_TABSIZE)));
-    m_undoLimit = new QSpinBox(this);
-    m_undoLimit->setRange(-1, 100000);
-    m_undoLimit->setSpecialValueText(tr("Unlimited"));
-    m_undoLimit->setValue(editor->GetUndoLimit());
     const CCodeFont font = editor->GetCodeFont().value_or(CCodeFont());
     m_face = new QFontComboBox(this);
     m_face->setFontFilters(QFontComboBox::MonospacedFonts);
     m_face->setCurrentFont(QFont(ToQt(font.lfFaceName)));
     m_size = new QSpinBox(this);
-    m_size->setRange(6, 72);
-    m_size->setSuffix(tr(" px"));
-    m_size->setValue(font.lfHeight == 0 ? 12 : std::abs(font.lfHeight));
+    m_size->setRange(4, 72);
+    m_size->setSuffix(tr(" pt"));
+    m_size->setValue(int(std::lround(
+        CCodeSenseCtrl::PointSizeOf(font.lfHeight == 0 ? CCodeFont().lfHeight : font.lfHeight, logicalDpiY()))));
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Tab size:"), m_tabSize);
-    form->addRow(tr("&Undo levels:"), m_undoLimit);
     form->addRow(tr("&Font:"), m_face);
     form->addRow(tr("&Size:"), m_size);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -61,13 +58,12 @@ void CCodeSettingsDlg::OnOK() {
     m_editor->SetSetting(CS_CASESENSITIVE, m_caseSensitive->isChecked());
     m_editor->SetSetting(CS_WHOLEWORD, m_wholeWord->isChecked());
     m_editor->SetSetting(CS_TABSIZE, m_tabSize->value());
-    m_editor->SetUndoLimit(m_undoLimit->value());
     CLineNumbering numbering = m_editor->GetLineNumbering();
     numbering.Enabled = m_lineNumbers->isChecked();
     m_editor->SetLineNumbering(numbering);
     CCodeFont font = m_editor->GetCodeFont().value_or(CCodeFont());
     font.lfFaceName = FromQt(m_face->currentFont().family());
-    font.lfHeight = -m_size->value();
+    font.lfHeight = CCodeSenseCtrl::HeightOf(m_size->value(), logicalDpiY());
     m_editor->SetCodeFont(font);
     CDialog::OnOK();
 }

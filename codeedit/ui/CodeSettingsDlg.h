@@ -1,5 +1,6 @@
-// Editor Settings: the options of the code editor control that a user changes most, its font
-// and its undo limit. OK applies them to the control.
+// Editor Settings: the options of the code editor control that a user changes most and its
+// font, whose size is in points. OK applies them to the control. The editor keeps every undo
+// step, so no undo limit is offered.
 #pragma once
 
 #include "platform/qt/Dialog.h"
@@ -17,6 +18,7 @@ public:
     QCheckBox* ColorSyntax() const { return m_colorSyntax; }
     QCheckBox* LineNumbers() const { return m_lineNumbers; }
     QSpinBox* TabSize() const { return m_tabSize; }
+    QSpinBox* FontSize() const { return m_size; }
 
 protected:
     void OnOK() override;
@@ -30,7 +32,6 @@ private:
     QCheckBox* m_caseSensitive;
     QCheckBox* m_wholeWord;
     QSpinBox* m_tabSize;
-    QSpinBox* m_undoLimit;
     QFontComboBox* m_face;
     QSpinBox* m_size;
 };

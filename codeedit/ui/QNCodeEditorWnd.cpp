@@ -138,6 +138,9 @@ int CQNCodeEditorWnd::LoadPreferences() {
         }
         return 1;
     }
+    // A file without its root is no preferences file: the editor keeps its set-up, hot keys too.
+    if (!prefs.hasRoot)
+        return 1;
     for (int i = 0; i < CS_COUNT; ++i)
         if (prefs.window[i])
             SetSetting(CodeSetting(i), *prefs.window[i]);

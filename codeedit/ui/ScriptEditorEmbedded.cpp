@@ -30,9 +30,10 @@ constexpr int kAdvancedMenu = 5;
 constexpr int kWidenedLabel = 200;
 
 CServiceSlot<std::function<void(QWidget*)>>& GlobalFunctionsEditor() {
-    static CServiceSlot<std::function<void(QWidget*)>> slot;
+    static CServiceSlot<std::function<void(QWidget*)>> slot{"global functions editor"};
     return slot;
 }
+VRK_LIST_SERVICE_SLOT(GlobalFunctionsEditor);
 
 struct ButtonInfo {
     int id;

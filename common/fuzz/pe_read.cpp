@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the PE reader: headers, import and export names, the resource
-// tree, and a resource rewrite whose result must parse again.
+// tree, the checksum in pieces, and a resource rewrite whose result must parse again.
 #include "common/PEImage.h"
 
 #include <cstddef>
@@ -16,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.Resources();
     for (int i = 0; i < 17; ++i)
         image.RvaToOffset(image.GetDirectory(i).address);
+
+    // The checksum summed piece by piece, cut anywhere, is the checksum of the whole.
+    const uint32_t field = image.ChecksumOffset();
+    CPEChecksum pieces(field);
+    const size_t cut = size / 3 | 1;
+    pieces.Add(data, cut);
+    pieces.Add(data + cut, size - cut);
+    if (pieces.Value() != CPEImage::ComputeChecksum(std::vector<uint8_t>(data, data + size), field))
+        abort();
 
     std::vector<uint8_t> file(data, data + size);
     CPEImage::Resource manifest;

@@ -5,8 +5,10 @@
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <magick/api.h>
 #include <tiffio.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +59,31 @@ std::array<uint8_t, 4> Expected(Pattern p, uint32_t x, uint32_t y) {
     }
     }
     return {};
+}
+
+// A Photo CD file with a red left half and a blue right half, written by GraphicsMagick at
+// the format's 768 x 512 base size (a smaller picture would be framed in grey).
+bool WritePhotoCD(const std::string& path) {
+    InitializeMagick(nullptr);
+    constexpr int kWidth = 768, kHeight = 512;
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(kWidth) * kHeight * 3);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            rgb.insert(rgb.end(), {uint8_t(x < kWidth / 2 ? 200 : 40), 40, uint8_t(x < kWidth / 2 ? 40 : 200)});
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    Image* image = ConstituteImage(kWidth, kHeight, "RGB", CharPixel, rgb.data(), &exception);
+    ImageInfo* info = CloneImageInfo(nullptr);
+    bool written = false;
+    if (image) {
+        std::snprintf(image->filename, sizeof image->filename, "PCD:%s", path.c_str());
+        written = WriteImage(info, image) == MagickPass;
+        DestroyImage(image);
+    }
+    DestroyImageInfo(info);
+    DestroyExceptionInfo(&exception);
+    return written;
 }
 
 void ExpectPattern(const CISImageEx& img, Pattern p, const std::string& what) {
@@ -189,14 +216,118 @@ TEST(ImageFile, ExtensionTable) {
         EXPECT_EQ(GetImageTypeFromExtension(row.name), row.type) << row.name;
 }
 
-TEST(ImageFile, FormatsWithoutReaderAreRecognisedButUnsupported) {
-    EXPECT_EQ(GetImageFileType(Fixture("unsupported-grey.psd")), IS_TYPE_PSD_8);
+// Formats that are read but never written: loaded, they show the pattern at the depth their
+// type is read at.
+const FixtureCase kReadOnlyFixtures[] = {
+    {"good-rgb.psd", IS_TYPE_PSD, 24, Pattern::Rgb},
+    {"good-cmyk.psd", IS_TYPE_PSD, 24, Pattern::Rgb},
+    {"good-indexed.psd", IS_TYPE_PSD_8, 8, Pattern::Indexed},
+    {"good-grey16.psd", IS_TYPE_PSD_8, 8, Pattern::GreyRamp},
+    {"good-bitmap.psd", IS_TYPE_PSD_8, 8, Pattern::Bits},
+};
+
+TEST(ImageFile, PhotoshopFilesReadTheirMergedImage) {
+    for (const FixtureCase& c : kReadOnlyFixtures) {
+        const std::string path = Fixture(c.file);
+        uint32_t w = 0, h = 0;
+        EXPECT_EQ(GetImageFileType(path, &w, &h), c.type) << c.file;
+        EXPECT_EQ(w, kW) << c.file;
+        CISImageEx img;
+        ASSERT_EQ(img.LoadFile(path, true, IS_TYPE_NONE, 0), 0) << c.file;
+        EXPECT_EQ(img.m_fileType, c.type) << c.file;
+        EXPECT_EQ(img.GetBitsPerPixel(), c.bits) << c.file;
+        ExpectPattern(img, c.pattern, c.file);
+        // Asked for the other depth, the same file gives the same colours.
+        const int other = c.type == IS_TYPE_PSD ? IS_TYPE_PSD_8 : IS_TYPE_PSD;
+        ASSERT_EQ(img.LoadFile(path, true, other, 0), 0) << c.file;
+        EXPECT_EQ(img.GetBitsPerPixel(), other == IS_TYPE_PSD ? 24u : 8u) << c.file;
+        ExpectPattern(img, c.pattern, std::string(c.file) + " read as the other type");
+    }
+    CISImageEx indexed;
+    ASSERT_EQ(indexed.LoadFile(Fixture("good-indexed.psd"), true, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(indexed.GetPaletteCount(), 256u);
+
+    // Recognised but not decoded: a colour mode with no plain RGB meaning.
+    CISImageEx lab;
+    EXPECT_EQ(GetImageFileType(Fixture("unsupported-lab.psd")), IS_TYPE_PSD);
+    EXPECT_EQ(lab.LoadFile(Fixture("unsupported-lab.psd"), true, IS_TYPE_NONE, 0),
+              imagekit::IS_ERR_UNSUPPORTED);
+    EXPECT_FALSE(lab.IsLoaded());
+}
+
+TEST(ImageFile, MetafileIsRenderedTo24Bits) {
+    const std::string path = Fixture("good-rect.wmf");
+    EXPECT_EQ(GetImageFileType(path), IS_TYPE_WMF);
     CISImageEx img;
-    EXPECT_EQ(img.LoadFile(Fixture("unsupported-grey.psd"), true, IS_TYPE_NONE, 0),
+    img.m_writeResolutionX = 96;
+    ASSERT_EQ(img.LoadFile(path, true, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(img.m_fileType, IS_TYPE_WMF);
+    EXPECT_EQ(img.GetBitsPerPixel(), 24u);
+    // One inch of metafile at 72 dots per inch: blue, with the red square over its middle half.
+    ASSERT_EQ(img.GetWidth(), 72u);
+    ASSERT_EQ(img.GetHeight(), 72u);
+    const std::array<uint8_t, 4> blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(PixelAt(img, 2, 2), blue);
+    EXPECT_EQ(PixelAt(img, 36, 36), red);
+    EXPECT_EQ(PixelAt(img, 36, 69), blue);
+    EXPECT_EQ(img.m_writeResolutionX, 96) << "a metafile leaves the resolution alone";
+
+    // Loaded from memory (no name to go by), the content still says metafile.
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    CISImageEx fromMemory;
+    ASSERT_EQ(fromMemory.LoadFromMemory(bytes.data(), bytes.size(), true, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(fromMemory.m_fileType, IS_TYPE_WMF);
+    EXPECT_EQ(fromMemory.GetWidth(), 72u);
+}
+
+TEST(ImageFile, PhotoCDWrittenByGraphicsMagickReads) {
+    // The Photo CD file is made here through GraphicsMagick's own writer. The format's lossy
+    // colour coding shifts the levels, so each half is checked for its leading channel.
+    CTempFolder temp;
+    const std::string path = temp / "halves.pcd";
+    ASSERT_TRUE(WritePhotoCD(path));
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(GetImageFileType(path, &w, &h), IS_TYPE_PCD);
+    EXPECT_EQ(w, 768u);
+    EXPECT_EQ(h, 512u);
+    CISImageEx img;
+    ASSERT_EQ(img.LoadFile(path, true, IS_TYPE_NONE, 0), 0);
+    EXPECT_EQ(img.m_fileType, IS_TYPE_PCD);
+    EXPECT_EQ(img.GetBitsPerPixel(), 24u);
+    ASSERT_EQ(img.GetWidth(), 768u);
+    ASSERT_EQ(img.GetHeight(), 512u);
+    const auto left = PixelAt(img, 192, 256), right = PixelAt(img, 576, 256);
+    EXPECT_GT(left[0], 150);
+    EXPECT_LT(left[2], 100);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 100);
+}
+
+TEST(ImageFile, LibraryReadersTakeOnlyTheirOwnFormat) {
+    // Content of another format handed to the Photo CD or metafile reader is refused, never
+    // decoded by whatever coder the library would pick for it.
+    const std::vector<uint8_t> png = ReadFileBytes(Fixture("good-rgb.png"));
+    for (int type : {IS_TYPE_PCD, IS_TYPE_WMF}) {
+        CISImageEx img;
+        EXPECT_EQ(img.LoadFromMemory(png.data(), png.size(), true, type, 0),
+                  imagekit::IS_ERR_BAD_DATA)
+            << type;
+        EXPECT_FALSE(img.IsLoaded()) << type;
+    }
+}
+
+TEST(ImageFile, UnwrittenAndUnreadFormatsSayUnsupported) {
+    // No Debian library reads enhanced metafiles.
+    CTempFolder temp;
+    std::vector<uint8_t> emf(88, 0);
+    emf[0] = 1;
+    std::memcpy(&emf[40], " EMF", 4);
+    CISImageEx img;
+    EXPECT_EQ(DetectImageType(imagekit::Source{emf.data(), emf.size()}, nullptr), IS_TYPE_EMF);
+    EXPECT_EQ(img.LoadFromMemory(emf.data(), emf.size(), true, IS_TYPE_NONE, 0),
               imagekit::IS_ERR_UNSUPPORTED);
     EXPECT_FALSE(img.IsLoaded());
 
-    CTempFolder temp;
     ASSERT_EQ(img.Create(4, 4, 24), 0);
     for (int type : {IS_TYPE_PSD, IS_TYPE_PSD_8, IS_TYPE_WMF, IS_TYPE_EMF, IS_TYPE_PCD}) {
         const std::string path = temp / ("out" + std::to_string(type));

@@ -112,3 +112,28 @@ TEST(SplitNameValueTest, SplitsAtFirstEquals) {
 }
 
 } // namespace
+
+// The one-pass reading gives each key what the key list and a read of each key give.
+TEST(QNIniFile, KeyValuesInOnePassMatchReadingEachKey) {
+    CTempFolder temp;
+    const char* files[] = {
+        "[Constants]\r\nA=1\r\nb=2\r\na=3\r\n",
+        "[Constants]\r\nQ=\"quoted\"\r\nS=' single '\r\n  Spaced  =  value  \r\n",
+        "[Constants]\r\nno equals sign\r\n=empty name\r\nX=1=2\r\n; comment\r\n\r\nY=\r\n",
+        "[other]\r\nA=0\r\n[CONSTANTS]\r\nA=first\r\n[Constants]\r\nA=second\r\nB=only later\r\n",
+        "A=outside\r\n[Constants]\r\n",
+        "",
+    };
+    for (const char* text : files) {
+        CQNIniFile file;
+        ASSERT_EQ(file.SetFileName(temp.Write("c.ini", text), true), 0);
+        std::vector<std::string> keys;
+        ASSERT_TRUE(file.ReadSectionKeys("Constants", &keys));
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (const std::string& key : keys)
+            expected.emplace_back(key, file.ReadValue("Constants", key, "__NONE__ "));
+        std::vector<std::pair<std::string, std::string>> pairs;
+        file.ReadSectionKeyValues("Constants", "__NONE__ ", &pairs);
+        EXPECT_EQ(pairs, expected) << text;
+    }
+}

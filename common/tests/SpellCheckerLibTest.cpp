@@ -122,6 +122,9 @@ TEST_F(SpellCheckerLibTest, OptionsDecideWhichWordsAreUnknown) {
          "addresses and paths ignored"},
         {"The cat www.zork.example", true, true, false, true, {"www", "zork", "example"}, "addresses checked"},
         {"The Cat isn't", true, true, true, true, {"isn't"}, "an apostrophe inside a word belongs to it"},
+        {"The %ProductName% cat sat in #PROJECTFILEDIR#, %Zork_Dir%.", true, true, true, true, {"in"},
+         "session variables and constants are the project's names"},
+        {"The cat %zork sat #zork", true, true, true, true, {"zork", "zork"}, "a mark without its pair is no name"},
     };
     for (const Row& row : rows) {
         m_lib->PSSetIgnoreWordsInUppercase(row.uppercase);

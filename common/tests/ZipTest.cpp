@@ -4,39 +4,49 @@
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <fstream>
 
 namespace {
 
 struct Item {
+    Item(std::string name_, std::string data_, bool compressed_ = true, std::string aesPassword_ = {})
+        : name(std::move(name_)), data(std::move(data_)), compressed(compressed_),
+          aesPassword(std::move(aesPassword_)) {}
     std::string name;
     std::string data;
-    int method = Z_DEFLATED;
+    bool compressed;
+    // Enciphered with this password by WinZip AES-256 when not empty.
+    std::string aesPassword;
 };
 
-// Writes an archive through minizip's writer, the same library family the reader uses but
-// the other direction, so that the fixture is made rather than stored.
+// Writes an archive through libzip's writer, the same library the reader uses but the other
+// direction, so that the fixture is made rather than stored.
 void WriteArchive(const std::string& path, const std::vector<Item>& items) {
-    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zf, nullptr);
+    int error = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr) << error;
     for (const Item& item : items) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip3(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                       nullptr, item.method,
-                                       item.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS,
-                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0),
-                  ZIP_OK);
-        if (!item.data.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zf, item.data.data(), unsigned(item.data.size())),
-                      ZIP_OK);
+        zip_int64_t index;
+        if (item.name.back() == '/') {
+            index = zip_dir_add(za, item.name.c_str(), ZIP_FL_ENC_RAW);
+        } else {
+            zip_source_t* source = zip_source_buffer(za, item.data.data(), item.data.size(), 0);
+            ASSERT_NE(source, nullptr);
+            index = zip_file_add(za, item.name.c_str(), source, ZIP_FL_ENC_RAW);
         }
-        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+        ASSERT_GE(index, 0) << item.name;
+        ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(index),
+                                           item.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0),
+                  0);
+        if (!item.aesPassword.empty()) {
+            ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256,
+                                              item.aesPassword.c_str()),
+                      0);
+        }
     }
-    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -59,7 +69,7 @@ protected:
                                   {"icons/", ""},
                                   {"icons/small.png", "small"},
                                   {"icons/deep/tiny.png", "tiny"},
-                                  {"stored.txt", "stored as is", 0},
+                                  {"stored.txt", "stored as is", false},
                               });
     }
     std::vector<std::string> Names(const CQNZipDir& dir) {
@@ -88,12 +98,12 @@ TEST_F(ZipTest, ListsMatchingItems) {
     };
     for (const auto& row : rows) {
         CQNZipDir dir;
-        ASSERT_EQ(dir.Read(archive, row.pattern, row.recurse), UNZ_OK) << row.pattern;
+        ASSERT_EQ(dir.Read(archive, row.pattern, row.recurse), ZIP_ER_OK) << row.pattern;
         EXPECT_EQ(Names(dir), row.names) << row.pattern;
     }
 
     CQNZipDir dir;
-    ASSERT_EQ(dir.Read(archive, "logo.png", false), UNZ_OK);
+    ASSERT_EQ(dir.Read(archive, "logo.png", false), ZIP_ER_OK);
     const CQNZipEntryInfo* logo = dir.FindEntry("Logo.PNG");
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->m_name, "logo.png");
@@ -105,39 +115,39 @@ TEST_F(ZipTest, ListsMatchingItems) {
 
 TEST_F(ZipTest, FailedReadsLeaveTheListEmpty) {
     CQNZipDir dir;
-    ASSERT_EQ(dir.Read(archive, "*", false), UNZ_OK);
+    ASSERT_EQ(dir.Read(archive, "*", false), ZIP_ER_OK);
     ASSERT_GT(dir.GetCount(), 0u);
-    EXPECT_EQ(dir.Read(archive, "nothing.*", true), UNZ_END_OF_LIST_OF_FILE);
+    EXPECT_EQ(dir.Read(archive, "nothing.*", true), ZIP_ER_NOENT);
     EXPECT_EQ(dir.GetCount(), 0u);
-    EXPECT_EQ(dir.Read(temp / "missing.zip", "*", true), UNZ_ERRNO);
+    EXPECT_EQ(dir.Read(temp / "missing.zip", "*", true), ZIP_ER_NOENT);
     { std::ofstream(temp / "text.zip") << "not an archive"; }
-    EXPECT_EQ(dir.Read(temp / "text.zip", "*", true), UNZ_BADZIPFILE);
-    EXPECT_EQ(dir.Read(temp.Path(), "*", true), UNZ_ERRNO) << "a folder";
+    EXPECT_EQ(dir.Read(temp / "text.zip", "*", true), ZIP_ER_NOZIP);
+    EXPECT_EQ(dir.Read(temp.Path(), "*", true), ZIP_ER_OPEN) << "a folder";
     EXPECT_EQ(dir.GetCount(), 0u);
 }
 
 TEST_F(ZipTest, ExtractsIntoMemory) {
     CQNZipDir dir;
-    ASSERT_EQ(dir.Read(archive, "logo.png", false), UNZ_OK);
+    ASSERT_EQ(dir.Read(archive, "logo.png", false), ZIP_ER_OK);
     std::vector<uint8_t> buffer(dir.FindEntry("logo.png")->m_uncompressedSize);
     CQNUnzipToMemory unzip;
     ASSERT_EQ(unzip.Extract(archive, "\"logo.png\"", buffer.data(), buffer.size(), nullptr),
-              UNZ_OK);
+              ZIP_ER_OK);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), kLogo);
 
     std::vector<uint8_t> stored(12);
-    ASSERT_EQ(unzip.Extract(archive, "stored.txt", stored.data(), stored.size(), nullptr), UNZ_OK);
+    ASSERT_EQ(unzip.Extract(archive, "stored.txt", stored.data(), stored.size(), nullptr), ZIP_ER_OK);
     EXPECT_EQ(std::string(stored.begin(), stored.end()), "stored as is");
 
     // A password given for an item without encryption does no harm.
-    ASSERT_EQ(unzip.Extract(archive, "LOGO.png", buffer.data(), buffer.size(), "unused"), UNZ_OK);
+    ASSERT_EQ(unzip.Extract(archive, "LOGO.png", buffer.data(), buffer.size(), "unused"), ZIP_ER_OK);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), kLogo);
 }
 
 TEST_F(ZipTest, ExtractsWithPassword) {
     const std::string encrypted = std::string(VRK_TEST_DATA_DIR) + "/zip/good-encrypted.zip";
     CQNZipDir dir;
-    ASSERT_EQ(dir.Read(encrypted, "*", false), UNZ_OK);
+    ASSERT_EQ(dir.Read(encrypted, "*", false), ZIP_ER_OK);
     ASSERT_EQ(dir.GetCount(), 3u);
     const struct {
         const char* name;
@@ -151,35 +161,74 @@ TEST_F(ZipTest, ExtractsWithPassword) {
         ASSERT_EQ(entry->m_uncompressedSize, row.text.size());
         std::vector<uint8_t> buffer(row.text.size());
         ASSERT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), "s3cret"),
-                  UNZ_OK)
+                  ZIP_ER_OK)
             << row.name;
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), row.text);
 
         EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), nullptr),
-                  UNZ_PARAMERROR);
+                  ZIP_ER_INVAL);
         EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(), "wrong"),
-                  kUnzBadPassword);
+                  ZIP_ER_WRONGPASSWD);
         EXPECT_EQ(unzip.Extract(encrypted, row.name, buffer.data(), buffer.size(),
                                 std::string(66, 'x').c_str()),
-                  UNZ_PARAMERROR);
+                  ZIP_ER_INVAL);
+    }
+}
+
+TEST_F(ZipTest, ExtractsAesItems) {
+    // WinZip AES, written by libzip itself, beside a plain item in the same archive.
+    const std::string aes = temp / "aes.zip";
+    WriteArchive(aes, {
+                          {"secret.png", kSecret, true, "s3cret"},
+                          {"stored.txt", "stored secret", false, "s3cret"},
+                          {"plain.txt", "plain"},
+                      });
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(aes, "*", false), ZIP_ER_OK);
+    ASSERT_EQ(dir.GetCount(), 3u);
+    const struct {
+        const char* name;
+        std::string text;
+        bool encrypted;
+    } rows[] = {{"secret.png", kSecret, true},
+                {"stored.txt", "stored secret", true},
+                {"plain.txt", "plain", false}};
+    CQNUnzipToMemory unzip;
+    for (const auto& row : rows) {
+        const CQNZipEntryInfo* entry = dir.FindEntry(row.name);
+        ASSERT_NE(entry, nullptr) << row.name;
+        EXPECT_EQ(entry->m_encrypted, row.encrypted) << row.name;
+        ASSERT_EQ(entry->m_uncompressedSize, row.text.size()) << row.name;
+        std::vector<uint8_t> buffer(row.text.size());
+        ASSERT_EQ(unzip.Extract(aes, row.name, buffer.data(), buffer.size(), "s3cret"), ZIP_ER_OK)
+            << row.name;
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), row.text) << row.name;
+        if (!row.encrypted)
+            continue;
+        EXPECT_EQ(unzip.Extract(aes, row.name, buffer.data(), buffer.size(), "wrong"),
+                  ZIP_ER_WRONGPASSWD)
+            << row.name;
+        EXPECT_EQ(unzip.Extract(aes, row.name, buffer.data(), buffer.size(), nullptr),
+                  ZIP_ER_INVAL)
+            << row.name;
     }
 }
 
 TEST_F(ZipTest, ExtractRefusals) {
     CQNUnzipToMemory unzip;
     std::vector<uint8_t> buffer(kLogo.size());
-    EXPECT_EQ(unzip.Extract(archive, "logo.png", nullptr, 100, nullptr), UNZ_PARAMERROR);
+    EXPECT_EQ(unzip.Extract(archive, "logo.png", nullptr, 100, nullptr), ZIP_ER_INVAL);
     EXPECT_EQ(unzip.Extract(archive, "logo.png", buffer.data(), buffer.size() - 1, nullptr),
-              UNZ_PARAMERROR)
+              ZIP_ER_INVAL)
         << "the buffer is too small";
     EXPECT_EQ(unzip.Extract(archive, "none.png", buffer.data(), buffer.size(), nullptr),
-              UNZ_END_OF_LIST_OF_FILE);
+              ZIP_ER_NOENT);
     EXPECT_EQ(unzip.Extract(archive, "small.png", buffer.data(), buffer.size(), nullptr),
-              UNZ_END_OF_LIST_OF_FILE)
+              ZIP_ER_NOENT)
         << "an item in a folder is named with its folder";
     EXPECT_EQ(
         unzip.Extract(temp / "missing.zip", "logo.png", buffer.data(), buffer.size(), nullptr),
-        UNZ_ERRNO);
+        ZIP_ER_NOENT);
 }
 
 TEST_F(ZipTest, ExtractTakesTheListedNameLiterally) {
@@ -211,14 +260,14 @@ TEST_F(ZipTest, ExtractTakesTheListedNameLiterally) {
     CQNUnzipToMemory unzip;
     for (const auto& row : rows) {
         std::vector<uint8_t> buffer(row.text.size());
-        ASSERT_EQ(unzip.Extract(hostile, row.name, buffer.data(), buffer.size(), nullptr), UNZ_OK)
+        ASSERT_EQ(unzip.Extract(hostile, row.name, buffer.data(), buffer.size(), nullptr), ZIP_ER_OK)
             << row.name;
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), row.text) << row.name;
     }
     std::vector<uint8_t> buffer(100);
     for (const char* pattern : {"*", "*.png", "a?.png", "star\\*.png"})
         EXPECT_EQ(unzip.Extract(hostile, pattern, buffer.data(), buffer.size(), nullptr),
-                  UNZ_END_OF_LIST_OF_FILE)
+                  ZIP_ER_NOENT)
             << pattern << " is a name, not a pattern";
 }
 
@@ -236,7 +285,7 @@ TEST_F(ZipTest, DamagedArchivesGiveCodes) {
     std::vector<uint8_t> buffer(text.size());
     CQNUnzipToMemory unzip;
     EXPECT_EQ(unzip.Extract(damaged, "stored.txt", buffer.data(), buffer.size(), nullptr),
-              UNZ_CRCERROR);
+              ZIP_ER_CRC);
 
     // Cut short at every length, and with bytes flipped through the whole file: a code or a
     // result, never a crash.
@@ -244,14 +293,14 @@ TEST_F(ZipTest, DamagedArchivesGiveCodes) {
     for (size_t n = 0; n + 2 < good.size(); n += 7) {
         WriteFileBytes(damaged, std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
         CQNZipDir dir;
-        EXPECT_NE(dir.Read(damaged, "*", true), UNZ_OK) << "cut at " << n;
+        EXPECT_NE(dir.Read(damaged, "*", true), ZIP_ER_OK) << "cut at " << n;
     }
     for (size_t i = 0; i < good.size(); i += 5) {
         bytes = good;
         bytes[i] ^= 0x5A;
         WriteFileBytes(damaged, bytes);
         CQNZipDir dir;
-        if (dir.Read(damaged, "*", true) != UNZ_OK)
+        if (dir.Read(damaged, "*", true) != ZIP_ER_OK)
             continue;
         for (size_t k = 0; k < dir.GetCount(); ++k) {
             const CQNZipEntryInfo* e = dir.GetAt(k);

@@ -4,7 +4,7 @@
 
 namespace {
 
-CServiceSlot<CFileReferenceChooser*> g_chooser;
+CServiceSlot<CFileReferenceChooser*> g_chooser{"file reference chooser"};
 
 } // namespace
 

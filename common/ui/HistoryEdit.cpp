@@ -20,8 +20,8 @@ CHistoryEdit::CHistoryEdit(QWidget* parent) : QPlainTextEdit(parent) {
 void CHistoryEdit::AppendLine(const std::string& text, bool pump) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("\n"));
-    cursor.insertText(ToQt(text));
+    // The line ends with its break, so a log starts with its first line and ends with a break.
+    cursor.insertText(ToQt(text) + QStringLiteral("\n"));
     setTextCursor(cursor);
     ensureCursorVisible();
     if (pump)

@@ -13,7 +13,7 @@ class CHistoryEdit : public QPlainTextEdit {
 public:
     explicit CHistoryEdit(QWidget* parent = nullptr);
 
-    // Appends a line break and then the text (an empty text adds an empty line); the insertion
+    // Appends the text and then a line break (an empty text adds an empty line); the insertion
     // cannot be undone and the text has no length limit. With pump set, every waiting event is
     // processed afterwards.
     void AppendLine(const std::string& text, bool pump);

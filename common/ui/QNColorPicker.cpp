@@ -1,5 +1,6 @@
 #include "common/ui/QNColorPicker.h"
 
+#include "platform/ServiceSlot.h"
 #include <QColorDialog>
 #include <QMenu>
 #include <QPainter>
@@ -13,10 +14,11 @@ COLORREF FromQColor(const QColor& c) {
     return COLORREF(c.red()) | (COLORREF(c.green()) << 8) | (COLORREF(c.blue()) << 16);
 }
 
-CQNColorPicker::Chooser& InstalledChooser() {
-    static CQNColorPicker::Chooser chooser;
+CServiceSlot<CQNColorPicker::Chooser>& InstalledChooser() {
+    static CServiceSlot<CQNColorPicker::Chooser> chooser{"colour chooser"};
     return chooser;
 }
+VRK_LIST_SERVICE_SLOT(InstalledChooser);
 
 } // namespace
 
@@ -41,7 +43,7 @@ void CQNColorPicker::ChooseDefault() { SetColor(m_default); }
 
 void CQNColorPicker::ChooseOther() {
     std::optional<COLORREF> chosen;
-    if (const Chooser& chooser = InstalledChooser())
+    if (const Chooser& chooser = InstalledChooser().Get())
         chosen = chooser(m_color, this);
     else if (const QColor color = QColorDialog::getColor(ToQColor(m_color), this); color.isValid())
         chosen = FromQColor(color);
@@ -50,7 +52,7 @@ void CQNColorPicker::ChooseOther() {
 }
 
 CQNColorPicker::Chooser CQNColorPicker::InstallChooser(Chooser chooser) {
-    return std::exchange(InstalledChooser(), std::move(chooser));
+    return InstalledChooser().Install(std::move(chooser));
 }
 
 void CQNColorPicker::UpdateSwatch() {

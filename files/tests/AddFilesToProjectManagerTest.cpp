@@ -1,6 +1,6 @@
 #include "common/tests/PEFixtures.h"
 #include "files/AddFilesToProjectManager.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "model/SetupFileData.h"
 #include "platform/PathSeparators.h"
 #include "settings/Preferences.h"

@@ -1,5 +1,4 @@
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
 #include "model/SetupFileData.h"
 #include "platform/Prompt.h"
 #include "testsupport/FileContents.h"
@@ -199,21 +198,5 @@ TEST(DesignViewColumnsManager, ShippedDefaultsUseOnlyKnownColumns) {
         ASSERT_FALSE(columns.GetColumns().IsEmpty()) << file;
         for (const auto& column : columns.GetColumns())
             EXPECT_GE(ColumnId(column->Text), 0) << file << ": " << column->Text;
-    }
-}
-
-TEST(FileListQueries, StatisticsText) {
-    struct Row {
-        uint64_t size;
-        const char* text;
-    };
-    const Row rows[] = {{1023, "Project: 1 files (1,023 bytes), 1 folders"},
-                        {1024 * 1536, "Project: 1 files (1.50 MB), 1 folders"},
-                        {2047, "Project: 1 files (2 KB), 1 folders"}};
-    for (const Row& row : rows) {
-        CObjectList<CSetupFileData> archive, external;
-        archive.AddTail(new CSetupFileData)->Size = row.size;
-        external.AddTail(CSetupFileData::NewFolderReference())->Size = 5;
-        EXPECT_EQ(FormatStatistics(GetFileStatistics(archive, external)), row.text);
     }
 }

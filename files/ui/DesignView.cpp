@@ -3,10 +3,12 @@
 #include "common/ClipboardText.h"
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
+#include "common/TextFormatting.h"
+#include "files/FileEntryText.h"
+#include "platform/NumberText.h"
 #include "common/ui/CRCCalculateDialog.h"
 #include "files/AddFilesToProjectManager.h"
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
 #include "files/ui/DocAddFilesProject.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
@@ -26,6 +28,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -146,7 +149,7 @@ void CDesignView::OnUpdate(int hint) {
 }
 
 int CDesignView::IconIndexFor(const CSetupFileData& entry) {
-    const std::string path = m_doc.ExpandVariables(entry.FldRef ? entry.Source : entry.FullName);
+    const std::string path = m_doc.ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName);
     return m_Icons.GetIconIndex(path, entry.Ext, entry.FldRef != 0);
 }
 
@@ -155,9 +158,8 @@ void CDesignView::PopulateList(bool refresh) {
     m_doc.SetBuiltInConstants();
     m_model->SetMissingColor(FromColorRef(m_doc.m_Preferences.MissingFile));
     std::vector<CDesignViewModel::Row> rows;
-    const bool filterOn = m_doc.m_nFilterOn != 0;
     for (const auto& entry : GetFileList())
-        if (PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, filterOn, *entry))
+        if (m_doc.PassesFileFilter(*entry))
             rows.push_back({entry.get(), IconIndexFor(*entry)});
     m_model->SetRows(std::move(rows));
     emit statusTextChanged(QStringLiteral("Ready"));
@@ -166,7 +168,7 @@ void CDesignView::PopulateList(bool refresh) {
 }
 
 void CDesignView::InsertFileItem(CSetupFileData* entry, bool updateNow, bool select) {
-    if (!entry || !PassesFileFilter(m_doc.m_Filters, m_doc.m_strCurrentFilter, m_doc.m_nFilterOn != 0, *entry))
+    if (!entry || !m_doc.PassesFileFilter(*entry))
         return;
     m_model->AppendRow({entry, IconIndexFor(*entry)});
     const int row = m_model->rowCount() - 1;
@@ -198,15 +200,28 @@ void CDesignView::RefreshFiles() {
     if (m_progress)
         m_progress->Show(true);
     const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
+    // The constants that the paths name are the same for every row: they are refreshed once.
+    m_doc.SetBuiltInConstants();
+    // A file is read far faster than a text is laid out: the dialog shows its count and takes
+    // the waiting events (a Cancel among them) some thirty times a second and at the last file,
+    // not for each of a hundred thousand files.
+    constexpr auto kProgressInterval = std::chrono::milliseconds(33);
+    std::chrono::steady_clock::time_point progressDue{};
     for (int row = 0; row < count; ++row) {
         if (m_progress) {
-            char text[96];
-            snprintf(text, sizeof text, format, row + 1, count);
-            m_progress->SetStatus(text);
-            if (m_progress->PumpAndCheckCancel())
-                break;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= progressDue || row + 1 == count) {
+                progressDue = now + kProgressInterval;
+                char text[96];
+                snprintf(text, sizeof text, format, row + 1, count);
+                m_progress->SetStatus(text);
+                if (m_progress->PumpAndCheckCancel())
+                    break;
+            }
         }
-        UpdateFileItem(row, false, true);
+        CSetupFileData* entry = m_model->EntryAt(row);
+        entry->Missing = m_doc.ReadFileVitals(*entry) ? 0 : 1;
+        m_model->SetIcon(row, IconIndexFor(*entry));
     }
     if (count > 0)
         emit m_model->dataChanged(m_model->index(0, 0),
@@ -215,8 +230,22 @@ void CDesignView::RefreshFiles() {
         m_progress->Show(false);
 }
 
+std::string CDesignView::StatisticsText(double files, double folderReferences, double totalSize) {
+    std::string size;
+    if (totalSize < 1024)
+        size = FormatNumberWithGroups(uint64_t(totalSize)) + " bytes";
+    else if (totalSize < 1048576)
+        size = RealToText(totalSize / 1024, 0) + " KB";
+    else
+        size = RealToText(totalSize / 1048576, 2) + " MB";
+    return "Project: " + FormatNumberWithGroups(uint64_t(files)) + " files (" + size + "), " +
+           FormatNumberWithGroups(uint64_t(folderReferences)) + " folders";
+}
+
 void CDesignView::UpdateStatistics() {
-    emit statisticsChanged(ToQt(FormatStatistics(GetFileStatistics(m_doc.m_ArchiveFiles, m_doc.m_ExternalFiles))));
+    double files, folderReferences, totalSize;
+    m_doc.GetFileStatistics(files, folderReferences, totalSize);
+    emit statisticsChanged(ToQt(StatisticsText(files, folderReferences, totalSize)));
 }
 
 std::vector<int> CDesignView::GetSelectedRows() const {
@@ -334,12 +363,12 @@ void CDesignView::OnToolsOpenFile() {
     if (!entry)
         return;
     m_doc.SetBuiltInConstants();
-    const std::string path = m_doc.ExpandVariables(entry->FldRef ? entry->Source : entry->FullName);
+    const std::string path = m_doc.ExpandDesignTimePath(entry->FldRef ? entry->Source : entry->FullName);
     // Error codes of the shell's open: 2 no such file, 31 no program for the file's type.
     int error = 0;
-    if (!PathExists(WithForwardSlashes(path)))
+    if (!PathExists(path))
         error = 2;
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(WithForwardSlashes(path)))))
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))))
         error = 31;
     if (error != 0)
         ShowMessage("Failed to open \"" + path + "\":\n\n" + GetShellErrorText(error), "Open Failed",
@@ -352,7 +381,7 @@ void CDesignView::OnToolsCalculateCRC() {
     const CSetupFileData* entry = rows.size() == 1 ? m_model->EntryAt(rows[0]) : nullptr;
     if (entry && !entry->FldRef) {
         m_doc.SetBuiltInConstants();
-        dialog.m_strInitialPath = WithForwardSlashes(m_doc.ExpandVariables(entry->FullName));
+        dialog.m_strInitialPath = m_doc.ExpandDesignTimePath(entry->FullName);
     }
     if (m_runCrcDialog)
         m_runCrcDialog(dialog);

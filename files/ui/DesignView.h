@@ -60,6 +60,8 @@ public:
     void UpdateFileItem(int row, bool redraw, bool icon);
     void RefreshFiles() override;
     void UpdateStatistics();
+    // The status bar's project text: "Project: 1,234 files (56 KB), 2 folders".
+    static std::string StatisticsText(double files, double folderReferences, double totalSize);
     void GetSelectionStats(double& count, double& size) const override;
     int GetItemCount() const override;
 

@@ -6,7 +6,7 @@
 #include "common/PathFunctions.h"
 #include "common/QNTextFile.h"
 #include "files/AddFilesToProjectManager.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
@@ -20,7 +20,6 @@
 #include "shell/ui/ShellFolderDialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTableView>
 
 #include <algorithm>
@@ -157,7 +156,11 @@ QStringList CDesignView::AddFilesFilters() {
 
 void CDesignView::OnProjectAddFiles() {
     m_doc.SetBuiltInConstants();
-    const std::string start = GetProfileString("Preferences", "LastFileAddDir", QDir::homePath().toStdString());
+    // The folder last added from, else the project's own folder, else the user's documents.
+    const std::string& project = m_doc.GetPathName();
+    const size_t cut = project.find_last_of("\\/");
+    const std::string projectFolder = cut == std::string::npos ? GetPersonalFolder() : project.substr(0, cut);
+    const std::string start = GetProfileString("Preferences", "LastFileAddDir", projectFolder);
     CAddTreeFileDialog dialog(this, tr("Add Files to Project"), ToQt(start), AddFilesFilters());
     const bool chosen = m_runAddFilesDialog ? m_runAddFilesDialog(dialog) : dialog.exec() == QDialog::Accepted;
     const std::vector<std::string> paths = dialog.GetPaths();
@@ -252,7 +255,7 @@ void CDesignView::AddFolderReferenceToList(CSetupFileData* entry) {
     const size_t dot = entry->FileName.rfind('.');
     entry->Ext = dot == std::string::npos ? std::string() : AsciiLowerCase(entry->FileName.substr(dot + 1));
     entry->Source = WithoutTrailingSeparators(entry->Source);
-    entry->FullName = entry->Source + "\\" + entry->FileName;
+    entry->FullName = JoinFolderAndName(entry->Source, entry->FileName);
     entry->Missing = m_doc.UpdateFileVitals(*entry) ? 0 : 1;
     if (GetListBaseFolder().empty())
         SetListBaseFolder(entry->Source);

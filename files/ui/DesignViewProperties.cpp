@@ -15,6 +15,7 @@
 #include "files/ui/MultiPropManager.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 
@@ -75,7 +76,7 @@ void StoreGeneral(const CEntryGeneralPage& page, const std::string& name, CSetup
         entry.RTSource = page.m_strRTSource;
     entry.Dest = page.m_strDest;
     entry.Overwrite = uint8_t(page.m_nOverwrite);
-    entry.FullName = entry.Source + "\\" + entry.FileName;
+    entry.FullName = JoinFolderAndName(entry.Source, entry.FileName);
 }
 
 void FillAdvanced(CFilePropAdvanced& page, const CSetupFileData& entry, bool external) {
@@ -170,7 +171,7 @@ bool CDesignView::EditFileProperties(CSetupFileData* entry) {
     shortcut->m_strDesc = entry->SCDesc;
     if (shortcut->m_strDesc.empty()) {
         m_doc.SetBuiltInConstants();
-        shortcut->m_strDesc = GetFileVersionStrings(m_doc.m_BuiltInConstants.ExpandSessionVariables(entry->FullName));
+        shortcut->m_strDesc = GetFileVersionStrings(m_doc.ExpandDesignTimePath(entry->FullName));
     }
     shortcut->m_strComment = entry->SCComment;
     shortcut->m_strWorkFolder = entry->SCWork;

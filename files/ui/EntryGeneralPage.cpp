@@ -1,7 +1,7 @@
 #include "files/ui/EntryGeneralPage.h"
 
 #include "common/ui/VRKEdit.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/FilePropChecks.h"
 #include "files/ui/FilePropControls.h"
 #include "model/document/DesignDoc.h"

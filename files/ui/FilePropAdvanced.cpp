@@ -159,10 +159,10 @@ void CFilePropAdvanced::OnTestSelfRegister() {
     if (!m_info)
         return;
     m_doc.SetBuiltInConstants();
-    const std::string folder = WithoutTrailingSeparators(m_doc.m_BuiltInConstants.ExpandSessionVariables(m_info->m_strSource));
+    const std::string folder = WithoutTrailingSeparators(m_doc.ExpandDesignTimePath(m_info->m_strSource));
     uint32_t error = 0;
     // The library's export table is read; the library is never loaded.
-    if (IsSelfRegisteringFile(ResolveCase(folder + "\\" + m_info->m_strFileName), error, {})) {
+    if (IsSelfRegisteringFile(ResolveCase(folder + "/" + m_info->m_strFileName), error, {})) {
         m_regOCX->setChecked(true);
         ShowMessage("This file supports DLLRegisterServer (ActiveX self-registration)", "Notice", MB_OK);
     } else {
@@ -178,7 +178,7 @@ void CFilePropAdvanced::OnAutoName() {
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_doc.SetBuiltInConstants();
-        name = GetTrueTypeFontName(ResolveCase(m_doc.m_BuiltInConstants.ExpandSessionVariables(m_strFullName)));
+        name = GetTrueTypeFontName(ResolveCase(m_doc.ExpandDesignTimePath(m_strFullName)));
         QApplication::restoreOverrideCursor();
     }
     if (name == "Unknown") {

@@ -84,7 +84,7 @@ void CFilePropInfo::OnBrowse() {
 
 std::string CFilePropInfo::DetailsPath() const {
     const std::string folder = WithoutTrailingSeparators(FromQt(m_source->text()));
-    return m_doc.m_BuiltInConstants.ExpandSessionVariables(folder + "\\" + FromQt(m_name->text()));
+    return m_doc.ExpandDesignTimePath(folder + "/" + FromQt(m_name->text()));
 }
 
 void CFilePropInfo::OnDetails() {

@@ -1,6 +1,6 @@
 #include "files/ui/MultiPropInfo.h"
 
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/FilePropControls.h"
 #include "files/ui/MultiPropTextField.h"

@@ -15,6 +15,7 @@
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ std::vector<std::pair<int, CSetupFileData*>> CMultiPropManager::SelectedEntries(
 }
 
 std::string CMultiPropManager::Expanded(const std::string& path) const {
-    return ResolveCase(m_pView ? m_pView->GetDocument().m_BuiltInConstants.ExpandSessionVariables(path) : path);
+    return ResolveCase(m_pView ? m_pView->GetDocument().ExpandDesignTimePath(path) : path);
 }
 
 void CMultiPropManager::ApplyAttributes(CSetupFileData& entry, const CMultiPropCheckbox* const attributes[4]) {
@@ -152,7 +153,7 @@ void CollectGeneralValues(CMultiPropInfo& info, const CSetupFileData& entry) {
 void ApplyGeneralValues(const CMultiPropInfo& info, CSetupFileData& entry) {
     info.m_FileName.Apply(entry.FileName);
     info.m_Source.Apply(entry.Source);
-    entry.FullName = entry.Source + "\\" + entry.FileName;
+    entry.FullName = JoinFolderAndName(entry.Source, entry.FileName);
     info.m_Desc.Apply(entry.Desc);
     info.m_RTSource.Apply(entry.RTSource);
     info.m_Dest.Apply(entry.Dest);

@@ -13,10 +13,8 @@ constexpr const char* kLibraryKey = "dll";
 } // namespace
 
 int CSysListInfoManager::FindIconIndex(const std::string& key) const {
-    for (const auto& [cached, index] : m_cache)
-        if (AsciiEqualNoCase(cached, key))
-            return index;
-    return -1;
+    const auto found = m_cache.find(AsciiLowerCase(key));
+    return found == m_cache.end() ? -1 : found->second;
 }
 
 int CSysListInfoManager::AddIcon(const QIcon& icon) {
@@ -31,7 +29,7 @@ int CSysListInfoManager::LibraryIconIndex() {
         if (icon.isNull())
             icon = m_provider.icon(QFileIconProvider::File);
         index = AddIcon(icon);
-        m_cache.emplace_back(kLibraryKey, index);
+        m_cache.emplace(kLibraryKey, index);
     }
     return index;
 }
@@ -59,6 +57,6 @@ int CSysListInfoManager::GetIconIndex(const std::string& path, const std::string
     const int index = AddIcon(icon);
     // Programs and icon files each carry their own picture.
     if (!AsciiEqualNoCase(key, "exe") && !AsciiEqualNoCase(key, "ico"))
-        m_cache.emplace_back(key, index);
+        m_cache.emplace(AsciiLowerCase(key), index);
     return index;
 }

@@ -8,8 +8,7 @@
 #include <QList>
 
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 class CSysListInfoManager {
 public:
@@ -29,7 +28,9 @@ private:
     int AddIcon(const QIcon& icon);
     int LibraryIconIndex();
 
-    std::vector<std::pair<std::string, int>> m_cache;
+    // By key in lower case: a project of many files asks for each of them, and its files may
+    // carry hundreds of extensions.
+    std::unordered_map<std::string, int> m_cache;
     QList<QIcon> m_icons;
     QFileIconProvider m_provider;
     int m_lookups = 0;

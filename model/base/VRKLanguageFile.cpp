@@ -1,6 +1,7 @@
 #include "model/base/VRKLanguageFile.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/FileFind.h"
 
 #include <memory>
 #include <utility>
@@ -102,16 +103,23 @@ bool CVRKLanguageFile::ReadXML(CQNXMLDocument& doc) {
     return true;
 }
 
-bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table) {
+bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table, std::string* reason) {
+    auto fail = [reason](const std::string& cause) {
+        if (reason)
+            *reason = cause;
+        return false;
+    };
     if (!table || path.empty())
-        return false;
+        return fail("no file named");
     CQNXMLDocument doc;
-    if (!doc.LoadFile(path))
-        return false;
+    if (!doc.LoadFile(ResolveCase(path)))
+        return fail(doc.GetError());
     doc.ResetToTop();
     if (!doc.FindElement("VRK70Messages"))
-        return false;
-    return table->ReadXML(doc);
+        return fail("no VRK70Messages element");
+    if (!table->ReadXML(doc))
+        return fail("its messages cannot be read");
+    return true;
 }
 
 void WriteXMLLanguages(CXMLOutput out, const CObjectList<CVRKLanguageFile>& tables) {

@@ -34,8 +34,9 @@ private:
     void WriteContent(CXMLOutput out) const;
 };
 
-// Loads a message file (root VRK70Messages) into the table; false when it cannot.
-bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table);
+// Loads a message file (root VRK70Messages) into the table; false when it cannot, with the
+// cause in reason when one is given. The path may use "\" or "/" and any letter case.
+bool LoadLanguageFile(const std::string& path, CVRKLanguageFile* table, std::string* reason = nullptr);
 // Adds a Languages child holding one VRK70Messages block per table.
 void WriteXMLLanguages(CXMLOutput out, const CObjectList<CVRKLanguageFile>& tables);
 // Appends the tables of the current element's Languages child; the list is left as it was

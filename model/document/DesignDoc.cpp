@@ -1,6 +1,7 @@
 #include "model/document/DesignDoc.h"
 
 #include "common/DirectoryManager.h"
+#include "common/PathFunctions.h"
 #include "common/QNGetFileVersionInfo.h"
 #include "common/QNStringSearchReplace.h"
 #include "common/StringOrdering.h"
@@ -8,6 +9,7 @@
 #include "model/document/ProjectArchiveItems.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
+#include "actions/ActionTemplate.h"
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
@@ -20,7 +22,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -113,6 +117,20 @@ void CDesignDoc::LoadManagers() {
     if (!m_ActionTemplates.LoadTemplates(GetProgramFolder(17)))
         ShowMessage("Failed to initialize action templates.", "Error", MB_OK | MB_ICONEXCLAMATION);
     m_HelpTopics.LoadTopicMap(GetProgramFile(1), "vrkhelp.chm", GetProgramFile(0));
+    // F1 on an action finds its page through the catalogue, or its plug-in's own help.
+    m_HelpTopics.SetActionSources(
+        [this](const std::string& name) -> std::optional<CActionHelpSource> {
+            const CActionTemplate* action = m_ActionTemplates.FindTemplate(name);
+            if (!action)
+                return std::nullopt;
+            return CActionHelpSource{action->m_nSourceKind, action->m_strPluginPath};
+        },
+        [this](const std::string& pluginPath, const std::string& action) -> std::optional<bool> {
+            const CActionPluginInfo* plugin = m_ActionPlugins.FindPlugin(pluginPath);
+            if (!plugin)
+                return std::nullopt;
+            return plugin->ShowHelpForAction(action);
+        });
     m_Fonts.SetFileNamePattern("setup%d.ttf");
     m_ActionPlugins.ScanPluginFolder();
     LoadFilters();
@@ -159,8 +177,7 @@ void CDesignDoc::InitProgramPaths() {
     m_strSystemFolder = GetShellFolderPath(CSIDL_SYSTEM);
     m_strWindowsFolder = GetShellFolderPath(CSIDL_WINDOWS);
     const std::string exe = GetModuleFileName();
-    const size_t cut = LastSeparator(exe);
-    m_strProgramFolder = cut == std::string::npos ? std::string() : exe.substr(0, cut);
+    m_strProgramFolder = GetProgramDataFolder();
     m_strProgramVersion = CQNGetFileVersionInfo().GetFileVersion(exe);
     if (m_strProgramVersion.empty())
         m_strProgramVersion = kFallbackProgramVersion;
@@ -186,9 +203,41 @@ void CDesignDoc::DeleteContents() {
     m_DuringInstallingScreens.Reset();
 }
 
+void CDesignDoc::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    if (m_stateObserver)
+        m_stateObserver();
+}
+
+void CDesignDoc::SetModifiedFlag(bool modified) {
+    m_bModified = modified;
+    if (m_stateObserver)
+        m_stateObserver();
+}
+
+std::string CDesignDoc::GetTitle() const {
+    if (m_strPathName.empty())
+        return "Untitled";
+    const size_t cut = LastSeparator(m_strPathName);
+    const std::string name = cut == std::string::npos ? m_strPathName : m_strPathName.substr(cut + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool CDesignDoc::SaveModified() {
+    if (!m_bModified)
+        return true;
+    const std::string name = m_strPathName.empty() ? GetTitle() : m_strPathName;
+    switch (ShowMessage("Save changes to " + name + "?", "Varkona", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL: return false;
+    case IDYES: return DoSave(m_strPathName);
+    default: return true;
+    }
+}
+
 bool CDesignDoc::OnNewDocument() {
     DeleteContents();
-    m_strPathName.clear();
+    SetPathName(std::string());
     InitNewProject();
     return true;
 }
@@ -214,11 +263,20 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
 
     bool result = true;
+    if (exists && found.size == 0 && m_runState->unattendedBuild) {
+        // An empty file is a new project to the design window, but a build of it would make a
+        // default setup the user never described.
+        ReportLoadFailure(path, "The project file is empty (0 bytes).");
+        InitNewProject();
+        m_strPathName.clear();
+        SetModifiedFlag(false);
+        return false;
+    }
     if (exists && found.size > 0) {
         if (!LoadProjectFile(path)) {
             // Nothing half-read stays behind to be saved over the project that failed to load.
             DeleteContents();
-            m_strPathName.clear();
+            SetPathName(std::string());
             SetModifiedFlag(false);
             ClearUndoList();
             ClearRedoList();
@@ -228,7 +286,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     } else {
         if (!exists) {
             if (m_runState->unattendedBuild)
-                ReportLoadFailure(path, std::string());
+                ReportLoadFailure(path, std::strerror(ENOENT));
             else
                 ShowMessage("Failed to find project file: " + path, "Notice", MB_OK | MB_ICONEXCLAMATION);
             result = false;
@@ -236,7 +294,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
         InitNewProject();
     }
     m_SessionVarMgr.SetDesignTimeValues();
-    m_strPathName = result ? path : std::string();
+    SetPathName(result ? path : std::string());
     m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
     std::vector<std::string> plugins;
     for (const auto& plugin : m_ProjectData.ActionPlugins)
@@ -256,6 +314,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     // An unattended build never edits the project: it needs no state to undo back to.
     if (!m_runState->unattendedBuild)
         SaveUndoState();
+    m_savedStateId = CurrentStateId();
     return result;
 }
 
@@ -310,10 +369,16 @@ void CDesignDoc::ShowPasswordNotices() {
 
 void CDesignDoc::ReportLoadFailure(const std::string& path, const std::string& text) {
     if (m_runState->unattendedBuild) {
-        if (m_runState->unattendedToStdout) {
-            std::printf("Error (-4): Unattended build failed.  Could not open project file: %s\r\n", path.c_str());
-            std::fflush(stdout);
+        // One line of the log: the parser's message spans several.
+        std::string reason;
+        for (char c : text.empty() ? std::string("The project file could not be read.") : text) {
+            const bool lineBreak = c == '\r' || c == '\n';
+            if (!lineBreak)
+                reason += c;
+            else if (!reason.empty() && reason.back() != ' ')
+                reason += ' ';
         }
+        m_runState->openFailure = reason;
         m_runState->exitCode = -4;
         return;
     }
@@ -410,6 +475,7 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
         return false;
     }
     if (clearModified) {
+        m_savedStateId = CurrentStateId();
         SetModifiedFlag(false);
         ShowControlCharacterPlaces(serializer.GetControlCharacterPlaces());
     }
@@ -466,7 +532,7 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
     if (!OnSaveDocument(name))
         return false;
     if (replace)
-        m_strPathName = name;
+        SetPathName(name);
     return true;
 }
 

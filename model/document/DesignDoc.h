@@ -49,6 +49,7 @@ struct CDesignRunState {
     bool unattendedBuild = false;     // started with the build switch; no questions are asked
     bool unattendedToStdout = false;  // an unattended build reports on standard output
     int exitCode = 0;                 // -4 when an unattended build cannot open its project
+    std::string openFailure;          // why it could not, on one line
     bool scriptCheckPending = false;  // a converted older project awaits the script check
     std::string constantsFile;        // an unattended build's constants file ("/CONST:"), or empty
 };
@@ -81,9 +82,20 @@ public:
 
     // Framework state: path name, modified flag.
     const std::string& GetPathName() const { return m_strPathName; }
-    void SetPathName(const std::string& path) { m_strPathName = path; }
+    void SetPathName(const std::string& path);
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true);
+    // The name the window and the save question give the project: its file name without the
+    // extension, "Untitled" while it has no file.
+    std::string GetTitle() const;
+    // Called after the path name or the modified flag was set (the window's title follows them).
+    void SetStateObserver(std::function<void()> observer) { m_stateObserver = std::move(observer); }
+    // Before a modified project is closed or replaced: "Save changes to <path>?" (Yes, No,
+    // Cancel); Yes saves it, through Save As while it has no file. False when the user cancels
+    // or the save fails, so the project stays open.
+    bool SaveModified();
+    // Whether the current undo state is the one the project was last opened, made or saved in.
+    bool IsAtSavedState() const { return CurrentStateId() == m_savedStateId; }
 
     bool OnNewDocument();
     // Opens a project file into the document. A file that cannot be read leaves an empty
@@ -239,6 +251,10 @@ public:
     // constants of CONFIGURATION (when null: the active configuration, else the first) and then
     // the built-in constants of the machine, the project and the clock, names with their "#".
     void SetBuiltInConstants(const CBuildConfig* configuration = nullptr, CSessionVariableManager* list = nullptr);
+    // A path of the project as this machine opens or shows it: the constants as
+    // SetBuiltInConstants last left them, then the session variables expanded, every "\" a "/".
+    // Every file and folder the window opens, reads or shows goes through it.
+    std::string ExpandDesignTimePath(const std::string& path) const;
     // Re-reads an entry's size, attributes, times and, for the preference's version file
     // extensions, its version numbers from disk (the source folder of a folder reference),
     // with constants expanded in the path. False, the entry unchanged, when it is not found.
@@ -311,7 +327,8 @@ private:
     void ShowPasswordNotices();
     // A message box, or in an unattended run a "Warning:" line of its log; icon is an MB_ICON.
     void Notify(const std::string& text, const std::string& caption, unsigned icon);
-    // A project that cannot be opened: its error box, or the unattended build's -4.
+    // A project that cannot be opened: its error box, or the unattended build's -4 with the
+    // reason kept in the run state for the build's front end to report.
     void ReportLoadFailure(const std::string& path, const std::string& text);
     void ShowLoadProblems(const std::string& path);
     // Names the texts a save wrote with control characters other XML tools refuse.
@@ -324,6 +341,8 @@ private:
     CDesignRunState m_ownRunState;
     CDesignRunState* m_runState;
     std::string m_strPathName;
+    std::function<void()> m_stateObserver;
+    uint64_t m_savedStateId = 0;
     bool m_bModified = false;
     std::string m_strLoadedProductVersion;
     std::vector<std::string> m_loadProblems;

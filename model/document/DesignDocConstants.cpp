@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
+#include "platform/SourceDate.h"
 #include "platform/TextCase.h"
 
 #include <cstdio>
@@ -31,6 +32,10 @@ std::string FolderWithoutSeparator(const std::string& folder) { return WithoutTr
 
 } // namespace
 
+std::string CDesignDoc::ExpandDesignTimePath(const std::string& path) const {
+    return WithForwardSlashes(m_SessionVarMgr.ExpandSessionVariables(m_BuiltInConstants.ExpandSessionVariables(path)));
+}
+
 void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSessionVariableManager* list) {
     CSessionVariableManager& target = list ? *list : m_BuiltInConstants;
     target.DeleteAll();
@@ -52,10 +57,12 @@ void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSession
         }
     }
 
-    const std::time_t now = m_clock();
+    // The date and time constants give the build's time, which SOURCE_DATE_EPOCH fixes for a
+    // build that must make the same bytes again.
+    const std::optional<int64_t> sourceDate = ReadSourceDate().time;
+    const std::time_t now = sourceDate ? std::time_t(*sourceDate) : m_clock();
     std::tm local{};
-    if (!localtime_r(&now, &local))
-        local = std::tm{};
+    BuildTimeFields(now, sourceDate.has_value(), local);
     const int year = local.tm_year ? local.tm_year + 1900 : 0;
     const int month = local.tm_year ? local.tm_mon + 1 : 0;
 

@@ -54,7 +54,7 @@ bool CDesignDoc::UpdateFileVitals(CSetupFileData& entry) {
 }
 
 bool CDesignDoc::ReadFileVitals(CSetupFileData& entry) const {
-    const std::string path = m_BuiltInConstants.ExpandSessionVariables(entry.FldRef ? entry.Source : entry.FullName);
+    const std::string path = ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName);
     CFileStatus status;
     if (!GetFileStatus(path, status))
         return false;

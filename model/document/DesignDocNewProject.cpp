@@ -46,6 +46,7 @@ void CDesignDoc::InitNewProject() {
     ClearUndoList();
     ClearRedoList();
     SaveUndoState();
+    m_savedStateId = CurrentStateId();
     if (m_Preferences.AutoSaveEnabled && m_autoSaveTimer)
         m_autoSaveTimer(m_Preferences.AutoSaveInterval);
     m_ScreensDlgState[0] = m_ScreensDlgState[1] = m_ScreensDlgState[2] = m_ScreensDlgState[3] = -1;

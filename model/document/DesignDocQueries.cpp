@@ -141,7 +141,7 @@ void CDesignDoc::GetInstalledFilePaths(std::vector<std::string>& list, bool arch
 
 bool CDesignDoc::PassesFileFilter(const CSetupFileData& entry) const {
     const CVRKFilesFilter* filter = m_Filters.FindFilter(m_strCurrentFilter);
-    return !filter || !m_nFilterOn || filter->Matches(entry);
+    return !filter || !m_nFilterOn || filter->Matches(entry, entry.Missing != 0);
 }
 
 bool CDesignDoc::IsInWindowsOrSystemFolder(const std::string& path) const {

@@ -44,6 +44,7 @@ void CUndo::PushUndo(const Snapshot& file) {
     const CUndoSnapshot* current = m_undo.empty() ? nullptr : &m_undo.front();
     CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_memory);
     snapshot.TakeOver(current);
+    snapshot.SetStateId(m_nextStateId++);
     TrimUndo();
     m_undo.push_front(std::move(snapshot));
 }

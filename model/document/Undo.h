@@ -50,6 +50,9 @@ public:
     void SetLevels(int levels);
     int GetLevels() const { return m_levels; }
     size_t GetUndoCount() const { return m_undo.size(); }
+    // The number of the current state's snapshot (0 without any); undo and redo bring an
+    // earlier number back.
+    uint64_t CurrentStateId() const { return m_undo.empty() ? 0 : m_undo.front().StateId(); }
     size_t GetRedoCount() const { return m_redo.size(); }
     // The memory that the snapshots of both lists and the working buffer hold together.
     size_t GetHeldBytes() const;
@@ -79,6 +82,7 @@ private:
     // Every snapshot is stored into and loaded from this buffer: kept from one edit to the
     // next, a large state does not claim fresh memory (and fault in its pages) each time.
     Snapshot m_work;
+    uint64_t m_nextStateId = 1;
     size_t m_growth;
     int m_levels;
 };

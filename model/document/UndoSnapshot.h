@@ -38,10 +38,15 @@ public:
     size_t ListBytes() const;
     // The length of the archive bytes.
     size_t Size() const { return m_size; }
+    // Which state this is: every snapshot taken gets a number of its own, kept through undo
+    // and redo, so that the state a project was saved in is known again.
+    uint64_t StateId() const { return m_stateId; }
+    void SetStateId(uint64_t id) { m_stateId = id; }
 
 private:
     CUndoSnapshot() = default;
 
     std::vector<std::shared_ptr<CUndoChunk>> m_chunks;
     size_t m_size = 0;
+    uint64_t m_stateId = 0;
 };

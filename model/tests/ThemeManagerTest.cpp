@@ -156,12 +156,18 @@ TEST_F(ThemeManager, ThemeFilesResolveInTheProjectThemesFolder) {
         {"", false, ""},
         {"img\\deep.png", false, m_temp / "t/Blue/img/deep.png"},
         {"./top.png", false, m_temp / "t/Blue/top.png"},
-        {"../Red/Red.xml", false, "../Red/Red.xml"},
-        {"img/../../Red/Red.xml", false, "img/../../Red/Red.xml"},
-        {m_temp / "t/Red/Red.xml", false, m_temp / "t/Red/Red.xml"},
+        {"../Red/Red.xml", false, ""},
+        {"img/../../Red/Red.xml", false, ""},
+        {m_temp / "t/Red/Red.xml", false, ""},
+        {"C:\\Windows\\win.ini", false, ""},
+        {"\\\\server\\share\\x.png", false, ""},
+        {m_temp / "t/Red/Red.xml", true, m_temp / "t/Red/Red.xml"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(m_manager.ResolveThemeFile(c.name, c.overrides), c.expected) << c.name << c.overrides;
+        const bool outside = !c.overrides && !c.name.empty() && c.expected.empty();
+        EXPECT_EQ(m_manager.LeavesThemeFolder(c.name, c.overrides), outside) << c.name << c.overrides;
+    }
     m_project.theme = "Unknown";
     EXPECT_EQ(m_manager.ResolveThemeFile("top.png", false), "top.png");
 }

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the profile functions as an INI file: every section and key is
-// listed and read, then a write must read back and keep the other sections.
+// listed and read (also in one pass), then a write must read back and keep the other sections.
 #include "platform/PrivateProfile.h"
 #include "platform/TextCase.h"
 
@@ -49,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             vrk::GetPrivateProfileString(section.c_str(), key.c_str(), "d", buf, sizeof buf, file);
             vrk::GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file);
         }
+        // The one-pass reading lists the same entries, in the same order, as the lines do.
+        const std::vector<vrk::CProfileEntry> entries = vrk::GetPrivateProfileSectionEntries(section, file);
+        if (entries.size() != before.back().size())
+            abort();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (before.back()[i].compare(0, entries[i].name.size(), entries[i].name) != 0)
+                abort();
     }
 
     if (!vrk::WritePrivateProfileString("Fuzz Section", "Fuzz Key", "written value", file))

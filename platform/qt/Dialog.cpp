@@ -1,5 +1,6 @@
 #include "platform/qt/Dialog.h"
 
+#include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
 
 #include <QTimer>
@@ -20,6 +21,7 @@ void CDialog::EnsureInitialized() {
         return;
     m_initialized = true;
     OnInitDialog();
+    LinkMnemonicLabels(this);
 }
 
 bool CDialog::OnInitDialog() {

@@ -208,6 +208,9 @@ CPropertyGrid::CPropertyGrid(QWidget* parent) : QWidget(parent) {
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setItemDelegate(new ValueDelegate(this));
     m_view->header()->setStretchLastSection(true);
+    // The columns follow the viewport, which takes its width only when the grid is shown: a
+    // grid filled while hidden would otherwise keep a caption column of no width.
+    m_view->viewport()->installEventFilter(this);
     layout->addWidget(m_view, 1);
 
     m_helpPanel = new QWidget(this);
@@ -493,6 +496,8 @@ void CPropertyGrid::resizeEvent(QResizeEvent* event) {
 }
 
 bool CPropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        LayoutColumns();
     if (watched == m_edit && m_selected) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_edit->setText(ToQt(m_selected->GetValue()));

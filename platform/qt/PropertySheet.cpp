@@ -1,5 +1,7 @@
 #include "platform/qt/PropertySheet.h"
 
+#include "platform/qt/MnemonicLabels.h"
+
 #include "platform/qt/QtText.h"
 
 #include <QHBoxLayout>
@@ -193,6 +195,7 @@ bool CPropertySheet::SetActivePage(int index) {
     if (!page->m_created) {
         page->m_created = true;
         page->OnInitDialog();
+        LinkMnemonicLabels(page);
     }
     if (!page->OnSetActive()) {
         // The page refused: the previous page stays (it is re-entered as if it was never left).

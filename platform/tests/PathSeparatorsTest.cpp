@@ -32,4 +32,19 @@ TEST(PathSeparators, BackslashesBecomeSlashes) {
     EXPECT_EQ(WithForwardSlashes("\\\\server\\share"), "//server/share");
 }
 
+TEST(PathSeparators, ANameJoinsItsFolderWithTheFoldersOwnSeparator) {
+    const struct {
+        const char* folder;
+        const char* expected;
+        const char* why;
+    } rows[] = {
+        {"/home/me/addme", "/home/me/addme/app.txt", "a folder of this machine"},
+        {"#PROJECTFILEDIR#\\files", "#PROJECTFILEDIR#\\files\\app.txt", "a project folder written the Windows way"},
+        {"#PROJECTFILEDIR#", "#PROJECTFILEDIR#/app.txt", "no separator to follow"},
+        {"/home/me\\mixed", "/home/me\\mixed/app.txt", "a mixed folder is of this machine"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(JoinFolderAndName(row.folder, "app.txt"), row.expected) << row.why;
+}
+
 } // namespace

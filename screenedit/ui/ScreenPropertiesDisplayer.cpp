@@ -2,6 +2,7 @@
 
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
+#include "platform/ServiceSlot.h"
 #include "screenedit/ScreenAttributes.h"
 #include "screenedit/ui/ScreenPropsAttributes.h"
 #include "screenedit/ui/ScreenPropsButtons.h"
@@ -22,8 +23,10 @@ namespace {
 struct SRegisteredPages {
     std::map<int, ScreenPageFactory> typePages;
     ScreenPageFactory stylePage;
-    ScreenPageFactory eventsPage;
 };
+
+// The event-script page lives above the screen editor; the program puts it here.
+CServiceSlot<ScreenPageFactory> g_eventsPage{"screen events page"};
 
 // A page of the screen class T, for the screens of that class.
 template <class Page, class T> ScreenPageFactory PageFor() {
@@ -35,7 +38,7 @@ template <class Page, class T> ScreenPageFactory PageFor() {
 
 SRegisteredPages& Registered() {
     static SRegisteredPages pages = [] {
-        SRegisteredPages builtIn{BuiltInScreenTypePages(), BuiltInScreenStylePage(), {}};
+        SRegisteredPages builtIn{BuiltInScreenTypePages(), BuiltInScreenStylePage()};
         builtIn.typePages[120] = PageFor<CScreenPropsEditFields, CVRKScreenEditFields>();
         builtIn.typePages[135] = PageFor<CScreenPropsRadioButtons, CVRKScreenRadioButtons>();
         builtIn.typePages[140] = PageFor<CScreenPropsComboBoxes, CVRKScreenComboBoxes>();
@@ -62,7 +65,7 @@ void RegisterScreenTypePage(int type, ScreenPageFactory factory) {
 
 void RegisterScreenStylePage(ScreenPageFactory factory) { Registered().stylePage = std::move(factory); }
 
-void RegisterScreenEventsPage(ScreenPageFactory factory) { Registered().eventsPage = std::move(factory); }
+ScreenPageFactory RegisterScreenEventsPage(ScreenPageFactory factory) { return g_eventsPage.Install(std::move(factory)); }
 
 CPropertyPage* CScreenPropertiesDisplayer::CreateTypePage(CVRKScreenBase& screen) {
     const auto found = Registered().typePages.find(screen.GetType());
@@ -102,7 +105,7 @@ int CScreenPropertiesDisplayer::Show(CVRKScreenBase* screen, QWidget* parent) {
         std::vector<CPropertyPage*> pages = {CreateTypePage(*screen), CreateAttributesPage(*screen)};
         if (const ScreenPageFactory& style = Registered().stylePage)
             pages.push_back(style(*screen));
-        if (const ScreenPageFactory& events = Registered().eventsPage) {
+        if (const ScreenPageFactory& events = g_eventsPage.Get()) {
             screen->BuildControlConstantList();
             pages.push_back(events(*screen));
         }

@@ -20,7 +20,8 @@ using ScreenPageFactory = std::function<CPropertyPage*(CVRKScreenBase& screen)>;
 void RegisterScreenTypePage(int type, ScreenPageFactory factory);
 // The Style page and the event-script page, which every screen gets.
 void RegisterScreenStylePage(ScreenPageFactory factory);
-void RegisterScreenEventsPage(ScreenPageFactory factory);
+// The event-script page's registration returns the one it replaces.
+ScreenPageFactory RegisterScreenEventsPage(ScreenPageFactory factory);
 
 class CScreenPropertiesDisplayer {
 public:

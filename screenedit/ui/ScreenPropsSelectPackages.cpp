@@ -1,5 +1,6 @@
 #include "screenedit/ui/ScreenPropsSelectPackages.h"
 
+#include "platform/ServiceSlot.h"
 #include "common/ui/SpellCheckEdit.h"
 #include "common/ui/VRKEdit.h"
 #include "model/VRKPackage.h"
@@ -28,10 +29,11 @@
 
 namespace {
 
-PackageDialogRunner& DialogRunner() {
-    static PackageDialogRunner runner;
+CServiceSlot<PackageDialogRunner>& DialogRunner() {
+    static CServiceSlot<PackageDialogRunner> runner{"package properties dialog"};
     return runner;
 }
+VRK_LIST_SERVICE_SLOT(DialogRunner);
 
 // A tree entry with the record it stands for.
 class CPackageTreeItem : public QTreeWidgetItem {
@@ -134,9 +136,9 @@ CVRKPackage* FindPackage(CDesignDoc* document, const std::string& id) {
 
 } // namespace
 
-void SetPackageDialogRunner(PackageDialogRunner runner) { DialogRunner() = std::move(runner); }
+PackageDialogRunner SetPackageDialogRunner(PackageDialogRunner runner) { return DialogRunner().Install(std::move(runner)); }
 
-const PackageDialogRunner& GetPackageDialogRunner() { return DialogRunner(); }
+const PackageDialogRunner& GetPackageDialogRunner() { return DialogRunner().Get(); }
 
 CScreenPropsSelectPackages::CScreenPropsSelectPackages()
     : CScreenTypePage("Select Packages", "SELECT_PACKAGES_SCREEN_PROPERTIES") {
@@ -525,14 +527,14 @@ void CScreenPropsSelectPackages::Edit() {
         return;
     }
     CVRKPackage* package = FindPackage(CDesignDoc::GetCurrent(), record.CtrlID);
-    if (!package || !DialogRunner())
+    if (!package || !DialogRunner().Get())
         return;
     std::vector<uint8_t> packageCopy;
     {
         CArchive store(packageCopy, CArchive::store);
         package->Serialize(store);
     }
-    const bool ok = DialogRunner()(this, *package);
+    const bool ok = DialogRunner().Get()(this, *package);
     if (!ok) {
         CArchive load(packageCopy, CArchive::load);
         package->Serialize(load);

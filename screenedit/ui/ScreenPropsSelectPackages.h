@@ -20,7 +20,7 @@ class QTreeWidgetItem;
 // Runs the package properties dialog on a package with its ID locked; true for OK. The program
 // installs the project's package dialog; without one, Edit on a package opens nothing.
 using PackageDialogRunner = std::function<bool(QWidget* parent, CVRKPackage& package)>;
-void SetPackageDialogRunner(PackageDialogRunner runner);
+PackageDialogRunner SetPackageDialogRunner(PackageDialogRunner runner);
 // The runner installed; empty when none is.
 const PackageDialogRunner& GetPackageDialogRunner();
 

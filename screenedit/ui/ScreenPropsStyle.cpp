@@ -1,5 +1,6 @@
 #include "screenedit/ui/ScreenPropsStyle.h"
 
+#include "platform/ServiceSlot.h"
 #include "actions/ui/VRKXTPPropertyGridItem.h"
 #include "common/DirectoryManager.h"
 #include "common/ui/ImagePreviewFileDlg.h"
@@ -27,10 +28,11 @@
 
 namespace {
 
-ThemeNameAsker& NameAsker() {
-    static ThemeNameAsker asker;
+CServiceSlot<ThemeNameAsker>& NameAsker() {
+    static CServiceSlot<ThemeNameAsker> asker{"theme name asker"};
     return asker;
 }
+VRK_LIST_SERVICE_SLOT(NameAsker);
 
 constexpr const char* kImageFilter =
     "All Graphic Files|*.bmp; *.gif; *.jpg; *.pcx; *.png; *.tga; *.tif|Microsoft Bitmap (*.bmp)|*.bmp|"
@@ -117,7 +119,7 @@ std::string FileNameOf(const std::string& path) {
 
 } // namespace
 
-void SetThemeNameAsker(ThemeNameAsker asker) { NameAsker() = std::move(asker); }
+ThemeNameAsker SetThemeNameAsker(ThemeNameAsker asker) { return NameAsker().Install(std::move(asker)); }
 
 CScreenPropsStyle::CScreenPropsStyle() : CPropertyPage("Style") {
     auto* layout = new QGridLayout(this);
@@ -388,7 +390,7 @@ std::string CScreenPropsStyle::ChooseImageFile() {
 void CScreenPropsStyle::SaveAsTheme() {
     CDesignDoc* document = CDesignDoc::GetCurrent();
     std::string name;
-    if (!m_pStyleData || !document || !NameAsker() || !NameAsker()(this, name))
+    if (!m_pStyleData || !document || !NameAsker().Get() || !NameAsker().Get()(this, name))
         return;
     if (document->m_Themes.CreateThemeFromStyle(m_pStyleData, name))
         ShowMessage("Theme added successfully.", "Status", MB_OK | MB_ICONEXCLAMATION);

@@ -27,7 +27,7 @@ class QRadioButton;
 // Asks for the name of a new theme; false when the user cancelled. The program installs the
 // project settings' name dialog; without one Save as Theme does nothing.
 using ThemeNameAsker = std::function<bool(QWidget* parent, std::string& name)>;
-void SetThemeNameAsker(ThemeNameAsker asker);
+ThemeNameAsker SetThemeNameAsker(ThemeNameAsker asker);
 
 class CScreenPropsStyle : public CPropertyPage, public CScreenPropsHelp {
     Q_OBJECT

@@ -408,7 +408,7 @@ void CScreensManagerPage::AddFromGallery() {
             ShowMessage("Failed to add screen: " + path, "Error", MB_OK | MB_ICONERROR);
     FillRows();
     m_document.m_Themes.UpdateScreenThemes(false, std::string());
-    m_undo->SaveUndoState();
+    Edited();
     std::vector<int> added;
     for (int row = first; row < int(m_screens.GetCount()); ++row)
         added.push_back(row);
@@ -426,11 +426,18 @@ void CScreensManagerPage::CreateScreen() {
             screen->SetName(dialog.m_strName);
             m_screens.AddTail(screen);
             screen->UpdateLanguages(&m_document.m_Languages);
+            SetModified(true);
         }
     }
     FillRows();
     UpdateButtons();
     RefreshThumbnail();
+}
+
+void CScreensManagerPage::Edited() {
+    m_undo->SaveUndoState();
+    // An edit is there to apply.
+    SetModified(true);
 }
 
 void CScreensManagerPage::Remove() {
@@ -443,7 +450,7 @@ void CScreensManagerPage::Remove() {
     SelectRows({select});
     m_document.SetModifiedFlag();
     RefreshThumbnail();
-    m_undo->SaveUndoState();
+    Edited();
 }
 
 void CScreensManagerPage::Move(int delta) {
@@ -453,7 +460,7 @@ void CScreensManagerPage::Move(int delta) {
     FillRows();
     SelectRows({rows[0] + delta});
     m_document.SetModifiedFlag();
-    m_undo->SaveUndoState();
+    Edited();
 }
 
 void CScreensManagerPage::OnRowsDropped(int inserted, int from) {
@@ -462,7 +469,7 @@ void CScreensManagerPage::OnRowsDropped(int inserted, int from) {
     SelectRows({row});
     RefreshThumbnail();
     m_list->setFocus();
-    m_undo->SaveUndoState();
+    Edited();
 }
 
 void CScreensManagerPage::EditProperties() {
@@ -473,7 +480,7 @@ void CScreensManagerPage::EditProperties() {
     CScreenPropertiesDisplayer displayer;
     displayer.m_namesInUse = GetScreenNames(m_screens);
     if (displayer.Show(screen, this) == IDOK)
-        m_undo->SaveUndoState();
+        Edited();
     FillRows();
     m_thumbnail->RemoveScreen();
     SelectRows(rows);
@@ -516,7 +523,7 @@ void CScreensManagerPage::Paste() {
     FillRows();
     SelectRows(pasted);
     RefreshThumbnail();
-    m_undo->SaveUndoState();
+    Edited();
     QApplication::restoreOverrideCursor();
 }
 

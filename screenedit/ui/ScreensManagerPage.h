@@ -93,6 +93,8 @@ private:
     CVRKScreenBase* SingleSelected() const;
 
     void AddFromGallery();
+    // After every edit of the list: an undo state, and Apply enabled.
+    void Edited();
     void Remove();
     void Move(int delta);
     void EditProperties();

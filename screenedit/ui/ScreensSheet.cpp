@@ -1,5 +1,6 @@
 #include "screenedit/ui/ScreensSheet.h"
 
+#include "platform/ServiceSlot.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
 #include "common/ui/QNResizePropSheet.h"
@@ -11,10 +12,13 @@
 
 namespace {
 
-ScreensThemePageFactory& ThemePage() {
-    static ScreensThemePageFactory factory;
+constexpr int kFirstWidth = 820, kFirstHeight = 560;
+
+CServiceSlot<ScreensThemePageFactory>& ThemePage() {
+    static CServiceSlot<ScreensThemePageFactory> factory{"screens sheet theme page"};
     return factory;
 }
+VRK_LIST_SERVICE_SLOT(ThemePage);
 
 // The screen collections of one sheet and where the document keeps their last rows.
 struct SScreenStages {
@@ -44,7 +48,7 @@ void Restore(SScreenStages& stages, std::vector<uint8_t>& snapshot) {
 
 } // namespace
 
-void RegisterScreensThemePage(ScreensThemePageFactory factory) { ThemePage() = std::move(factory); }
+ScreensThemePageFactory RegisterScreensThemePage(ScreensThemePageFactory factory) { return ThemePage().Install(std::move(factory)); }
 
 bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* parent) {
     // The document keeps the last rows of before and after installing, then of before and
@@ -62,11 +66,12 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
     std::vector<uint8_t> snapshot;
     Store(stages, snapshot);
 
-    CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page);
+    // First opened large enough to show the selected screen's preview whole beside the list.
+    CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page, 0, kFirstWidth, kFirstHeight);
     sheet.m_strPlacementName = uninstall ? "UninstallScreenManager" : "ScreenManager";
     sheet.setObjectName(QString::fromStdString(sheet.m_strPlacementName));
-    if (!uninstall && ThemePage())
-        if (CPropertyPage* theme = ThemePage()(document))
+    if (!uninstall && ThemePage().Get())
+        if (CPropertyPage* theme = ThemePage().Get()(document))
             sheet.AddPage(theme);
     const char* stage = uninstall ? "Uninstalling" : "Installing";
     auto* before = new CScreensManagerPage(document, stages.before, std::string("Before ") + stage,

@@ -12,7 +12,7 @@ class QWidget;
 // The project theme page that leads the "Screens" sheet; it lives with the settings pages and
 // registers here. Without it the sheet starts with the before-installing list.
 using ScreensThemePageFactory = std::function<CPropertyPage*(CDesignDoc& document)>;
-void RegisterScreensThemePage(ScreensThemePageFactory factory);
+ScreensThemePageFactory RegisterScreensThemePage(ScreensThemePageFactory factory);
 
 // Runs the sheet modally at PAGE; true for OK, with PAGE then the page that was showing. OK
 // keeps the edits, the lists' last rows and the show-progress flag, applies the project theme

@@ -397,6 +397,55 @@ TEST_F(NumberedScreens, RemoveOnButtonsComboBoxesAndEditFields) {
     EXPECT_FALSE(fields.FindControl(121)->IsVisible()) << "the browse button starts hidden";
 }
 
+// A file may list a number that has no controls; the property page must still be able to
+// take it out of the list, on every type alike, and the other entries stay as they were.
+TEST_F(NumberedScreens, ANumberBeyondTheSlotsReadFromAFileCanBeTakenOut) {
+    struct Row {
+        std::function<CVRKScreenBase*()> make;
+        std::function<void(CVRKScreenBase&, int)> remove;
+        const char* countName;
+        const char* itemFormat;
+    };
+    const Row rows[] = {
+        {[] { return new CVRKScreenButtons; },
+         [](CVRKScreenBase& s, int n) { static_cast<CVRKScreenButtons&>(s).RemoveButton(n); }, "NumButtons",
+         "Button"},
+        {[] { return new CVRKScreenCheckBoxes; },
+         [](CVRKScreenBase& s, int n) { static_cast<CVRKScreenCheckBoxes&>(s).RemoveCheckBox(n); }, "NumCheckBoxes",
+         "Check"},
+        {[] { return new CVRKScreenComboBoxes; },
+         [](CVRKScreenBase& s, int n) { static_cast<CVRKScreenComboBoxes&>(s).RemoveComboBox(n); }, "NumComboBoxes",
+         "ComboBox"},
+        {[] { return new CVRKScreenEditFields; },
+         [](CVRKScreenBase& s, int n) { static_cast<CVRKScreenEditFields&>(s).RemoveEditField(n); }, "NumEditFields",
+         "Edit"},
+        {[] { return new CVRKScreenRadioButtons; },
+         [](CVRKScreenBase& s, int n) { static_cast<CVRKScreenRadioButtons&>(s).RemoveRadioButton(n); },
+         "NumRadioButtons", "Radio"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CVRKScreenBase> screen(row.make());
+        SCOPED_TRACE(screen->GetType());
+        const std::string item = row.itemFormat;
+        ASSERT_TRUE(ReadScreen(*screen, "<Screens><Screen><Type>" + std::to_string(screen->GetType()) +
+                                            "</Type><Name>N</Name><" + row.countName + ">3</" + row.countName + "><" +
+                                            item + "0>1</" + item + "0><" + item + "1>40</" + item + "1><" + item +
+                                            "2>-3</" + item + "2></Screen></Screens>"));
+        AddEnglishTable(*screen);
+        CScreenIndexList& list = static_cast<CVRKNumberedScreenBase&>(*screen).GetIndexes();
+        ASSERT_EQ(list.GetUsed(), (std::vector<int>{1, 40, -3}));
+        const std::vector<uint8_t> before = StoreObject(*screen);
+        row.remove(*screen, 41);
+        EXPECT_EQ(StoreObject(*screen), before) << "a number not listed changes nothing";
+        row.remove(*screen, 40);
+        row.remove(*screen, -3);
+        EXPECT_EQ(list.GetUsed(), (std::vector<int>{1}));
+        EXPECT_EQ(list.GetEntry(1), -99);
+        CTestCanvas canvas;
+        LayOnArea(*screen, canvas, 200);
+    }
+}
+
 TEST_F(NumberedScreens, OversizedListsOfEveryTypeReadInStepAndLayOut) {
     struct Row {
         std::function<CVRKScreenBase*()> make;

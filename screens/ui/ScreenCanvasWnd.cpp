@@ -2,6 +2,7 @@
 
 #include "common/ui/DIBSMemDC.h"
 #include "platform/qt/QtPainter.h"
+#include "screens/VRKCtrlEditField.h"
 #include "screens/VRKScreenBase.h"
 
 #include <QApplication>
@@ -106,8 +107,10 @@ void CScreenCanvasWnd::OnMessage(const CCanvasMessageEvent& message) {
     case WM_SCREEN_KEY_ENTER: OnEnterKey(); break;
     case WM_SCREEN_KEY_SELECTALL: OnSelectAll(); break;
     case WM_SCREEN_KEY_ESCAPE:
+        // As the installer's window does, Escape cancels: "On Cancel", then the window closes.
         if (m_pScreen)
             m_pScreen->RunPreviewEvent("On Cancel");
+        Close();
         break;
     default: break;
     }
@@ -116,12 +119,17 @@ void CScreenCanvasWnd::OnMessage(const CCanvasMessageEvent& message) {
 void CScreenCanvasWnd::OnEnterKey() {
     if (!m_pScreen)
         return;
-    // In a multi-line edit field of a custom screen Enter starts a new line.
-    QWidget* focus = QApplication::focusWidget();
+    // In a multi-line edit field (style 1) of a custom screen Enter starts a new line; in any
+    // other field, a scrolling text included, it presses the default button.
     const int type = m_pScreen->GetType();
-    const bool multiLine = qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus);
-    if (multiLine && isAncestorOf(focus) && (type == SCREEN_TYPE_CUSTOM || type == SCREEN_TYPE_CUSTOM_PROGRESS))
-        return;
+    if (type == SCREEN_TYPE_CUSTOM || type == SCREEN_TYPE_CUSTOM_PROGRESS)
+        for (const auto& control : m_pScreen->GetControls()) {
+            const auto* field = control->GetType() == CTRL_TYPE_EDIT ? dynamic_cast<CVRKCtrlEditField*>(control.get())
+                                                                     : nullptr;
+            const CPreviewWindow* window = field ? field->GetPreviewWindow() : nullptr;
+            if (field && field->GetStyle() == 1 && window && window->IsWindow() && window->HasFocus())
+                return;
+        }
     for (const auto& control : m_pScreen->GetControls()) {
         if (control->GetType() != CTRL_TYPE_BUTTON)
             continue;
@@ -158,7 +166,8 @@ void CScreenCanvasWnd::paintEvent(QPaintEvent*) {
 }
 
 void CScreenCanvasWnd::closeEvent(QCloseEvent* event) {
-    if (m_pScreen)
+    // The close box cancels; a close the screen asked for has run its own event already.
+    if (m_pScreen && !m_bClosedByScreen)
         m_pScreen->RunPreviewEvent("On Cancel");
     StopTimer();
     m_closed = true;

@@ -43,7 +43,10 @@ public:
     CRect GetClientRect() const override { return {0, 0, width(), height()}; }
     void PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
     CPreviewWindow* GetNextTabItem(CPreviewWindow* from, bool previous) const override;
-    void Close() override { close(); }
+    void Close() override {
+        m_bClosedByScreen = true;
+        close();
+    }
     void InvalidateRect(const CRect& rect) override { update(rect.left, rect.top, rect.Width(), rect.Height()); }
     // Queues a control message for the screen.
     void PostCtrlMessage(const CScreenCtrlMsg& message);
@@ -82,4 +85,6 @@ private:
     int m_nTimerID = 0;
     int m_nPressedCtrlID = -1;
     bool m_closed = false;
+    // The screen asked for the close (a button or Escape ran its event); the close box did not.
+    bool m_bClosedByScreen = false;
 };

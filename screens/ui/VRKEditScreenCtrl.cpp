@@ -232,8 +232,10 @@ bool CVRKEditScreenCtrl::eventFilter(QObject* watched, QEvent* event) {
             owner->OnWindowTab(this, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
             return true;
         }
-        // In a preview Enter belongs to the screen (its default button), never to the field.
-        if (m_style.editField && !m_designMode && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        // In a preview Enter belongs to the screen (its default button); a multi-line field also
+        // takes it as a new line, and the screen leaves its button alone where that is the field's.
+        if (m_style.editField && !m_style.multiLine && !m_designMode &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -322,7 +322,8 @@ CChildFrame* CMainFrame::AddFrame() {
     view.SetStatusHint([this](const std::string& text) { statusBar()->showMessage(ToQt(text)); });
     view.Editor()->SetSettingsDone([this] { SynchronizeHotKeys(); });
     auto update = [this] { m_commands.UpdateAll(); };
-    connect(&frame->Document(), &CQNScriptEditorDoc::titleChanged, this, update);
+    // The window's title and Save follow the script's modified mark at once.
+    connect(&frame->Document(), &CQNScriptEditorDoc::titleChanged, this, [this] { UpdateMenus(); });
     connect(view.Editor(), &QsciScintilla::selectionChanged, this, update);
     connect(frame, &QObject::destroyed, this, [this] { UpdateMenus(); });
     return frame;

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class CHelpViewer;
-
 namespace qnse {
 
 class CMainFrame;
@@ -34,10 +32,6 @@ public:
 private:
     std::vector<std::string> m_args;
     std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<CHelpViewer> m_helpViewer;
 };
-
-// Runs the program until its window closes; the process exit code.
-int RunScriptEditor(int argc, char** argv);
 
 }  // namespace qnse

@@ -43,7 +43,7 @@ TEST(GlobalIncludeLuaFile, NewEntryBelongsToEveryConfiguration) {
     EXPECT_EQ(file.BuildConfigs, CBuildConfigNameList{"All"});
 }
 
-TEST(GlobalIncludeLuaFile, DefaultIncludeIsTheGlobalFunctionsScript) {
+TEST(GlobalIncludeLuaFile, DefaultIncludeIsTheProgramsGlobalFunctionsScriptWhateverTheWorkingFolderHolds) {
     CTempFolder temp;
     WorkingFolder cwd(temp.Path());
     CGlobalIncludeLuaFileManager manager;
@@ -54,11 +54,12 @@ TEST(GlobalIncludeLuaFile, DefaultIncludeIsTheGlobalFunctionsScript) {
     EXPECT_EQ(entry->Required, 1);
     EXPECT_EQ(entry->BuildConfigs, CBuildConfigNameList{"All"});
 
+    // A file of that name in the folder the program was started from never stands in for it.
     std::ofstream(temp / "_VRK70_Global_Functions.lua") << "-- local copy\n";
     manager.DeleteAll();
     manager.AddDefaultIncludes();
     ASSERT_EQ(manager.GetFiles().GetCount(), 1u);
-    EXPECT_EQ(manager.GetFiles()[0]->Filename, "_VRK70_Global_Functions.lua");
+    EXPECT_EQ(manager.GetFiles()[0]->Filename, "#VRKDIR#\\Includes\\Scripts\\_VRK70_Global_Functions.lua");
 }
 
 TEST(GlobalIncludeLuaFile, ArchiveFormOfOneRecord) {
@@ -117,6 +118,25 @@ TEST(GlobalIncludeLuaFile, ScriptsFolderHasNoFinalSeparator) {
     EXPECT_EQ(manager.GetScriptsFolder(), program + "/Includes/Scripts");
     std::filesystem::create_directories(program + "/Includes/Scripts");
     EXPECT_EQ(manager.GetScriptsFolder(), program + "/Includes/Scripts");
+}
+
+TEST(GlobalIncludeLuaFile, IncludesAreReadFromTheirFullPathOrTheScriptsFolderNeverTheWorkingFolder) {
+    CTestRoots roots;
+    CTempFolder temp;
+    WorkingFolder cwd(temp.Path());
+    CGlobalIncludeLuaFileManager manager;
+    const std::string scripts = manager.GetScriptsFolder();
+    const struct {
+        std::string name, path, why;
+    } cases[] = {
+        {"/home/u/own.lua", "/home/u/own.lua", "a full path stands as it is"},
+        {"\\home\\u\\own.lua", "/home/u/own.lua", "with either separator"},
+        {"shared.lua", scripts + "/shared.lua", "a bare name is the program's"},
+        {"sub\\shared.lua", scripts + "/sub/shared.lua", "and so is a relative path"},
+        {scripts + "\\x.lua", scripts + "/x.lua", "the program folder expanded before a \\ part"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.GetIncludePath(c.name), c.path) << c.why;
 }
 
 TEST(GlobalIncludeLuaFileXML, DefaultEntryIsWrittenInItsOrderAndReadBack) {

@@ -9,12 +9,10 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
-#include "platform/qt/QtServices.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
 
-#include <QApplication>
 #include <QDockWidget>
 #include <QAction>
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -70,8 +69,10 @@ bool CDesignApp::InitInstance() {
                                                    QObject::tr("Varkona 9 files (*.vrk)")));
     });
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_files);
-    m_frame->SetBuilderFactory([](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
-        return std::make_unique<CSetupBuilderGUI>(liveOutput, &document, output);
+    m_frame->SetBuilderFactory([this](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
+        auto builder = std::make_unique<CSetupBuilderGUI>(liveOutput, &document, output);
+        builder->ShowProgressIn(m_frame->statusBar());
+        return builder;
     });
     m_frame->m_newProject = [this](bool wizard) { NewProject(wizard); };
     m_frame->m_openProject = [this](const std::string& path) { OpenProjectPath(path); };
@@ -128,6 +129,9 @@ void CDesignApp::CreateFileMenu() {
 }
 
 bool CDesignApp::OpenDocumentFile(const std::string& path) {
+    // The project in the window is given up only once the user has had the chance to keep it.
+    if (!m_doc->SaveModified())
+        return false;
     std::string oldProduct;
     if (IsVersion7ProjectFile(path))
         oldProduct = "Varkona 7.0";
@@ -199,14 +203,8 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
 }
 
 void CDesignApp::NewProject(bool wizard) {
-    if (m_doc->IsModified()) {
-        const int answer = ShowMessage("Save changes to " + m_doc->GetPathName() + "?", "Varkona",
-                                       MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-        if (answer == IDCANCEL)
-            return;
-        if (answer == IDYES && !m_doc->DoSave(m_doc->GetPathName()))
-            return;
-    }
+    if (!m_doc->SaveModified())
+        return;
     m_doc->OnNewDocument();
     m_doc->SetModifiedFlag(false);
     UpdateFileViews();
@@ -273,19 +271,4 @@ void CDesignApp::AddToRecentFileList(const std::string& path) {
     if (files.size() > size_t(kRecentFileCount))
         files.resize(size_t(kRecentFileCount));
     WriteRecentFiles(files);
-}
-
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files,
-                 const std::function<void(CMainFrame&)>& equip) {
-    QApplication qapp(argc, argv);
-    InstallQtServices();
-    CDesignApp app(switches, files);
-    if (!app.InitInstance())
-        return 1;
-    if (equip)
-        equip(app.Frame());
-    // The end of the user's session saves a modified project without asking.
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app.Frame(),
-                     [&app](QSessionManager&) { app.Frame().OnEndSession(true); });
-    return QApplication::exec();
 }

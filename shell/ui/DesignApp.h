@@ -70,8 +70,3 @@ private:
     std::unique_ptr<CDesignDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 };
-
-// Runs the design window until it closes; returns the process exit code. EQUIP gives the window
-// what lives in folders above it (the project's sheets) before the first event is handled.
-int RunDesignApp(int argc, char** argv, const CBuildSwitches& switches, CFileViewProvider* files,
-                 const std::function<void(CMainFrame&)>& equip = {});

@@ -1,5 +1,6 @@
 #include "shell/ui/MLTextEditDlg.h"
 
+#include "platform/ServiceSlot.h"
 #include "common/QNTextFile.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
@@ -20,10 +21,11 @@ namespace {
 const char* const kPlacementName = "MLTextEdit";
 const char* const kFilter = "Text files (*.txt);;All files (*)";
 
-CMLTextEditDlg::SpellChecker& Checker() {
-    static CMLTextEditDlg::SpellChecker checker;
+CServiceSlot<CMLTextEditDlg::SpellChecker>& Checker() {
+    static CServiceSlot<CMLTextEditDlg::SpellChecker> checker{"multi-line text spell checker"};
     return checker;
 }
+VRK_LIST_SERVICE_SLOT(Checker);
 
 QPushButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text, const QString& tip,
                         const char* name) {
@@ -36,7 +38,7 @@ QPushButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 } // namespace
 
 void CMLTextEditDlg::SetSpellChecker(SpellChecker checker) {
-    Checker() = std::move(checker);
+    Checker().Install(std::move(checker));
 }
 
 CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QPlainTextEdit(this)) {
@@ -68,8 +70,8 @@ CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QP
     connect(m_load, &QPushButton::clicked, this, &CMLTextEditDlg::OnLoad);
     connect(m_print, &QPushButton::clicked, this, &CMLTextEditDlg::OnPrint);
     connect(m_spell, &QPushButton::clicked, this, [this] {
-        if (Checker())
-            Checker()(m_Edit);
+        if (Checker().Get())
+            Checker().Get()(m_Edit);
     });
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -78,7 +80,7 @@ CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QP
 bool CMLTextEditDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     RestoreWindowPlacement(this, kPlacementName);
-    m_spell->setEnabled(bool(Checker()));
+    m_spell->setEnabled(bool(Checker().Get()));
     return true;
 }
 

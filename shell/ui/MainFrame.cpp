@@ -91,8 +91,9 @@ const std::vector<int>& CMainFrame::ViewCommands() {
 CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* parent)
     : QMainWindow(parent), m_doc(document), m_files(files) {
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    setWindowTitle("Varkona");
     setObjectName("MainFrame");
+    m_doc.SetStateObserver([this] { UpdateTitle(); });
+    UpdateTitle();
     CreateStatusBar();
     LoadShortcuts();
     CreateCommandBars();
@@ -128,7 +129,15 @@ CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* 
     UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { m_doc.SetStateObserver({}); }
+
+std::string CMainFrame::TitleOf(const std::string& project, bool modified) {
+    return project + (modified ? "*" : "") + " - Varkona";
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(ToQt(TitleOf(m_doc.GetTitle(), m_doc.IsModified())));
+}
 
 void CMainFrame::CreateStatusBar() {
     m_selectionPane = new QLabel;
@@ -139,9 +148,10 @@ void CMainFrame::CreateStatusBar() {
     m_itemsPane = new QLabel;
     m_itemsPane->setObjectName("ITEMS");
     m_itemsPane->setMinimumWidth(100);
+    // The project's statistics ("Project: 1,234 files (56.78 MB), 12 folders") widen it as needed.
     auto* spare = new QLabel;
     spare->setObjectName("Pane59142");
-    spare->setFixedWidth(200);
+    spare->setMinimumWidth(200);
     statusBar()->addPermanentWidget(m_selectionPane);
     statusBar()->addPermanentWidget(m_itemsPane);
     statusBar()->addPermanentWidget(spare);
@@ -436,7 +446,8 @@ void CMainFrame::OnEditUndo() {
         return;
     m_doc.Undo();
     m_view->UpdateAllViews(0);
-    m_doc.SetModifiedFlag();
+    // Back at the state it was saved in, the project holds nothing to save.
+    m_doc.SetModifiedFlag(!m_doc.IsAtSavedState());
     UpdateCommands();
 }
 
@@ -445,7 +456,8 @@ void CMainFrame::OnEditRedo() {
         return;
     m_doc.Redo();
     m_view->UpdateAllViews(0);
-    m_doc.SetModifiedFlag();
+    // Back at the state it was saved in, the project holds nothing to save.
+    m_doc.SetModifiedFlag(!m_doc.IsAtSavedState());
     UpdateCommands();
 }
 
@@ -765,8 +777,8 @@ void CMainFrame::RunDirectBuild() {
         return finish();
     m_doc.SetBuiltInConstants(config);
 
-    const std::string folder = WithoutTrailingSeparators(WithForwardSlashes(m_doc.ExpandVariables(config->OutputFolder)));
-    const std::string outputFile = folder + "/" + WithForwardSlashes(m_doc.ExpandVariables(config->Filename));
+    const std::string folder = WithoutTrailingSeparators(m_doc.ExpandDesignTimePath(config->OutputFolder));
+    const std::string outputFile = folder + "/" + m_doc.ExpandDesignTimePath(config->Filename);
     std::error_code error;
     if (fs::exists(outputFile, error)) {
         if (ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
@@ -782,7 +794,7 @@ void CMainFrame::RunDirectBuild() {
     }
     m_output->clear();
     m_output->setReadOnly(true);
-    if (TotalFileSize() >= 0x80000000ull && config->SegmentSizeMode == CBuildConfig::SEGMENTS_NONE &&
+    if (m_doc.GetTotalFileSize() >= 0x80000000ull && config->SegmentSizeMode == CBuildConfig::SEGMENTS_NONE &&
         ShowMessage("Your project size is greater then 2GB. A file this large\r\nwill cause problems on many "
                     "operating systems. Please \r\nconsider altering the 'Segment size' under\r\nPublish > "
                     "Settings.\r\n\r\nWould you like to continue?",
@@ -806,14 +818,6 @@ void CMainFrame::RunDirectBuild() {
     if (result == 0 && prefs.OpenFolderAfterBuild)
         QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(folder)));
     finish();
-}
-
-uint64_t CMainFrame::TotalFileSize() const {
-    uint64_t total = 0;
-    for (const CObjectList<CSetupFileData>* list : {&m_doc.m_ArchiveFiles, &m_doc.m_ExternalFiles})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            total += (*list)[i]->Size;
-    return total;
 }
 
 void CMainFrame::SetBuilding(bool building) {
@@ -850,5 +854,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     SaveTaskPanelState();
     SaveLayout();
     RemovePreviewData();
+    // The window stays open, with the project, when the user cancels or the save fails.
+    if (!m_doc.SaveModified()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

@@ -93,6 +93,10 @@ public:
     // installs it; without it a new project stays empty).
     std::function<void()> m_runProjectWizard;
 
+    // The window's title: "<project> - Varkona", with a "*" after the project while it is modified.
+    static std::string TitleOf(const std::string& project, bool modified);
+    void UpdateTitle();
+
     // Restores the saved window placement and shows the frame.
     void RestoreWindowState();
 
@@ -201,8 +205,6 @@ private:
     void RunWizardBuild();
     // Raises or lowers the document's building flag; Build and Stop Build follow it.
     void SetBuilding(bool building);
-    // The size of every file of the project, archive and external.
-    uint64_t TotalFileSize() const;
     void SaveLayout();
     void SaveShortcuts();
     // Reads the user's keys, which the commands take when they are made.

@@ -129,6 +129,7 @@ TEST_F(ActionWizardTest, BackKeepsTheValuesOfTheSameActionAndAnotherActionResets
     Choose(*sheet, "Text", "Text.Pad");
     sheet->PressButton(ID_WIZNEXT);
     ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->windowTitle(), "Action Properties: Text.Pad") << "the caption names the action";
     EXPECT_TRUE(sheet->GetButton(ID_WIZBACK)->isEnabled());
     EXPECT_TRUE(sheet->GetButton(ID_WIZFINISH)->isVisible());
     CQNActionSettingsGrid* grid = sheet->SettingsPage().GetGrid();
@@ -147,6 +148,7 @@ TEST_F(ActionWizardTest, BackKeepsTheValuesOfTheSameActionAndAnotherActionResets
     Choose(*sheet, "Tools", "Tools.Run");
     sheet->PressButton(ID_WIZNEXT);
     EXPECT_EQ(grid->FindItem("Count"), nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Action Properties: Tools.Run");
     EXPECT_EQ(grid->FindItem("Program")->GetValue(), "\"a.exe\"");
     EXPECT_EQ(grid->FindItem("ResultVariable")->GetValue(), "result");
 

@@ -175,6 +175,31 @@ TEST_F(PublishWizardTest, ABuildRunsOnItsPageAndTheFinishedPageReportsAndSavesTh
     EXPECT_EQ(Doc().m_Preferences.OpenFolderAfterBuild, 0);
 }
 
+// An output folder given through the project's folder is where the finished page opens and
+// saves the log; a log that cannot be saved is said.
+TEST_F(PublishWizardTest, TheFinishedPageFindsAProjectRelativeOutputFolder) {
+    Doc().SetPathName(m_t / "demo.vrk");
+    m_config->OutputFolder = "#PROJECTFILEDIR#\\out\\";
+    std::string logPath, unsaved;
+    EXPECT_TRUE(Run([&](CPublishWizard& wizard) {
+        wizard.next();
+        wizard.next();
+        ASSERT_TRUE(WaitForPage(wizard, CPublishWizard::kFinishedPage));
+        logPath = wizard.FinishedPage()->SaveLogFile();
+        fs::remove_all(m_out);
+        unsaved = wizard.FinishedPage()->SaveLogFile();
+        fs::create_directories(m_out);
+        wizard.FinishedPage()->OpenFolderCheck()->setChecked(true);
+        wizard.button(QWizard::FinishButton)->click();
+    }));
+    EXPECT_EQ(fs::path(logPath).parent_path(), fs::path(m_out));
+    EXPECT_EQ(unsaved, "");
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_EQ(m_prompt.Messages().back().caption, "Error");
+    EXPECT_NE(m_prompt.Messages().back().text.find(m_out + "/demo_"), std::string::npos);
+    EXPECT_EQ(m_opened, (std::vector<std::string>{logPath, m_out}));
+}
+
 TEST_F(PublishWizardTest, AConfirmedCancelStopsTheBuildAndReportsItAborted) {
     std::string report;
     bool boxEnabled = true;

@@ -124,6 +124,22 @@ TEST_F(CodeEditorWndTest, PreferencesWithoutHotKeysGiveTheDefaultsPlusCtrlA) {
     EXPECT_EQ(editor.GetUndoLimit(), 5);
 }
 
+// A file that is not a preferences file (no CodePreferences root) leaves the editor as set up:
+// its code-tip key, its other hot keys and its font.
+TEST_F(CodeEditorWndTest, APreferencesFileWithoutItsRootChangesNothing) {
+    temp.Write("_codeprefs.xml", "<Settings><Font><lfHeight>-30</lfHeight></Font><UndoLevels><UndoLimit>5</UndoLimit>"
+                                 "</UndoLevels></Settings>");
+    CCodeSenseCtrl::RegisterHotKey({HOTKEYF_ALT, 'Q'}, CMD_FIND);
+    const CCodeHotKeyTable before = CCodeSenseCtrl::HotKeyTable();
+    ASSERT_EQ(before.FindCommand({HOTKEYF_CONTROL | HOTKEYF_SHIFT, ' '}), CMD_CODETIP);
+    const std::optional<CCodeFont> font = editor.GetCodeFont();
+    editor.LoadPreferences();
+    EXPECT_EQ(CCodeSenseCtrl::HotKeyTable(), before);
+    ASSERT_TRUE(editor.GetCodeFont().has_value());
+    EXPECT_EQ(editor.GetCodeFont()->lfHeight, font->lfHeight);
+    EXPECT_EQ(editor.GetUndoLimit(), -1);
+}
+
 TEST_F(CodeEditorWndTest, FontOnlyPreferencesGiveASixteenPixelFont) {
     temp.Write("_codeprefs.xml", "<CodePreferences><Font><lfHeight>-16</lfHeight></Font></CodePreferences>");
     editor.LoadPreferences();

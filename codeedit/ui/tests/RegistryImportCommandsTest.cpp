@@ -30,6 +30,26 @@ TEST(RegistryImportCommands, REGLinesGoInAtTheCaretAndAFailureIsShown) {
     EXPECT_EQ(prompt.Messages()[0].text.rfind(kRegImportFailed, 0), 0u);
     EXPECT_GT(prompt.Messages()[0].text.size(), std::string(kRegImportFailed).size()) << "with the reason";
     EXPECT_EQ(prompt.Messages()[0].caption, "Error");
+
+    // A file of many lines arrives as one insert: one undo takes the whole import back.
+    editor.SetText("-- start");
+    editor.SetSel({{0, 8}, {0, 8}});
+    std::string many = "REGEDIT4\r\n";
+    for (int i = 0; i < 20; ++i)
+        many += "[HKEY_USERS\\K" + std::to_string(i) + "]\r\n\"v\"=\"1\"\r\n";
+    ASSERT_TRUE(ImportREGFileIntoEditor(editor, temp.Write("many.reg", many), nullptr));
+    EXPECT_NE(editor.GetText().find("\"K19\""), std::string::npos);
+    editor.undo();
+    EXPECT_EQ(editor.GetText(), "-- start");
+
+    // A failure inside the sections keeps the lines written before it.
+    editor.SetText("");
+    EXPECT_FALSE(ImportREGFileIntoEditor(
+        editor, temp.Write("c.reg", "REGEDIT4\r\n[HKEY_USERS\\A]\r\n\"v\"=\"1\"\r\n[HKEY_NOWHERE\\B]\r\n"), nullptr));
+    EXPECT_NE(editor.GetText().find("Registry.SetValue(HKEY_USERS,\"A\",\"v\",\"1\",REG_SZ);"), std::string::npos)
+        << editor.GetText();
+    ASSERT_EQ(prompt.Messages().size(), 2u);
+    EXPECT_NE(prompt.Messages()[1].text.find("HKEY_NOWHERE"), std::string::npos);
 }
 
 // What the import leaves out of the script is named after it, beside the lines it did write.

@@ -7,12 +7,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-TEST(HistoryEdit, EachLineFollowsALineBreakAndCannotBeUndone) {
+TEST(HistoryEdit, EachLineEndsWithALineBreakAndCannotBeUndone) {
     CHistoryEdit log;
     log.AppendLine("first", false);
     log.AppendLine("", false);
     log.AppendLine("100% done", false);
-    EXPECT_EQ(log.GetText(), "\r\nfirst\r\n\r\n100% done");
+    EXPECT_EQ(log.GetText(), "first\r\n\r\n100% done\r\n") << "no blank first line";
     EXPECT_FALSE(log.document()->isUndoAvailable());
 }
 

@@ -4,7 +4,6 @@
 // visible cells are painted the same way on both sides.
 #include "common/bench/RatioReporter.h"
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
 #include "files/VRKFilterManager.h"
 #include "files/ui/DesignViewModel.h"
 #include "model/SetupFileData.h"
@@ -86,7 +85,7 @@ struct COurs {
     void Fill(bool filterOn) {
         std::vector<CDesignViewModel::Row> rows;
         for (const auto& entry : Entries())
-            if (PassesFileFilter(Filters(), "Libraries", filterOn, *entry))
+            if (!filterOn || Filters().FindFilter("Libraries")->Matches(*entry, entry->Missing != 0))
                 rows.push_back({entry.get(), 0});
         model.SetRows(std::move(rows));
         QApplication::processEvents();

@@ -1,6 +1,6 @@
 // Adding files, folders, folder trees and folder references to a file view.
 #include "common/PathFunctions.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/WorkingProgress.h"
@@ -220,4 +220,20 @@ TEST_F(DesignViewAddTest, TheDialogsFolderModeGivesTheFolderShownAndSelectedFile
     EXPECT_TRUE(warned);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// Add Files opens in the project's folder until files were added from somewhere, then there.
+TEST_F(DesignViewAddTest, AddFilesStartsInTheProjectsFolderThenInTheLastOneUsed) {
+    auto view = View(0);
+    m_doc->SetPathName(m_t / "projects/demo.vrk");
+    std::vector<std::string> starts;
+    view->m_runAddFilesDialog = [&](CAddTreeFileDialog& dialog) {
+        starts.push_back(dialog.directory().absolutePath().toStdString());
+        return false;
+    };
+    m_t.MakeFolder("projects");
+    view->OnProjectAddFiles();
+    WriteProfileString("Preferences", "LastFileAddDir", m_root);
+    view->OnProjectAddFiles();
+    EXPECT_EQ(starts, (std::vector<std::string>{m_t / "projects", m_root}));
 }

@@ -1,6 +1,5 @@
 // Files and folders dropped on a file view.
 #include "common/ui/QNConfirmQuestionDlg3But.h"
-#include "files/FileListQueries.h"
 #include "files/ui/DesignView.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"

@@ -1,7 +1,8 @@
+#include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
 #include "common/ui/CRCCalculateDialog.h"
 #include "files/DesignViewColumns.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
@@ -267,6 +268,17 @@ TEST_F(FilesViewTest, RemovingSelectsTheNextRowAndTheLastRowsClearTheBaseFolder)
     EXPECT_TRUE(m_doc->IsModified());
 }
 
+TEST(FilesViewStatistics, SizeIsGivenInBytesKilobytesOrMegabytes) {
+    const struct {
+        double files, folders, size;
+        const char* text;
+    } rows[] = {{1, 1, 1023, "Project: 1 files (1,023 bytes), 1 folders"},
+                {1, 1, 1024 * 1536, "Project: 1 files (1.50 MB), 1 folders"},
+                {1234, 0, 2047, "Project: 1,234 files (2 KB), 0 folders"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(CDesignView::StatisticsText(row.files, row.folders, row.size), row.text);
+}
+
 TEST_F(FilesViewTest, AFilterHidesRowsWhileTheStatisticsCountEveryEntry) {
     AddFile(m_doc->m_ArchiveFiles, "setup.EXE");
     AddFile(m_doc->m_ArchiveFiles, "readme.txt");
@@ -342,7 +354,7 @@ TEST_F(FilesViewTest, OpenSelectedFileOpensTheFileOrTheReferencedFolderAndReport
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
     EXPECT_EQ(m_prompt.Messages()[0].text,
-              "Failed to open \"" + m_t / "src" + "\\gone.txt\":\n\nThe specified file was not found.");
+              "Failed to open \"" + m_t / "src/gone.txt" + "\":\n\nThe specified file was not found.");
     EXPECT_EQ(m_prompt.Messages()[0].caption, "Open Failed");
     EXPECT_EQ(opener.opened.size(), 2);
 }
@@ -365,6 +377,40 @@ TEST_F(FilesViewTest, TheCrcToolStartsWithTheOneSelectedFile) {
     select({0, 1});
     select({});
     EXPECT_EQ(shown, (std::vector<std::string>{m_t / "src/b.txt", "", ""}));
+}
+
+// The paths of a project that moves with its folder ("#PROJECTFILEDIR#\...") and of a
+// configuration's constants open, and preset the CRC tool, as this machine names them.
+TEST_F(FilesViewTest, ProjectRelativeFilesOpenAndReachTheCrcTool) {
+    m_doc->OnNewDocument();
+    m_doc->SetPathName(m_t / "project.vrk");
+    auto* config = m_doc->m_BuildConfigMgr.GetConfigs()[0];
+    config->Vars.AddTail(new CBCVar("#SOURCES#", m_t / "src"));
+    AddFile(m_doc->m_ArchiveFiles, "a.txt");
+    AddFile(m_doc->m_ArchiveFiles, "b.txt");
+    m_doc->m_ArchiveFiles[0]->Source = "#PROJECTFILEDIR#\\src";
+    m_doc->m_ArchiveFiles[0]->FullName = "#PROJECTFILEDIR#\\src\\a.txt";
+    m_doc->m_ArchiveFiles[1]->Source = "#SOURCES#";
+    m_doc->m_ArchiveFiles[1]->FullName = "#SOURCES#\\b.txt";
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    EXPECT_EQ(m_doc->m_ArchiveFiles[0]->Missing, 0) << "found on disk";
+
+    UrlOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    std::vector<std::string> crc;
+    view->m_runCrcDialog = [&](CCRCCalculateDialog& dialog) { crc.push_back(dialog.m_strInitialPath); };
+    for (int row : {0, 1}) {
+        view->GetTable()->clearSelection();
+        view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->OnCommand(CDesignView::kOpenFile);
+        view->OnCommand(CDesignView::kCalculateCRC);
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(m_prompt.Messages().empty());
+    EXPECT_EQ(opener.opened, (QStringList{ToQt(m_t / "src/a.txt"), ToQt(m_t / "src/b.txt")}));
+    EXPECT_EQ(crc, (std::vector<std::string>{m_t / "src/a.txt", m_t / "src/b.txt"}));
 }
 
 #include "DesignViewTest.moc"

@@ -4,7 +4,7 @@
 #include "common/ui/QNConfirmQuestionDlg.h"
 #include "common/ui/VRKEdit.h"
 #include "files/AddFilesToProjectManager.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/FileInfoDialog.h"
 #include "files/ui/FileOrFolderPropsDlg.h"

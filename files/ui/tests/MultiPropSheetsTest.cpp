@@ -2,7 +2,7 @@
 // selection's values, OK applies them to every selected entry, Cancel changes nothing.
 #include "common/tests/PEFixtures.h"
 #include "builder/ui/BuildConfigCheckTreeCtrl.h"
-#include "files/FileListQueries.h"
+#include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "files/ui/EditMultipleValuesDlg.h"
 #include "files/ui/FileListDlg.h"

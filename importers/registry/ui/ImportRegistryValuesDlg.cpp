@@ -4,6 +4,7 @@
 #include "platform/HelpTopics.h"
 #include "platform/Prompt.h"
 #include "platform/RegistryStore.h"
+#include "platform/qt/CaselessItems.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ void CImportRegistryValuesDlg::FillRoots() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const char* name : kRootNames) {
-        auto* root = new QTreeWidgetItem(m_tree, QStringList(name));
+        auto* root = new CCaselessTreeItem(m_tree, QStringList(name));
         AddFirstChild(root);
     }
     QApplication::restoreOverrideCursor();
@@ -138,7 +139,7 @@ void CImportRegistryValuesDlg::FillRoots() {
 void CImportRegistryValuesDlg::AddFirstChild(QTreeWidgetItem* item) {
     const std::vector<std::string> keys = SubKeysOf(ItemPath(item));
     if (!keys.empty() && !Cancelled())
-        new QTreeWidgetItem(item, QStringList(ToQt(keys.front())));
+        new CCaselessTreeItem(item, QStringList(ToQt(keys.front())));
 }
 
 void CImportRegistryValuesDlg::FillChildren(QTreeWidgetItem* item) {
@@ -146,10 +147,10 @@ void CImportRegistryValuesDlg::FillChildren(QTreeWidgetItem* item) {
     for (const std::string& key : SubKeysOf(path)) {
         if (Cancelled())
             break;
-        auto* child = new QTreeWidgetItem(item, QStringList(ToQt(key)));
+        auto* child = new CCaselessTreeItem(item, QStringList(ToQt(key)));
         // A placeholder gives a key with subkeys its expand button.
         if (!SubKeysOf(path + "\\" + key).empty())
-            new QTreeWidgetItem(child, QStringList("TEMP"));
+            new CCaselessTreeItem(child, QStringList("TEMP"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/QNScanPE.h"
 #include "platform/HelpTopics.h"
+#include "platform/qt/CaselessItems.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
@@ -125,7 +126,7 @@ void CDependencyScannerDlg::OnScanNow() {
     scanner.m_pResultList = &found;
     scanner.ScanFile(m_strFilePath);
     for (const std::string& path : found)
-        m_list->addItem(ToQt(path));
+        m_list->addItem(new CCaselessListItem(ToQt(path)));
     UpdateRemoveState();
 }
 
@@ -152,6 +153,14 @@ void CDependencyScannerDlg::OnOK() {
             m_pResultList->push_back(FromQt(m_list->item(i)->text()));
     }
     EndDialog(IDOK);
+}
+
+void CDependencyScannerDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic(kHelpTopic);
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 bool CDependencyScannerDlg::eventFilter(QObject* watched, QEvent* event) {

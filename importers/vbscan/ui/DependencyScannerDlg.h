@@ -43,6 +43,8 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1 shows the dialog's help topic, as its Help button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnBrowse();

@@ -1,5 +1,6 @@
-// Undo on a large project: the project document holds the 100,000 file entries of the project
-// file benchmark, and each edit (a changed field, an inserted or removed entry, a changed
+// Undo on a large project: the project document holds 100,000 file entries that name the real
+// files under /usr (their own paths, folders and sizes, which share far less than uniform names
+// do), and each edit (a changed field, an inserted or removed entry, a changed
 // session variable) is followed by the snapshot that makes it undoable. Prints the time per
 // edit and the memory that the full undo history holds against their goals, then the time of
 // one undo step and the cost of edits that change every entry (the worst case for sharing).
@@ -29,8 +30,8 @@ namespace {
 constexpr int kEdits = 30;
 constexpr int kUndoSteps = 5;
 constexpr int kWideEdits = 5;
-constexpr double kEditGoalSeconds = 0.15;
-constexpr double kMemoryGoalMB = 150;
+constexpr double kEditGoalSeconds = 0.05;
+constexpr double kMemoryGoalMB = 60;
 constexpr double kMB = 1e6;
 
 // Resident memory of the process.
@@ -63,7 +64,7 @@ struct CBenchDocument {
         CPrompt::Install(&quiet);
         doc = std::make_unique<CDesignDoc>();
         doc->OnNewDocument();
-        AddBenchFileEntries(doc->m_ArchiveFiles, doc->m_ExternalFiles);
+        AddRealTreeFileEntries(doc->m_ArchiveFiles, doc->m_ExternalFiles);
         doc->ClearUndoList();
         {
             std::vector<uint8_t> state;
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CBenchDocument& bench = Bench();
-    std::printf("Project of %d file entries: archive form of %.1f MB\n", kBenchFileEntries,
+    std::printf("Project of %zu file entries: archive form of %.1f MB\n",
+                bench.doc->m_ArchiveFiles.GetCount() + bench.doc->m_ExternalFiles.GetCount(),
                 double(bench.stateSize) / kMB);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -101,3 +101,32 @@ TEST_F(DesignDocConstantsTest, FileVitalsAreReadAgainFromDisk) {
 }
 
 } // namespace
+
+// A path of the project opens on this machine: constants of the configuration and of the
+// project, then session variables, with "/" for every separator.
+TEST_F(DesignDocConstantsTest, ADesignTimePathIsExpandedWithTheConstantsAndTheVariables) {
+    CDesignDoc& doc = Doc();
+    doc.SetPathName("/home/me/projects/demo.vrk");
+    doc.m_BuildConfigMgr.DeleteAll();
+    auto* config = new CBuildConfig;
+    config->Name = "Default";
+    config->Vars.AddTail(new CBCVar("#SOURCES#", "/data/src"));
+    config->Vars.AddTail(new CBCVar("#NESTED#", "#PROJECTFILEDIR#\\nested"));
+    doc.m_BuildConfigMgr.GetConfigs().AddTail(config);
+    doc.m_SessionVarMgr.SetVariable("%Docs%", "/home/me/Documents", 0);
+    doc.SetBuiltInConstants();
+    const struct {
+        const char* path;
+        const char* expected;
+        const char* why;
+    } rows[] = {
+        {"#PROJECTFILEDIR#\\files\\a.txt", "/home/me/projects/files/a.txt", "the project's own folder"},
+        {"#SOURCES#\\b.txt", "/data/src/b.txt", "a constant of the configuration"},
+        {"#NESTED#\\c.txt", "/home/me/projects/nested/c.txt", "a constant that names another"},
+        {"%Docs%\\d.txt", "/home/me/Documents/d.txt", "a session variable"},
+        {"/plain/e.txt", "/plain/e.txt", "a path of this machine stays"},
+        {"#UNKNOWN#\\f.txt", "#UNKNOWN#/f.txt", "a name that is no constant stays"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(doc.ExpandDesignTimePath(row.path), row.expected) << row.why;
+}

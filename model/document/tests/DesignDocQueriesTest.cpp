@@ -1,4 +1,5 @@
 #include "builder/config/BuildConfig.h"
+#include "files/VRKFilesFilter.h"
 #include "model/document/tests/DocumentFixture.h"
 #include "platform/PathSeparators.h"
 
@@ -122,6 +123,27 @@ TEST_F(DocumentTest, FileListsAnswerCountsFoldersAndDescriptions) {
     std::vector<std::string> descriptions;
     doc.GetFileDescriptions(descriptions);
     EXPECT_EQ(descriptions, (std::vector<std::string>{"about a.exe", "about *.*", "about b.dat"}));
+}
+
+TEST_F(DocumentTest, TheCurrentFilterDecidesWhenItIsOnAndExists) {
+    CDesignDoc& doc = Doc();
+    auto* filter = doc.m_Filters.GetFilters().AddTail(new CVRKFilesFilter);
+    filter->m_strName = "Missing files";
+    filter->m_nProperty = CVRKFilesFilter::propStatus;
+    filter->m_nRule = CVRKFilesFilter::ruleEqual;
+    filter->m_strCriteria = "Missing";
+    CSetupFileData present, missing;
+    missing.Missing = 1;
+
+    doc.m_strCurrentFilter = "Missing files";
+    doc.m_nFilterOn = 1;
+    EXPECT_FALSE(doc.PassesFileFilter(present));
+    EXPECT_TRUE(doc.PassesFileFilter(missing)) << "the filter sees the entry's missing state";
+    doc.m_nFilterOn = 0;
+    EXPECT_TRUE(doc.PassesFileFilter(present)) << "filtering off";
+    doc.m_nFilterOn = 1;
+    doc.m_strCurrentFilter = "No such filter";
+    EXPECT_TRUE(doc.PassesFileFilter(present));
 }
 
 TEST_F(DocumentTest, SmallTextHelpers) {

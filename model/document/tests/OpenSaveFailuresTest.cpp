@@ -62,24 +62,39 @@ TEST_F(DocumentTest, WhatIsNoRegularFileIsRefusedAndTheOpenProjectStays) {
     const size_t shown = m_prompt.Messages().size();
     for (const Case& c : cases) {
         m_run.exitCode = 0;
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(Doc().OnOpenDocument(c.path)) << c.kind;
-        const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(m_run.exitCode, -4) << c.kind;
-        EXPECT_EQ(log, "Error (-4): Unattended build failed.  Could not open project file: " + c.path + "\r\n");
+        EXPECT_EQ(m_run.openFailure, "Cannot open \"" + c.path + "\": it is " + c.kind + ", not a project file.");
     }
     EXPECT_EQ(m_prompt.Messages().size(), shown) << "an unattended run asks nothing";
 }
 
-TEST_F(DocumentTest, AnUnattendedBuildOfAMissingProjectEndsWithItsExitCode) {
+// The reason is kept for the front end of the build, which says it where its user looks.
+TEST_F(DocumentTest, AnUnattendedBuildOfAProjectThatCannotBeReadKeepsTheReason) {
     m_run.unattendedBuild = true;
-    m_run.unattendedToStdout = true;
-    const std::string missing = m_t / "missing.vrk";
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(Doc().OnOpenDocument(missing));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error (-4): Unattended build failed.  Could not open project file: " + missing + "\r\n");
-    EXPECT_EQ(m_run.exitCode, -4);
+    const std::string broken = m_t.Write("broken.vrk", "<?xml version=\"1.0\"?>\r\n<DocumentData><Open>");
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {m_t / "missing.vrk", "No such file or directory"},
+        {m_t.Write("empty.vrk", ""), "The project file is empty (0 bytes)."},
+        {m_t.Write("other.vrk", "<?xml version=\"1.0\"?>\r\n<DocumentData><ProductID>Other</ProductID></DocumentData>"),
+         "Not a Varkona 9 project file."},
+    };
+    for (const Case& c : cases) {
+        m_run.exitCode = 0;
+        m_run.openFailure.clear();
+        EXPECT_FALSE(Doc().OnOpenDocument(c.path)) << c.path;
+        EXPECT_EQ(m_run.exitCode, -4) << c.path;
+        EXPECT_EQ(m_run.openFailure, c.reason);
+        EXPECT_EQ(Doc().GetPathName(), "") << "no project under that name";
+    }
+    EXPECT_FALSE(Doc().OnOpenDocument(broken));
+    EXPECT_EQ(m_run.openFailure.rfind("Invalid XML file. " + broken + ": ", 0), 0u) << m_run.openFailure;
+    EXPECT_NE(m_run.openFailure.find("offset"), std::string::npos) << m_run.openFailure;
+    EXPECT_EQ(m_run.openFailure.find_first_of("\r\n"), std::string::npos) << "one line";
     EXPECT_TRUE(m_prompt.Messages().empty());
 }
 

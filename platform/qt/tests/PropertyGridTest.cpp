@@ -1,11 +1,14 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertyGrid.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,3 +199,24 @@ TEST_F(PropertyGridTest, NumberAndYesNoRowsReadTypedText) {
 }
 
 } // namespace
+
+// A grid filled while its page is hidden (as a sheet's later pages are) shows its names once
+// the page shows, whatever size the page takes.
+TEST(PropertyGridColumns, NamesShowInAGridFilledBeforeItsPageWasShown) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* grid = new CPropertyGrid;
+    layout->addWidget(grid);
+    CPropertyGridCategory* category = grid->AddCategory("Session Variables");
+    category->AddChildItem(std::make_unique<CPropertyGridItem>("%ProductName%", "Demo"));
+    category->Expand();
+    for (const QSize size : {QSize(500, 400), QSize(800, 300)}) {
+        page.resize(size);
+        page.show();
+        QApplication::processEvents();
+        const QTreeWidget* view = grid->GetView();
+        const int names = view->header()->sectionSize(0);
+        EXPECT_EQ(names, view->viewport()->width() / 2) << size.width();
+        EXPECT_GE(names, view->fontMetrics().horizontalAdvance("%ProductName%")) << size.width();
+    }
+}

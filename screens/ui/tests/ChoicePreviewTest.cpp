@@ -1,17 +1,14 @@
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
 #include "screens/CheckGlyphMetrics.h"
-#include "screens/ScreenCtrlMsg.h"
 #include "screens/VRKCtrlButton.h"
 #include "screens/VRKCtrlCheckBox.h"
 #include "screens/VRKCtrlListBox.h"
 #include "screens/VRKCtrlRadioButton.h"
-#include "screens/VRKScreenStaticText.h"
-#include "screens/ui/PreviewServices.h"
-#include "screens/ui/ScreenController.h"
 #include "screens/ui/VRKCheckBox.h"
 #include "screens/ui/VRKListBox.h"
 #include "platform/qt/QtFont.h"
+#include "screens/ui/tests/PreviewFixture.h"
 #include "screens/ui/tests/PreviewPicture.h"
 
 #include <QApplication>
@@ -24,53 +21,11 @@
 
 namespace {
 
-// A Static Text screen with choice controls below its heading; it writes down every control
-// message it would give to "On Ctrl Message".
-class CChoiceScreen : public CVRKScreenStaticText {
+// A Static Text screen with choice controls below its heading.
+class CChoiceScreen : public CControlsTestScreen {
 public:
-    CChoiceScreen() {
-        SetName("Choices");
-        auto* table = GetLanguages().AddTail(new CVRKLanguageFile);
-        table->m_language.m_strName = "English";
-        table->m_language.m_nPrimary = 9;
-        PutDefaultMessages(table->m_messages);
-        SetMessageInList(table->m_messages, "IDS_HEADER_TEXT", "Options");
-        SetMessageInList(table->m_messages, "IDS_SUBHEADER_TEXT", "Choose what to install.");
-        SetMessageInList(table->m_messages, "IDS_CTRL_HEADINGTEXT_BODY", "Pick your options");
-        SetMessageInList(table->m_messages, "IDS_CTRL_STATICTEXT_BODY", "");
-        GetLanguageManager().SetSelectedLanguage(table);
-    }
-    void OnCtrlMessage(CScreenCtrlMsg* message) override {
-        if (message && message->m_nCtrlID >= 300)
-            m_messages.push_back(std::to_string(message->m_nCtrlID) + " " + std::to_string(message->m_nMsgID) + " " +
-                                 message->BuildScriptPrefix().substr(message->BuildScriptPrefix().find("e_Details")));
-        CVRKScreenStaticText::OnCtrlMessage(message);
-    }
-    template <class C>
-    C* Add(int id, const CRect& rect, const std::string& text = std::string()) {
-        auto* control = new C;
-        control->SetID(id);
-        control->SetRect(rect);
-        control->SetTabOrder(3 + int(GetControls().GetCount()));
-        control->SetText(text);
-        AddControl(control);
-        return control;
-    }
-    std::vector<std::string> m_messages;
+    CChoiceScreen() : CControlsTestScreen("Choices", "Options", "Choose what to install.", "Pick your options") {}
 };
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-template <class W = QWidget>
-W* WindowOf(CVRKScreenBase& screen, int id) {
-    const CVRKCtrlBase* control = screen.FindControl(id);
-    return control ? dynamic_cast<W*>(control->GetPreviewWindow()) : nullptr;
-}
 
 // A click where a user could make one: a point outside the window (or a window with no area)
 // would never reach it, so such a click is a fault of the test.
@@ -96,15 +51,8 @@ void Key(QWidget* widget, int key) {
     Settle();
 }
 
-class ChoicePreview : public ::testing::Test {
+class ChoicePreview : public PreviewFixture {
 protected:
-    void SetUp() override { InstallScreenPreviewServices(); }
-    void Show(CChoiceScreen& screen) {
-        m_list = {&screen};
-        m_controller.Run(&m_list, &m_owner, "", 1);
-        ASSERT_TRUE(m_controller.IsCanvasWindow());
-        Settle();
-    }
     // Three options of one group and one on its own.
     void AddRadios(CChoiceScreen& screen) {
         for (int id : {604, 605, 606}) {
@@ -114,9 +62,6 @@ protected:
         }
         screen.Add<CVRKCtrlRadioButton>(607, {20, 170, 200, 188}, "Alone");
     }
-    QWidget m_owner;
-    std::vector<CVRKScreenBase*> m_list;
-    CScreenController m_controller;
 };
 
 std::vector<bool> Checks(CVRKScreenBase& screen, std::initializer_list<int> ids) {
@@ -217,8 +162,8 @@ TEST_F(ChoicePreview, ListReportsClicksAndGivesItsItemsBackWhenItGoes) {
     const QRect first = window->visualItemRect(window->item(0));
     Click(window->viewport(), first.center());
     ASSERT_FALSE(screen->m_messages.empty());
-    EXPECT_EQ(screen->m_messages.back(),
-              "1400 110 e_Details={Index = 1;Text = \"Say \\\"hi\\\"\";Selected = true;Checked = false;};");
+    EXPECT_EQ(screen->m_messages.back(), "1400 110 e_Details={Index = 1;Text = \"Say "
+                                         "\\\"hi\\\"\";Selected = true;Checked = false;};");
     EXPECT_NE(std::find(screen->m_messages.begin(), screen->m_messages.end(), "1400 130 e_Details=nil;"),
               screen->m_messages.end())
         << "the selection change";

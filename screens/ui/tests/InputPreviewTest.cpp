@@ -1,17 +1,14 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/StaticLanguageManager.h"
 #include "platform/SystemMetrics.h"
-#include "screens/ScreenCtrlMsg.h"
 #include "screens/VRKCtrlComboBox.h"
 #include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlScrollingText.h"
-#include "screens/VRKScreenStaticText.h"
-#include "screens/ui/PreviewServices.h"
 #include "screens/ui/ScreenCanvasWnd.h"
-#include "screens/ui/ScreenController.h"
 #include "screens/ui/VRKBrowserWnd.h"
 #include "screens/ui/VRKComboBox.h"
 #include "screens/ui/VRKEditScreenCtrl.h"
+#include "screens/ui/tests/PreviewFixture.h"
 #include "screens/ui/tests/PreviewPicture.h"
 #include "testsupport/TempFolder.h"
 
@@ -31,52 +28,11 @@
 
 namespace {
 
-// A Static Text screen given input controls; it writes down every control message it would
-// give to "On Ctrl Message".
-class CInputScreen : public CVRKScreenStaticText {
+// A Static Text screen given input controls.
+class CInputScreen : public CControlsTestScreen {
 public:
-    CInputScreen() {
-        SetName("Inputs");
-        auto* table = GetLanguages().AddTail(new CVRKLanguageFile);
-        table->m_language.m_strName = "English";
-        table->m_language.m_nPrimary = 9;
-        PutDefaultMessages(table->m_messages);
-        SetMessageInList(table->m_messages, "IDS_HEADER_TEXT", "Your details");
-        SetMessageInList(table->m_messages, "IDS_SUBHEADER_TEXT", "Tell us who you are.");
-        SetMessageInList(table->m_messages, "IDS_CTRL_HEADINGTEXT_BODY", "");
-        SetMessageInList(table->m_messages, "IDS_CTRL_STATICTEXT_BODY", "");
-        GetLanguageManager().SetSelectedLanguage(table);
-    }
-    void OnCtrlMessage(CScreenCtrlMsg* message) override {
-        if (message && message->m_nCtrlID >= 300)
-            m_messages.push_back(std::to_string(message->m_nCtrlID) + " " + std::to_string(message->m_nMsgID) + " " +
-                                 message->BuildScriptPrefix().substr(message->BuildScriptPrefix().find("e_Details")));
-        CVRKScreenStaticText::OnCtrlMessage(message);
-    }
-    template <class C>
-    C* Add(int id, const CRect& rect) {
-        auto* control = new C;
-        control->SetID(id);
-        control->SetRect(rect);
-        control->SetTabOrder(3 + int(GetControls().GetCount()));
-        AddControl(control);
-        return control;
-    }
-    std::vector<std::string> m_messages;
+    CInputScreen() : CControlsTestScreen("Inputs", "Your details", "Tell us who you are.", "") {}
 };
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-template <class W>
-W* WindowOf(CVRKScreenBase& screen, int id) {
-    const CVRKCtrlBase* control = screen.FindControl(id);
-    return control ? dynamic_cast<W*>(control->GetPreviewWindow()) : nullptr;
-}
 
 void Type(QWidget* widget, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -84,19 +40,7 @@ void Type(QWidget* widget, int key, const QString& text = QString()) {
     Settle();
 }
 
-class InputPreview : public ::testing::Test {
-protected:
-    void SetUp() override { InstallScreenPreviewServices(); }
-    void Show(CInputScreen& screen) {
-        m_list = {&screen};
-        m_controller.Run(&m_list, &m_owner, "", 1);
-        ASSERT_TRUE(m_controller.IsCanvasWindow());
-        Settle();
-    }
-    QWidget m_owner;
-    std::vector<CVRKScreenBase*> m_list;
-    CScreenController m_controller;
-};
+class InputPreview : public PreviewFixture {};
 
 // A TCP port on this machine that counts the connections made to it.
 class CListeningPort {
@@ -325,7 +269,8 @@ TEST_F(InputPreview, FileModeHtmlInDesignModeNamesTheFileInsteadOfLoadingIt) {
     text.SetDesignMode(1);
     ASSERT_TRUE([&] {
         CQNXMLDocument in;
-        return in.SetDocument("<C><Control><ID>400</ID><FilePath>/no/such/readme.html</FilePath></Control></C>") &&
+        return in.SetDocument("<C><Control><ID>400</ID><FilePath>/no/such/readme.html</FilePath></"
+                              "Control></C>") &&
                in.FindElement() && text.ReadXML(in);
     }());
     QWidget host;

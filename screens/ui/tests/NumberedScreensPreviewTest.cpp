@@ -6,9 +6,8 @@
 #include "screens/VRKScreenComboBoxes.h"
 #include "screens/VRKScreenEditFields.h"
 #include "screens/VRKScreenRadioButtons.h"
-#include "screens/ui/PreviewServices.h"
-#include "screens/ui/ScreenController.h"
 #include "screens/ui/VRKCheckBox.h"
+#include "screens/ui/tests/PreviewFixture.h"
 #include "screens/ui/tests/PreviewPicture.h"
 
 #include <QApplication>
@@ -52,19 +51,6 @@ void AddEnglish(CVRKScreenBase& screen) {
     screen.GetLanguageManager().SetSelectedLanguage(table);
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-template <class W>
-W* WindowOf(CVRKScreenBase& screen, int id) {
-    const CVRKCtrlBase* control = screen.FindControl(id);
-    return control ? dynamic_cast<W*>(control->GetPreviewWindow()) : nullptr;
-}
-
 void Click(QWidget* widget) {
     const QPoint at(4, widget->height() / 2);
     ASSERT_TRUE(widget->rect().contains(at));
@@ -76,19 +62,7 @@ void Click(QWidget* widget) {
     Settle();
 }
 
-class NumberedScreensPreview : public ::testing::Test {
-protected:
-    void SetUp() override { InstallScreenPreviewServices(); }
-    void Show(CVRKScreenBase& screen) {
-        m_list = {&screen};
-        m_controller.Run(&m_list, &m_owner, "", 1);
-        ASSERT_TRUE(m_controller.IsCanvasWindow());
-        Settle();
-    }
-    QWidget m_owner;
-    std::vector<CVRKScreenBase*> m_list;
-    CScreenController m_controller;
-};
+class NumberedScreensPreview : public PreviewFixture {};
 
 } // namespace
 

@@ -113,20 +113,26 @@ TEST_F(ScreenPreview, PostedResultEndsTheLoopWithItsCode) {
     EXPECT_FALSE(m_controller.IsCanvasWindow());
 }
 
-TEST_F(ScreenPreview, EscapeRunsOnCancelAndKeepsTheWindowTheCloseBoxCloses) {
-    QTimer::singleShot(0, [this] {
-        CScreenCanvasWnd* canvas = m_controller.GetCanvas();
-        ASSERT_TRUE(canvas && canvas->windowHandle());
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas->windowHandle(), &escape);
-        QCoreApplication::processEvents();
+// Escape and the close box cancel the preview as they cancel the installer: "On Cancel" runs
+// once and the window closes.
+TEST_F(ScreenPreview, EscapeAndTheCloseBoxRunOnCancelOnceAndClose) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        m_first.m_runs.clear();
+        QTimer::singleShot(0, [this, escape] {
+            CScreenCanvasWnd* canvas = m_controller.GetCanvas();
+            ASSERT_TRUE(canvas && canvas->windowHandle());
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(canvas->windowHandle(), &key);
+            } else {
+                canvas->close();
+            }
+        });
+        EXPECT_EQ(m_controller.Run(&m_list, &m_owner, "", 0), 0);
         EXPECT_EQ(m_first.m_runs, std::vector<std::string>{"Welcome > On Cancel"});
-        EXPECT_TRUE(m_controller.IsCanvasWindow()) << "Escape leaves the preview open";
-        canvas->close();
-    });
-    EXPECT_EQ(m_controller.Run(&m_list, &m_owner, "", 0), 0);
-    EXPECT_EQ(m_first.m_runs.size(), 2u) << "the close box runs On Cancel too";
-    EXPECT_FALSE(m_controller.IsCanvasWindow());
+        EXPECT_FALSE(m_controller.IsCanvasWindow());
+    }
 }
 
 TEST_F(ScreenPreview, ClosingWithoutLoopDestroysTheWindow) {

@@ -2,8 +2,7 @@
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/VRKScreenProgressBars.h"
-#include "screens/ui/PreviewServices.h"
-#include "screens/ui/ScreenController.h"
+#include "screens/ui/tests/PreviewFixture.h"
 #include "screens/ui/tests/PreviewPicture.h"
 
 #include <QApplication>
@@ -24,13 +23,6 @@ void AddEnglish(CVRKScreenBase& screen, const std::vector<std::pair<std::string,
     screen.GetLanguageManager().SetSelectedLanguage(table);
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 void Click(QWidget* widget) {
     const QPoint at(4, widget->height() / 2);
     ASSERT_TRUE(widget->rect().contains(at));
@@ -42,19 +34,7 @@ void Click(QWidget* widget) {
     Settle();
 }
 
-class TypeScreensPreview : public ::testing::Test {
-protected:
-    void SetUp() override { InstallScreenPreviewServices(); }
-    void Show(CVRKScreenBase& screen) {
-        m_list = {&screen};
-        m_controller.Run(&m_list, &m_owner, "", 1);
-        ASSERT_TRUE(m_controller.IsCanvasWindow());
-        Settle();
-    }
-    QWidget m_owner;
-    std::vector<CVRKScreenBase*> m_list;
-    CScreenController m_controller;
-};
+class TypeScreensPreview : public PreviewFixture {};
 
 } // namespace
 

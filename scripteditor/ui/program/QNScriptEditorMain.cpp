@@ -1,4 +1,4 @@
-// The script editor program: QNScriptEditor [FILE...] [/CONFIG:file]
-#include "scripteditor/ui/ScriptEditorApp.h"
+// The script editor program; everything it does at start is in RunScriptEditorProgram.
+#include "scripteditor/ui/ScriptEditorProgram.h"
 
-int main(int argc, char** argv) { return qnse::RunScriptEditor(argc, argv); }
+int main(int argc, char** argv) { return qnse::RunScriptEditorProgram(argc, argv); }

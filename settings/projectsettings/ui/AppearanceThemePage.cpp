@@ -1,5 +1,6 @@
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
 
+#include "platform/ServiceSlot.h"
 #include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "common/ui/QNResizePropSheet.h"
@@ -37,14 +38,15 @@ constexpr const char* kBannerEntry = "ThemePrevStyle";
 constexpr const char* kDefaultTheme = "Default";
 constexpr int kProgramScreensFolder = 3;
 
-ThemeStylePageFactory& StylePage() {
-    static ThemeStylePageFactory factory;
+CServiceSlot<ThemeStylePageFactory>& StylePage() {
+    static CServiceSlot<ThemeStylePageFactory> factory{"theme style page"};
     return factory;
 }
+VRK_LIST_SERVICE_SLOT(StylePage);
 
 } // namespace
 
-void RegisterThemeStylePage(ThemeStylePageFactory factory) { StylePage() = std::move(factory); }
+ThemeStylePageFactory RegisterThemeStylePage(ThemeStylePageFactory factory) { return StylePage().Install(std::move(factory)); }
 
 void InstallScreensThemePage() {
     RegisterScreensThemePage([](CDesignDoc& document) -> CPropertyPage* { return new CAppearanceThemePage(document); });
@@ -223,7 +225,7 @@ void CAppearanceThemePage::OnEdit() {
             OnSaveAs();
         return;
     }
-    if (!StylePage()) {
+    if (!StylePage().Get()) {
         ShowMessage("The theme's style cannot be edited here: the screen style page is not available.", "Notice",
                     MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -247,7 +249,7 @@ bool CAppearanceThemePage::EditStyle(CVRKThemeData& theme) {
     CQNResizePropSheet sheet("Theme Properties", this);
     sheet.m_strPlacementName = "ThemeProps";
     sheet.SetApplyButton(false);
-    CPropertyPage* page = StylePage()(theme.m_style, SampleScreen(), theme.m_strName, theme.m_strThemeFolder);
+    CPropertyPage* page = StylePage().Get()(theme.m_style, SampleScreen(), theme.m_strName, theme.m_strThemeFolder);
     if (!page)
         return false;
     sheet.AddPage(page);

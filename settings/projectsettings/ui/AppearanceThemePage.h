@@ -30,7 +30,7 @@ class QRadioButton;
 using ThemeStylePageFactory = std::function<CPropertyPage*(CStyleData& style, CVRKScreenBase* sample,
                                                            const std::string& themeName,
                                                            const std::string& themeFolder)>;
-void RegisterThemeStylePage(ThemeStylePageFactory factory);
+ThemeStylePageFactory RegisterThemeStylePage(ThemeStylePageFactory factory);
 
 // Makes the "Screens" sheet start with this page.
 void InstallScreensThemePage();

@@ -1,5 +1,6 @@
 #include "settings/projectsettings/ui/NewProjectWizardFlow.h"
 
+#include "common/PathFunctions.h"
 #include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
 #include "files/AddFilesToProjectManager.h"
@@ -79,7 +80,8 @@ void SeedProjectWizard(CProjectWizard& wizard, CDesignDoc& document) {
     general.m_strVersion = Text("LastProjWiz_Version", "1.0");
     general.m_strURL = Text("LastProjWiz_URL", kPlaceholderURL);
     wizard.Platform().m_nPlatform = Number("LastProjWiz_Platform", 0);
-    wizard.SourceDir().m_strSourceDir = Text("LastProjWiz_SrcDir", "C:\\My Project");
+    // A first run starts from the user's Documents folder, a folder this machine has.
+    wizard.SourceDir().m_strSourceDir = Text("LastProjWiz_SrcDir", GetPersonalFolder());
     wizard.SourceDir().m_bIncludeSubfolders = Number("LastProjWiz_IncSubFld", 1) != 0;
     CProjectWizardWindowStyle& window = wizard.WindowStyle();
     window.m_nWindowStyle = Number("LastProjWiz_AppStyle", 0);

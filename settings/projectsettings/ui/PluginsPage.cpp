@@ -168,9 +168,7 @@ CPluginsPage::CPluginsPage(CObjectList<CActionPluginInfo>& plugins, const CActio
     AddCommand(kProperties, "&Build Configurations...", [this] { OnBuildConfigs(); }, one);
     AddSelectCommands();
     AttachList(m_list, {kAdd, kDelete, kProperties, 0, kSelectAll, kDeselectAll});
-    connect(m_add, &QPushButton::clicked, this, [this] { Execute(kAdd); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { Execute(kDelete); });
-    connect(m_configsButton, &QPushButton::clicked, this, [this] { Execute(kProperties); });
+    AddCommandButtons({{m_add, kAdd}, {m_remove, kDelete}, {m_configsButton, kProperties}});
     connect(m_about, &QPushButton::clicked, this, &CPluginsPage::OnAbout);
     connect(m_more, &QPushButton::clicked, this, [] { OpenMorePluginsPage(); });
     connect(m_list, &CPluginsListCtrl::selectionChanged, this, &CPluginsPage::UpdateButtons);
@@ -182,20 +180,11 @@ void CPluginsPage::ShowHelp() {
 }
 
 bool CPluginsPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_list->SetList(&m_plugins);
-    if (!m_list->InitColumns())
-        return false;
-    UpdateButtons();
-    m_list->ClearUndoList();
-    m_list->SaveUndoState();
-    return true;
+    return OpenRecordList(m_plugins);
 }
 
 void CPluginsPage::UpdateButtons() {
     const int selected = m_list->GetSelectedCount();
-    m_remove->setEnabled(selected > 0);
-    m_configsButton->setEnabled(selected == 1);
     m_about->setEnabled(selected == 1);
     CResourceListPage::UpdateButtons();
 }

@@ -138,7 +138,8 @@ void CPrimerFilePropertiesDlg::OnOK() {
             if (file.get() == m_pEditing || !AsciiEqualNoCase(PrimerFileName(file->SourcePath), name))
                 continue;
             if (ShowMessage("A file with the name '" + name +
-                                "' already exists in the list of primer files.\r\nWould you like to replace the "
+                                "' already exists in the list of primer files.\r\nWould you like "
+                                "to replace the "
                                 "existing file?",
                             "File Already Exists", MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 m_path->setFocus();
@@ -170,21 +171,15 @@ CPrimerFilesPage::CPrimerFilesPage(CObjectList<CPrimerFile>& files, const CBuild
     m_remove->setToolTip(tr("Remove selected primer file(s)"));
     m_edit->setToolTip(tr("Edit selected primer file"));
 
-    auto some = [this] { return m_list->GetSelectedCount() > 0; };
-    AddUndoCommands();
-    AddCommand(kCut, "Cu&t", [this] { OnCut(); }, some);
-    AddCommand(kCopy, "&Copy", [this] { OnCopy(); }, some);
-    AddCommand(kPaste, "&Paste", [this] { OnPaste(); }, [] { return ClipboardTextHasElement(kClipboardElement); });
-    AddSelectCommands();
-    AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
-    AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
-    AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); },
-               [this] { return m_list->GetSelectedCount() == 1; });
-    AttachList(m_list, {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0,
-                        kProperties});
-    connect(m_add, &QPushButton::clicked, this, [this] { Execute(kAdd); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { Execute(kDelete); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { Execute(kProperties); });
+    AddRecordCommands(m_list, {kClipboardElement,
+                               [this] { OnCut(); },
+                               [this] { OnCopy(); },
+                               [this] { OnPaste(); },
+                               [this] { OnAdd(); },
+                               [this] { OnRemove(); },
+                               [this] { OnProperties(); },
+                               {}});
+    AddCommandButtons({{m_add, kAdd}, {m_remove, kDelete}, {m_edit, kProperties}});
     connect(m_list, &CPrimerFilesListCtrl::selectionChanged, this, &CPrimerFilesPage::UpdateButtons);
     connect(m_list, &CPrimerFilesListCtrl::rowActivated, this, [this] { Execute(kProperties); });
 }
@@ -194,28 +189,7 @@ void CPrimerFilesPage::ShowHelp() {
 }
 
 bool CPrimerFilesPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_list->SetList(&m_files);
-    if (!m_list->InitColumns())
-        return false;
-    UpdateButtons();
-    m_list->ClearUndoList();
-    m_list->SaveUndoState();
-    return true;
-}
-
-void CPrimerFilesPage::UpdateButtons() {
-    const int selected = m_list->GetSelectedCount();
-    m_remove->setEnabled(selected > 0);
-    m_edit->setEnabled(selected == 1);
-    CResourceListPage::UpdateButtons();
-}
-
-void CPrimerFilesPage::SelectOnly(int row) {
-    m_list->DeselectAll();
-    m_list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list->EnsureVisible(row);
-    m_list->setFocus();
+    return OpenRecordList(m_files);
 }
 
 void CPrimerFilesPage::OnAdd() {
@@ -226,22 +200,13 @@ void CPrimerFilesPage::OnAdd() {
     if (m_runProperties(dialog) != IDOK)
         return;
     CPrimerFile* file = dialog.m_pReplace;
-    int row;
-    if (file) {
-        row = std::max(m_list->FindItemByFileName(PrimerFileName(file->SourcePath)), 0);
-    } else {
-        file = m_files.AddTail(new CPrimerFile);
-        row = m_list->GetItemCount();
-        m_list->InsertObject(file, row);
-    }
+    const int row = file ? std::max(m_list->FindItemByFileName(PrimerFileName(file->SourcePath)), 0)
+                         : AppendRecord(m_files, file);
     file->SourcePath = dialog.m_strSourcePath;
     file->DeleteOnExit = dialog.m_nDeleteOnExit;
     file->NeededByUninstall = dialog.m_nNeededByUninstall;
     file->BuildConfigs = dialog.m_BuildConfigs;
-    m_list->RedrawItems(0, m_list->GetItemCount() - 1);
-    SelectOnly(row);
-    UpdateButtons();
-    m_list->SaveUndoState();
+    FinishAdd(row);
 }
 
 void CPrimerFilesPage::OnProperties() {
@@ -263,12 +228,7 @@ void CPrimerFilesPage::OnProperties() {
     file->DeleteOnExit = dialog.m_nDeleteOnExit;
     file->NeededByUninstall = dialog.m_nNeededByUninstall;
     file->BuildConfigs = dialog.m_BuildConfigs;
-    if (dialog.m_pReplace)
-        m_list->RemoveObject(dialog.m_pReplace);
-    m_list->SaveUndoState();
-    m_list->DeleteAllItems();
-    m_list->FillFromList();
-    SelectOnly(std::min(row, m_list->GetItemCount() - 1));
+    FinishEdit(dialog.m_pReplace, row);
 }
 
 void CPrimerFilesPage::OnRemove() {
@@ -279,14 +239,10 @@ void CPrimerFilesPage::OnRemove() {
 }
 
 void CPrimerFilesPage::OnCopy() {
-    if (m_list->GetSelectedCount() == 0)
-        return;
-    CQNXMLDocument doc;
-    doc.AddElement(kClipboardElement);
-    for (int row = m_list->GetNextSelected(); row >= 0; row = m_list->GetNextSelected(row))
-        if (const CPrimerFile* file = PrimerOf(m_list->GetItemData(row)))
-            file->WriteXML(CXMLOutput(doc));
-    CopyTextToClipboard(doc.GetDoc());
+    CopySelection(kClipboardElement, [](CObject* record, CXMLOutput out) {
+        const CPrimerFile* file = PrimerOf(record);
+        return file && file->WriteXML(out);
+    });
 }
 
 void CPrimerFilesPage::OnCut() {
@@ -296,26 +252,7 @@ void CPrimerFilesPage::OnCut() {
 }
 
 void CPrimerFilesPage::OnPaste() {
-    if (!ClipboardTextHasElement(kClipboardElement))
-        return;
-    CQNXMLDocument doc(GetClipboardText());
-    if (!doc.IsWellFormed() || !doc.FindElement() || doc.GetTagName() != kClipboardElement)
-        return;
-    int index = m_list->GetInsertIndex();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list->DeselectAll();
-    while (doc.FindChildElement("PrimerFile")) {
-        auto file = std::make_unique<CPrimerFile>();
-        if (!file->ReadXML(doc))
-            continue;
-        CPrimerFile* added = m_files.InsertAt(size_t(index), file.release());
-        m_list->InsertObject(added, index);
-        m_list->SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
-        ++index;
-    }
-    m_list->EnsureVisible(std::min(index, m_list->GetItemCount() - 1));
-    QApplication::restoreOverrideCursor();
-    m_list->SaveUndoState();
+    PasteRecords(m_files, kClipboardElement, "PrimerFile", m_list->GetInsertIndex(), LVIS_SELECTED);
 }
 
 bool CPrimerFilesPage::OnKillActive() {

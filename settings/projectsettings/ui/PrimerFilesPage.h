@@ -99,9 +99,6 @@ public:
     bool OnInitDialog() override;
     bool OnKillActive() override;
 
-protected:
-    void UpdateButtons() override;
-
 private:
     void OnAdd();
     void OnProperties();
@@ -109,7 +106,6 @@ private:
     void OnCopy();
     void OnCut();
     void OnPaste();
-    void SelectOnly(int row);
 
     CObjectList<CPrimerFile>& m_files;
     const CBuildConfigManager* m_configs;

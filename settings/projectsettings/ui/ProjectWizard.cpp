@@ -5,6 +5,7 @@
 #include "common/ui/ISImageQt.h"
 #include "model/document/DesignDoc.h"
 #include "platform/Prompt.h"
+#include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
 #include "settings/projectsettings/ui/ProjectWizardFirstPages.h"
 #include "settings/projectsettings/ui/ProjectWizardLastPages.h"
@@ -116,6 +117,7 @@ CProjectWizard::CProjectWizard(CDesignDoc& document, QWidget* parent)
     connect(this, &QWizard::helpRequested, this, help);
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(key, &QShortcut::activated, this, help);
+    LinkMnemonicLabels(this);
 }
 
 CProjectWizard::~CProjectWizard() = default;

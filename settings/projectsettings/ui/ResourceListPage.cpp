@@ -1,11 +1,17 @@
 #include "settings/projectsettings/ui/ResourceListPage.h"
 
+#include "common/ClipboardText.h"
+#include "common/QNXMLDocument.h"
 #include "platform/CmdUI.h"
 #include "platform/qt/CommandMap.h"
-#include "shell/ui/ManagerListCtrl.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,8 +116,100 @@ void CResourceListPage::AddSelectCommands() {
         [this] { return m_pList->GetSelectedCount() > 0; });
 }
 
+void CResourceListPage::AddRecordCommands(CManagerListCtrl* list, const CRecordCommands& commands) {
+    m_pList = list;
+    auto some = [this] { return m_pList->GetSelectedCount() > 0; };
+    AddUndoCommands();
+    AddCommand(kCut, "Cu&t", commands.cut, some);
+    AddCommand(kCopy, "&Copy", commands.copy, some);
+    AddCommand(kPaste, "&Paste", commands.paste,
+               [element = commands.clipboardElement] { return ClipboardTextHasElement(element); });
+    AddSelectCommands();
+    AddCommand(kAdd, "&Add...", commands.add, {});
+    AddCommand(kDelete, "&Delete", commands.remove, some);
+    std::vector<int> menu = {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0};
+    if (commands.move) {
+        AddCommand(
+            kMoveUp, "Move &Up", [move = commands.move] { move(true); },
+            [this] { return m_pList->CanMoveSelected(true); });
+        AddCommand(
+            kMoveDown, "Move Do&wn", [move = commands.move] { move(false); },
+            [this] { return m_pList->CanMoveSelected(false); });
+        menu.insert(menu.end(), {kMoveUp, kMoveDown, 0});
+    }
+    AddCommand(kProperties, "P&roperties...", commands.properties, [this] { return m_pList->GetSelectedCount() == 1; });
+    menu.push_back(kProperties);
+    AttachList(list, std::move(menu));
+}
+
+void CResourceListPage::SelectOnly(int row) {
+    m_pList->DeselectAll();
+    m_pList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_pList->EnsureVisible(row);
+    m_pList->setFocus();
+}
+
+void CResourceListPage::FinishAdd(int row) {
+    m_pList->RedrawItems(0, m_pList->GetItemCount() - 1);
+    SelectOnly(row);
+    UpdateButtons();
+    m_pList->SaveUndoState();
+}
+
+void CResourceListPage::FinishEdit(CObject* replaced, int row) {
+    if (replaced)
+        m_pList->RemoveObject(replaced);
+    m_pList->SaveUndoState();
+    m_pList->DeleteAllItems();
+    m_pList->FillFromList();
+    SelectOnly(std::min(row, m_pList->GetItemCount() - 1));
+}
+
+void CResourceListPage::CopySelection(const char* element, const std::function<bool(CObject*, CXMLOutput)>& write) {
+    CQNXMLDocument doc;
+    doc.AddElement(element);
+    int written = 0;
+    for (int row = m_pList->GetNextSelected(); row >= 0; row = m_pList->GetNextSelected(row))
+        written += write(m_pList->GetItemData(row), CXMLOutput(doc)) ? 1 : 0;
+    if (written)
+        CopyTextToClipboard(doc.GetDoc());
+}
+
+bool CResourceListPage::ReadClipboardElement(CQNXMLDocument& doc, const char* element) {
+    if (!ClipboardTextHasElement(element))
+        return false;
+    doc.SetDocument(GetClipboardText());
+    return doc.IsWellFormed() && doc.FindElement() && doc.GetTagName() == element;
+}
+
+void CResourceListPage::BeginPaste() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pList->DeselectAll();
+}
+
+void CResourceListPage::EndPaste(int index) {
+    m_pList->EnsureVisible(std::min(index, m_pList->GetItemCount() - 1));
+    QApplication::restoreOverrideCursor();
+    m_pList->SaveUndoState();
+}
+
+void CResourceListPage::AddCommandButtons(std::vector<std::pair<QPushButton*, int>> buttons) {
+    for (const auto& [button, command] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, command = command] { Execute(command); });
+    m_buttons.insert(m_buttons.end(), buttons.begin(), buttons.end());
+}
+
+QPushButton* CResourceListPage::CommandButton(int command) const {
+    for (const auto& [button, id] : m_buttons)
+        if (id == command)
+            return button;
+    return nullptr;
+}
+
 void CResourceListPage::UpdateButtons() {
     m_commands->UpdateAll();
+    for (const auto& [button, command] : m_buttons)
+        button->setEnabled(m_commands->Action(command)->isEnabled());
 }
 
 bool CResourceListPage::eventFilter(QObject* watched, QEvent* event) {

@@ -173,28 +173,15 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
     m_advanced->setToolTip(tr("Advanced options"));
     m_more->setToolTip(tr("More modules on the Web"));
 
-    auto some = [this] { return m_list->GetSelectedCount() > 0; };
-    auto one = [this] { return m_list->GetSelectedCount() == 1; };
-    AddUndoCommands();
-    AddCommand(kCut, "Cu&t", [this] { OnCut(); }, some);
-    AddCommand(kCopy, "&Copy", [this] { OnCopy(); }, some);
-    AddCommand(kPaste, "&Paste", [this] { OnPaste(); }, [] { return ClipboardTextHasElement(kClipboardElement); });
-    AddSelectCommands();
-    AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
-    AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
-    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return m_list->CanMoveSelected(true); });
-    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return m_list->CanMoveSelected(false); });
-    AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); }, one);
-    AddCommand(kExportModule, "&Export Module...", [this] { OnExport(); }, one);
+    AddRecordCommands(m_list, {kClipboardElement, [this] { OnCut(); }, [this] { OnCopy(); }, [this] { OnPaste(); },
+                               [this] { OnAdd(); }, [this] { OnRemove(); }, [this] { OnProperties(); },
+                               [this](bool up) { OnMove(up); }});
+    AddCommand(
+        kExportModule, "&Export Module...", [this] { OnExport(); }, [this] { return m_list->GetSelectedCount() == 1; });
     AddCommand(kCreateModule, "&Create New Module...", [this] { OnCreate(); }, {});
     AddCommand(kBrowseModule, "&Browse Module...", [this] { OnBrowse(); }, {});
-    AttachList(m_list, {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0,
-                        kMoveUp, kMoveDown, 0, kProperties});
-    connect(m_add, &QPushButton::clicked, this, [this] { Execute(kAdd); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { Execute(kDelete); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { Execute(kProperties); });
-    connect(m_up, &QPushButton::clicked, this, [this] { Execute(kMoveUp); });
-    connect(m_down, &QPushButton::clicked, this, [this] { Execute(kMoveDown); });
+    AddCommandButtons(
+        {{m_add, kAdd}, {m_remove, kDelete}, {m_edit, kProperties}, {m_up, kMoveUp}, {m_down, kMoveDown}});
     connect(m_more, &QPushButton::clicked, this, &CDependencyModulesPropPage::OnMoreModules);
     connect(m_advanced, &QPushButton::clicked, this, [this] {
         QMenu menu;
@@ -211,20 +198,8 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
 CDependencyModulesPropPage::~CDependencyModulesPropPage() = default;
 
 QPushButton* CDependencyModulesPropPage::Button(int command) const {
-    switch (command) {
-    case kAdd:
-        return m_add;
-    case kDelete:
-        return m_remove;
-    case kProperties:
-        return m_edit;
-    case kMoveUp:
-        return m_up;
-    case kMoveDown:
-        return m_down;
-    default:
-        return m_advanced;
-    }
+    QPushButton* button = CommandButton(command);
+    return button ? button : m_advanced;
 }
 
 void CDependencyModulesPropPage::ShowHelp() {
@@ -232,23 +207,7 @@ void CDependencyModulesPropPage::ShowHelp() {
 }
 
 bool CDependencyModulesPropPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_list->SetList(&m_modules);
-    if (!m_list->InitColumns())
-        return false;
-    UpdateButtons();
-    m_list->ClearUndoList();
-    m_list->SaveUndoState();
-    return true;
-}
-
-void CDependencyModulesPropPage::UpdateButtons() {
-    const int selected = m_list->GetSelectedCount();
-    m_remove->setEnabled(selected > 0);
-    m_edit->setEnabled(selected == 1);
-    m_up->setEnabled(m_list->CanMoveSelected(true));
-    m_down->setEnabled(m_list->CanMoveSelected(false));
-    CResourceListPage::UpdateButtons();
+    return OpenRecordList(m_modules);
 }
 
 void CDependencyModulesPropPage::Append(CSetupDependency* module) {
@@ -291,16 +250,10 @@ void CDependencyModulesPropPage::OnMove(bool up) {
 }
 
 void CDependencyModulesPropPage::OnCopy() {
-    if (m_list->GetSelectedCount() == 0)
-        return;
-    CQNXMLDocument doc;
-    doc.AddElement(kClipboardElement);
-    int written = 0;
-    for (int row = m_list->GetNextSelected(); row >= 0; row = m_list->GetNextSelected(row))
-        if (const CSetupDependency* module = ModuleOf(m_list->GetItemData(row)))
-            written += module->WriteXML(CXMLOutput(doc)) ? 1 : 0;
-    if (written)
-        CopyTextToClipboard(doc.GetDoc());
+    CopySelection(kClipboardElement, [](CObject* record, CXMLOutput out) {
+        const CSetupDependency* module = ModuleOf(record);
+        return module && module->WriteXML(out);
+    });
 }
 
 void CDependencyModulesPropPage::OnCut() {
@@ -310,26 +263,7 @@ void CDependencyModulesPropPage::OnCut() {
 }
 
 void CDependencyModulesPropPage::OnPaste() {
-    if (!ClipboardTextHasElement(kClipboardElement))
-        return;
-    CQNXMLDocument doc(GetClipboardText());
-    if (!doc.IsWellFormed() || !doc.FindElement() || doc.GetTagName() != kClipboardElement)
-        return;
-    int index = m_list->GetInsertIndex();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list->DeselectAll();
-    while (doc.FindChildElement("Dependency")) {
-        auto module = std::make_unique<CSetupDependency>();
-        if (!module->ReadXML(doc))
-            continue;
-        CSetupDependency* added = m_modules.InsertAt(size_t(index), module.release());
-        m_list->InsertObject(added, index);
-        m_list->SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        ++index;
-    }
-    m_list->EnsureVisible(std::min(index, m_list->GetItemCount() - 1));
-    QApplication::restoreOverrideCursor();
-    m_list->SaveUndoState();
+    PasteRecords(m_modules, kClipboardElement, "Dependency", m_list->GetInsertIndex(), LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void CDependencyModulesPropPage::OnCreate() {

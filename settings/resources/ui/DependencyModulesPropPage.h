@@ -85,9 +85,6 @@ public:
 
     bool OnInitDialog() override;
 
-protected:
-    void UpdateButtons() override;
-
 private:
     void OnAdd();
     void OnProperties();

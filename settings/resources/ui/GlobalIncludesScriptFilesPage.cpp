@@ -116,7 +116,8 @@ void CGlobalScriptIncludeProperties::OnOK() {
             if (file.get() == m_pEditing || !AsciiEqualNoCase(file->Filename, m_strPath))
                 continue;
             if (ShowMessage("The file '" + m_strPath +
-                                "'\r\nalready exists in the list of script files.\r\n\r\nWould you like to replace "
+                                "'\r\nalready exists in the list of script files.\r\n\r\nWould you "
+                                "like to replace "
                                 "the existing file?",
                             "File Already Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return refuse();
@@ -153,45 +154,19 @@ CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc& docum
     m_down->setToolTip(tr("Move selected script file down"));
     m_editScript->setToolTip(tr("Edit the selected item's script"));
 
-    auto some = [this] { return m_list->GetSelectedCount() > 0; };
-    AddUndoCommands();
-    AddCommand(kCut, "Cu&t", [this] { OnCopy(), OnRemove(); }, some);
-    AddCommand(kCopy, "&Copy", [this] { OnCopy(); }, some);
-    AddCommand(kPaste, "&Paste", [this] { OnPaste(); }, [] { return ClipboardTextHasElement(kClipboardElement); });
-    AddSelectCommands();
-    AddCommand(kAdd, "&Add...", [this] { OnAdd(); }, {});
-    AddCommand(kDelete, "&Delete", [this] { OnRemove(); }, some);
-    AddCommand(kMoveUp, "Move &Up", [this] { OnMove(true); }, [this] { return m_list->CanMoveSelected(true); });
-    AddCommand(kMoveDown, "Move Do&wn", [this] { OnMove(false); }, [this] { return m_list->CanMoveSelected(false); });
-    AddCommand(kProperties, "P&roperties...", [this] { OnProperties(); },
-               [this] { return m_list->GetSelectedCount() == 1; });
-    AttachList(m_list, {kUndo, kRedo, 0, kCut, kCopy, kPaste, 0, kSelectAll, kDeselectAll, 0, kAdd, kDelete, 0,
-                        kMoveUp, kMoveDown, 0, kProperties});
-    connect(m_add, &QPushButton::clicked, this, [this] { Execute(kAdd); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { Execute(kDelete); });
-    connect(m_edit, &QPushButton::clicked, this, [this] { Execute(kProperties); });
-    connect(m_up, &QPushButton::clicked, this, [this] { Execute(kMoveUp); });
-    connect(m_down, &QPushButton::clicked, this, [this] { Execute(kMoveDown); });
+    AddRecordCommands(m_list, {kClipboardElement, [this] { OnCopy(), OnRemove(); }, [this] { OnCopy(); },
+                               [this] { OnPaste(); }, [this] { OnAdd(); }, [this] { OnRemove(); },
+                               [this] { OnProperties(); }, [this](bool up) { OnMove(up); }});
+    AddCommandButtons(
+        {{m_add, kAdd}, {m_remove, kDelete}, {m_edit, kProperties}, {m_up, kMoveUp}, {m_down, kMoveDown}});
     connect(m_editScript, &QPushButton::clicked, this, &CGlobalIncludesScriptFilesPage::OnEditScript);
     connect(m_list, &CScriptFilesListCtrl::selectionChanged, this, &CGlobalIncludesScriptFilesPage::UpdateButtons);
     connect(m_list, &CScriptFilesListCtrl::rowActivated, this, [this] { Execute(kProperties); });
 }
 
 QPushButton* CGlobalIncludesScriptFilesPage::Button(int command) const {
-    switch (command) {
-    case kAdd:
-        return m_add;
-    case kDelete:
-        return m_remove;
-    case kProperties:
-        return m_edit;
-    case kMoveUp:
-        return m_up;
-    case kMoveDown:
-        return m_down;
-    default:
-        return m_editScript;
-    }
+    QPushButton* button = CommandButton(command);
+    return button ? button : m_editScript;
 }
 
 void CGlobalIncludesScriptFilesPage::ShowHelp() {
@@ -199,31 +174,13 @@ void CGlobalIncludesScriptFilesPage::ShowHelp() {
 }
 
 bool CGlobalIncludesScriptFilesPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_list->SetList(&m_files);
-    if (!m_list->InitColumns())
-        return false;
-    UpdateButtons();
-    m_list->ClearUndoList();
-    m_list->SaveUndoState();
-    return true;
+    return OpenRecordList(m_files);
 }
 
 void CGlobalIncludesScriptFilesPage::UpdateButtons() {
     const int selected = m_list->GetSelectedCount();
-    m_remove->setEnabled(selected > 0);
     m_editScript->setEnabled(selected > 0);
-    m_edit->setEnabled(selected == 1);
-    m_up->setEnabled(m_list->CanMoveSelected(true));
-    m_down->setEnabled(m_list->CanMoveSelected(false));
     CResourceListPage::UpdateButtons();
-}
-
-void CGlobalIncludesScriptFilesPage::SelectOnly(int row) {
-    m_list->DeselectAll();
-    m_list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list->EnsureVisible(row);
-    m_list->setFocus();
 }
 
 void CGlobalIncludesScriptFilesPage::OnAdd() {
@@ -234,21 +191,11 @@ void CGlobalIncludesScriptFilesPage::OnAdd() {
     if (m_runProperties(dialog) != IDOK)
         return;
     CGlobalIncludeLuaFile* file = dialog.m_pReplace;
-    int row;
-    if (file) {
-        row = std::max(m_list->FindItemByFileName(dialog.m_strPath), 0);
-    } else {
-        file = m_files.AddTail(new CGlobalIncludeLuaFile);
-        row = m_list->GetItemCount();
-        m_list->InsertObject(file, row);
-    }
+    const int row = file ? std::max(m_list->FindItemByFileName(dialog.m_strPath), 0) : AppendRecord(m_files, file);
     file->Required = 0;
     file->Filename = dialog.m_strPath;
     file->BuildConfigs = dialog.m_BuildConfigs;
-    m_list->RedrawItems(0, m_list->GetItemCount() - 1);
-    SelectOnly(row);
-    UpdateButtons();
-    m_list->SaveUndoState();
+    FinishAdd(row);
 }
 
 void CGlobalIncludesScriptFilesPage::OnProperties() {
@@ -266,12 +213,7 @@ void CGlobalIncludesScriptFilesPage::OnProperties() {
         return;
     file->Filename = dialog.m_strPath;
     file->BuildConfigs = dialog.m_BuildConfigs;
-    if (dialog.m_pReplace)
-        m_list->RemoveObject(dialog.m_pReplace);
-    m_list->SaveUndoState();
-    m_list->DeleteAllItems();
-    m_list->FillFromList();
-    SelectOnly(std::min(row, m_list->GetItemCount() - 1));
+    FinishEdit(dialog.m_pReplace, row);
 }
 
 void CGlobalIncludesScriptFilesPage::OnRemove() {
@@ -280,8 +222,10 @@ void CGlobalIncludesScriptFilesPage::OnRemove() {
         if (!file || !file->Required || m_list->CountItemsByFileName(file->Filename) != 1)
             continue;
         if (ShowMessage("The file '" + file->Filename +
-                            "'\r\nis an automatically included file which should usually not be removed from your "
-                            "project.\r\nRemoving this file may cause your setup to not function properly.\r\n\r\nAre "
+                            "'\r\nis an automatically included file which should usually not be "
+                            "removed from your "
+                            "project.\r\nRemoving this file may cause your setup to not function "
+                            "properly.\r\n\r\nAre "
                             "you sure that you want to remove it from your project?",
                         "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
@@ -300,39 +244,17 @@ void CGlobalIncludesScriptFilesPage::OnMove(bool up) {
 }
 
 void CGlobalIncludesScriptFilesPage::OnCopy() {
-    CQNXMLDocument doc;
-    doc.AddElement(kClipboardElement);
-    int written = 0;
-    for (int row = m_list->GetNextSelected(); row >= 0; row = m_list->GetNextSelected(row))
-        if (const CGlobalIncludeLuaFile* file = IncludeOf(m_list->GetItemData(row)))
-            written += file->WriteXML(CXMLOutput(doc));
-    if (written)
-        CopyTextToClipboard(doc.GetDoc());
+    CopySelection(kClipboardElement, [](CObject* record, CXMLOutput out) {
+        const CGlobalIncludeLuaFile* file = IncludeOf(record);
+        return file && file->WriteXML(out);
+    });
 }
 
 void CGlobalIncludesScriptFilesPage::OnPaste() {
-    if (!ClipboardTextHasElement(kClipboardElement))
-        return;
-    CQNXMLDocument doc(GetClipboardText());
-    if (!doc.IsWellFormed() || !doc.FindElement() || doc.GetTagName() != kClipboardElement)
-        return;
-    int index = m_list->GetNextSelected();
-    if (index < 0)
-        index = m_list->GetInsertIndex();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list->DeselectAll();
-    while (doc.FindChildElement(CGlobalIncludeLuaFile::ELEMENT)) {
-        auto file = std::make_unique<CGlobalIncludeLuaFile>();
-        if (!file->ReadXML(doc))
-            continue;
-        CGlobalIncludeLuaFile* added = m_files.InsertAt(size_t(index), file.release());
-        m_list->InsertObject(added, index);
-        m_list->SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
-        ++index;
-    }
-    m_list->EnsureVisible(std::min(index, m_list->GetItemCount() - 1));
-    QApplication::restoreOverrideCursor();
-    m_list->SaveUndoState();
+    // The records go in before the first selected row, else where a new one would.
+    const int selected = m_list->GetNextSelected();
+    PasteRecords(m_files, kClipboardElement, CGlobalIncludeLuaFile::ELEMENT,
+                 selected >= 0 ? selected : m_list->GetInsertIndex(), LVIS_SELECTED);
 }
 
 void CGlobalIncludesScriptFilesPage::OnEditScript() {
@@ -366,7 +288,8 @@ bool CGlobalIncludesScriptFilesPage::OnKillActive() {
             continue;
         m_list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         ShowMessage("The file '" + file->Filename +
-                        "'\r\nappears more than once in the list.\r\n\r\nPlease correct the selected items.",
+                        "'\r\nappears more than once in the list.\r\n\r\nPlease correct the "
+                        "selected items.",
                     "Duplicates Are Not Allowed", MB_OK | MB_ICONEXCLAMATION);
         m_list->setFocus();
         return false;

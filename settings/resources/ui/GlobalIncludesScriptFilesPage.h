@@ -77,7 +77,6 @@ private:
     void OnMove(bool up);
     void OnCopy();
     void OnPaste();
-    void SelectOnly(int row);
 
     CDesignDoc& m_document;
     CObjectList<CGlobalIncludeLuaFile>& m_files;

@@ -17,6 +17,10 @@
 #include "testsupport/TestRoots.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -213,6 +217,44 @@ TEST_F(MainFrameTest, F7BuildsIntoTheOutputPane) {
     EXPECT_NE(text.find("Build completed successfully - 0 errors, 0 warnings"), std::string::npos);
     EXPECT_EQ(m_doc->m_nBuildRunning, 0);
     EXPECT_EQ(Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->shortcut(), QKeySequence(Qt::Key_F7));
+}
+
+// While the files compress the status bar names the step and its bar moves with each file;
+// the Output pane has the log so far; once the build ends both leave the status bar.
+TEST_F(MainFrameTest, TheStatusBarShowsTheBuildsProgressWhileItRuns) {
+    AddConfig("Default");
+    m_doc->m_Preferences.ReportStatusDuringBuild = 1;
+    std::string step, logSoFar;
+    int value = -1, maximum = -1;
+    UseRecordingBuilder([&](RecordedGUI& builder) {
+        builder.ShowProgressIn(Frame().statusBar());
+        builder.m_actions["BuildSetupExecutable"] = [&] {
+            builder.BeginProgress(4);
+            builder.OutputLine("Compressing files...");
+            builder.StepProgress();
+            builder.StepProgress();
+            QApplication::processEvents();
+            step = Frame().statusBar()->currentMessage().toStdString();
+            value = builder.ProgressBar()->value();
+            maximum = builder.ProgressBar()->maximum();
+            logSoFar = OutputText();
+            const QString folder =
+                QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(Frame().grab().save(folder + "/build-progress.png"));
+            return 0;
+        };
+    });
+    Frame().RestoreWindowState();
+    Frame().resize(900, 560);
+    Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
+    ASSERT_TRUE(m_build.made);
+    EXPECT_EQ(step, "Compressing files...");
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(maximum, 4);
+    EXPECT_NE(logSoFar.find("Compressing files..."), std::string::npos) << "the log streams as it comes";
+    EXPECT_EQ(Frame().statusBar()->findChild<QProgressBar*>("BuildProgress"), nullptr);
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "");
 }
 
 TEST_F(MainFrameTest, ClosingIsRefusedWhileBuildingAndStopBuildCancels) {

@@ -1,4 +1,5 @@
-// Starts bin/vrkdesign of this build tree as a user starts it, without any display.
+// Starts a program of this build tree's bin/ (vrkdesign unless named) as a user starts it,
+// without any display.
 #pragma once
 
 #include "testsupport/FileContents.h"
@@ -16,13 +17,17 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the program with the arguments (shell words, quoted by the caller) in the working
-// folder (the current one when empty), with no display and no Qt platform named, its settings
-// below the folder; standard output and error are kept in the folder.
-inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& arguments,
-                             const std::string& workingFolder = std::string()) {
-    const std::filesystem::path program =
-        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "vrkdesign";
+// The build tree these tests belong to.
+inline std::filesystem::path BuildTree() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+}
+
+// Runs the program file (an installed copy, say) with the arguments (shell words, quoted by
+// the caller) in the working folder (the current one when empty), with no display and no Qt
+// platform named, its settings below the folder; standard output and error are kept in the
+// folder.
+inline ProgramRun RunProgramFile(const std::filesystem::path& program, const CTempFolder& folder,
+                                 const std::string& arguments, const std::string& workingFolder = std::string()) {
     const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
     std::string command = workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ";
     command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + folder.Path() + "' XDG_CONFIG_HOME='" +
@@ -34,4 +39,10 @@ inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& argum
     run.out = ReadFileText(out);
     run.err = ReadFileText(err);
     return run;
+}
+
+// Runs a program of this build tree's bin/ in the same way.
+inline ProgramRun RunProgram(const CTempFolder& folder, const std::string& arguments,
+                             const std::string& workingFolder = std::string(), const char* name = "vrkdesign") {
+    return RunProgramFile(BuildTree() / "bin" / name, folder, arguments, workingFolder);
 }

@@ -1,15 +1,13 @@
 // The unattended build as a user runs it: the program started with /BUILD and no display,
 // building the sample project, and the setup it makes read back whole.
 #include "cmake/TestPaths.h"
-#include "model/SetupFileData.h"
-#include "platform/Archive.h"
 #include "platform/FileFind.h"
-#include "platform/ObjectList.h"
-#include "settings/GlobalIncludeLuaFile.h"
 #include "shell/ui/tests/ProgramRun.h"
-#include "testsupport/SetupHeadReader.h"
+#include "testsupport/SetupReadBack.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -44,45 +42,6 @@ protected:
     CTempFolder m_folder;
 };
 
-// Reads the setup's head, then its data region with the sizes and CRCs its configuration file
-// gives: every entry and every file decompressed and checked against its CRC. Gives the files'
-// contents in the configuration's order.
-std::vector<std::string> ReadSetupBack(const std::string& setup) {
-    CSetupHeadReader reader;
-    CSetupHeadContents head;
-    std::string error;
-    EXPECT_TRUE(reader.ReadFile(setup, head, error)) << error;
-    const CSetupHeadEntry* config = nullptr;
-    for (const auto& entry : head.entries)
-        if (entry.name == "qnsetup.dat")
-            config = &entry;
-    if (!config) {
-        ADD_FAILURE() << "no configuration file in " << setup;
-        return {};
-    }
-    // The configuration begins with the global scripts, then the files of the data region.
-    std::vector<uint8_t> data = config->data;
-    CArchive ar(data, CArchive::load);
-    CGlobalIncludeLuaFileManager includes;
-    includes.Serialize(ar);
-    CObjectList<CSetupFileData> files;
-    files.Serialize(ar);
-    std::vector<CSetupDataFile> region;
-    for (const auto& file : files) {
-        CSetupDataFile entry;
-        entry.storedSize = file->CompSize;
-        entry.storeOnly = file->StoreOnly != 0;
-        entry.checkCrc = file->NoCRC == 0;
-        entry.crc = file->CRC;
-        region.push_back(entry);
-    }
-    EXPECT_TRUE(reader.ReadDataRegion(setup, head, region, error)) << error;
-    std::vector<std::string> contents;
-    for (const auto& entry : region)
-        contents.emplace_back(entry.data.begin(), entry.data.end());
-    return contents;
-}
-
 } // namespace
 
 TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
@@ -114,6 +73,8 @@ TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
 TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
     const std::string garbage = m_folder / "project/garbage.vrk";
     WriteFileBytes(garbage, {'n', 'o', 't', ' ', 'x', 'm', 'l'});
+    const std::string empty = m_folder / "project/empty.vrk";
+    WriteFileBytes(empty, {});
     const std::string old = m_folder / "project/old.vk7";
     WriteFileBytes(old, {'o', 'l', 'd'});
     const std::string noOutput = EditedProject("no-output.vrk", "<OutputFolder>#PROJECTFILEDIR#/../out/sample/Default",
@@ -128,6 +89,7 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
         {Project(), "/CONFIG:nosuch", 253,
          "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\r\n"},
         {garbage, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + garbage + "\r\n"},
+        {empty, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + empty + "\r\n"},
         {old, "", 251,
          "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
          "version: " + old + "\r\n"},
@@ -140,11 +102,74 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
         if (c.status == 1)
             EXPECT_NE(printed.out.find(c.line), std::string::npos) << printed.out;
         else
-            EXPECT_EQ(printed.out, c.line);
+            EXPECT_EQ(printed.out.substr(0, c.line.size()), c.line);
 
+        // Without /STDOUT a failure before the build still says why, on standard error.
         const ProgramRun quiet = RunProgram(m_folder, "'" + c.project + "' /BUILD " + c.switches);
         EXPECT_EQ(quiet.status, c.status);
         EXPECT_EQ(quiet.out, "") << "nothing is printed without /STDOUT";
+        if (c.status != 1)
+            EXPECT_EQ(quiet.err.substr(0, c.line.size()), c.line);
     }
+    // The reason follows the line: the parser's message with where it stopped, or the size.
+    const ProgramRun garbled = RunProgram(m_folder, "'" + garbage + "' /BUILD");
+    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. "), std::string::npos) << garbled.err;
+    EXPECT_NE(garbled.err.find("offset"), std::string::npos) << garbled.err;
+    EXPECT_NE(RunProgram(m_folder, "'" + empty + "' /BUILD").err.find("\r\n> The project file is empty (0 bytes).\r\n"),
+              std::string::npos);
     EXPECT_FALSE(FileExists(Setup("Default"))) << "no failed build leaves a setup";
+}
+
+// Names that would leave the install folder, or that cannot exist on the target, and a named
+// pipe listed as a file: each build fails naming what it refused, and nothing is written
+// under the setup's name.
+TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
+    const std::string pipe = m_folder / "project/files/pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const Edits names = {
+        {"<FileName>readme.txt</FileName>", "<FileName>..\\..\\evil.dll</FileName>"},
+        {"<FileName>license.txt</FileName>", "<FileName>\\\\server\\share\\x.dll</FileName>"},
+        {"<Dest>%AppFolder%\\config</Dest>", "<Dest>C:\\Windows\\con\x01" "fig</Dest>"},
+    };
+    struct Case {
+        const char* why;
+        Edits edits;
+        std::vector<std::string> errors;
+    };
+    const std::string files = m_folder / "project/files/";
+    Edits all = names;
+    all.push_back({"<Filename>sample_setup.exe</Filename>", "<Filename>a\nb\x01.exe</Filename>"});
+    const Case cases[] = {
+        {"hostile names",
+         names,
+         {"Error 2059: Unsafe file name of " + files + "readme.txt: \"..\\..\\evil.dll\" steps out of its folder "
+          "with \"..\".",
+          "Error 2059: Unsafe file name of " + files + "license.txt: \"\\\\server\\share\\x.dll\" is a network path.",
+          "Error 2059: Unsafe destination of " + files + "config/settings.ini: \"C:\\Windows\\con\\x01fig\" "
+          "holds a control character."}},
+        {"a hostile setup name as well",
+         all,
+         {"Error 1025: The setup filename 'a\\x0Ab\\x01.exe' holds a control character."}},
+        {"a named pipe listed as a file",
+         {{"#PROJECTFILEDIR#/files/readme.txt", "#PROJECTFILEDIR#/files/pipe.txt"}},
+         {"Error 2051: Not a regular file: " + pipe}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string text = ReadFileText(Project());
+        for (const auto& [from, to] : c.edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const std::string project = m_folder / "project/hostile.vrk";
+        WriteFileBytes(project, std::vector<uint8_t>(text.begin(), text.end()));
+        const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD /STDOUT");
+        EXPECT_NE(run.status, 0) << run.out;
+        for (const std::string& error : c.errors)
+            EXPECT_NE(run.out.find(error + "\r\n"), std::string::npos) << error << "\n" << run.out;
+        const std::string output = m_folder / "out/sample/Default";
+        EXPECT_TRUE(!fs::exists(output) || fs::is_empty(output)) << "nothing is written under the setup's name";
+    }
 }

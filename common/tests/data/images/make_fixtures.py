@@ -254,7 +254,90 @@ tiff("good-palette.tif", 1, 8, 3, bytes(index(x, y) for y in range(H) for x in r
 tiff("good-1bit.tif", 1, 1, 1, b"".join(pack_bits([bit(x, y) for x in range(W)]) for y in range(H)))
 
 
-# ---- Photoshop: a greyscale header only (recognised, not decoded)
-save("unsupported-grey.psd", b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, H, W, 8, 1) + b"\x00" * 16)
+# ---- Photoshop: the merged image after the header, colour data, resources and layers
+def pack_bits_rle(row):
+    """PackBits: runs of three or more equal bytes as a repeat, the rest as literals."""
+    out = bytearray()
+    i = 0
+    while i < len(row):
+        run = 1
+        while i + run < len(row) and run < 128 and row[i + run] == row[i]:
+            run += 1
+        if run >= 3:
+            out += bytes((257 - run, row[i]))
+            i += run
+            continue
+        j = i
+        while j < len(row) and j - i < 128 and not (j + 2 < len(row) and row[j] == row[j + 1] == row[j + 2]):
+            j += 1
+        out += bytes((j - i - 1,)) + bytes(row[i:j])
+        i = j
+    return bytes(out)
+
+
+def psd(name, mode, depth, planes, colour_data=b"", rle=False, extra_channels=0):
+    """planes: one list of rows (bytes) per channel; extra channels are filled with 0xFF."""
+    planes = planes + [[b"\xff" * len(planes[0][0])] * H] * extra_channels
+    header = b"8BPS" + struct.pack(">H6xHIIHH", 1, len(planes), H, W, depth, mode)
+    # A resource block that the reader has to step over, and an empty layer section.
+    resources = b"8BIM" + struct.pack(">HH", 1005, 0) + struct.pack(">I", 4) + b"\x00" * 4
+    body = struct.pack(">I", len(colour_data)) + colour_data
+    body += struct.pack(">I", len(resources)) + resources + struct.pack(">I", 0)
+    if rle:
+        packed = [pack_bits_rle(row) for plane in planes for row in plane]
+        body += struct.pack(">H", 1) + b"".join(struct.pack(">H", len(p)) for p in packed) + b"".join(packed)
+    else:
+        body += struct.pack(">H", 0) + b"".join(row for plane in planes for row in plane)
+    save(name, header + body)
+
+
+def plane(value):
+    return [bytes(value(x, y) for x in range(W)) for y in range(H)]
+
+
+psd("good-rgb.psd", 3, 8, [plane(lambda x, y, c=c: rgb(x, y)[c]) for c in range(3)], rle=True, extra_channels=1)
+# CMYK is stored inverted (255 is no ink): with no black ink the stored C, M, Y are R, G, B.
+psd("good-cmyk.psd", 4, 8, [plane(lambda x, y, c=c: rgb(x, y)[c]) for c in range(3)] + [plane(lambda x, y: 255)])
+psd("good-indexed.psd", 2, 8, [plane(index)],
+    colour_data=bytes(PALETTE[i][c] if i < len(PALETTE) else 0 for c in range(3) for i in range(256)), rle=True)
+psd("good-grey16.psd", 1, 16, [[b"".join(struct.pack(">H", x * 60 * 257) for x in range(W)) for y in range(H)]])
+# Bitmap mode: a set bit is black, so the pattern's white pixels are clear bits.
+psd("good-bitmap.psd", 0, 1, [[pack_bits([1 - bit(x, y) for x in range(W)]) for y in range(H)]])
+# Lab has no plain RGB meaning: recognised, not decoded.
+psd("unsupported-lab.psd", 9, 8, [plane(lambda x, y: 128)] * 3)
+
+
+# ---- Windows metafile (placeable): a one-inch blue square with a red square over its middle
+# half, drawn without outlines
+def wmf(name):
+    records = b""
+
+    def record(function, *params):
+        nonlocal records
+        records += struct.pack("<IH", 3 + len(params), function) + b"".join(struct.pack("<h", p) for p in params)
+
+    def brush(colour):
+        nonlocal records
+        records += struct.pack("<IHHIH", 7, 0x02FC, 0, colour, 0)  # CreateBrushIndirect, solid
+    record(0x020B, 0, 0)                   # SetWindowOrg
+    record(0x020C, 1440, 1440)             # SetWindowExt
+    records += struct.pack("<IHHhhI", 8, 0x02FA, 5, 0, 0, 0)  # CreatePenIndirect: no outline
+    record(0x012D, 0)                      # SelectObject
+    brush(0xFF0000)                        # blue (COLORREF is 0x00BBGGRR)
+    record(0x012D, 1)
+    record(0x041B, 1440, 1440, 0, 0)       # Rectangle: bottom, right, top, left
+    brush(0x0000FF)                        # red
+    record(0x012D, 2)
+    record(0x041B, 1080, 1080, 360, 360)
+    record(0x0000)                         # end of file
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(records)) // 2, 3, 8, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 1440, 1440, 1440, 0)
+    checksum = 0
+    for i in range(0, 20, 2):
+        checksum ^= struct.unpack("<H", placeable[i:i + 2])[0]
+    save(name, placeable + struct.pack("<H", checksum) + header + records)
+
+
+wmf("good-rect.wmf")
 # Bytes that no format claims.
 save("bad-unknown.dat", b"this is not an image at all, just words\n")

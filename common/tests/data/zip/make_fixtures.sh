@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes good-encrypted.zip with Info-ZIP's zip (traditional zip encryption, password
-# "s3cret"), which the zip tests read. The system's minizip writes no valid encrypted items, so
-# this archive comes from an independent tool. Run from this folder: sh make_fixtures.sh
+# "s3cret"), which the zip tests read: the traditional cipher checked against an archive from
+# a tool independent of the reader's own library. Run from this folder: sh make_fixtures.sh
 set -e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -56,7 +56,8 @@ TEST_F(RegistryPickerTest, AnEmptyStoreShowsFiveEmptyRoots) {
 
 TEST_F(RegistryPickerTest, FillsLazilySortedAndReturnsTheChosenKey) {
     auto& store = vrk::CRegistryStore::Instance();
-    for (const char* key : {"Software\\Zeta", "Software\\Alpha\\Deep\\Deeper", "Software\\Mid", "Environment"})
+    for (const char* key :
+         {"Software\\Zeta", "Software\\Alpha\\Deep\\Deeper", "Software\\Mid", "Environment", "Software\\batfile"})
         ASSERT_TRUE(store.CreateKey(vrk::RegRoot::CurrentUser, key));
     TestPicker picker;
     picker.m_nWhatToImport = CImportRegistryValuesDlg::kSubkeysAndValues;
@@ -69,7 +70,8 @@ TEST_F(RegistryPickerTest, FillsLazilySortedAndReturnsTheChosenKey) {
     QTreeWidgetItem* software = user->child(1);
     EXPECT_EQ(Children(software), std::vector<std::string>{"TEMP"});
     software->setExpanded(true);
-    EXPECT_EQ(Children(software), (std::vector<std::string>{"Alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(Children(software), (std::vector<std::string>{"Alpha", "batfile", "Mid", "Zeta"}))
+        << "sorted without regard to letter case";
     QTreeWidgetItem* alpha = software->child(0);
     EXPECT_EQ(Children(alpha), std::vector<std::string>{"TEMP"});
     EXPECT_EQ(Children(software->child(1)), std::vector<std::string>{}) << "a key without subkeys has no button";

@@ -1,6 +1,7 @@
 #include "importers/vbscan/ui/DependencyScannerDlg.h"
 
 #include "common/tests/PEFixtures.h"
+#include "platform/HelpTopics.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtText.h"
 #include "testsupport/InstalledService.h"
@@ -103,6 +104,18 @@ TEST_F(DependencyScannerDlgTest, ATruncatedFileReportsAndTheDialogStaysUsable) {
     m_dialog.findChild<QLineEdit*>("IDC_FILE_PATH")->setText(ToQt(m_pe.Path("app.exe")));
     m_dialog.OnScanNow();
     EXPECT_GE(m_dialog.List()->count(), 2);
+}
+
+TEST_F(DependencyScannerDlgTest, F1ShowsTheHelpTopicAsTheHelpButtonDoes) {
+    std::vector<std::string> shown;
+    const HelpTopicHandler previous = SetHelpTopicHandler([&](const std::string& topic) {
+        shown.push_back(topic);
+        return true;
+    });
+    SendKey(m_dialog.List(), Qt::Key_F1);
+    m_dialog.findChild<QPushButton*>("IDHELP")->click();
+    SetHelpTopicHandler(previous);
+    EXPECT_EQ(shown, (std::vector<std::string>{"SCAN_DEPENDENCIES", "SCAN_DEPENDENCIES"}));
 }
 
 } // namespace

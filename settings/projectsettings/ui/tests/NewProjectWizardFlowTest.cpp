@@ -1,6 +1,7 @@
 // The new project shaped by the wizard's answers, through the main window's archive view.
 #include "builder/config/BuildConfig.h"
 #include "cmake/TestPaths.h"
+#include "common/PathFunctions.h"
 #include "files/ui/DesignFileViews.h"
 #include "model/SetupDependency.h"
 #include "model/SetupFileData.h"
@@ -162,6 +163,14 @@ TEST_F(NewProjectWizardFlowTest, FinishShapesTheProjectAndRemembersTheAnswers) {
     RunProjectWizard(*m_doc, *m_frame, Hooks());
     EXPECT_EQ(m_doc->m_Languages.GetCount(), 2u) << "replaced, not appended";
     EXPECT_EQ(ProjectBytes(), once);
+}
+
+// A first wizard offers the user's Documents folder as the folder of the files to add.
+TEST_F(NewProjectWizardFlowTest, AFirstWizardStartsInTheDocumentsFolder) {
+    CProjectWizard wizard(*m_doc);
+    SeedProjectWizard(wizard, *m_doc);
+    EXPECT_EQ(wizard.SourceDir().m_strSourceDir, GetPersonalFolder());
+    EXPECT_EQ(wizard.SourceDir().m_strSourceDir.rfind(m_t.Path(), 0), 0u) << "a folder of this machine, in the test's home";
 }
 
 TEST_F(NewProjectWizardFlowTest, CancelOrTheWizardSwitchedOffChangesNothing) {

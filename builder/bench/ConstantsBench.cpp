@@ -1,0 +1,104 @@
+// Reading an unattended build's constants file ("/CONST:") of 500,000 constants, against the
+// least any reader must do with the same file: reading it as plain lines and splitting each at
+// its "=".
+//
+// Ours: the build step itself (one read of the file, every key with its value, a log line for
+// each) on a document of an unattended run. Plain lines: std::getline over the file, each line
+// cut into a name and a value kept in a list.
+//
+// Every timing is the median of 5 runs of one iteration each; the ratio (ours / plain lines)
+// is printed at the end.
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
+#include "builder/tests/StepBuilder.h"
+#include "model/document/DesignDoc.h"
+#include "testsupport/TestRoots.h"
+
+#include "common/bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kConstants = 500000;
+constexpr const char* kMedian = "/iterations:1/repeats:5_median";
+
+struct CBenchState {
+    CTestRoots roots;
+    CDesignRunState run;
+    std::unique_ptr<CDesignDoc> doc;
+    CBuildConfig config;
+    std::string file;
+};
+
+CBenchState& State() {
+    static CBenchState* state = [] {
+        auto* s = new CBenchState;
+        std::filesystem::copy(std::string(VRK_BENCH_DATA_DIR), s->roots.MakeFolder("bin"),
+                              std::filesystem::copy_options::recursive);
+        s->file = s->roots / "constants.ini";
+        std::ofstream out(s->file, std::ios::binary);
+        out << "; constants of a nightly build\r\n[Constants]\r\n";
+        for (int i = 0; i < kConstants; ++i)
+            out << "#CONSTANT" << i << "# = value number " << i << "\r\n";
+        out.close();
+        s->run.unattendedBuild = true;
+        s->run.constantsFile = s->file;
+        s->doc = std::make_unique<CDesignDoc>(&s->run);
+        // A configuration defines a few of them; the rest are only logged.
+        for (int i = 0; i < 10; ++i)
+            s->config.Vars.AddTail(new CBCVar("#CONSTANT" + std::to_string(i * 1000) + "#", "old"));
+        return s;
+    }();
+    return *state;
+}
+
+void ReadConstantsFile(benchmark::State& state) {
+    CBenchState& s = State();
+    for (auto _ : state) {
+        CStepBuilder builder(s.doc.get());
+        builder.UseConfiguration(&s.config);
+        if (builder.ReadUnattendedConstants() != 0 || builder.m_lines.size() != size_t(kConstants) + 1)
+            state.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(builder.m_lines.data());
+    }
+}
+BENCHMARK(ReadConstantsFile)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void ReadPlainLines(benchmark::State& state) {
+    CBenchState& s = State();
+    for (auto _ : state) {
+        std::ifstream in(s.file, std::ios::binary);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos)
+                pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        }
+        if (pairs.size() != size_t(kConstants))
+            state.SkipWithError("reading failed");
+        benchmark::DoNotOptimize(pairs.data());
+    }
+}
+BENCHMARK(ReadPlainLines)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    State();
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio(std::string("ReadConstantsFile") + kMedian, std::string("ReadPlainLines") + kMedian,
+                        "Constants file of 500,000 constants", "build step / plain lines", 3.0);
+    benchmark::Shutdown();
+    return 0;
+}

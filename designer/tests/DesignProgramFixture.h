@@ -1,0 +1,63 @@
+// The design program as a user starts it, for one test: fresh roots whose program folder holds
+// what the built program's folder holds (the shipped data and the setup runtime the build made),
+// the program's own set-up, and a prompt that records every message installed on top of the
+// program's, so that no message box waits.
+#pragma once
+
+#include "designer/DesignProgram.h"
+#include "model/document/DesignDoc.h"
+#include "shell/ui/DesignApp.h"
+#include "shell/ui/MainFrame.h"
+#include "testsupport/InstalledService.h"
+#include "testsupport/TestRoots.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The folder the built programs run from: the test programs live in "tests" beside it.
+inline std::filesystem::path BuiltProgramFolder() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
+}
+
+class DesignProgramFixture : public testing::Test {
+public:
+    void SetUp() override {
+        // Every folder of the built program's folder, its links followed; the programs stay.
+        const std::string bin = m_t.MakeFolder("bin");
+        for (const auto& entry : std::filesystem::directory_iterator(BuiltProgramFolder()))
+            if (std::filesystem::is_directory(entry.path()))
+                std::filesystem::copy(entry.path(), bin + "/" + entry.path().filename().string(),
+                                      std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        m_prompt.reset();
+        m_program.reset();
+    }
+
+    // The program set up and started with the command line SWITCHES; the start-up
+    // dialog is cancelled.
+    void StartProgram(const CBuildSwitches& switches = {}) {
+        m_program = SetUpDesignProgram(switches);
+        m_prompt = std::make_unique<CTestPrompt>();
+        ASSERT_TRUE(m_program->Start());
+        Frame().m_runStartupDialog = [](CStartupDialog&) { return int(IDCANCEL); };
+        Settle();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    CMainFrame& Frame() { return m_program->Frame(); }
+    CDesignDoc& Doc() { return m_program->Doc(); }
+
+    CTestRoots m_t;
+    std::unique_ptr<CDesignProgram> m_program;
+    std::unique_ptr<CTestPrompt> m_prompt;
+};

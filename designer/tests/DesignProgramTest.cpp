@@ -1,0 +1,74 @@
+// The design program's own set-up: what it installs and what it ships.
+#include "designer/tests/DesignProgramFixture.h"
+
+#include "platform/FileFind.h"
+#include "platform/ServiceSlot.h"
+#include "testsupport/FileContents.h"
+
+#include <set>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += "\n  " + name;
+    return text;
+}
+
+class DesignProgram : public DesignProgramFixture {};
+
+} // namespace
+
+TEST_F(DesignProgram, EverySlotIsFilledOrLeftEmptyWithItsReasonAndTheSetUpIsUndoneAtItsEnd) {
+    std::set<std::string> emptyBefore;
+    for (const CServiceSlotBase* slot : ListServiceSlots())
+        if (!slot->IsFilled())
+            emptyBefore.insert(slot->Name());
+
+    StartProgram();
+    const auto& onPurpose = CDesignProgram::EmptySlots();
+    std::vector<std::string> empty, filledAfterAll;
+    for (const CServiceSlotBase* slot : ListServiceSlots()) {
+        const bool listed = onPurpose.count(slot->Name()) != 0;
+        if (!slot->IsFilled() && !listed)
+            empty.push_back(slot->Name());
+        if (slot->IsFilled() && listed)
+            filledAfterAll.push_back(slot->Name());
+    }
+    EXPECT_TRUE(empty.empty()) << "slots the design program leaves empty:" << Joined(empty);
+    EXPECT_TRUE(filledAfterAll.empty()) << "listed as empty on purpose, yet filled:" << Joined(filledAfterAll);
+    for (const auto& [name, reason] : onPurpose)
+        EXPECT_FALSE(reason.empty()) << name;
+
+    TearDown();
+    std::vector<std::string> leftFilled;
+    for (const CServiceSlotBase* slot : ListServiceSlots())
+        if (slot->IsFilled() && emptyBefore.count(slot->Name()))
+            leftFilled.push_back(slot->Name());
+    EXPECT_TRUE(leftFilled.empty()) << "still filled after the program ended:" << Joined(leftFilled);
+}
+
+// Every path a new project names in the program's folder ("#VRKDIR#...") is a file that the
+// built program's folder holds, as every user's copy of the program does.
+TEST_F(DesignProgram, EveryFileANewProjectNamesInTheProgramFolderIsShipped) {
+    StartProgram();
+    const std::string project = m_t / "new.vrk";
+    ASSERT_TRUE(Doc().DoSave(project)) << "the new project saves";
+    const std::string text = ReadFileText(project);
+    const std::string marker = "#VRKDIR#";
+    std::vector<std::string> named, missing;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const size_t end = text.find_first_of("<\"", at);
+        std::string relative = text.substr(at + marker.size(), end - at - marker.size());
+        for (char& c : relative)
+            if (c == '\\')
+                c = '/';
+        named.push_back(relative);
+        const std::string path = ResolveCase((BuiltProgramFolder() / relative.substr(relative.find_first_not_of('/'))).string());
+        if (!std::filesystem::is_regular_file(path))
+            missing.push_back(relative);
+    }
+    EXPECT_FALSE(named.empty()) << "a new project names the global functions script at least";
+    EXPECT_TRUE(missing.empty()) << "named by a new project, not in " << BuiltProgramFolder() << ":" << Joined(missing);
+}

@@ -1,0 +1,140 @@
+// Opening a large project in the design window against loading the same project file unattended.
+// The project names 100,000 real files (the regular files under /usr in path order, nine in ten
+// in the archive list): their own names, folders and sizes, so that the file states read are
+// real ones. The window's open is the load, then both file views (shown offscreen) filled and
+// every file's state and icon read with the working dialog up, as the window opens a project;
+// the unattended load is the load alone, as a command-line build does it.
+//
+// The two runs alternate, five pairs by default (VRK_BENCH_RUNS chooses another count), and the
+// program prints each time, then the median and the range of the ratios against the goal.
+//
+// The documents run in a temporary folder of their own: nothing reaches the real home folder.
+#include "common/DirectoryManager.h"
+#include "files/ui/DesignView.h"
+#include "files/ui/WorkingDialogProgress.h"
+#include "model/document/DesignDoc.h"
+#include "model/document/bench/BenchProject.h"
+#include "platform/AppProfile.h"
+#include "platform/Prompt.h"
+#include "platform/RegistryStore.h"
+#include "platform/ShellFolders.h"
+
+#include <QApplication>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kGoal = 1.5;
+
+double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+// The unattended load: the document reads the project file and nothing more.
+double UnattendedLoad(const std::string& project) {
+    CDesignRunState run;
+    run.unattendedBuild = true;
+    const auto start = std::chrono::steady_clock::now();
+    auto doc = std::make_unique<CDesignDoc>(&run);
+    if (!doc->OnOpenDocument(project)) {
+        std::fprintf(stderr, "the project did not load\n");
+        std::exit(1);
+    }
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    return seconds;
+}
+
+// The window's open: the load, then both file views filled and refreshed, shown offscreen. LOAD
+// is the part spent loading.
+double WindowOpen(const std::string& project, size_t& rows, double& load) {
+    CDesignRunState run;
+    const auto start = std::chrono::steady_clock::now();
+    auto doc = std::make_unique<CDesignDoc>(&run);
+    if (!doc->OnOpenDocument(project)) {
+        std::fprintf(stderr, "the project did not load\n");
+        std::exit(1);
+    }
+    doc->m_nStartupPending = 0;
+    load = Seconds(std::chrono::steady_clock::now() - start);
+    QWidget window;
+    window.resize(1000, 700);
+    CDesignView archive(*doc, 0, &window);
+    CDesignView external(*doc, 1, &window);
+    archive.resize(1000, 700);
+    external.resize(1000, 700);
+    CWorkingDialogProgress progress(&window);
+    archive.SetWorkingProgress(&progress);
+    external.SetWorkingProgress(&progress);
+    window.show();
+    archive.OnInitialUpdate();
+    external.OnInitialUpdate();
+    QApplication::processEvents();
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    rows = size_t(archive.GetItemCount() + external.GetItemCount());
+    return seconds;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = getenv("VRK_BENCH_RUNS") ? std::max(1, atoi(getenv("VRK_BENCH_RUNS"))) : 5;
+
+    char pattern[] = "/tmp/vrkbench-open-XXXXXX";
+    const std::string folder = mkdtemp(pattern) ? pattern : std::filesystem::temp_directory_path().string();
+    SetPlatformRoots(CPlatformRoots::Under(folder));
+    vrk::CRegistryStore::SetInstanceFile(folder + "/registry.dat");
+    SetAppProfileFile(folder + "/AppData.ini");
+    CUnattendedPrompt quiet{[](const std::string&) {}};
+    CPrompt::Install(&quiet);
+
+    const std::string project = folder + "/large.vrk";
+    {
+        auto doc = std::make_unique<CDesignDoc>();
+        doc->OnNewDocument();
+        AddRealTreeFileEntries(doc->m_ArchiveFiles, doc->m_ExternalFiles);
+        if (!doc->OnSaveDocument(project)) {
+            std::fprintf(stderr, "the project could not be saved\n");
+            return 1;
+        }
+    }
+
+    std::vector<double> ratios;
+    size_t rows = 0;
+    for (int run = 0; run < runs; ++run) {
+        const double load = UnattendedLoad(project);
+        double openLoad = 0;
+        const double open = WindowOpen(project, rows, openLoad);
+        ratios.push_back(open / load);
+        std::printf("run %d: window open %.3f s (its load %.3f s), unattended load %.3f s, ratio %.2f\n", run + 1,
+                    open, openLoad, load, open / load);
+        std::fflush(stdout);
+    }
+    std::printf("%zu rows shown; window open / unattended load: median %.2f, range %.2f to %.2f (goal: at most %.1f)\n",
+                rows, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), kGoal);
+
+    CPrompt::Install(nullptr);
+    CDirectoryManager::DeleteInstance();
+    ResetPlatformRoots();
+    vrk::CRegistryStore::SetInstanceFile(vrk::CRegistryStore::DefaultFile());
+    SetAppProfileFile(std::string());
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

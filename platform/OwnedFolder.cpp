@@ -1,0 +1,47 @@
+#include "platform/OwnedFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+bool COwnedFolder::Claim(const std::string& folder) {
+    Release();
+    const std::string path = folder + "/" + kOwnerFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // Locked first, then filled: an empty owner file is one being set up, never abandoned.
+    const std::string id = std::to_string(::getpid()) + "\n";
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, id.data(), id.size()) != ssize_t(id.size())) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    m_fd = fd;
+    m_ownerFile = path;
+    return true;
+}
+
+void COwnedFolder::Release() {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_ownerFile.c_str());
+    ::close(m_fd);
+    m_fd = -1;
+    m_ownerFile.clear();
+}
+
+bool COwnedFolder::IsAbandoned(const std::string& folder) {
+    const std::string path = folder + "/" + kOwnerFileName;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool abandoned = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return abandoned;
+}

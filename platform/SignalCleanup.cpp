@@ -1,0 +1,172 @@
+#include "platform/SignalCleanup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+
+namespace vrk {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr size_t kPathSlots = 512;
+constexpr size_t kGroupSlots = 64;
+constexpr size_t kPathBytes = 4096;
+constexpr int kMaxDepth = 32;
+
+enum SlotState : int { kFree, kFile, kFolder };
+
+// A slot is written only under the registration lock and only while its state is kFree; the
+// handler reads the state first and the path only of a slot in use.
+struct PathSlot {
+    std::atomic<int> state{kFree};
+    char path[kPathBytes];
+};
+
+PathSlot g_paths[kPathSlots];
+std::atomic<pid_t> g_groups[kGroupSlots];
+std::mutex g_lock;
+struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
+bool g_installed = false;
+std::atomic<bool> g_running{false};
+
+// Removes everything below the open folder, with calls that may run in a signal handler.
+void EmptyFolder(int folder, int depth) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long got = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        bool removedAny = false;
+        for (long at = 0; at < got;) {
+            // The layout of struct linux_dirent64: inode, offset, record length, type, name.
+            unsigned short length = 0;
+            std::memcpy(&length, buffer + at + 16, sizeof length);
+            const unsigned char type = static_cast<unsigned char>(buffer[at + 18]);
+            const char* name = buffer + at + 19;
+            at += length;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            if (unlinkat(folder, name, 0) == 0) {
+                removedAny = true;
+                continue;
+            }
+            if ((type != DT_DIR && type != DT_UNKNOWN) || depth >= kMaxDepth)
+                continue;
+            const int sub = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                EmptyFolder(sub, depth + 1);
+                close(sub);
+            }
+            removedAny |= unlinkat(folder, name, AT_REMOVEDIR) == 0;
+        }
+        // Removing entries while reading may make the listing skip some: read it again from
+        // its start until a pass removes nothing.
+        if (removedAny)
+            lseek(folder, 0, SEEK_SET);
+    }
+}
+
+void RemoveFolder(const char* path) {
+    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        EmptyFolder(folder, 0);
+        close(folder);
+    }
+    rmdir(path);
+}
+
+void OnSignal(int signal) {
+    if (!g_running.exchange(true)) {
+        // The programs first, so that none of them writes into what is removed next.
+        for (auto& group : g_groups)
+            if (const pid_t id = group.load(); id > 0)
+                kill(-id, SIGKILL);
+        for (PathSlot& slot : g_paths) {
+            const int state = slot.state.load(std::memory_order_acquire);
+            if (state == kFile)
+                unlink(slot.path);
+            else if (state == kFolder)
+                RemoveFolder(slot.path);
+        }
+    }
+    // The signal then does what it would have done without this handler.
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+        if (kSignals[i] == signal)
+            sigaction(signal, &g_previous[i], nullptr);
+    raise(signal);
+}
+
+// Called with the lock held.
+void InstallHandlers() {
+    if (g_installed)
+        return;
+    g_installed = true;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
+        sigaction(kSignals[i], nullptr, &g_previous[i]);
+        // A signal the process was told to ignore (nohup) goes on being ignored.
+        if (g_previous[i].sa_handler != SIG_IGN)
+            sigaction(kSignals[i], &action, nullptr);
+    }
+}
+
+void Register(const std::string& path, SlotState state) {
+    if (path.empty() || path.size() >= kPathBytes)
+        return;
+    std::lock_guard<std::mutex> lock(g_lock);
+    InstallHandlers();
+    for (PathSlot& slot : g_paths) {
+        if (slot.state.load(std::memory_order_relaxed) != kFree)
+            continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.state.store(state, std::memory_order_release);
+        return;
+    }
+}
+
+} // namespace
+
+void RemoveFileOnSignal(const std::string& path) { Register(path, kFile); }
+
+void RemoveFolderOnSignal(const std::string& path) { Register(path, kFolder); }
+
+void KeepOnSignal(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (PathSlot& slot : g_paths)
+        if (slot.state.load(std::memory_order_relaxed) != kFree && path == slot.path)
+            slot.state.store(kFree, std::memory_order_release);
+}
+
+void EndGroupOnSignal(pid_t group) {
+    if (group <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_lock);
+    InstallHandlers();
+    for (auto& slot : g_groups) {
+        pid_t none = 0;
+        if (slot.compare_exchange_strong(none, group))
+            return;
+    }
+}
+
+void ForgetGroupOnSignal(pid_t group) {
+    if (group <= 0)
+        return;
+    for (auto& slot : g_groups) {
+        pid_t expected = group;
+        slot.compare_exchange_strong(expected, 0);
+    }
+}
+
+} // namespace vrk
