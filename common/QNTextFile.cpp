@@ -15,7 +15,8 @@ int ReadTextFileToString(const std::string& path, std::string& text) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return 1;
-    if (S_ISDIR(st.st_mode))
+    // A named pipe or a device would keep the open or the read waiting.
+    if (!S_ISREG(st.st_mode))
         return 2;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)

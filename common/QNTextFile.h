@@ -6,8 +6,8 @@
 
 #include <string>
 
-// Reads a whole file: 0 success, 1 no such file, 2 cannot be opened for reading, 3 larger than
-// 10,485,760 bytes. The text is left untouched on failure.
+// Reads a whole file: 0 success, 1 no such file, 2 cannot be opened for reading (also anything
+// but a regular file), 3 larger than 10,485,760 bytes. The text is left untouched on failure.
 int ReadTextFileToString(const std::string& path, std::string& text);
 // Writes exactly the bytes of the text: 0 success, 1 the file cannot be written.
 int WriteStringToFile(const std::string& path, const std::string& text);

@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,7 +91,11 @@ bool Save(const std::string& file, const Profile& p) {
     std::string text;
     for (const Line& l : p.lines)
         text += l.raw + p.eol;
-    return WriteFileAtomic(file, text) == 0;
+    if (const int err = WriteFileAtomic(file, text)) {
+        errno = err;
+        return false;
+    }
+    return true;
 }
 
 // Index of the first header of the section, or -1.

@@ -41,7 +41,7 @@ uint32_t GetPrivateProfileSectionNames(char* buf, uint32_t size, const std::stri
 // Sets key in section to value, adding the section and the key when missing. Value null
 // removes the key; key null removes the whole section. False when section is null, when a
 // text would break into other lines (a line break anywhere, "]" in the section name, "=" in
-// the key, an empty key) or when the file cannot be written.
+// the key, an empty key) or when the file cannot be written (errno then holds the cause).
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file);
 
 // One entry line of a section: its name (the text before "=", or the whole line without one),

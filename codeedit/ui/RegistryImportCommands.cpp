@@ -12,10 +12,27 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <vector>
+
 namespace {
 
 constexpr int kWorkingWidth = 500;
 constexpr int kWorkingHeight = 150;
+// Left-out entries named in full before the rest are counted.
+constexpr size_t kShownLeftOut = 20;
+
+// Names what the import left out of the script, so that no key or value of the file goes
+// missing unseen.
+void ShowLeftOut(const std::vector<std::string>& leftOut) {
+    if (leftOut.empty())
+        return;
+    std::string text = kRegImportLeftOut;
+    for (size_t i = 0; i < leftOut.size() && i < kShownLeftOut; ++i)
+        text += "\r\n" + leftOut[i];
+    if (leftOut.size() > kShownLeftOut)
+        text += "\r\n... and " + std::to_string(leftOut.size() - kShownLeftOut) + " more.";
+    ShowMessage(text, "Notice", MB_OK | MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -25,6 +42,7 @@ bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CW
     CCodeEditorTextSink sink(editor);
     bool imported;
     std::string error;
+    std::vector<std::string> leftOut;
     {
         // One insert for the whole import: the editor cannot take a large file's lines one
         // insert at a time in reasonable time.
@@ -32,11 +50,12 @@ bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CW
         CImportREGFile importer(buffered, work);
         imported = importer.Import(path);
         error = importer.GetErrorText();
+        leftOut = importer.GetLeftOut();
     }
-    if (imported)
-        return true;
-    ShowMessage(kRegImportFailed + error, "Error", MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    if (!imported)
+        ShowMessage(kRegImportFailed + error, "Error", MB_OK | MB_ICONEXCLAMATION);
+    ShowLeftOut(leftOut);
+    return imported;
 }
 
 std::optional<std::string> ChooseREGFilePath(QWidget* parent) {

@@ -22,7 +22,8 @@ private:
 };
 
 // Imports the file at the caret; a failure is shown ("Failed to import REG file:" and the
-// reason, captioned "Error") and false returned. The lines written before it stay.
+// reason, captioned "Error") and false returned. The lines written before it stay. What the
+// import left out of the script is listed afterwards, captioned "Notice".
 bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CWorkCancel* work);
 // The open-file dialog for a .REG file; none when cancelled.
 std::optional<std::string> ChooseREGFilePath(QWidget* parent);
@@ -35,3 +36,5 @@ void RunImportREGFileCommand(CCodeSenseCtrl& editor, QWidget* parent);
 void RunImportRegistryValuesCommand(CCodeSenseCtrl& editor, QWidget* parent);
 
 inline constexpr const char* kRegImportFailed = "Failed to import REG file:\r\n";
+inline constexpr const char* kRegImportLeftOut =
+    "These entries of the REG file were not written into the script:";

@@ -23,18 +23,10 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 const char* const kNotEntered = "Could not set cur dir";
-
-// Whether the folder's entries can be listed.
-bool CanEnter(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::directory_iterator probe(WithForwardSlashes(folder), error);
-    return !error;
-}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return WithoutTrailingSeparators(folder) + "/" + name;
@@ -95,7 +87,7 @@ CSetupFileData* CDesignView::AddOneFile(const std::string& path) {
 void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
     if (rebuild)
         m_AddFiles->Initialize(&GetFileList());
-    if (!CanEnter(folder)) {
+    if (!CanListFolder(folder)) {
         ShowMessage(folder, kNotEntered, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -130,7 +122,7 @@ void CDesignView::WalkTree(const std::string& folder, std::vector<std::pair<uint
             continue;
         seen.push_back(id);
         const std::string sub = InFolder(folder, found.name);
-        if (!CanEnter(sub)) {
+        if (!CanListFolder(sub)) {
             ShowMessage(sub, kNotEntered, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }

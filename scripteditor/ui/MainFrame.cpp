@@ -350,6 +350,11 @@ CChildFrame* CMainFrame::OpenDocumentFile(const std::string& path) {
         ShowMessage(full + "\r\nFile not found.", "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
+    if (const std::string kind = NonRegularFileKind(full); !kind.empty()) {
+        ShowMessage("Cannot open \"" + full + "\": it is " + kind + ", not a script file.", "QNScriptEditor",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     CChildFrame* frame = AddFrame();
     frame->Document().SetPathName(full);
     if (!frame->View().OnInitialUpdate()) {

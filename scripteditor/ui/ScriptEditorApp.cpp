@@ -1,10 +1,14 @@
 #include "scripteditor/ui/ScriptEditorApp.h"
 
 #include "platform/AppProfile.h"
+#include "platform/Prompt.h"
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/DirectoryManager.h"
 #include "scripteditor/HelpHandler.h"
 #include "scripteditor/ui/MainFrame.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace qnse {
 
@@ -35,8 +39,14 @@ bool CQNScriptEditorApp::InitInstance() {
     m_frame->ShowWithSavedPlacement();
 
     CHelpHandler::GetInstance()->SetHelpFile(GetFile(2));
-    // The action wizard starts every run without a remembered category.
-    WriteProfileString("Actions", "LastSelectedActionCategory", "");
+    // The action wizard starts every run without a remembered category. A settings file that
+    // cannot be written (a full disk, the file-size limit) is said at once: the settings of this
+    // run would otherwise be lost unseen.
+    if (!WriteProfileString("Actions", "LastSelectedActionCategory", "")) {
+        const int err = errno;
+        ShowMessage("The settings file could not be written:\r\n" + GetAppProfileFile() + ": " + std::strerror(err),
+                    "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
+    }
     return true;
 }
 

@@ -52,4 +52,20 @@ TEST(RegistryImportCommands, REGLinesGoInAtTheCaretAndAFailureIsShown) {
     EXPECT_NE(prompt.Messages()[1].text.find("HKEY_NOWHERE"), std::string::npos);
 }
 
+// What the import leaves out of the script is named after it, beside the lines it did write.
+TEST(RegistryImportCommands, EntriesLeftOutOfTheScriptAreNamedAfterTheImport) {
+    CTempFolder temp;
+    CTestPrompt prompt;
+    CCodeSenseCtrl editor;
+    const std::string file = temp.Write("d.reg", "REGEDIT4\r\n[HKEY_USERS\\K]\r\n\"Old\"=-\r\n\"New\"=\"1\"\r\n");
+    ASSERT_TRUE(ImportREGFileIntoEditor(editor, file, nullptr));
+    EXPECT_NE(editor.GetText().find("Registry.SetValue(HKEY_USERS,\"K\",\"New\",\"1\",REG_SZ);"), std::string::npos);
+    EXPECT_EQ(editor.GetText().find("Old"), std::string::npos);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, std::string(kRegImportLeftOut) +
+                                             "\r\nValue \"Old\" of [HKEY_USERS\\K] was left out: the Registry "
+                                             "actions cannot delete a value.");
+    EXPECT_EQ(prompt.Messages()[0].caption, "Notice");
+}
+
 } // namespace

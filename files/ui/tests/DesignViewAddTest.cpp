@@ -8,6 +8,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/qt/ModalDriver.h"
+#include "testsupport/FileFault.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
@@ -18,7 +19,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
+#include <cerrno>
 
 namespace fs = std::filesystem;
 
@@ -153,12 +154,11 @@ TEST_F(DesignViewAddTest, CancelKeepsWhatWasAddedAndStillRecordsTheChange) {
 }
 
 TEST_F(DesignViewAddTest, AFolderThatCannotBeReadIsReportedAndSkipped) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every folder";
-    fs::permissions(m_root + "/sub1", fs::perms::none);
     auto view = View(0);
-    view->AddFolderTree(m_root, true);
-    fs::permissions(m_root + "/sub1", fs::perms::owner_all);
+    {
+        const ScopedFileFault denied(vrk::EFileStep::Open, m_root + "/sub1", EACCES);
+        view->AddFolderTree(m_root, true);
+    }
     EXPECT_EQ(Added(m_doc->m_ArchiveFiles),
               (std::vector<std::string>{"sub2/e.txt", m_long.substr(5) + "/long-name-file.txt"}));
     ASSERT_EQ(m_prompt.Messages().size(), 1u);

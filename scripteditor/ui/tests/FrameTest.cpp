@@ -8,6 +8,8 @@
 #include "platform/qt/QtPlacement.h"
 #include "scripteditor/ui/QuickScriptsMenu.h"
 #include "scripteditor/ui/ScriptEditorApp.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <Qsci/qscilexerlua.h>
 
@@ -20,7 +22,10 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -141,6 +146,44 @@ TEST_F(ScriptEditorProgram, AMissingSecondFileEndsStartUpAfterTheFirstOpened) {
     EXPECT_NE(prompt.Messages()[0].text.find("gone.lua"), std::string::npos);
 }
 
+// A named pipe would keep the start waiting before any window shows, a device would be read
+// without end: each is refused by name, like a file that is missing.
+TEST_F(ScriptEditorProgram, AFileThatIsNotRegularIsRefusedWithItsKind) {
+    const std::string pipe = roots / "pipe.lua";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* kind;
+    } cases[] = {{pipe, "a named pipe"}, {"/dev/zero", "a device"}};
+    for (const auto& c : cases) {
+        const size_t before = prompt.Messages().size();
+        qnse::CQNScriptEditorApp app({roots / "bin/QNScriptEditor", c.path});
+        EXPECT_FALSE(app.InitInstance()) << c.path;
+        EXPECT_TRUE(app.Frame()->Frames().empty()) << c.path;
+        ASSERT_EQ(prompt.Messages().size(), before + 1) << c.path;
+        EXPECT_EQ(prompt.Messages()[before].text,
+                  "Cannot open \"" + c.path + "\": it is " + std::string(c.kind) + ", not a script file.");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Past the file-size limit the settings file cannot be written at start: the old file stays
+// whole, no temporary file is left beside it, and the user is told.
+TEST_F(ScriptEditorProgram, ASettingsFileThatCannotBeWrittenAtStartIsReported) {
+    const std::string profile = roots.User() + "AppData.ini";
+    const std::string old = "[Kept]\r\nValue=" + std::string(200, 'x') + "\r\n";
+    roots.Write("home/.local/share/Quentara/Quentara Script Editor/2.0/AppData.ini", old);
+    qnse::CQNScriptEditorApp app({roots / "bin/QNScriptEditor"});
+    {
+        const FileSizeLimit limit(old.size());
+        ASSERT_TRUE(app.InitInstance());
+    }
+    EXPECT_EQ(ReadFileText(profile), old);
+    for (const auto& entry : std::filesystem::directory_iterator(roots.User()))
+        EXPECT_EQ(entry.path().filename().string().rfind("AppData.ini.", 0), std::string::npos) << entry.path();
+    ASSERT_FALSE(prompt.Messages().empty());
+    EXPECT_EQ(prompt.Messages().back().text,
+              "The settings file could not be written:\r\n" + profile + ": File too large");
 // The script shows at the editor's font size in points, the default one and one chosen in
 // Editor Settings, with lines tall enough to read; a change marks the title and enables Save.
 TEST_F(ScriptEditorProgram, AScriptShowsAtItsSetSizeAndAChangeMarksTitleAndSave) {
