@@ -184,6 +184,8 @@ TEST_F(ScriptEditorProgram, ASettingsFileThatCannotBeWrittenAtStartIsReported) {
     ASSERT_FALSE(prompt.Messages().empty());
     EXPECT_EQ(prompt.Messages().back().text,
               "The settings file could not be written:\r\n" + profile + ": File too large");
+}
+
 // The script shows at the editor's font size in points, the default one and one chosen in
 // Editor Settings, with lines tall enough to read; a change marks the title and enables Save.
 TEST_F(ScriptEditorProgram, AScriptShowsAtItsSetSizeAndAChangeMarksTitleAndSave) {
