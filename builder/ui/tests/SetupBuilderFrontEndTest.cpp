@@ -30,8 +30,8 @@ TEST(SetupBuilderWizard, AWarningOrErrorIsCollectedWithTheLineBeforeIt) {
     EXPECT_EQ(wizard.m_strSummary, "Build summary:\r\n");
     EXPECT_EQ(wizard.GetWarningCount(), 1);
     EXPECT_EQ(wizard.GetErrorCount(), 1);
-    EXPECT_EQ(log.GetText(), "\r\nCode signing setup...\r\nWarning 7100: Signing tool not found\r\n"
-                             "Error 3012: Cannot open 100% of it\r\nBuild summary:");
+    EXPECT_EQ(log.GetText(), "Code signing setup...\r\nWarning 7100: Signing tool not found\r\n"
+                             "Error 3012: Cannot open 100% of it\r\nBuild summary:\r\n");
 }
 
 TEST(SetupBuilderWizard, ProgressMovesOnlyWithLiveOutput) {
@@ -95,7 +95,7 @@ TEST(SetupBuilderGUI, LiveLinesGoToTheOutputPaneBufferedOnesToTheLogText) {
     GUI live(true, nullptr, &log);
     live.OutputLine("Build started");
     live.OutputLine("50% \"done\"");
-    EXPECT_EQ(log.GetText(), "\r\nBuild started\r\n50% \"done\"");
+    EXPECT_EQ(log.GetText(), "Build started\r\n50% \"done\"\r\n");
     EXPECT_EQ(live.GetLogText(), "");
 
     CHistoryEdit untouched;

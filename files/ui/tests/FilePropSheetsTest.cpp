@@ -242,7 +242,7 @@ TEST_F(FilePropSheetsTest, OkWritesEveryPageBackAndRecordsTheChange) {
         sheet.PressButton(IDOK);
     });
     EXPECT_EQ(entry->FileName, "renamed.dll");
-    EXPECT_EQ(entry->FullName, m_src + "\\renamed.dll");
+    EXPECT_EQ(entry->FullName, m_src + "/renamed.dll") << "joined with this machine's separator";
     EXPECT_EQ(entry->Ext, "dll");
     EXPECT_EQ(entry->Attr, 0x25u);
     EXPECT_EQ(entry->SCStartPinOption, 0);
@@ -498,7 +498,7 @@ TEST_F(FilePropSheetsTest, FolderReferencePagesCheckTheMaskAndBrowseSetsTheFolde
             }
         });
     EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FileName, "*.txt|*.doc");
-    EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FullName, m_src + "\\*.txt|*.doc");
+    EXPECT_EQ(m_doc->m_ArchiveFiles[0]->FullName, m_src + "/*.txt|*.doc");
 
     // A folder inside the Windows folder is written with its constant; an external reference
     // runs from beside the setup and is never compressed.
@@ -568,7 +568,7 @@ TEST_F(FilePropSheetsTest, DetailsDescribeTheFileWithItsConstantsReplaced) {
         sheet.PressButton(IDCANCEL);
     });
     ASSERT_GE(rows.size(), 6u);
-    EXPECT_EQ(rows[0], std::make_pair(std::string("Location"), m_src + "\\a.txt"));
+    EXPECT_EQ(rows[0], std::make_pair(std::string("Location"), m_src + "/a.txt"));
     EXPECT_EQ(rows[1], std::make_pair(std::string("Size"), std::string("4 bytes")));
     EXPECT_EQ(CFileInfoDialog::DescribeFile(m_src + "/missing.txt").back().second, "The file could not be found.");
 }

@@ -137,7 +137,7 @@ TEST_F(MultiPropSheetsTest, BrowseMovesEveryFileToTheFolderWithItsOwnName) {
     });
     for (const auto& entry : m_doc->m_ArchiveFiles) {
         EXPECT_EQ(entry->Source, target);
-        EXPECT_EQ(entry->FullName, target + "\\" + entry->FileName);
+        EXPECT_EQ(entry->FullName, target + "/" + entry->FileName);
         EXPECT_EQ(entry->Dest, "%AppFolder%\\target");
         EXPECT_EQ(entry->RTSource, kArchiveMarker);
     }

@@ -33,6 +33,8 @@ TEST_F(ScreenGalleryTest, EveryScreenTypeCanBeAddedWithItsTextsInEachShippedLang
     std::set<int> types;
     std::set<std::string> names;
     for (const fs::directory_entry& folder : fs::directory_iterator(m_t / "bin/Screens")) {
+        if (!folder.is_directory())
+            continue;
         const std::string name = folder.path().filename().string();
         SCOPED_TRACE(name);
         names.insert(name);
