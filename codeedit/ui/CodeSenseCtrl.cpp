@@ -607,7 +607,7 @@ void CCodeSenseCtrl::ApplyFont() {
     base.setStyleHint(QFont::TypeWriter);
     // The stored height is in pixels of the screen; the editor's styles take points.
     if (m_font->lfHeight != 0)
-        base.setPointSizeF(PointSizeOf(m_font->lfHeight, logicalDpiY()));
+        base.setPointSize(std::max(1, int(std::lround(PointSizeOf(m_font->lfHeight, logicalDpiY())))));
     base.setWeight(QFont::Weight(std::clamp(int(m_font->lfWeight == 0 ? 400 : m_font->lfWeight), 1, 1000)));
     base.setItalic(m_font->lfItalic != 0);
     base.setUnderline(m_font->lfUnderline != 0);
