@@ -95,7 +95,7 @@ TEST_F(ProjectImportCommandTest, ImportsIntoANewProjectAndOpensIt) {
     EXPECT_FALSE(m_pane.isHidden()) << "the Output pane is shown";
     const std::vector<std::string> lines = OutputLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "Starting project conversion...") << "the pane is emptied first (its log starts a line)";
+    EXPECT_EQ(lines[0], "Starting project conversion...") << "the pane is emptied first";
     EXPECT_EQ(lines[lines.size() - 2], "Project import successful.");
     EXPECT_EQ(lines.back(), "0 Errors - 1 Warnings");
     EXPECT_NE(ReadFileText(chosen).find("<!-- converted -->"), std::string::npos);
@@ -135,7 +135,7 @@ TEST_F(ProjectImportCommandTest, NoImporterOrAKeptProjectImportsNothing) {
     keepOldProject = true;
     EXPECT_TRUE(Open("b.old", "ok"));
     EXPECT_EQ(steps, std::vector<std::string>{"new"}) << "File > New kept the old project: no question, no import";
-    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"", "an earlier build"}));
+    EXPECT_EQ(OutputLines(), std::vector<std::string>{"an earlier build"});
 }
 
 TEST_F(ProjectImportCommandTest, OpenFilterListsTheImportersInEveryLetterCase) {

@@ -166,7 +166,7 @@ TEST_F(InputPreview, EditFieldModesPromptsAndReadOnlyFollowTheControl) {
     m_controller.Close();
 }
 
-TEST_F(InputPreview, TypingSendsEscapedTextAndEnterNeverReachesTheField) {
+TEST_F(InputPreview, TypingSendsEscapedTextAndOnlyAMultiLineFieldTakesEnter) {
     auto screen = std::make_unique<CInputScreen>();
     screen->Add<CVRKCtrlEditField>(821, {20, 100, 200, 120});
     screen->Add<CVRKCtrlEditField>(822, {20, 130, 200, 190})->SetStyle(1);
@@ -180,8 +180,10 @@ TEST_F(InputPreview, TypingSendsEscapedTextAndEnterNeverReachesTheField) {
     QPlainTextEdit* page = WindowOf<CVRKEditScreenCtrl>(*screen, 822)->Page();
     page->setFocus();
     Type(page, Qt::Key_X, "x");
+    Type(line, Qt::Key_Return, "\r");
+    EXPECT_EQ(line->text(), "\"\\") << "a one-line field never takes Enter";
     Type(page, Qt::Key_Return, "\r");
-    EXPECT_EQ(page->toPlainText(), "x") << "no new line";
+    EXPECT_EQ(page->toPlainText(), "x\n") << "the key reaches a multi-line field as a new line";
     m_controller.Close();
 }
 
