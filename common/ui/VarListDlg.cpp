@@ -45,3 +45,13 @@ void CVarListDlg::OnOK() {
     }
     CDialog::OnOK();
 }
+
+std::optional<std::string> CVarListDlg::Choose(QWidget* parent, const std::string& caption,
+                                               const std::vector<std::string>& names) {
+    CVarListDlg dialog(parent);
+    dialog.m_strCaption = caption;
+    dialog.m_pNames = &names;
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return dialog.m_strValue;
+}

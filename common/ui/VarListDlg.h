@@ -4,6 +4,7 @@
 
 #include "platform/qt/Dialog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     std::string m_strCaption = "Insert Value";
 
     QListWidget* List() const { return m_List; }
+
+    // Shows the dialog over the names with the caption; the chosen name, or nothing on Cancel.
+    static std::optional<std::string> Choose(QWidget* parent, const std::string& caption,
+                                             const std::vector<std::string>& names);
 
 protected:
     bool OnInitDialog() override;

@@ -36,15 +36,7 @@ void InstallGridDialogs() {
             names.push_back(global.first);
         return names;
     };
-    dialogs.chooseVariable = [](QWidget* parent, const std::string& caption,
-                                const std::vector<std::string>& names) -> std::optional<std::string> {
-        CVarListDlg dialog(parent);
-        dialog.m_strCaption = caption;
-        dialog.m_pNames = &names;
-        if (dialog.DoModal() != IDOK)
-            return std::nullopt;
-        return dialog.m_strValue;
-    };
+    dialogs.chooseVariable = &CVarListDlg::Choose;
     CGridDialogs::Install(dialogs);
 }
 

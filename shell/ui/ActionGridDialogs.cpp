@@ -31,15 +31,7 @@ void InstallActionGridDialogs() {
         }
         return names;
     };
-    dialogs.chooseVariable = [](QWidget* parent, const std::string& caption,
-                                const std::vector<std::string>& names) -> std::optional<std::string> {
-        CVarListDlg dialog(parent);
-        dialog.m_strCaption = caption;
-        dialog.m_pNames = &names;
-        if (dialog.DoModal() != IDOK)
-            return std::nullopt;
-        return dialog.m_strValue;
-    };
+    dialogs.chooseVariable = &CVarListDlg::Choose;
     dialogs.editMultiLineText = [](QWidget* parent, const std::string& text) -> std::optional<std::string> {
         CMLTextEditDlg dialog(parent);
         dialog.m_strText = text;
