@@ -5,6 +5,8 @@ set -euo pipefail
 build=$1
 seconds=$2
 shopt -s nullglob
+# Leaks the fuzzers find inside third-party libraries are listed apart from our own.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/fuzz-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ran=0
 for target in "$build"/fuzz/*; do
   [ -x "$target" ] || continue
