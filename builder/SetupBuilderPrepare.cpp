@@ -11,6 +11,9 @@
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 constexpr const char* kConstantsSection = "Constants";
@@ -53,11 +56,19 @@ int CSetupBuilderBase::ReadUnattendedConstants() {
     std::vector<std::pair<std::string, std::string>> constants;
     file.ReadSectionKeyValues(kConstantsSection, kNoValue, &constants);
     CBuildConfig* config = m_pBuildSettings ? m_pBuildSettings->m_pBuildConfig : nullptr;
+    // The configuration's constants by name (the first of a name, as a lookup finds it), so that
+    // a file of many constants costs one look-up each.
+    std::unordered_map<std::string_view, CBCVar*> defined;
+    if (config)
+        for (size_t i = 0; i < config->Vars.GetCount(); ++i)
+            defined.emplace(config->Vars[i]->Name, config->Vars[i]);
+    std::string line;
     for (const auto& [key, value] : constants) {
-        if (config)
-            config->SetConstantValue(key, value);
+        if (const auto found = defined.find(key); found != defined.end())
+            found->second->Value = value;
         const bool secret = config && IsPasswordConstant(*config, key);
-        OutputLine("> Constant set: " + key + " = " + (secret ? std::string(kMaskedValue) : value));
+        line.assign("> Constant set: ").append(key).append(" = ").append(secret ? std::string_view(kMaskedValue) : value);
+        OutputLine(line);
     }
     return 0;
 }

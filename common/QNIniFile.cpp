@@ -5,9 +5,44 @@
 
 #include <sys/stat.h>
 
-#include <unordered_map>
+#include <string_view>
 
 namespace {
+
+// For each entry, the index of the first entry that its key reads (the first of its name in any
+// letter case; for a line without "=", the first with an empty name), or kNoEntry. The names are
+// found through an open-addressed table of indices, so that a section of any size costs no
+// allocation per name.
+constexpr size_t kNoEntry = size_t(-1);
+
+std::vector<size_t> FirstEntryOfEachKey(const std::vector<vrk::CProfileEntryView>& entries) {
+    const CAsciiNoCaseHash hash;
+    size_t capacity = 2;
+    while (capacity < entries.size() * 2)
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<size_t> slots(capacity, kNoEntry);
+    std::vector<size_t> hashes(entries.size());
+    std::vector<size_t> first(entries.size(), kNoEntry);
+    size_t firstEmpty = kNoEntry;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view name = entries[i].name;
+        if (name.empty() && firstEmpty == kNoEntry)
+            firstEmpty = i;
+        hashes[i] = hash(name);
+        size_t pos = hashes[i] & mask;
+        while (slots[pos] != kNoEntry &&
+               !(hashes[slots[pos]] == hashes[i] && AsciiEqualNoCase(entries[slots[pos]].name, name)))
+            pos = (pos + 1) & mask;
+        if (slots[pos] == kNoEntry)
+            slots[pos] = i;
+        first[i] = slots[pos];
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].hasValue)
+            first[i] = firstEmpty;
+    return first;
+}
 
 // Reads a multi-string result through a buffer of the given size; false when it was too
 // small (the profile call then returns size - 2).
@@ -128,18 +163,16 @@ void CQNIniFile::ReadSectionKeyValues(const std::string& section, const std::str
                                       std::vector<std::pair<std::string, std::string>>* pairs) const {
     if (!pairs)
         return;
-    const std::vector<vrk::CProfileEntry> entries = vrk::GetPrivateProfileSectionEntries(section, m_path);
-    // A key reads the value of the first entry of its name, in any letter case.
-    std::unordered_map<std::string, size_t> first;
-    first.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        first.emplace(AsciiUpperCase(entries[i].name), i);
-    const std::string trimmedDefault = def.substr(0, def.find_last_not_of(" \t\r\v\f") + 1);
-    for (const vrk::CProfileEntry& entry : entries) {
+    const vrk::CProfileSection read(section, m_path);
+    const std::vector<vrk::CProfileEntryView>& entries = read.Entries();
+    const std::vector<size_t> source = FirstEntryOfEachKey(entries);
+    const std::string_view trimmedDefault = std::string_view(def).substr(0, def.find_last_not_of(" \t\r\v\f") + 1);
+    pairs->reserve(pairs->size() + entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
         // As the key list splits a line: one without "=" gives an empty key.
-        const std::string key = entry.hasValue ? entry.name : std::string();
-        const auto found = first.find(AsciiUpperCase(key));
-        pairs->emplace_back(key, found == first.end() ? trimmedDefault : entries[found->second].value);
+        const std::string_view key = entries[i].hasValue ? entries[i].name : std::string_view();
+        const std::string_view value = source[i] == kNoEntry ? trimmedDefault : entries[source[i]].value;
+        pairs->emplace_back(key, value);
     }
 }
 

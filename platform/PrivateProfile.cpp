@@ -4,18 +4,20 @@
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace vrk {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string Trim(const std::string& s) {
+std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b]))
         ++b;
@@ -24,11 +26,45 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+
+enum class LineKind { Other, Section, Entry };
+
+// What one physical line means, as views into it.
+struct LineParts {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // section name, or key name of an entry
+    std::string_view value; // trimmed value of an entry
+    bool hasValue = false;
+};
+
+LineParts SplitLine(std::string_view raw) {
+    LineParts parts;
+    const std::string_view t = TrimView(raw);
+    if (t.empty() || t[0] == ';')
+        return parts;
+    if (t[0] == '[') {
+        const size_t close = t.find(']');
+        parts.kind = LineKind::Section;
+        parts.name = TrimView(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        return parts;
+    }
+    parts.kind = LineKind::Entry;
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos) {
+        parts.name = t;
+    } else {
+        parts.name = TrimView(t.substr(0, eq));
+        parts.value = TrimView(t.substr(eq + 1));
+        parts.hasValue = true;
+    }
+    return parts;
+}
+
 // One physical line of the file, with what it means.
 struct Line {
-    enum Kind { Other, Section, Entry };
     std::string raw; // without its line ending
-    Kind kind = Other;
+    LineKind kind = LineKind::Other;
     std::string name;  // section name, or key name of an entry
     std::string value; // trimmed value of an entry
     bool hasValue = false;
@@ -40,50 +76,67 @@ struct Profile {
     bool exists = false;
 };
 
-Line ParseLine(const std::string& raw) {
+Line ParseLine(std::string raw) {
+    const LineParts parts = SplitLine(raw);
     Line line;
-    line.raw = raw;
-    std::string t = Trim(raw);
-    if (t.empty() || t[0] == ';')
-        return line;
-    if (t[0] == '[') {
-        size_t close = t.find(']');
-        line.kind = Line::Section;
-        line.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-        return line;
-    }
-    line.kind = Line::Entry;
-    size_t eq = t.find('=');
-    if (eq == std::string::npos) {
-        line.name = t;
-    } else {
-        line.name = Trim(t.substr(0, eq));
-        line.value = Trim(t.substr(eq + 1));
-        line.hasValue = true;
-    }
+    line.kind = parts.kind;
+    line.name = std::string(parts.name);
+    line.value = std::string(parts.value);
+    line.hasValue = parts.hasValue;
+    line.raw = std::move(raw);
     return line;
+}
+
+// The whole file, or nothing when it cannot be opened.
+bool ReadText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    // A regular file is read at its size in one go; what grew meanwhile, or a file of no known
+    // size, is read on in pieces.
+    const std::streamoff size = in.seekg(0, std::ios::end) ? std::streamoff(in.tellg()) : -1;
+    if (size <= 0 || !in.seekg(0)) {
+        in.clear();
+    } else {
+        text.resize(size_t(size));
+        in.read(text.data(), size);
+        text.resize(size_t(in.gcount()));
+    }
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    return true;
+}
+
+// Calls visit with each physical line of text, without its line ending.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t lf = text.find('\n', pos);
+        const size_t end = lf == std::string_view::npos ? text.size() : lf;
+        std::string_view raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        if (!visit(raw))
+            return;
+        pos = end + 1;
+    }
 }
 
 Profile Load(const std::string& file) {
     Profile p;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadText(file, text))
         return p;
     p.exists = true;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t firstLf = text.find('\n');
     if (firstLf != std::string::npos && (firstLf == 0 || text[firstLf - 1] != '\r'))
         p.eol = "\n";
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t lf = text.find('\n', pos);
-        size_t end = lf == std::string::npos ? text.size() : lf;
-        std::string raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        p.lines.push_back(ParseLine(raw));
-        pos = end + 1;
-    }
+    ForEachLine(text, [&p](std::string_view raw) {
+        p.lines.push_back(ParseLine(std::string(raw)));
+        return true;
+    });
     return p;
 }
 
@@ -101,7 +154,7 @@ bool Save(const std::string& file, const Profile& p) {
 // Index of the first header of the section, or -1.
 long FindSection(const Profile& p, const std::string& section) {
     for (size_t i = 0; i < p.lines.size(); ++i)
-        if (p.lines[i].kind == Line::Section && AsciiEqualNoCase(p.lines[i].name, section))
+        if (p.lines[i].kind == LineKind::Section && AsciiEqualNoCase(p.lines[i].name, section))
             return long(i);
     return -1;
 }
@@ -109,7 +162,7 @@ long FindSection(const Profile& p, const std::string& section) {
 // Index one past the last line of the section that starts at header.
 size_t SectionEnd(const Profile& p, size_t header) {
     size_t i = header + 1;
-    while (i < p.lines.size() && p.lines[i].kind != Line::Section)
+    while (i < p.lines.size() && p.lines[i].kind != LineKind::Section)
         ++i;
     return i;
 }
@@ -119,16 +172,18 @@ const Line* FindEntry(const Profile& p, const std::string& section, const std::s
     if (h < 0)
         return nullptr;
     for (size_t i = size_t(h) + 1; i < SectionEnd(p, size_t(h)); ++i)
-        if (p.lines[i].kind == Line::Entry && AsciiEqualNoCase(p.lines[i].name, key))
+        if (p.lines[i].kind == LineKind::Entry && AsciiEqualNoCase(p.lines[i].name, key))
             return &p.lines[i];
     return nullptr;
 }
 
-std::string Unquote(const std::string& v) {
+std::string_view UnquoteView(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
     return v;
 }
+
+std::string Unquote(std::string_view v) { return std::string(UnquoteView(v)); }
 
 // Copies NUL-separated items into buf with a final extra NUL, as the list variants do.
 uint32_t CopyList(const std::vector<std::string>& items, char* buf, uint32_t size) {
@@ -162,7 +217,7 @@ uint32_t CopyList(const std::vector<std::string>& items, char* buf, uint32_t siz
 std::vector<std::string> SectionNames(const Profile& p) {
     std::vector<std::string> names;
     for (const Line& l : p.lines)
-        if (l.kind == Line::Section)
+        if (l.kind == LineKind::Section)
             names.push_back(l.name);
     return names;
 }
@@ -174,7 +229,7 @@ std::vector<std::string> SectionItems(const Profile& p, const std::string& secti
         return items;
     for (size_t i = size_t(h) + 1; i < SectionEnd(p, size_t(h)); ++i) {
         const Line& l = p.lines[i];
-        if (l.kind != Line::Entry)
+        if (l.kind != LineKind::Entry)
             continue;
         items.push_back(withValues && l.hasValue ? l.name + "=" + l.value : l.name);
     }
@@ -264,7 +319,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     }
     size_t end = SectionEnd(p, size_t(h));
     for (size_t i = size_t(h) + 1; i < end; ++i) {
-        if (p.lines[i].kind != Line::Entry || !AsciiEqualNoCase(p.lines[i].name, name))
+        if (p.lines[i].kind != LineKind::Entry || !AsciiEqualNoCase(p.lines[i].name, name))
             continue;
         if (value) {
             Line updated = ParseLine(p.lines[i].name + "=" + value);
@@ -304,18 +359,36 @@ std::vector<std::string> GetPrivateProfileSectionLines(const std::string& sectio
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) { return SectionNames(Load(file)); }
 
-std::vector<CProfileEntry> GetPrivateProfileSectionEntries(const std::string& section, const std::string& file) {
-    std::vector<CProfileEntry> entries;
-    Profile p = Load(file);
-    const long h = FindSection(p, section);
-    if (h < 0)
-        return entries;
-    for (size_t i = size_t(h) + 1; i < p.lines.size() && p.lines[i].kind != Line::Section; ++i) {
-        Line& l = p.lines[i];
-        if (l.kind == Line::Entry)
-            entries.push_back({std::move(l.name), Unquote(l.value), l.hasValue});
-    }
-    return entries;
+CProfileSection::CProfileSection(const std::string& section, const std::string& file) {
+    if (!ReadText(file, m_text))
+        return;
+    // Only the first section of the name is read: first its extent is found from the headers
+    // alone, then its lines are split in place into entries counted beforehand.
+    const std::string_view all(m_text);
+    size_t begin = std::string_view::npos, end = all.size();
+    ForEachLine(all, [&](std::string_view raw) {
+        const std::string_view t = TrimView(raw);
+        if (t.empty() || t[0] != '[')
+            return true;
+        const size_t offset = size_t(raw.data() - all.data());
+        if (begin != std::string_view::npos) {
+            end = offset;
+            return false;
+        }
+        if (AsciiEqualNoCase(SplitLine(t).name, section))
+            begin = offset + raw.size();
+        return true;
+    });
+    if (begin == std::string_view::npos)
+        return;
+    const std::string_view body = all.substr(begin, end - begin);
+    m_entries.reserve(size_t(std::count(body.begin(), body.end(), '\n')) + 1);
+    ForEachLine(body, [this](std::string_view raw) {
+        const LineParts parts = SplitLine(raw);
+        if (parts.kind == LineKind::Entry)
+            m_entries.push_back({parts.name, UnquoteView(parts.value), parts.hasValue});
+        return true;
+    });
 }
 
 } // namespace vrk

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrk {
@@ -46,15 +47,27 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 
 // One entry line of a section: its name (the text before "=", or the whole line without one),
 // its value as GetPrivateProfileString gives it (unquoted), and whether the line had "=".
-struct CProfileEntry {
-    std::string name;
-    std::string value;
+struct CProfileEntryView {
+    std::string_view name;
+    std::string_view value;
     bool hasValue = false;
 };
 
-// Every entry of the first section of that name, in file order, from one read of the file:
-// a section of any size is read in time linear in the file's length.
-std::vector<CProfileEntry> GetPrivateProfileSectionEntries(const std::string& section, const std::string& file);
+// Every entry of the first section of that name, in file order, from one read of the file: a
+// section of any size is read in time linear in the file's length. The entries are views into
+// the text this object holds, so it is neither copied nor moved.
+class CProfileSection {
+public:
+    CProfileSection(const std::string& section, const std::string& file);
+    CProfileSection(const CProfileSection&) = delete;
+    CProfileSection& operator=(const CProfileSection&) = delete;
+
+    const std::vector<CProfileEntryView>& Entries() const { return m_entries; }
+
+private:
+    std::string m_text;
+    std::vector<CProfileEntryView> m_entries;
+};
 
 // Conveniences without buffer limits for settings code.
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,

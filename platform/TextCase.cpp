@@ -1,5 +1,7 @@
 #include "platform/TextCase.h"
 
+#include <cstdint>
+
 std::string AsciiUpperCase(std::string text) {
     for (char& c : text)
         c = AsciiUpper(c);
@@ -19,6 +21,16 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
         if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
             return false;
     return true;
+}
+
+size_t CAsciiNoCaseHash::operator()(std::string_view text) const {
+    // FNV-1a over the upper-case bytes.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(AsciiUpper(c));
+        hash *= 1099511628211ull;
+    }
+    return size_t(hash);
 }
 
 bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {

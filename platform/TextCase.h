@@ -23,6 +23,12 @@ std::string AsciiLowerCase(std::string text);
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// A hash of a name that is the same for names equal without regard to ASCII case, so that
+// tables look names up without making upper-case copies of them.
+struct CAsciiNoCaseHash {
+    size_t operator()(std::string_view text) const;
+};
+
 constexpr char Latin1Upper(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7) ? char(b - 0x20) : c;

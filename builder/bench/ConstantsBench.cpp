@@ -6,8 +6,8 @@
 // each) on a document of an unattended run. Plain lines: std::getline over the file, each line
 // cut into a name and a value kept in a list.
 //
-// Every timing is the median of 5 runs of one iteration each; the ratio (ours / plain lines)
-// is printed at the end.
+// Each side runs 7 times, the runs of both alternating in a random order; the ratio (ours /
+// plain lines) of the n-th runs is printed for every n, with the median and the range.
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/StepBuilder.h"
@@ -17,6 +17,7 @@
 #include "common/bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kConstants = 500000;
-constexpr const char* kMedian = "/iterations:1/repeats:5_median";
 
 struct CBenchState {
     CTestRoots roots;
@@ -70,7 +70,7 @@ void ReadConstantsFile(benchmark::State& state) {
         benchmark::DoNotOptimize(builder.m_lines.data());
     }
 }
-BENCHMARK(ReadConstantsFile)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadConstantsFile)->Iterations(1)->Repetitions(7);
 
 void ReadPlainLines(benchmark::State& state) {
     CBenchState& s = State();
@@ -88,17 +88,26 @@ void ReadPlainLines(benchmark::State& state) {
         benchmark::DoNotOptimize(pairs.data());
     }
 }
-BENCHMARK(ReadPlainLines)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadPlainLines)->Iterations(1)->Repetitions(7);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Memory freed stays with the process, so that neither side pays page faults for memory the
+    // other gave back: on a virtual machine those would measure the allocator, not the reading.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     State();
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio(std::string("ReadConstantsFile") + kMedian, std::string("ReadPlainLines") + kMedian,
-                        "Constants file of 500,000 constants", "build step / plain lines", 3.0);
+    reporter.PrintRunRatios("ReadConstantsFile/iterations:1/repeats:7", "ReadPlainLines/iterations:1/repeats:7",
+                            "Constants file of 500,000 constants", "build step / plain lines", 3.0);
     benchmark::Shutdown();
     return 0;
 }

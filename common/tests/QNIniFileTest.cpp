@@ -122,6 +122,8 @@ TEST(QNIniFile, KeyValuesInOnePassMatchReadingEachKey) {
         "[Constants]\r\nno equals sign\r\n=empty name\r\nX=1=2\r\n; comment\r\n\r\nY=\r\n",
         "[other]\r\nA=0\r\n[CONSTANTS]\r\nA=first\r\n[Constants]\r\nA=second\r\nB=only later\r\n",
         "A=outside\r\n[Constants]\r\n",
+        "[ constants ]\nA=1\n  \nB = 2",
+        "[Constants]\r\nA=1\r\n[Constants]\r\nA=2\r\nC=3\r\n",
         "",
     };
     for (const char* text : files) {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             vrk::GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file);
         }
         // The one-pass reading lists the same entries, in the same order, as the lines do.
-        const std::vector<vrk::CProfileEntry> entries = vrk::GetPrivateProfileSectionEntries(section, file);
+        const vrk::CProfileSection read(section, file);
+        const std::vector<vrk::CProfileEntryView>& entries = read.Entries();
         if (entries.size() != before.back().size())
             abort();
         for (size_t i = 0; i < entries.size(); ++i)

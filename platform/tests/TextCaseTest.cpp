@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct FoldRow {
@@ -54,6 +56,14 @@ TEST(TextCase, WholeTextsKeepTheirLengthAndCompareByTheAsciiRule) {
     EXPECT_TRUE(AsciiStartsWithNoCase("HTTP://host", "http://"));
     EXPECT_FALSE(AsciiStartsWithNoCase("http", "http://")) << "shorter than the prefix";
     EXPECT_TRUE(AsciiStartsWithNoCase("anything", ""));
+}
+
+TEST(TextCase, NamesEqualWithoutCaseHashAlike) {
+    const CAsciiNoCaseHash hash;
+    const std::pair<const char*, const char*> cases[] = {
+        {"#ProductName#", "#PRODUCTNAME#"}, {"", ""}, {"a-Z_9", "A-z_9"}, {"\xE9x", "\xE9X"}};
+    for (const auto& [a, b] : cases)
+        EXPECT_EQ(hash(a), hash(b)) << a;
 }
 
 TEST(TextCase, NeitherRuleFollowsTheProcessLocale) {
