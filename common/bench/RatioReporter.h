@@ -4,16 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                m_runs[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -26,6 +32,32 @@ public:
         std::printf("%s ratio (%s): %.2f (goal: at most %.1f)\n", label, what, a->second / b->second, goal);
     }
 
+    // For two repeated benchmarks (named without their repetition suffix, whose single runs
+    // reached this reporter), the ratio of their n-th runs for every n: prints each, then the
+    // median and the range, and whether every run met the goal.
+    void PrintRunRatios(const std::string& ours, const std::string& theirs, const char* label, const char* what,
+                        double goal) const {
+        auto a = m_runs.find(ours), b = m_runs.find(theirs);
+        if (a == m_runs.end() || b == m_runs.end())
+            return;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i)
+            if (b->second[i] > 0)
+                ratios.push_back(a->second[i] / b->second[i]);
+        if (ratios.empty())
+            return;
+        std::printf("%s ratio per run (%s):", label, what);
+        for (double ratio : ratios)
+            std::printf(" %.2f", ratio);
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        std::printf("; median %.2f, range %.2f-%.2f over %zu runs (goal: at most %.1f in every run: %s)\n", median,
+                    ratios.front(), ratios.back(), n, goal, ratios.back() <= goal ? "met" : "not met");
+    }
+
 private:
     std::map<std::string, double> m_times;
+    // The single runs of each repeated benchmark, in the order they ran.
+    std::map<std::string, std::vector<double>> m_runs;
 };

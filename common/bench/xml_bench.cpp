@@ -287,8 +287,9 @@ BENCHMARK(BM_ParseAndReadPugixml)->Apply(Median);
 BENCHMARK(BM_BuildAndSaveDocument)->Apply(Median);
 BENCHMARK(BM_BuildAndSaveTextWriter)->Apply(Median);
 BENCHMARK(BM_BuildAndSavePugixml)->Apply(Median);
-BENCHMARK(BM_ParseUnclosed)->Apply(Median);
-BENCHMARK(BM_ParseWellFormed)->Apply(Median);
+// Every run of these two reaches the reporter, which compares them run by run.
+BENCHMARK(BM_ParseUnclosed)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ParseWellFormed)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 std::string MedianOf(const char* name) {
     return std::string(name) + "/repeats:5_median";
@@ -321,6 +322,8 @@ int main(int argc, char** argv) {
                         "CQNXMLDocument editing calls / pugixml tree, medians", 2.0);
     reporter.PrintRatio(MedianOf("BM_ParseUnclosed"), MedianOf("BM_ParseWellFormed"),
                         "Parse 1,000,000 unclosed tags",
-                        "unclosed / well-formed text of the same size, medians", 3.0);
+                        "unclosed / well-formed text of the same size, medians", 2.0);
+    reporter.PrintRunRatios("BM_ParseUnclosed/repeats:5", "BM_ParseWellFormed/repeats:5",
+                            "Parse 1,000,000 unclosed tags", "unclosed / well-formed, the n-th run of each", 2.0);
     return 0;
 }

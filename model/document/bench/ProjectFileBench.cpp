@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kRuns = 5;
 // The name suffix under which the benchmark library reports the median of the runs.
+constexpr const char* kRepeated = "/iterations:1/repeats:5";
 constexpr const char* kMedian = "/iterations:1/repeats:5_median";
 
 // The parts of one project, as the document holds them.
@@ -295,7 +296,9 @@ int main(int argc, char** argv) {
     const auto median = [](const char* name) { return std::string(name) + kMedian; };
     reporter.PrintRatio(median("BM_LoadProject"), median("BM_ParsePugixml"), "Load",
                         "our project load: read, parse, fill the records / pugixml read and parse into its tree",
-                        1.5);
+                        1.0);
+    reporter.PrintRunRatios(std::string("BM_LoadProject") + kRepeated, std::string("BM_ParsePugixml") + kRepeated,
+                            "Load", "our load / pugixml's parse, the n-th run of each", 1.0);
     reporter.PrintRatio(median("BM_SaveProject"), median("BM_BuildAndSavePugixml"), "Save",
                         "our save from the records, fsync, rename / pugixml tree built from the same records, "
                         "written, fsync, rename",
