@@ -240,3 +240,43 @@ TEST(Archive, WordArrayIsCountThenWords) {
     CArchive bad(broken, CArchive::load);
     EXPECT_THROW(bad.ReadWordArray(), CArchiveException);
 }
+
+// An archive with a sink hands its bytes on in pieces as they reach the threshold: together
+// they are the bytes the archive would have held whole, object references included. A sink
+// that fails gets nothing more, and the flush says so.
+TEST(Archive, SinkReceivesTheWholeStreamInPieces) {
+    CObjectList<CTestRecord> list;
+    for (int i = 0; i < 300; ++i) {
+        auto* r = list.AddTail(new CTestRecord);
+        r->m_value = i;
+        r->m_name = std::string(size_t(i % 40), 'n');
+    }
+    std::vector<uint8_t> whole;
+    CArchive plain(whole, CArchive::store);
+    list.Serialize(plain);
+    for (const size_t threshold : {size_t(1), size_t(64), size_t(1000), size_t(1) << 20}) {
+        SCOPED_TRACE(threshold);
+        std::vector<uint8_t> buffer, received;
+        size_t pieces = 0;
+        CArchive out(buffer, CArchive::store);
+        out.SetSink(threshold, [&](const std::vector<uint8_t>& bytes) {
+            received.insert(received.end(), bytes.begin(), bytes.end());
+            ++pieces;
+            return true;
+        });
+        list.Serialize(out);
+        EXPECT_LT(buffer.size(), threshold) << "never more held than the threshold";
+        EXPECT_TRUE(out.Flush());
+        EXPECT_TRUE(buffer.empty());
+        EXPECT_EQ(received, whole);
+        EXPECT_EQ(pieces > 1, threshold < whole.size());
+    }
+
+    std::vector<uint8_t> buffer;
+    int calls = 0;
+    CArchive failing(buffer, CArchive::store);
+    failing.SetSink(16, [&](const std::vector<uint8_t>&) { return ++calls > 1 ? true : false; });
+    list.Serialize(failing);
+    EXPECT_FALSE(failing.Flush());
+    EXPECT_EQ(calls, 1) << "nothing more after the failure";
+}
