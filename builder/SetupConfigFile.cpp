@@ -77,15 +77,24 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
     int failure = 0;
     std::vector<uint8_t> data;
     data.reserve(kConfigPiece + kConfigPiece / 4);
+    auto spill = [&](size_t threshold) {
+        if (data.size() >= threshold) {
+            if (failure == 0)
+                failure = WriteAll(fd, data);
+            data.clear(); // the archive appends at the end of what it is given
+        }
+    };
     try {
         CArchive ar(data, CArchive::store);
-        ar.SetSink(kConfigPiece, [&](const std::vector<uint8_t>& bytes) {
-            failure = WriteAll(fd, bytes);
-            return failure == 0;
-        });
         m_GlobalIncludes.Serialize(ar);
-        m_ArchiveFiles.Serialize(ar);
-        m_ExternalFiles.Serialize(ar);
+        // The file lists as their own Serialize stores them, handed on as they grow.
+        for (CObjectList<CSetupFileData>* list : {&m_ArchiveFiles, &m_ExternalFiles}) {
+            ar.WriteCount(static_cast<uint32_t>(list->GetCount()));
+            for (const auto& file : *list) {
+                ar.WriteObject(file.get());
+                spill(kConfigPiece);
+            }
+        }
         m_BeforeInstallingScreens.Serialize(ar);
         m_DuringInstallingScreens.Serialize(ar);
         m_AfterInstallingScreens.Serialize(ar);
@@ -98,7 +107,7 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
         m_SetupLanguages.Serialize(ar);
         for (int copy = 0; copy < 2; ++copy)
             ar << kBuildTimeMarker << buildTime;
-        ar.Flush();
+        spill(0);
     } catch (...) {
         close(fd);
         unlink(configFilePath.c_str());

@@ -33,23 +33,6 @@ CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode) : m_buffer(buffer), 
         m_loadMap.resize(1);
 }
 
-void CArchive::SetSink(size_t threshold, Sink sink) {
-    m_spill = std::move(sink);
-    m_spillAt = threshold;
-}
-
-void CArchive::Spill() {
-    if (!m_spillFailed && !m_spill(m_buffer))
-        m_spillFailed = true;
-    m_buffer.clear();
-}
-
-bool CArchive::Flush() {
-    if (m_spill && !m_buffer.empty())
-        Spill();
-    return !m_spillFailed;
-}
-
 void CArchive::Read(void* data, size_t size) {
     if (size > Remaining())
         throw CArchiveException(CArchiveException::endOfFile, "The archive ends before its data.");

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -85,18 +84,7 @@ public:
         m_buffer.resize(at + size);
         if (size)
             std::memcpy(m_buffer.data() + at, data, size);
-        if (m_spill && m_buffer.size() >= m_spillAt)
-            Spill();
     }
-
-    // A storing archive that writes a large whole, such as a file, need not hold it: it hands
-    // the bytes it holds to the sink whenever they reach the threshold, and keeps only what
-    // came since. The sink returns false when it fails; the archive then drops what it is
-    // given from then on, and Flush reports the failure.
-    using Sink = std::function<bool(const std::vector<uint8_t>& bytes)>;
-    void SetSink(size_t threshold, Sink sink);
-    // Hands what the archive still holds to the sink: false when the sink failed at any time.
-    bool Flush();
     void Read(void* data, size_t size);
 
     CArchive& operator<<(uint8_t v) { return Store(v); }
@@ -175,14 +163,10 @@ private:
         return *this;
     }
     void WriteClass(const CRuntimeClass* cls);
-    void Spill();
     void MapNew(const void* entry);
 
     std::vector<uint8_t>& m_buffer;
     Mode m_mode;
-    Sink m_spill;
-    size_t m_spillAt = 0;
-    bool m_spillFailed = false;
     size_t m_pos = 0;
     uint32_t m_objectSchema = 0xFFFFFFFFu;
     // One index space for classes and objects, starting at 1 (0 is the null reference).
