@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,6 +287,14 @@ BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runs of the benchmarks alternate in a random order, so that a change in the machine's
+    // load touches ours and pugixml's alike and the ratios of the n-th runs compare like with
+    // like (a flag given on the command line still decides).
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
