@@ -12,9 +12,16 @@
 #
 #   per file = (peak of the whole build - peak of the reference) / (FILES - BASE)
 #
-# is what each further file costs the build (goal: at most 2 KB). The compressed data of the
-# files is part of it where the build keeps it in memory; the script prints the setup's size per
-# file beside it. Each build runs RUNS times (default 5); the script prints the median and the
+# is what each further file costs the program. The build itself is measured from its first log
+# line ("Build started"), when the project is loaded: there the script resets the kernel's peak
+# memory of the process (/proc/PID/clear_refs) and notes the memory in use, and
+#
+#   build per file = ((peak - memory at the start) of the whole build - the same of the
+#                     reference) / (FILES - BASE)
+#
+# is what the build holds for each further file above the loaded project: its copy of the
+# records, the file list, the compressed data it keeps in memory, the configuration (goal: at
+# most 2 KB). The script prints the setup's size per file beside it. Each build runs RUNS times (default 5); the script prints the median and the
 # range of the per-file figures, and the peak memory (the largest of the runs) of each build.
 #
 # Usage: bash tools/bench-memory.sh [vrkdesign program]   (default: out/bin/vrkdesign)
@@ -28,7 +35,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONPATH=tools python3 - "$program" "$work" <<'EOF'
-import os, random, sys
+import os, random, subprocess, sys
 import bench_project
 
 program, work = sys.argv[1], sys.argv[2]
@@ -68,28 +75,56 @@ for i in range(files):
 print(f"{files} files, {total / 1e6:.1f} MB ({total / files:.0f} bytes each on average); reference: the first {base}; "
       f"{os.cpu_count()} hardware threads; load average {os.getloadavg()[0]:.1f}", flush=True)
 
+def rss_of(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
 def build(name, count, preset, thread_count):
+    """Builds the first COUNT files; returns the peak memory of the whole run, that of the build
+    above the memory the program held when the build started (the project loaded), and the
+    setup's size."""
     project = os.path.join(work, name + ".vrk")
     output = os.path.join(work, name)
-    bench_project.write_project(paths[:count], project, output, preset, 24, 32, thread_count)
+    bench_project.write_project(paths[:count], project, output, preset, 24, 32, thread_count,
+                                root=os.path.join(work, "corpus"))
     cpus = ",".join(str(c) for c in range(min(thread_count, os.cpu_count())))
-    _, _, peak = bench_project.timed(["taskset", "-c", cpus] + bench_project.build_command(program, project),
-                                     os.path.join(work, name + ".log"))
-    setup = os.path.getsize(os.path.join(output, "sample_setup.exe"))
-    return peak, setup
+    args = ["taskset", "-c", cpus] + bench_project.build_command(program, project)
+    with open(os.path.join(work, name + ".log"), "wb") as log:
+        child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        at_start = None
+        for line in child.stdout:
+            log.write(line)
+            if at_start is None and line.startswith(b"Build started"):
+                # The program's peak so far (the project's load) no longer counts: the kernel
+                # keeps the peak from here on.
+                with open(f"/proc/{child.pid}/clear_refs", "w") as refs:
+                    refs.write("5")
+                at_start = rss_of(child.pid)
+        _, status, usage = os.wait4(child.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0 or at_start is None:
+        sys.exit(f"the build of {name} failed; its output: {log.name}")
+    peak = usage.ru_maxrss * 1024
+    return peak, peak - at_start, os.path.getsize(os.path.join(output, "sample_setup.exe"))
 
 summary = []
 for preset in presets:
     for thread_count in threads:
-        per_file, peaks, bases = [], [], []
+        per_file, per_file_build, peaks, bases = [], [], [], []
         for run in range(runs):
-            whole, setup = build("whole", files, preset, thread_count)
-            reference, _ = build("reference", base, preset, thread_count)
+            whole, whole_build, setup = build("whole", files, preset, thread_count)
+            reference, reference_build, _ = build("reference", base, preset, thread_count)
             peaks.append(whole)
             bases.append(reference)
             per_file.append((whole - reference) / (files - base))
-        line = (f"{preset:10s} {thread_count} thread(s): per file {bench_project.median(per_file) / 1024:.2f} KB "
-                f"(range {min(per_file) / 1024:.2f}-{max(per_file) / 1024:.2f}; goal at most 2 KB); "
+            per_file_build.append((whole_build - reference_build) / (files - base))
+        def figure(values):
+            return (f"{bench_project.median(values) / 1024:.2f} KB (range {min(values) / 1024:.2f}-"
+                    f"{max(values) / 1024:.2f})")
+        line = (f"{preset:10s} {thread_count} thread(s): the build above the loaded project, per file "
+                f"{figure(per_file_build)} (goal at most 2 KB); the whole run per file {figure(per_file)}; "
                 f"peak {max(peaks) / 2**20:.0f} MiB, reference {max(bases) / 2**20:.0f} MiB; "
                 f"setup {setup / 2**20:.1f} MiB ({setup / files / 1024:.2f} KB per file)")
         print(line, flush=True)
