@@ -131,6 +131,8 @@ void CCompressionQueue::Run(Job& job) {
     };
     if (job.inMemory) {
         job.result = compressor.CompressToMemory(job.source, job.data, true, job.lzma2, &job.props, progress);
+        // The bytes may wait a while for the writer: without the room the buffer grew by.
+        job.data.shrink_to_fit();
         job.crc = compressor.GetInputCRC();
         job.written = compressor.GetBytesWritten();
         job.inputFailure = compressor.GetInputFailure();

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
-// The largest input compressed in parallel blocks (read whole into memory first).
-constexpr uint64_t kParallelLimit = 256ull << 20;
 
 // The stream without its end marker: the header carries the size, as the setup engine expects.
 lzma_options_lzma ToLiblzma(const CLzmaEncoderProps& p, uint32_t dictSize) {
@@ -189,6 +187,13 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
     }
     WriteLE<uint64_t>(header + headerSize - 8, m_inputSize);
 
+    // The blocks have encoders of their own: a serial one beside them would only take memory.
+    if (lzma2 && m_threads > 1 && m_inputSize >= 2 * kParallelBlock) {
+        if (!WriteOut(outFd, header, headerSize))
+            return kWrite;
+        return EncodeBlocks(inFd, outFd, props, progress);
+    }
+
     lzma_options_lzma options = ToLiblzma(props, DictionaryForInput(props.dictSize, m_inputSize));
     if (!lzma2) {
         options.ext_flags = 0;
@@ -206,9 +211,6 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
 
     if (!WriteOut(outFd, header, headerSize))
         return kWrite;
-    // The whole input is held in memory, so only inputs of a sensible size go in blocks.
-    if (lzma2 && m_threads > 1 && m_inputSize >= 2 * kParallelBlock && m_inputSize <= kParallelLimit)
-        return EncodeBlocks(inFd, outFd, props, progress);
 
     // Small files are common: the buffers fit the input and are not cleared first.
     const size_t inSize = size_t(std::clamp<uint64_t>(m_inputSize, 1, kBlockSize));
@@ -261,45 +263,58 @@ int CLzmaFileCompressor::Encode(int inFd, int outFd, bool lzma2, const CLzmaEnco
 
 int CLzmaFileCompressor::EncodeBlocks(int inFd, int outFd, const CLzmaEncoderProps& props,
                                       const Progress& progress) {
-    std::vector<uint8_t> input(static_cast<size_t>(m_inputSize));
-    for (size_t done = 0; done < input.size();) {
-        const ssize_t got = ::read(inFd, input.data() + done, input.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return kRead;
-        if (got == 0)
-            return kInputEnd; // the file shrank since its size was taken
-        done += size_t(got);
-    }
-    const uint64_t blockCount =
-        std::min<uint64_t>(uint64_t(m_threads), m_inputSize / kParallelBlock);
-    const size_t blockSize = size_t((m_inputSize + blockCount - 1) / blockCount);
+    // The blocks share the configured dictionary between the threads, and each thread reads
+    // and compresses one block at a time: the encoders together take about the memory of one
+    // serial encoder, and the input is never held whole, however large the file grows (the
+    // setup configuration grows with every file of the project).
+    const uint64_t threads = uint64_t(m_threads);
+    const uint64_t blockSize = std::max<uint64_t>(
+        kParallelBlock, std::min<uint64_t>(props.dictSize / threads, (m_inputSize + threads - 1) / threads));
     struct Block {
-        size_t begin = 0, size = 0;
+        uint64_t begin = 0;
+        size_t size = 0;
         std::vector<uint8_t> out;
-        lzma_ret ret = LZMA_OK;
+        uint32_t crc = 0;
+        int result = kOk;
     };
-    std::vector<Block> blocks(static_cast<size_t>(blockCount));
+    std::vector<Block> blocks(size_t((m_inputSize + blockSize - 1) / blockSize));
     for (size_t i = 0; i < blocks.size(); ++i) {
         blocks[i].begin = i * blockSize;
-        blocks[i].size = std::min(blockSize, input.size() - blocks[i].begin);
+        blocks[i].size = size_t(std::min<uint64_t>(blockSize, m_inputSize - blocks[i].begin));
     }
     auto encode = [&](Block& block) {
+        std::vector<uint8_t> input(block.size);
+        for (size_t done = 0; done < block.size;) {
+            const ssize_t got =
+                ::pread(inFd, input.data() + done, block.size - done, off_t(block.begin + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                // A file that shrank since its size was taken ends early.
+                block.result = got < 0 ? kRead : kInputEnd;
+                return;
+            }
+            done += size_t(got);
+        }
+        block.crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), input.data(), uInt(input.size())));
         lzma_options_lzma options = ToLiblzma(props, DictionaryForInput(props.dictSize, block.size));
         const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
         // LZMA2 never grows data by more than its chunk headers.
-        block.out.resize(block.size + block.size / 64 + 64);
+        std::vector<uint8_t> out(block.size + block.size / 64 + 64);
         size_t written = 0;
-        block.ret = lzma_raw_buffer_encode(filters, m_allocator, input.data() + block.begin, block.size,
-                                           block.out.data(), &written, block.out.size());
-        block.out.resize(written);
+        const lzma_ret ret = lzma_raw_buffer_encode(filters, m_allocator, input.data(), block.size, out.data(),
+                                                    &written, out.size());
+        block.result = MapEncoderResult(ret);
+        // Kept at its own size until the blocks before it are written.
+        block.out.assign(out.begin(), out.begin() + ptrdiff_t(written));
     };
-    ParallelFor(blocks.size(), int(blocks.size()), [&](size_t i) { encode(blocks[i]); });
+    ParallelFor(blocks.size(), int(std::min<uint64_t>(threads, blocks.size())),
+                [&](size_t i) { encode(blocks[i]); });
+    uint32_t crc = uint32_t(crc32(0L, Z_NULL, 0));
     for (size_t i = 0; i < blocks.size(); ++i) {
         Block& block = blocks[i];
-        if (block.ret != LZMA_OK)
-            return MapEncoderResult(block.ret);
+        if (block.result != kOk)
+            return block.result;
         // Every block but the last loses its end marker, so the next one's dictionary reset
         // continues the stream.
         if (block.out.empty() || block.out.back() != 0x00)
@@ -308,8 +323,10 @@ int CLzmaFileCompressor::EncodeBlocks(int inFd, int outFd, const CLzmaEncoderPro
             block.out.pop_back();
         if (!WriteOut(outFd, block.out.data(), block.out.size()))
             return kWrite;
+        std::vector<uint8_t>().swap(block.out);
+        crc = uint32_t(crc32_combine(crc, block.crc, z_off_t(block.size)));
     }
-    m_inputCrc = m_crcOn ? uint32_t(crc32(crc32(0L, Z_NULL, 0), input.data(), uInt(input.size()))) : 0;
+    m_inputCrc = m_crcOn ? crc : 0;
     if (progress && !progress(m_inputSize, m_bytesWritten))
         return kProgress;
     return kOk;

@@ -82,7 +82,10 @@ public:
     void SetAllocator(const lzma_allocator* allocator) { m_allocator = allocator; }
     // With more than one thread, an LZMA2 input of at least two blocks (kParallelBlock) is cut
     // into blocks that compress at once, each starting its own dictionary: one valid LZMA2
-    // stream that any decoder reads, a little larger than a serial one. LZMA ignores it.
+    // stream that any decoder reads, a little larger than a serial one. A block is the
+    // dictionary's share of one thread (at least kParallelBlock), and each thread reads and
+    // compresses one block at a time, so the encoders hold about what one serial encoder
+    // would. LZMA ignores it.
     void SetThreads(int threads) { m_threads = threads; }
     static constexpr uint64_t kParallelBlock = 256 << 10;
 

@@ -143,7 +143,7 @@ bool CSetupArchive::LoadFileBytes(const std::string& path, std::vector<uint8_t>&
 
 bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) const {
     if (index < m_memoryData.size() && m_memoryData[index]) {
-        bytes = *m_memoryData[index];
+        bytes.assign(m_memoryData[index]->begin(), m_memoryData[index]->end());
         return true;
     }
     if (!m_pArchiveFiles || index >= m_pArchiveFiles->GetCount())

@@ -9,6 +9,7 @@
 // failed or cancelled build leaves the previous setup as it was.
 #pragma once
 
+#include "builder/CompressedDataStore.h"
 #include "builder/LzmaFileCompressor.h"
 #include "builder/StepAhead.h"
 #include "builder/config/CompressionType.h"
@@ -22,6 +23,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -219,9 +221,9 @@ private:
     // fails. Nothing happens without an open file.
     int CloseOutput(CBufferedWriter& output);
     // Copies count bytes from the offset of a data file, or of its bytes in memory when given.
-    int CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes, CBufferedWriter& output,
+    int CopyDataRange(const std::string& path, const std::span<const uint8_t>* bytes, CBufferedWriter& output,
                       uint64_t offset, uint64_t count);
-    int PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size, uint64_t segmentSize,
+    int PlaceFile(const std::string& path, const std::span<const uint8_t>* bytes, uint64_t size, uint64_t segmentSize,
                   uint64_t& currentSize, int& segmentNumber, CBufferedWriter& output, const std::string& outputFolder,
                   const std::string& setupFileName);
     // Deletes the data files of the archive files from this one on, on disk and in memory.
@@ -263,9 +265,10 @@ private:
     const lzma_allocator* m_pEncoderAllocator = nullptr;
     FreeSpaceQuery m_freeSpaceQuery;
     int m_nMaxWorkers = 0;
-    // The data files kept in memory, by archive file; null where the data file is on disk.
-    // Files with the same bytes share theirs.
-    std::vector<std::shared_ptr<const std::vector<uint8_t>>> m_memoryData;
+    // The data files kept in memory, by archive file, in the store; none where the data file
+    // is on disk. Files with the same bytes share theirs.
+    std::vector<std::optional<std::span<const uint8_t>>> m_memoryData;
+    CCompressedDataStore m_memoryStore;
     uint64_t m_nMemoryDataBudget;
     // The engine prepared while the files compress, until the head takes it.
     CStepAhead m_engineAhead;

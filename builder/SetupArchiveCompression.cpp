@@ -154,6 +154,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     std::vector<std::shared_ptr<Job>> jobs(count);
     m_memoryData.clear();
     m_memoryData.resize(count);
+    m_memoryStore.Clear();
     // Which files keep their data file in memory, settled once in list order so that a redo
     // after a step-down does not count a file twice.
     std::vector<int8_t> inMemory(count, -1);
@@ -177,7 +178,6 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (entry.Compress) {
                 job = std::make_shared<Job>();
                 job->source = entry.FullName;
-                job->destination = TempDataFilePath(index);
                 job->lzma2 = current.IsLZMA2();
                 job->early = early[index];
                 job->props = PropsFor(current);
@@ -191,6 +191,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 job->inMemory = inMemory[index] > 0;
                 if (job->inMemory)
                     job->memory += entry.Size;
+                else
+                    job->destination = TempDataFilePath(index);
             } else if (!entry.NoCRC) {
                 job = std::make_shared<Job>();
                 job->kind = CCompressionQueue::Kind::Crc;
@@ -256,9 +258,9 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 // Compression does not pay: the data file becomes a plain copy of the file.
                 std::string error;
                 if (job.inMemory) {
-                    auto copy = std::make_shared<std::vector<uint8_t>>();
-                    if (LoadFileBytes(entry.FullName, *copy))
-                        m_memoryData[n] = std::move(copy);
+                    std::vector<uint8_t> copy;
+                    if (LoadFileBytes(entry.FullName, copy))
+                        m_memoryData[n] = m_memoryStore.Add(copy);
                     else
                         error = "File copy failed (" + std::string(strerror(errno)) + "): " + entry.FullName +
                                 " -> " + entry.ArchiveSourcePath;
@@ -274,7 +276,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 entry.Compress = 0;
                 m_nStoredSize = entry.Size;
             } else if (job.inMemory) {
-                m_memoryData[n] = std::make_shared<const std::vector<uint8_t>>(std::move(job.data));
+                m_memoryData[n] = m_memoryStore.Add(job.data);
             }
             jobs[n].reset();
         } else {
@@ -311,6 +313,8 @@ void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
                 ::unlink(WithForwardSlashes(TempDataFilePath(n)).c_str());
     if (first < m_memoryData.size())
         m_memoryData.resize(first);
+    if (first == 0)
+        m_memoryStore.Clear();
 }
 
 bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,

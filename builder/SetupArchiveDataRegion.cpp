@@ -76,7 +76,7 @@ int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
     return 0;
 }
 
-int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint8_t>* bytes,
+int CSetupArchive::CopyDataRange(const std::string& path, const std::span<const uint8_t>* bytes,
                                  CBufferedWriter& output, uint64_t offset, uint64_t count) {
     if (!bytes)
         return CopyFileRange(path, output, offset, count);
@@ -96,7 +96,7 @@ int CSetupArchive::CopyDataRange(const std::string& path, const std::vector<uint
     return result;
 }
 
-int CSetupArchive::PlaceFile(const std::string& path, const std::vector<uint8_t>* bytes, uint64_t size,
+int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint8_t>* bytes, uint64_t size,
                              uint64_t segmentSize, uint64_t& currentSize, int& segmentNumber, CBufferedWriter& output,
                              const std::string& outputFolder, const std::string& setupFileName) {
     if (segmentSize == 0)
@@ -174,7 +174,7 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     int segmentNumber = 1;
     // A data file must still have the size recorded for it: the configuration file tells the
     // setup engine how many bytes to take.
-    auto place = [&](const std::string& path, const std::vector<uint8_t>* bytes, uint64_t recordedSize) {
+    auto place = [&](const std::string& path, const std::span<const uint8_t>* bytes, uint64_t recordedSize) {
         m_strCurrentFile = path;
         CFindData found;
         if (bytes)
@@ -208,7 +208,8 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
         CSetupFileData& entry = *(*m_pArchiveFiles)[added];
         m_pBuilder->StepProgress();
         m_pBuilder->OutputLine("> Adding file: " + entry.FullName);
-        const std::vector<uint8_t>* inMemory = added < m_memoryData.size() ? m_memoryData[added].get() : nullptr;
+        const std::span<const uint8_t>* inMemory =
+            added < m_memoryData.size() && m_memoryData[added] ? &*m_memoryData[added] : nullptr;
         place(entry.ArchiveSourcePath, inMemory, entry.CompSize);
         if (result != 0 && entry.Compress && !inMemory)
             DeleteFile(entry.ArchiveSourcePath);

@@ -19,6 +19,8 @@ namespace {
 constexpr int kErrConfigFile = 3010;
 // Precedes each copy of the build time.
 constexpr uint32_t kBuildTimeMarker = 0x8000000A;
+// The configuration reaches its file in writes of about this many bytes.
+constexpr size_t kConfigPiece = 1 << 20;
 
 // Writes the whole buffer; 0, or the errno of the failure.
 int WriteAll(int fd, const std::vector<uint8_t>& data) {
@@ -65,12 +67,34 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
     chmod(configFilePath.c_str(), 0644);
     unlink(configFilePath.c_str());
 
+    const int fd = open(configFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportError("Failed to open config file for writing: " + configFilePath, kErrConfigFile);
+        return kErrConfigFile;
+    }
+    // The configuration grows with every file of the project: it goes to the file in pieces as
+    // it is made, rather than lying whole in memory beside the files' compressed data.
+    int failure = 0;
     std::vector<uint8_t> data;
-    {
+    data.reserve(kConfigPiece + kConfigPiece / 4);
+    auto spill = [&](size_t threshold) {
+        if (data.size() >= threshold) {
+            if (failure == 0)
+                failure = WriteAll(fd, data);
+            data.clear(); // the archive appends at the end of what it is given
+        }
+    };
+    try {
         CArchive ar(data, CArchive::store);
         m_GlobalIncludes.Serialize(ar);
-        m_ArchiveFiles.Serialize(ar);
-        m_ExternalFiles.Serialize(ar);
+        // The file lists as their own Serialize stores them, handed on as they grow.
+        for (CObjectList<CSetupFileData>* list : {&m_ArchiveFiles, &m_ExternalFiles}) {
+            ar.WriteCount(static_cast<uint32_t>(list->GetCount()));
+            for (const auto& file : *list) {
+                ar.WriteObject(file.get());
+                spill(kConfigPiece);
+            }
+        }
         m_BeforeInstallingScreens.Serialize(ar);
         m_DuringInstallingScreens.Serialize(ar);
         m_AfterInstallingScreens.Serialize(ar);
@@ -83,14 +107,12 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
         m_SetupLanguages.Serialize(ar);
         for (int copy = 0; copy < 2; ++copy)
             ar << kBuildTimeMarker << buildTime;
+        spill(0);
+    } catch (...) {
+        close(fd);
+        unlink(configFilePath.c_str());
+        throw;
     }
-
-    const int fd = open(configFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ReportError("Failed to open config file for writing: " + configFilePath, kErrConfigFile);
-        return kErrConfigFile;
-    }
-    int failure = WriteAll(fd, data);
     if (close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure) {

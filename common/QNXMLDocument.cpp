@@ -287,10 +287,12 @@ bool CQNXMLDocument::ParseDocument() {
 uint32_t CQNXMLDocument::CloseUnended(uint32_t innermost, uint32_t keep, std::string_view text,
                                       CXMLOpenNameIndex& index) {
     uint32_t closed = 0;
-    uint32_t outermost = innermost;
+    const bool indexed = index.Active();
+    // The element closed just before: the last of the current one's own children (it was open).
+    uint32_t inner = 0;
     for (uint32_t pos = innermost; pos != keep; ++closed) {
         XMLElementRecord& rec = Elem(pos);
-        if (index.Active())
+        if (indexed)
             index.Remove(text.substr(rec.nStart + 1, rec.nLength));
         rec.SetEndTagLen(0);
         rec.SetFlag(XMLElementRecord::FLAG_NO_END_TAG);
@@ -301,28 +303,36 @@ uint32_t CQNXMLDocument::CloseUnended(uint32_t innermost, uint32_t keep, std::st
             Elem(parent).SetFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE);
         }
         if (const uint32_t first = rec.iElemChild) {
+            // Every element moved ends under `keep`, the parent of the outermost one closed. Its
+            // own children (up to the inner element) get that parent here; those the inner
+            // element handed on after it got it when the inner element was closed. So each
+            // moved element is touched once, and a deep run of unclosed elements costs no
+            // walk along the whole run.
+            for (uint32_t c = first; c;) {
+                XMLElementRecord& child = Elem(c);
+                child.iElemParent = keep;
+                if (c == inner)
+                    break;
+                c = child.iElemNext;
+            }
             // The children move up to the parent, right after this element (which is the
             // parent's last child while it is open).
-            const uint32_t lastMoved = Elem(first).iElemPrev;
-            Elem(first).ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
+            XMLElementRecord& firstRec = Elem(first);
+            const uint32_t lastMoved = firstRec.iElemPrev;
+            firstRec.ClearFlag(XMLElementRecord::FLAG_FIRST_CHILD);
             const uint32_t next = rec.iElemNext;
             rec.iElemNext = first;
             rec.iElemChild = 0;
-            Elem(first).iElemPrev = pos;
+            firstRec.iElemPrev = pos;
             Elem(lastMoved).iElemNext = next;
             if (next)
                 Elem(next).iElemPrev = lastMoved;
             else
                 Elem(Elem(parent).iElemChild).iElemPrev = lastMoved;
         }
-        outermost = pos;
+        inner = pos;
         pos = parent;
     }
-    // Every element moved now follows the outermost closed one under its parent. Their parent
-    // links are set here, once, rather than at every level they passed through: a deep run of
-    // unclosed elements would otherwise cost the square of its depth.
-    for (uint32_t c = Elem(outermost).iElemNext; c; c = Elem(c).iElemNext)
-        Elem(c).iElemParent = keep;
     return closed;
 }
 

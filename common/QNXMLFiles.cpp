@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <nettle/base64.h>
 #include <sys/stat.h>
@@ -113,24 +114,23 @@ ssize_t ReadAt(int fd, char* buffer, size_t length, off_t offset) {
     return ssize_t(done);
 }
 
-// Reads the file from offset `from` to its end into out, sized from the file's size (a file
+// Reads the file from offset `from` to its end into out, with room for the file's size (a file
 // that grows meanwhile is read to its new end). Returns 0 or the errno of a failed read.
+// The bytes pass through a small buffer that stays in the cache into room reserved for them:
+// sizing the text first would clear every byte of it, a whole pass over the memory of a large
+// project before the read writes the same memory again.
 int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
-    out.resize(fileSize > from ? fileSize - from : 0);
-    ssize_t n = ReadAt(fd, out.data(), out.size(), off_t(from));
-    if (n < 0)
-        return errno;
-    if (size_t(n) < out.size()) {
-        out.resize(size_t(n));
-        return 0;
-    }
-    for (char chunk[65536];;) {
-        n = ReadAt(fd, chunk, sizeof chunk, off_t(from + out.size()));
+    constexpr size_t kChunk = 256 * 1024;
+    out.clear();
+    out.reserve(fileSize > from ? fileSize - from : 0);
+    const std::unique_ptr<char[]> chunk(new char[kChunk]);
+    for (;;) {
+        const ssize_t n = ReadAt(fd, chunk.get(), kChunk, off_t(from + out.size()));
         if (n < 0)
             return errno;
         if (n == 0)
             return 0;
-        out.append(chunk, size_t(n));
+        out.append(chunk.get(), size_t(n));
     }
 }
 

@@ -37,13 +37,15 @@ def _latin1(text):
     return os.fsencode(text).decode("latin-1")
 
 
-def write_project(paths, project_path, output_folder, setting="LZMA2_HIGH", dictionary=24, word=32, threads=8):
-    """Writes the project of PATHS to PROJECT_PATH, building into OUTPUT_FOLDER."""
+def write_project(paths, project_path, output_folder, setting="LZMA2_HIGH", dictionary=24, word=32, threads=8,
+                  root="/usr"):
+    """Writes the project of PATHS to PROJECT_PATH, building into OUTPUT_FOLDER; each file installs
+    into the application folder at its place under ROOT."""
     sample = open("samples/sample.vrk", encoding="latin-1").read()
     template = re.search(r"<FileData>.*?</FileData>\n", sample, re.S).group(0)
     entries = []
     for path in paths:
-        folder = os.path.dirname(os.path.relpath(path, "/usr")).replace("/", "\\")
+        folder = os.path.dirname(os.path.relpath(path, root)).replace("/", "\\")
         entry = template.replace("#PROJECTFILEDIR#/files/readme.txt", escape(_latin1(path)))
         entry = entry.replace("<FileName>readme.txt</FileName>",
                               f"<FileName>{escape(_latin1(os.path.basename(path)))}</FileName>")

@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace {
 
 class CountingPump : public CMessagePump {
@@ -95,11 +98,14 @@ TEST(LzmaFileCompressor, ThreadsCutLargeLzma2InputsIntoBlocksThatDecodeAsOneStre
         bool lzma2;
         size_t size;
         bool blocks;
+        uint32_t dictSize = 1u << 24;
     } cases[] = {
         {true, 2 * CLzmaFileCompressor::kParallelBlock - 1, false},
         {true, 2 * CLzmaFileCompressor::kParallelBlock, true},
         {true, 5 * CLzmaFileCompressor::kParallelBlock + 12345, true},
         {false, 5 * CLzmaFileCompressor::kParallelBlock, false},
+        // More blocks than threads: a 1 MB dictionary shared by 4 threads cuts 256 KB blocks.
+        {true, 13 * CLzmaFileCompressor::kParallelBlock + 999, true, 1u << 20},
     };
     CTempFolder tmp;
     for (const Case& c : cases) {
@@ -110,7 +116,7 @@ TEST(LzmaFileCompressor, ThreadsCutLargeLzma2InputsIntoBlocksThatDecodeAsOneStre
         const std::string in = tmp / "in.bin";
         WriteFileBytes(in, input);
         CLzmaEncoderProps props;
-        props.dictSize = 1u << 24;
+        props.dictSize = c.dictSize;
         CLzmaFileCompressor serial;
         std::vector<uint8_t> one;
         ASSERT_EQ(serial.CompressToMemory(in, one, true, c.lzma2, &props), 0);
@@ -128,6 +134,64 @@ TEST(LzmaFileCompressor, ThreadsCutLargeLzma2InputsIntoBlocksThatDecodeAsOneStre
         ASSERT_TRUE(decoded.has_value());
         EXPECT_TRUE(*decoded == input);
     }
+}
+
+namespace {
+
+// Counts the bytes the encoders hold at once, from any thread.
+struct PeakAllocator {
+    static inline std::atomic<size_t> held{0};
+    static inline std::atomic<size_t> peak{0};
+    static void* Alloc(void*, size_t count, size_t size) {
+        const size_t bytes = count * size;
+        auto* block = static_cast<size_t*>(malloc(bytes + sizeof(size_t)));
+        *block = bytes;
+        const size_t now = held += bytes;
+        size_t seen = peak;
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+        return block + 1;
+    }
+    static void Free(void*, void* p) {
+        if (!p)
+            return;
+        size_t* block = static_cast<size_t*>(p) - 1;
+        held -= *block;
+        free(block);
+    }
+    static inline const lzma_allocator kAllocator{Alloc, Free, nullptr};
+};
+
+} // namespace
+
+// The blocks of a file compressed on several threads share the configured dictionary: their
+// encoders together hold about what one serial encoder at that dictionary holds, not that
+// much on every thread (the setup configuration of a large project is such a file).
+TEST(LzmaFileCompressor, ParallelBlocksHoldAboutTheMemoryOfOneEncoder) {
+    CTempFolder tmp;
+    std::vector<uint8_t> input = TextBytes(8u << 20);
+    const std::vector<uint8_t> noise = RandomBytes(1u << 20, 3);
+    std::copy(noise.begin(), noise.end(), input.begin() + (3 << 20));
+    const std::string in = tmp / "in.bin";
+    WriteFileBytes(in, input);
+    CLzmaEncoderProps props;
+    props.dictSize = 4u << 20;
+    auto peakWith = [&](int threads) {
+        PeakAllocator::held = 0;
+        PeakAllocator::peak = 0;
+        CLzmaFileCompressor c;
+        c.SetAllocator(&PeakAllocator::kAllocator);
+        c.SetThreads(threads);
+        EXPECT_EQ(c.CompressFile(in, tmp / "out.bin", true, true, &props), 0);
+        EXPECT_EQ(c.GetInputCRC(), Crc32(input));
+        const auto decoded = DecodeCompressedFile(ReadFileBytes(tmp / "out.bin"), true);
+        EXPECT_TRUE(decoded && *decoded == input);
+        EXPECT_EQ(PeakAllocator::held.load(), 0u) << "every block freed";
+        return double(PeakAllocator::peak.load());
+    };
+    const double serial = peakWith(1);
+    const double parallel = peakWith(4);
+    EXPECT_LE(parallel, 1.25 * serial) << "serial " << serial << " bytes, 4 threads " << parallel << " bytes";
 }
 
 TEST(LzmaFileCompressor, FilesThatCannotBeOpened) {

@@ -287,8 +287,9 @@ BENCHMARK(BM_ParseAndReadPugixml)->Apply(Median);
 BENCHMARK(BM_BuildAndSaveDocument)->Apply(Median);
 BENCHMARK(BM_BuildAndSaveTextWriter)->Apply(Median);
 BENCHMARK(BM_BuildAndSavePugixml)->Apply(Median);
-BENCHMARK(BM_ParseUnclosed)->Apply(Median);
-BENCHMARK(BM_ParseWellFormed)->Apply(Median);
+// Every run of these two reaches the reporter, which compares them run by run.
+BENCHMARK(BM_ParseUnclosed)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ParseWellFormed)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 std::string MedianOf(const char* name) {
     return std::string(name) + "/repeats:5_median";
@@ -302,6 +303,13 @@ int main(int argc, char** argv) {
     // machine those can cost more than the parse, and they would measure the allocator.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, -1);
+    // The runs of the benchmarks alternate in a random order, so that a change in the machine's
+    // load touches both sides of a ratio alike (a flag given on the command line still decides).
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -321,6 +329,8 @@ int main(int argc, char** argv) {
                         "CQNXMLDocument editing calls / pugixml tree, medians", 2.0);
     reporter.PrintRatio(MedianOf("BM_ParseUnclosed"), MedianOf("BM_ParseWellFormed"),
                         "Parse 1,000,000 unclosed tags",
-                        "unclosed / well-formed text of the same size, medians", 3.0);
+                        "unclosed / well-formed text of the same size, medians", 2.0);
+    reporter.PrintRunRatios("BM_ParseUnclosed/repeats:5", "BM_ParseWellFormed/repeats:5",
+                            "Parse 1,000,000 unclosed tags", "unclosed / well-formed, the n-th run of each", 2.0);
     return 0;
 }

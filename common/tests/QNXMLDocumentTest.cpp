@@ -103,6 +103,30 @@ TEST(XMLParser, MismatchedEndTagShrinksTheInnerElement) {
     EXPECT_TRUE(doc.ElementAt(0).HasFlag(XMLElementRecord::FLAG_NOT_WELL_FORMED));
 }
 
+// Unended elements nested in each other, each with children of its own before the next one:
+// closed innermost first, every element lands under the parent that ends, in text order.
+TEST(XMLParser, NestedUnendedElementsHandEveryChildToTheElementThatEnds) {
+    for (const std::string& tail : {std::string("</r>"), std::string()}) {
+        CQNXMLDocument doc("<r><a><x/><b><y/><z/><c><w/><v/>" + tail);
+        ASSERT_TRUE(doc.FindElement("r"));
+        // Without its end tag r is closed too, and everything lands at the top level.
+        const uint32_t top = tail.empty() ? 0 : doc.GetPosition();
+        std::vector<std::string> expected = {"a", "x", "b", "y", "z", "c", "w", "v"};
+        if (tail.empty())
+            expected.insert(expected.begin(), "r");
+        std::vector<std::string> order;
+        uint32_t last = 0;
+        for (uint32_t c = doc.ElementAt(top).iElemChild; c; c = doc.ElementAt(c).iElemNext) {
+            order.push_back(doc.GetElementNameAt(c));
+            EXPECT_EQ(doc.ElementAt(c).iElemParent, top) << order.back();
+            EXPECT_EQ(doc.ElementAt(c).iElemChild, 0u) << order.back();
+            last = c;
+        }
+        EXPECT_EQ(order, expected) << tail;
+        EXPECT_EQ(doc.ElementAt(doc.ElementAt(top).iElemChild).iElemPrev, last) << "the last-child link";
+    }
+}
+
 TEST(XMLParser, UnendedElementHandsItsChildrenToItsParent) {
     CQNXMLDocument doc("<a><b><c/><d/></a>");
     ASSERT_TRUE(doc.FindElement("a"));

@@ -33,11 +33,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
 // The name suffix under which the benchmark library reports the median of the runs.
+constexpr const char* kRepeated = "/iterations:1/repeats:5";
 constexpr const char* kMedian = "/iterations:1/repeats:5_median";
 
 // The parts of one project, as the document holds them.
@@ -285,6 +287,14 @@ BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
+    // The runs of the benchmarks alternate in a random order, so that a change in the machine's
+    // load touches ours and pugixml's alike and the ratios of the n-th runs compare like with
+    // like (a flag given on the command line still decides).
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -295,7 +305,9 @@ int main(int argc, char** argv) {
     const auto median = [](const char* name) { return std::string(name) + kMedian; };
     reporter.PrintRatio(median("BM_LoadProject"), median("BM_ParsePugixml"), "Load",
                         "our project load: read, parse, fill the records / pugixml read and parse into its tree",
-                        1.5);
+                        1.0);
+    reporter.PrintRunRatios(std::string("BM_LoadProject") + kRepeated, std::string("BM_ParsePugixml") + kRepeated,
+                            "Load", "our load / pugixml's parse, the n-th run of each", 1.0);
     reporter.PrintRatio(median("BM_SaveProject"), median("BM_BuildAndSavePugixml"), "Save",
                         "our save from the records, fsync, rename / pugixml tree built from the same records, "
                         "written, fsync, rename",
