@@ -151,6 +151,10 @@ std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, cons
     const size_t dot = entry->FileName.rfind('.');
     entry->Ext = dot == std::string::npos ? std::string() : AsciiLowerCase(entry->FileName.substr(dot + 1));
     project.ReadFileVitals(*entry);
+    if (const std::string stored = project.Contract(entry->Source); stored != entry->Source) {
+        entry->Source = stored;
+        entry->FullName = JoinFolderAndName(stored, entry->FileName);
+    }
     entry->Dest = dest;
     entry->RTSource = rtSource;
     if (listKind == 1)

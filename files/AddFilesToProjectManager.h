@@ -19,7 +19,11 @@ public:
     virtual ~CAddFilesProject() = default;
     // Refreshes the design-time constants.
     virtual void RefreshConstants() = 0;
+    // Session variables and design-time constants expanded.
     virtual std::string Expand(const std::string& text) const = 0;
+    // A path of this machine as the project stores it: through "#PROJECTFILEDIR#" or
+    // "#VRKDIR#" when it lies in the project's or the program's folder.
+    virtual std::string Contract(const std::string& path) const = 0;
     // The target system's Windows and System folders as this machine names them.
     virtual std::string WindowsFolder() const = 0;
     virtual std::string SystemFolder() const = 0;
@@ -78,6 +82,7 @@ std::string MapToFolderConstant(const std::string& folder, const std::string& wi
 // A new entry for the file at PATH going to DEST with the run-time folder RT_SOURCE in list
 // LIST_KIND (0 archive, 1 external), with the settings new files get from their destination,
 // extension and the preferences (shared system files, Start-menu shortcut, font registration,
-// self-registration); none when the file cannot be read.
+// self-registration); none when the file cannot be read. Its folder is stored as the project
+// stores paths (CAddFilesProject::Contract).
 std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,
                                                  const std::string& dest, const std::string& rtSource, int listKind);

@@ -15,6 +15,7 @@
 #include "testsupport/TestRoots.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -208,29 +209,41 @@ TEST_F(DesignWindowTest, ABuildLeavesOnlyOpenSelectedFileAndCommandsNotBuiltStay
     m_doc->m_nBuildRunning = 0;
 }
 
-TEST_F(DesignWindowTest, TheFilterToolbarFiltersBothViews) {
+TEST_F(DesignWindowTest, TheFilterToolbarFiltersBothViewsAndSaysWhenNoFilterApplies) {
     m_frame->TabbedView()->InitialUpdate();
     m_frame->FillFiltersCombo();
-    const int missing = m_frame->FiltersCombo()->findText("Missing Files");
+    QComboBox* box = m_frame->FiltersCombo();
+    const int missing = box->findText("Missing Files");
     ASSERT_GE(missing, 0);
-    // Choosing a filter while filtering is off leaves the rows.
-    m_frame->FiltersCombo()->setCurrentIndex(missing);
-    emit m_frame->FiltersCombo()->activated(missing);
-    EXPECT_EQ(m_doc->m_strCurrentFilter, "Missing Files");
-    EXPECT_EQ(View(0).GetModel()->rowCount(), 4);
+    const auto shown = [box] { return box->currentIndex() < 0 ? box->placeholderText() : box->currentText(); };
+    EXPECT_EQ(shown(), "No filter") << "filtering is off";
 
-    m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->trigger();
+    // Choosing a filter in the box applies it.
+    box->setCurrentIndex(missing);
+    emit box->activated(missing);
+    EXPECT_EQ(m_doc->m_strCurrentFilter, "Missing Files");
     EXPECT_TRUE(m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->isChecked());
     ASSERT_EQ(View(0).GetModel()->rowCount(), 1);
     EXPECT_EQ(View(0).GetModel()->EntryAt(0)->FileName, "gone.txt");
     EXPECT_EQ(View(1).GetModel()->rowCount(), 0);
+    EXPECT_EQ(shown(), "Missing Files");
     EXPECT_EQ(Pane("ITEMS"), "1 items (Filtered)");
     // The statistics still count every entry.
     EXPECT_EQ(Pane("Pane59142"), "Project: 5 files (2 KB), 0 folders");
 
     m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->trigger();
+    EXPECT_FALSE(m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->isChecked());
     EXPECT_EQ(View(0).GetModel()->rowCount(), 4);
     EXPECT_EQ(View(1).GetModel()->rowCount(), 1);
+    EXPECT_EQ(shown(), "No filter") << "the lists show every entry again";
+
+    m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->trigger();
+    EXPECT_EQ(shown(), "Missing Files") << "the filter kept is shown again";
+    EXPECT_EQ(View(0).GetModel()->rowCount(), 1);
+    // A current filter that no longer exists filters nothing, and the box says so.
+    m_doc->m_strCurrentFilter = "Gone Filter";
+    m_frame->FillFiltersCombo();
+    EXPECT_EQ(shown(), "No filter");
 }
 
 TEST_F(DesignWindowTest, RefreshShowsTheWorkingDialogAndItsCancelStopsTheLoop) {

@@ -32,6 +32,13 @@ public:
                 out.replace(at, name.size(), value);
         return out;
     }
+    // The project's folder stored through its constant, as the document does.
+    std::string projectFolder;
+    std::string Contract(const std::string& path) const override {
+        if (projectFolder.empty() || !IsPathUnderFolder(path, projectFolder))
+            return path;
+        return "#PROJECTFILEDIR#" + path.substr(projectFolder.size());
+    }
     std::string WindowsFolder() const override { return windows; }
     std::string SystemFolder() const override { return system; }
     std::string BaseFolder(bool archive) const override { return archive ? archiveBase : externalBase; }

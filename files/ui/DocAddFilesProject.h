@@ -9,7 +9,8 @@ public:
     explicit CDocAddFilesProject(CDesignDoc& doc) : m_doc(doc) {}
 
     void RefreshConstants() override { m_doc.SetBuiltInConstants(); }
-    std::string Expand(const std::string& text) const override { return m_doc.ExpandVariables(text); }
+    std::string Expand(const std::string& text) const override { return m_doc.ExpandDesignTimePath(text); }
+    std::string Contract(const std::string& path) const override { return m_doc.ContractDesignTimePath(path); }
     std::string WindowsFolder() const override { return m_doc.m_strWindowsFolder; }
     std::string SystemFolder() const override { return m_doc.m_strSystemFolder; }
     std::string BaseFolder(bool archive) const override {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,26 @@ std::string FolderWithoutSeparator(const std::string& folder) { return WithoutTr
 
 std::string CDesignDoc::ExpandDesignTimePath(const std::string& path) const {
     return WithForwardSlashes(m_SessionVarMgr.ExpandSessionVariables(m_BuiltInConstants.ExpandSessionVariables(path)));
+}
+
+std::string CDesignDoc::ContractDesignTimePath(const std::string& path) const {
+    // An unsaved project has no folder of its own to store paths through.
+    const size_t cut = m_strPathName.find_last_of("/\\");
+    const std::string projectFolder = cut == std::string::npos ? std::string() : m_strPathName.substr(0, cut);
+    std::string constant, folder;
+    for (const auto& [name, base] : {std::pair<const char*, std::string>{"#PROJECTFILEDIR#", projectFolder},
+                                     std::pair<const char*, std::string>{"#VRKDIR#", m_strProgramFolder}}) {
+        const std::string candidate = WithoutTrailingSeparators(base);
+        // A root holds every path: no constant stands for it.
+        if (candidate.size() > 1 && IsPathUnderFolder(path, candidate) && candidate.size() > folder.size()) {
+            constant = name;
+            folder = candidate;
+        }
+    }
+    if (constant.empty())
+        return path;
+    const std::string rest = WithoutTrailingSeparators(path).substr(folder.size());
+    return constant + WithForwardSlashes(rest);
 }
 
 void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSessionVariableManager* list) {

@@ -1,5 +1,7 @@
 #include "screenedit/ui/PageLanguage.h"
 
+#include "common/ui/SpellCheckEdit.h"
+#include "common/ui/VRKEdit.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
@@ -51,9 +53,16 @@ void ExchangePageTexts(CLanguageSelectorComboBox& picker, CVRKScreenBase* screen
     for (const SPageText& text : texts) {
         auto* line = qobject_cast<QLineEdit*>(text.edit);
         auto* plain = qobject_cast<QPlainTextEdit*>(text.edit);
-        if (save)
+        if (save) {
             messages.SetMessage(text.messageID, FromQt(line ? line->text() : plain->toPlainText()));
-        else if (line)
+            continue;
+        }
+        // Each language's texts are checked with that language's own dictionary.
+        if (auto* spelled = qobject_cast<CSpellCheckEdit*>(text.edit))
+            spelled->SetSpellLanguage(language->m_nPrimary, language->m_strName);
+        else if (auto* field = qobject_cast<CVRKEdit*>(text.edit))
+            field->SetSpellLanguage(language->m_nPrimary, language->m_strName);
+        if (line)
             line->setText(ToQt(messages.GetMessage(text.messageID)));
         else
             plain->setPlainText(ToQt(messages.GetMessage(text.messageID)));
