@@ -175,4 +175,14 @@ TEST(AddFilesToProjectManager, NewEntriesTakeTheirSettingsFromDestinationExtensi
     project.prefs.ScanDLL = 0;
     EXPECT_EQ(MakeNewFileEntry(project, t / "Sans.ttf", "%AppFolder%", "rt", 0)->Dest, "%AppFolder%");
     EXPECT_EQ(MakeNewFileEntry(project, t / "liba.dll", "%AppFolder%", "rt", 0)->RegOCX, 0);
+
+    // A file of the project's folder is stored through its constant; what the entry learns
+    // of the file still comes from the file itself.
+    project.projectFolder = t.Path();
+    project.prefs.RegisterTTF = 1;
+    const auto font = MakeNewFileEntry(project, t / "Sans.ttf", "%AppFolder%", "rt", 0);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->Source, "#PROJECTFILEDIR#");
+    EXPECT_EQ(font->FullName, "#PROJECTFILEDIR#/Sans.ttf");
+    EXPECT_EQ(font->TTFName, "DejaVu Sans (TrueType)");
 }
