@@ -133,8 +133,9 @@ int CAddFilesToProjectManager::GetDestinationForSource(const std::string& path, 
 }
 
 void CAddFilesToProjectManager::ForgetFile(const std::string& folder, const std::string& name) {
-    if (CAFTPData* record = FindRecord(folder))
-        std::erase(record->names, Latin1UpperCase(name));
+    // The folder as an entry holds it; the records know it expanded, as Initialize read it.
+    if (CAFTPData* record = FindRecord(WithoutTrailingSeparators(m_project.Expand(folder))))
+        std::erase(record->names, Latin1UpperCase(m_project.Expand(name)));
 }
 
 std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,

@@ -59,7 +59,8 @@ public:
     // and run-time folder filled in and the name recorded. A path without a folder gives 0
     // and leaves both as they are.
     int GetDestinationForSource(const std::string& path, std::string& destination, std::string& runTimeFolder);
-    // Forgets a name of a folder (after an entry was renamed or moved).
+    // Forgets a name of a folder, both as an entry holds them (after an entry was renamed or
+    // moved).
     void ForgetFile(const std::string& folder, const std::string& name);
 
     const std::vector<CAFTPData>& Records() const { return m_records; }

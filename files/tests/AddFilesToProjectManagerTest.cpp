@@ -112,6 +112,9 @@ TEST(AddFilesToProjectManager, LearnsFromTheListAndPlacesNewFolders) {
     map.ForgetFile("/work/app/bin/", "C.dll");
     std::string dest, rt;
     EXPECT_EQ(map.GetDestinationForSource("/work/app/bin/c.dll", dest, rt), 0);
+    // An entry's folder as it holds it, a variable in it, is the same folder.
+    map.ForgetFile("%Src%\\", "c.dll");
+    EXPECT_EQ(map.GetDestinationForSource("/work/app/bin/c.dll", dest, rt), 0) << "forgotten again";
     map.Initialize(nullptr);
     EXPECT_TRUE(map.Records().empty());
 }

@@ -57,14 +57,17 @@ void ExchangePageTexts(CLanguageSelectorComboBox& picker, CVRKScreenBase* screen
             messages.SetMessage(text.messageID, FromQt(line ? line->text() : plain->toPlainText()));
             continue;
         }
-        // Each language's texts are checked with that language's own dictionary.
-        if (auto* spelled = qobject_cast<CSpellCheckEdit*>(text.edit))
-            spelled->SetSpellLanguage(language->m_nPrimary, language->m_strName);
-        else if (auto* field = qobject_cast<CVRKEdit*>(text.edit))
-            field->SetSpellLanguage(language->m_nPrimary, language->m_strName);
+        SetSpellLanguage(text.edit, *language);
         if (line)
             line->setText(ToQt(messages.GetMessage(text.messageID)));
         else
             plain->setPlainText(ToQt(messages.GetMessage(text.messageID)));
     }
+}
+
+void SetSpellLanguage(QWidget* edit, const CVRKLanguageMap& language) {
+    if (auto* spelled = qobject_cast<CSpellCheckEdit*>(edit))
+        spelled->SetSpellLanguage(language.m_nPrimary, language.m_strName);
+    else if (auto* field = qobject_cast<CVRKEdit*>(edit))
+        field->SetSpellLanguage(language.m_nPrimary, language.m_strName);
 }

@@ -472,13 +472,17 @@ void CMainFrame::OnToggleFilter() {
 }
 
 void CMainFrame::OnFilterSelected() {
-    // A filter chosen in the box is the one the lists show, so choosing it applies it.
-    if (!m_doc.m_nFilterOn && !m_doc.m_nBuildRunning) {
+    // A filter chosen in the box is the one the lists show, so choosing it applies it; while a
+    // build runs the lists stay as they are and the box says so again.
+    if (!m_doc.m_nFilterOn) {
+        if (m_doc.m_nBuildRunning) {
+            FillFiltersCombo();
+            return;
+        }
         m_doc.m_nFilterOn = 1;
         UpdateCommands();
     }
-    if (m_doc.m_nFilterOn)
-        m_view->UpdateAllViews(0);
+    m_view->UpdateAllViews(0);
 }
 
 void CMainFrame::OnEditFilters() {
