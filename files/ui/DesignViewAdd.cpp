@@ -11,6 +11,7 @@
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
@@ -229,7 +230,7 @@ void CDesignView::SetReferenceFolders(CSetupFileData& entry, const std::string& 
     else
         entry.Dest = CDesignDoc::GetDefaultDestination(entry.Source, GetListBaseFolder(), "%AppFolder%");
     // A folder of the project's or the program's folder is kept through that folder's constant.
-    entry.Source = m_doc.ContractDesignTimePath(folder);
+    entry.Source = ContractDesignTimePath(m_doc, folder);
 }
 
 void CDesignView::OnEditAddFolderReference() {

@@ -255,11 +255,6 @@ public:
     // SetBuiltInConstants last left them, then the session variables expanded, every "\" a "/".
     // Every file and folder the window opens, reads or shows goes through it.
     std::string ExpandDesignTimePath(const std::string& path) const;
-    // A path of this machine as the project stores it: in the saved project's folder as
-    // "#PROJECTFILEDIR#/rest", in the program's folder as "#VRKDIR#/rest" (the nearer folder
-    // wins when one holds the other), any other path as it is. ExpandDesignTimePath turns it
-    // back, so the project keeps working when its folder or the program moves.
-    std::string ContractDesignTimePath(const std::string& path) const;
     // Re-reads an entry's size, attributes, times and, for the preference's version file
     // extensions, its version numbers from disk (the source folder of a folder reference),
     // with constants expanded in the path. False, the entry unchanged, when it is not found.

@@ -1,6 +1,7 @@
 // The document's build constants: the design-time constants of a build configuration and the
 // built-in ones computed from the machine, the project and the clock.
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 
 #include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
@@ -37,13 +38,14 @@ std::string CDesignDoc::ExpandDesignTimePath(const std::string& path) const {
     return WithForwardSlashes(m_SessionVarMgr.ExpandSessionVariables(m_BuiltInConstants.ExpandSessionVariables(path)));
 }
 
-std::string CDesignDoc::ContractDesignTimePath(const std::string& path) const {
+std::string ContractDesignTimePath(const CDesignDoc& document, const std::string& path) {
     // An unsaved project has no folder of its own to store paths through.
-    const size_t cut = m_strPathName.find_last_of("/\\");
-    const std::string projectFolder = cut == std::string::npos ? std::string() : m_strPathName.substr(0, cut);
+    const std::string& project = document.GetPathName();
+    const size_t cut = project.find_last_of("/\\");
+    const std::string projectFolder = cut == std::string::npos ? std::string() : project.substr(0, cut);
     std::string constant, folder;
     for (const auto& [name, base] : {std::pair<const char*, std::string>{"#PROJECTFILEDIR#", projectFolder},
-                                     std::pair<const char*, std::string>{"#VRKDIR#", m_strProgramFolder}}) {
+                                     std::pair<const char*, std::string>{"#VRKDIR#", document.m_strProgramFolder}}) {
         const std::string candidate = WithoutTrailingSeparators(base);
         // A root holds every path: no constant stands for it.
         if (candidate.size() > 1 && IsPathUnderFolder(path, candidate) && candidate.size() > folder.size()) {

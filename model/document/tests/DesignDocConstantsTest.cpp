@@ -1,4 +1,5 @@
 #include "builder/config/BuildConfig.h"
+#include "model/document/DesignTimePath.h"
 #include "model/document/tests/DocumentFixture.h"
 
 #include <ctime>
@@ -156,7 +157,7 @@ TEST_F(DesignDocConstantsTest, APathInTheProjectsOrTheProgramsFolderIsStoredThro
     for (const auto& row : rows) {
         doc.SetPathName(row.project);
         doc.SetBuiltInConstants();
-        const std::string stored = doc.ContractDesignTimePath(row.path);
+        const std::string stored = ContractDesignTimePath(doc, row.path);
         EXPECT_EQ(stored, row.stored) << row.why;
         if (std::string(row.path).rfind("/HOME", 0) != 0)
             EXPECT_EQ(doc.ExpandDesignTimePath(stored), row.path) << row.why << ": back again";

@@ -3,6 +3,7 @@
 #include "common/ui/QNResizePropSheet.h"
 #include "model/base/VRKLanguageFile.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 #include "model/document/ui/LanguageAddDlg.h"
 #include "model/document/ui/LanguagesListCtrl.h"
 #include "platform/Archive.h"
@@ -213,7 +214,7 @@ void CLanguageManager::OnBrowse() {
     language->m_nDefault = 0;
     // A file of the project's or the program's folder is kept through that folder's constant,
     // as the shipped languages are, so the project still finds it when either folder moves.
-    language->m_strMsgFile = m_document.ContractDesignTimePath(path);
+    language->m_strMsgFile = ContractDesignTimePath(m_document, path);
     language->m_nHasMsgFile = 1;
     AppendLanguage(language.release());
 }
