@@ -313,3 +313,21 @@ TEST_F(NewUserJourney, TheFilterBoxSaysWhenNoFilterIsApplied) {
     EXPECT_EQ(shown(), "Executables");
     EXPECT_EQ(View(0).GetModel()->rowCount(), 1);
 }
+
+// Add Files starts in the saved project's folder, later in the folder last added from.
+TEST_F(NewUserJourney, AddFilesStartsInTheProjectsFolderThenInTheLastOneUsed) {
+    StartProgram();
+    fs::create_directories(m_t / "projects");
+    Save(m_t / "projects/demo.vrk");
+    m_t.Write("source/a.txt", "a");
+    std::vector<std::string> starts;
+    View(0).m_runAddFilesDialog = [&](CAddTreeFileDialog& dialog) {
+        starts.push_back(dialog.directory().absolutePath().toStdString());
+        dialog.setDirectory(QString::fromStdString(m_t / "source"));
+        dialog.ModeButton(CAddTreeFileDialog::folderFiles)->click();
+        return true;
+    };
+    View(0).OnProjectAddFiles();
+    View(0).OnProjectAddFiles();
+    EXPECT_EQ(starts, (std::vector<std::string>{m_t / "projects", m_t / "source"}));
+}
