@@ -169,8 +169,14 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
     const size_t before = Doc().m_BeforeInstallingScreens.GetCount();
     bool edited = false;
     WhenModalShown([&](QWidget* screens) {
-        auto* page = screens->findChild<CScreensManagerPage*>();
+        // The first list of screens is the one before installing.
+        auto* sheet = static_cast<CPropertySheet*>(screens);
+        CScreensManagerPage* page = nullptr;
+        int index = 0;
+        for (; index < sheet->GetPageCount() && !page; ++index)
+            page = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(index));
         ASSERT_NE(page, nullptr);
+        sheet->SetActivePage(index - 1);
         WhenModalShown([](QWidget* window) {
             auto* gallery = qobject_cast<CAddScreenGallery*>(window);
             ASSERT_NE(gallery, nullptr) << "Add opens the gallery";
@@ -194,7 +200,7 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
             static_cast<CPropertySheet*>(sheet)->PressButton(IDOK);
         });
         page->OnCommand(ID_SCREENS_PROPERTIES);
-        static_cast<CPropertySheet*>(screens)->PressButton(IDOK);
+        sheet->PressButton(IDOK);
     });
     ASSERT_TRUE(Frame().ShowSheet(CProjectSheets::screens, 0));
     EXPECT_TRUE(edited);
