@@ -23,6 +23,7 @@ public:
         DesignProgramFixture::SetUp();
         StartProgram();
     }
+    CDesignApp& App() { return m_program->App(); }
     // A project saved by this program, then given another name.
     std::string SavedProject(const std::string& name) {
         const std::string path = m_t / "saved.vrk";
