@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -132,7 +133,7 @@ TEST_F(NewUserJourney, FilesAndALanguageFromTheProjectsOrTheProgramsFolderAreKep
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr) << "Browse asks for the language module";
             files->selectFile(QString::fromStdString(m_t / "bin/Languages/German.xml"));
-            files->accept();
+            static_cast<QDialog*>(files)->accept();
         });
         page->OnBrowse();
         browsed = true;
@@ -193,7 +194,7 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
             if (auto* tabs = sheet->findChild<QTabWidget*>())
                 tabs->setCurrentIndex(tabs->indexOf(custom));
             Settle();
-            EXPECT_FALSE(custom->Canvas()->Model().GetScreen()->GetControls().empty())
+            EXPECT_FALSE(custom->Canvas()->Model().GetScreen()->GetControls().IsEmpty())
                 << "the gallery's Custom screen comes with its controls";
             EXPECT_TRUE(sheet->grab().save(ScreenshotFolder() + "/journey-custom-screen-from-gallery.png"));
             edited = true;
