@@ -10,6 +10,7 @@
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "model/SetupFileData.h"
+#include "model/base/StaticLanguageManager.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/document/ui/LanguageManager.h"
 #include "platform/qt/MnemonicLabels.h"
@@ -88,10 +89,10 @@ public:
         AddFolderFiles(m_t / "source");
         ASSERT_EQ(Doc().m_ArchiveFiles.GetCount(), 3u);
     }
-    // File > Save, the Save As dialog answered with PATH.
+    // File > Save As, its dialog answered with PATH.
     void Save(const std::string& path) {
         Doc().SetSaveAsChooser([path](const std::string&, bool) { return path; });
-        Frame().Command(57603)->trigger();
+        Frame().Command(57604)->trigger();
         ASSERT_TRUE(fs::is_regular_file(path));
     }
 };
@@ -193,7 +194,11 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
             ASSERT_NE(custom, nullptr) << "the added screen opens on its Custom page";
             if (auto* tabs = sheet->findChild<QTabWidget*>())
                 tabs->setCurrentIndex(tabs->indexOf(custom));
+            sheet->resize(900, 700);
             Settle();
+            EXPECT_EQ(custom->Canvas()->Model().GetScreen()->GetLanguageManager().GetMessage("IDS_HEADER_TEXT"),
+                      "Custom Screen")
+                << "the canvas draws the texts of the language shown, not their IDs";
             EXPECT_FALSE(custom->Canvas()->Model().GetScreen()->GetControls().IsEmpty())
                 << "the gallery's Custom screen comes with its controls";
             EXPECT_TRUE(sheet->grab().save(ScreenshotFolder() + "/journey-custom-screen-from-gallery.png"));
