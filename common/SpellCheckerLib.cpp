@@ -138,6 +138,46 @@ std::string GetProgramSpellDictionary() {
     return SystemSpellFolder() + "/en_US.dic";
 }
 
+std::string GetLanguageSpellDictionary(int primaryLanguage) {
+    // Windows primary language ids, the language's ISO 639 code and its main country.
+    struct Language {
+        int primary;
+        const char* code;
+        const char* country;
+    };
+    static const Language kLanguages[] = {
+        {1, "ar", "SA"},  {2, "bg", "BG"},  {3, "ca", "ES"},  {5, "cs", "CZ"},  {6, "da", "DK"},
+        {7, "de", "DE"},  {8, "el", "GR"},  {9, "en", "US"},  {10, "es", "ES"}, {11, "fi", "FI"},
+        {12, "fr", "FR"}, {13, "he", "IL"}, {14, "hu", "HU"}, {15, "is", "IS"}, {16, "it", "IT"},
+        {19, "nl", "NL"}, {20, "nb", "NO"}, {21, "pl", "PL"}, {22, "pt", "PT"}, {24, "ro", "RO"},
+        {25, "ru", "RU"}, {26, "hr", "HR"}, {27, "sk", "SK"}, {29, "sv", "SE"}, {31, "tr", "TR"},
+        {34, "uk", "UA"}, {36, "sl", "SI"}, {37, "et", "EE"}, {38, "lv", "LV"}, {39, "lt", "LT"},
+    };
+    const Language* language = nullptr;
+    for (const Language& l : kLanguages)
+        if (l.primary == primaryLanguage)
+            language = &l;
+    if (!language)
+        return std::string();
+    const std::string folder = SystemSpellFolder() + "/";
+    const std::string code = language->code;
+    for (const std::string& name : {code + "_" + language->country, code})
+        if (IsFile(folder + name + ".dic") && !AffixFileOf(folder + name + ".dic").empty())
+            return folder + name + ".dic";
+    // Another country's dictionary of the language, the first by name.
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(SystemSpellFolder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > code.size() + 5 && name.compare(0, code.size() + 1, code + "_") == 0 &&
+            name.compare(name.size() - 4, 4, ".dic") == 0 && IsFile(entry.path().string()) &&
+            !AffixFileOf(entry.path().string()).empty())
+            others.push_back(entry.path().string());
+    }
+    std::sort(others.begin(), others.end());
+    return others.empty() ? std::string() : others.front();
+}
+
 // One checker: its dictionaries, options and the words of the current session.
 class CSpellCheckerLib::CChecker {
 public:
@@ -170,21 +210,50 @@ public:
     bool capitalizeSentences = true;
     std::set<std::string> ignoredWords;
 
-    int OpenMain(const std::string& path) {
-        for (const MainDictionary& d : mains)
-            if (d.path == path)
-                return 0;
+    // The texts' own language, when one is set: its dictionary (none for a language without one).
+    bool languageSet = false;
+    std::vector<MainDictionary> language;
+
+    // The dictionaries that words are held against.
+    const std::vector<MainDictionary>& WordDictionaries() const { return languageSet ? language : mains; }
+
+    static int LoadDictionary(const std::string& path, MainDictionary& loaded) {
         if (!IsFile(path))
             return PS_FILE_DOES_NOT_EXIST;
         const std::string aff = AffixFileOf(path);
         if (aff.empty() || !BeginsWithWordCount(path))
             return PS_NOT_A_DICTIONARY;
-        auto engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
-        const bool utf8 = AsciiEqualNoCase(engine->get_dict_encoding(), "UTF-8");
-        if (!mains.empty() && engine->get_dict_encoding() != mains.front().engine->get_dict_encoding())
-            return PS_INCOMPATIBLE_ENCODING;
-        mains.push_back({path, std::move(engine), utf8});
+        loaded.path = path;
+        loaded.engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+        loaded.utf8 = AsciiEqualNoCase(loaded.engine->get_dict_encoding(), "UTF-8");
         return 0;
+    }
+
+    int OpenMain(const std::string& path) {
+        for (const MainDictionary& d : mains)
+            if (d.path == path)
+                return 0;
+        MainDictionary loaded;
+        if (const int result = LoadDictionary(path, loaded); result != 0)
+            return result;
+        if (!mains.empty() && loaded.engine->get_dict_encoding() != mains.front().engine->get_dict_encoding())
+            return PS_INCOMPATIBLE_ENCODING;
+        mains.push_back(std::move(loaded));
+        return 0;
+    }
+
+    int SetLanguage(const std::string& path) {
+        languageSet = true;
+        if (!language.empty() && language.front().path == path)
+            return 0;
+        language.clear();
+        if (path.empty())
+            return 0;
+        MainDictionary loaded;
+        const int result = LoadDictionary(path, loaded);
+        if (result == 0)
+            language.push_back(std::move(loaded));
+        return result;
     }
 
     int OpenCustom(const std::string& path) {
@@ -231,15 +300,19 @@ public:
         if (ignoredWords.count(word) || InCustomDictionaries(word))
             return true;
         // With no dictionary there is nothing to hold a word against.
-        if (mains.empty())
+        const std::vector<MainDictionary>& dictionaries = WordDictionaries();
+        if (dictionaries.empty())
             return true;
-        return std::any_of(mains.begin(), mains.end(), [&](const MainDictionary& d) {
+        return std::any_of(dictionaries.begin(), dictionaries.end(), [&](const MainDictionary& d) {
             return d.engine->spell(d.utf8 ? ANSIToUTF8(word) : word);
         });
     }
 
     // The next unknown word at or after FROM.
     bool NextUnknown(const std::string& text, size_t from, Unknown& found) const {
+        // A language without a dictionary: no rule of another language's applies to its words.
+        if (languageSet && language.empty())
+            return false;
         size_t i = from;
         while (i < text.size()) {
             if (const size_t past = EndOfVariable(text, i); past != i) {
@@ -298,7 +371,7 @@ public:
                 std::find(out.begin(), out.end(), s) == out.end())
                 out.push_back(s);
         };
-        for (const MainDictionary& d : mains)
+        for (const MainDictionary& d : WordDictionaries())
             for (const std::string& s : d.engine->suggest(d.utf8 ? ANSIToUTF8(word) : word)) {
                 int unconvertible = 0;
                 const std::string text = d.utf8 ? UTF8ToANSI(s, &unconvertible) : s;
@@ -540,6 +613,14 @@ VRK_SPELL_OPTION(PSSetIgnoreInternetAndFileAddresses, PSGetIgnoreInternetAndFile
 VRK_SPELL_OPTION(PSSetCapitalizeSentence, PSGetCapitalizeSentence, capitalizeSentences)
 
 #undef VRK_SPELL_OPTION
+
+int CSpellCheckerLib::SetTextLanguageDictionary(const std::string& dictionary) {
+    return m_hChecker ? m_hChecker->SetLanguage(dictionary) : 0;
+}
+
+bool CSpellCheckerLib::ChecksWords() const {
+    return m_hChecker && !(m_hChecker->languageSet && m_hChecker->language.empty());
+}
 
 std::vector<std::pair<size_t, size_t>> CSpellCheckerLib::FindUnknownWords(const std::string& text) {
     std::vector<std::pair<size_t, size_t>> out;

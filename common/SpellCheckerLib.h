@@ -59,6 +59,11 @@ public:
 // The program's own main dictionary: Debian's American English Hunspell dictionary, under the
 // system dictionary folder.
 std::string GetProgramSpellDictionary();
+// The system's Hunspell dictionary of a language given by its Windows primary language id
+// (9 English, 12 French, 7 German, ...): the dictionary of the language's main country
+// ("fr_FR.dic"), else the language's own ("fr.dic"), else the first of another country
+// ("fr_CA.dic"); empty when none is installed or the id is not one we know.
+std::string GetLanguageSpellDictionary(int primaryLanguage);
 // The folder of the system's Hunspell dictionaries ("/usr/share/hunspell"); tests point it at
 // a folder of their own. Returns the folder it replaces.
 std::string SetSystemSpellFolder(const std::string& folder);
@@ -121,6 +126,15 @@ public:
     int PSGetIgnoreInternetAndFileAddresses(int* on);
     int PSSetCapitalizeSentence(bool on);
     int PSGetCapitalizeSentence(int* on);
+
+    // Checks the texts of one language: the Hunspell dictionary DICTIONARY holds their words in
+    // place of the main dictionaries, which stay open and listed. An empty path stands for a
+    // language without an installed dictionary: no word of its texts is held unknown. The
+    // result is that of PSOpenDictionary; a dictionary that fails leaves the language without.
+    int SetTextLanguageDictionary(const std::string& dictionary);
+    // Whether the words of the texts are held against a dictionary: false for a language
+    // without one.
+    bool ChecksWords() const;
 
     // The unknown words of a text as (offset, length) pairs, under the options and the words
     // ignored so far: what correction while typing marks.

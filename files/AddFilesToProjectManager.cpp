@@ -133,8 +133,9 @@ int CAddFilesToProjectManager::GetDestinationForSource(const std::string& path, 
 }
 
 void CAddFilesToProjectManager::ForgetFile(const std::string& folder, const std::string& name) {
-    if (CAFTPData* record = FindRecord(folder))
-        std::erase(record->names, Latin1UpperCase(name));
+    // The folder as an entry holds it; the records know it expanded, as Initialize read it.
+    if (CAFTPData* record = FindRecord(WithoutTrailingSeparators(m_project.Expand(folder))))
+        std::erase(record->names, Latin1UpperCase(m_project.Expand(name)));
 }
 
 std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,
@@ -151,6 +152,10 @@ std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, cons
     const size_t dot = entry->FileName.rfind('.');
     entry->Ext = dot == std::string::npos ? std::string() : AsciiLowerCase(entry->FileName.substr(dot + 1));
     project.ReadFileVitals(*entry);
+    if (const std::string stored = project.Contract(entry->Source); stored != entry->Source) {
+        entry->Source = stored;
+        entry->FullName = JoinFolderAndName(stored, entry->FileName);
+    }
     entry->Dest = dest;
     entry->RTSource = rtSource;
     if (listKind == 1)

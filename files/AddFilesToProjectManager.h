@@ -19,7 +19,11 @@ public:
     virtual ~CAddFilesProject() = default;
     // Refreshes the design-time constants.
     virtual void RefreshConstants() = 0;
+    // Session variables and design-time constants expanded.
     virtual std::string Expand(const std::string& text) const = 0;
+    // A path of this machine as the project stores it: through "#PROJECTFILEDIR#" or
+    // "#VRKDIR#" when it lies in the project's or the program's folder.
+    virtual std::string Contract(const std::string& path) const = 0;
     // The target system's Windows and System folders as this machine names them.
     virtual std::string WindowsFolder() const = 0;
     virtual std::string SystemFolder() const = 0;
@@ -55,7 +59,8 @@ public:
     // and run-time folder filled in and the name recorded. A path without a folder gives 0
     // and leaves both as they are.
     int GetDestinationForSource(const std::string& path, std::string& destination, std::string& runTimeFolder);
-    // Forgets a name of a folder (after an entry was renamed or moved).
+    // Forgets a name of a folder, both as an entry holds them (after an entry was renamed or
+    // moved).
     void ForgetFile(const std::string& folder, const std::string& name);
 
     const std::vector<CAFTPData>& Records() const { return m_records; }
@@ -78,6 +83,7 @@ std::string MapToFolderConstant(const std::string& folder, const std::string& wi
 // A new entry for the file at PATH going to DEST with the run-time folder RT_SOURCE in list
 // LIST_KIND (0 archive, 1 external), with the settings new files get from their destination,
 // extension and the preferences (shared system files, Start-menu shortcut, font registration,
-// self-registration); none when the file cannot be read.
+// self-registration); none when the file cannot be read. Its folder is stored as the project
+// stores paths (CAddFilesProject::Contract).
 std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,
                                                  const std::string& dest, const std::string& rtSource, int listKind);

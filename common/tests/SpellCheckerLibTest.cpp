@@ -195,6 +195,77 @@ TEST_F(SpellCheckerLibTest, AddedWordsGoToTheActiveCustomDictionary) {
     EXPECT_TRUE(fresh.Suggest("Varkonna").empty());
 }
 
+TEST_F(SpellCheckerLibTest, ALanguagesDictionaryIsFoundByItsCountryThenItselfThenAnother) {
+    WriteDictionary(m_folder, "fr", "UTF-8", {"chat"});
+    WriteDictionary(m_folder, "fr_CA", "UTF-8", {"chat"});
+    WriteDictionary(m_folder, "de_CH", "UTF-8", {"Hund"});
+    WriteDictionary(m_folder, "de_AT", "UTF-8", {"Hund"});
+    m_folder.Write("it_IT.dic", "1\ngatto\n");
+    struct Row {
+        int primary;
+        std::string dictionary;
+        const char* why;
+    } rows[] = {
+        {9, m_english, "English: its main country"},
+        {12, m_folder / "fr.dic", "French: no fr_FR, the language's own"},
+        {7, m_folder / "de_AT.dic", "German: no de_DE nor de, the first other country by name"},
+        {16, "", "Italian: a word list without its affix file is no dictionary"},
+        {10, "", "Spanish: none installed"},
+        {4, "", "an id we do not know"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(GetLanguageSpellDictionary(row.primary), row.dictionary) << row.why;
+}
+
+TEST_F(SpellCheckerLibTest, ATextsLanguageChecksWithItsOwnDictionaryOrMarksNothingWithoutOne) {
+    const std::string french = WriteDictionary(m_folder, "fr_FR", "UTF-8", {"le", "chat", "dort", "caf\xC3\xA9"});
+    EXPECT_EQ(Unknown("le chat dort"), (std::vector<std::string>{"le", "chat", "dort"})) << "English words only";
+    EXPECT_TRUE(m_lib->ChecksWords());
+
+    ASSERT_EQ(m_lib->SetTextLanguageDictionary(french), 0);
+    EXPECT_TRUE(Unknown("Le chat dort.").empty());
+    EXPECT_EQ(Unknown("Le chat sat."), std::vector<std::string>{"sat"}) << "English is not French";
+    EXPECT_EQ(Unknown("Le caf\xE9 dort."), std::vector<std::string>{}) << "8-bit text in a UTF-8 dictionary";
+    int count = 0;
+    m_lib->PSGetDictionaryCount(&count);
+    EXPECT_EQ(count, 1) << "the main dictionaries stay as they are";
+
+    // A language without an installed dictionary: no word is marked, nor a sentence's start.
+    ASSERT_EQ(m_lib->SetTextLanguageDictionary(""), 0);
+    EXPECT_FALSE(m_lib->ChecksWords());
+    EXPECT_TRUE(Unknown("der hund schlaeft. zzzq").empty());
+    ScriptedQuestion question;
+    std::string corrected;
+    int result = 1;
+    m_lib->PSCheckText("der hund", &result, corrected, question);
+    EXPECT_TRUE(question.asked.empty());
+
+    EXPECT_EQ(m_lib->SetTextLanguageDictionary(m_folder / "missing.dic"), PS_FILE_DOES_NOT_EXIST);
+    EXPECT_FALSE(m_lib->ChecksWords()) << "a dictionary that fails leaves the language without one";
+}
+
+// The French and German dictionaries that the project's packages install.
+TEST(SpellCheckerLib, TheInstalledFrenchAndGermanDictionariesCheckTheirLanguages) {
+    struct Row {
+        int primary;
+        const char* known;
+        const char* unknown;
+    } rows[] = {
+        {12, "Le programme copie les fichiers.", "Le programe copie les fichiers."},
+        {7, "Das Programm kopiert die Dateien.", "Das Programm kopirt die Dateien."},
+    };
+    for (const Row& row : rows) {
+        const std::string dictionary = GetLanguageSpellDictionary(row.primary);
+        ASSERT_FALSE(dictionary.empty()) << row.primary << ": hunspell-fr and hunspell-de-de are installed";
+        CSpellCheckerLib lib;
+        lib.PSCreateSpellChecker();
+        ASSERT_EQ(lib.PSOpenDictionary(GetProgramSpellDictionary()), 0);
+        ASSERT_EQ(lib.SetTextLanguageDictionary(dictionary), 0) << dictionary;
+        EXPECT_TRUE(lib.FindUnknownWords(row.known).empty()) << row.known;
+        EXPECT_EQ(lib.FindUnknownWords(row.unknown).size(), 1u) << row.unknown;
+    }
+}
+
 TEST(SpellCheckerLib, WithoutTheProgramDictionaryNothingIsAvailable) {
     CTempFolder empty;
     const std::string previous = SetSystemSpellFolder(empty.Path());

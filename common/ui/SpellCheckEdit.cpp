@@ -55,9 +55,21 @@ void CSpellCheckEdit::EnsureSpellSetUp() {
     m_pSpellChecker->PSCreateSpellChecker();
     m_pSpellChecker->PSSetLinkedTextControlHandle(this);
     SetUpSpellChecker(*m_pSpellChecker);
+    ApplySpellLanguage(*m_pSpellChecker, m_spellLanguage);
     m_pSpellChecker->PSSetAutoCorrectTextAsYouType(true);
     m_pSpellChecker->PSInitializeAutoCorrection(0);
     m_highlighter = new CUnknownWordHighlighter(document(), *m_pSpellChecker);
+}
+
+void CSpellCheckEdit::SetSpellLanguage(int primary, const std::string& name) {
+    if (m_spellLanguage.primary == primary && m_spellLanguage.name == name)
+        return;
+    m_spellLanguage = {primary, name};
+    if (!m_bSpellCheck || !m_pSpellChecker)
+        return;
+    ApplySpellLanguage(*m_pSpellChecker, m_spellLanguage);
+    if (m_highlighter)
+        m_highlighter->rehighlight();
 }
 
 void CSpellCheckEdit::showEvent(QShowEvent* event) {
@@ -78,6 +90,10 @@ void CSpellCheckEdit::CheckSpelling() {
     EnsureSpellSetUp();
     if (!m_bSpellCheck) {
         ShowMessage(kSpellCheckerNotAvailable, "Spell Checker not Available", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_pSpellChecker->ChecksWords()) {
+        ShowNoDictionaryForLanguage(m_spellLanguage);
         return;
     }
     const std::string before = GetSpellText();

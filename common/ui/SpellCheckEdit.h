@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/SpellCheckerLib.h"
+#include "common/ui/SpellCheckSetup.h"
 
 #include <QPlainTextEdit>
 #include <memory>
@@ -27,6 +28,9 @@ public:
 
     // Runs the set-up once (the first show does it).
     void EnsureSpellSetUp();
+    // The texts shown are in this language (Windows primary id and name): its own dictionary
+    // checks them, and without one installed no word is marked.
+    void SetSpellLanguage(int primary, const std::string& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +43,7 @@ private:
     void SetSpellText(const std::string& text) override;
 
     QSyntaxHighlighter* m_highlighter = nullptr;
+    CSpellLanguage m_spellLanguage;
 };
 
 inline constexpr const char* kSpellCheckerNotAvailable =

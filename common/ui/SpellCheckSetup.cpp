@@ -160,3 +160,13 @@ void WriteBackSpellChecker(CSpellCheckerLib& checker) {
         },
         true);
 }
+
+void ApplySpellLanguage(CSpellCheckerLib& checker, const CSpellLanguage& language) {
+    if (language.primary >= 0)
+        checker.SetTextLanguageDictionary(GetLanguageSpellDictionary(language.primary));
+}
+
+void ShowNoDictionaryForLanguage(const CSpellLanguage& language) {
+    ShowMessage("No spelling dictionary is installed for " + language.name + ".", kSpellCheckCaption,
+                MB_OK | MB_ICONINFORMATION);
+}

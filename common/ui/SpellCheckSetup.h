@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class CSpellCheckerLib;
 
@@ -25,6 +26,18 @@ void ApplySpellOptions(CSpellCheckerLib& checker);
 // Writes the open dictionaries, the active custom dictionary and the options back into the
 // preferences file.
 void WriteBackSpellChecker(CSpellCheckerLib& checker);
+
+// The language of the texts a control edits: Windows primary language id (-1: none given, the
+// preferences' main dictionaries check them) and the language's name.
+struct CSpellLanguage {
+    int primary = -1;
+    std::string name;
+};
+// Checks the texts with the language's own installed dictionary; a language without one has
+// none of its words marked. Nothing for a control that was given no language.
+void ApplySpellLanguage(CSpellCheckerLib& checker, const CSpellLanguage& language);
+// Check Spelling of a text whose language has no installed dictionary says so, and nothing else.
+void ShowNoDictionaryForLanguage(const CSpellLanguage& language);
 
 // The messages of the controls.
 inline constexpr const char* kSpellCheckComplete = "The spelling check is complete.";

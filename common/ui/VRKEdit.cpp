@@ -84,6 +84,14 @@ void CVRKEdit::EnsureSpellSetUp() {
     m_bSpellInitialized = true;
     m_pSpellChecker = MakeFieldSpellChecker();
     m_bSpellCheck = m_pSpellChecker->m_bLoaded;
+    if (m_bSpellCheck)
+        ApplySpellLanguage(*m_pSpellChecker, m_spellLanguage);
+}
+
+void CVRKEdit::SetSpellLanguage(int primary, const std::string& name) {
+    m_spellLanguage = {primary, name};
+    if (m_bSpellInitialized && m_bSpellCheck && m_pSpellChecker)
+        ApplySpellLanguage(*m_pSpellChecker, m_spellLanguage);
 }
 
 void CVRKEdit::showEvent(QShowEvent* event) {
@@ -272,6 +280,10 @@ void CVRKEdit::CheckSpelling() {
     if (!m_bSpellCheck || !m_pSpellChecker)
         return;
     OpenMainDictionaries(*m_pSpellChecker);
+    if (!m_pSpellChecker->ChecksWords()) {
+        ShowNoDictionaryForLanguage(m_spellLanguage);
+        return;
+    }
     CSpellCheckDlg dialog(this);
     std::string corrected;
     int result = 1;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/SpellCheckerLib.h"
+#include "common/ui/SpellCheckSetup.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     void OnCommand(int id);
     // Sets the spell checker up once when spell checking is wanted (the first show does it).
     void EnsureSpellSetUp();
+    // The text is in this language (Windows primary id and name): Check Spelling holds it
+    // against that language's own dictionary, or says that none is installed.
+    void SetSpellLanguage(int primary, const std::string& name);
 
 protected:
     bool event(QEvent* event) override;
@@ -81,4 +85,5 @@ private:
     void ReplaceRememberedSelection(int start, int length, const std::string& text);
 
     QStringListModel* m_searchStrings = nullptr;
+    CSpellLanguage m_spellLanguage;
 };

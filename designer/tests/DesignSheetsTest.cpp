@@ -1,5 +1,4 @@
 // The project's sheets as the program installs them behind the window's commands.
-#include "builder/ui/PublishWizard.h"
 #include "cmake/TestPaths.h"
 #include "codeedit/ui/EventScriptsSheet.h"
 #include "codeedit/ui/QNCodeEditorWnd.h"
@@ -17,14 +16,12 @@
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
 #include "platform/WindowPlacement.h"
-#include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
 #include "screens/VRKScreenCheckBoxes.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
-#include "settings/projectsettings/ui/ProjectWizard.h"
 #include "settings/ui/SAPrefsDialog.h"
 #include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MainFrame.h"
@@ -33,8 +30,6 @@
 #include "testsupport/TestRoots.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QLabel>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -423,46 +418,4 @@ TEST_F(DesignSheetsTest, TheScreenSheetReopensOnTheEventTabItWasLeftOn) {
     const std::vector<std::pair<int, int>> expected = {{0, 0}, {3, 2}, {3, 4}};
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(screen.GetLastEventsPageState(), 0u);
-}
-
-namespace {
-
-// The labels of WINDOW, on any of its pages, that show an "&" meant as a mnemonic mark, each
-// with the window's title. Every page of a sheet is shown once first, as a user goes through them.
-void CollectShownMarks(QWidget* window, std::vector<std::string>& found) {
-    if (auto* sheet = qobject_cast<CPropertySheet*>(window))
-        for (int page = 0; page < sheet->GetPageCount(); ++page) {
-            sheet->SetActivePage(page);
-            QCoreApplication::processEvents();
-        }
-    for (const QLabel* label : window->findChildren<QLabel*>())
-        if (ShowsMnemonicMark(label))
-            found.push_back(window->windowTitle().toStdString() + ": " + label->text().toStdString());
-}
-
-} // namespace
-
-// A label's "&" marks its key and is never shown, on any page of any sheet the window opens.
-TEST_F(DesignSheetsTest, NoSheetOrPageShowsALabelsMnemonicMark) {
-    std::vector<std::string> found;
-    std::vector<int> opened;
-    for (int sheet = 0; sheet < CProjectSheets::sheetCount; ++sheet) {
-        if (!m_sheets->Provides(CProjectSheets::Sheet(sheet), 0))
-            continue;
-        WhenModalShown([&](QWidget* window) {
-            opened.push_back(sheet);
-            CollectShownMarks(window, found);
-            SendKey(window, Qt::Key_Escape);
-        });
-        int page = 0;
-        m_sheets->Show(CProjectSheets::Sheet(sheet), page, *m_doc, m_frame.get());
-    }
-    EXPECT_EQ(opened.size(), size_t(CProjectSheets::sheetCount)) << "every sheet opened";
-    // The two wizards of the window.
-    CProjectWizard projectWizard(*m_doc, m_frame.get());
-    CollectShownMarks(&projectWizard, found);
-    CPubWizardData data;
-    CPublishWizard publishWizard(data, *m_doc, CPublishWizardServices(), m_frame.get());
-    CollectShownMarks(&publishWizard, found);
-    EXPECT_EQ(found, std::vector<std::string>());
 }

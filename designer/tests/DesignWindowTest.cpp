@@ -158,40 +158,6 @@ TEST_F(DesignWindowTest, EditCommandsReachTheActiveViewAndUndoRestoresBothListAn
     EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 3u);
 }
 
-// Undoing back to the state the project was saved in leaves nothing to save, and the title says
-// so; a step away from it, it is modified again.
-TEST_F(DesignWindowTest, UndoBackToTheSavedStateLeavesTheProjectUnmodified) {
-    m_frame->TabbedView()->InitialUpdate();
-    ASSERT_TRUE(m_doc->DoSave(m_t / "saved.vrk"));
-    EXPECT_EQ(m_frame->windowTitle().toStdString(), "saved - Varkona");
-    Select(0, {1});
-    m_frame->Command(CDesignView::kRemoveSelected)->trigger();
-    ASSERT_TRUE(m_doc->IsModified());
-    EXPECT_EQ(m_frame->windowTitle().toStdString(), "saved* - Varkona");
-
-    m_frame->Command(CMainFrame::ID_EDIT_UNDO)->trigger();
-    EXPECT_FALSE(m_doc->IsModified()) << "back where it was saved";
-    EXPECT_EQ(m_frame->windowTitle().toStdString(), "saved - Varkona");
-    m_frame->Command(CMainFrame::ID_EDIT_REDO)->trigger();
-    EXPECT_TRUE(m_doc->IsModified());
-    m_frame->Command(CMainFrame::ID_EDIT_UNDO)->trigger();
-    EXPECT_FALSE(m_doc->IsModified());
-}
-
-// Each status pane is as wide as its text needs, a large project's statistics included.
-TEST_F(DesignWindowTest, TheStatusPanesFitTheirTexts) {
-    m_frame->RestoreWindowState();
-    m_frame->resize(1000, 600);
-    m_frame->TabbedView()->InitialUpdate();
-    auto* statistics = m_frame->statusBar()->findChild<QLabel*>("Pane59142");
-    statistics->setText("Project: 12,345 files (1,234.56 MB), 1,234 folders");
-    m_frame->SelectionPane()->setText("12,345 selected (1,234.56 MB)");
-    m_frame->ItemsPane()->setText("12,345 items (Filtered)");
-    QCoreApplication::processEvents();
-    for (QLabel* pane : {statistics, m_frame->SelectionPane(), m_frame->ItemsPane()})
-        EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance(pane->text())) << pane->text().toStdString();
-}
-
 TEST_F(DesignWindowTest, ABuildLeavesOnlyOpenSelectedFileAndCommandsNotBuiltStayOff) {
     m_frame->TabbedView()->InitialUpdate();
     Select(0, {0});
@@ -213,13 +179,10 @@ TEST_F(DesignWindowTest, TheFilterToolbarFiltersBothViews) {
     m_frame->FillFiltersCombo();
     const int missing = m_frame->FiltersCombo()->findText("Missing Files");
     ASSERT_GE(missing, 0);
-    // Choosing a filter while filtering is off leaves the rows.
+    // Choosing a filter applies it.
     m_frame->FiltersCombo()->setCurrentIndex(missing);
     emit m_frame->FiltersCombo()->activated(missing);
     EXPECT_EQ(m_doc->m_strCurrentFilter, "Missing Files");
-    EXPECT_EQ(View(0).GetModel()->rowCount(), 4);
-
-    m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->trigger();
     EXPECT_TRUE(m_frame->Command(CMainFrame::ID_TOGGLE_FILTER)->isChecked());
     ASSERT_EQ(View(0).GetModel()->rowCount(), 1);
     EXPECT_EQ(View(0).GetModel()->EntryAt(0)->FileName, "gone.txt");

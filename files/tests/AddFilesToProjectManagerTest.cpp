@@ -32,6 +32,13 @@ public:
                 out.replace(at, name.size(), value);
         return out;
     }
+    // The project's folder stored through its constant, as the document does.
+    std::string projectFolder;
+    std::string Contract(const std::string& path) const override {
+        if (projectFolder.empty() || !IsPathUnderFolder(path, projectFolder))
+            return path;
+        return "#PROJECTFILEDIR#" + path.substr(projectFolder.size());
+    }
     std::string WindowsFolder() const override { return windows; }
     std::string SystemFolder() const override { return system; }
     std::string BaseFolder(bool archive) const override { return archive ? archiveBase : externalBase; }
@@ -105,6 +112,9 @@ TEST(AddFilesToProjectManager, LearnsFromTheListAndPlacesNewFolders) {
     map.ForgetFile("/work/app/bin/", "C.dll");
     std::string dest, rt;
     EXPECT_EQ(map.GetDestinationForSource("/work/app/bin/c.dll", dest, rt), 0);
+    // An entry's folder as it holds it, a variable in it, is the same folder.
+    map.ForgetFile("%Src%\\", "c.dll");
+    EXPECT_EQ(map.GetDestinationForSource("/work/app/bin/c.dll", dest, rt), 0) << "forgotten again";
     map.Initialize(nullptr);
     EXPECT_TRUE(map.Records().empty());
 }
@@ -168,4 +178,14 @@ TEST(AddFilesToProjectManager, NewEntriesTakeTheirSettingsFromDestinationExtensi
     project.prefs.ScanDLL = 0;
     EXPECT_EQ(MakeNewFileEntry(project, t / "Sans.ttf", "%AppFolder%", "rt", 0)->Dest, "%AppFolder%");
     EXPECT_EQ(MakeNewFileEntry(project, t / "liba.dll", "%AppFolder%", "rt", 0)->RegOCX, 0);
+
+    // A file of the project's folder is stored through its constant; what the entry learns
+    // of the file still comes from the file itself.
+    project.projectFolder = t.Path();
+    project.prefs.RegisterTTF = 1;
+    const auto font = MakeNewFileEntry(project, t / "Sans.ttf", "%AppFolder%", "rt", 0);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->Source, "#PROJECTFILEDIR#");
+    EXPECT_EQ(font->FullName, "#PROJECTFILEDIR#/Sans.ttf");
+    EXPECT_EQ(font->TTFName, "DejaVu Sans (TrueType)");
 }

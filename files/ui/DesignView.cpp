@@ -432,7 +432,9 @@ void CDesignView::MakeUniqueFileName(CSetupFileData& entry) {
     std::string name = entry.FileName;
     std::string path = folder + "\\" + m_doc.ExpandVariables(name);
     std::string dest, rtSource;
-    for (int counter = 1; LookupNewFileDestination(path, dest, rtSource) == 1; ++counter) {
+    // The add-files map knows each folder as this machine names it, constants expanded.
+    m_doc.SetBuiltInConstants();
+    for (int counter = 1; LookupNewFileDestination(m_doc.ExpandDesignTimePath(path), dest, rtSource) == 1; ++counter) {
         name = entry.FileName + "[" + std::to_string(counter) + "]";
         path = folder + "\\" + m_doc.ExpandVariables(name);
     }

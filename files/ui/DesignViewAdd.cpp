@@ -11,6 +11,7 @@
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
@@ -228,6 +229,8 @@ void CDesignView::SetReferenceFolders(CSetupFileData& entry, const std::string& 
         entry.Dest = MapToFolderConstant(entry.Source, m_doc.m_strWindowsFolder, m_doc.m_strSystemFolder);
     else
         entry.Dest = CDesignDoc::GetDefaultDestination(entry.Source, GetListBaseFolder(), "%AppFolder%");
+    // A folder of the project's or the program's folder is kept through that folder's constant.
+    entry.Source = ContractDesignTimePath(m_doc, folder);
 }
 
 void CDesignView::OnEditAddFolderReference() {
@@ -252,7 +255,7 @@ void CDesignView::AddFolderReferenceToList(CSetupFileData* entry) {
     entry->FullName = JoinFolderAndName(entry->Source, entry->FileName);
     entry->Missing = m_doc.UpdateFileVitals(*entry) ? 0 : 1;
     if (GetListBaseFolder().empty())
-        SetListBaseFolder(entry->Source);
+        SetListBaseFolder(m_doc.ExpandDesignTimePath(entry->Source));
     GetFileList().AddTail(entry);
     InsertFileItem(entry, true, true);
     m_doc.SetModifiedFlag();

@@ -3,13 +3,15 @@
 
 #include "files/AddFilesToProjectManager.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 
 class CDocAddFilesProject : public CAddFilesProject {
 public:
     explicit CDocAddFilesProject(CDesignDoc& doc) : m_doc(doc) {}
 
     void RefreshConstants() override { m_doc.SetBuiltInConstants(); }
-    std::string Expand(const std::string& text) const override { return m_doc.ExpandVariables(text); }
+    std::string Expand(const std::string& text) const override { return m_doc.ExpandDesignTimePath(text); }
+    std::string Contract(const std::string& path) const override { return ContractDesignTimePath(m_doc, path); }
     std::string WindowsFolder() const override { return m_doc.m_strWindowsFolder; }
     std::string SystemFolder() const override { return m_doc.m_strSystemFolder; }
     std::string BaseFolder(bool archive) const override {

@@ -1,6 +1,7 @@
 // The document's build constants: the design-time constants of a build configuration and the
 // built-in ones computed from the machine, the project and the clock.
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 
 #include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,27 @@ std::string FolderWithoutSeparator(const std::string& folder) { return WithoutTr
 
 std::string CDesignDoc::ExpandDesignTimePath(const std::string& path) const {
     return WithForwardSlashes(m_SessionVarMgr.ExpandSessionVariables(m_BuiltInConstants.ExpandSessionVariables(path)));
+}
+
+std::string ContractDesignTimePath(const CDesignDoc& document, const std::string& path) {
+    // An unsaved project has no folder of its own to store paths through.
+    const std::string& project = document.GetPathName();
+    const size_t cut = project.find_last_of("/\\");
+    const std::string projectFolder = cut == std::string::npos ? std::string() : project.substr(0, cut);
+    std::string constant, folder;
+    for (const auto& [name, base] : {std::pair<const char*, std::string>{"#PROJECTFILEDIR#", projectFolder},
+                                     std::pair<const char*, std::string>{"#VRKDIR#", document.m_strProgramFolder}}) {
+        const std::string candidate = WithoutTrailingSeparators(base);
+        // A root holds every path: no constant stands for it.
+        if (candidate.size() > 1 && IsPathUnderFolder(path, candidate) && candidate.size() > folder.size()) {
+            constant = name;
+            folder = candidate;
+        }
+    }
+    if (constant.empty())
+        return path;
+    const std::string rest = WithoutTrailingSeparators(path).substr(folder.size());
+    return constant + WithForwardSlashes(rest);
 }
 
 void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSessionVariableManager* list) {

@@ -1,5 +1,7 @@
 #include "screenedit/ui/PageLanguage.h"
 
+#include "common/ui/SpellCheckEdit.h"
+#include "common/ui/VRKEdit.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
@@ -51,11 +53,21 @@ void ExchangePageTexts(CLanguageSelectorComboBox& picker, CVRKScreenBase* screen
     for (const SPageText& text : texts) {
         auto* line = qobject_cast<QLineEdit*>(text.edit);
         auto* plain = qobject_cast<QPlainTextEdit*>(text.edit);
-        if (save)
+        if (save) {
             messages.SetMessage(text.messageID, FromQt(line ? line->text() : plain->toPlainText()));
-        else if (line)
+            continue;
+        }
+        SetSpellLanguage(text.edit, *language);
+        if (line)
             line->setText(ToQt(messages.GetMessage(text.messageID)));
         else
             plain->setPlainText(ToQt(messages.GetMessage(text.messageID)));
     }
+}
+
+void SetSpellLanguage(QWidget* edit, const CVRKLanguageMap& language) {
+    if (auto* spelled = qobject_cast<CSpellCheckEdit*>(edit))
+        spelled->SetSpellLanguage(language.m_nPrimary, language.m_strName);
+    else if (auto* field = qobject_cast<CVRKEdit*>(edit))
+        field->SetSpellLanguage(language.m_nPrimary, language.m_strName);
 }

@@ -10,6 +10,7 @@
 
 class CLanguageSelectorComboBox;
 class CPropertyPage;
+class CVRKLanguageMap;
 class CVRKScreenBase;
 class QHBoxLayout;
 class QWidget;
@@ -35,3 +36,7 @@ struct SPageText {
 // (stored when SAVE, loaded otherwise); nothing without a picked language or a screen.
 void ExchangePageTexts(CLanguageSelectorComboBox& picker, CVRKScreenBase* screen, const std::vector<SPageText>& texts,
                        bool save);
+
+// The text box (a spell-checking edit or field; anything else is left alone) holds a text of
+// LANGUAGE: its spelling is checked with that language's own dictionary.
+void SetSpellLanguage(QWidget* edit, const CVRKLanguageMap& language);

@@ -6,6 +6,7 @@
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
 #include "platform/qt/QtText.h"
+#include "screenedit/ui/PageLanguage.h"
 #include "screens/ScreenIndexList.h"
 #include "screens/VRKScreenBase.h"
 
@@ -347,13 +348,18 @@ void CScreenElementListPage::ExchangeInstructionTexts(bool save) {
     if (!m_pScreen)
         return;
     CStaticLanguageManager& texts = m_pScreen->GetLanguageManager();
-    if (CDesignDoc* document = CDesignDoc::GetCurrent(); document && document->m_CurrentLanguage.m_nPrimary != -1)
+    const CDesignDoc* document = CDesignDoc::GetCurrent();
+    const bool language = document && document->m_CurrentLanguage.m_nPrimary != -1;
+    if (language)
         texts.SelectLanguage(document->m_CurrentLanguage.m_nPrimary, document->m_CurrentLanguage.m_secondary);
     for (auto [box, id] : {std::pair{m_top, kTopMessageID}, std::pair{m_bottom, kBottomMessageID}}) {
-        if (save)
+        if (save) {
             texts.SetMessage(id, FromQt(box->text()));
-        else
-            box->setText(ToQt(texts.GetMessage(id)));
+            continue;
+        }
+        if (language)
+            SetSpellLanguage(box, document->m_CurrentLanguage);
+        box->setText(ToQt(texts.GetMessage(id)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/document/DesignDoc.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
 #include "platform/qt/QtText.h"
+#include "screenedit/ui/PageLanguage.h"
 #include "screens/ScreenIndexList.h"
 #include "screens/VRKScreenBase.h"
 
@@ -91,10 +92,12 @@ void CScreenElementPropsDlg::ExchangeLanguageTexts(bool save) {
     if (!texts)
         return;
     for (size_t i = 0; i < m_boxes.size(); ++i) {
-        if (save)
+        if (save) {
             texts->SetMessage(MessageID(i), FromQt(m_boxes[i].box->text()));
-        else
-            m_boxes[i].box->setText(ToQt(texts->GetMessage(MessageID(i))));
+            continue;
+        }
+        SetSpellLanguage(m_boxes[i].box, *m_language->GetSelectedLanguage());
+        m_boxes[i].box->setText(ToQt(texts->GetMessage(MessageID(i))));
     }
 }
 

@@ -103,7 +103,13 @@ void CScreenPropsCustom::ShowHelp() {
 
 void CScreenPropsCustom::SelectCurrentLanguage() {
     CDesignDoc* document = CDesignDoc::GetCurrent();
-    if (!document || document->m_CurrentLanguage.m_nPrimary == -1)
+    if (!document)
+        return;
+    // Before any language was chosen the picker shows the default one: reading it makes it the
+    // language edited, so the canvas draws that language's texts and not their message IDs.
+    if (document->m_CurrentLanguage.m_nPrimary == -1)
+        m_language->GetSelectedLanguage();
+    if (document->m_CurrentLanguage.m_nPrimary == -1)
         return;
     const CVRKLanguageMap& current = document->m_CurrentLanguage;
     const QSignalBlocker block(m_language);

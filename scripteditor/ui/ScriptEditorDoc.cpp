@@ -37,9 +37,12 @@ void CQNScriptEditorDoc::SetTitle(const std::string& title) {
 }
 
 void CQNScriptEditorDoc::SetModifiedFlag(bool modified) {
-    if (modified != m_modified)
-        UpdateTitleMark(modified, true);
+    // The state is stored before the frames hear of the new title: they update Save from it
+    // at once, not later when the program is idle.
+    const bool changed = modified != m_modified;
     m_modified = modified;
+    if (changed)
+        UpdateTitleMark(modified, true);
 }
 
 void CQNScriptEditorDoc::UpdateTitleMark(bool modified, bool notify) {

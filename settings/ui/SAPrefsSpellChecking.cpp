@@ -68,6 +68,11 @@ CSAPrefsSpellChecking::CSAPrefsSpellChecking(QWidget* parent)
 
     layout->addWidget(new QLabel("Dictionary Paths", this));
     layout->addWidget(m_dictionaries, 1);
+    auto* perLanguage = new QLabel("The texts of each project language are checked with that language's own "
+                                   "installed dictionary; a language without one is not checked word by word.",
+                                   this);
+    perLanguage->setWordWrap(true);
+    layout->addWidget(perLanguage);
 
     connect(m_browse, &QToolButton::clicked, this, &CSAPrefsSpellChecking::OnBrowse);
 }

@@ -1,5 +1,6 @@
 // The Spell Checker page: the checker's options, the custom dictionary (a Hunspell word list)
-// and the list of main dictionaries (the ".dic" of Hunspell ".aff"/".dic" pairs). The page
+// and the list of main dictionaries (the ".dic" of Hunspell ".aff"/".dic" pairs), which check
+// the texts of no stated language: a project language's texts take that language's own. The page
 // holds its own copy of the dictionary list; its OK handling rewrites that copy from the list
 // box, so the caller's list changes only after OK.
 #pragma once

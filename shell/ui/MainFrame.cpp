@@ -11,6 +11,7 @@
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
 #include "common/DirectoryManager.h"
 #include "shell/ui/AboutDlg.h"
@@ -465,13 +466,23 @@ void CMainFrame::OnToggleFilter() {
     if (m_doc.m_nBuildRunning)
         return;
     m_doc.m_nFilterOn = m_doc.m_nFilterOn ? 0 : 1;
+    FillFiltersCombo();
     m_view->UpdateAllViews(0);
     UpdateCommands();
 }
 
 void CMainFrame::OnFilterSelected() {
-    if (m_doc.m_nFilterOn)
-        m_view->UpdateAllViews(0);
+    // A filter chosen in the box is the one the lists show, so choosing it applies it; while a
+    // build runs the lists stay as they are and the box says so again.
+    if (!m_doc.m_nFilterOn) {
+        if (m_doc.m_nBuildRunning) {
+            FillFiltersCombo();
+            return;
+        }
+        m_doc.m_nFilterOn = 1;
+        UpdateCommands();
+    }
+    m_view->UpdateAllViews(0);
 }
 
 void CMainFrame::OnEditFilters() {
@@ -627,14 +638,16 @@ void CMainFrame::FillFiltersCombo() {
         return;
     const QSignalBlocker quiet(m_filtersCombo);
     m_filtersCombo->clear();
-    int selection = 0;
+    // The box names a filter only while that filter decides what the lists show.
+    m_filtersCombo->setPlaceholderText(tr(kNoFilterText));
+    int selection = -1;
     auto& filters = m_doc.m_Filters.GetFilters();
     for (size_t i = 0; i < filters.GetCount(); ++i) {
         m_filtersCombo->addItem(ToQt(filters[i]->m_strName));
-        if (filters[i]->m_strName == m_doc.m_strCurrentFilter)
+        if (selection < 0 && AsciiEqualNoCase(filters[i]->m_strName, m_doc.m_strCurrentFilter))
             selection = int(i);
     }
-    m_filtersCombo->setCurrentIndex(m_filtersCombo->count() ? selection : -1);
+    m_filtersCombo->setCurrentIndex(m_doc.m_nFilterOn ? selection : -1);
 }
 
 std::string CMainFrame::SelectionPaneText(double count, double size) {

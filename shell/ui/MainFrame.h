@@ -146,7 +146,10 @@ public:
     // Enables and checks the commands by the document's and the active view's state.
     void UpdateCommands();
 
+    // Lists every filter; the box shows the current one while filtering is on and that filter
+    // exists (names compared without regard to case), else "No filter".
     void FillFiltersCombo();
+    static constexpr const char* kNoFilterText = "No filter";
     // The status panes' texts: "3 selected (2 KB)", "12 items (Filtered)".
     static std::string SelectionPaneText(double count, double size);
     static std::string ItemsPaneText(int count, bool filtered);

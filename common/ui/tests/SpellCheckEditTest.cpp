@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,59 @@ TEST_F(SpellCheckEditTest, MultiLineEditChecksInPlace) {
     edit.CheckSpelling();
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
     EXPECT_EQ(m_prompt.Messages()[0].text, kSpellCheckComplete);
+}
+
+// The words a multi-line edit marks as unknown, in text order.
+std::vector<std::string> MarkedWords(const CSpellCheckEdit& edit) {
+    std::vector<std::string> words;
+    for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words.push_back(block.text().mid(range.start, range.length).toStdString());
+    return words;
+}
+
+TEST_F(SpellCheckEditTest, EachLanguagesTextIsMarkedWithItsOwnDictionaryAndNoneWithoutOne) {
+    const std::string previous = SetSystemSpellFolder(m_roots.MakeFolder("hunspell"));
+    m_roots.Write("hunspell/en_US.aff", "SET UTF-8\n");
+    m_roots.Write("hunspell/en_US.dic", "3\nthe\ncat\nsleeps\n");
+    m_roots.Write("hunspell/fr_FR.aff", "SET UTF-8\n");
+    m_roots.Write("hunspell/fr_FR.dic", "3\nle\nchat\ndort\n");
+    WritePreferences("");
+    {
+        CSpellCheckEdit edit;
+        edit.show();
+        edit.setPlainText("Le chat dort, the cat sleeps.");
+        EXPECT_EQ(MarkedWords(edit), (std::vector<std::string>{"Le", "chat", "dort"})) << "no language: English";
+
+        edit.SetSpellLanguage(12, "French");
+        EXPECT_EQ(MarkedWords(edit), (std::vector<std::string>{"the", "cat", "sleeps"}));
+
+        edit.SetSpellLanguage(10, "Spanish");
+        EXPECT_TRUE(MarkedWords(edit).empty()) << "no Spanish dictionary: no word is marked";
+        edit.CheckSpelling();
+        ASSERT_EQ(m_prompt.Messages().size(), 1u);
+        EXPECT_EQ(m_prompt.Messages()[0].text, "No spelling dictionary is installed for Spanish.");
+
+        CVRKEdit field;
+        field.SetSpellLanguage(10, "Spanish");
+        field.show();
+        field.setText("El gato duerme");
+        field.CheckSpelling();
+        ASSERT_EQ(m_prompt.Messages().size(), 2u) << "the field says so too, and asks nothing";
+        EXPECT_EQ(m_prompt.Messages()[1].text, "No spelling dictionary is installed for Spanish.");
+
+        field.SetSpellLanguage(12, "French");
+        field.setText("Le chat dort");
+        field.CheckSpelling();
+        ASSERT_EQ(m_prompt.Messages().size(), 3u);
+        EXPECT_EQ(m_prompt.Messages()[2].text, kSpellCheckComplete) << "French words in a French field";
+    }
+    SetSystemSpellFolder(previous);
+    CPreferences prefs;
+    prefs.Load();
+    EXPECT_EQ(prefs.Dictionaries, std::vector<std::string>{m_roots / "hunspell/en_US.dic"})
+        << "a text's language never becomes the preferences' main dictionary";
 }
 
 TEST_F(SpellCheckEditTest, WithoutTheCheckerTheSpellingCommandsAreGone) {

@@ -221,19 +221,3 @@ TEST_F(DesignViewAddTest, TheDialogsFolderModeGivesTheFolderShownAndSelectedFile
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
-
-// Add Files opens in the project's folder until files were added from somewhere, then there.
-TEST_F(DesignViewAddTest, AddFilesStartsInTheProjectsFolderThenInTheLastOneUsed) {
-    auto view = View(0);
-    m_doc->SetPathName(m_t / "projects/demo.vrk");
-    std::vector<std::string> starts;
-    view->m_runAddFilesDialog = [&](CAddTreeFileDialog& dialog) {
-        starts.push_back(dialog.directory().absolutePath().toStdString());
-        return false;
-    };
-    m_t.MakeFolder("projects");
-    view->OnProjectAddFiles();
-    WriteProfileString("Preferences", "LastFileAddDir", m_root);
-    view->OnProjectAddFiles();
-    EXPECT_EQ(starts, (std::vector<std::string>{m_t / "projects", m_root}));
-}

@@ -1,4 +1,5 @@
 #include "builder/config/BuildConfig.h"
+#include "model/document/DesignTimePath.h"
 #include "model/document/tests/DocumentFixture.h"
 
 #include <ctime>
@@ -129,4 +130,36 @@ TEST_F(DesignDocConstantsTest, ADesignTimePathIsExpandedWithTheConstantsAndTheVa
     };
     for (const auto& row : rows)
         EXPECT_EQ(doc.ExpandDesignTimePath(row.path), row.expected) << row.why;
+}
+
+// A path of this machine goes into the project through the project's or the program's folder
+// constant, and comes back out as the same path.
+TEST_F(DesignDocConstantsTest, APathInTheProjectsOrTheProgramsFolderIsStoredThroughItsConstant) {
+    CDesignDoc& doc = Doc();
+    doc.m_strProgramFolder = "/opt/vrk/";
+    const struct {
+        const char* project;
+        const char* path;
+        const char* stored;
+        const char* why;
+    } rows[] = {
+        {"/home/me/p/demo.vrk", "/home/me/p/files/a.txt", "#PROJECTFILEDIR#/files/a.txt", "below the project"},
+        {"/home/me/p/demo.vrk", "/home/me/p", "#PROJECTFILEDIR#", "the project's folder itself"},
+        {"/home/me/p/demo.vrk", "/HOME/me/P/b.txt", "#PROJECTFILEDIR#/b.txt", "names compare without case"},
+        {"/home/me/p/demo.vrk", "/home/me/px/c.txt", "/home/me/px/c.txt", "a folder that only begins alike"},
+        {"/home/me/p/demo.vrk", "/opt/vrk/Languages/French.xml", "#VRKDIR#/Languages/French.xml", "the program's"},
+        {"/opt/vrk/Samples/s.vrk", "/opt/vrk/Samples/d.txt", "#PROJECTFILEDIR#/d.txt", "the nearer folder wins"},
+        {"/opt/vrk/Samples/s.vrk", "/opt/vrk/Data/e.txt", "#VRKDIR#/Data/e.txt", "outside the project"},
+        {"", "/home/me/p/f.txt", "/home/me/p/f.txt", "an unsaved project has no folder"},
+        {"/demo.vrk", "/g.txt", "/g.txt", "the root stands for no folder"},
+        {"/home/me/p/demo.vrk", "/elsewhere/h.txt", "/elsewhere/h.txt", "any other path"},
+    };
+    for (const auto& row : rows) {
+        doc.SetPathName(row.project);
+        doc.SetBuiltInConstants();
+        const std::string stored = ContractDesignTimePath(doc, row.path);
+        EXPECT_EQ(stored, row.stored) << row.why;
+        if (std::string(row.path).rfind("/HOME", 0) != 0)
+            EXPECT_EQ(doc.ExpandDesignTimePath(stored), row.path) << row.why << ": back again";
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/ui/QNResizePropSheet.h"
 #include "model/base/VRKLanguageFile.h"
 #include "model/document/DesignDoc.h"
+#include "model/document/DesignTimePath.h"
 #include "model/document/ui/LanguageAddDlg.h"
 #include "model/document/ui/LanguagesListCtrl.h"
 #include "platform/Archive.h"
@@ -211,7 +212,9 @@ void CLanguageManager::OnBrowse() {
     auto language = std::make_unique<CVRKLanguageMap>();
     CopyLanguageMap(&file.m_language, language.get());
     language->m_nDefault = 0;
-    language->m_strMsgFile = path;
+    // A file of the project's or the program's folder is kept through that folder's constant,
+    // as the shipped languages are, so the project still finds it when either folder moves.
+    language->m_strMsgFile = ContractDesignTimePath(m_document, path);
     language->m_nHasMsgFile = 1;
     AppendLanguage(language.release());
 }

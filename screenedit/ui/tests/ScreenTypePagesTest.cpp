@@ -10,6 +10,8 @@
 #include "screenedit/ui/ScreenPropsStaticText.h"
 #include "screenedit/ui/ScrollTextFileDialog.h"
 
+#include "common/SpellCheckerLib.h"
+#include "common/ui/SpellCheckEdit.h"
 #include "common/ui/VRKEdit.h"
 #include "model/document/ui/LanguageSelectorComboBox.h"
 #include "platform/qt/ModalDriver.h"
@@ -24,6 +26,7 @@
 #include "screens/VRKScreenScrollingTextProgress.h"
 #include "screens/VRKScreenSelectShortcutFolder.h"
 #include "screens/VRKScreenStaticText.h"
+#include "testsupport/TempFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -114,6 +117,31 @@ TEST_F(ScreenTypePagesTest, StaticTextHeadingIsHiddenButKeepsItsText) {
     Leave();
     EXPECT_EQ(Control(STATIC_TEXT_HEADING).IsVisible(), 0);
     EXPECT_EQ(Text(kEnglish, "IDS_CTRL_HEADINGTEXT_BODY"), "Welcome");
+}
+
+// The texts shown in a language are checked with that language's dictionary, the English ones
+// with the English one.
+TEST_F(ScreenTypePagesTest, EachLanguagesTextsAreSpellCheckedWithItsOwnDictionary) {
+    CTempFolder dictionaries;
+    dictionaries.Write("en_US.aff", "SET UTF-8\n");
+    dictionaries.Write("en_US.dic", "2\nwelcome\nhome\n");
+    dictionaries.Write("de_DE.aff", "SET UTF-8\n");
+    dictionaries.Write("de_DE.dic", "2\nwillkommen\nzuhause\n");
+    const std::string previous = SetSystemSpellFolder(dictionaries.Path());
+    Make<CVRKScreenStaticText>();
+    auto& page = Open<CScreenPropsStaticText>();
+    auto* body = qobject_cast<CSpellCheckEdit*>(page.BodyEdit());
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->m_bSpellCheck);
+    const auto unknown = [body](const std::string& text) { return body->m_pSpellChecker->FindUnknownWords(text).size(); };
+    ChooseLanguage(page, 0);
+    EXPECT_EQ(unknown("Welcome home"), 0u);
+    EXPECT_EQ(unknown("Willkommen zuhause"), 2u);
+    ChooseLanguage(page, 1);
+    EXPECT_EQ(unknown("Willkommen zuhause"), 0u) << "German texts, German words";
+    EXPECT_EQ(unknown("Welcome home"), 2u);
+    m_sheet.reset();
+    SetSystemSpellFolder(previous);
 }
 
 TEST_F(ScreenTypePagesTest, InstallFolderOptionsReachTheirControlsAndTextsStayPerLanguage) {

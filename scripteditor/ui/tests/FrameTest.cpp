@@ -2,29 +2,19 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/FileFind.h"
-#include "codeedit/ui/CodeSenseCtrl.h"
-#include "codeedit/ui/CodeSettingsDlg.h"
-#include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtPlacement.h"
 #include "scripteditor/ui/QuickScriptsMenu.h"
 #include "scripteditor/ui/ScriptEditorApp.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FileSizeLimit.h"
 
-#include <Qsci/qscilexerlua.h>
-
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
-#include <QKeyEvent>
-#include <QSpinBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QToolBar>
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -184,50 +174,6 @@ TEST_F(ScriptEditorProgram, ASettingsFileThatCannotBeWrittenAtStartIsReported) {
     ASSERT_FALSE(prompt.Messages().empty());
     EXPECT_EQ(prompt.Messages().back().text,
               "The settings file could not be written:\r\n" + profile + ": File too large");
-}
-
-// The script shows at the editor's font size in points, the default one and one chosen in
-// Editor Settings, with lines tall enough to read; a change marks the window's title.
-TEST_F(ScriptEditorProgram, AScriptShowsAtItsSetSizeAndAChangeMarksTheTitle) {
-    const std::string a = roots.Write("a.lua", "-- greeting\r\nlocal name = \"world\";\r\nDialog.Message(\"Hello\", name);\r\n");
-    qnse::CQNScriptEditorApp app({roots / "bin/QNScriptEditor", a});
-    ASSERT_TRUE(app.InitInstance());
-    qnse::CMainFrame& main = *app.Frame();
-    main.resize(760, 420);
-    main.show();
-    QApplication::processEvents();
-    CCodeSenseCtrl* editor = main.Frames()[0]->View().Editor();
-    const auto styleSize = [editor](int style) {
-        return int(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, style));
-    };
-    const auto lineHeight = [editor] { return int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0)); };
-    const int dpi = editor->logicalDpiY();
-    const int defaultPoints = int(std::lround(CCodeSenseCtrl::PointSizeOf(CCodeFont().lfHeight, dpi)));
-    for (int style : {int(QsciScintillaBase::STYLE_DEFAULT), int(QsciLexerLua::Comment), int(QsciLexerLua::String)})
-        EXPECT_EQ(styleSize(style), defaultPoints) << style;
-    EXPECT_GE(lineHeight(), 12) << "the default font's lines are readable";
-
-    CCodeSettingsDlg settings(editor);
-    settings.EnsureInitialized();
-    EXPECT_EQ(settings.FontSize()->value(), defaultPoints);
-    settings.FontSize()->setValue(16);
-    WhenModalShown([](QWidget* dialog) { SendKey(dialog, Qt::Key_Return); });
-    EXPECT_EQ(settings.DoModal(), IDOK);
-    EXPECT_EQ(styleSize(QsciScintillaBase::STYLE_DEFAULT), 16);
-    EXPECT_EQ(styleSize(QsciLexerLua::Keyword), 16);
-    EXPECT_GE(lineHeight(), 16 * dpi / 72) << "lines at least as tall as the chosen size";
-    QApplication::processEvents();
-    const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main.grab().save(folder + "/script-editor-font-size.png"));
-
-    EXPECT_EQ(main.windowTitle().toStdString(), "a.lua - QNScriptEditor");
-    editor->setFocus();
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QApplication::sendEvent(editor, &typed);
-    EXPECT_EQ(main.windowTitle().toStdString(), "a.lua* - QNScriptEditor");
-    for (qnse::CChildFrame* child : main.Frames())
-        child->CloseWithoutAsking();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The script editor as a user starts it: its own set-up, its command line without a display, and
 // a script opened, checked, given an action through the wizard and saved.
 #include "actions/ui/ActionWizard.h"
+#include "codeedit/ui/CodeSenseCtrl.h"
+#include "codeedit/ui/CodeSettingsDlg.h"
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/ServiceSlot.h"
 #include "platform/qt/ModalDriver.h"
@@ -16,11 +18,21 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
 
+#include <Qsci/qscilexerlua.h>
+
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -124,6 +136,59 @@ TEST_F(ScriptEditorJourney, AScriptIsOpenedCheckedGivenAnActionThroughTheWizardA
 
     ASSERT_TRUE(program->Frame().Commands().Execute(qnse::ID_FILE_SAVE));
     EXPECT_EQ(ReadFileText(script), edited);
+}
+
+// The script shows at the editor's font size in points, the default one and one chosen in
+// Editor Settings, with lines tall enough to read. A key typed into the script marks the
+// window's title and enables the toolbar's Save button at once.
+TEST_F(ScriptEditorJourney, AScriptShowsAtItsSetSizeAndTypingEnablesTheToolbarsSave) {
+    const std::string a =
+        roots.Write("work/a.lua", "-- greeting\r\nlocal name = \"world\";\r\nDialog.Message(\"Hello\", name);\r\n");
+    Start({a});
+    qnse::CMainFrame& main = program->Frame();
+    main.resize(760, 420);
+    QApplication::processEvents();
+    ASSERT_EQ(main.Frames().size(), 1u);
+    CCodeSenseCtrl* editor = main.Frames()[0]->View().Editor();
+    const auto styleSize = [editor](int style) {
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, style));
+    };
+    const auto lineHeight = [editor] { return int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0)); };
+    const int dpi = editor->logicalDpiY();
+    const int defaultPoints = int(std::lround(CCodeSenseCtrl::PointSizeOf(CCodeFont().lfHeight, dpi)));
+    for (int style : {int(QsciScintillaBase::STYLE_DEFAULT), int(QsciLexerLua::Comment), int(QsciLexerLua::String)})
+        EXPECT_EQ(styleSize(style), defaultPoints) << style;
+    EXPECT_GE(lineHeight(), 12) << "the default font's lines are readable";
+
+    CCodeSettingsDlg settings(editor);
+    settings.EnsureInitialized();
+    EXPECT_EQ(settings.FontSize()->value(), defaultPoints);
+    settings.FontSize()->setValue(16);
+    WhenModalShown([](QWidget* dialog) { SendKey(dialog, Qt::Key_Return); });
+    EXPECT_EQ(settings.DoModal(), IDOK);
+    EXPECT_EQ(styleSize(QsciScintillaBase::STYLE_DEFAULT), 16);
+    EXPECT_EQ(styleSize(QsciLexerLua::Keyword), 16);
+    EXPECT_GE(lineHeight(), 16 * dpi / 72) << "lines at least as tall as the chosen size";
+
+    QAction* save = main.Commands().Action(qnse::ID_FILE_SAVE);
+    auto* saveButton = qobject_cast<QToolButton*>(main.ToolBar()->widgetForAction(save));
+    ASSERT_NE(saveButton, nullptr) << "Save is on the toolbar";
+    EXPECT_FALSE(saveButton->isEnabled()) << "nothing to save yet";
+    EXPECT_EQ(main.windowTitle().toStdString(), "a.lua - QNScriptEditor");
+    editor->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(editor, &typed);
+    EXPECT_TRUE(saveButton->isEnabled()) << "Save as soon as the script changes";
+    EXPECT_EQ(main.windowTitle().toStdString(), "a.lua* - QNScriptEditor");
+    QApplication::processEvents();
+    const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main.grab().save(folder + "/script-editor-font-size.png"));
+
+    saveButton->click();
+    EXPECT_FALSE(saveButton->isEnabled()) << "saved: nothing left to save";
+    EXPECT_EQ(main.windowTitle().toStdString(), "a.lua - QNScriptEditor");
+    EXPECT_EQ(ReadFileText(a).front(), 'x');
 }
 
 TEST(ScriptEditorCommandLine, HelpPrintsTheCommandLineAndAWindowWithoutADisplayIsRefused) {

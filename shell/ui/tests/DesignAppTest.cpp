@@ -1,8 +1,6 @@
 #include "cmake/TestPaths.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
-#include "platform/qt/ModalDriver.h"
-#include "platform/qt/QtPrompt.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StartupDialog.h"
@@ -11,14 +9,8 @@
 #include "testsupport/TestRoots.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -108,113 +100,4 @@ TEST_F(DesignAppTest, FileCommandsAreRefusedWhileBuilding) {
     m_app.Frame().Command(57601)->trigger();
     EXPECT_NE(asked, "");
     EXPECT_EQ(m_app.Frame().Command(57601)->shortcut(), QKeySequence(QKeySequence::Open));
-}
-
-// Every way the project in the window is given up asks first about a modified one, by its name
-// ("Untitled" before it has a file); Cancel keeps it and the window, No gives it up.
-TEST_F(DesignAppTest, AModifiedProjectIsAskedAboutBeforeItIsClosedOrReplaced) {
-    const std::string other = SavedProject("other.vrk");
-    m_app.AddToRecentFileList(other);
-    // A Save As is never expected here; it would not wait for an answer.
-    m_app.Doc().SetSaveAsChooser([](const std::string&, bool) {
-        ADD_FAILURE() << "Save As asked";
-        return std::string();
-    });
-    CMainFrame& frame = m_app.Frame();
-    // Each route answers whether it gave the untitled project up.
-    const std::vector<std::pair<std::string, std::function<bool()>>> routes = {
-        {"File > Exit", [&] { return frame.close(); }},
-        {"File > New", [&] {
-             m_app.NewProject(false);
-             return !m_app.Doc().IsModified();
-         }},
-        {"File > Open", [&] { return m_app.OpenDocumentFile(other); }},
-        {"a recent project", [&] {
-             m_app.OnOpenRecentFile(0);
-             return m_app.Doc().GetPathName() == other;
-         }},
-    };
-    for (const auto& [route, run] : routes) {
-        for (const int answer : {IDCANCEL, IDNO}) {
-            SCOPED_TRACE(route + (answer == IDCANCEL ? ", Cancel" : ", No"));
-            m_app.Doc().SetModifiedFlag(false);
-            m_app.NewProject(false);
-            m_app.Doc().SetModifiedFlag(true);
-            frame.show();
-            EXPECT_EQ(frame.windowTitle().toStdString(), "Untitled* - Varkona");
-            const size_t asked = m_prompt.Messages().size();
-            m_prompt.QueueAnswer(answer);
-            EXPECT_EQ(run(), answer == IDNO);
-            ASSERT_EQ(m_prompt.Messages().size(), asked + 1);
-            EXPECT_EQ(m_prompt.Messages()[asked].text, "Save changes to Untitled?");
-            EXPECT_EQ(m_prompt.Messages()[asked].type, unsigned(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
-            if (answer == IDCANCEL) {
-                EXPECT_TRUE(m_app.Doc().IsModified());
-                EXPECT_EQ(m_app.Doc().GetPathName(), "");
-                EXPECT_TRUE(frame.isVisible());
-            }
-        }
-    }
-    // A project that is not modified goes without a question.
-    const size_t asked = m_prompt.Messages().size();
-    ASSERT_TRUE(m_app.OpenDocumentFile(other));
-    EXPECT_EQ(frame.windowTitle().toStdString(), "other - Varkona");
-    EXPECT_TRUE(frame.close());
-    EXPECT_EQ(m_prompt.Messages().size(), asked);
-}
-
-// Yes saves the project before the window closes: to its own file, or to the one Save As gives
-// an untitled project; a Save As that is cancelled keeps the window open.
-TEST_F(DesignAppTest, YesAtTheCloseQuestionSavesTheProjectFirst) {
-    std::vector<std::string> proposals;
-    std::string chosen;
-    m_app.Doc().SetSaveAsChooser([&](const std::string& proposed, bool) {
-        proposals.push_back(proposed);
-        return chosen;
-    });
-    m_app.Doc().SetModifiedFlag(true);
-    m_prompt.QueueAnswer(IDYES);
-    EXPECT_FALSE(m_app.Frame().close()) << "Save As cancelled";
-    ASSERT_EQ(proposals.size(), 1u);
-    EXPECT_EQ(fs::path(proposals[0]).filename(), "Untitled.vrk");
-
-    chosen = m_t / "kept.vrk";
-    m_prompt.QueueAnswer(IDYES);
-    EXPECT_TRUE(m_app.Frame().close());
-    EXPECT_TRUE(fs::exists(chosen));
-    EXPECT_EQ(m_app.Doc().GetPathName(), chosen);
-    EXPECT_EQ(m_app.Frame().windowTitle().toStdString(), "kept - Varkona");
-
-    m_app.Frame().show();
-    m_app.Doc().SetModifiedFlag(true);
-    EXPECT_EQ(m_app.Frame().windowTitle().toStdString(), "kept* - Varkona");
-    m_prompt.QueueAnswer(IDYES);
-    EXPECT_TRUE(m_app.Frame().close());
-    EXPECT_FALSE(m_app.Doc().IsModified()) << "saved to its file";
-    EXPECT_EQ(proposals.size(), 2u) << "a project with a file is saved to it without Save As";
-}
-
-// The question as the user sees it, over the window, saved as a picture; Escape cancels it.
-TEST_F(DesignAppTest, AScreenshotShowsTheCloseQuestion) {
-    CInstalled<CPrompt, CQtPrompt> windowed;
-    windowed.SetOwner(&m_app.Frame());
-    m_app.Frame().resize(800, 560);
-    m_app.Doc().SetModifiedFlag(true);
-    QString shown;
-    WhenModalShown([&](QWidget* box) {
-        shown = box->findChild<QLabel*>("qt_msgbox_label") ? box->findChild<QLabel*>("qt_msgbox_label")->text()
-                                                            : QString();
-        QPixmap picture = m_app.Frame().grab();
-        QPainter painter(&picture);
-        const QPixmap question = box->grab();
-        painter.drawPixmap((picture.width() - question.width()) / 2, (picture.height() - question.height()) / 2,
-                           question);
-        const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + "/close-question.png"));
-        SendKey(box, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(m_app.Frame().close());
-    EXPECT_EQ(shown.toStdString(), "Save changes to Untitled?");
-    EXPECT_TRUE(m_app.Doc().IsModified());
 }

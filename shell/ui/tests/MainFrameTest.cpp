@@ -480,20 +480,26 @@ TEST_F(MainFrameTest, StartUpMessage) {
     EXPECT_EQ(opened, "/projects/last.vrk");
 }
 
-TEST_F(MainFrameTest, TheFiltersComboSelectsTheCurrentFilterOrTheFirst) {
+TEST_F(MainFrameTest, TheFiltersComboSelectsTheCurrentFilterWhileFilteringIsOn) {
     auto& filters = m_doc->m_Filters.GetFilters();
     for (const char* name : {"All", "Images", "Scripts"}) {
         auto* filter = new CVRKFilesFilter;
         filter->m_strName = name;
         filters.AddTail(filter);
     }
+    m_doc->m_nFilterOn = 1;
     m_doc->m_strCurrentFilter = "Images";
     Frame().FillFiltersCombo();
     EXPECT_EQ(Frame().FiltersCombo()->count(), int(filters.GetCount()));
     EXPECT_EQ(Frame().FiltersCombo()->currentText(), "Images");
-    m_doc->m_strCurrentFilter = "images";
+    m_doc->m_strCurrentFilter = "scripts";
     Frame().FillFiltersCombo();
-    EXPECT_EQ(Frame().FiltersCombo()->currentIndex(), 0);
+    EXPECT_EQ(Frame().FiltersCombo()->currentText(), "Scripts") << "names compare without regard to case";
+    m_doc->m_nFilterOn = 0;
+    Frame().FillFiltersCombo();
+    EXPECT_EQ(Frame().FiltersCombo()->currentIndex(), -1);
+    EXPECT_EQ(Frame().FiltersCombo()->placeholderText(), "No filter");
+    m_doc->m_nFilterOn = 1;
     // Choosing an entry makes it the current filter; the empty text changes nothing.
     emit Frame().FiltersCombo()->activated(Frame().FiltersCombo()->findText("Scripts"));
     EXPECT_EQ(m_doc->m_strCurrentFilter, "Scripts");
