@@ -14,6 +14,7 @@
 #include "model/document/DesignDoc.h"
 #include "testsupport/TestRoots.h"
 
+#include "common/bench/AlternatingRuns.h"
 #include "common/bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -97,11 +98,7 @@ int main(int argc, char** argv) {
     // other gave back: on a virtual machine those would measure the allocator, not the reading.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, -1);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave.data());
-    argc = int(args.size());
-    argv = args.data();
+    const CAlternatingRuns alternate(argc, argv);
     benchmark::Initialize(&argc, argv);
     State();
     CRatioReporter reporter;

@@ -12,6 +12,7 @@
 #include "common/XMLTextWriter.h"
 #include "platform/AtomicWrite.h"
 
+#include "common/bench/AlternatingRuns.h"
 #include "common/bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -303,13 +304,7 @@ int main(int argc, char** argv) {
     // machine those can cost more than the parse, and they would measure the allocator.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, -1);
-    // The runs of the benchmarks alternate in a random order, so that a change in the machine's
-    // load touches both sides of a ratio alike (a flag given on the command line still decides).
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave.data());
-    argc = int(args.size());
-    argv = args.data();
+    const CAlternatingRuns alternate(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

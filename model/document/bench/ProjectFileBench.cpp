@@ -22,6 +22,7 @@
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
+#include "common/bench/AlternatingRuns.h"
 #include "common/bench/RatioReporter.h"
 #include "model/document/bench/BenchProject.h"
 
@@ -287,14 +288,7 @@ BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
-    // The runs of the benchmarks alternate in a random order, so that a change in the machine's
-    // load touches ours and pugixml's alike and the ratios of the n-th runs compare like with
-    // like (a flag given on the command line still decides).
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave.data());
-    argc = int(args.size());
-    argv = args.data();
+    const CAlternatingRuns alternate(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
