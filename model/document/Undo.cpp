@@ -5,19 +5,20 @@
 CUndo::CUndo(int levels, size_t growth) : m_growth(growth), m_levels(levels) {}
 
 void CUndo::TrimUndo() {
-    if (m_undo.size() > size_t(m_levels > 0 ? m_levels : 0))
+    // The newest states stay, the current one always among them.
+    const size_t keep = size_t(m_levels > 0 ? m_levels : 0) + 1;
+    while (m_undo.size() > keep)
         m_undo.pop_back();
 }
 
 void CUndo::SetLevels(int levels) {
-    // The newest states stay, the current one always among them.
-    const size_t keep = size_t(levels > 0 ? levels : 0) + 1;
-    while (m_undo.size() > keep)
-        m_undo.pop_back();
     m_levels = levels;
+    TrimUndo();
 }
 
 void CUndo::ClearUndoList() {
+    if (!m_undo.empty())
+        CUndoSnapshot::Release(m_undo.front(), m_work);
     m_undo.clear();
     Snapshot().swap(m_work);
 }
@@ -40,27 +41,43 @@ void CUndo::TrimToMemoryLimit() {
         m_redo.pop_back();
 }
 
-void CUndo::PushUndo(const Snapshot& file) {
+void CUndo::PushUndo(Snapshot file) {
     const CUndoSnapshot* current = m_undo.empty() ? nullptr : &m_undo.front();
-    CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_memory);
-    snapshot.TakeOver(current);
+    CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_work, m_memory);
+    snapshot.TakeOver(current, m_work);
+    // A state that outgrew its reservation (the first one, or one much larger than the last)
+    // may hold up to twice its size: it is held until the next edit, so it gives back the rest.
+    if (file.capacity() > file.size() + m_growth)
+        file.shrink_to_fit();
+    m_work = std::move(file);
     snapshot.SetStateId(m_nextStateId++);
-    TrimUndo();
     m_undo.push_front(std::move(snapshot));
+    TrimUndo();
 }
 
 void CUndo::SaveUndoState() {
     // A state is rarely much larger than the one before it: no regrowth while storing.
-    m_work.reserve(m_growth + (m_undo.empty() ? 0 : m_undo.front().Size()));
-    Store(m_work);
-    PushUndo(m_work);
+    Snapshot file;
+    file.reserve(m_growth + m_work.size());
+    Store(file);
+    PushUndo(std::move(file));
     m_redo.clear();
     TrimToMemoryLimit();
 }
 
 void CUndo::AddUndo(Snapshot file) {
-    PushUndo(file);
+    PushUndo(std::move(file));
     TrimToMemoryLimit();
+}
+
+void CUndo::LoadHead(const CUndoSnapshot* previous) {
+    Snapshot bytes;
+    m_undo.front().CopyTo(bytes, m_work);
+    m_undo.front().TakeOver(previous, m_work);
+    m_work = std::move(bytes);
+    TrimUndo();
+    TrimToMemoryLimit();
+    Load(m_work);
 }
 
 void CUndo::Undo() {
@@ -68,10 +85,7 @@ void CUndo::Undo() {
         return;
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
-    m_undo.front().TakeOver(&m_redo.front());
-    TrimToMemoryLimit();
-    m_undo.front().CopyTo(m_work);
-    Load(m_work);
+    LoadHead(&m_redo.front());
 }
 
 void CUndo::Redo() {
@@ -79,12 +93,8 @@ void CUndo::Redo() {
         return;
     CUndoSnapshot snapshot = std::move(m_redo.front());
     m_redo.pop_front();
-    snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front());
-    TrimUndo();
     m_undo.push_front(std::move(snapshot));
-    TrimToMemoryLimit();
-    m_undo.front().CopyTo(m_work);
-    Load(m_work);
+    LoadHead(m_undo.size() > 1 ? &m_undo[1] : nullptr);
 }
 
 void CUndo::Store(Snapshot& file) {
