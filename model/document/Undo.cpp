@@ -1,6 +1,9 @@
 #include "model/document/Undo.h"
 
 #include "platform/Archive.h"
+#include "platform/HeapPages.h"
+
+#include <algorithm>
 
 CUndo::CUndo(int levels, size_t growth) : m_growth(growth), m_levels(levels) {}
 
@@ -47,7 +50,7 @@ void CUndo::PushUndo(Snapshot file) {
     snapshot.TakeOver(current, m_work);
     // A state that outgrew its reservation (the first one, or one much larger than the last)
     // may hold up to twice its size: it is held until the next edit, so it gives back the rest.
-    if (file.capacity() > file.size() + m_growth)
+    if (file.capacity() - file.size() > std::max(m_growth, file.size() / 8))
         file.shrink_to_fit();
     m_work = std::move(file);
     snapshot.SetStateId(m_nextStateId++);
@@ -59,6 +62,9 @@ void CUndo::SaveUndoState() {
     // A state is rarely much larger than the one before it: no regrowth while storing.
     Snapshot file;
     file.reserve(m_growth + m_work.size());
+    // A large project's state is a fresh block of tens of megabytes each time: faulted in
+    // 4 KB at a time it would cost more than writing it.
+    AdviseLargePages(file.data(), file.capacity());
     Store(file);
     PushUndo(std::move(file));
     m_redo.clear();
@@ -72,6 +78,8 @@ void CUndo::AddUndo(Snapshot file) {
 
 void CUndo::LoadHead(const CUndoSnapshot* previous) {
     Snapshot bytes;
+    bytes.reserve(m_undo.front().Size());
+    AdviseLargePages(bytes.data(), bytes.capacity());
     m_undo.front().CopyTo(bytes, m_work);
     m_undo.front().TakeOver(previous, m_work);
     m_work = std::move(bytes);
