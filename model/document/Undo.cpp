@@ -76,33 +76,34 @@ void CUndo::AddUndo(Snapshot file) {
     TrimToMemoryLimit();
 }
 
-void CUndo::LoadHead(const CUndoSnapshot* previous) {
+void CUndo::BecomeCurrent(CUndoSnapshot& snapshot) {
     Snapshot bytes;
-    bytes.reserve(m_undo.front().Size());
+    bytes.reserve(snapshot.Size());
     AdviseLargePages(bytes.data(), bytes.capacity());
-    m_undo.front().CopyTo(bytes, m_work);
-    m_undo.front().TakeOver(previous, m_work);
+    snapshot.CopyTo(bytes, m_work);
+    snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front(), m_work);
     m_work = std::move(bytes);
-    TrimUndo();
-    TrimToMemoryLimit();
-    Load(m_work);
 }
 
 void CUndo::Undo() {
     if (m_undo.size() < 2)
         return;
+    BecomeCurrent(m_undo[1]);
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
-    LoadHead(&m_redo.front());
+    TrimToMemoryLimit();
+    Load(m_work);
 }
 
 void CUndo::Redo() {
     if (m_redo.empty())
         return;
-    CUndoSnapshot snapshot = std::move(m_redo.front());
+    BecomeCurrent(m_redo.front());
+    m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
-    m_undo.push_front(std::move(snapshot));
-    LoadHead(m_undo.size() > 1 ? &m_undo[1] : nullptr);
+    TrimUndo();
+    TrimToMemoryLimit();
+    Load(m_work);
 }
 
 void CUndo::Store(Snapshot& file) {

@@ -70,9 +70,10 @@ private:
     // Makes the snapshot of the bytes the new head of the undo list, after the level trim; the
     // bytes become the current state's buffer.
     void PushUndo(Snapshot file);
-    // The head of the undo list has become the current state: its bytes replace the buffer
-    // (the chunks that leave the current state PREVIOUS copied first), and the owner loads them.
-    void LoadHead(const CUndoSnapshot* previous);
+    // A snapshot of either list becomes the current state, before the lists change (so that a
+    // snapshot that cannot be read back changes nothing): its bytes replace the buffer, once
+    // the chunks that leave the current state have their own copies.
+    void BecomeCurrent(CUndoSnapshot& snapshot);
     // The limit counts the earlier states: the list keeps the current state and up to that
     // many before it, so exactly that many undo steps are possible; older ones go.
     void TrimUndo();
