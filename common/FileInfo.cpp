@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -47,10 +48,32 @@ std::string CurrentFolder() {
     return buffer.data();
 }
 
+// An absolute path with forward separators only and no empty, "." or ".." part (a trailing
+// separator aside) is its own full path.
+bool IsPlainAbsolute(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos)
+        return false;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at + 1);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part(path.data() + at + 1, end - at - 1);
+        if ((part.empty() && end != path.size()) || part == "." || part == "..")
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 // Makes PATH absolute and takes "." and ".." out of it, without looking at the disk.
 bool FullPath(const std::string& path, std::string& full) {
     if (path.empty())
         return false;
+    // A refresh of many files asks for each of them, and their paths are mostly plain already.
+    if (IsPlainAbsolute(path)) {
+        full = path;
+        return true;
+    }
     std::string joined = path;
     if (!IsPathSeparator(path[0])) {
         std::string cwd = CurrentFolder();

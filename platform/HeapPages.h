@@ -12,3 +12,8 @@
 // where malloc does not grow its heap by moving the program break (a sanitizer's allocator,
 // say) or the system refuses the advice; either way the program runs as before.
 void UseLargePagesForHeap(size_t reserve);
+
+// Asks for large pages over the whole pages inside a block of SIZE bytes at DATA that is about
+// to be written from end to end (a large buffer fresh from the system faults in far fewer,
+// larger pages). Nothing happens where the system refuses the advice.
+void AdviseLargePages(void* data, size_t size);

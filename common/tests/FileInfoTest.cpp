@@ -254,6 +254,28 @@ TEST(FileStatus, FilledForExistingPathsOnly) {
     EXPECT_FALSE(GetFileStatus("", status));
 }
 
+TEST(FullPath, PlainAndUntidyPathsOfTheSameFileGiveOneFullPath) {
+    // A plain absolute path is taken as it is; every other form is tidied to the same one.
+    CTempFolder t;
+    t.Write("a/b/c.txt");
+    const std::string root = t.Path();
+    const struct {
+        const char* below;
+        const char* full;
+    } rows[] = {
+        {"/a/b/c.txt", "/a/b/c.txt"}, {"/a/b/", "/a/b/"},         {"//a///b/c.txt", "/a/b/c.txt"},
+        {"/a/./b/c.txt", "/a/b/c.txt"}, {"/a/x/../b/c.txt", "/a/b/c.txt"}, {"/a/b/.", "/a/b"},
+        {"/a/b/c.txt/..", "/a/b"},    {"\\a\\b\\c.txt", "/a/b/c.txt"},
+    };
+    for (const auto& row : rows) {
+        CFileStatus status;
+        EXPECT_EQ(GetFileStatus(root + row.below, status), true) << row.below;
+        std::string out;
+        EXPECT_TRUE(GetFullPathWithCase(out, root + row.below)) << row.below;
+        EXPECT_EQ(out, root + row.full) << row.below;
+    }
+}
+
 TEST(FullPath, RestoresStoredCaseAndRoots) {
     CTempFolder t;
     t.Write("Alpha/Beta.txt");

@@ -50,13 +50,16 @@ struct CWaitCursor {
 CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
     : CFileListView(parent), m_doc(doc), m_nListKind(listKind), m_Columns(std::make_unique<CDesignViewColumnsManager>()) {
     m_table = new QTableView(this);
-    m_model = new CDesignViewModel([this](int index) { return m_Icons.GetIcon(index); }, this);
+    m_model = new CDesignViewModel([this](const CSetupFileData& entry) { return IconIndexFor(entry); },
+                                   [this](int index) { return m_Icons.GetIcon(index); }, this);
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
+    // Every row has the same height, so the table never measures a row's contents.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setSectionsMovable(false);
     m_table->horizontalHeader()->setSectionsClickable(true);
@@ -158,9 +161,10 @@ void CDesignView::PopulateList(bool refresh) {
     m_doc.SetBuiltInConstants();
     m_model->SetMissingColor(FromColorRef(m_doc.m_Preferences.MissingFile));
     std::vector<CDesignViewModel::Row> rows;
+    rows.reserve(GetFileList().GetCount());
     for (const auto& entry : GetFileList())
         if (m_doc.PassesFileFilter(*entry))
-            rows.push_back({entry.get(), IconIndexFor(*entry)});
+            rows.push_back({entry.get()});
     m_model->SetRows(std::move(rows));
     emit statusTextChanged(QStringLiteral("Ready"));
     if (refresh)
@@ -170,7 +174,7 @@ void CDesignView::PopulateList(bool refresh) {
 void CDesignView::InsertFileItem(CSetupFileData* entry, bool updateNow, bool select) {
     if (!entry || !m_doc.PassesFileFilter(*entry))
         return;
-    m_model->AppendRow({entry, IconIndexFor(*entry)});
+    m_model->AppendRow({entry});
     const int row = m_model->rowCount() - 1;
     if (select) {
         const QModelIndex index = m_model->index(row, 0);
@@ -221,8 +225,9 @@ void CDesignView::RefreshFiles() {
         }
         CSetupFileData* entry = m_model->EntryAt(row);
         entry->Missing = m_doc.ReadFileVitals(*entry) ? 0 : 1;
-        m_model->SetIcon(row, IconIndexFor(*entry));
     }
+    // The icons follow the files' new states as the rows are shown.
+    m_model->ForgetIcons();
     if (count > 0)
         emit m_model->dataChanged(m_model->index(0, 0),
                                   m_model->index(count - 1, std::max(0, m_model->columnCount() - 1)));

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
-CDesignViewModel::CDesignViewModel(IconSource icons, QObject* parent)
-    : QAbstractTableModel(parent), m_iconSource(std::move(icons)) {}
+CDesignViewModel::CDesignViewModel(IconIndexSource indices, IconSource icons, QObject* parent)
+    : QAbstractTableModel(parent), m_iconIndexSource(std::move(indices)), m_iconSource(std::move(icons)) {}
 
 void CDesignViewModel::SetColumns(std::vector<int> ids, QStringList headers) {
     beginResetModel();
@@ -41,6 +41,11 @@ void CDesignViewModel::RemoveRow(int row) {
 void CDesignViewModel::SetIcon(int row, int icon) {
     if (row >= 0 && row < int(m_rows.size()))
         m_rows[size_t(row)].icon = icon;
+}
+
+void CDesignViewModel::ForgetIcons() {
+    for (Row& row : m_rows)
+        row.icon = kIconUnknown;
 }
 
 void CDesignViewModel::RowChanged(int row) {
@@ -95,9 +100,14 @@ QVariant CDesignViewModel::data(const QModelIndex& index, int role) const {
             DesignViewColumns::GetColumnText(m_columnIds[size_t(index.column())], *entry)));
     case Qt::ForegroundRole:
         return entry->Missing && m_missingColor.isValid() ? QVariant(m_missingColor) : QVariant();
-    case Qt::DecorationRole:
-        return index.column() == 0 && m_iconSource ? QVariant(m_iconSource(m_rows[size_t(index.row())].icon))
-                                                   : QVariant();
+    case Qt::DecorationRole: {
+        if (index.column() != 0 || !m_iconSource)
+            return {};
+        Row& row = m_rows[size_t(index.row())];
+        if (row.icon == kIconUnknown && m_iconIndexSource)
+            row.icon = m_iconIndexSource(*entry);
+        return m_iconSource(row.icon);
+    }
     default: return {};
     }
 }

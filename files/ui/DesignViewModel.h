@@ -1,5 +1,6 @@
 // The rows of a file view: the entries in row order, each cell's text worked out when the
-// view asks for it, so that no text is held per row.
+// view asks for it, so that no text is held per row. A row's icon, too, is worked out the first
+// time the row is shown: filling or refreshing a list of many files touches no icon.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -16,11 +17,14 @@ class CDesignViewModel : public QAbstractTableModel {
 public:
     struct Row {
         CSetupFileData* entry = nullptr;
-        int icon = -1;
+        int icon = kIconUnknown;
     };
+    static constexpr int kIconUnknown = -1;
 
+    // The icon index of an entry, and the icon of an index.
+    using IconIndexSource = std::function<int(const CSetupFileData&)>;
     using IconSource = std::function<QIcon(int)>;
-    explicit CDesignViewModel(IconSource icons, QObject* parent = nullptr);
+    CDesignViewModel(IconIndexSource indices, IconSource icons, QObject* parent = nullptr);
 
     // The column set's numbers of the shown columns, in header order, with their header texts.
     void SetColumns(std::vector<int> ids, QStringList headers);
@@ -31,6 +35,8 @@ public:
     void AppendRow(const Row& row);
     void RemoveRow(int row);
     void SetIcon(int row, int icon);
+    // Every row's icon is worked out again when it is next shown.
+    void ForgetIcons();
     // Tells the view that a row's values changed.
     void RowChanged(int row);
     // Orders the rows by a column of the column set; rows that compare equal keep their order.
@@ -45,8 +51,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    IconIndexSource m_iconIndexSource;
     IconSource m_iconSource;
-    std::vector<Row> m_rows;
+    // Mutable: a row's icon index is kept once the view first asks for it.
+    mutable std::vector<Row> m_rows;
     std::vector<int> m_columnIds;
     QStringList m_headers;
     QColor m_missingColor;

@@ -7,20 +7,23 @@
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
+#include <string_view>
+
 namespace {
 
-bool IsOnExtensionList(const std::string& extension, const std::string& list) {
+// Read for every file of a refresh: the list is walked in place, without copying its fields.
+bool IsOnExtensionList(const std::string& extension, std::string_view list) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(',', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = list.size();
-        std::string field = list.substr(start, end - start);
+        std::string_view field = list.substr(start, end - start);
         const size_t first = field.find_first_not_of(" \t");
         const size_t last = field.find_last_not_of(" \t");
-        field = first == std::string::npos ? std::string() : field.substr(first, last - first + 1);
+        field = first == std::string_view::npos ? std::string_view() : field.substr(first, last - first + 1);
         if (!field.empty() && field[0] == '.')
-            field.erase(0, 1);
+            field.remove_prefix(1);
         if (!field.empty() && AsciiEqualNoCase(field, extension))
             return true;
         start = end + 1;

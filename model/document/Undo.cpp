@@ -1,23 +1,27 @@
 #include "model/document/Undo.h"
 
 #include "platform/Archive.h"
+#include "platform/HeapPages.h"
+
+#include <algorithm>
 
 CUndo::CUndo(int levels, size_t growth) : m_growth(growth), m_levels(levels) {}
 
 void CUndo::TrimUndo() {
-    if (m_undo.size() > size_t(m_levels > 0 ? m_levels : 0))
+    // The newest states stay, the current one always among them.
+    const size_t keep = size_t(m_levels > 0 ? m_levels : 0) + 1;
+    while (m_undo.size() > keep)
         m_undo.pop_back();
 }
 
 void CUndo::SetLevels(int levels) {
-    // The newest states stay, the current one always among them.
-    const size_t keep = size_t(levels > 0 ? levels : 0) + 1;
-    while (m_undo.size() > keep)
-        m_undo.pop_back();
     m_levels = levels;
+    TrimUndo();
 }
 
 void CUndo::ClearUndoList() {
+    if (!m_undo.empty())
+        CUndoSnapshot::Release(m_undo.front(), m_work);
     m_undo.clear();
     Snapshot().swap(m_work);
 }
@@ -40,50 +44,65 @@ void CUndo::TrimToMemoryLimit() {
         m_redo.pop_back();
 }
 
-void CUndo::PushUndo(const Snapshot& file) {
+void CUndo::PushUndo(Snapshot file) {
     const CUndoSnapshot* current = m_undo.empty() ? nullptr : &m_undo.front();
-    CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_memory);
-    snapshot.TakeOver(current);
+    CUndoSnapshot snapshot = CUndoSnapshot::Make(file, current, m_work, m_memory);
+    snapshot.TakeOver(current, m_work);
+    // A state that outgrew its reservation (the first one, or one much larger than the last)
+    // may hold up to twice its size: it is held until the next edit, so it gives back the rest.
+    if (file.capacity() - file.size() > std::max(m_growth, file.size() / 8))
+        file.shrink_to_fit();
+    m_work = std::move(file);
     snapshot.SetStateId(m_nextStateId++);
-    TrimUndo();
     m_undo.push_front(std::move(snapshot));
+    TrimUndo();
 }
 
 void CUndo::SaveUndoState() {
     // A state is rarely much larger than the one before it: no regrowth while storing.
-    m_work.reserve(m_growth + (m_undo.empty() ? 0 : m_undo.front().Size()));
-    Store(m_work);
-    PushUndo(m_work);
+    Snapshot file;
+    file.reserve(m_growth + m_work.size());
+    // A large project's state is a fresh block of tens of megabytes each time: faulted in
+    // 4 KB at a time it would cost more than writing it.
+    AdviseLargePages(file.data(), file.capacity());
+    Store(file);
+    PushUndo(std::move(file));
     m_redo.clear();
     TrimToMemoryLimit();
 }
 
 void CUndo::AddUndo(Snapshot file) {
-    PushUndo(file);
+    PushUndo(std::move(file));
     TrimToMemoryLimit();
+}
+
+void CUndo::BecomeCurrent(CUndoSnapshot& snapshot) {
+    Snapshot bytes;
+    bytes.reserve(snapshot.Size());
+    AdviseLargePages(bytes.data(), bytes.capacity());
+    snapshot.CopyTo(bytes, m_work);
+    snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front(), m_work);
+    m_work = std::move(bytes);
 }
 
 void CUndo::Undo() {
     if (m_undo.size() < 2)
         return;
+    BecomeCurrent(m_undo[1]);
     m_redo.push_front(std::move(m_undo.front()));
     m_undo.pop_front();
-    m_undo.front().TakeOver(&m_redo.front());
     TrimToMemoryLimit();
-    m_undo.front().CopyTo(m_work);
     Load(m_work);
 }
 
 void CUndo::Redo() {
     if (m_redo.empty())
         return;
-    CUndoSnapshot snapshot = std::move(m_redo.front());
+    BecomeCurrent(m_redo.front());
+    m_undo.push_front(std::move(m_redo.front()));
     m_redo.pop_front();
-    snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front());
     TrimUndo();
-    m_undo.push_front(std::move(snapshot));
     TrimToMemoryLimit();
-    m_undo.front().CopyTo(m_work);
     Load(m_work);
 }
 

@@ -67,10 +67,15 @@ protected:
     virtual size_t GetUndoMemoryLimit() const { return 0; }
 
 private:
-    // Makes the snapshot of the bytes the new head of the undo list, after the level trim.
-    void PushUndo(const Snapshot& file);
-    // The limit counts the earlier states: the list holds the current state and up to that
-    // many before it, so exactly that many undo steps are possible.
+    // Makes the snapshot of the bytes the new head of the undo list, after the level trim; the
+    // bytes become the current state's buffer.
+    void PushUndo(Snapshot file);
+    // A snapshot of either list becomes the current state, before the lists change (so that a
+    // snapshot that cannot be read back changes nothing): its bytes replace the buffer, once
+    // the chunks that leave the current state have their own copies.
+    void BecomeCurrent(CUndoSnapshot& snapshot);
+    // The limit counts the earlier states: the list keeps the current state and up to that
+    // many before it, so exactly that many undo steps are possible; older ones go.
     void TrimUndo();
     // Over the memory cap, the oldest undo levels go first, then the redo levels farthest
     // from the current state; the current state always stays, even when it alone is larger.
@@ -79,8 +84,8 @@ private:
     CUndoMemory m_memory;  // declared first: it outlives every chunk that counts in it
     std::deque<CUndoSnapshot> m_undo;  // newest at the front; the front is the current state
     std::deque<CUndoSnapshot> m_redo;  // newest at the front
-    // Every snapshot is stored into and loaded from this buffer: kept from one edit to the
-    // next, a large state does not claim fresh memory (and fault in its pages) each time.
+    // The current state's bytes, whole: the owner loads from them, the next snapshot is
+    // compared against them, and the current state's chunks point into them.
     Snapshot m_work;
     uint64_t m_nextStateId = 1;
     size_t m_growth;

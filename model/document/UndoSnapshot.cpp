@@ -74,11 +74,13 @@ uint64_t HashBytes(const uint8_t* p, size_t n) {
 
 } // namespace
 
-// A stretch of archive bytes, plain or compressed, shared by every snapshot that holds it.
+// A stretch of archive bytes shared by every snapshot that holds it. While the current state
+// holds it, it is a place in the current state's buffer; otherwise it has its own bytes,
+// compressed when that pays.
 class CUndoChunk {
 public:
-    CUndoChunk(const uint8_t* p, size_t n, uint64_t hash, CUndoMemory& memory)
-        : m_plain(p, p + n), m_size(n), m_hash(hash), m_memory(memory) {
+    CUndoChunk(size_t at, size_t n, uint64_t hash, CUndoMemory& memory)
+        : m_at(at), m_size(n), m_hash(hash), m_memory(memory) {
         m_memory.bytes += Held();
     }
     ~CUndoChunk() { m_memory.bytes -= Held(); }
@@ -87,82 +89,86 @@ public:
 
     size_t Size() const { return m_size; }
     uint64_t Hash() const { return m_hash; }
-    bool IsPlain() const { return m_packed.empty(); }
-    const uint8_t* Plain() const { return m_plain.data(); }
+    bool InCurrent() const { return m_form == Form::current; }
+    // The chunk's bytes within the current state's buffer.
+    const uint8_t* In(const std::vector<uint8_t>& current) const { return current.data() + m_at; }
 
-    void Compress() {
-        if (!IsPlain())
+    // The bytes are now at AT in the current state's buffer: the chunk's own copy goes.
+    void PointInto(size_t at) {
+        Replace([&] {
+            m_at = at;
+            m_form = Form::current;
+            std::vector<uint8_t>().swap(m_stored);
+        });
+    }
+
+    // The chunk leaves the current state, whose buffer is CURRENT: it copies its bytes,
+    // compressed unless that does not clearly shrink them or zlib cannot.
+    void Keep(const std::vector<uint8_t>& current) {
+        if (!InCurrent())
             return;
+        const uint8_t* plain = In(current);
         uLongf packedSize = compressBound(uLong(m_size));
         std::vector<uint8_t> packed(packedSize);
-        // A chunk that does not clearly shrink, or that zlib cannot compress, stays plain:
-        // it is not worth its decompression.
-        if (compress2(packed.data(), &packedSize, m_plain.data(), uLong(m_size), kCompressionLevel) != Z_OK ||
-            packedSize + packedSize / 8 >= m_size)
-            return;
-        packed.resize(packedSize);
-        packed.shrink_to_fit();
+        const bool pays = compress2(packed.data(), &packedSize, plain, uLong(m_size), kCompressionLevel) == Z_OK &&
+                          packedSize + packedSize / 8 < m_size;
+        if (pays) {
+            packed.resize(packedSize);
+            packed.shrink_to_fit();
+        } else {
+            packed.assign(plain, plain + m_size);
+        }
         Replace([&] {
-            m_packed = std::move(packed);
-            std::vector<uint8_t>().swap(m_plain);
+            m_stored = std::move(packed);
+            m_form = pays ? Form::packed : Form::plain;
         });
     }
 
-    void Expand() {
-        if (IsPlain())
-            return;
-        std::vector<uint8_t> plain(m_size);
-        Inflate(plain.data());
-        Replace([&] {
-            m_plain = std::move(plain);
-            std::vector<uint8_t>().swap(m_packed);
-        });
-    }
-
-    void AppendTo(std::vector<uint8_t>& out) const {
-        if (IsPlain()) {
-            out.insert(out.end(), m_plain.begin(), m_plain.end());
+    void AppendTo(std::vector<uint8_t>& out, const std::vector<uint8_t>& current) const {
+        if (m_form != Form::packed) {
+            const uint8_t* plain = m_form == Form::current ? In(current) : m_stored.data();
+            out.insert(out.end(), plain, plain + m_size);
             return;
         }
         const size_t at = out.size();
         out.resize(at + m_size);
-        Inflate(out.data() + at);
-    }
-
-private:
-    size_t Held() const { return sizeof(*this) + m_plain.capacity() + m_packed.capacity(); }
-    void Inflate(uint8_t* out) const {
         uLongf plainSize = uLongf(m_size);
-        const int rc = uncompress(out, &plainSize, m_packed.data(), uLong(m_packed.size()));
+        const int rc = uncompress(out.data() + at, &plainSize, m_stored.data(), uLong(m_stored.size()));
         if (rc == Z_MEM_ERROR)
             throw std::bad_alloc();
         if (rc != Z_OK || plainSize != m_size)
             throw std::runtime_error("An undo snapshot could not be expanded: zlib error " + std::to_string(rc));
     }
+
+private:
+    enum class Form { current, plain, packed };
+
+    size_t Held() const { return sizeof(*this) + m_stored.capacity(); }
     template <class F> void Replace(F change) {
         m_memory.bytes -= Held();
         change();
         m_memory.bytes += Held();
     }
 
-    std::vector<uint8_t> m_plain;
-    std::vector<uint8_t> m_packed;  // empty while the chunk is plain
+    std::vector<uint8_t> m_stored;  // empty while the current state holds the chunk
+    size_t m_at;                    // where it is in the current state's buffer
     size_t m_size;
     uint64_t m_hash;
+    Form m_form = Form::current;
     CUndoMemory& m_memory;
 };
 
 CUndoSnapshot::~CUndoSnapshot() = default;
 
 CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndoSnapshot* current,
-                                  CUndoMemory& memory) {
+                                  const std::vector<uint8_t>& currentBytes, CUndoMemory& memory) {
     CUndoSnapshot snapshot;
     snapshot.m_size = bytes.size();
     const uint8_t* data = bytes.data();
     const std::vector<std::shared_ptr<CUndoChunk>> none;
     const auto& old = current ? current->m_chunks : none;
     const auto same = [&](const CUndoChunk& chunk, size_t at) {
-        return chunk.IsPlain() && std::memcmp(chunk.Plain(), data + at, chunk.Size()) == 0;
+        return std::memcmp(chunk.In(currentBytes), data + at, chunk.Size()) == 0;
     };
     // An edit changes the bytes in one stretch: the current state's chunks before it are
     // found at the same place from the start, and those after it at the same distance from
@@ -179,22 +185,26 @@ CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndo
     snapshot.m_chunks.insert(snapshot.m_chunks.end(), old.begin(), old.begin() + ptrdiff_t(front));
     // Between them, chunks cut by content: one equal to a chunk of the current state, or to
     // an earlier one of these bytes, is still shared.
-    std::unordered_map<uint64_t, std::shared_ptr<CUndoChunk>> known;
+    struct Known {
+        std::shared_ptr<CUndoChunk> chunk;
+        const uint8_t* bytes;
+    };
+    std::unordered_map<uint64_t, Known> known;
     if (begin < end) {
         known.reserve(old.size() * 2);
         for (const auto& chunk : old)
-            if (chunk->IsPlain())
-                known.emplace(chunk->Hash(), chunk);
+            known.emplace(chunk->Hash(), Known{chunk, chunk->In(currentBytes)});
     }
     for (size_t at = begin; at < end;) {
         const size_t n = NextCut(data + at, end - at);
         const uint64_t hash = HashBytes(data + at, n);
         auto found = known.find(hash);
-        if (found != known.end() && found->second->Size() == n && same(*found->second, at)) {
-            snapshot.m_chunks.push_back(found->second);
+        if (found != known.end() && found->second.chunk->Size() == n &&
+            std::memcmp(found->second.bytes, data + at, n) == 0) {
+            snapshot.m_chunks.push_back(found->second.chunk);
         } else {
-            auto chunk = std::make_shared<CUndoChunk>(data + at, n, hash, memory);
-            known.emplace(hash, chunk);
+            auto chunk = std::make_shared<CUndoChunk>(at, n, hash, memory);
+            known.emplace(hash, Known{chunk, data + at});
             snapshot.m_chunks.push_back(std::move(chunk));
         }
         at += n;
@@ -204,25 +214,36 @@ CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndo
     return snapshot;
 }
 
-void CUndoSnapshot::TakeOver(const CUndoSnapshot* previous) {
-    for (const auto& chunk : m_chunks)
-        chunk->Expand();
-    if (!previous)
-        return;
-    std::unordered_set<const CUndoChunk*> kept;
-    kept.reserve(m_chunks.size() * 2);
-    for (const auto& chunk : m_chunks)
-        kept.insert(chunk.get());
-    for (const auto& chunk : previous->m_chunks)
-        if (!kept.count(chunk.get()))
-            chunk->Compress();
+void CUndoSnapshot::TakeOver(const CUndoSnapshot* previous, const std::vector<uint8_t>& previousBytes) {
+    // First, while the previous buffer still holds them, the chunks that leave the current
+    // state take their copies; only then do this snapshot's chunks move into its buffer.
+    if (previous) {
+        std::unordered_set<const CUndoChunk*> staying;
+        staying.reserve(m_chunks.size() * 2);
+        for (const auto& chunk : m_chunks)
+            staying.insert(chunk.get());
+        for (const auto& chunk : previous->m_chunks)
+            if (!staying.count(chunk.get()))
+                chunk->Keep(previousBytes);
+    }
+    size_t at = 0;
+    for (const auto& chunk : m_chunks) {
+        chunk->PointInto(at);
+        at += chunk->Size();
+    }
 }
 
-void CUndoSnapshot::CopyTo(std::vector<uint8_t>& bytes) const {
+void CUndoSnapshot::Release(const CUndoSnapshot& current, const std::vector<uint8_t>& currentBytes) {
+    for (const auto& chunk : current.m_chunks)
+        if (chunk.use_count() > 1)
+            chunk->Keep(currentBytes);
+}
+
+void CUndoSnapshot::CopyTo(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& currentBytes) const {
     bytes.clear();
     bytes.reserve(m_size);
     for (const auto& chunk : m_chunks)
-        chunk->AppendTo(bytes);
+        chunk->AppendTo(bytes, currentBytes);
 }
 
 size_t CUndoSnapshot::ListBytes() const { return m_chunks.capacity() * sizeof(m_chunks[0]); }

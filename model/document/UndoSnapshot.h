@@ -1,8 +1,9 @@
 // One undo snapshot kept compactly. The owner's archive bytes are cut into chunks at points
 // that the content itself chooses, so an edit changes only the chunks around it and every
-// other chunk is shared with the snapshots before and after it. The chunks of the current
-// state stay plain, so that the next snapshot compares against them byte for byte; a chunk
-// that only other states still hold is compressed.
+// other chunk is shared with the snapshots before and after it. The current state's bytes are
+// held once, whole, in the buffer that the owner loads from and compares against: its chunks
+// only point into that buffer. A chunk that only other states still hold keeps its own bytes,
+// compressed.
 #pragma once
 
 #include <cstddef>
@@ -19,21 +20,28 @@ class CUndoChunk;
 
 class CUndoSnapshot {
 public:
-    // Cuts the bytes into chunks. A chunk equal to one of the current state's, or to an
-    // earlier chunk of the same bytes, is shared instead of copied; the rest are new plain
-    // chunks that count their memory in `memory`.
-    static CUndoSnapshot Make(const std::vector<uint8_t>& bytes, const CUndoSnapshot* current, CUndoMemory& memory);
+    // Cuts BYTES, the state about to become current, into chunks. A chunk equal to one of the
+    // current state's (whose bytes are CURRENT_BYTES), or to an earlier chunk of the same
+    // bytes, is shared instead of copied; the new chunks point into BYTES and count their
+    // memory in `memory`.
+    static CUndoSnapshot Make(const std::vector<uint8_t>& bytes, const CUndoSnapshot* current,
+                              const std::vector<uint8_t>& currentBytes, CUndoMemory& memory);
 
     CUndoSnapshot(CUndoSnapshot&&) noexcept = default;
     CUndoSnapshot& operator=(CUndoSnapshot&&) noexcept = default;
     ~CUndoSnapshot();
 
     // This snapshot becomes the current state in place of `previous` (null when there was
-    // none): its chunks are made plain, and the chunks that only `previous` held among the
-    // two are compressed.
-    void TakeOver(const CUndoSnapshot* previous);
-    // Replaces the buffer's content with the archive bytes, exactly as they were stored.
-    void CopyTo(std::vector<uint8_t>& bytes) const;
+    // none), whose bytes were PREVIOUS_BYTES: the chunks that only `previous` held among the
+    // two get their own compressed copy, and this snapshot's chunks point into the new current
+    // buffer (which holds exactly this snapshot's bytes) and let go of their copies.
+    void TakeOver(const CUndoSnapshot* previous, const std::vector<uint8_t>& previousBytes);
+    // The current state `current`, whose bytes are CURRENT_BYTES, stops being current without
+    // a successor: the chunks that other snapshots still hold get their own copy.
+    static void Release(const CUndoSnapshot& current, const std::vector<uint8_t>& currentBytes);
+    // Replaces the buffer's content with the archive bytes, exactly as they were stored. The
+    // chunks of the current state are read from CURRENT_BYTES.
+    void CopyTo(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& currentBytes) const;
     // Memory of the chunk list itself; the chunks count theirs in the shared total.
     size_t ListBytes() const;
     // The length of the archive bytes.

@@ -146,7 +146,8 @@ TEST(Undo, StatesOfEverySizeComeBackExactly) {
 
 TEST(Undo, MemoryCapDropsTheOldestLevelsFirstAndNeverTheCurrentState) {
     // Each state is one block of bytes that neither compresses nor matches another state, so
-    // every level costs one block, and the buffer that states are stored in about one more.
+    // every level costs one block; the current state is held once, in the buffer that the
+    // states are stored in.
     constexpr size_t kBlock = 32768;
     struct Row {
         const char* why;
@@ -154,7 +155,7 @@ TEST(Undo, MemoryCapDropsTheOldestLevelsFirstAndNeverTheCurrentState) {
         size_t levels;
     } rows[] = {
         {"without a cap only the level limit counts", 0, 9},
-        {"four and a half blocks hold the working buffer, the current state and two before it", 4.5, 2},
+        {"four and a half blocks hold the current state and three before it", 4.5, 3},
         {"a cap smaller than the current state still keeps it", 0.5, 0},
     };
     for (const Row& row : rows) {
@@ -203,4 +204,33 @@ TEST(Undo, LoweringTheLevelsKeepsTheNewestLimitPlusOneSnapshots) {
     EXPECT_EQ(owner.GetUndoCount(), 1u) << "the current state always stays";
     owner.SetLevels(20);
     EXPECT_EQ(owner.GetUndoCount(), 1u) << "raising the limit drops nothing";
+}
+
+TEST(Undo, RedoStatesOutliveTheUndoListThatSharedTheirChunks) {
+    // The redo states share most chunks with the current state; emptying the undo list must
+    // leave them whole, and with no level limit a redo still restores them exactly.
+    std::mt19937 random(13);
+    for (int levels : {25, 0}) {
+        SCOPED_TRACE(levels);
+        CListOwner owner(25);
+        for (int i = 0; i < 3000; ++i)
+            owner.items.push_back("C:\\Projects\\Sample\\lib\\part" + std::to_string(i) + ".dat");
+        std::vector<Bytes> states;
+        for (int n = 0; n < 3; ++n) {
+            EditSomewhere(owner.items, random, n);
+            owner.SaveUndoState();
+            states.push_back(owner.State());
+        }
+        owner.Undo();
+        owner.Undo();
+        ASSERT_EQ(owner.State(), states[0]);
+        owner.ClearUndoList();
+        owner.SetLevels(levels);
+        ASSERT_EQ(owner.GetRedoCount(), 2u);
+        owner.Redo();
+        EXPECT_EQ(owner.State(), states[1]);
+        owner.Redo();
+        EXPECT_EQ(owner.State(), states[2]);
+        EXPECT_EQ(owner.GetUndoCount(), levels ? 2u : 1u);
+    }
 }
