@@ -1,5 +1,6 @@
 #include "common/ArchiveImage.h"
 
+#include "common/ImageFileType.h"
 #include "common/QNUnzipToMemory.h"
 #include "common/QNZipDir.h"
 

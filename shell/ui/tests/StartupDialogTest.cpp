@@ -129,3 +129,18 @@ TEST(StartupDialog, HelpShowsTheWizardTopicAndThePlaceIsKept) {
     again.EnsureInitialized();
     EXPECT_EQ(again.size(), QSize(500, 400));
 }
+
+TEST(StartupDialog, AMissingPicturesArchiveIsSaidOnceAndThePicturesStayHidden) {
+    CTestRoots roots;
+    CTestPrompt prompt;
+    CStartupDialog dlg(CStartupDialog::newProject, 1);
+    dlg.EnsureInitialized();
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Failed to init archive image: " + CStartupDialog::PicturesArchive());
+    EXPECT_EQ(prompt.Messages()[0].caption, "Error");
+    EXPECT_FALSE(dlg.NewPicture()->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.OpenPicture()->isVisibleTo(&dlg));
+    // The choices work without their pictures.
+    dlg.OpenButton()->click();
+    EXPECT_TRUE(dlg.RecentList()->isEnabled());
+}
