@@ -1,3 +1,4 @@
+#include "common/ui/QNISImageButton.h"
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
 #include "platform/qt/ModalDriver.h"
