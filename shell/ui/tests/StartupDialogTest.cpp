@@ -7,6 +7,7 @@
 #include "testsupport/TestRoots.h"
 
 #include <QCheckBox>
+#include <filesystem>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +74,10 @@ TEST(StartupDialog, BrowseClosesAtOnceWithTheChosenFile) {
 
 TEST(StartupDialog, OkWithoutASelectionAsksForOneAndStays) {
     CTestRoots roots;
+    // The shipped pictures, so that the notice is the only message.
+    const std::filesystem::path pictures = CStartupDialog::PicturesArchive();
+    std::filesystem::create_directories(pictures.parent_path());
+    std::filesystem::copy_file(std::string(kVrkSourceDir) + "/data/Data/startup_images.zip", pictures);
     CTestPrompt prompt;
     CStartupDialog dlg(CStartupDialog::openProject, 0);
     WhenModalShown([&](QWidget*) {
