@@ -1,6 +1,7 @@
 // The design program's own set-up: what it installs and what it ships.
 #include "designer/tests/DesignProgramFixture.h"
 
+#include "actions/ui/GridDialogs.h"
 #include "common/ui/QNISImageButton.h"
 #include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -114,4 +116,19 @@ TEST_F(DesignProgram, TheStartUpDialogShowsThePicturesOfItsChoices) {
     Settle();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(m_prompt->Messages().empty());
+}
+
+// The action grid's Insert Variable offers what the document names: the project's session
+// variables, the design-time constants and the script engine's global names.
+TEST_F(DesignProgram, TheActionGridOffersTheDocumentsVariablesConstantsAndGlobalNames) {
+    StartProgram();
+    Doc().m_SessionVarMgr.SetVariable("%Journey%", "on", 1);
+    ASSERT_TRUE(CGridDialogs::Current().variableNames);
+    const std::vector<std::string> names = CGridDialogs::Current().variableNames();
+    for (const char* name : {"%Journey%", "#WINDIR#", "_SourceFolder"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << Joined(names);
+    const auto session = std::find(names.begin(), names.end(), "%Journey%");
+    const auto constant = std::find(names.begin(), names.end(), "#WINDIR#");
+    const auto global = std::find(names.begin(), names.end(), "_SourceFolder");
+    EXPECT_TRUE(session < constant && constant < global) << "session variables, constants, then globals";
 }

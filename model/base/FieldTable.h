@@ -12,10 +12,8 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/XMLOutput.h"
-#include "model/base/XMLReadNotes.h"
 #include "model/base/XMLValues.h"
 #include "platform/Archive.h"
-#include "platform/NumberText.h"
 
 #include <cstdint>
 #include <initializer_list>

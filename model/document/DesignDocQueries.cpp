@@ -153,6 +153,10 @@ std::string CDesignDoc::MapToFolderConstant(const std::string& path) const {
 }
 
 bool CDesignDoc::ShouldCreateShortcut(const std::string& extension) const {
+    // A file without an extension never matches, not even the empty part of a list with a
+    // stray ";".
+    if (extension.empty())
+        return false;
     std::vector<std::string> parts;
     SplitString(m_Preferences.CreateSCExtensions, ';', parts);
     return std::any_of(parts.begin(), parts.end(),
