@@ -1,6 +1,7 @@
 #include "files/ui/InsertFileReferenceDlg.h"
 
 #include "common/PathFunctions.h"
+#include "model/InstalledFilePath.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/HelpTopics.h"
@@ -146,7 +147,6 @@ std::vector<std::string> CInsertFileReferenceDlg::CollectReferences(int kind, co
         for (const auto& primer : m_doc.m_ProjectData.PrimerFiles)
             references.insert(PrimerReference(primer->SourcePath));
     } else {
-        // Each entry's destination and name (a folder reference's mask).
         std::vector<std::string> paths;
         m_doc.GetInstalledFilePaths(paths, kind != externalFiles);
         references.insert(paths.begin(), paths.end());
@@ -213,5 +213,5 @@ void CInsertFileReferenceDlg::OnAddFile() {
         ShowMessage(kExistsMessage, "Status", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    FillAndSelect(EntryReference(*entry));
+    FillAndSelect(InstalledFilePath(*entry));
 }

@@ -7,6 +7,7 @@
 #include "common/VersionResource.h"
 #include "files/AddFilesToProjectManager.h"
 #include "files/VRKFilesFilter.h"
+#include "model/InstalledFilePath.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
@@ -136,7 +137,7 @@ void CDesignDoc::GetFileDescriptions(std::vector<std::string>& list) const {
 
 void CDesignDoc::GetInstalledFilePaths(std::vector<std::string>& list, bool archive) const {
     for (const auto& entry : archive ? m_ArchiveFiles : m_ExternalFiles)
-        AppendIfMissing(list, entry->Dest + "\\" + entry->FileName);
+        AppendIfMissing(list, InstalledFilePath(*entry));
 }
 
 bool CDesignDoc::PassesFileFilter(const CSetupFileData& entry) const {
