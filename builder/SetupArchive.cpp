@@ -40,7 +40,7 @@ int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
 } // namespace
 
 CSetupArchive::CSetupArchive()
-    : m_workBuffer(kWorkBufferSize), m_freeSpaceQuery(GetDiskFreeSpaceOfPath),
+    : m_freeSpaceQuery(GetDiskFreeSpaceOfPath),
       m_nMemoryDataBudget(CCompressionQueue::DefaultMemoryBudget() / 2) {}
 
 CSetupArchive::~CSetupArchive() { DiscardOutputFiles(); }
@@ -96,14 +96,6 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
         m_pBuilder->ReportError("Could not write to archive file: Dest (" + std::string(strerror(errno)) + ")",
                                 kErrWriteArchive);
     return copied == 0 ? 0 : 1;
-}
-
-uint32_t CSetupArchive::CalculateFileCRC(const std::string& path) {
-    uint32_t crc = 0;
-    if (!ComputeFileCrc(path, m_workBuffer, crc))
-        return 0;
-    m_dwCRC = crc;
-    return crc;
 }
 
 bool CSetupArchive::AllocateReadBuffer() {

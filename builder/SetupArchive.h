@@ -51,7 +51,6 @@ public:
         kWarnSegmentSizeRaised = 7003,
         kWarnDictionaryScaledBack = 7004,
     };
-    static constexpr size_t kWorkBufferSize = 36312;
     static constexpr size_t kReadBufferSize = 65536;
     static constexpr size_t kHeaderCopyChunk = 32768;
     static constexpr size_t kOutputBufferSize = 1 << 20;
@@ -87,8 +86,6 @@ public:
     // Copies a whole file to the current position of an open output file: 0 or 1. A write
     // failure reports error 3040.
     int AppendFileToOpenFile(const std::string& path, int outputFd);
-    // CRC-32 of a file, also kept in the CRC member; 0 (member unchanged) when it cannot be read.
-    uint32_t CalculateFileCRC(const std::string& path);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
     // Deletes the numbered data files of every archive file (also those kept in memory) and
@@ -257,7 +254,6 @@ private:
                             int headFd);
 
     std::string m_strTempFolder;
-    std::vector<uint8_t> m_workBuffer;
     std::vector<uint8_t> m_readBuffer;
     std::vector<OutputFile> m_outputFiles;
     std::string m_strOutputFolder;

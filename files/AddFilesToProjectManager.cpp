@@ -41,21 +41,6 @@ bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && Latin1UpperCase(text.substr(0, prefix.size())) == Latin1UpperCase(prefix);
 }
 
-// Whether the extension is one of the ";"-separated list.
-bool IsListedExtension(const std::string& extension, const std::string& list) {
-    if (extension.empty())
-        return false;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = list.find(';', start);
-        if (AsciiEqualNoCase(list.substr(start, end == std::string::npos ? std::string::npos : end - start), extension))
-            return true;
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
-    }
-}
-
 } // namespace
 
 bool IsInWindowsOrSystemFolder(const std::string& folder, const std::string& windowsFolder,
@@ -171,7 +156,7 @@ std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, cons
         entry->Protect = 1;
     }
     const CPreferences& prefs = project.Preferences();
-    if (IsListedExtension(entry->Ext, prefs.CreateSCExtensions)) {
+    if (project.ShouldCreateShortcut(entry->Ext)) {
         entry->SCAppFld = 1;
         CQNGetFileVersionInfo version;
         std::string description = version.GetVersionString(full, "ProductName");

@@ -35,6 +35,8 @@ public:
     // Re-reads the entry's size, times, attributes and version; false when the file is gone.
     virtual bool ReadFileVitals(CSetupFileData& entry) = 0;
     virtual const CPreferences& Preferences() const = 0;
+    // Whether a newly added file of this extension (without its dot) gets a shortcut.
+    virtual bool ShouldCreateShortcut(const std::string& extension) const = 0;
 };
 
 // One source folder of the list.

@@ -224,6 +224,4 @@ int CompareItems(const CSetupFileData& a, const CSetupFileData& b, const CDVColu
     return CompareItems(a, b, ColumnId(column.Text), column.SortAsc != 0);
 }
 
-bool IsSortable(int id) { return id >= 0 && size_t(id) < std::size(kColumns) && kColumns[id].sort != Sort::None; }
-
 } // namespace DesignViewColumns

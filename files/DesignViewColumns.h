@@ -49,8 +49,6 @@ namespace DesignViewColumns {
 
 // The column set's number of a column text (letter case counts), or -1 for a text it lacks.
 int ColumnId(const std::string& columnText);
-// Whether rows can be ordered by the column.
-bool IsSortable(int id);
 std::string GetColumnText(int id, const CSetupFileData& entry);
 // What a cell of the column with this text shows for the entry; empty for an unknown text.
 std::string GetColumnText(const std::string& columnText, const CSetupFileData& entry);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 TEST(SetupArchive, HeadFileAppends) {
     CTempFolder tmp;
     CSetupArchive archive;
@@ -29,21 +27,6 @@ TEST(SetupArchive, HeadFileAppends) {
     EXPECT_EQ(archive.AppendBytesToHeader("x", 1, &offset), 1);
     EXPECT_EQ(offset, 0u);
     EXPECT_EQ(archive.Open(), 1);
-}
-
-TEST(SetupArchive, FileCrc) {
-    CTempFolder tmp;
-    CSetupArchive archive;
-    EXPECT_EQ(archive.CalculateFileCRC(tmp.Write("abc.txt", "abc")), 0x352441C2u);
-    EXPECT_EQ(archive.m_dwCRC, 0x352441C2u);
-    EXPECT_EQ(archive.CalculateFileCRC(tmp / "missing.txt"), 0u);
-    EXPECT_EQ(archive.m_dwCRC, 0x352441C2u) << "a file that cannot be read leaves the member";
-    EXPECT_EQ(archive.CalculateFileCRC(tmp.Write("empty.txt")), 0u);
-    EXPECT_EQ(archive.m_dwCRC, 0u);
-    // Larger than the work buffer, so the CRC runs over several reads.
-    const std::string big(100000, 'q');
-    EXPECT_EQ(archive.CalculateFileCRC(tmp.Write("big.txt", big)),
-              uint32_t(crc32(0, reinterpret_cast<const Bytef*>(big.data()), uInt(big.size()))));
 }
 
 TEST(SetupArchive, TempFolderAndNumberedFiles) {

@@ -1,3 +1,5 @@
+#include "common/ArchiveImage.h"
+#include "common/ImageFileType.h"
 #include "common/QNUnzipToMemory.h"
 #include "common/QNZipDir.h"
 #include "testsupport/FileContents.h"
@@ -313,3 +315,51 @@ TEST_F(ZipTest, DamagedArchivesGiveCodes) {
 }
 
 } // namespace
+
+// A picture kept in an archive loads from memory by its item name, whatever its letter case; each
+// step that fails says which, with the archive or the item it failed on.
+TEST_F(ZipTest, LoadsArchiveImagesAndSaysWhichStepFailed) {
+    CISImageEx source;
+    ASSERT_EQ(source.Create(5, 3, 32), 0);
+    ASSERT_EQ(source.SaveFile(temp / "button.png", IS_TYPE_PNG_ALPHA), 0);
+    const std::vector<uint8_t> png = ReadFileBytes(temp / "button.png");
+    const std::string pngText(png.begin(), png.end());
+    const std::string pictures = temp / "pictures.zip";
+    WriteArchive(pictures, {{"button.png", pngText},
+                            {"locked.png", pngText, true, "fixed"},
+                            {"damaged.png", pngText, false},
+                            {"notes.txt", "no picture"}});
+    std::vector<uint8_t> bytes = ReadFileBytes(pictures);
+    // The stored copy is the only plain one: a changed byte fails its CRC.
+    auto at = std::search(bytes.begin(), bytes.end(), png.begin(), png.end());
+    ASSERT_NE(at, bytes.end());
+    at[long(png.size() / 2)] ^= 0x5A;
+    WriteFileBytes(pictures, bytes);
+
+    struct Row {
+        std::string archive, item;
+        const char* password;
+        std::string error;
+    };
+    const Row rows[] = {
+        {pictures, "button.png", nullptr, ""},
+        {pictures, "BUTTON.PNG", nullptr, ""},
+        {pictures, "locked.png", "fixed", ""},
+        {temp / "none.zip", "button.png", nullptr, "Failed to init archive image: " + (temp / "none.zip")},
+        {pictures, "gone.png", nullptr, "Failed to init archive image: " + pictures},
+        {pictures, "locked.png", "wrong", "Failed to extract image: locked.png"},
+        {pictures, "damaged.png", nullptr, "Failed to extract image: damaged.png"},
+        {pictures, "notes.txt", nullptr, "Failed to load image: notes.txt"},
+    };
+    for (const Row& row : rows) {
+        CISImageEx image;
+        EXPECT_EQ(LoadArchiveImage(row.archive, row.item, row.password, image), row.error) << row.item;
+        if (row.error.empty()) {
+            EXPECT_EQ(image.GetWidth(), 5u) << row.item;
+            EXPECT_EQ(image.GetHeight(), 3u) << row.item;
+            EXPECT_EQ(image.GetBitsPerPixel(), 32u) << row.item;
+        } else {
+            EXPECT_FALSE(image.IsLoaded()) << row.item;
+        }
+    }
+}

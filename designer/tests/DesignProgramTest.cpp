@@ -1,10 +1,19 @@
 // The design program's own set-up: what it installs and what it ships.
 #include "designer/tests/DesignProgramFixture.h"
 
+#include "actions/ui/GridDialogs.h"
+#include "common/ui/QNISImageButton.h"
 #include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
+#include "shell/ui/StartupDialog.h"
 #include "testsupport/FileContents.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -71,4 +80,55 @@ TEST_F(DesignProgram, EveryFileANewProjectNamesInTheProgramFolderIsShipped) {
     }
     EXPECT_FALSE(named.empty()) << "a new project names the global functions script at least";
     EXPECT_TRUE(missing.empty()) << "named by a new project, not in " << BuiltProgramFolder() << ":" << Joined(missing);
+}
+
+// The start-up dialog that a user meets first shows a picture beside each choice, read from the
+// shipped archive of the program folder; a click on a picture makes its choice.
+TEST_F(DesignProgram, TheStartUpDialogShowsThePicturesOfItsChoices) {
+    m_program = SetUpDesignProgram({});
+    m_prompt = std::make_unique<CTestPrompt>();
+    ASSERT_TRUE(m_program->Start());
+    int shown = 0;
+    Frame().m_runStartupDialog = [&](CStartupDialog& dialog) {
+        ++shown;
+        dialog.EnsureInitialized();
+        dialog.show();
+        Settle();
+        for (CQNISImageButton* picture : {dialog.NewPicture(), dialog.OpenPicture()}) {
+            EXPECT_TRUE(picture->isVisible());
+            EXPECT_EQ(picture->size(), QSize(48, 48));
+            EXPECT_EQ(picture->m_NormalImage.GetBitsPerPixel(), 32u);
+            EXPECT_TRUE(picture->m_HoverImage.IsLoaded() && picture->m_PressedImage.IsLoaded() &&
+                        picture->m_DisabledImage.IsLoaded());
+        }
+        dialog.OpenPicture()->click();
+        EXPECT_TRUE(dialog.OpenButton()->isChecked());
+        EXPECT_TRUE(dialog.RecentList()->isEnabled());
+        EXPECT_FALSE(dialog.WizardCheck()->isEnabled());
+        const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(dialog.grab().save(folder + "/startup-dialog.png"));
+        dialog.NewPicture()->click();
+        EXPECT_TRUE(dialog.NewButton()->isChecked());
+        EXPECT_TRUE(dialog.WizardCheck()->isEnabled());
+        return int(IDCANCEL);
+    };
+    Settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(m_prompt->Messages().empty());
+}
+
+// The action grid's Insert Variable offers what the document names: the project's session
+// variables, the design-time constants and the script engine's global names.
+TEST_F(DesignProgram, TheActionGridOffersTheDocumentsVariablesConstantsAndGlobalNames) {
+    StartProgram();
+    Doc().m_SessionVarMgr.SetVariable("%Journey%", "on", 1);
+    ASSERT_TRUE(CGridDialogs::Current().variableNames);
+    const std::vector<std::string> names = CGridDialogs::Current().variableNames();
+    for (const char* name : {"%Journey%", "#WINDIR#", "_SourceFolder"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << Joined(names);
+    const auto session = std::find(names.begin(), names.end(), "%Journey%");
+    const auto constant = std::find(names.begin(), names.end(), "#WINDIR#");
+    const auto global = std::find(names.begin(), names.end(), "_SourceFolder");
+    EXPECT_TRUE(session < constant && constant < global) << "session variables, constants, then globals";
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
     std::string archiveBase = "/work/app";
     std::string externalBase = "/work";
     CPreferences prefs;
+    // The extensions that get a shortcut, as the document's test would answer.
+    std::set<std::string> shortcutExtensions;
     int refreshed = 0;
 
     void RefreshConstants() override { ++refreshed; }
@@ -54,6 +57,9 @@ public:
     }
     bool ReadFileVitals(CSetupFileData& entry) override { return std::filesystem::exists(entry.FullName); }
     const CPreferences& Preferences() const override { return prefs; }
+    bool ShouldCreateShortcut(const std::string& extension) const override {
+        return shortcutExtensions.count(extension) != 0;
+    }
 };
 
 CSetupFileData* Listed(CObjectList<CSetupFileData>& list, const std::string& source, const std::string& name,
@@ -122,7 +128,7 @@ TEST(AddFilesToProjectManager, LearnsFromTheListAndPlacesNewFolders) {
 TEST(AddFilesToProjectManager, NewEntriesTakeTheirSettingsFromDestinationExtensionAndPreferences) {
     CTempFolder t;
     FakeProject project;
-    project.prefs.CreateSCExtensions = "exe;CHM";
+    project.shortcutExtensions = {"exe", "chm"};
     project.prefs.RegisterTTF = 1;
     project.prefs.ScanDLL = 1;
     const PEFixtures& pe = PEFixtures::Shared("i686");

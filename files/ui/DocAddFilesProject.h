@@ -23,6 +23,9 @@ public:
     }
     bool ReadFileVitals(CSetupFileData& entry) override { return m_doc.UpdateFileVitals(entry); }
     const CPreferences& Preferences() const override { return m_doc.m_Preferences; }
+    bool ShouldCreateShortcut(const std::string& extension) const override {
+        return m_doc.ShouldCreateShortcut(extension);
+    }
 
 private:
     CDesignDoc& m_doc;

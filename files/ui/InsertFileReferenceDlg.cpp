@@ -1,6 +1,7 @@
 #include "files/ui/InsertFileReferenceDlg.h"
 
 #include "common/PathFunctions.h"
+#include "model/InstalledFilePath.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/HelpTopics.h"
@@ -30,11 +31,6 @@ namespace {
 const char* const kPlacementName = "InsertFileRef";
 const char* const kHelpTopic = "INSERT_FILE_REFERENCE";
 const char* const kExistsMessage = "Failed to add file to project. The file already exists.";
-
-// The reference of a list entry: its destination and its name (a folder reference's mask).
-std::string EntryReference(const CSetupFileData& entry) {
-    return entry.Dest + "\\" + entry.FileName;
-}
 
 // The reference of a primer file: the launch folder and the file's name.
 std::string PrimerReference(const std::string& path) {
@@ -151,8 +147,9 @@ std::vector<std::string> CInsertFileReferenceDlg::CollectReferences(int kind, co
         for (const auto& primer : m_doc.m_ProjectData.PrimerFiles)
             references.insert(PrimerReference(primer->SourcePath));
     } else {
-        for (const auto& entry : kind == externalFiles ? m_doc.m_ExternalFiles : m_doc.m_ArchiveFiles)
-            references.insert(EntryReference(*entry));
+        std::vector<std::string> paths;
+        m_doc.GetInstalledFilePaths(paths, kind != externalFiles);
+        references.insert(paths.begin(), paths.end());
     }
     std::vector<std::string> shown;
     for (const std::string& reference : references)
@@ -216,5 +213,5 @@ void CInsertFileReferenceDlg::OnAddFile() {
         ShowMessage(kExistsMessage, "Status", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    FillAndSelect(EntryReference(*entry));
+    FillAndSelect(InstalledFilePath(*entry));
 }

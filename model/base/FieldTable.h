@@ -12,10 +12,8 @@
 
 #include "common/QNXMLDocument.h"
 #include "common/XMLOutput.h"
-#include "model/base/XMLReadNotes.h"
 #include "model/base/XMLValues.h"
 #include "platform/Archive.h"
-#include "platform/NumberText.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -197,11 +195,7 @@ private:
 template <class R> void CFieldTable<R>::Entry::Write(CXMLOutput out, const R& record) const {
     switch (m_kind) {
     case kList:
-        if (out.Open(m_name)) {
-            for (const std::string& item : record.*m_list)
-                out.AddChild(m_itemName, item);
-            out.Close();
-        }
+        WriteXMLStringList(out, record.*m_list, m_name, m_itemName);
         return;
     case kGroup:
         if (out.Open(m_name)) {
@@ -223,27 +217,28 @@ template <class R> void CFieldTable<R>::Entry::Write(CXMLOutput out, const R& re
             const auto& value = record.*member;
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                out.AddChild(m_name, value);
+                WriteXMLString(out, m_name, value);
             } else if constexpr (std::is_same_v<T, bool>) {
-                out.AddChild(m_name, value ? "1" : "0");
+                WriteXMLBool(out, m_name, value);
+            } else if constexpr (std::is_same_v<T, uint8_t>) {
+                WriteXMLByte(out, m_name, value);
+            } else if constexpr (std::is_same_v<T, uint16_t>) {
+                WriteXMLShort(out, m_name, value);
             } else if constexpr (std::is_same_v<T, int32_t>) {
                 if (m_text == EFieldText::Unsigned)
-                    out.AddNumber(m_name, uint32_t(value));
+                    WriteXMLUInt(out, m_name, uint32_t(value));
                 else
-                    out.AddNumber(m_name, value);
+                    WriteXMLInt(out, m_name, value);
             } else if constexpr (std::is_same_v<T, uint32_t>) {
-                char hex[6];
                 if (m_text == EFieldText::HexColor)
-                    out.AddChild(m_name, XMLHexColorText(hex, value), {{"format", "hex"}});
+                    WriteXMLColor(out, m_name, value, 'h');
                 else
-                    out.AddNumber(m_name, value);
+                    WriteXMLUInt(out, m_name, value);
             } else if constexpr (std::is_same_v<T, uint64_t>) {
                 if (m_text == EFieldText::Time)
-                    out.AddNumber(m_name, int32_t(uint32_t(value)));
+                    WriteXMLInt(out, m_name, int32_t(uint32_t(value)));
                 else
-                    out.AddNumber(m_name, value);
-            } else {
-                out.AddNumber(m_name, value);
+                    WriteXMLUInt64(out, m_name, value);
             }
         },
         m_member);
@@ -251,57 +246,49 @@ template <class R> void CFieldTable<R>::Entry::Write(CXMLOutput out, const R& re
 
 template <class R>
 void CFieldTable<R>::Entry::Read(CQNXMLDocument& doc, uint32_t pos, R& record) const {
-    if (m_kind == kGroup || m_kind == kList) {
+    if (m_kind == kList) {
+        ReadXMLStringList(doc, record.*m_list, pos, m_itemName);
+        return;
+    }
+    if (m_kind == kGroup) {
         doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), pos);
         if (!doc.EnterElement())
             return;
-        if (m_kind == kGroup) {
-            m_group->ReadXML(doc, record);
-        } else {
-            std::vector<std::string>& list = record.*m_list;
-            list.clear();
-            while (doc.FindChildElement(m_itemName))
-                list.push_back(doc.GetChildElementText());
-        }
+        m_group->ReadXML(doc, record);
         doc.LeaveElement();
         return;
     }
-    const std::string text = doc.GetElementTextAt(pos);
     std::visit(
         [&](auto member) {
             auto& value = record.*member;
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                value = text;
-            else if constexpr (std::is_same_v<T, bool>)
-                value = TextToInt32(text) != 0;
-            else if constexpr (std::is_same_v<T, uint8_t>)
-                value = uint8_t(TextToInt32(text) & 0xFF);
-            else if constexpr (std::is_same_v<T, uint16_t>)
-                value = uint16_t(TextToInt32(text) & 0xFFFF);
-            else if constexpr (std::is_same_v<T, int32_t>)
-                value = m_text == EFieldText::Unsigned ? int32_t(TextToUInt32(text))
-                                                       : TextToInt32(text);
-            else if constexpr (std::is_same_v<T, uint32_t>)
-                value = m_text == EFieldText::HexColor
-                            ? XMLColorFromText(text, doc.GetAttributeAt(pos, "format"))
-                            : TextToUInt32(text);
-            else
-                value = m_text == EFieldText::Time ? TextToUInt32(text) : TextToUInt64(text);
-            // A number the field cannot hold keeps the reading's value, and is said.
-            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t>)
-                CheckNumberRead(doc, pos, text, INT32_MIN, m_text == EFieldText::Unsigned ? UINT32_MAX : INT32_MAX,
-                                int64_t(value));
-            else if constexpr (std::is_same_v<T, uint8_t>)
-                CheckNumberRead(doc, pos, text, INT8_MIN, UINT8_MAX, int(value));
-            else if constexpr (std::is_same_v<T, uint16_t>)
-                CheckNumberRead(doc, pos, text, INT16_MIN, UINT16_MAX, int(value));
-            else if constexpr (std::is_same_v<T, uint32_t>) {
-                if (m_text != EFieldText::HexColor)
-                    CheckNumberRead(doc, pos, text, INT32_MIN, UINT32_MAX, value);
-            } else if constexpr (!std::is_same_v<T, std::string>)
-                CheckNumberRead(doc, pos, text, m_text == EFieldText::Time ? INT32_MIN : INT64_MIN,
-                                m_text == EFieldText::Time ? UINT32_MAX : UINT64_MAX, value);
+            if constexpr (std::is_same_v<T, int32_t>) {
+                if (m_text == EFieldText::Unsigned) {
+                    uint32_t stored = uint32_t(value);
+                    ReadXMLULong(doc, pos, stored);
+                    value = int32_t(stored);
+                } else {
+                    ReadXMLInt(doc, pos, value);
+                }
+            } else if constexpr (std::is_same_v<T, uint32_t>) {
+                if (m_text == EFieldText::HexColor)
+                    ReadXMLColor(doc, pos, value);
+                else
+                    ReadXMLULong(doc, pos, value);
+            } else if constexpr (std::is_same_v<T, uint64_t>) {
+                if (m_text == EFieldText::Time)
+                    ReadXMLTime(doc, pos, value);
+                else
+                    ReadXMLUInt64(doc, pos, value);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                ReadXMLString(doc, pos, value);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                ReadXMLBool(doc, pos, value);
+            } else if constexpr (std::is_same_v<T, uint8_t>) {
+                ReadXMLByte(doc, pos, value);
+            } else {
+                ReadXMLShort(doc, pos, value);
+            }
         },
         m_member);
 }

@@ -23,12 +23,6 @@ constexpr int64_t kInt32Min = INT32_MIN;
 constexpr uint64_t kInt32Max = INT32_MAX;
 constexpr uint64_t kUInt32Max = UINT32_MAX;
 
-// Notes a number read from the child at the child position that its field could not hold.
-template <class T>
-void Check(const CQNXMLDocument& doc, const std::string& text, int64_t lowest, uint64_t highest, T kept) {
-    CheckNumberRead(doc, doc.GetChildPosition(), text, lowest, highest, kept);
-}
-
 } // namespace
 
 bool WriteXMLString(CXMLOutput out, std::string_view name, const std::string& value) {
@@ -40,10 +34,6 @@ bool WriteXMLInt(CXMLOutput out, std::string_view name, int32_t value) {
 }
 
 bool WriteXMLUInt(CXMLOutput out, std::string_view name, uint32_t value) {
-    return out.AddNumber(name, value);
-}
-
-bool WriteXMLULong(CXMLOutput out, std::string_view name, uint32_t value) {
     return out.AddNumber(name, value);
 }
 
@@ -97,92 +87,103 @@ COLORREF XMLColorFromText(const std::string& text, const std::string& format) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
+// The named readers: find the child, then read it at its position.
+namespace {
+template <class T>
+bool ReadNamed(CQNXMLDocument& doc, const std::string& name, T& value,
+               void (*read)(const CQNXMLDocument&, uint32_t, T&)) {
+    doc.ResetChildPosition();
+    if (!doc.FindChildElement(name))
+        return false;
+    read(doc, doc.GetChildPosition(), value);
+    return true;
+}
+} // namespace
+
+void ReadXMLString(const CQNXMLDocument& doc, uint32_t pos, std::string& value) {
+    value = doc.GetElementTextAt(pos);
+}
+
+void ReadXMLInt(const CQNXMLDocument& doc, uint32_t pos, int32_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = TextToInt32(text);
+    CheckNumberRead(doc, pos, text, kInt32Min, kInt32Max, value);
+}
+
+void ReadXMLULong(const CQNXMLDocument& doc, uint32_t pos, uint32_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = TextToUInt32(text);
+    CheckNumberRead(doc, pos, text, kInt32Min, kUInt32Max, value);
+}
+
+void ReadXMLUInt64(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = TextToUInt64(text);
+    CheckNumberRead(doc, pos, text, INT64_MIN, UINT64_MAX, value);
+}
+
+void ReadXMLTime(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = TextToUInt32(text);
+    CheckNumberRead(doc, pos, text, kInt32Min, kUInt32Max, value);
+}
+
+void ReadXMLBool(const CQNXMLDocument& doc, uint32_t pos, bool& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = TextToInt32(text) != 0;
+    CheckNumberRead(doc, pos, text, kInt32Min, kInt32Max, int(value));
+}
+
+void ReadXMLByte(const CQNXMLDocument& doc, uint32_t pos, uint8_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = uint8_t(TextToInt32(text) & 0xFF);
+    CheckNumberRead(doc, pos, text, INT8_MIN, UINT8_MAX, int(value));
+}
+
+void ReadXMLShort(const CQNXMLDocument& doc, uint32_t pos, uint16_t& value) {
+    const std::string text = doc.GetElementTextAt(pos);
+    value = uint16_t(TextToInt32(text) & 0xFFFF);
+    CheckNumberRead(doc, pos, text, INT16_MIN, UINT16_MAX, int(value));
+}
+
+void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value) {
+    value = XMLColorFromText(doc.GetElementTextAt(pos), doc.GetAttributeAt(pos, "format"));
+}
+
 bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value) {
-    return ReadText(doc, name, value);
+    return ReadNamed<std::string>(doc, name, value, ReadXMLString);
 }
 
 bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = TextToInt32(text);
-    Check(doc, text, kInt32Min, kInt32Max, value);
-    return true;
-}
-
-bool ReadXMLLong(CQNXMLDocument& doc, const std::string& name, int32_t& value) {
-    return ReadXMLInt(doc, name, value);
-}
-
-bool ReadXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = uint32_t(TextToInt32(text));
-    Check(doc, text, kInt32Min, kInt32Max, value);
-    return true;
+    return ReadNamed<int32_t>(doc, name, value, ReadXMLInt);
 }
 
 bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = TextToUInt32(text);
-    Check(doc, text, kInt32Min, kUInt32Max, value);
-    return true;
+    return ReadNamed<uint32_t>(doc, name, value, ReadXMLULong);
 }
 
 bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = TextToUInt64(text);
-    Check(doc, text, INT64_MIN, UINT64_MAX, value);
-    return true;
+    return ReadNamed<uint64_t>(doc, name, value, ReadXMLUInt64);
 }
 
 bool ReadXMLTime(CQNXMLDocument& doc, const std::string& name, uint64_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = TextToUInt32(text);
-    Check(doc, text, kInt32Min, kUInt32Max, value);
-    return true;
+    return ReadNamed<uint64_t>(doc, name, value, ReadXMLTime);
 }
 
 bool ReadXMLBool(CQNXMLDocument& doc, const std::string& name, bool& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = TextToInt32(text) != 0;
-    Check(doc, text, kInt32Min, kInt32Max, int(value));
-    return true;
+    return ReadNamed<bool>(doc, name, value, ReadXMLBool);
 }
 
 bool ReadXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = uint8_t(TextToInt32(text) & 0xFF);
-    Check(doc, text, INT8_MIN, UINT8_MAX, int(value));
-    return true;
+    return ReadNamed<uint8_t>(doc, name, value, ReadXMLByte);
 }
 
 bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = uint16_t(TextToInt32(text) & 0xFFFF);
-    Check(doc, text, INT16_MIN, UINT16_MAX, int(value));
-    return true;
+    return ReadNamed<uint16_t>(doc, name, value, ReadXMLShort);
 }
 
-bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, int16_t& value) {
-    uint16_t v;
-    if (!ReadXMLShort(doc, name, v))
-        return false;
-    value = int16_t(v);
-    return true;
+bool ReadXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF& value) {
+    return ReadNamed<COLORREF>(doc, name, value, ReadXMLColor);
 }
 
 bool ReadXMLFloat(CQNXMLDocument& doc, const std::string& name, float& value) {
@@ -190,14 +191,6 @@ bool ReadXMLFloat(CQNXMLDocument& doc, const std::string& name, float& value) {
     if (!ReadText(doc, name, text))
         return false;
     value = float(TextToReal(text));
-    return true;
-}
-
-bool ReadXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF& value) {
-    std::string text;
-    if (!ReadText(doc, name, text))
-        return false;
-    value = XMLColorFromText(text, doc.GetChildAttribute("format"));
     return true;
 }
 
@@ -235,7 +228,16 @@ bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
                        const std::string& listName, const std::string& itemName) {
     list.clear();
     doc.ResetChildPosition();
-    if (!doc.FindChildElement(listName) || !doc.EnterElement())
+    if (!doc.FindChildElement(listName))
+        return false;
+    return ReadXMLStringList(doc, list, doc.GetChildPosition(), itemName);
+}
+
+bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list, uint32_t pos,
+                       const std::string& itemName) {
+    list.clear();
+    doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), pos);
+    if (!doc.EnterElement())
         return false;
     while (doc.FindChildElement(itemName))
         list.push_back(doc.GetChildElementText());

@@ -1,7 +1,9 @@
 // Typed values as child elements: every record stores each field as one child element named
 // after the field, holding the value as text. Writers append after the document's child
 // position; readers search the current element's children from the first one, so the order of
-// fields in a file is free and a missing field keeps the caller's value.
+// fields in a file is free and a missing field keeps the caller's value. Each reader also takes
+// the position of an element the caller has found already (the field tables find all of a
+// record's fields in one pass); both forms convert the text alike.
 #pragma once
 
 #include "common/QNXMLDocument.h"
@@ -18,7 +20,6 @@ using COLORREF = uint32_t;
 bool WriteXMLString(CXMLOutput out, std::string_view name, const std::string& value);
 bool WriteXMLInt(CXMLOutput out, std::string_view name, int32_t value);
 bool WriteXMLUInt(CXMLOutput out, std::string_view name, uint32_t value);
-bool WriteXMLULong(CXMLOutput out, std::string_view name, uint32_t value);
 bool WriteXMLUInt64(CXMLOutput out, std::string_view name, uint64_t value);
 bool WriteXMLBool(CXMLOutput out, std::string_view name, bool value);
 bool WriteXMLByte(CXMLOutput out, std::string_view name, uint8_t value);
@@ -36,8 +37,7 @@ COLORREF XMLColorFromText(const std::string& text, const std::string& format);
 
 bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value);
 bool ReadXMLInt(CQNXMLDocument& doc, const std::string& name, int32_t& value);
-bool ReadXMLLong(CQNXMLDocument& doc, const std::string& name, int32_t& value);
-bool ReadXMLUInt(CQNXMLDocument& doc, const std::string& name, uint32_t& value);
+// Unsigned 32-bit: every value that WriteXMLUInt writes reads back as itself.
 bool ReadXMLULong(CQNXMLDocument& doc, const std::string& name, uint32_t& value);
 bool ReadXMLUInt64(CQNXMLDocument& doc, const std::string& name, uint64_t& value);
 // A 64-bit time field stored as a 32-bit decimal; the high half reads as 0.
@@ -45,10 +45,20 @@ bool ReadXMLTime(CQNXMLDocument& doc, const std::string& name, uint64_t& value);
 bool ReadXMLBool(CQNXMLDocument& doc, const std::string& name, bool& value);
 bool ReadXMLByte(CQNXMLDocument& doc, const std::string& name, uint8_t& value);
 bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, uint16_t& value);
-bool ReadXMLShort(CQNXMLDocument& doc, const std::string& name, int16_t& value);
 bool ReadXMLFloat(CQNXMLDocument& doc, const std::string& name, float& value);
 bool ReadXMLColor(CQNXMLDocument& doc, const std::string& name, COLORREF& value);
 bool ReadXMLBase64String(CQNXMLDocument& doc, const std::string& name, std::string& value);
+
+// The same readers for the element at pos, a child of the current element.
+void ReadXMLString(const CQNXMLDocument& doc, uint32_t pos, std::string& value);
+void ReadXMLInt(const CQNXMLDocument& doc, uint32_t pos, int32_t& value);
+void ReadXMLULong(const CQNXMLDocument& doc, uint32_t pos, uint32_t& value);
+void ReadXMLUInt64(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value);
+void ReadXMLTime(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value);
+void ReadXMLBool(const CQNXMLDocument& doc, uint32_t pos, bool& value);
+void ReadXMLByte(const CQNXMLDocument& doc, uint32_t pos, uint8_t& value);
+void ReadXMLShort(const CQNXMLDocument& doc, uint32_t pos, uint16_t& value);
+void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value);
 
 // Stays on the current child when it already has the name; otherwise searches the children from
 // the first one.
@@ -59,6 +69,10 @@ bool WriteXMLStringList(CXMLOutput out, const std::vector<std::string>& list,
                         std::string_view listName, std::string_view itemName);
 bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list,
                        const std::string& listName, const std::string& itemName);
+// The same for the list element at pos, a child of the current element; false when it cannot be
+// entered. The list element is the child position afterwards.
+bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list, uint32_t pos,
+                       const std::string& itemName);
 // A list element holding one "array_item" per number.
 bool WriteXMLIntArray(CXMLOutput out, std::string_view name,
                       const std::vector<int32_t>& values);

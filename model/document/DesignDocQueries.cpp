@@ -7,6 +7,7 @@
 #include "common/VersionResource.h"
 #include "files/AddFilesToProjectManager.h"
 #include "files/VRKFilesFilter.h"
+#include "model/InstalledFilePath.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
@@ -136,7 +137,7 @@ void CDesignDoc::GetFileDescriptions(std::vector<std::string>& list) const {
 
 void CDesignDoc::GetInstalledFilePaths(std::vector<std::string>& list, bool archive) const {
     for (const auto& entry : archive ? m_ArchiveFiles : m_ExternalFiles)
-        AppendIfMissing(list, entry->Dest + "\\" + entry->FileName);
+        AppendIfMissing(list, InstalledFilePath(*entry));
 }
 
 bool CDesignDoc::PassesFileFilter(const CSetupFileData& entry) const {
@@ -153,6 +154,10 @@ std::string CDesignDoc::MapToFolderConstant(const std::string& path) const {
 }
 
 bool CDesignDoc::ShouldCreateShortcut(const std::string& extension) const {
+    // A file without an extension never matches, not even the empty part of a list with a
+    // stray ";".
+    if (extension.empty())
+        return false;
     std::vector<std::string> parts;
     SplitString(m_Preferences.CreateSCExtensions, ';', parts);
     return std::any_of(parts.begin(), parts.end(),

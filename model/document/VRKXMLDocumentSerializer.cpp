@@ -139,14 +139,6 @@ bool CVRKXMLDocumentSerializer::Fail(const std::string& text) {
     return false;
 }
 
-bool CVRKXMLDocumentSerializer::WriteToText(std::string& text) {
-    CXMLTextWriter writer;
-    if (!WriteDocument(writer))
-        return false;
-    text = writer.TakeText();
-    return true;
-}
-
 bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     if (path.empty())
         return Fail("Filename cannot be empty.");
@@ -207,14 +199,6 @@ void CVRKXMLDocumentSerializer::NoteUnreadElements(const CQNXMLDocument& doc, XM
         if (!known)
             problems.push_back(path + " is not read by this program; the next save leaves it out.");
     }
-}
-
-bool CVRKXMLDocumentSerializer::ReadFromText(const std::string& text) {
-    CQNXMLDocument doc;
-    if (!doc.SetDocument(text) || !doc.IsWellFormed())
-        return Fail("Invalid XML file.");
-    doc.ResetToTop();
-    return ReadDocument(doc);
 }
 
 bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {

@@ -25,10 +25,6 @@ public:
     // old file at the path as it was.
     bool SaveToFile(const std::string& path);
     bool LoadFromFile(const std::string& path);
-    // The project text as it would be saved.
-    bool WriteToText(std::string& text);
-    // Reads a project from its text.
-    bool ReadFromText(const std::string& text);
 
     const std::string& GetErrorText() const { return m_strError; }
     // ProductVersion of the last file read; empty when it had none.

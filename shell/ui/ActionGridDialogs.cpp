@@ -1,7 +1,6 @@
 #include "shell/ui/ActionGridDialogs.h"
 
 #include "actions/ui/GridDialogs.h"
-#include "model/base/SessionVar.h"
 #include "model/document/DesignDoc.h"
 #include "shell/ui/MLTextEditDlg.h"
 #include "common/ui/VarListDlg.h"
@@ -24,10 +23,8 @@ void InstallActionGridDialogs() {
     dialogs.variableNames = [] {
         std::vector<std::string> names;
         if (CDesignDoc* doc = CDesignDoc::GetCurrent()) {
-            const auto& variables = doc->m_SessionVarMgr.GetVariables();
-            for (size_t i = 0; i < variables.GetCount(); ++i)
-                names.push_back(variables[i]->m_strName);
-            names.insert(names.end(), doc->m_GlobalVariableNames.begin(), doc->m_GlobalVariableNames.end());
+            doc->GetAllVariableNames(names);
+            doc->GetGlobalVariables(names);
         }
         return names;
     };

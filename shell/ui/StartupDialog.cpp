@@ -1,6 +1,9 @@
 #include "shell/ui/StartupDialog.h"
 
+#include "common/ArchiveImage.h"
+#include "common/DirectoryManager.h"
 #include "common/ui/FileDialogFilter.h"
+#include "common/ui/QNISImageButton.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/HelpTopics.h"
@@ -11,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +29,15 @@ const char* const kHelpTopic = "PROJECT_WIZARD_START";
 const char* const kFilter = "Project Files (*.vrk)|*.vrk|Varkona 8.0 Projects (*.vk8)|*.vk8|"
                             "Varkona 7.0 Projects (*.vk7)|*.vk7|Varkona 6.0 Projects (*.vk6)|*.vk6|"
                             "All Files (*.*)|*.*||";
+const char* const kPicturesArchive = "startup_images.zip";
+
+// A choice's radio button with its picture button before it.
+QHBoxLayout* WithPicture(CQNISImageButton* picture, QWidget* choice) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(picture, 0, Qt::AlignVCenter);
+    row->addWidget(choice, 1);
+    return row;
+}
 
 } // namespace
 
@@ -42,12 +55,20 @@ CStartupDialog::CStartupDialog(int option, int showWizard, QWidget* parent)
     m_browse = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), tr("&Browse..."), this);
     m_browse->setToolTip(tr("Browse the system to view files"));
     m_browse->setAutoDefault(false);
-    layout->addWidget(m_new);
+    m_newPicture = new CQNISImageButton(this);
+    m_newPicture->setObjectName("IDC_NEW_PICTURE");
+    m_newPicture->setToolTip(tr("Create a new project"));
+    m_openPicture = new CQNISImageButton(this);
+    m_openPicture->setObjectName("IDC_OPEN_PICTURE");
+    m_openPicture->setToolTip(tr("Open an existing project"));
+    m_newPicture->hide();
+    m_openPicture->hide();
+    layout->addLayout(WithPicture(m_newPicture, m_new));
     auto* indented = new QVBoxLayout;
     indented->setContentsMargins(20, 0, 0, 0);
     indented->addWidget(m_wizard);
     layout->addLayout(indented);
-    layout->addWidget(m_open);
+    layout->addLayout(WithPicture(m_openPicture, m_open));
     layout->addWidget(m_list, 1);
     layout->addWidget(m_browse, 0, Qt::AlignLeft);
     auto* line = new QFrame(this);
@@ -64,14 +85,21 @@ CStartupDialog::CStartupDialog(int option, int showWizard, QWidget* parent)
     connect(m_new, &QRadioButton::clicked, this, &CStartupDialog::UpdateControls);
     connect(m_open, &QRadioButton::clicked, this, &CStartupDialog::UpdateControls);
     connect(m_browse, &QPushButton::clicked, this, &CStartupDialog::OnBrowse);
+    connect(m_newPicture, &QAbstractButton::clicked, this, [this] { ChooseByPicture(newProject); });
+    connect(m_openPicture, &QAbstractButton::clicked, this, [this] { ChooseByPicture(openProject); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_list->currentRow() >= 0)
             OnOK();
     });
 }
 
+std::string CStartupDialog::PicturesArchive() {
+    return GetProgramFolder(12) + "/" + kPicturesArchive;
+}
+
 bool CStartupDialog::OnInitDialog() {
     FillRecentFiles();
+    LoadPictures();
     CDialog::OnInitDialog();
     RestoreWindowPlacement(this, kPlacementName);
     UpdateControls();
@@ -89,6 +117,32 @@ void CStartupDialog::FillRecentFiles() {
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
+}
+
+void CStartupDialog::LoadPictures() {
+    const std::string archive = PicturesArchive();
+    const char* const states[] = {"normal", "hover", "pressed", "disabled"};
+    for (const auto& [button, choice] : {std::pair{m_newPicture, "new"}, std::pair{m_openPicture, "open"}}) {
+        CISImageEx* const images[] = {&button->m_NormalImage, &button->m_HoverImage, &button->m_PressedImage,
+                                      &button->m_DisabledImage};
+        for (int i = 0; i < 4; ++i) {
+            const std::string error =
+                LoadArchiveImage(archive, std::string(choice) + "_" + states[i] + ".png", nullptr, *images[i]);
+            if (!error.empty()) {
+                ShowMessage(error, "Error", MB_OK | MB_ICONERROR);
+                return;
+            }
+        }
+    }
+    for (CQNISImageButton* button : {m_newPicture, m_openPicture}) {
+        button->setFixedSize(button->sizeHint());
+        button->show();
+    }
+}
+
+void CStartupDialog::ChooseByPicture(int option) {
+    (option == newProject ? m_new : m_open)->setChecked(true);
+    UpdateControls();
 }
 
 void CStartupDialog::DoDataExchange(CDataExchange& dx) {

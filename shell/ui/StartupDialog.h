@@ -1,5 +1,7 @@
 // The start-up dialog: create a new project (with or without the project wizard) or open an
-// existing one, from the recent-file list or through a file dialog. It reopens with the size and
+// existing one, from the recent-file list or through a file dialog. Each choice has a picture
+// button beside it, its pictures read from the Data folder's "startup_images.zip"; a picture
+// that cannot be read is said once and the pictures stay hidden. It reopens with the size and
 // place it was closed with.
 #pragma once
 
@@ -7,6 +9,7 @@
 
 #include <string>
 
+class CQNISImageButton;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -29,6 +32,11 @@ public:
     QListWidget* RecentList() const { return m_list; }
     QPushButton* BrowseButton() const { return m_browse; }
     QPushButton* HelpButton() const { return m_help; }
+    CQNISImageButton* NewPicture() const { return m_newPicture; }
+    CQNISImageButton* OpenPicture() const { return m_openPicture; }
+
+    // The archive of the choices' pictures, in the Data folder.
+    static std::string PicturesArchive();
 
 protected:
     bool OnInitDialog() override;
@@ -43,6 +51,8 @@ private:
     void UpdateControls();
     void OnBrowse();
     void FillRecentFiles();
+    void LoadPictures();
+    void ChooseByPicture(int option);
 
     int m_nOption;
     int m_bShowWizard;
@@ -53,4 +63,6 @@ private:
     QListWidget* m_list;
     QPushButton* m_browse;
     QPushButton* m_help;
+    CQNISImageButton* m_newPicture;
+    CQNISImageButton* m_openPicture;
 };

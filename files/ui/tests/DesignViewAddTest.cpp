@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <cerrno>
 
@@ -220,4 +221,18 @@ TEST_F(DesignViewAddTest, TheDialogsFolderModeGivesTheFolderShownAndSelectedFile
     EXPECT_TRUE(warned);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// The document's shortcut test decides which added files get a shortcut: letter case ignored,
+// and a file without an extension never, even when the list holds an empty part.
+TEST_F(DesignViewAddTest, AddedFilesGetAShortcutByTheDocumentsExtensionTest) {
+    for (const char* file : {"Tool.EXE", "Guide.chm", "notes", "lib.dll"})
+        m_t.Write(std::string("tree/") + file, file);
+    m_doc->m_Preferences.CreateSCExtensions = "exe;;chm;";
+    auto view = View(0);
+    AddFiles(*view, CAddTreeFileDialog::onlySelectedFiles, {"Tool.EXE", "Guide.chm", "notes", "lib.dll"});
+    std::map<std::string, int> shortcut;
+    for (const auto& entry : m_doc->m_ArchiveFiles)
+        shortcut[entry->FileName] = entry->SCAppFld;
+    EXPECT_EQ(shortcut, (std::map<std::string, int>{{"Guide.chm", 1}, {"Tool.EXE", 1}, {"lib.dll", 0}, {"notes", 0}}));
 }

@@ -171,6 +171,9 @@ TEST_F(DocumentTest, SmallTextHelpers) {
     EXPECT_TRUE(Doc().ShouldCreateShortcut("EXE"));
     EXPECT_TRUE(Doc().ShouldCreateShortcut("lnk"));
     EXPECT_FALSE(Doc().ShouldCreateShortcut("dll"));
+    Doc().m_Preferences.CreateSCExtensions = "exe;;chm;";
+    EXPECT_TRUE(Doc().ShouldCreateShortcut("chm"));
+    EXPECT_FALSE(Doc().ShouldCreateShortcut("")) << "a file without an extension, an empty part listed";
 }
 
 TEST_F(DocumentTest, VariableNamesListSessionVariablesThenConstants) {

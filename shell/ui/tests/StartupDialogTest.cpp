@@ -1,3 +1,4 @@
+#include "common/ui/QNISImageButton.h"
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
 #include "platform/qt/ModalDriver.h"
@@ -6,6 +7,7 @@
 #include "testsupport/TestRoots.h"
 
 #include <QCheckBox>
+#include <filesystem>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +74,10 @@ TEST(StartupDialog, BrowseClosesAtOnceWithTheChosenFile) {
 
 TEST(StartupDialog, OkWithoutASelectionAsksForOneAndStays) {
     CTestRoots roots;
+    // The shipped pictures, so that the notice is the only message.
+    const std::filesystem::path pictures = CStartupDialog::PicturesArchive();
+    std::filesystem::create_directories(pictures.parent_path());
+    std::filesystem::copy_file(std::string(kVrkSourceDir) + "/data/Data/startup_images.zip", pictures);
     CTestPrompt prompt;
     CStartupDialog dlg(CStartupDialog::openProject, 0);
     WhenModalShown([&](QWidget*) {
@@ -128,4 +134,19 @@ TEST(StartupDialog, HelpShowsTheWizardTopicAndThePlaceIsKept) {
     CStartupDialog again(CStartupDialog::newProject, 0);
     again.EnsureInitialized();
     EXPECT_EQ(again.size(), QSize(500, 400));
+}
+
+TEST(StartupDialog, AMissingPicturesArchiveIsSaidOnceAndThePicturesStayHidden) {
+    CTestRoots roots;
+    CTestPrompt prompt;
+    CStartupDialog dlg(CStartupDialog::newProject, 1);
+    dlg.EnsureInitialized();
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "Failed to init archive image: " + CStartupDialog::PicturesArchive());
+    EXPECT_EQ(prompt.Messages()[0].caption, "Error");
+    EXPECT_FALSE(dlg.NewPicture()->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.OpenPicture()->isVisibleTo(&dlg));
+    // The choices work without their pictures.
+    dlg.OpenButton()->click();
+    EXPECT_TRUE(dlg.RecentList()->isEnabled());
 }

@@ -1,0 +1,13 @@
+// A picture that the program keeps in a zip archive of its own: the item is listed by its name,
+// extracted into memory and read as an image of whatever format its content is, nothing
+// written to disk.
+#pragma once
+
+#include "common/ISImageEx.h"
+
+#include <string>
+
+// Empty on success; otherwise the message to show, which names the archive or the item and
+// the step that failed. The password (null for none) opens an enciphered item.
+std::string LoadArchiveImage(const std::string& archive, const std::string& item, const char* password,
+                             CISImageEx& image);
