@@ -113,15 +113,17 @@ TEST_F(ScreensJourney, ThePreviewClosesWithEscapeAndWithItsCancelButton) {
     StartProgram();
     CVRKScreenBase* welcome = BeforeInstalling("Welcome");
     ASSERT_NE(welcome, nullptr) << "a new project starts with its Welcome screen";
-    EXPECT_TRUE(ClosesAfter(*welcome, [](QWidget& preview) {
+    const bool byEscape = ClosesAfter(*welcome, [](QWidget& preview) {
         ASSERT_NE(preview.windowHandle(), nullptr);
         Press(preview.windowHandle(), Qt::Key_Escape);
-    })) << "Escape";
-    EXPECT_TRUE(ClosesAfter(*welcome, [](QWidget& preview) {
+    });
+    EXPECT_TRUE(byEscape) << "Escape closes the preview";
+    const bool byCancel = ClosesAfter(*welcome, [](QWidget& preview) {
         auto* cancel = preview.findChild<QAbstractButton*>(QString::number(NAV_BUTTON_CANCEL));
         ASSERT_NE(cancel, nullptr);
         cancel->click();
-    })) << "the Cancel button";
+    });
+    EXPECT_TRUE(byCancel) << "the Cancel button closes the preview";
 }
 
 // A Custom screen from the gallery with a one-line and a multi-line edit field placed in the
@@ -164,7 +166,7 @@ TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
     ASSERT_NE(oneLine, multiLine);
 
     std::string typed;
-    EXPECT_FALSE(ClosesAfter(*screen, [&](QWidget& preview) {
+    const bool closedByNewLine = ClosesAfter(*screen, [&](QWidget& preview) {
         auto* field = preview.findChild<QWidget*>(QString::number(multiLine));
         ASSERT_NE(field, nullptr);
         auto* page = field->findChild<QPlainTextEdit*>();
@@ -173,14 +175,16 @@ TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
         Press(preview.windowHandle(), Qt::Key_X, "x");
         Press(preview.windowHandle(), Qt::Key_Return, "\r");
         typed = page->toPlainText().toStdString();
-    })) << "Enter in a multi-line field keeps the preview open";
+    });
+    EXPECT_FALSE(closedByNewLine) << "Enter in a multi-line field keeps the preview open";
     EXPECT_EQ(typed, "x\n");
-    EXPECT_TRUE(ClosesAfter(*screen, [&](QWidget& preview) {
+    const bool closedByNext = ClosesAfter(*screen, [&](QWidget& preview) {
         auto* field = preview.findChild<QWidget*>(QString::number(oneLine));
         ASSERT_NE(field, nullptr);
         auto* line = field->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr) << "a one-line field";
         line->setFocus();
         Press(preview.windowHandle(), Qt::Key_Return, "\r");
-    })) << "Enter in a one-line field presses Next";
+    });
+    EXPECT_TRUE(closedByNext) << "Enter in a one-line field presses Next";
 }
