@@ -5,13 +5,18 @@
 #pragma once
 
 #include "designer/DesignProgram.h"
+#include "files/ui/AddTreeFileDialog.h"
+#include "files/ui/DesignView.h"
 #include "model/document/DesignDoc.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/MainTabbedView.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +61,31 @@ public:
 
     CMainFrame& Frame() { return m_program->Frame(); }
     CDesignDoc& Doc() { return m_program->Doc(); }
+    // The files view (0) or the folders view (1) of the window.
+    CDesignView& View(int kind) { return *dynamic_cast<CDesignView*>(Frame().TabbedView()->View(kind)); }
+
+    // Project > Add Files with every file of FOLDER.
+    void AddFolderFiles(const std::string& folder) {
+        CDesignView& view = View(0);
+        view.m_runAddFilesDialog = [folder](CAddTreeFileDialog& dialog) {
+            dialog.setDirectory(QString::fromStdString(folder));
+            dialog.ModeButton(CAddTreeFileDialog::folderFiles)->click();
+            return true;
+        };
+        view.OnProjectAddFiles();
+    }
+    // File > Save As, its dialog answered with PATH.
+    void Save(const std::string& path) {
+        Doc().SetSaveAsChooser([path](const std::string&, bool) { return path; });
+        Frame().Command(57604)->trigger();
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    }
+    // Where the tests leave the screenshots a person looks at.
+    static QString ScreenshotFolder() {
+        const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+        QDir().mkpath(folder);
+        return folder;
+    }
 
     CTestRoots m_t;
     std::unique_ptr<CDesignProgram> m_program;

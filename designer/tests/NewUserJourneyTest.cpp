@@ -49,12 +49,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString ScreenshotFolder() {
-    const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // The labels of WINDOW, on any of its pages, that show an "&" meant as a mnemonic mark, each
 // with the window's title. Every page of a sheet is shown once first, as a user goes through them.
 void CollectShownMarks(QWidget* window, std::vector<std::string>& found) {
@@ -70,30 +64,12 @@ void CollectShownMarks(QWidget* window, std::vector<std::string>& found) {
 
 class NewUserJourney : public DesignProgramFixture {
 public:
-    // Project > Add Files with every file of FOLDER.
-    void AddFolderFiles(const std::string& folder) {
-        auto* view = dynamic_cast<CDesignView*>(Frame().TabbedView()->View(0));
-        ASSERT_NE(view, nullptr);
-        view->m_runAddFilesDialog = [folder](CAddTreeFileDialog& dialog) {
-            dialog.setDirectory(QString::fromStdString(folder));
-            dialog.ModeButton(CAddTreeFileDialog::folderFiles)->click();
-            return true;
-        };
-        view->OnProjectAddFiles();
-    }
-    CDesignView& View(int kind) { return *dynamic_cast<CDesignView*>(Frame().TabbedView()->View(kind)); }
     // Three files of the "source" folder added: two texts and a program.
     void AddThreeFiles() {
         for (const char* name : {"a.txt", "b.txt", "setup.exe"})
             m_t.Write(std::string("source/") + name, name);
         AddFolderFiles(m_t / "source");
         ASSERT_EQ(Doc().m_ArchiveFiles.GetCount(), 3u);
-    }
-    // File > Save As, its dialog answered with PATH.
-    void Save(const std::string& path) {
-        Doc().SetSaveAsChooser([path](const std::string&, bool) { return path; });
-        Frame().Command(57604)->trigger();
-        ASSERT_TRUE(fs::is_regular_file(path));
     }
 };
 
@@ -343,3 +319,4 @@ TEST_F(NewUserJourney, AddFilesStartsInTheProjectsFolderThenInTheLastOneUsed) {
     View(0).OnProjectAddFiles();
     EXPECT_EQ(starts, (std::vector<std::string>{m_t / "projects", m_t / "source"}));
 }
+

@@ -1,0 +1,190 @@
+// The Screens sheet and the screen preview as a user meets them, through the program's own set-up
+// on the offscreen platform: Apply comes on with an edit; the preview closes with Escape and with
+// its Cancel button as the installer's window does; Enter on a Custom screen makes a new line only
+// in a multi-line edit field and presses the default button everywhere else.
+#include "designer/tests/DesignProgramFixture.h"
+
+#include "model/document/ui/ScreenPreview.h"
+#include "platform/qt/ModalDriver.h"
+#include "platform/qt/PropertySheet.h"
+#include "screenedit/ScreenListEdits.h"
+#include "screenedit/ui/AddScreenGallery.h"
+#include "screenedit/ui/ScreenEditorWnd.h"
+#include "screenedit/ui/ScreenPropsCustom.h"
+#include "screenedit/ui/ScreensManagerPage.h"
+#include "screens/VRKCtrlBase.h"
+#include "screens/VRKCtrlEditField.h"
+#include "screens/VRKScreenBase.h"
+#include "screens/VRKScreenNavigateBtnsBase.h"
+#include "shell/ui/ProjectSheets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+class ScreensJourney : public DesignProgramFixture {
+public:
+    // The Screens sheet opened from the window, on the first list of screens (before installing);
+    // DRIVE works on that list's page.
+    void OnScreensSheet(const std::function<void(CPropertySheet&, CScreensManagerPage&)>& drive) {
+        bool shown = false;
+        WhenModalShown([&](QWidget* window) {
+            auto* sheet = static_cast<CPropertySheet*>(window);
+            CScreensManagerPage* page = nullptr;
+            int index = 0;
+            for (; index < sheet->GetPageCount() && !page; ++index)
+                page = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(index));
+            ASSERT_NE(page, nullptr);
+            sheet->SetActivePage(index - 1);
+            shown = true;
+            drive(*sheet, *page);
+        });
+        Frame().ShowSheet(CProjectSheets::screens, 0);
+        EXPECT_TRUE(shown);
+    }
+    CVRKScreenBase* BeforeInstalling(const std::string& name) {
+        for (const auto& screen : Doc().m_BeforeInstallingScreens)
+            if (screen->GetName() == name)
+                return screen.get();
+        return nullptr;
+    }
+    // Previews SCREEN and gives its window to ACT once shown; true when the preview closed by
+    // itself after that (otherwise it is closed here, so that the test goes on).
+    bool ClosesAfter(CVRKScreenBase& screen, const std::function<void(QWidget&)>& act) {
+        bool closed = false, found = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle().endsWith(" (Preview)"))
+                    preview = window;
+            ASSERT_NE(preview, nullptr) << "the preview window is shown";
+            found = true;
+            QApplication::setActiveWindow(preview);
+            act(*preview);
+            Settle();
+            closed = !preview->isVisible();
+            if (!closed)
+                preview->close();
+        });
+        PreviewScreen(Doc(), screen, &Frame());
+        EXPECT_TRUE(found);
+        return closed;
+    }
+    static void Press(QObject* target, int key, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
+        Settle();
+    }
+};
+
+} // namespace
+
+// Apply is off until the screens change, and on as soon as they do; OK keeps the change.
+TEST_F(ScreensJourney, ApplyComesOnWithAnEditInTheScreensSheet) {
+    StartProgram();
+    const size_t before = Doc().m_BeforeInstallingScreens.GetCount();
+    ASSERT_GT(before, 0u);
+    OnScreensSheet([](CPropertySheet& sheet, CScreensManagerPage& page) {
+        QPushButton* apply = sheet.GetButton(ID_APPLY_NOW);
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled()) << "nothing to apply yet";
+        page.SelectRows({0});
+        page.OnCommand(ID_SCREENS_REMOVE);
+        EXPECT_TRUE(apply->isEnabled()) << "an edit is there to apply";
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(Doc().m_BeforeInstallingScreens.GetCount(), before - 1);
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+// Escape and the Cancel button close the preview, as they close the installer's window.
+TEST_F(ScreensJourney, ThePreviewClosesWithEscapeAndWithItsCancelButton) {
+    StartProgram();
+    CVRKScreenBase* welcome = BeforeInstalling("Welcome");
+    ASSERT_NE(welcome, nullptr) << "a new project starts with its Welcome screen";
+    const bool byEscape = ClosesAfter(*welcome, [](QWidget& preview) {
+        ASSERT_NE(preview.windowHandle(), nullptr);
+        Press(preview.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(byEscape) << "Escape closes the preview";
+    const bool byCancel = ClosesAfter(*welcome, [](QWidget& preview) {
+        auto* cancel = preview.findChild<QAbstractButton*>(QString::number(NAV_BUTTON_CANCEL));
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    EXPECT_TRUE(byCancel) << "the Cancel button closes the preview";
+}
+
+// A Custom screen from the gallery with a one-line and a multi-line edit field placed in the
+// screen editor: in the preview Enter makes a new line in the multi-line field and keeps the
+// window open; in the one-line field it presses the default button (Next), which closes it.
+TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
+    StartProgram();
+    int oneLine = 0, multiLine = 0;
+    OnScreensSheet([&](CPropertySheet& sheet, CScreensManagerPage& page) {
+        WhenModalShown([](QWidget* window) {
+            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
+            ASSERT_NE(gallery, nullptr) << "Add opens the gallery";
+            gallery->List()->clearSelection();
+            const QList<QListWidgetItem*> custom = gallery->List()->findItems("Custom", Qt::MatchExactly);
+            ASSERT_EQ(custom.size(), 1);
+            custom.front()->setSelected(true);
+            static_cast<QDialog*>(gallery)->accept();
+        });
+        page.OnCommand(ID_SCREENS_ADD);
+        WhenModalShown([&](QWidget* properties) {
+            auto* custom = properties->findChild<CScreenPropsCustom*>();
+            ASSERT_NE(custom, nullptr);
+            if (auto* tabs = properties->findChild<QTabWidget*>())
+                tabs->setCurrentIndex(tabs->indexOf(custom));
+            Settle();
+            CScreenEditorModel& model = custom->Canvas()->Model();
+            CVRKCtrlBase* line = model.AddControl({20, 80, 20, 80}, CTRL_TYPE_EDIT);
+            CVRKCtrlBase* page = model.AddControl({20, 130, 20, 130}, CTRL_TYPE_EDIT);
+            ASSERT_TRUE(line && page);
+            dynamic_cast<CVRKCtrlEditField&>(*page).SetStyle(1);
+            oneLine = line->GetID();
+            multiLine = page->GetID();
+            static_cast<CPropertySheet*>(properties)->PressButton(IDOK);
+        });
+        page.OnCommand(ID_SCREENS_PROPERTIES);
+        sheet.PressButton(IDOK);
+    });
+    CVRKScreenBase* screen = BeforeInstalling("Custom");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(oneLine, multiLine);
+
+    std::string typed;
+    const bool closedByNewLine = ClosesAfter(*screen, [&](QWidget& preview) {
+        auto* field = preview.findChild<QWidget*>(QString::number(multiLine));
+        ASSERT_NE(field, nullptr);
+        auto* page = field->findChild<QPlainTextEdit*>();
+        ASSERT_NE(page, nullptr) << "a multi-line field";
+        page->setFocus();
+        Press(preview.windowHandle(), Qt::Key_X, "x");
+        Press(preview.windowHandle(), Qt::Key_Return, "\r");
+        typed = page->toPlainText().toStdString();
+    });
+    EXPECT_FALSE(closedByNewLine) << "Enter in a multi-line field keeps the preview open";
+    EXPECT_EQ(typed, "x\n");
+    const bool closedByNext = ClosesAfter(*screen, [&](QWidget& preview) {
+        auto* field = preview.findChild<QWidget*>(QString::number(oneLine));
+        ASSERT_NE(field, nullptr);
+        auto* line = field->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr) << "a one-line field";
+        line->setFocus();
+        Press(preview.windowHandle(), Qt::Key_Return, "\r");
+    });
+    EXPECT_TRUE(closedByNext) << "Enter in a one-line field presses Next";
+}
