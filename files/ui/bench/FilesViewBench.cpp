@@ -76,7 +76,7 @@ CVRKFilterManager& Filters() {
 
 // Our side: the model as the view fills it, behind a shown table.
 struct COurs {
-    COurs() : model([](int) { return QIcon(); }) {
+    COurs() : model([](const CSetupFileData&) { return 0; }, [](int) { return QIcon(); }) {
         model.SetColumns(ColumnIds(), Headers());
         table.setModel(&model);
         table.resize(800, 600);
@@ -86,7 +86,7 @@ struct COurs {
         std::vector<CDesignViewModel::Row> rows;
         for (const auto& entry : Entries())
             if (!filterOn || Filters().FindFilter("Libraries")->Matches(*entry, entry->Missing != 0))
-                rows.push_back({entry.get(), 0});
+                rows.push_back({entry.get()});
         model.SetRows(std::move(rows));
         QApplication::processEvents();
     }
