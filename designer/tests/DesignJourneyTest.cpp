@@ -194,10 +194,7 @@ TEST_F(DesignJourney, EveryScreenOfTheSampleIsPreviewedWithEveryControlAsAVisibl
         std::set<int> shown;
         bool previewed = false;
         QTimer::singleShot(0, [&] {
-            QWidget* preview = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowTitle().endsWith(" (Preview)"))
-                    preview = window;
+            QWidget* preview = ShownPreview();
             ASSERT_NE(preview, nullptr) << "the preview window is shown";
             previewed = true;
             for (QWidget* child : preview->findChildren<QWidget*>()) {

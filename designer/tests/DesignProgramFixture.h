@@ -8,12 +8,15 @@
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "model/document/DesignDoc.h"
+#include "platform/qt/PropertySheet.h"
+#include "screenedit/ui/ScreensManagerPage.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QRadioButton>
@@ -51,6 +54,23 @@ public:
         ASSERT_TRUE(m_program->Start());
         Frame().m_runStartupDialog = [](CStartupDialog&) { return int(IDCANCEL); };
         Settle();
+    }
+    // The visible preview window ("... (Preview)"), or null.
+    static QWidget* ShownPreview() {
+        QWidget* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle().endsWith(" (Preview)"))
+                preview = window;
+        return preview;
+    }
+    // Makes the Screens sheet's first list of screens (before installing) its active page.
+    static CScreensManagerPage* ShowFirstScreensList(CPropertySheet& sheet) {
+        for (int index = 0; index < sheet.GetPageCount(); ++index)
+            if (auto* page = dynamic_cast<CScreensManagerPage*>(sheet.GetPage(index))) {
+                sheet.SetActivePage(index);
+                return page;
+            }
+        return nullptr;
     }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {

@@ -149,12 +149,8 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
     WhenModalShown([&](QWidget* screens) {
         // The first list of screens is the one before installing.
         auto* sheet = static_cast<CPropertySheet*>(screens);
-        CScreensManagerPage* page = nullptr;
-        int index = 0;
-        for (; index < sheet->GetPageCount() && !page; ++index)
-            page = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(index));
+        CScreensManagerPage* page = ShowFirstScreensList(*sheet);
         ASSERT_NE(page, nullptr);
-        sheet->SetActivePage(index - 1);
         WhenModalShown([](QWidget* window) {
             auto* gallery = qobject_cast<CAddScreenGallery*>(window);
             ASSERT_NE(gallery, nullptr) << "Add opens the gallery";

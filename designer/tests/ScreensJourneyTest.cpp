@@ -41,12 +41,8 @@ public:
         bool shown = false;
         WhenModalShown([&](QWidget* window) {
             auto* sheet = static_cast<CPropertySheet*>(window);
-            CScreensManagerPage* page = nullptr;
-            int index = 0;
-            for (; index < sheet->GetPageCount() && !page; ++index)
-                page = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(index));
+            CScreensManagerPage* page = ShowFirstScreensList(*sheet);
             ASSERT_NE(page, nullptr);
-            sheet->SetActivePage(index - 1);
             shown = true;
             drive(*sheet, *page);
         });
@@ -64,10 +60,7 @@ public:
     bool ClosesAfter(CVRKScreenBase& screen, const std::function<void(QWidget&)>& act) {
         bool closed = false, found = false;
         QTimer::singleShot(0, [&] {
-            QWidget* preview = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowTitle().endsWith(" (Preview)"))
-                    preview = window;
+            QWidget* preview = ShownPreview();
             ASSERT_NE(preview, nullptr) << "the preview window is shown";
             found = true;
             QApplication::setActiveWindow(preview);
