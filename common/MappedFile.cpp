@@ -1,5 +1,7 @@
 #include "common/MappedFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,13 +10,26 @@
 
 CMappedFile::~CMappedFile() { Close(); }
 
-int CMappedFile::Open(const std::string& path) {
+int CMappedFile::Open(const std::string& path) { return Map(open(path.c_str(), O_RDONLY | O_CLOEXEC), {}); }
+
+int CMappedFile::OpenStartingWith(const std::string& path, std::string_view signature) {
+    return Map(OpenForReading(path), signature);
+}
+
+int CMappedFile::Map(int fd, std::string_view signature) {
     Close();
-    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = fd;
     struct stat st {};
     if (m_fd < 0 || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
         return m_status = kCannotOpen;
+    }
+    if (!signature.empty()) {
+        std::string head(signature.size(), '\0');
+        if (pread(m_fd, head.data(), head.size(), 0) != ssize_t(head.size()) || head != signature) {
+            Close();
+            return m_status = kOtherKind;
+        }
     }
     // Files are addressed with 32-bit offsets; a larger file is seen as its first 4 GB.
     m_mappedSize = size_t(std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu));

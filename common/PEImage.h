@@ -11,6 +11,8 @@
 
 class CPEImage {
 public:
+    // The two bytes every image starts with.
+    static constexpr const char* kSignature = "MZ";
     static constexpr int kDirectoryExport = 0;
     static constexpr int kDirectoryImport = 1;
     static constexpr int kDirectoryResource = 2;

@@ -3,7 +3,6 @@
 #include "common/MappedFile.h"
 #include "common/PEImage.h"
 #include "platform/ByteOrder.h"
-#include "platform/FileFind.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -73,7 +72,7 @@ bool FindChild(const std::vector<uint8_t>& b, const Node& parent, const std::str
 bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block) {
     constexpr uint16_t kVersionType = 16;
     CMappedFile file;
-    if (file.Open(ResolveCase(path)) != CMappedFile::kMapped)
+    if (file.OpenStartingWith(path, CPEImage::kSignature) != CMappedFile::kMapped)
         return false;
     CPEImage image;
     if (!image.Parse(file.GetView(), file.GetSize()))
