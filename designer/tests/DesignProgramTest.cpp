@@ -3,6 +3,10 @@
 
 #include "actions/ui/GridDialogs.h"
 #include "common/ui/QNISImageButton.h"
+#include "common/ui/SpellCheckDlg.h"
+#include "common/ui/SpellCheckEdit.h"
+#include "platform/qt/ModalDriver.h"
+#include "shell/ui/MLTextEditDlg.h"
 #include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
 #include "shell/ui/StartupDialog.h"
@@ -10,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -131,4 +137,40 @@ TEST_F(DesignProgram, TheActionGridOffersTheDocumentsVariablesConstantsAndGlobal
     const auto constant = std::find(names.begin(), names.end(), "#WINDIR#");
     const auto global = std::find(names.begin(), names.end(), "_SourceFolder");
     EXPECT_TRUE(session < constant && constant < global) << "session variables, constants, then globals";
+}
+
+// The action grid's multi-line text dialog checks the spelling of its text in place with the
+// program's own dictionary: the unknown word is asked about, changed, and a second check of the
+// corrected text says it is complete.
+TEST_F(DesignProgram, TheMultiLineTextDialogChecksItsSpellingInPlace) {
+    StartProgram();
+    ASSERT_TRUE(CGridDialogs::Current().editMultiLineText);
+    std::vector<std::string> asked;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CMLTextEditDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SpellButton()->isEnabled());
+        WhenModalShown([&](QWidget* question) {
+            auto* spelling = qobject_cast<CSpellCheckDlg*>(question);
+            ASSERT_NE(spelling, nullptr);
+            asked.push_back(spelling->ChangeTo()->text().toStdString());
+            EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/multiline-text-unknown-word.png"));
+            EXPECT_TRUE(spelling->grab().save(ScreenshotFolder() + "/multiline-text-spelling-question.png"));
+            spelling->ChangeTo()->setText("spelling");
+            spelling->Button("Change")->click();
+        });
+        dialog->SpellButton()->click();
+        EXPECT_EQ(dialog->Edit()->toPlainText(), "The spelling is fine\nsecond line");
+        dialog->SpellButton()->click();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "&OK")
+                button->click();
+    });
+    const std::optional<std::string> text =
+        CGridDialogs::Current().editMultiLineText(&Frame(), "The speling is fine\r\nsecond line");
+    ASSERT_EQ(asked.size(), 1u) << "one unknown word";
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "The spelling is fine\r\nsecond line");
+    ASSERT_EQ(m_prompt->Messages().size(), 1u);
+    EXPECT_EQ(m_prompt->Messages()[0].text, kSpellCheckComplete);
 }

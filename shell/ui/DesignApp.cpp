@@ -15,7 +15,6 @@
 
 #include <QDockWidget>
 #include <QAction>
-#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,10 +109,7 @@ void CDesignApp::CreateFileMenu() {
         if (m_doc->DoSave(std::string()))
             AddToRecentFileList(m_doc->GetPathName());
     });
-    m_frame->m_hasRecentFiles = [] {
-        const std::vector<std::string> files = ReadRecentFiles();
-        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return !file.empty(); });
-    };
+    m_frame->m_hasRecentFiles = [this] { return GetRecentFileCount() > 0; };
     QMenu* recent = m_frame->RecentFilesMenu();
     QObject::connect(recent, &QMenu::aboutToShow, m_frame.get(), [this, recent] {
         recent->clear();
