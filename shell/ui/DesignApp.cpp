@@ -6,6 +6,7 @@
 #include "common/DirectoryManager.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
+#include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
@@ -231,8 +232,10 @@ void CDesignApp::OnFileOpen() {
     fs::create_directories(folder, error);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
-                         : FromQt(QFileDialog::getOpenFileName(m_frame.get(), QObject::tr("Open"), ToQt(folder),
-                                                               ProjectOpenFilter(m_doc->m_Importers)));
+                         : FromQt(QFileDialog::getOpenFileName(
+                               m_frame.get(), QObject::tr("Open"), ToQt(folder),
+                               NameFiltersFromFilter(m_doc->m_Importers.GetFileDialogFilter()).join(";;"), nullptr,
+                               QFileDialog::HideNameFilterDetails));
     if (path.empty())
         return;
     const size_t slash = path.find_last_of("/\\");
