@@ -14,8 +14,10 @@
 #include "screenedit/ui/ScreensManagerPage.h"
 #include "screens/VRKCtrlBase.h"
 #include "screens/VRKCtrlEditField.h"
+#include "screens/VRKCtrlScrollingText.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/ui/WebBrowser2.h"
 #include "shell/ui/ProjectSheets.h"
 
 #include <QAbstractButton>
@@ -180,4 +182,30 @@ TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
         Press(preview.windowHandle(), Qt::Key_Return, "\r");
     });
     EXPECT_TRUE(closedByNext) << "Enter in a one-line field presses Next";
+}
+
+// A License Agreement whose text is HTML: the preview shows the page in its browser window, with
+// the markup drawn, not as text.
+TEST_F(ScreensJourney, AnHtmlLicenceShowsAsAPageInThePreview) {
+    StartProgram();
+    CVRKScreenBase* licence = BeforeInstalling("License Agreement");
+    ASSERT_NE(licence, nullptr) << "a new project has a License Agreement screen";
+    auto* text = dynamic_cast<CVRKCtrlScrollingText*>(licence->FindControl(400));
+    ASSERT_NE(text, nullptr);
+    text->SetIsHTML(1);
+    for (const auto& language : licence->GetLanguages())
+        CVRKScreenBase::SetMessageInList(language->m_messages, "IDS_CTRL_SCROLLTEXT_BODY",
+                                         "<h2>Licence</h2><p>You may <b>install</b> this product.</p>"
+                                         "<ul><li>one copy</li><li>no resale</li></ul>");
+    QString shown;
+    ClosesAfter(*licence, [&](QWidget& preview) {
+        Settle();
+        const QList<CWebBrowser2*> browsers = preview.findChildren<CWebBrowser2*>();
+        ASSERT_EQ(browsers.size(), 1) << "the HTML text is shown through the browser window";
+        EXPECT_TRUE(browsers.front()->isVisible());
+        shown = browsers.front()->toPlainText();
+        EXPECT_TRUE(preview.grab().save(ScreenshotFolder() + "/journey-html-licence-preview.png"));
+    });
+    EXPECT_TRUE(shown.startsWith("Licence\nYou may install this product.")) << shown.toStdString();
+    EXPECT_EQ(shown.indexOf("<b>"), -1) << "markup is drawn, not shown";
 }
