@@ -208,8 +208,9 @@ TEST_F(DesignProgram, FileOpenOffersTheProjectTypesAndEachInstalledImporter) {
             for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
                 shown[filter] << list->model()->index(row, 0, list->rootIndex()).data().toString();
             shown[filter].sort();
-            if (filter.startsWith("Old Setup"))
+            if (filter.startsWith("Old Setup")) {
                 EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/file-open-importer-filter.png"));
+            }
         }
         dialog->reject();
     });
