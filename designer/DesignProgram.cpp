@@ -108,8 +108,6 @@ const std::map<std::string, std::string>& CDesignProgram::EmptySlots() {
     static const std::map<std::string, std::string> emptySlots = {
         {"plug-in loader", "the native loader answers when none is installed; the slot is for tests"},
         {"colour chooser", "the colour buttons open the standard colour dialog when none is installed"},
-        {"multi-line text spell checker",
-         "the multi-line text dialog's edit has no spelling engine; its Check Spelling button stays disabled"},
     };
     return emptySlots;
 }

@@ -166,8 +166,10 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
 std::string CProjectImportManager::GetFileDialogFilter() const {
     std::string filter = "Project Files (*.vrk)|*.vrk|Varkona 8.0 Projects (*.vk8)|*.vk8|"
                          "Varkona 7.0 Projects (*.vk7)|*.vk7|";
-    for (const auto& importer : m_Importers)
-        filter += importer->m_strDescription + " (*." + importer->m_strExtension + ")|*." +
-                  importer->m_strExtension + "|";
+    // The extension as HasImporterFor compares it, so that the entry shows the files it takes.
+    for (const auto& importer : m_Importers) {
+        const std::string extension = TrimDots(importer->m_strExtension);
+        filter += importer->m_strDescription + " (*." + extension + ")|*." + extension + "|";
+    }
     return filter + "All Files (*.*)|*.*||";
 }

@@ -10,8 +10,12 @@ QStringList NameFiltersFromFilter(const std::string& filter) {
         if (description.isEmpty())
             break;
         QStringList patterns = items[i + 1].split(';', Qt::SkipEmptyParts);
-        for (QString& p : patterns)
+        for (QString& p : patterns) {
             p = p.trimmed();
+            // The Windows pattern of every file; here it would leave out names without a dot.
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
         const QString joined = patterns.join(' ');
         result << description + " (" + joined + ")";
     }

@@ -7,6 +7,6 @@
 #include <string>
 
 // One name filter a pair: the description followed by its patterns in parentheses (";"
-// between patterns becomes a space). A description that shows its patterns itself keeps them:
+// between patterns becomes a space, "*.*" becomes "*"). A description that shows its patterns itself keeps them:
 // a dialog with QFileDialog::HideNameFilterDetails shows it as it was written.
 QStringList NameFiltersFromFilter(const std::string& filter);

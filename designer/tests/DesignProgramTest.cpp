@@ -2,18 +2,28 @@
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "actions/ui/GridDialogs.h"
+#include "common/DirectoryManager.h"
 #include "common/ui/QNISImageButton.h"
+#include "common/ui/SpellCheckDlg.h"
+#include "common/ui/SpellCheckEdit.h"
+#include "platform/qt/ModalDriver.h"
+#include "shell/ui/MLTextEditDlg.h"
 #include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
 #include "shell/ui/StartupDialog.h"
 #include "testsupport/FileContents.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -131,4 +141,83 @@ TEST_F(DesignProgram, TheActionGridOffersTheDocumentsVariablesConstantsAndGlobal
     const auto constant = std::find(names.begin(), names.end(), "#WINDIR#");
     const auto global = std::find(names.begin(), names.end(), "_SourceFolder");
     EXPECT_TRUE(session < constant && constant < global) << "session variables, constants, then globals";
+}
+
+// The action grid's multi-line text dialog checks the spelling of its text in place with the
+// program's own dictionary: the unknown word is asked about, changed, and a second check of the
+// corrected text says it is complete.
+TEST_F(DesignProgram, TheMultiLineTextDialogChecksItsSpellingInPlace) {
+    StartProgram();
+    ASSERT_TRUE(CGridDialogs::Current().editMultiLineText);
+    std::vector<std::string> asked;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CMLTextEditDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SpellButton()->isEnabled());
+        WhenModalShown([&](QWidget* question) {
+            auto* spelling = qobject_cast<CSpellCheckDlg*>(question);
+            ASSERT_NE(spelling, nullptr);
+            asked.push_back(spelling->ChangeTo()->text().toStdString());
+            EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/multiline-text-unknown-word.png"));
+            EXPECT_TRUE(spelling->grab().save(ScreenshotFolder() + "/multiline-text-spelling-question.png"));
+            spelling->ChangeTo()->setText("spelling");
+            spelling->Button("Change")->click();
+        });
+        dialog->SpellButton()->click();
+        EXPECT_EQ(dialog->Edit()->toPlainText(), "The spelling is fine\nsecond line");
+        dialog->SpellButton()->click();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "&OK")
+                button->click();
+    });
+    const std::optional<std::string> text =
+        CGridDialogs::Current().editMultiLineText(&Frame(), "The speling is fine\r\nsecond line");
+    ASSERT_EQ(asked.size(), 1u) << "one unknown word";
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "The spelling is fine\r\nsecond line");
+    ASSERT_EQ(m_prompt->Messages().size(), 1u);
+    EXPECT_EQ(m_prompt->Messages()[0].text, kSpellCheckComplete);
+}
+
+// File > Open offers the project types and then each installed importer's files, as the
+// importers know them, and every file last.
+TEST_F(DesignProgram, FileOpenOffersTheProjectTypesAndEachInstalledImporter) {
+    const std::string importers = GetProgramFolder(8);
+    std::filesystem::create_directories(importers);
+    m_t.Write(importers.substr(m_t.Path().size() + 1) + "/oldimp.so", "");
+    m_t.Write(importers.substr(m_t.Path().size() + 1) + "/old.xml",
+              "<VRK7Importer><Extension>.old</Extension><Description>Old Setup</Description>"
+              "<DLL>oldimp.so</DLL></VRK7Importer>");
+    StartProgram();
+    const std::string folder = m_t.MakeFolder("projects");
+    m_t.Write("projects/a.old", "");
+    m_t.Write("projects/b.vrk", "");
+    m_t.Write("projects/README", "");
+    QStringList filters;
+    std::map<QString, QStringList> shown;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->setDirectory(QString::fromStdString(folder));
+        for (const QString& filter : filters) {
+            dialog->selectNameFilter(filter);
+            Settle();
+            auto* list = dialog->findChild<QAbstractItemView*>("listView");
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                shown[filter] << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            shown[filter].sort();
+            if (filter.startsWith("Old Setup")) {
+                EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/file-open-importer-filter.png"));
+            }
+        }
+        dialog->reject();
+    });
+    Frame().Command(57601)->trigger();
+    EXPECT_EQ(filters, QStringList({"Project Files (*.vrk) (*.vrk)", "Varkona 8.0 Projects (*.vk8) (*.vk8)",
+                                    "Varkona 7.0 Projects (*.vk7) (*.vk7)", "Old Setup (*.old) (*.old)",
+                                    "All Files (*.*) (*)"}));
+    EXPECT_EQ(shown["Old Setup (*.old) (*.old)"], QStringList({"a.old"}));
+    EXPECT_EQ(shown["All Files (*.*) (*)"], QStringList({"README", "a.old", "b.vrk"}));
 }

@@ -14,8 +14,10 @@
 #include "screenedit/ui/ScreensManagerPage.h"
 #include "screens/VRKCtrlBase.h"
 #include "screens/VRKCtrlEditField.h"
+#include "screens/VRKCtrlScrollingText.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/VRKScreenNavigateBtnsBase.h"
+#include "screens/ui/WebBrowser2.h"
 #include "shell/ui/ProjectSheets.h"
 
 #include <QAbstractButton>
@@ -180,4 +182,82 @@ TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
         Press(preview.windowHandle(), Qt::Key_Return, "\r");
     });
     EXPECT_TRUE(closedByNext) << "Enter in a one-line field presses Next";
+}
+
+// A License Agreement whose text is HTML: the preview shows the page in its browser window, with
+// the markup drawn, not as text.
+TEST_F(ScreensJourney, AnHtmlLicenceShowsAsAPageInThePreview) {
+    StartProgram();
+    CVRKScreenBase* licence = BeforeInstalling("License Agreement");
+    ASSERT_NE(licence, nullptr) << "a new project has a License Agreement screen";
+    auto* text = dynamic_cast<CVRKCtrlScrollingText*>(licence->FindControl(400));
+    ASSERT_NE(text, nullptr);
+    text->SetIsHTML(1);
+    for (const auto& language : licence->GetLanguages())
+        CVRKScreenBase::SetMessageInList(language->m_messages, "IDS_CTRL_SCROLLTEXT_BODY",
+                                         "<h2>Licence</h2><p>You may <b>install</b> this product.</p>"
+                                         "<ul><li>one copy</li><li>no resale</li></ul>");
+    QString shown;
+    ClosesAfter(*licence, [&](QWidget& preview) {
+        Settle();
+        const QList<CWebBrowser2*> browsers = preview.findChildren<CWebBrowser2*>();
+        ASSERT_EQ(browsers.size(), 1) << "the HTML text is shown through the browser window";
+        EXPECT_TRUE(browsers.front()->isVisible());
+        shown = browsers.front()->toPlainText();
+        EXPECT_TRUE(preview.grab().save(ScreenshotFolder() + "/journey-html-licence-preview.png"));
+    });
+    EXPECT_TRUE(shown.startsWith("Licence\nYou may install this product.")) << shown.toStdString();
+    EXPECT_EQ(shown.indexOf("<b>"), -1) << "markup is drawn, not shown";
+}
+
+// On a Custom screen in the screen editor an HTML text is drawn by its browser window, yet a
+// click on it selects the control, as a click on any control does, instead of working the page.
+TEST_F(ScreensJourney, AClickOnAnHtmlTextInTheEditorSelectsTheControl) {
+    StartProgram();
+    int textID = 0;
+    CVRKCtrlBase* selected = nullptr;
+    OnScreensSheet([&](CPropertySheet& sheet, CScreensManagerPage& page) {
+        WhenModalShown([](QWidget* window) {
+            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
+            ASSERT_NE(gallery, nullptr);
+            gallery->List()->clearSelection();
+            const QList<QListWidgetItem*> custom = gallery->List()->findItems("Custom", Qt::MatchExactly);
+            ASSERT_EQ(custom.size(), 1);
+            custom.front()->setSelected(true);
+            static_cast<QDialog*>(gallery)->accept();
+        });
+        page.OnCommand(ID_SCREENS_ADD);
+        const auto onCanvas = [&](const std::function<void(CScreenPropsCustom&)>& act) {
+            WhenModalShown([&](QWidget* properties) {
+                auto* custom = properties->findChild<CScreenPropsCustom*>();
+                ASSERT_NE(custom, nullptr);
+                if (auto* tabs = properties->findChild<QTabWidget*>())
+                    tabs->setCurrentIndex(tabs->indexOf(custom));
+                Settle();
+                act(*custom);
+                static_cast<CPropertySheet*>(properties)->PressButton(IDOK);
+            });
+            page.OnCommand(ID_SCREENS_PROPERTIES);
+        };
+        onCanvas([&](CScreenPropsCustom& custom) {
+            auto* text = dynamic_cast<CVRKCtrlScrollingText*>(
+                custom.Canvas()->Model().AddControl({20, 80, 260, 200}, CTRL_TYPE_SCROLLTEXT));
+            ASSERT_NE(text, nullptr);
+            text->SetIsHTML(1);
+            textID = text->GetID();
+        });
+        onCanvas([&](CScreenPropsCustom& custom) {
+            const QList<CWebBrowser2*> browsers = custom.Canvas()->findChildren<CWebBrowser2*>();
+            ASSERT_EQ(browsers.size(), 1) << "the HTML text is drawn by its browser window";
+            custom.Canvas()->Model().Select(nullptr);
+            ClickAt(browsers.front()->viewport(), QPoint(5, 5));
+            Settle();
+            selected = custom.Canvas()->Model().GetSelectedControl();
+            EXPECT_TRUE(custom.grab().save(ScreenshotFolder() + "/journey-html-text-in-editor.png"));
+        });
+        sheet.PressButton(IDOK);
+    });
+    ASSERT_NE(textID, 0);
+    ASSERT_NE(selected, nullptr) << "the click reached the canvas";
+    EXPECT_EQ(selected->GetID(), textID);
 }

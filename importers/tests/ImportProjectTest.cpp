@@ -150,7 +150,7 @@ TEST_F(ImportProjectTest, DescriptorsNameOnlyLibrariesOfTheImportersFolder) {
     ASSERT_TRUE(m_manager.LoadImporters(m_temp / "Importers"));
     EXPECT_EQ(m_manager.GetFileDialogFilter(),
               "Project Files (*.vrk)|*.vrk|Varkona 8.0 Projects (*.vk8)|*.vk8|Varkona 7.0 Projects (*.vk7)|*.vk7|"
-              "Old Setup (*..OLD)|*..OLD|No Export (*.bad)|*.bad|Not A Library (*.txt)|*.txt|All Files (*.*)|*.*||");
+              "Old Setup (*.OLD)|*.OLD|No Export (*.bad)|*.bad|Not A Library (*.txt)|*.txt|All Files (*.*)|*.*||");
     EXPECT_TRUE(m_manager.HasImporterFor(m_temp.Write("x.old", "")));
     EXPECT_FALSE(m_manager.HasImporterFor(m_temp.Write("x.e1", "")));
     EXPECT_FALSE(m_manager.HasImporterFor(m_temp.Write("x.e2", "")));

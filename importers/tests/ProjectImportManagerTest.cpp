@@ -28,7 +28,7 @@ TEST(ProjectImportManager, UsesOnlyCompleteDescriptorsWhoseLibraryExists) {
     EXPECT_EQ(manager.GetImporters()[0]->m_strDLL, temp / "Importers/setupimp.so");
     EXPECT_EQ(manager.GetFileDialogFilter(),
               "Project Files (*.vrk)|*.vrk|Varkona 8.0 Projects (*.vk8)|*.vk8|Varkona 7.0 Projects (*.vk7)|*.vk7|"
-              "Other Setup (*..stp.)|*..stp.|All Files (*.*)|*.*||");
+              "Other Setup (*.stp)|*.stp|All Files (*.*)|*.*||");
 
     EXPECT_TRUE(manager.HasImporterFor(temp.Write("old.STP", "data")));
     EXPECT_FALSE(manager.HasImporterFor(temp / "missing.stp"));

@@ -2,18 +2,12 @@
 // through its importer into a new project, which is then opened like any other.
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <string>
 
 class CDesignDoc;
 class CHistoryEdit;
-class CProjectImportManager;
 class QWidget;
-
-// The File > Open filter in Qt's form: the project types, one entry per installed importer,
-// then all files.
-QString ProjectOpenFilter(const CProjectImportManager& importers);
 
 // What the import asks of the program around it.
 struct CProjectImportSteps {

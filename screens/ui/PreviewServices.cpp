@@ -5,7 +5,7 @@
 #include "screens/ui/QNProgressCtrl.h"
 #include "screens/ui/QtSlideShowDrawing.h"
 #include "screens/ui/QtTextMetrics.h"
-#include "screens/ui/VRKBrowserWnd.h"
+#include "screens/ui/WebBrowser2.h"
 #include "screens/ui/VRKButton.h"
 #include "screens/ui/VRKCheckBox.h"
 #include "screens/ui/VRKComboBox.h"
@@ -108,7 +108,7 @@ CBrowserWindow* CQtControlWindowFactory::CreateBrowser(CControlHost& host, const
     auto* parent = dynamic_cast<QWidget*>(&host);
     if (!parent)
         return nullptr;
-    auto* browser = new CVRKBrowserWnd(parent, designMode);
+    auto* browser = new CWebBrowser2(parent, designMode);
     browser->hide();
     return Place(browser, rect, id);
 }

@@ -90,8 +90,6 @@ const std::map<std::string, std::string>& CScriptEditorProgram::EmptySlots() {
         {"global functions editor", "no project, so no global functions to edit"},
         {"plug-in loader", "the native loader answers when none is installed; the slot is for tests"},
         {"colour chooser", "the colour buttons open the standard colour dialog when none is installed"},
-        {"multi-line text spell checker",
-         "the multi-line text dialog's edit has no spelling engine; its Check Spelling button stays disabled"},
     };
     return emptySlots;
 }

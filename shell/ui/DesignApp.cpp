@@ -6,6 +6,7 @@
 #include "common/DirectoryManager.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
+#include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
@@ -15,7 +16,6 @@
 
 #include <QDockWidget>
 #include <QAction>
-#include <algorithm>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,10 +110,7 @@ void CDesignApp::CreateFileMenu() {
         if (m_doc->DoSave(std::string()))
             AddToRecentFileList(m_doc->GetPathName());
     });
-    m_frame->m_hasRecentFiles = [] {
-        const std::vector<std::string> files = ReadRecentFiles();
-        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return !file.empty(); });
-    };
+    m_frame->m_hasRecentFiles = [this] { return GetRecentFileCount() > 0; };
     QMenu* recent = m_frame->RecentFilesMenu();
     QObject::connect(recent, &QMenu::aboutToShow, m_frame.get(), [this, recent] {
         recent->clear();
@@ -235,8 +232,10 @@ void CDesignApp::OnFileOpen() {
     fs::create_directories(folder, error);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
-                         : FromQt(QFileDialog::getOpenFileName(m_frame.get(), QObject::tr("Open"), ToQt(folder),
-                                                               ProjectOpenFilter(m_doc->m_Importers)));
+                         : FromQt(QFileDialog::getOpenFileName(
+                               m_frame.get(), QObject::tr("Open"), ToQt(folder),
+                               NameFiltersFromFilter(m_doc->m_Importers.GetFileDialogFilter()).join(";;"), nullptr,
+                               QFileDialog::HideNameFilterDetails));
     if (path.empty())
         return;
     const size_t slash = path.find_last_of("/\\");

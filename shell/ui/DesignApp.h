@@ -40,6 +40,7 @@ public:
     void OnFileOpen();
     // Opens entry INDEX (0-based) of the recent-file list; a file that is gone leaves it.
     void OnOpenRecentFile(int index);
+    // The number of entries of the recent-file list; the File menu's recent files follow it.
     int GetRecentFileCount() const;
     void AddToRecentFileList(const std::string& path);
 

@@ -1,7 +1,7 @@
 #include "shell/ui/MLTextEditDlg.h"
 
-#include "platform/ServiceSlot.h"
 #include "common/QNTextFile.h"
+#include "common/ui/SpellCheckEdit.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -21,12 +20,6 @@ namespace {
 const char* const kPlacementName = "MLTextEdit";
 const char* const kFilter = "Text files (*.txt);;All files (*)";
 
-CServiceSlot<CMLTextEditDlg::SpellChecker>& Checker() {
-    static CServiceSlot<CMLTextEditDlg::SpellChecker> checker{"multi-line text spell checker"};
-    return checker;
-}
-VRK_LIST_SERVICE_SLOT(Checker);
-
 QPushButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text, const QString& tip,
                         const char* name) {
     auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
@@ -37,11 +30,7 @@ QPushButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 
 } // namespace
 
-void CMLTextEditDlg::SetSpellChecker(SpellChecker checker) {
-    Checker().Install(std::move(checker));
-}
-
-CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QPlainTextEdit(this)) {
+CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new CSpellCheckEdit(this)) {
     setWindowTitle(tr("Edit Text"));
     setSizeGripEnabled(true);
     m_Edit->setObjectName("IDC_TEXT");
@@ -69,10 +58,7 @@ CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QP
     connect(m_save, &QPushButton::clicked, this, &CMLTextEditDlg::OnSave);
     connect(m_load, &QPushButton::clicked, this, &CMLTextEditDlg::OnLoad);
     connect(m_print, &QPushButton::clicked, this, &CMLTextEditDlg::OnPrint);
-    connect(m_spell, &QPushButton::clicked, this, [this] {
-        if (Checker().Get())
-            Checker().Get()(m_Edit);
-    });
+    connect(m_spell, &QPushButton::clicked, m_Edit, &CSpellCheckEdit::CheckSpelling);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -80,7 +66,6 @@ CMLTextEditDlg::CMLTextEditDlg(QWidget* parent) : CDialog(parent), m_Edit(new QP
 bool CMLTextEditDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     RestoreWindowPlacement(this, kPlacementName);
-    m_spell->setEnabled(bool(Checker().Get()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The multi-line text dialog: a resizable editor for a longer text value with Load, Save,
-// Print and Spellcheck buttons. It reopens with the size and place it was closed with.
+// Print and Spellcheck buttons. Its edit checks its own spelling, in place. It reopens with
+// the size and place it was closed with.
 #pragma once
 
 #include "platform/qt/Dialog.h"
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class QPlainTextEdit;
+class CSpellCheckEdit;
 class QPushButton;
 class QPrinter;
 
@@ -20,11 +21,6 @@ public:
     // The text: set by the caller before, read after.
     std::string m_strText;
 
-    // Spell checking of the edit's text in place; the Spellcheck button is available only
-    // when the program has set a checker.
-    using SpellChecker = std::function<void(QPlainTextEdit*)>;
-    static void SetSpellChecker(SpellChecker checker);
-
     // Splits the text into pages: each page takes the longest run of the remaining characters
     // whose height, as measured, fits the page height (at least one character).
     static std::vector<std::string> PaginateText(const std::string& text, int pageHeight,
@@ -33,7 +29,7 @@ public:
     // could not be started or a page failed (the job is then aborted).
     static int PrintText(QPrinter& printer, const std::string& text);
 
-    QPlainTextEdit* Edit() const { return m_Edit; }
+    CSpellCheckEdit* Edit() const { return m_Edit; }
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* LoadButton() const { return m_load; }
     QPushButton* PrintButton() const { return m_print; }
@@ -53,7 +49,7 @@ private:
     void OnLoad();
     void OnPrint();
 
-    QPlainTextEdit* m_Edit;
+    CSpellCheckEdit* m_Edit;
     QPushButton* m_save;
     QPushButton* m_load;
     QPushButton* m_print;

@@ -138,10 +138,4 @@ TEST_F(ProjectImportCommandTest, NoImporterOrAKeptProjectImportsNothing) {
     EXPECT_EQ(OutputLines(), std::vector<std::string>{"an earlier build"});
 }
 
-TEST_F(ProjectImportCommandTest, OpenFilterListsTheImportersInEveryLetterCase) {
-    EXPECT_EQ(FromQt(ProjectOpenFilter(m_doc->m_Importers)),
-              "Project Files (*.vrk);;Varkona 8.0 Projects (*.vk8);;Varkona 7.0 Projects (*.vk7);;"
-              "Old Setup (*.OLD *.old);;All Files (*)");
-}
-
 } // namespace

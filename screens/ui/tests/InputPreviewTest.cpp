@@ -5,7 +5,7 @@
 #include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlScrollingText.h"
 #include "screens/ui/ScreenCanvasWnd.h"
-#include "screens/ui/VRKBrowserWnd.h"
+#include "screens/ui/WebBrowser2.h"
 #include "screens/ui/VRKComboBox.h"
 #include "screens/ui/VRKEditScreenCtrl.h"
 #include "screens/ui/tests/PreviewFixture.h"
@@ -243,7 +243,7 @@ TEST_F(InputPreview, HtmlRunsNoScriptAndFetchesNothingRemote) {
     typed->SetText("<p>Shown text</p><script>document.write('SCRIPT RAN')</script><img src=\"" + server +
                    "/a.png\"><link rel=\"stylesheet\" href=\"" + server + "/s.css\">");
     Show(*screen);
-    auto* window = WindowOf<CVRKBrowserWnd>(*screen, 400);
+    auto* window = WindowOf<CWebBrowser2>(*screen, 400);
     ASSERT_TRUE(window);
     EXPECT_FALSE(typed->IsHtmlPending()) << "the document-complete step wrote the text";
     window->grab();
@@ -278,7 +278,7 @@ TEST_F(InputPreview, FileModeHtmlInDesignModeNamesTheFileInsteadOfLoadingIt) {
     QWidget host;
     CScreenCanvasWnd canvas(&host);
     text.CreatePreviewWindow(&canvas, &screen, {}, {});
-    auto* window = dynamic_cast<CVRKBrowserWnd*>(text.GetPreviewWindow());
+    auto* window = dynamic_cast<CWebBrowser2*>(text.GetPreviewWindow());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->toPlainText().toStdString(), "Control will display: /no/such/readme.html");
     text.DestroyPreviewWindow();
@@ -310,7 +310,7 @@ TEST_F(InputPreview, PictureOfInputControls) {
         html->SetIsHTML(1);
         html->SetText("<h3>Welcome</h3><p>This is <b>HTML</b> text.</p>");
         Show(*screen);
-        EXPECT_EQ(WindowOf<CVRKBrowserWnd>(*screen, 401)->toPlainText().indexOf("Welcome"), 0);
+        EXPECT_EQ(WindowOf<CWebBrowser2>(*screen, 401)->toPlainText().indexOf("Welcome"), 0);
         EXPECT_TRUE(SaveFramedPicture(*m_controller.GetCanvas(),
                                       custom ? "inputs-custom-colours.png" : "inputs-system-colours.png"));
         m_controller.Close();

@@ -1,10 +1,10 @@
 #include "platform/qt/ModalDriver.h"
+#include "common/ui/SpellCheckEdit.h"
 #include "shell/ui/MLTextEditDlg.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <filesystem>
@@ -81,21 +81,6 @@ TEST_F(TextDialog, ReopensWithItsLastSizeAndPlace) {
     CMLTextEditDlg again;
     again.EnsureInitialized();
     EXPECT_EQ(again.geometry(), QRect(21, 32, 640, 380));
-}
-
-TEST_F(TextDialog, SpellButtonNeedsAChecker) {
-    {
-        CMLTextEditDlg dlg;
-        dlg.EnsureInitialized();
-        EXPECT_FALSE(dlg.SpellButton()->isEnabled());
-    }
-    CMLTextEditDlg::SetSpellChecker([](QPlainTextEdit* edit) { edit->setPlainText(edit->toPlainText().toUpper()); });
-    CMLTextEditDlg dlg;
-    dlg.m_strText = "teh";
-    dlg.EnsureInitialized();
-    dlg.SpellButton()->click();
-    CMLTextEditDlg::SetSpellChecker({});
-    EXPECT_EQ(dlg.Edit()->toPlainText(), "TEH");
 }
 
 TEST(TextPagination, EachPageTakesTheLongestRunThatFits) {

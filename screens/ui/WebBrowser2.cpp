@@ -1,9 +1,10 @@
-#include "screens/ui/VRKBrowserWnd.h"
+#include "screens/ui/WebBrowser2.h"
 
 #include "platform/PathSeparators.h"
 #include "platform/qt/QtText.h"
 #include "screens/ui/DesignModeInput.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
@@ -25,7 +26,7 @@ std::optional<QString> LocalPath(const QString& address) {
 
 } // namespace
 
-CVRKBrowserWnd::CVRKBrowserWnd(QWidget* parent, bool designMode) : QTextBrowser(parent), m_designMode(designMode) {
+CWebBrowser2::CWebBrowser2(QWidget* parent, bool designMode) : QTextBrowser(parent), m_designMode(designMode) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,17 +35,17 @@ CVRKBrowserWnd::CVRKBrowserWnd(QWidget* parent, bool designMode) : QTextBrowser(
         part->installEventFilter(this);
 }
 
-void CVRKBrowserWnd::MoveWindow(const CRect& rect, bool repaint) {
+void CWebBrowser2::MoveWindow(const CRect& rect, bool repaint) {
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     if (repaint)
         update();
 }
 
-std::string CVRKBrowserWnd::GetWindowText() const { return FromQt(toPlainText()); }
+std::string CWebBrowser2::GetWindowText() const { return FromQt(toPlainText()); }
 
-void CVRKBrowserWnd::SetHtml(const std::string& html) { setHtml(ToQt(html)); }
+void CWebBrowser2::SetHtml(const std::string& html) { setHtml(ToQt(html)); }
 
-void CVRKBrowserWnd::Navigate(const std::string& address) {
+void CWebBrowser2::Navigate(const std::string& address) {
     const QString target = ToQt(address);
     if (target.isEmpty() || target == QLatin1String("about:blank")) {
         clear();
@@ -57,10 +58,20 @@ void CVRKBrowserWnd::Navigate(const std::string& address) {
     PostDocumentComplete();
 }
 
-void CVRKBrowserWnd::PostDocumentComplete() {
+bool CWebBrowser2::ForwardDesignModeKey(QEvent* event) {
+    QWidget* parent = parentWidget();
+    if (!parent || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QCoreApplication::postEvent(parent, new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text(),
+                                                      key->isAutoRepeat(), ushort(key->count())));
+    return true;
+}
+
+void CWebBrowser2::PostDocumentComplete() {
     QMetaObject::invokeMethod(
         this,
-        [window = QPointer<CVRKBrowserWnd>(this)] {
+        [window = QPointer<CWebBrowser2>(this)] {
             if (window)
                 if (CControlWindowOwner* owner = window->GetOwner())
                     owner->OnWindowDocumentComplete(window);
@@ -68,7 +79,7 @@ void CVRKBrowserWnd::PostDocumentComplete() {
         Qt::QueuedConnection);
 }
 
-QVariant CVRKBrowserWnd::loadResource(int type, const QUrl& name) {
+QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
     const QUrl resolved = source().isValid() && name.isRelative() ? source().resolved(name) : name;
     if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
         return QVariant();
@@ -82,9 +93,9 @@ QVariant CVRKBrowserWnd::loadResource(int type, const QUrl& name) {
     return bytes;
 }
 
-bool CVRKBrowserWnd::eventFilter(QObject* watched, QEvent* event) {
+bool CWebBrowser2::eventFilter(QObject* watched, QEvent* event) {
     auto* part = qobject_cast<QWidget*>(watched);
-    if (m_designMode && part && ForwardDesignModeInput(this, event, part))
+    if (m_designMode && part && (ForwardDesignModeKey(event) || ForwardDesignModeInput(this, event, part)))
         return true;
     if (event->type() == QEvent::KeyPress && watched == this) {
         auto* key = static_cast<QKeyEvent*>(event);

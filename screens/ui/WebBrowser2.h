@@ -1,17 +1,20 @@
-// The preview window of HTML scrolling texts: Qt's text browser. It runs no script and reaches
-// nothing over the network: the given text and local files are all it shows. A remote address
-// is shown as text; images and style sheets load only from local files. Links do not navigate.
-// When a page was asked for, the owner hears that the document is complete in a queued event.
+// The browser window of HTML scrolling texts in screen previews: Qt's text browser. It runs no
+// script and reaches nothing over the network: the given text and local files are all it shows.
+// A remote address is shown as text; images and style sheets load only from local files. Links
+// do not navigate. When a page was asked for, the owner hears that the document is complete in
+// a queued event. While the control that owns it is in design mode, keyboard and mouse input go
+// to the parent window (the editor's canvas) instead of the page: keys as they are, mouse
+// positions converted to the parent's coordinates.
 #pragma once
 
 #include "platform/ControlWindows.h"
 
 #include <QTextBrowser>
 
-class CVRKBrowserWnd : public QTextBrowser, public CBrowserWindow {
+class CWebBrowser2 : public QTextBrowser, public CBrowserWindow {
     Q_OBJECT
 public:
-    CVRKBrowserWnd(QWidget* parent, bool designMode);
+    CWebBrowser2(QWidget* parent, bool designMode);
 
     bool IsWindow() const override { return true; }
     void ShowWindow(bool show) override { setVisible(show); }
@@ -32,6 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // In design mode a key goes to the parent window; true when it was passed on.
+    bool ForwardDesignModeKey(QEvent* event);
     void PostDocumentComplete();
 
     bool m_designMode;

@@ -1,5 +1,5 @@
 #include "platform/qt/ModalDriver.h"
-#include "shell/ui/WebBrowser2.h"
+#include "screens/ui/WebBrowser2.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,14 +19,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
 };
 
+// A browser at (30, 40) on a canvas, showing a page whose first line is "Welcome".
 struct Preview {
-    Preview() {
+    explicit Preview(bool designMode) {
         canvas.resize(300, 200);
-        browser = new CWebBrowser2(&canvas);
+        browser = new CWebBrowser2(&canvas, designMode);
         browser->setFrameShape(QFrame::NoFrame);
         browser->setGeometry(30, 40, 200, 100);
-        browser->setHtml("<p>Welcome</p>");
-        browser->setReadOnly(false);
+        browser->SetHtml("<p>Welcome</p><p>second</p>");
         canvas.show();
     }
     Canvas canvas;
@@ -36,23 +36,21 @@ struct Preview {
 } // namespace
 
 TEST(WebBrowser2, InDesignModeInputGoesToTheParent) {
-    Preview p;
-    p.browser->SetDesignModeQuery([] { return true; });
+    Preview p(true);
     ClickAt(p.browser->viewport(), QPoint(5, 5));
-    SendKey(p.browser, Qt::Key_X);
+    p.browser->setFocus();
+    SendKey(p.browser, Qt::Key_Down);
     QApplication::processEvents();
-    EXPECT_EQ(p.canvas.presses, std::vector<QPoint>{QPoint(35, 45)});
-    EXPECT_EQ(p.canvas.keys, std::vector<int>{Qt::Key_X});
-    EXPECT_EQ(p.browser->toPlainText(), "Welcome") << "keyboard input never reaches the page";
+    EXPECT_EQ(p.canvas.presses, std::vector<QPoint>{QPoint(35, 45)}) << "the browser's offset plus (5, 5)";
+    EXPECT_EQ(p.canvas.keys, std::vector<int>{Qt::Key_Down});
 }
 
 TEST(WebBrowser2, OutsideDesignModeThePageGetsTheInput) {
-    for (bool withQuery : {false, true}) {
-        Preview p;
-        if (withQuery)
-            p.browser->SetDesignModeQuery([] { return false; });
-        ClickAt(p.browser->viewport(), QPoint(5, 5));
-        QApplication::processEvents();
-        EXPECT_TRUE(p.canvas.presses.empty());
-    }
+    Preview p(false);
+    ClickAt(p.browser->viewport(), QPoint(5, 5));
+    p.browser->setFocus();
+    SendKey(p.browser, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(p.canvas.presses.empty());
+    EXPECT_TRUE(p.canvas.keys.empty());
 }
