@@ -1,6 +1,7 @@
 #include "files/ui/DesignView.h"
 
 #include "common/ClipboardText.h"
+#include "common/ParallelFor.h"
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"
@@ -10,11 +11,13 @@
 #include "files/AddFilesToProjectManager.h"
 #include "files/DesignViewColumns.h"
 #include "files/ui/DocAddFilesProject.h"
+#include "files/ui/FileVitalsReader.h"
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
+#include "platform/ProcessorCount.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
@@ -197,42 +200,79 @@ void CDesignView::UpdateFileItem(int row, bool redraw, bool icon) {
 }
 
 void CDesignView::RefreshFiles() {
-    const int count = m_model->rowCount();
-    if (m_doc.GetRunState().unattendedBuild || count == 0)
+    if (m_doc.GetRunState().unattendedBuild || m_model->rowCount() == 0)
         return;
     CWaitCursor wait;
     if (m_progress)
         m_progress->Show(true);
-    const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
     // The constants that the paths name are the same for every row: they are refreshed once.
     m_doc.SetBuiltInConstants();
-    // A file is read far faster than a text is laid out: the dialog shows its count and takes
-    // the waiting events (a Cancel among them) some thirty times a second and at the last file,
-    // not for each of a hundred thousand files.
-    constexpr auto kProgressInterval = std::chrono::milliseconds(33);
-    std::chrono::steady_clock::time_point progressDue{};
-    for (int row = 0; row < count; ++row) {
-        if (m_progress) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= progressDue || row + 1 == count) {
-                progressDue = now + kProgressInterval;
-                char text[96];
-                snprintf(text, sizeof text, format, row + 1, count);
-                m_progress->SetStatus(text);
-                if (m_progress->PumpAndCheckCancel())
-                    break;
-            }
-        }
-        CSetupFileData* entry = m_model->EntryAt(row);
-        entry->Missing = m_doc.ReadFileVitals(*entry) ? 0 : 1;
+    // Events handled while the files are read may remove rows and delete their entries: the
+    // states read are then written into nothing, and the rows left are read again.
+    bool cancelled = false;
+    while (!cancelled && m_model->rowCount() > 0) {
+        const unsigned changes = m_model->RowSetChanges();
+        const int count = m_model->rowCount();
+        std::vector<CSetupFileData*> entries(static_cast<size_t>(count));
+        std::vector<CFileVitalsSource> sources(static_cast<size_t>(count));
+        ParallelFor(size_t(count), AllowedProcessorCount(), [&](size_t i) {
+            entries[i] = m_model->EntryAt(int(i));
+            sources[i] = m_doc.FileVitalsSource(*entries[i]);
+        });
+        cancelled = ReadFileStates(entries, std::move(sources), changes);
+        if (changes == m_model->RowSetChanges())
+            break;
     }
     // The icons follow the files' new states as the rows are shown.
+    const int rows = m_model->rowCount();
     m_model->ForgetIcons();
-    if (count > 0)
+    if (rows > 0)
         emit m_model->dataChanged(m_model->index(0, 0),
-                                  m_model->index(count - 1, std::max(0, m_model->columnCount() - 1)));
+                                  m_model->index(rows - 1, std::max(0, m_model->columnCount() - 1)));
     if (m_progress)
         m_progress->Show(false);
+}
+
+bool CDesignView::ReadFileStates(const std::vector<CSetupFileData*>& entries, std::vector<CFileVitalsSource> sources,
+                                 unsigned rowSetChanges) {
+    const int count = int(entries.size());
+    const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
+    // Reading a file's state mostly waits on the file system, so the files are read on every
+    // processor the process may use while this thread shows the count and takes the waiting
+    // events (a Cancel among them) some thirty times a second.
+    constexpr auto kProgressInterval = std::chrono::milliseconds(33);
+    CFileVitalsReader reader(std::move(sources), AllowedProcessorCount());
+    bool cancelled = false;
+    ++m_nReadingStates;
+    char text[96];
+    do {
+        if (!m_progress)
+            continue;
+        snprintf(text, sizeof text, format, int(std::min(reader.ReadCount() + 1, size_t(count))), count);
+        m_progress->SetStatus(text);
+        if (m_progress->PumpAndCheckCancel()) {
+            reader.Stop();
+            cancelled = true;
+            break;
+        }
+    } while (!reader.WaitFor(kProgressInterval));
+    --m_nReadingStates;
+    if (m_progress) {
+        snprintf(text, sizeof text, format, int(reader.ReadCount()), count);
+        m_progress->SetStatus(text);
+    }
+    if (rowSetChanges != m_model->RowSetChanges())
+        return cancelled;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (reader.WasRead(i))
+            entries[i]->Missing = CDesignDoc::ApplyFileVitals(*entries[i], reader.Results()[i]) ? 0 : 1;
+    // A sort chosen while the files were read ordered the rows by their old sizes, dates and
+    // marks: the rows are ordered again by what was read.
+    if (m_sortWhileReading) {
+        m_model->SortRows(m_sortWhileReading->first, m_sortWhileReading->second);
+        m_sortWhileReading.reset();
+    }
+    return cancelled;
 }
 
 std::string CDesignView::StatisticsText(double files, double folderReferences, double totalSize) {
@@ -505,6 +545,9 @@ void CDesignView::SortByColumn(int section) {
         return;
     CWaitCursor wait;
     CDVColumnData* column = m_shownColumns[size_t(section)];
-    m_model->SortRows(DesignViewColumns::ColumnId(column->Text), column->SortAsc != 0);
+    const int id = DesignViewColumns::ColumnId(column->Text);
+    m_model->SortRows(id, column->SortAsc != 0);
+    if (m_nReadingStates > 0)
+        m_sortWhileReading = std::make_pair(id, column->SortAsc != 0);
     column->SortAsc = column->SortAsc ? 0 : 1;
 }

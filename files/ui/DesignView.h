@@ -6,6 +6,7 @@
 
 #include "files/ui/DesignViewModel.h"
 #include "files/ui/SysListInfoManager.h"
+#include "model/document/FileVitals.h"
 #include "shell/ui/FileListView.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,11 @@ private:
     // Gives a pasted entry a name its folder does not list yet: "a.txt[1]", "a.txt[2]"...
     void MakeUniqueFileName(CSetupFileData& entry);
     void SelectOnly(int row);
+    // Reads the files of ENTRIES (from SOURCES) with the working dialog's count and Cancel, and
+    // writes their states into the entries unless rows were removed or replaced meanwhile
+    // (ROWSETCHANGES no longer the model's). True when the user cancelled.
+    bool ReadFileStates(const std::vector<CSetupFileData*>& entries, std::vector<CFileVitalsSource> sources,
+                        unsigned rowSetChanges);
     // Handles waiting events; true once the user cancelled the running add or refresh.
     bool StopRequested();
     // Tree walk below FOLDER, each real folder once.
@@ -173,4 +180,8 @@ private:
     std::unique_ptr<CAddFilesToProjectManager> m_AddFiles;
     QTableView* m_table = nullptr;
     CDesignViewModel* m_model = nullptr;
+    // While files are read (the working dialog takes events meanwhile), the last sort chosen:
+    // column and direction, done again once the states are in.
+    int m_nReadingStates = 0;
+    std::optional<std::pair<int, bool>> m_sortWhileReading;
 };

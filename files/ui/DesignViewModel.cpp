@@ -19,6 +19,7 @@ void CDesignViewModel::SetColumns(std::vector<int> ids, QStringList headers) {
 
 void CDesignViewModel::SetRows(std::vector<Row> rows) {
     beginResetModel();
+    ++m_rowSetChanges;
     m_rows = std::move(rows);
     endResetModel();
 }
@@ -34,6 +35,7 @@ void CDesignViewModel::RemoveRow(int row) {
     if (row < 0 || row >= int(m_rows.size()))
         return;
     beginRemoveRows(QModelIndex(), row, row);
+    ++m_rowSetChanges;
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
 }

@@ -42,6 +42,9 @@ public:
     // Orders the rows by a column of the column set; rows that compare equal keep their order.
     void SortRows(int columnId, bool ascending);
 
+    // Counts the times rows were removed or all replaced: while it stays the same, every entry
+    // seen in a row earlier is still listed (and alive).
+    unsigned RowSetChanges() const { return m_rowSetChanges; }
     CSetupFileData* EntryAt(int row) const;
     const std::vector<Row>& GetRows() const { return m_rows; }
 
@@ -58,4 +61,5 @@ private:
     std::vector<int> m_columnIds;
     QStringList m_headers;
     QColor m_missingColor;
+    unsigned m_rowSetChanges = 0;
 };

@@ -17,6 +17,7 @@
 #include "model/FontManager.h"
 #include "model/ProjectData.h"
 #include "model/SetupFileData.h"
+#include "model/document/FileVitals.h"
 #include "model/document/Undo.h"
 #include "model/UninstallData.h"
 #include "model/base/VRKLanguageMap.h"
@@ -263,6 +264,13 @@ public:
     // many entries can be read after one SetBuiltInConstants; safe to call from several threads
     // at once for different entries while nothing changes the document.
     bool ReadFileVitals(CSetupFileData& entry) const;
+    // The same in three steps, for reading many files on other threads: where the entry's state
+    // is read from (constants as SetBuiltInConstants last left them), the read itself, which
+    // touches neither the document nor the entry, and the result written into the entry (false,
+    // the entry unchanged, when the file was not found).
+    CFileVitalsSource FileVitalsSource(const CSetupFileData& entry) const;
+    static CFileVitals ReadFileVitalsAt(const CFileVitalsSource& source);
+    static bool ApplyFileVitals(CSetupFileData& entry, const CFileVitals& vitals);
     // The destination VARIABLE for a file in folder PATH found below the base FOLDER: the
     // variable, then the part of the path below the folder in the target's "\" form. A path
     // equal to the folder or outside it gives the variable alone.

@@ -57,27 +57,40 @@ bool CDesignDoc::UpdateFileVitals(CSetupFileData& entry) {
 }
 
 bool CDesignDoc::ReadFileVitals(CSetupFileData& entry) const {
-    const std::string path = ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName);
-    CFileStatus status;
-    if (!GetFileStatus(path, status))
+    return ApplyFileVitals(entry, ReadFileVitalsAt(FileVitalsSource(entry)));
+}
+
+CFileVitalsSource CDesignDoc::FileVitalsSource(const CSetupFileData& entry) const {
+    return {ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName),
+            !entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)};
+}
+
+CFileVitals CDesignDoc::ReadFileVitalsAt(const CFileVitalsSource& source) {
+    CFileVitals vitals;
+    vitals.found = GetFileStatus(source.path, vitals.status);
+    if (vitals.found && source.version) {
+        std::vector<uint8_t> block;
+        vitals.hasVersion = GetFileVersionInfo(source.path, block) && VerQueryFixedFileInfo(block, vitals.fixed);
+    }
+    return vitals;
+}
+
+bool CDesignDoc::ApplyFileVitals(CSetupFileData& entry, const CFileVitals& vitals) {
+    if (!vitals.found)
         return false;
-    entry.Size = status.m_size;
-    entry.Attrib = status.m_attribute;
-    entry.TmCreate = uint64_t(status.m_ctime);
-    entry.TmAccess = uint64_t(status.m_atime);
-    entry.TmModify = uint64_t(status.m_mtime);
+    entry.Size = vitals.status.m_size;
+    entry.Attrib = vitals.status.m_attribute;
+    entry.TmCreate = uint64_t(vitals.status.m_ctime);
+    entry.TmAccess = uint64_t(vitals.status.m_atime);
+    entry.TmModify = uint64_t(vitals.status.m_mtime);
     entry.UseTrueVer = 0;
     entry.ProdVerMS = entry.ProdVerLS = entry.FileVerMS = entry.FileVerLS = entry.FileDateMS = entry.FileDateLS = 0;
-    if (!entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)) {
-        std::vector<uint8_t> block;
-        CFixedFileInfo fixed;
-        if (GetFileVersionInfo(path, block) && VerQueryFixedFileInfo(block, fixed)) {
-            entry.ProdVerMS = fixed.productVersionMS;
-            entry.ProdVerLS = fixed.productVersionLS;
-            entry.FileVerMS = fixed.fileVersionMS;
-            entry.FileVerLS = fixed.fileVersionLS;
-            entry.UseTrueVer = 1;
-        }
+    if (vitals.hasVersion) {
+        entry.ProdVerMS = vitals.fixed.productVersionMS;
+        entry.ProdVerLS = vitals.fixed.productVersionLS;
+        entry.FileVerMS = vitals.fixed.fileVersionMS;
+        entry.FileVerLS = vitals.fixed.fileVersionLS;
+        entry.UseTrueVer = 1;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "files/DesignViewColumns.h"
 #include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
+#include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/QtText.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QUrl>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -298,6 +302,68 @@ TEST_F(FilesViewTest, AFilterHidesRowsWhileTheStatisticsCountEveryEntry) {
     m_doc->m_strCurrentFilter = "No such filter";
     view->OnUpdate();
     EXPECT_EQ(view->GetModel()->rowCount(), 2);
+}
+
+// The working dialog of a refresh, whose first handling of waiting events runs what a user
+// does meanwhile.
+class CActingProgress : public CWorkingProgress {
+public:
+    std::function<void()> m_meanwhile;
+    void Show(bool) override {}
+    void SetStatus(const std::string&) override {}
+    bool PumpAndCheckCancel() override {
+        if (auto act = std::exchange(m_meanwhile, nullptr))
+            act();
+        return false;
+    }
+};
+
+// Sizes on record (from the project file) against those on disk: a sort chosen while the files
+// are read orders by the recorded ones, so it is done again once the read ones are in.
+TEST_F(FilesViewTest, ASortChosenWhileTheFilesAreReadFollowsTheSizesRead) {
+    const std::pair<const char*, std::pair<uint64_t, size_t>> files[] = {
+        {"a.txt", {1, 30}}, {"b.txt", {50, 10}}, {"c.txt", {20, 20}}};
+    for (const auto& [name, sizes] : files) {
+        AddFile(m_doc->m_ArchiveFiles, name)->Size = sizes.first;
+        m_t.Write(std::string("src/") + name, std::string(sizes.second, 'x'));
+    }
+    auto view = View(0, {"Name", "Size"});
+    CActingProgress progress;
+    view->SetWorkingProgress(&progress);
+    std::vector<std::string> sortedMeanwhile;
+    progress.m_meanwhile = [&] {
+        emit view->GetTable()->horizontalHeader()->sectionClicked(1);
+        sortedMeanwhile = Names(*view);
+    };
+    view->OnInitialUpdate();
+    EXPECT_EQ(sortedMeanwhile, (std::vector<std::string>{"a.txt", "c.txt", "b.txt"}));
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "c.txt", "a.txt"}));
+    EXPECT_EQ(Cell(*view, 0, 1), "10");
+    EXPECT_EQ(Cell(*view, 2, 1), "30");
+}
+
+// Rows removed while the files are read: their entries are gone, and the rows left still get
+// the states of their own files.
+TEST_F(FilesViewTest, RowsRemovedWhileTheFilesAreReadLeaveTheOthersRightlyRead) {
+    for (int i = 0; i < 40; ++i)
+        AddFile(m_doc->m_ArchiveFiles, "f" + std::to_string(i) + ".txt", i % 4 != 3)->Size = 999;
+    auto view = View(0, {"Name", "Size", "Status"});
+    CActingProgress progress;
+    view->SetWorkingProgress(&progress);
+    progress.m_meanwhile = [&] {
+        for (int row : {0, 5, 6})
+            view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->RemoveSelectedItems();
+    };
+    view->OnInitialUpdate();
+    ASSERT_EQ(view->GetModel()->rowCount(), 37);
+    for (int row = 0; row < 37; ++row) {
+        const CSetupFileData* entry = view->GetModel()->EntryAt(row);
+        const bool missing = std::stoi(entry->FileName.substr(1)) % 4 == 3;
+        EXPECT_EQ(Cell(*view, row, 1), missing ? "999" : "4") << entry->FileName;
+        EXPECT_EQ(Cell(*view, row, 2), missing ? "Missing" : "OK") << entry->FileName;
+    }
 }
 
 TEST_F(FilesViewTest, TheContextMenuListsTheViewsCommandsEnabledAsTheyAre) {
