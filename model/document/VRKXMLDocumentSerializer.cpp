@@ -180,14 +180,15 @@ bool ReadListRuns(CQNXMLDocument& doc, const CXMLListRuns& file, const ListSecti
         run.ResetToTop();
         run.FindElement(kRootName);
         EnterSection(run, section.wrapper);
-        run.SetSiblingsBeforeRun(run.GetParentPosition(), before);
+        const uint32_t wrapper = run.GetPosition();
+        run.SetSiblingsBeforeRun(wrapper, before);
         ReadRecords(run, section, list, problems, index, read);
         for (const uint32_t pos : run.UnvisitedElements()) {
             const std::string path = run.GetElementPath(pos);
             if (!IsKnownUnread(path))
                 unread.push_back(UnreadElementText(path));
         }
-        for (uint32_t child = run.ElementAt(run.GetParentPosition()).iElemChild; child;
+        for (uint32_t child = run.ElementAt(wrapper).iElemChild; child;
              child = run.ElementAt(child).iElemNext)
             ++before[run.GetElementNameAt(child)];
     }

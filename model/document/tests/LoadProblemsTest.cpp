@@ -141,7 +141,7 @@ TEST_F(DocumentTest, ALongFileListReadsAsTheWholeTextDoes) {
     EXPECT_EQ(Doc().GetLoadProblems(), problems);
     ASSERT_TRUE(Doc().OnSaveDocument(m_t / "pieces-saved.vrk"));
     EXPECT_EQ(ReadFileText(m_t / "pieces-saved.vrk"), ReadFileText(m_t / "whole-saved.vrk"));
-    EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 703u);
+    EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u) << "the fixture's own two and the 700 added";
 
     const std::vector<std::string> expected = {
         "/DocumentData/ArchiveFiles/FileData[700]/InstallOrder: \"99999999999\" is no number that the field can "
