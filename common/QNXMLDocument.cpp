@@ -166,6 +166,8 @@ void CQNXMLDocument::CopyFrom(const CQNXMLDocument& other) {
     m_nNodeLength = other.m_nNodeLength;
     m_nDocFlags = other.m_nDocFlags;
     m_savedPositions = other.m_savedPositions;
+    m_iPosRunParent = other.m_iPosRunParent;
+    m_siblingsBeforeRun = other.m_siblingsBeforeRun;
     m_segments.clear();
     m_nCapacity = 0;
     m_iPosFree = 1;
@@ -256,6 +258,8 @@ bool CQNXMLDocument::ParseDocument() {
     m_visited.clear();
     SetCurrent(0, 0, 0);
     m_savedPositions.clear();
+    m_iPosRunParent = 0;
+    m_siblingsBeforeRun.clear();
     m_nNodeType = 0;
     m_iPosFree = 1;
     GrowPositionTable(uint32_t(m_strDoc.size() / 64) + 8);
@@ -1027,6 +1031,11 @@ std::string CQNXMLDocument::GetElementPath(uint32_t pos) const {
              s = Elem(s).iElemNext)
             if (TagNameView(s) == name)
                 ++before;
+        if (m_iPosRunParent && Elem(pos).iElemParent == m_iPosRunParent) {
+            const auto earlier = m_siblingsBeforeRun.find(name);
+            if (earlier != m_siblingsBeforeRun.end())
+                before += earlier->second;
+        }
         std::string step = "/" + std::string(name);
         if (before)
             step += "[" + IntText(before + 1) + "]";

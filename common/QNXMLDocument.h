@@ -209,6 +209,13 @@ public:
     std::string GetAttributeNameAt(uint32_t pos, int index) const;
     // "/name" per level from the top, with "[n]" when same-named siblings precede it.
     std::string GetElementPath(uint32_t pos) const;
+    // For a document that holds one run of a longer list: the siblings of each name that came
+    // before the run under that parent, counted into the paths of the run's elements there.
+    // A parse forgets them.
+    void SetSiblingsBeforeRun(uint32_t parent, std::map<std::string, int, std::less<>> counts) {
+        m_iPosRunParent = parent;
+        m_siblingsBeforeRun = std::move(counts);
+    }
 
     // Visit tracking, for readers that must not drop what they do not know: from TrackVisits
     // on, every element the cursors stand on counts as visited. UnvisitedElements lists, in
@@ -361,6 +368,8 @@ private:
         int kind; // 2 child, 1 current, 0 parent only
     };
     std::map<std::string, SavedPosition> m_savedPositions;
+    uint32_t m_iPosRunParent = 0;
+    std::map<std::string, int, std::less<>> m_siblingsBeforeRun;
     // One byte per table position while visits are tracked; empty otherwise.
     std::vector<uint8_t> m_visited;
 };

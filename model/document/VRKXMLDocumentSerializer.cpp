@@ -2,6 +2,7 @@
 
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
+#include "common/XMLListRuns.h"
 #include "common/XMLOutput.h"
 #include "common/XMLTextWriter.h"
 #include "model/DuringInstallingScreenData.h"
@@ -21,12 +22,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,6 +42,8 @@ constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
                                         "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
                                         "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
 constexpr const char* kBadFileList = "Invalid pointer to file data.";
+// The text of a file list read at a time: its element table is about as large again.
+constexpr size_t kRunBytes = 256 * 1024;
 // Elements that the program writes and knows, and that nothing reads back.
 constexpr const char* kKnownUnread[] = {"/DocumentData/ProductType", "/DocumentData/ProjectData/Launcher"};
 
@@ -95,22 +103,19 @@ std::string DroppedRecord(CQNXMLDocument& doc, const ListSection& section, size_
     return DroppedRecordText(section.element, index, name, section.wrapper, why);
 }
 
-// Reads the records of a list section into an emptied list. A record that cannot be read is
-// dropped, described in problems, and the next one read.
+// Reads the records of the list section the document stands in (from its child position on)
+// into the list, index counting them. A record that cannot be read is dropped, described in
+// problems, and the next one read.
 template <class Record, class Read>
-void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Record>& list,
-              XMLReadProblems& problems, Read read) {
-    list.RemoveAll();
-    if (!EnterSection(doc, section.wrapper))
-        return;
-    size_t index = 0;
+void ReadRecords(CQNXMLDocument& doc, const ListSection& section, CObjectList<Record>& list,
+                 XMLReadProblems& problems, size_t& index, Read read) {
     while (doc.FindChildElement(section.element)) {
         ++index;
         // A reader that refuses its element may leave the document anywhere inside it.
         const uint32_t parent = doc.GetParentPosition(), current = doc.GetPosition(),
                        child = doc.GetChildPosition();
         auto record = std::make_unique<Record>();
-        if (read(*record)) {
+        if (read(doc, *record)) {
             list.AddTail(record.release());
             continue;
         }
@@ -119,7 +124,75 @@ void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Recor
         doc.SetPositions(parent, current, child);
         MarkLeftOutElement(doc, child);
     }
+}
+
+// Reads the records of a list section into an emptied list.
+template <class Record, class Read>
+void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Record>& list,
+              XMLReadProblems& problems, Read read) {
+    list.RemoveAll();
+    if (!EnterSection(doc, section.wrapper))
+        return;
+    size_t index = 0;
+    ReadRecords(doc, section, list, problems, index, read);
     doc.LeaveElement();
+}
+
+bool IsKnownUnread(const std::string& path) {
+    for (const char* unread : kKnownUnread)
+        if (path == unread)
+            return true;
+    return false;
+}
+
+std::string UnreadElementText(const std::string& path) {
+    return path + " is not read by this program; the next save leaves it out.";
+}
+
+// Reads a list section whose content the file holds in runs, one run parsed at a time, so that
+// a large list never lies in memory as text and element table at once. Elements of a run that
+// no reader visits are described in unread. False when a run does not parse cleanly on its own:
+// the file is then read whole.
+template <class Record, class Read>
+bool ReadListRuns(CQNXMLDocument& doc, const CXMLListRuns& file, const ListSection& section,
+                  CObjectList<Record>& list, XMLReadProblems& problems, std::vector<std::string>& unread,
+                  Read read) {
+    list.RemoveAll();
+    if (!EnterSection(doc, section.wrapper))
+        return true;
+    doc.LeaveElement();
+    const CXMLListRuns::Section* runs = file.FindSection(section.wrapper);
+    if (!runs)
+        return true;
+    const std::string open = std::string("<") + kRootName + "><" + section.wrapper + ">";
+    const std::string close = std::string("</") + section.wrapper + "></" + kRootName + ">";
+    std::map<std::string, int, std::less<>> before; // the section's children of each name so far
+    size_t index = 0;
+    std::string text;
+    for (const CXMLListRuns::Range& range : runs->runs) {
+        if (!file.ReadRun(range, text))
+            return false;
+        CQNXMLDocument run;
+        if (!run.SetDocument(open + text + close) || !run.IsWellFormed())
+            return false;
+        text = std::string();
+        run.TrackVisits();
+        run.ResetToTop();
+        run.FindElement(kRootName);
+        EnterSection(run, section.wrapper);
+        const uint32_t wrapper = run.GetPosition();
+        run.SetSiblingsBeforeRun(wrapper, before);
+        ReadRecords(run, section, list, problems, index, read);
+        for (const uint32_t pos : run.UnvisitedElements()) {
+            const std::string path = run.GetElementPath(pos);
+            if (!IsKnownUnread(path))
+                unread.push_back(UnreadElementText(path));
+        }
+        for (uint32_t child = run.ElementAt(wrapper).iElemChild; child;
+             child = run.ElementAt(child).iElemNext)
+            ++before[run.GetElementNameAt(child)];
+    }
+    return true;
 }
 
 } // namespace
@@ -172,6 +245,22 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     const std::string real = ResolveCase(path);
     if (!FileExists(real))
         return Fail("File not found.");
+    {
+        // A plain file is read in pieces: its file lists a run at a time.
+        CXMLListRuns runs;
+        if (runs.Scan(real, {"ArchiveFiles", "ExternalFiles"}, kRunBytes)) {
+            CQNXMLDocument rest;
+            if (rest.SetDocument(runs.RemainingText()) && rest.IsWellFormed()) {
+                rest.ResetToTop();
+                if (rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
+                    rest.ResetToTop();
+                    const bool read = ReadDocument(rest, &runs);
+                    if (!m_bReadWhole)
+                        return read;
+                }
+            }
+        }
+    }
     CQNXMLDocument doc;
     if (!doc.LoadFile(real) || !doc.IsWellFormed())
         return Fail("Invalid XML file.\r\n" + real + ": " + doc.GetError());
@@ -187,18 +276,29 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
             return Fail("Invalid XML file.");
     }
     doc.ResetToTop();
-    return ReadDocument(doc);
+    return ReadDocument(doc, nullptr);
 }
 
-void CVRKXMLDocumentSerializer::NoteUnreadElements(const CQNXMLDocument& doc, XMLReadProblems& problems) const {
+void CVRKXMLDocumentSerializer::NoteUnreadElements(const CQNXMLDocument& doc, const UnreadInRuns& inRuns,
+                                                   XMLReadProblems& problems) const {
+    // The elements of a section read in runs come in the document's order, where its
+    // wrapper stands.
+    std::vector<std::pair<uint32_t, const std::vector<std::string>*>> sections;
+    for (const auto& [wrapper, unread] : inRuns)
+        sections.emplace_back(wrapper, &unread);
+    std::sort(sections.begin(), sections.end());
+    auto section = sections.begin();
+    auto notePrecedingRuns = [&](uint32_t pos) {
+        for (; section != sections.end() && section->first < pos; ++section)
+            problems.insert(problems.end(), section->second->begin(), section->second->end());
+    };
     for (const uint32_t pos : doc.UnvisitedElements()) {
+        notePrecedingRuns(pos);
         const std::string path = doc.GetElementPath(pos);
-        bool known = false;
-        for (const char* unread : kKnownUnread)
-            known = known || path == unread;
-        if (!known)
-            problems.push_back(path + " is not read by this program; the next save leaves it out.");
+        if (!IsKnownUnread(path))
+            problems.push_back(UnreadElementText(path));
     }
+    notePrecedingRuns(UINT32_MAX);
 }
 
 bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {
@@ -288,8 +388,9 @@ bool CVRKXMLDocumentSerializer::ReadHeader(CQNXMLDocument& doc) {
     return true;
 }
 
-bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
+bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc, const CXMLListRuns* runs) {
     m_problems.clear();
+    m_bReadWhole = false;
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
     doc.TrackVisits();
@@ -314,9 +415,23 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
 
     if (!d.m_pArchiveFiles || !d.m_pExternalFiles)
         return Fail(kBadFileList);
-    auto readFile = [&](CSetupFileData& file) { return file.ReadXML(doc, version); };
-    ReadList(doc, {"ArchiveFiles", "FileData", "FileName", {}}, *d.m_pArchiveFiles, problems, readFile);
-    ReadList(doc, {"ExternalFiles", "FileData", "FileName", {}}, *d.m_pExternalFiles, problems, readFile);
+    auto readFile = [&](CQNXMLDocument& from, CSetupFileData& file) { return file.ReadXML(from, version); };
+    UnreadInRuns unreadInRuns;
+    for (const auto& [wrapper, list] : {std::pair{"ArchiveFiles", d.m_pArchiveFiles}, {"ExternalFiles", d.m_pExternalFiles}}) {
+        const ListSection section{wrapper, "FileData", "FileName", {}};
+        if (!runs) {
+            ReadList(doc, section, *list, problems, readFile);
+            continue;
+        }
+        std::vector<std::string> unread;
+        if (!ReadListRuns(doc, *runs, section, *list, problems, unread, readFile)) {
+            m_bReadWhole = true;
+            return false;
+        }
+        doc.ResetChildPosition();
+        if (doc.FindChildElement(wrapper))
+            unreadInRuns.emplace_back(doc.GetChildPosition(), std::move(unread));
+    }
 
     // A screen list holding a screen type this program cannot make is refused whole: dropping
     // the screen would lose it at the next save.
@@ -336,7 +451,7 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pPackages)
         return Fail("Invalid package list pointer.");
     ReadList(doc, {"Packages", "Package", "ID", {"ID"}}, *d.m_pPackages, problems,
-             [&](CVRKPackage& package) { return package.ReadXML(doc); });
+             [&](CQNXMLDocument&, CVRKPackage& package) { return package.ReadXML(doc); });
 
     if (!d.m_pUninstallData)
         return Fail("Invalid uninstall data pointer.");
@@ -346,7 +461,7 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pLanguages)
         return Fail("Invalid language list pointer.");
     ReadList(doc, {"LangSettings", "Language", "Name", {"Name", "Primary"}}, *d.m_pLanguages, problems,
-             [&](CVRKLanguageMap& language) { return language.ReadXML(doc); });
+             [&](CQNXMLDocument&, CVRKLanguageMap& language) { return language.ReadXML(doc); });
 
     if (!d.m_pSessionVars)
         return Fail("Invalid session var manager pointer.");
@@ -364,9 +479,9 @@ bool CVRKXMLDocumentSerializer::ReadDocument(CQNXMLDocument& doc) {
     if (!d.m_pIncludes)
         return Fail("Invalid includes list pointer.");
     ReadList(doc, {"GlobalScriptIncludes", "GlobalIncludeScriptFile", "Filename", {}}, d.m_pIncludes->GetFiles(),
-             problems, [&](CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
+             problems, [&](CQNXMLDocument&, CGlobalIncludeLuaFile& include) { return include.ReadXML(doc) != 0; });
     problems.insert(problems.end(), notes.Notes().begin(), notes.Notes().end());
-    NoteUnreadElements(doc, problems);
+    NoteUnreadElements(doc, unreadInRuns, problems);
     m_problems = std::move(problems);
     return true;
 }

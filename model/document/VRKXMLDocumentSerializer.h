@@ -3,11 +3,14 @@
 // own element. One serializer serves one load or save.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CObject;
 class CQNXMLDocument;
+class CXMLListRuns;
 class CXMLOutput;
 class CXMLTextWriter;
 class CVRKDocSerializeData;
@@ -42,14 +45,20 @@ public:
 private:
     bool WriteDocument(CXMLTextWriter& writer);
     bool WriteSections(CXMLOutput out);
-    bool ReadDocument(CQNXMLDocument& doc);
+    // Where runs is given, the document holds the file without its file lists, which the runs
+    // give; a run that does not parse on its own sets m_bReadWhole.
+    bool ReadDocument(CQNXMLDocument& doc, const CXMLListRuns* runs);
     bool WriteHeader(CXMLTextWriter& writer);
     bool ReadHeader(CQNXMLDocument& doc);
-    void NoteUnreadElements(const CQNXMLDocument& doc, std::vector<std::string>& problems) const;
+    // The unread elements of each section read in runs, by its wrapper's position.
+    using UnreadInRuns = std::vector<std::pair<uint32_t, std::vector<std::string>>>;
+    void NoteUnreadElements(const CQNXMLDocument& doc, const UnreadInRuns& inRuns,
+                            std::vector<std::string>& problems) const;
     bool Fail(const std::string& text);
 
     std::string m_strProductVersion;
     bool m_bInitialized = false;
+    bool m_bReadWhole = false;
     CVRKDocSerializeData* m_pData = nullptr;
     std::string m_strError;
     std::vector<std::string> m_problems;

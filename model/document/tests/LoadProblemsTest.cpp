@@ -108,3 +108,47 @@ TEST_F(DocumentTest, ManyLeftOutRecordsShowTheFirstAndACount) {
     ASSERT_FALSE(m_prompt.Messages().empty());
     EXPECT_NE(m_prompt.Messages().back().text.find("... and 5 more."), std::string::npos);
 }
+
+// A long file list is read a piece at a time; what that reading reports and keeps must be what
+// reading the whole text gives. The same project with a byte-order mark in front is read whole.
+TEST_F(DocumentTest, ALongFileListReadsAsTheWholeTextDoes) {
+    std::string text = Fixture();
+    const size_t listStart = text.find("<FileData>");
+    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
+    const std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
+    std::string entries;
+    for (int i = 0; i < 700; ++i) {
+        std::string one = entry;
+        if (i == 2 || i == 450)
+            one.insert(one.find("</FileName>") + 11, "<Colour>red</Colour>");
+        if (i == 699)
+            one.replace(one.find("<InstallOrder>1000<"), 19, "<InstallOrder>99999999999<");
+        if (i == 300)
+            one += "<Comment>between entries</Comment>\r\n<!-- a comment -->\r\n";
+        entries += one;
+    }
+    text.insert(listStart, entries);
+    text.insert(text.find("</GlobalScriptIncludes>") + 23, "\r\n<Packages/>");
+    ASSERT_GT(entries.size(), 3u * 256 * 1024) << "the list spans several pieces";
+
+    const std::string inPieces = m_t.Write("pieces.vrk", text);
+    const std::string whole = m_t.Write("whole.vrk", "\xEF\xBB\xBF" + text);
+    ASSERT_TRUE(Doc().OnOpenDocument(whole));
+    const std::vector<std::string> problems = Doc().GetLoadProblems();
+    ASSERT_TRUE(Doc().OnSaveDocument(m_t / "whole-saved.vrk"));
+    m_doc.reset();
+    ASSERT_TRUE(Doc().OnOpenDocument(inPieces));
+    EXPECT_EQ(Doc().GetLoadProblems(), problems);
+    ASSERT_TRUE(Doc().OnSaveDocument(m_t / "pieces-saved.vrk"));
+    EXPECT_EQ(ReadFileText(m_t / "pieces-saved.vrk"), ReadFileText(m_t / "whole-saved.vrk"));
+    EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u) << "the fixture's own two and the 700 added";
+
+    const std::vector<std::string> expected = {
+        "/DocumentData/ArchiveFiles/FileData[700]/InstallOrder: \"99999999999\" is no number that the field can "
+        "hold; 2147483647 was kept.",
+        "/DocumentData/ArchiveFiles/FileData[3]/Colour is not read by this program; the next save leaves it out.",
+        "/DocumentData/ArchiveFiles/Comment is not read by this program; the next save leaves it out.",
+        "/DocumentData/ArchiveFiles/FileData[451]/Colour is not read by this program; the next save leaves it out.",
+        "/DocumentData/Packages[2] is not read by this program; the next save leaves it out."};
+    EXPECT_EQ(problems, expected);
+}

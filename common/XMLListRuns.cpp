@@ -1,0 +1,187 @@
+#include "common/XMLListRuns.h"
+
+#include "common/QNXMLDocument.h"
+#include "platform/FileFaults.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <strings.h>
+
+namespace {
+
+constexpr size_t kBlockBytes = 1 << 20;
+
+// A file open for reading, closed when it goes.
+class CReadOnlyFile {
+public:
+    explicit CReadOnlyFile(const std::string& path)
+        : m_fd(vrk::FileFault(vrk::EFileStep::Open, path) ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {}
+    ~CReadOnlyFile() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CReadOnlyFile(const CReadOnlyFile&) = delete;
+    CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsRegular(uint64_t& size) const {
+        struct stat st;
+        if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        size = uint64_t(st.st_size);
+        return true;
+    }
+    // Appends up to length bytes read at offset; the count read, or -1.
+    int64_t AppendAt(std::string& out, uint64_t offset, size_t length) const {
+        const size_t old = out.size();
+        out.resize(old + length);
+        size_t done = 0;
+        while (done < length) {
+            const ssize_t n = pread(m_fd, out.data() + old + done, length - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                out.resize(old);
+                return -1;
+            }
+            if (n == 0)
+                break;
+            done += size_t(n);
+        }
+        out.resize(old + done);
+        return int64_t(done);
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>& wrappers, size_t runBytes) {
+    m_strPath = path;
+    m_sections.clear();
+    m_cut.clear();
+    CReadOnlyFile file(path);
+    if (!file.IsOpen() || !file.IsRegular(m_nFileSize))
+        return false;
+
+    std::string window;
+    uint64_t base = 0; // file offset of the window's first byte
+    bool atEnd = false;
+    auto refill = [&](uint32_t keepFrom) {
+        window.erase(0, keepFrom);
+        base += keepFrom;
+        // A node longer than a block doubles the read, so that scanning it again stays linear.
+        const int64_t n = file.AppendAt(window, base + window.size(), std::max(kBlockBytes, window.size()));
+        if (n < 0)
+            return false;
+        atEnd = n == 0;
+        return true;
+    };
+    if (!refill(0))
+        return false;
+    // Plain 8-bit text only: no byte-order mark, and a declared encoding other than UTF-8
+    // (a file without one is taken as UTF-8 or as the program's own text by the full reader).
+    if (window.compare(0, 5, "<?xml") != 0)
+        return false;
+    const std::string encoding = GetDeclaredXMLEncoding(window);
+    if (encoding.empty() || strncasecmp(encoding.c_str(), "utf-8", 5) == 0)
+        return false;
+
+    std::vector<std::string> open; // names of the open elements, outermost first
+    bool rootSeen = false;
+    Section* section = nullptr; // the section being cut, while its content is scanned
+    uint64_t runStart = 0;
+    XMLTokenReader reader(window, 0);
+    XMLTagStackEntry entry;
+    for (;;) {
+        const int type = ParseNextXMLMarkup(reader, entry);
+        const bool reachesEnd = type == XML_SCAN_END_OF_TEXT || size_t(entry.nStart) + entry.nLength >= window.size();
+        if (reachesEnd && !atEnd) {
+            // The node may go on in the next block: scanned again once it is in the window.
+            // Text before it is passed over for good.
+            if (!refill(entry.nStart))
+                return false;
+            reader = XMLTokenReader(window, 0);
+            continue;
+        }
+        if (type == XML_SCAN_END_OF_TEXT)
+            break;
+        const uint64_t start = base + entry.nStart, end = start + entry.nLength;
+        if (type == CQNXMLDocument::MNT_ELEMENT) {
+            const bool empty = (entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) != 0;
+            if (open.empty()) {
+                if (rootSeen)
+                    return false;
+                rootSeen = true;
+            } else if (open.size() == 1 &&
+                       std::find(wrappers.begin(), wrappers.end(), entry.strName) != wrappers.end()) {
+                if (FindSection(entry.strName))
+                    return false; // a second section of that name: the full reader decides
+                m_sections.push_back({entry.strName, {}});
+                if (!empty) {
+                    section = &m_sections.back();
+                    runStart = end;
+                    m_cut.push_back({end, 0});
+                }
+            }
+            if (!empty)
+                open.push_back(std::move(entry.strName));
+            else if (section && open.size() == 2 && end - runStart >= runBytes) {
+                section->runs.push_back({runStart, end - runStart});
+                runStart = end;
+            }
+        } else if (type == XML_SCAN_END_TAG) {
+            if (open.empty() || reader.Name() != open.back())
+                return false;
+            open.pop_back();
+            if (section && open.size() == 1) {
+                if (start > runStart)
+                    section->runs.push_back({runStart, start - runStart});
+                m_cut.back().length = start - m_cut.back().offset;
+                section = nullptr;
+            } else if (section && open.size() == 2 && end - runStart >= runBytes) {
+                section->runs.push_back({runStart, end - runStart});
+                runStart = end;
+            }
+        } else if (type < 0 || type == CQNXMLDocument::MNT_DOCUMENT_TYPE) {
+            return false;
+        }
+    }
+    return rootSeen && open.empty();
+}
+
+const CXMLListRuns::Section* CXMLListRuns::FindSection(const std::string& wrapper) const {
+    for (const Section& section : m_sections)
+        if (section.wrapper == wrapper)
+            return &section;
+    return nullptr;
+}
+
+bool CXMLListRuns::ReadRange(uint64_t offset, uint64_t length, std::string& out) const {
+    CReadOnlyFile file(m_strPath);
+    return file.IsOpen() && file.AppendAt(out, offset, size_t(length)) == int64_t(length);
+}
+
+std::string CXMLListRuns::RemainingText() const {
+    std::string text;
+    uint64_t from = 0;
+    for (const Range& cut : m_cut) {
+        if (!ReadRange(from, cut.offset - from, text))
+            return std::string();
+        from = cut.offset + cut.length;
+    }
+    if (!ReadRange(from, m_nFileSize - from, text))
+        return std::string();
+    return text;
+}
+
+bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
+    text.clear();
+    return ReadRange(run.offset, run.length, text);
+}

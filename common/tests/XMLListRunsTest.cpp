@@ -1,0 +1,91 @@
+// A file read in runs: the runs and the remaining text give back the file, every run ends at an
+// element of the list, and a file the strict scan cannot vouch for is left to the full reader.
+#include "common/XMLListRuns.h"
+
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kHead = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+
+} // namespace
+
+TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
+    CTempFolder folder;
+    std::string list;
+    for (int i = 0; i < 40; ++i)
+        list += "<F><N>" + std::to_string(i) + "</N><E/></F>\r\n<!-- <F> -->" + (i == 20 ? "<G a=\"</F>\"/>" : "");
+    const std::string text = std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List>" + list +
+                             "</List>\r\n<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n";
+    const std::string path = folder.Write("list.xml", text);
+    for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
+        CXMLListRuns runs;
+        ASSERT_TRUE(runs.Scan(path, {"List", "Empty", "Missing"}, runBytes)) << runBytes;
+        ASSERT_EQ(runs.Sections().size(), 2u);
+        EXPECT_EQ(runs.FindSection("Empty")->runs.size(), 0u);
+        EXPECT_EQ(runs.FindSection("Missing"), nullptr);
+        std::string joined, run;
+        const auto& ranges = runs.FindSection("List")->runs;
+        for (size_t n = 0; n < ranges.size(); ++n) {
+            ASSERT_TRUE(runs.ReadRun(ranges[n], run));
+            // Each run but the list's tail ends at an element's end.
+            if (n + 1 < ranges.size())
+                EXPECT_TRUE(run.ends_with("</F>") || run.ends_with("/>")) << run;
+            joined += run;
+        }
+        EXPECT_EQ(joined, list) << runBytes;
+        EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
+                                                           "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
+        if (runBytes == 1)
+            EXPECT_EQ(ranges.size(), 42u) << "a run for each element and one for the tail";
+    }
+}
+
+TEST(XMLListRunsTest, AFileTheScanCannotVouchForIsLeftToTheFullReader) {
+    CTempFolder folder;
+    const struct {
+        const char* why;
+        std::string text;
+    } cases[] = {
+        {"a mismatched end tag", std::string(kHead) + "<Root><List><F></G></List></Root>"},
+        {"an unended element", std::string(kHead) + "<Root><List><F></List></Root>"},
+        {"an ill-formed tag", std::string(kHead) + "<Root><List><F>< /F></List></Root>"},
+        {"a lone end tag", std::string(kHead) + "<Root></F><List/></Root>"},
+        {"a document type", std::string(kHead) + "<!DOCTYPE Root [<!ENTITY e \"x\">]><Root><List/></Root>"},
+        {"a second root", std::string(kHead) + "<Root><List/></Root><Root/>"},
+        {"a list given twice", std::string(kHead) + "<Root><List/><List><F/></List></Root>"},
+        {"UTF-8 text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><List/></Root>"},
+        {"no declaration", "<Root><List/></Root>"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + std::string(kHead) + "<Root><List/></Root>"},
+        {"a text cut inside a tag", std::string(kHead) + "<Root><List><F"},
+    };
+    for (const auto& c : cases) {
+        CXMLListRuns runs;
+        EXPECT_FALSE(runs.Scan(folder.Write("bad.xml", c.text), {"List"}, 1)) << c.why;
+    }
+    CXMLListRuns runs;
+    EXPECT_FALSE(runs.Scan(folder / "absent.xml", {"List"}, 1));
+}
+
+TEST(XMLListRunsTest, NodesAcrossTheReadBlocksAreScannedWhole) {
+    // Elements, a comment and a text far longer than the blocks the file is read in.
+    CTempFolder folder;
+    std::string list;
+    for (int i = 0; i < 30000; ++i)
+        list += "<File><Name>name " + std::to_string(i) + "</Name></File>";
+    list += "<!--" + std::string(3 << 20, '-') + " -->" + "<File>" + std::string(3 << 20, 'x') + "</File>";
+    const std::string text = std::string(kHead) + "<Root><List>" + list + "</List></Root>";
+    CXMLListRuns runs;
+    ASSERT_TRUE(runs.Scan(folder.Write("long.xml", text), {"List"}, 256 * 1024));
+    std::string joined, run;
+    for (const CXMLListRuns::Range& range : runs.FindSection("List")->runs) {
+        ASSERT_TRUE(runs.ReadRun(range, run));
+        joined += run;
+    }
+    EXPECT_TRUE(joined == list);
+    EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root><List></List></Root>");
+}
