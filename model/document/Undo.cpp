@@ -108,8 +108,9 @@ void CUndo::Redo() {
 
 void CUndo::Store(Snapshot& file) {
     file.clear();
-    CArchive ar(file, CArchive::store);
+    CArchive ar(file, CArchive::store, CArchive::sizeAtClose);
     SerializeState(ar);
+    ar.Close();
 }
 
 void CUndo::Load(const Snapshot& file) {
