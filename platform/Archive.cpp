@@ -11,6 +11,8 @@ constexpr uint16_t kClassTag = 0x8000;
 constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+// How much room an archive sized at close takes at a time within the buffer's capacity.
+constexpr size_t kRoomStep = 256 * 1024;
 
 std::map<std::string, const CRuntimeClass*>& Registry() {
     static std::map<std::string, const CRuntimeClass*> registry;
@@ -41,10 +43,13 @@ void CArchive::WriteBeyondRoom(const void* data, size_t size) {
         m_buffer.insert(m_buffer.end(), bytes, bytes + size);
         return;
     }
-    // The room is filled with zeros once, when it is taken: the reserved capacity first, then
-    // double the size each time it runs out.
+    // The room is filled with zeros once, when it is taken: within the reserved capacity a
+    // step at a time, so that the bytes are still in the cache when the fields overwrite them;
+    // beyond it, double the size each time it runs out.
     const size_t used = m_put ? size_t(m_put - m_buffer.data()) : m_buffer.size();
-    const size_t room = std::max({m_buffer.capacity(), 2 * m_buffer.size(), used + size, size_t(4096)});
+    const size_t capacity = m_buffer.capacity();
+    const size_t room = used + size > capacity ? std::max(2 * m_buffer.size(), used + size)
+                                               : std::min(capacity, used + std::max(size, kRoomStep));
     m_buffer.resize(room);
     m_put = m_buffer.data() + used;
     m_end = m_buffer.data() + m_buffer.size();
