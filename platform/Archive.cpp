@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,8 @@ constexpr uint16_t kClassTag = 0x8000;
 constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+// How much room an archive sized at close takes at a time within the buffer's capacity.
+constexpr size_t kRoomStep = 256 * 1024;
 
 std::map<std::string, const CRuntimeClass*>& Registry() {
     static std::map<std::string, const CRuntimeClass*> registry;
@@ -28,9 +31,31 @@ const CRuntimeClass* CRuntimeClass::FromName(const std::string& name) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode) : m_buffer(buffer), m_mode(mode) {
+CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode, Sizing sizing)
+    : m_buffer(buffer), m_mode(mode), m_sizing(mode == store ? sizing : sizeEachWrite) {
     if (mode == load)
         m_loadMap.resize(1);
+}
+
+void CArchive::WriteBeyondRoom(const void* data, size_t size) {
+    if (m_sizing == sizeEachWrite) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        return;
+    }
+    // The room is filled with zeros once, when it is taken: within the reserved capacity a
+    // step at a time, so that the bytes are still in the cache when the fields overwrite them;
+    // beyond it, double the size each time it runs out.
+    const size_t used = m_put ? size_t(m_put - m_buffer.data()) : m_buffer.size();
+    const size_t capacity = m_buffer.capacity();
+    const size_t room = used + size > capacity ? std::max(2 * m_buffer.size(), used + size)
+                                               : std::min(capacity, used + std::max(size, kRoomStep));
+    m_buffer.resize(room);
+    m_put = m_buffer.data() + used;
+    m_end = m_buffer.data() + m_buffer.size();
+    if (size)
+        std::memcpy(m_put, data, size);
+    m_put += size;
 }
 
 void CArchive::Read(void* data, size_t size) {
@@ -175,16 +200,15 @@ std::vector<uint16_t> CArchive::ReadWordArray() {
 void CArchive::MapNew(const void* entry) {
     if (m_mapCount >= kMaxMapCount)
         throw CArchiveException(CArchiveException::badIndex, "Too many objects in one archive.");
-    m_storeMap[entry] = m_mapCount++;
+    m_storeMap.Insert(entry, m_mapCount++);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls) {
-    auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        if (it->second < kBigObjectTag) {
-            *this << static_cast<uint16_t>(kClassTag | it->second);
+    if (const uint32_t index = m_storeMap.Find(cls)) {
+        if (index < kBigObjectTag) {
+            *this << static_cast<uint16_t>(kClassTag | index);
         } else {
-            *this << kBigObjectTag << (kBigClassTag | it->second);
+            *this << kBigObjectTag << (kBigClassTag | index);
         }
         return;
     }
@@ -199,12 +223,11 @@ void CArchive::WriteObject(const CObject* object) {
         *this << kNullTag;
         return;
     }
-    auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
-        if (it->second < kBigObjectTag) {
-            *this << static_cast<uint16_t>(it->second);
+    if (const uint32_t index = m_storeMap.Find(object)) {
+        if (index < kBigObjectTag) {
+            *this << static_cast<uint16_t>(index);
         } else {
-            *this << kBigObjectTag << it->second;
+            *this << kBigObjectTag << index;
         }
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ByteOrder.h"
+#include "platform/PointerIndexMap.h"
 
 #include <concepts>
 #include <cstddef>
@@ -67,8 +68,24 @@ public:
 class CArchive {
 public:
     enum Mode { store, load };
+    // When a storing archive sets the buffer's size: after every write, so that the buffer
+    // can be read at any time, or only at Close (and when the archive goes). The second
+    // writes a large state into room taken ahead, doubling it as needed, without a call per
+    // field; the buffer then must not be read before the archive is closed.
+    enum Sizing { sizeEachWrite, sizeAtClose };
 
-    CArchive(std::vector<uint8_t>& buffer, Mode mode);
+    CArchive(std::vector<uint8_t>& buffer, Mode mode, Sizing sizing = sizeEachWrite);
+    ~CArchive() { Close(); }
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    // Gives the buffer its final size: exactly the bytes stored. Nothing to do otherwise.
+    void Close() {
+        if (m_put) {
+            m_buffer.resize(size_t(m_put - m_buffer.data()));
+            m_put = m_end = nullptr;
+        }
+    }
 
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
@@ -78,12 +95,15 @@ public:
     // Bytes not yet read by a loading archive.
     size_t Remaining() const { return m_buffer.size() - m_pos; }
 
-    // Every field of a stored object passes here: kept inline, without the general insert.
+    // Every field of a stored object passes here.
     void Write(const void* data, size_t size) {
-        const size_t at = m_buffer.size();
-        m_buffer.resize(at + size);
-        if (size)
-            std::memcpy(m_buffer.data() + at, data, size);
+        if (m_put && size_t(m_end - m_put) >= size) {
+            if (size)
+                std::memcpy(m_put, data, size);
+            m_put += size;
+            return;
+        }
+        WriteBeyondRoom(data, size);
     }
     void Read(void* data, size_t size);
 
@@ -162,16 +182,22 @@ private:
         v = static_cast<S>(u);
         return *this;
     }
+    // Appends at once, or takes more room for an archive sized at close.
+    void WriteBeyondRoom(const void* data, size_t size);
     void WriteClass(const CRuntimeClass* cls);
     void MapNew(const void* entry);
 
     std::vector<uint8_t>& m_buffer;
     Mode m_mode;
     size_t m_pos = 0;
+    // An archive sized at close writes at m_put; the buffer's bytes up to m_end are room.
+    uint8_t* m_put = nullptr;
+    uint8_t* m_end = nullptr;
+    Sizing m_sizing;
     uint32_t m_objectSchema = 0xFFFFFFFFu;
     // One index space for classes and objects, starting at 1 (0 is the null reference).
     uint32_t m_mapCount = 1;
-    std::map<const void*, uint32_t> m_storeMap;  // storing: class or object -> index
+    CPointerIndexMap m_storeMap;  // storing: class or object -> index
     struct LoadEntry {
         const CRuntimeClass* cls = nullptr;
         uint32_t schema = 0;

@@ -50,3 +50,12 @@ void AdviseLargePages(void* data, size_t size) {
     if (data && end > start)
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+
+void LendPagesBack(void* data, size_t size) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t start = (at + page - 1) & ~(page - 1);
+    const uintptr_t end = (at + size) & ~(page - 1);
+    if (data && end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_FREE);
+}

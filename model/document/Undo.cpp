@@ -4,6 +4,7 @@
 #include "platform/HeapPages.h"
 
 #include <algorithm>
+#include <utility>
 
 CUndo::CUndo(int levels, size_t growth) : m_growth(growth), m_levels(levels) {}
 
@@ -24,6 +25,26 @@ void CUndo::ClearUndoList() {
         CUndoSnapshot::Release(m_undo.front(), m_work);
     m_undo.clear();
     Snapshot().swap(m_work);
+    Snapshot().swap(m_spare);
+}
+
+CUndo::Snapshot CUndo::TakeBuffer(size_t size) {
+    Snapshot bytes = std::move(m_spare);
+    m_spare = Snapshot();
+    bytes.clear();
+    if (bytes.capacity() < size) {
+        Snapshot().swap(bytes);
+        bytes.reserve(size);
+        // A large project's state is a fresh block of tens of megabytes: faulted in 4 KB at a
+        // time it would cost more than writing it.
+        AdviseLargePages(bytes.data(), bytes.capacity());
+    }
+    return bytes;
+}
+
+void CUndo::ReplaceWork(Snapshot bytes) {
+    m_spare = std::exchange(m_work, std::move(bytes));
+    LendPagesBack(m_spare.data(), m_spare.capacity());
 }
 
 size_t CUndo::GetHeldBytes() const {
@@ -52,7 +73,7 @@ void CUndo::PushUndo(Snapshot file) {
     // may hold up to twice its size: it is held until the next edit, so it gives back the rest.
     if (file.capacity() - file.size() > std::max(m_growth, file.size() / 8))
         file.shrink_to_fit();
-    m_work = std::move(file);
+    ReplaceWork(std::move(file));
     snapshot.SetStateId(m_nextStateId++);
     m_undo.push_front(std::move(snapshot));
     TrimUndo();
@@ -60,11 +81,7 @@ void CUndo::PushUndo(Snapshot file) {
 
 void CUndo::SaveUndoState() {
     // A state is rarely much larger than the one before it: no regrowth while storing.
-    Snapshot file;
-    file.reserve(m_growth + m_work.size());
-    // A large project's state is a fresh block of tens of megabytes each time: faulted in
-    // 4 KB at a time it would cost more than writing it.
-    AdviseLargePages(file.data(), file.capacity());
+    Snapshot file = TakeBuffer(m_growth + m_work.size());
     Store(file);
     PushUndo(std::move(file));
     m_redo.clear();
@@ -77,12 +94,10 @@ void CUndo::AddUndo(Snapshot file) {
 }
 
 void CUndo::BecomeCurrent(CUndoSnapshot& snapshot) {
-    Snapshot bytes;
-    bytes.reserve(snapshot.Size());
-    AdviseLargePages(bytes.data(), bytes.capacity());
+    Snapshot bytes = TakeBuffer(snapshot.Size());
     snapshot.CopyTo(bytes, m_work);
     snapshot.TakeOver(m_undo.empty() ? nullptr : &m_undo.front(), m_work);
-    m_work = std::move(bytes);
+    ReplaceWork(std::move(bytes));
 }
 
 void CUndo::Undo() {
@@ -108,8 +123,9 @@ void CUndo::Redo() {
 
 void CUndo::Store(Snapshot& file) {
     file.clear();
-    CArchive ar(file, CArchive::store);
+    CArchive ar(file, CArchive::store, CArchive::sizeAtClose);
     SerializeState(ar);
+    ar.Close();
 }
 
 void CUndo::Load(const Snapshot& file) {

@@ -70,6 +70,10 @@ private:
     // Makes the snapshot of the bytes the new head of the undo list, after the level trim; the
     // bytes become the current state's buffer.
     void PushUndo(Snapshot file);
+    // An empty buffer with room for at least SIZE bytes: the spare one when it is large enough.
+    Snapshot TakeBuffer(size_t size);
+    // The bytes replace the current state's buffer, which becomes the spare one.
+    void ReplaceWork(Snapshot bytes);
     // A snapshot of either list becomes the current state, before the lists change (so that a
     // snapshot that cannot be read back changes nothing): its bytes replace the buffer, once
     // the chunks that leave the current state have their own copies.
@@ -87,6 +91,10 @@ private:
     // The current state's bytes, whole: the owner loads from them, the next snapshot is
     // compared against them, and the current state's chunks point into them.
     Snapshot m_work;
+    // The buffer of the state before, kept for the next snapshot to be written into: a fresh
+    // block of tens of megabytes costs more to fault in than to fill. Its pages are lent back
+    // to the system, which may take them whenever it needs memory, so it is not counted as held.
+    Snapshot m_spare;
     uint64_t m_nextStateId = 1;
     size_t m_growth;
     int m_levels;

@@ -185,27 +185,41 @@ CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndo
     snapshot.m_chunks.insert(snapshot.m_chunks.end(), old.begin(), old.begin() + ptrdiff_t(front));
     // Between them, chunks cut by content: one equal to a chunk of the current state, or to
     // an earlier one of these bytes, is still shared.
+    constexpr size_t kNotOld = ~size_t(0);
     struct Known {
         std::shared_ptr<CUndoChunk> chunk;
         const uint8_t* bytes;
+        size_t oldIndex;  // its place among the current state's chunks
     };
     std::unordered_map<uint64_t, Known> known;
     if (begin < end) {
         known.reserve(old.size() * 2);
-        for (const auto& chunk : old)
-            known.emplace(chunk->Hash(), Known{chunk, chunk->In(currentBytes)});
+        for (size_t i = 0; i < old.size(); ++i)
+            known.emplace(old[i]->Hash(), Known{old[i], old[i]->In(currentBytes), i});
     }
+    // Once a cut meets a chunk of the current state, the bytes after it mostly go on as they
+    // did (an inserted or removed record moves the rest without changing it): the current
+    // state's next chunk is tried first, by comparing bytes only. Cutting from the start of
+    // an equal chunk would end it at the same place, so the chunks are those a cut would give.
+    size_t follow = kNotOld;
     for (size_t at = begin; at < end;) {
+        if (follow < old.size() && old[follow]->Size() <= end - at && same(*old[follow], at)) {
+            snapshot.m_chunks.push_back(old[follow]);
+            at += old[follow++]->Size();
+            continue;
+        }
         const size_t n = NextCut(data + at, end - at);
         const uint64_t hash = HashBytes(data + at, n);
         auto found = known.find(hash);
         if (found != known.end() && found->second.chunk->Size() == n &&
             std::memcmp(found->second.bytes, data + at, n) == 0) {
             snapshot.m_chunks.push_back(found->second.chunk);
+            follow = found->second.oldIndex == kNotOld ? kNotOld : found->second.oldIndex + 1;
         } else {
             auto chunk = std::make_shared<CUndoChunk>(at, n, hash, memory);
-            known.emplace(hash, Known{chunk, data + at});
+            known.emplace(hash, Known{chunk, data + at, kNotOld});
             snapshot.m_chunks.push_back(std::move(chunk));
+            follow = kNotOld;
         }
         at += n;
     }

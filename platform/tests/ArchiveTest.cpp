@@ -240,3 +240,57 @@ TEST(Archive, WordArrayIsCountThenWords) {
     CArchive bad(broken, CArchive::load);
     EXPECT_THROW(bad.ReadWordArray(), CArchiveException);
 }
+
+namespace {
+
+// A stream that grows past several rooms: objects, references, short and long strings.
+void WriteMixedStream(CArchive& out, const std::vector<std::unique_ptr<CTestRecord>>& records) {
+    out << uint32_t(9) << std::string("Varkona");
+    for (const auto& record : records) {
+        out.WriteObject(record.get());
+        out.WriteObject(records.front().get());
+    }
+    out << std::string(70000, 'L') << int64_t(-2);
+}
+
+} // namespace
+
+TEST(Archive, SizingAtCloseStoresTheSameBytes) {
+    std::vector<std::unique_ptr<CTestRecord>> records;
+    for (int i = 0; i < 3000; ++i) {
+        records.push_back(std::make_unique<CTestRecord>());
+        records.back()->m_value = i;
+        records.back()->m_name = std::string(size_t(i % 300), char('a' + i % 26));
+    }
+    std::vector<uint8_t> expected = Bytes({0xAB});
+    {
+        CArchive out(expected, CArchive::store);
+        WriteMixedStream(out, records);
+    }
+    struct Row {
+        size_t reserve;
+        const char* why;
+    };
+    const Row rows[] = {{0, "no room reserved"}, {100, "less room than the stream"}, {4 << 20, "more room than it"}};
+    for (const Row& row : rows) {
+        std::vector<uint8_t> buffer = Bytes({0xAB});  // a store appends to what the buffer holds
+        buffer.reserve(row.reserve);
+        CArchive out(buffer, CArchive::store, CArchive::sizeAtClose);
+        WriteMixedStream(out, records);
+        out.Close();
+        EXPECT_EQ(buffer, expected) << row.why;
+        out.Close();  // a second close changes nothing
+        EXPECT_EQ(buffer.size(), expected.size()) << row.why;
+    }
+}
+
+TEST(Archive, SizingAtCloseKeepsWhatWasWrittenBeforeAFailure) {
+    std::vector<uint8_t> buffer;
+    try {
+        CArchive out(buffer, CArchive::store, CArchive::sizeAtClose);
+        out << uint16_t(0x0201) << std::string("ab");
+        throw std::runtime_error("the owner failed while storing");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(buffer, Bytes({0x01, 0x02, 2, 'a', 'b'}));
+}
