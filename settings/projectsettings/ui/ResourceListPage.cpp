@@ -199,6 +199,13 @@ void CResourceListPage::AddCommandButtons(std::vector<std::pair<QPushButton*, in
     m_buttons.insert(m_buttons.end(), buttons.begin(), buttons.end());
 }
 
+QPushButton* CResourceListPage::CommandButton(int command) const {
+    for (const auto& [button, id] : m_buttons)
+        if (id == command)
+            return button;
+    return nullptr;
+}
+
 void CResourceListPage::UpdateButtons() {
     m_commands->UpdateAll();
     for (const auto& [button, command] : m_buttons)

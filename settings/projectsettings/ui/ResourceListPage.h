@@ -58,6 +58,8 @@ protected:
     virtual void UpdateButtons();
     // Buttons that run a command and are enabled with it.
     void AddCommandButtons(std::vector<std::pair<QPushButton*, int>> buttons);
+    // The button of the command; null for none.
+    QPushButton* CommandButton(int command) const;
 
     // The commands of records edited in place, in the order of the list's context menu: Undo,
     // Redo, Cut, Copy, Paste (while the clipboard holds the page's element), Select All,
