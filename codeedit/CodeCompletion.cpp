@@ -1,6 +1,7 @@
 #include "codeedit/CodeCompletion.h"
 
 #include "actions/ActionTemplate.h"
+#include "common/StringOrdering.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -69,8 +70,9 @@ std::vector<std::string> CCodeCompletion::BuildMemberList(std::string prefix) co
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '.')
             continue;
         const std::string member = name.substr(prefix.size() + 1);
-        auto greater = std::find_if(members.begin(), members.end(), [&](const std::string& m) { return m > member; });
-        members.insert(greater == members.end() ? members.begin() : greater + 1, member);
+        // Right after the first greater name, or in front when none is greater.
+        const std::optional<size_t> greater = FindSortedPosition(&members, member);
+        members.insert(greater ? members.begin() + std::ptrdiff_t(*greater) + 1 : members.begin(), member);
     }
     return members;
 }

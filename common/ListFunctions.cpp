@@ -1,7 +1,5 @@
 #include "common/ListFunctions.h"
 
-#include "platform/MessagePump.h"
-
 void SetListItemObject(CListCtrl& ctrl, CObject* object, int row, int) {
     ctrl.InsertItem(row, object);
 }
@@ -21,8 +19,4 @@ void SelectListItemByObject(CListCtrl& ctrl, const CObject* object) {
 
 bool IsClipboardFormatNameAvailable(const std::string& formatName) {
     return CClipboard::Current().HasFormat(formatName);
-}
-
-bool PumpWaitingMessages() {
-    return CMessagePump::Current().PumpWaiting();
 }

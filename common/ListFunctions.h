@@ -1,7 +1,7 @@
 // Keeping a list control and the object list it shows in step: filling, moving, deleting and
 // selecting rows together with their objects. Rows carry their object as item data; selected
 // and focused are always set or cleared together. Also: copies of object lists through the
-// archive form, object lists through the clipboard, and letting waiting messages run.
+// archive form and object lists through the clipboard.
 #pragma once
 
 #include "platform/Archive.h"
@@ -162,7 +162,3 @@ template <class T> bool ClipboardTransferObject(int mode, CObjectList<T>* list, 
         list->AddTail(loaded.Detach(0));
     return true;
 }
-
-// Runs the window messages that are waiting and the idle processing; false when the
-// application is shutting down.
-bool PumpWaitingMessages();

@@ -142,18 +142,6 @@ bool CXMLTextWriter::AddProcessingInstruction(std::string_view text) {
     return true;
 }
 
-bool CXMLTextWriter::AddElement(std::string_view name, std::string_view text) {
-    if (!Fits(name, text))
-        return false;
-    if (!m_open.empty())
-        Close();
-    Element element;
-    Append(name, text, element, m_open.empty() ? nullptr : &m_open.back());
-    Open(element, name);
-    m_childOpen = false;
-    return true;
-}
-
 bool CXMLTextWriter::AddRootElement(std::string_view name) {
     if (m_anyElement || name.size() + 3 > XMLElementRecord::MAX_END_TAG)
         return false;
@@ -171,14 +159,6 @@ bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view tex
     Append(name, text, m_child, &m_open.back());
     m_childOpen = true;
     return true;
-}
-
-bool CXMLTextWriter::AddChildElement(std::string_view name, double value) {
-    const auto result =
-        std::to_chars(m_number, m_number + sizeof m_number, value, std::chars_format::fixed, 6);
-    if (result.ec != std::errc())
-        return false;
-    return AddChildElement(name, std::string_view(m_number, size_t(result.ptr - m_number)));
 }
 
 bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view value) {

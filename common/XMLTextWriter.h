@@ -33,9 +33,6 @@ public:
     // A processing instruction "<?text?>" on a line of its own; like the document's
     // InsertNodeBefore at the top, only before any element.
     bool AddProcessingInstruction(std::string_view text);
-    // An element after the current one, at its level (at the top when there is none); it
-    // becomes the current element. With text, "<name>text</name>", else "<name/>".
-    bool AddElement(std::string_view name, std::string_view text = {});
     // The root element as a document set to "<name>\r\n</name>" holds it, the current element:
     // its children follow on lines of their own and its end tag ends the text, with no line
     // break after it. Only before any element.
@@ -45,8 +42,6 @@ public:
     template <std::integral T> bool AddChildElement(std::string_view name, T value) {
         return AddChildElement(name, std::string_view(Number(value)));
     }
-    // In the form of "%f".
-    bool AddChildElement(std::string_view name, double value);
     // An attribute of the child just added; a second value for the same name replaces the
     // first. False once anything else has been written after that child.
     bool SetChildAttribute(std::string_view name, std::string_view value);

@@ -3,9 +3,11 @@
 #include "codeedit/ui/ScreenEventsPage.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/Dialog.h"
+#include "screenedit/ScreenAttributes.h"
 #include "screenedit/ui/ScreenPropertiesDisplayer.h"
 #include "screenedit/ui/ScreenPropsSelectPackages.h"
 #include "screenedit/ui/ScreenPropsStyle.h"
+#include "screens/VRKScreenBase.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
 #include "settings/projectsettings/ui/NewThemeName.h"
 #include "settings/resources/ui/PackagePropertiesDlg.h"
@@ -25,8 +27,10 @@ void InstallScreenPageDialogs() {
         dialog.m_bIDEditable = false;
         return dialog.DoModal() == IDOK;
     });
-    // Every screen's sheet ends with its event scripts.
-    RegisterScreenEventsPage(MakeScreenEventsPage);
+    // Every screen's sheet ends with its event scripts, whose help is that of the screen's type.
+    RegisterScreenEventsPage([](CVRKScreenBase& screen) -> CPropertyPage* {
+        return new CScreenEventsPage(screen, GetScreenEventsHelpTopic(screen.GetType()));
+    });
     // The theme page's Edit shows a theme's style on the screens' own Style page.
     RegisterThemeStylePage([](CStyleData& style, CVRKScreenBase* sample, const std::string& themeName,
                               const std::string& themeFolder) -> CPropertyPage* {

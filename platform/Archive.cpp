@@ -66,32 +66,6 @@ void CArchive::Read(void* data, size_t size) {
     m_pos += size;
 }
 
-CArchive& CArchive::operator<<(double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return Store(bits);
-}
-
-CArchive& CArchive::operator<<(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return Store(bits);
-}
-
-CArchive& CArchive::operator>>(double& v) {
-    uint64_t bits;
-    Load(bits);
-    std::memcpy(&v, &bits, sizeof v);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(float& v) {
-    uint32_t bits;
-    Load(bits);
-    std::memcpy(&v, &bits, sizeof v);
-    return *this;
-}
-
 void CArchive::WriteString(const std::string& s) {
     const size_t len = s.size();
     if (len < 0xFF) {

@@ -115,8 +115,6 @@ public:
     CArchive& operator<<(int32_t v) { return Store(static_cast<uint32_t>(v)); }
     CArchive& operator<<(uint64_t v) { return Store(v); }
     CArchive& operator<<(int64_t v) { return Store(static_cast<uint64_t>(v)); }
-    CArchive& operator<<(double v);
-    CArchive& operator<<(float v);
     CArchive& operator<<(const std::string& s) {
         WriteString(s);
         return *this;
@@ -130,8 +128,6 @@ public:
     CArchive& operator>>(int32_t& v) { return ReadSigned(v); }
     CArchive& operator>>(uint64_t& v) { return Load(v); }
     CArchive& operator>>(int64_t& v) { return ReadSigned(v); }
-    CArchive& operator>>(double& v);
-    CArchive& operator>>(float& v);
     CArchive& operator>>(std::string& s) {
         s = ReadString();
         return *this;

@@ -72,7 +72,7 @@ public:
     // Right-to-left reading of the window's text.
     virtual void SetRightToLeft(bool) {}
     // What the window does when a label's mnemonic hands it the focus: it takes the focus
-    // (edit fields also select their text, lists their first item when none is selected).
+    // (lists also select their first item when none is selected).
     virtual void TakeMnemonicFocus() { SetFocus(); }
 
 protected:

@@ -30,13 +30,16 @@ constexpr CPlaceableKind kPlaceable[] = {
     {"GroupBox", CTRL_TYPE_GROUPBOX, 33098},         {"Billboard", CTRL_TYPE_SLIDESHOW, kCmdAddSlideShow},
 };
 
-// Runs F with the screen as the custom screen type it is.
+// Runs F with the screen as the custom screen type it is: the Custom Progress form when the
+// screen's type says so, else the Custom form.
 template <class F>
-void WithCustomScreen(CVRKScreenBase* screen, F f) {
-    if (auto* progress = dynamic_cast<CVRKScreenCustomProgress*>(screen))
-        f(*progress);
-    else if (auto* custom = dynamic_cast<CVRKScreenCustom*>(screen))
+void WithCustomScreen(CVRKScreenBase* screen, bool customProgress, F f) {
+    if (customProgress) {
+        if (auto* progress = dynamic_cast<CVRKScreenCustomProgress*>(screen))
+            f(*progress);
+    } else if (auto* custom = dynamic_cast<CVRKScreenCustom*>(screen)) {
         f(*custom);
+    }
 }
 
 CScreenEditorRectTracker TrackerOver(const CRect& rect, const CRect& bounds) {
@@ -258,7 +261,7 @@ bool CScreenEditorModel::BringForward() {
     auto& controls = m_pScreen->GetControls();
     CVRKCtrlBase* control = controls.Detach(size_t(i));
     controls.InsertAt(size_t(i) + 1, control);
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.BringCtrlForward(control->GetID()); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.BringCtrlForward(control->GetID()); });
     m_bControlWindowsMade = false;
     return true;
 }
@@ -270,7 +273,7 @@ bool CScreenEditorModel::BringToFront() {
     auto& controls = m_pScreen->GetControls();
     CVRKCtrlBase* control = controls.Detach(size_t(i));
     controls.AddTail(control);
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.BringCtrlToFront(control->GetID()); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.BringCtrlToFront(control->GetID()); });
     m_bControlWindowsMade = false;
     return true;
 }
@@ -282,7 +285,7 @@ bool CScreenEditorModel::SendBackward() {
     auto& controls = m_pScreen->GetControls();
     CVRKCtrlBase* control = controls.Detach(size_t(i));
     controls.InsertAt(size_t(i) - 1, control);
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.SendCtrlBackward(control->GetID()); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.SendCtrlBackward(control->GetID()); });
     m_bControlWindowsMade = false;
     return true;
 }
@@ -294,7 +297,7 @@ bool CScreenEditorModel::SendToBack() {
     auto& controls = m_pScreen->GetControls();
     CVRKCtrlBase* control = controls.Detach(size_t(i));
     controls.InsertAt(0, control);
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.SendCtrlToBack(control->GetID()); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.SendCtrlToBack(control->GetID()); });
     m_bControlWindowsMade = false;
     return true;
 }
@@ -337,11 +340,11 @@ CVRKCtrlBase* CScreenEditorModel::CreateControlOfType(int type) {
 }
 
 void CScreenEditorModel::AddToCustomScreen(CVRKCtrlBase* control) {
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.AddCustomCtrl(control); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.AddCustomCtrl(control); });
 }
 
 void CScreenEditorModel::RemoveFromCustomScreen(CVRKCtrlBase* control) {
-    WithCustomScreen(m_pScreen, [&](auto& s) { s.RemoveCustomCtrl(control); });
+    WithCustomScreen(m_pScreen, IsCustomProgressScreen(), [&](auto& s) { s.RemoveCustomCtrl(control); });
 }
 
 void CScreenEditorModel::PlaceNewControl(CVRKCtrlBase* control, const CRect& rect) {

@@ -1,5 +1,5 @@
-// The size of a check-box or radio-button glyph and the gap between glyph and caption. The
-// program's values stand for the symbol glyphs the setup draws; tests may set their own.
+// The size of a check-box or radio-button glyph and the gap between glyph and caption: the
+// values stand for the symbol glyphs the setup draws.
 #pragma once
 
 struct CCheckGlyphMetrics {
@@ -9,5 +9,3 @@ struct CCheckGlyphMetrics {
 };
 
 const CCheckGlyphMetrics& GetCheckGlyphMetrics();
-// The caller keeps what it sets; null restores the program's values.
-void SetCheckGlyphMetrics(const CCheckGlyphMetrics* metrics);

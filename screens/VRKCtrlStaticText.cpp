@@ -4,6 +4,7 @@
 #include "platform/ControlWindows.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
+#include "screens/VRKCtrlEditField.h"
 #include "screens/VRKScreenBase.h"
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlStaticText, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
@@ -121,6 +122,10 @@ int CVRKCtrlStaticText::HandleMnemonic(char character) {
                 window->SetFocus();
             return 1;
         case CTRL_TYPE_EDIT:
+            // The whole text selected, the caret scrolled into view.
+            if (auto* edit = dynamic_cast<CVRKCtrlEditField*>(&control))
+                edit->SetFocusAndSelect(0, -1, false);
+            return 1;
         case CTRL_TYPE_LISTBOX:
             if (window)
                 window->TakeMnemonicFocus();

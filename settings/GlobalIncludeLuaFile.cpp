@@ -54,28 +54,6 @@ int CGlobalIncludeLuaFile::ReadXML(CQNXMLDocument& doc) {
     return 1;
 }
 
-bool CGlobalIncludeLuaFileManager::WriteXML(CXMLOutput out) const {
-    if (!out.Open(SECTION))
-        return false;
-    for (const auto& file : m_files)
-        file->WriteXML(out);
-    out.Close();
-    return true;
-}
-
-bool CGlobalIncludeLuaFileManager::ReadXML(CQNXMLDocument& doc) {
-    m_files.RemoveAll();
-    if (!FindXMLElement(doc, SECTION) || !doc.EnterElement())
-        return false;
-    while (doc.FindChildElement(CGlobalIncludeLuaFile::ELEMENT)) {
-        auto file = std::make_unique<CGlobalIncludeLuaFile>();
-        if (file->ReadXML(doc))
-            m_files.AddTail(file.release());
-    }
-    doc.LeaveElement();
-    return true;
-}
-
 void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {
     // Always the program's own copy: a file of that name in whatever folder the program was
     // started from must not go into every setup.

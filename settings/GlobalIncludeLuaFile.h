@@ -46,7 +46,6 @@ class CGlobalIncludeLuaFileManager {
 public:
     // The global functions script every new project includes.
     static constexpr const char* GLOBAL_FUNCTIONS_SCRIPT = "_VRK70_Global_Functions.lua";
-    static constexpr const char* SECTION = "GlobalScriptIncludes";
 
     CGlobalIncludeLuaFileManager() = default;
     virtual ~CGlobalIncludeLuaFileManager() = default;
@@ -65,14 +64,6 @@ public:
     // Where a build reads an include named FILENAME: a full path as it stands, any other name in
     // the scripts folder (never the current folder), with "/" for every separator.
     std::string GetIncludePath(const std::string& filename);
-
-    // The project file section: a GlobalScriptIncludes element with one record per entry, as
-    // the next child of the current element.
-    bool WriteXML(CXMLOutput out) const;
-    // Replaces the entries with those of the GlobalScriptIncludes child of the current
-    // element; without one the list stays empty (no default entry) and the result is false.
-    // Records that cannot be read are dropped.
-    bool ReadXML(CQNXMLDocument& doc);
 
     // The object-list form; loading replaces every entry. The scripts folder is not stored.
     void Serialize(CArchive& ar);

@@ -423,18 +423,10 @@ int COSConditionManager::AddOSConditionText(std::vector<std::string>& lines,
 
 void COSConditionManager::SerializeCondition(CArchive& ar, OSCondition& condition) const {
     if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<uint32_t>(condition.size()));
-        for (uint16_t word : condition)
-            ar << word;
+        ar.WriteWordArray(condition);
         return;
     }
-    const uint32_t count = ar.ReadCount();
-    if (count > ar.Remaining() / 2)
-        throw CArchiveException(CArchiveException::endOfFile,
-                                "The archive ends inside an OS condition.");
-    condition.assign(count, 0);
-    for (uint16_t& word : condition)
-        ar >> word;
+    condition = ar.ReadWordArray();
     PrepareCondition(condition, OS_CONDITION_WORDS);
 }
 

@@ -252,8 +252,6 @@ std::string CCodeSenseCtrl::GetText() const { return FromQt(text()); }
 
 void CCodeSenseCtrl::SetText(const std::string& text) { setText(ToQt(text)); }
 
-int CCodeSenseCtrl::PositionOf(const CTextPosition& at) const { return positionFromLineIndex(at.line, at.column); }
-
 void CCodeSenseCtrl::InsertText(const CTextPosition& at, const std::string& text) {
     insertAt(ToQt(text), at.line, at.column);
 }

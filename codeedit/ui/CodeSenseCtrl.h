@@ -181,7 +181,6 @@ private:
     void ApplyColors();
     void ApplyFont();
     void UpdateLineNumberMargin();
-    int PositionOf(const CTextPosition& at) const;
 
     std::string m_language;
     std::unique_ptr<QsciLexer> m_lexer;

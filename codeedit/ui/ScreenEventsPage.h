@@ -5,17 +5,17 @@
 
 #include "codeedit/ui/ScriptMultiTabsPage.h"
 
+#include <string>
+
 class CVRKScreenBase;
 
 class CScreenEventsPage : public CScriptMultiTabsPage {
     Q_OBJECT
 public:
-    explicit CScreenEventsPage(CVRKScreenBase& screen);
+    // HELPTOPIC is the topic of the screen's type, which the sheet's launcher knows.
+    CScreenEventsPage(CVRKScreenBase& screen, std::string helpTopic);
     ~CScreenEventsPage() override;
 
 private:
     CVRKScreenBase& m_screen;
 };
-
-// For the screen property sheet's registration of its events page.
-CPropertyPage* MakeScreenEventsPage(CVRKScreenBase& screen);

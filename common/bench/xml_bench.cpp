@@ -176,7 +176,7 @@ void BM_BuildAndSaveTextWriter(benchmark::State& state) {
     const std::string path = TempPath("writer.xml");
     for (auto _ : state) {
         CXMLTextWriter writer;
-        writer.AddElement("DocumentData");
+        writer.AddRootElement("DocumentData");
         writer.AddChildElement("ArchiveFiles");
         writer.EnterElement();
         for (const FileRecord& r : Records()) {

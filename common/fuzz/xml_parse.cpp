@@ -63,8 +63,11 @@ void CompareWriter(const uint8_t* data, size_t size) {
     };
     CQNXMLDocument doc;
     CXMLTextWriter writer;
-    doc.AddElement("r");
-    writer.AddElement("r");
+    // Both begin as the project file does: a root element whose end tag closes the text.
+    doc.SetDocument("<r>\r\n</r>");
+    doc.ResetToTop();
+    doc.FindElement("r");
+    writer.AddRootElement("r");
     while (i < size) {
         switch (data[i++] % 5) {
         case 0: {

@@ -24,14 +24,11 @@ struct Step {
         Child,
         ChildInt,    // the document's int form
         ChildUInt64, // the document gets "%" PRIu64 text, as the typed values write it
-        ChildFloat,  // the document gets "%f" text
         ChildBool,   // the document gets "1" or "0"
         Attribute,
         AttributeInt,
         Enter,
         Leave,
-        Element,
-        Instruction,
     };
     Kind kind;
     std::string name;
@@ -65,9 +62,6 @@ bool Apply(CQNXMLDocument& doc, const Step& step) {
     case Step::ChildUInt64:
         std::snprintf(buf, sizeof buf, "%" PRIu64, uint64_t(step.number));
         return doc.AddChildElement(step.name.c_str(), buf);
-    case Step::ChildFloat:
-        std::snprintf(buf, sizeof buf, "%f", step.number);
-        return doc.AddChildElement(step.name.c_str(), buf);
     case Step::ChildBool:
         return doc.AddChildElement(step.name.c_str(), step.number != 0 ? "1" : "0");
     case Step::Attribute:
@@ -78,11 +72,6 @@ bool Apply(CQNXMLDocument& doc, const Step& step) {
         return doc.EnterElement();
     case Step::Leave:
         return doc.LeaveElement();
-    case Step::Element:
-        return doc.AddElement(step.name.c_str(), step.text.c_str());
-    case Step::Instruction:
-        doc.ResetToTop();
-        return doc.InsertNodeBefore(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION, step.text.c_str());
     }
     return false;
 }
@@ -95,8 +84,6 @@ bool Apply(CXMLTextWriter& writer, const Step& step) {
         return writer.AddChildElement(step.name, int(step.number));
     case Step::ChildUInt64:
         return writer.AddChildElement(step.name, uint64_t(step.number));
-    case Step::ChildFloat:
-        return writer.AddChildElement(step.name, step.number);
     case Step::ChildBool:
         return writer.AddChildElement(step.name, step.number != 0);
     case Step::Attribute:
@@ -107,10 +94,6 @@ bool Apply(CXMLTextWriter& writer, const Step& step) {
         return writer.EnterElement();
     case Step::Leave:
         return writer.LeaveElement();
-    case Step::Element:
-        return writer.AddElement(step.name, step.text);
-    case Step::Instruction:
-        return writer.AddProcessingInstruction(step.text);
     }
     return false;
 }
@@ -158,8 +141,6 @@ std::vector<Row> Rows() {
           Number(Step::ChildInt, "Size", 12345),
           Number(Step::ChildInt, "Offset", -7),
           Number(Step::ChildUInt64, "Big", 1e19),
-          Number(Step::ChildFloat, "Scale", 1.5),
-          Number(Step::ChildFloat, "Tiny", -0.0000004),
           Number(Step::ChildBool, "On", 1),
           Number(Step::ChildBool, "Off", 0),
           Leave(),
@@ -187,15 +168,6 @@ std::vector<Row> Rows() {
          Start::ProjectFile,
          {Child("E", "t"), Enter(), Child("c"), Child("d", "1"), Leave(), Child("F", "\r\n"),
           Enter(), Child("g"), Leave()}},
-        {"an element after the current one",
-         Start::ProjectFile,
-         {Child("L"),
-          Enter(),
-          Child("a"),
-          {Step::Element, "b", "t"},
-          Child("c"),
-          Leave(),
-          Child("after")}},
         {"elements still open at the end",
          Start::ProjectFile,
          {Child("a"), Enter(), Child("b"), Enter(), Child("c", "x"), Enter(), Child("d")}},
@@ -203,34 +175,10 @@ std::vector<Row> Rows() {
         {"Base64 text",
          Start::ProjectFile,
          {Child("Password", XMLBase64Encode(bytes, sizeof bytes))}},
-        {"top element of an empty document",
-         Start::Empty,
-         {{Step::Element, "Preferences", ""},
-          Child("A", "1"),
-          Child("List"),
-          Enter(),
-          Number(Step::ChildInt, "I", 1),
-          Number(Step::ChildInt, "I", 2),
-          Leave(),
-          Child("B", "y")}},
-        {"top element alone", Start::Empty, {{Step::Element, "R", ""}}},
-        {"top element with a text, then a child",
-         Start::Empty,
-         {{Step::Element, "R", "t"}, Child("c")}},
-        {"declaration first",
-         Start::Empty,
-         {{Step::Instruction, "", kDeclaration}, {Step::Element, "R", ""}, Child("a")}},
-        {"refused calls",
-         Start::Empty,
-         {Child("a"),
-          Leave(),
-          Attribute("x", "1"),
-          {Step::Element, "R", ""},
-          Child(longName, "t"),
-          Child(longName),
-          Enter(),
-          Child("x"),
-          Leave()}},
+        {"refused without an element", Start::Empty, {Child("a"), Leave(), Attribute("x", "1")}},
+        {"refused names",
+         Start::ProjectFile,
+         {Child(longName, "t"), Child(longName), Enter(), Child("x"), Leave()}},
     };
     return rows;
 }
@@ -288,7 +236,7 @@ TEST(XMLTextWriter, ASinkGetsTheSameTextInPieces) {
 TEST(XMLTextWriter, ASinkThatRefusesAPieceFailsTheWholeText) {
     int calls = 0;
     CXMLTextWriter writer([&](std::string_view) { return ++calls < 2; });
-    writer.AddElement("R");
+    writer.AddRootElement("R");
     for (int i = 0; i < 100000; ++i)
         writer.AddChildElement("Item", "some text to fill the buffer");
     EXPECT_FALSE(writer.Finish());

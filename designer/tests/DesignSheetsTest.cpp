@@ -401,6 +401,7 @@ TEST_F(DesignSheetsTest, TheScreenSheetReopensOnTheEventTabItWasLeftOn) {
             const int eventsIndex = sheet->GetPageCount() - 1;
             auto* events = dynamic_cast<CScreenEventsPage*>(sheet->GetPage(eventsIndex));
             ASSERT_TRUE(events);
+            EXPECT_EQ(events->m_strHelpTopic, "CHECK_BOXES_ACTIONS") << "the help of the screen's type";
             const int page = sheet->GetActiveIndex();
             sheet->SetActivePage(eventsIndex);
             opened.emplace_back(page, events->TabControl()->currentIndex());

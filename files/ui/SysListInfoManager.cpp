@@ -1,5 +1,6 @@
 #include "files/ui/SysListInfoManager.h"
 
+#include "common/FileInfo.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
@@ -47,8 +48,13 @@ int CSysListInfoManager::GetIconIndex(const std::string& path, const std::string
     const int cached = FindIconIndex(key);
     if (cached >= 0)
         return cached;
-    const QFileInfo info(ToQt(WithForwardSlashes(lookup)));
-    if (lookup.empty() || !info.exists())
+    // The path as stored on disk: a project written elsewhere may give its names in another
+    // letter case.
+    std::string full;
+    if (!GetFullPathWithCase(full, lookup))
+        return LibraryIconIndex();
+    const QFileInfo info(ToQt(WithForwardSlashes(full)));
+    if (!info.exists())
         return LibraryIconIndex();
     ++m_lookups;
     const QIcon icon = m_provider.icon(info);

@@ -90,17 +90,6 @@ void DDX_CBString(CDataExchange& dx, QComboBox* combo, std::string& value) {
         combo->setEditText(ToQt(value));
 }
 
-void DDX_LBIndex(CDataExchange& dx, QListWidget* list, int& index) {
-    if (dx.m_bSaveAndValidate) {
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        index = selected.isEmpty() ? -1 : list->row(selected.front());
-        return;
-    }
-    list->clearSelection();
-    if (index >= 0 && index < list->count())
-        list->setCurrentRow(index);
-}
-
 void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value) {
     if (dx.m_bSaveAndValidate) {
         const QList<QListWidgetItem*> selected = list->selectedItems();

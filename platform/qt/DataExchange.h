@@ -45,9 +45,8 @@ void DDX_Check(CDataExchange& dx, QCheckBox* box, bool& value);
 // Combo boxes by selected index (-1 none) or by text.
 void DDX_CBIndex(CDataExchange& dx, QComboBox* combo, int& index);
 void DDX_CBString(CDataExchange& dx, QComboBox* combo, std::string& value);
-// List boxes by selected index (-1 none) or by the selected row's text (empty when none;
-// showing selects the first row that starts with the text, ignoring case).
-void DDX_LBIndex(CDataExchange& dx, QListWidget* list, int& index);
+// List boxes by the selected row's text (empty when none; showing selects the first row
+// that starts with the text, ignoring case).
 void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value);
 // A group of radio buttons given in order: the index of the checked one, -1 for none.
 void DDX_Radio(CDataExchange& dx, std::initializer_list<QAbstractButton*> buttons, int& index);

@@ -45,12 +45,6 @@ void CPropertyGridItem::SetValue(const std::string& value) {
     Refresh();
 }
 
-void CPropertyGridItem::BindToString(std::string* bound) {
-    m_bound = bound;
-    if (m_bound)
-        *m_bound = m_value;
-}
-
 void CPropertyGridItem::SetDescription(const std::string& description) {
     m_description = description;
     if (m_grid && m_grid->GetSelectedItem() == this)
@@ -71,8 +65,6 @@ void CPropertyGridItem::SetReadOnly(bool readOnly) {
 }
 
 void CPropertyGridItem::AddConstraint(const std::string& entry) { m_constraints.push_back(entry); }
-
-void CPropertyGridItem::ClearConstraints() { m_constraints.clear(); }
 
 void CPropertyGridItem::AdoptChild(std::unique_ptr<CPropertyGridItem> child) {
     child->m_parent = this;
@@ -103,11 +95,6 @@ void CPropertyGridItem::Refresh() {
 void CPropertyGridItem::Expand() {
     if (m_row)
         m_row->setExpanded(true);
-}
-
-void CPropertyGridItem::Collapse() {
-    if (m_row)
-        m_row->setExpanded(false);
 }
 
 bool CPropertyGridItem::IsExpanded() const { return m_row && m_row->isExpanded(); }

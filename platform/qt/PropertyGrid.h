@@ -40,8 +40,6 @@ public:
     const std::string& GetValue() const { return m_value; }
     // Sets the value (and the bound text) without telling the grid's owner.
     virtual void SetValue(const std::string& value);
-    // Keeps the text in step with the value from now on (null ends it); writes the value into it.
-    void BindToString(std::string* bound);
     const std::string& GetDescription() const { return m_description; }
     void SetDescription(const std::string& description);
 
@@ -54,7 +52,6 @@ public:
     // The entries of the drop-down list, in order.
     const std::vector<std::string>& GetConstraints() const { return m_constraints; }
     void AddConstraint(const std::string& entry);
-    void ClearConstraints();
 
     virtual bool IsCategory() const { return false; }
     // Adds a child row (owned) at the end and returns it.
@@ -68,7 +65,6 @@ public:
     CPropertyGridItem* GetParentItem() const { return m_parent; }
     CPropertyGrid* GetGrid() const { return m_grid; }
     void Expand();
-    void Collapse();
     bool IsExpanded() const;
     bool IsSelected() const;
 

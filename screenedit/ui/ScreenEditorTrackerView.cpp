@@ -1,8 +1,6 @@
 #include "screenedit/ui/ScreenEditorTrackerView.h"
 
-#include <QCursor>
 #include <QPainter>
-#include <QWidget>
 
 namespace {
 
@@ -46,12 +44,4 @@ std::optional<Qt::CursorShape> TrackerCursorAt(const CScreenEditorRectTracker& t
     case kHitBorder: return Qt::OpenHandCursor;
     default: return Qt::SizeAllCursor;
     }
-}
-
-bool SetTrackerCursor(const CScreenEditorRectTracker& tracker, QWidget* window, QPoint scroll) {
-    const std::optional<Qt::CursorShape> shape = TrackerCursorAt(tracker, window->mapFromGlobal(QCursor::pos()) + scroll);
-    if (!shape)
-        return false;
-    window->setCursor(*shape);
-    return true;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QPainter;
-class QWidget;
 
 // Frame one pixel outside the rectangle in black, no fill; the allowed handles filled black.
 // The painter's transform is left as it is and its pen and brush are restored.
@@ -17,7 +16,3 @@ void DrawTracker(QPainter& painter, const CScreenEditorRectTracker& tracker);
 
 // The cursor for CONTENTPOINT over the tracker; none when nothing is hit.
 std::optional<Qt::CursorShape> TrackerCursorAt(const CScreenEditorRectTracker& tracker, QPoint contentPoint);
-
-// Sets WINDOW's cursor when the mouse (in its client coordinates, plus SCROLL for content
-// coordinates) is over the tracker; false when the canvas should choose the cursor itself.
-bool SetTrackerCursor(const CScreenEditorRectTracker& tracker, QWidget* window, QPoint scroll);

@@ -63,8 +63,6 @@ void RegisterScreenTypePage(int type, ScreenPageFactory factory) {
         Registered().typePages.erase(type);
 }
 
-void RegisterScreenStylePage(ScreenPageFactory factory) { Registered().stylePage = std::move(factory); }
-
 ScreenPageFactory RegisterScreenEventsPage(ScreenPageFactory factory) { return g_eventsPage.Install(std::move(factory)); }
 
 CPropertyPage* CScreenPropertiesDisplayer::CreateTypePage(CVRKScreenBase& screen) {

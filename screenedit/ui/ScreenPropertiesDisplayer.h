@@ -18,8 +18,6 @@ class QWidget;
 using ScreenPageFactory = std::function<CPropertyPage*(CVRKScreenBase& screen)>;
 // The type page of a screen type; an empty factory takes the registration away.
 void RegisterScreenTypePage(int type, ScreenPageFactory factory);
-// The Style page and the event-script page, which every screen gets.
-void RegisterScreenStylePage(ScreenPageFactory factory);
 // The event-script page's registration returns the one it replaces.
 ScreenPageFactory RegisterScreenEventsPage(ScreenPageFactory factory);
 

@@ -89,16 +89,6 @@ CVRKEdit* CScreenPropsAttributes::ButtonText(int id) const {
     return row ? row->text : nullptr;
 }
 
-QCheckBox* CScreenPropsAttributes::ButtonEnabled(int id) const {
-    const SRow* row = FindRow(id);
-    return row ? row->enabled : nullptr;
-}
-
-QCheckBox* CScreenPropsAttributes::ButtonVisible(int id) const {
-    const SRow* row = FindRow(id);
-    return row ? row->visible : nullptr;
-}
-
 bool CScreenPropsAttributes::OnInitDialog() {
     AttachPageLanguage(*m_language);
     CPropertyPage::OnInitDialog();

@@ -33,8 +33,6 @@ public:
     CLanguageSelectorComboBox* LanguagePicker() const { return m_language; }
     // The controls of one button row by its control ID (100 Next ... 103 Help); null without it.
     CVRKEdit* ButtonText(int id) const;
-    QCheckBox* ButtonEnabled(int id) const;
-    QCheckBox* ButtonVisible(int id) const;
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

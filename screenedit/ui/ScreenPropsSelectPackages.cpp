@@ -302,8 +302,6 @@ void CScreenPropsSelectPackages::ExchangeTree(bool save) {
     screen->SetPackageTree(NodesOf(top));
 }
 
-QString CScreenPropsSelectPackages::ItemText(const QTreeWidgetItem* item) { return item->text(0); }
-
 void CScreenPropsSelectPackages::FillTree() {
     CVRKScreenSelectPackages* screen = AsSelectPackages(m_pScreen);
     if (m_tree->topLevelItemCount() > 0 || !screen) {

@@ -51,8 +51,6 @@ public:
 
     bool IsCommandEnabled(int command) const;
     void OnCommand(int command);
-    // The text a tree item shows.
-    static QString ItemText(const QTreeWidgetItem* item);
 
     bool OnInitDialog() override;
 

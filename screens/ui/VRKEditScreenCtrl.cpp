@@ -116,11 +116,6 @@ void CVRKEditScreenCtrl::SetWindowFont(const CFontSpec& font) { Inner()->setFont
 
 void CVRKEditScreenCtrl::SetRightToLeft(bool rtl) { setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight); }
 
-void CVRKEditScreenCtrl::TakeMnemonicFocus() {
-    SetFocus();
-    SetSel(0, -1, false);
-}
-
 void CVRKEditScreenCtrl::SetEditColors(const COLORREF* text, const COLORREF* background) {
     m_text = text ? std::optional<QColor>(ToQColor(*text)) : std::nullopt;
     m_background = background ? std::optional<QColor>(ToQColor(*background)) : std::nullopt;

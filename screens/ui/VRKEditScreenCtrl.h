@@ -36,7 +36,6 @@ public:
     std::string GetWindowText() const override;
     void SetWindowFont(const CFontSpec& font) override;
     void SetRightToLeft(bool rtl) override;
-    void TakeMnemonicFocus() override;
 
     void SetEditColors(const COLORREF* text, const COLORREF* background) override;
     void SetReadOnly(bool readOnly) override;

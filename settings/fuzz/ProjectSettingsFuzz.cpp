@@ -32,13 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         CCodeSigningNotices notices;
         configs.ReadXML(doc, &notices);
-        includes.ReadXML(doc);
         osManager.ReadConditionXML(doc, condition, "9.1.5.0");
         osManager.ReadConditionXML(doc, condition, "8.0.0.0");
         CQNXMLDocument out("<Out/>");
         out.FindElement();
         configs.WriteXML(out);
-        includes.WriteXML(out);
         osManager.WriteConditionXML(out, condition);
         return 0;
     }

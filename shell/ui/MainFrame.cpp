@@ -732,10 +732,6 @@ int CMainFrame::SetAutoSaveTimer(int minutes) {
     return m_nAutoSaveTimer;
 }
 
-int CMainFrame::AutoSaveIntervalMs() const {
-    return m_doc.m_Preferences.AutoSaveInterval * 60000;
-}
-
 void CMainFrame::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_nAutoSaveTimer && m_nAutoSaveTimer != 0)
         m_doc.AutoSave();

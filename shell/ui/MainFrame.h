@@ -183,7 +183,6 @@ public:
     int PreferencesPage() const { return m_nPreferencesPage; }
     CMainTabbedView* TabbedView() const { return m_view; }
     bool IsAutoSaveRunning() const { return m_nAutoSaveTimer != 0; }
-    int AutoSaveIntervalMs() const;
 
     // The toolbars' context menu: the toolbars to show, then Customize.
     QMenu* createPopupMenu() override;

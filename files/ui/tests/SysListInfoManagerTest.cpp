@@ -30,3 +30,15 @@ TEST(SysListInfoManager, TheProviderIsAskedOncePerTypeWhateverTheLetterCase) {
     EXPECT_EQ(missing, icons.FindIconIndex("DLL"));
     EXPECT_EQ(icons.GetLookupCount(), 4);
 }
+
+// A path given in another letter case than the disk's still finds its file, and so its own icon
+// rather than the library's.
+TEST(SysListInfoManager, APathInAnotherLetterCaseFindsItsFile) {
+    CTempFolder t;
+    CSysListInfoManager icons;
+    t.Write("Picture.PNG", "p");
+    const int found = icons.GetIconIndex(t / "picture.png", "png", false);
+    EXPECT_EQ(icons.GetLookupCount(), 1) << "the provider was asked for the file on disk";
+    EXPECT_TRUE(icons.HasExtension("png"));
+    EXPECT_NE(found, icons.FindIconIndex("dll"));
+}

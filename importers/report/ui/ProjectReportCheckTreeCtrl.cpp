@@ -46,8 +46,6 @@ CProjectReportCheckTreeCtrl::CProjectReportCheckTreeCtrl(QWidget* parent) : CQNC
     InitStateImages();
 }
 
-const char* CProjectReportCheckTreeCtrl::ProfileKey(Item item) { return kRows[item].key; }
-
 void CProjectReportCheckTreeCtrl::SaveStates() const {
     for (int i = 0; i < kItemCount; ++i)
         WriteProfileInt(kProfileSection, kRows[i].key, GetCheckState(m_items[i]));

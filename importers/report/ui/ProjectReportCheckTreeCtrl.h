@@ -35,7 +35,6 @@ public:
     explicit CProjectReportCheckTreeCtrl(QWidget* parent = nullptr);
 
     QTreeWidgetItem* GetItem(Item item) const { return m_items[item]; }
-    static const char* ProfileKey(Item item);
     // Writes every item's state to the profile.
     void SaveStates() const;
 

@@ -4,6 +4,7 @@
 #include "screens/VRKCtrlComboBox.h"
 #include "screens/VRKCtrlEditField.h"
 #include "screens/VRKCtrlScrollingText.h"
+#include "screens/VRKCtrlStaticText.h"
 #include "screens/ui/ScreenCanvasWnd.h"
 #include "screens/ui/WebBrowser2.h"
 #include "screens/ui/VRKComboBox.h"
@@ -184,6 +185,22 @@ TEST_F(InputPreview, TypingSendsEscapedTextAndOnlyAMultiLineFieldTakesEnter) {
     EXPECT_EQ(line->text(), "\"\\") << "a one-line field never takes Enter";
     Type(page, Qt::Key_Return, "\r");
     EXPECT_EQ(page->toPlainText(), "x\n") << "the key reaches a multi-line field as a new line";
+    m_controller.Close();
+}
+
+// A text's mnemonic hands the edit field after it the focus with its whole text selected,
+// wherever its caret was.
+TEST_F(InputPreview, ATextsMnemonicSelectsTheWholeFieldAfterIt) {
+    auto screen = std::make_unique<CInputScreen>();
+    screen->Add<CVRKCtrlStaticText>(211, {20, 80, 200, 96}, "&Name:");
+    screen->Add<CVRKCtrlEditField>(821, {20, 100, 200, 120}, "Jane Doe");
+    Show(*screen);
+    QLineEdit* line = WindowOf<CVRKEditScreenCtrl>(*screen, 821)->Line();
+    line->setCursorPosition(2);
+    EXPECT_EQ(m_controller.DispatchMnemonic('N'), 1);
+    Settle();
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(line->selectedText(), "Jane Doe");
     m_controller.Close();
 }
 
