@@ -36,12 +36,12 @@ class CFuzzFixed : public CObject {
 public:
     uint16_t m_word = 0;
     uint64_t m_wide = 0;
-    double m_real = 0;
+    uint64_t m_bits = 0;
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring())
-            ar << m_word << m_wide << m_real;
+            ar << m_word << m_wide << m_bits;
         else
-            ar >> m_word >> m_wide >> m_real;
+            ar >> m_word >> m_wide >> m_bits;
     }
 };
 VRK_IMPLEMENT_SERIAL(CFuzzFixed, 2)

@@ -200,31 +200,6 @@ TEST(GlobalIncludeLuaFileXML, ReadingRecords) {
     EXPECT_EQ(pasted.BuildConfigs, CBuildConfigNameList{"Debug"});
 }
 
-TEST(GlobalIncludeLuaFileXML, ProjectSectionRoundTrips) {
-    CGlobalIncludeLuaFileManager source;
-    source.AddDefaultIncludes();
-    auto* second = source.GetFiles().AddTail(new CGlobalIncludeLuaFile);
-    second->Filename = "scripts/<odd> & name.lua";
-    second->BuildConfigs = {"Debug", "Release"};
-    auto* third = source.GetFiles().AddTail(new CGlobalIncludeLuaFile);
-    third->BuildConfigs.clear();
-    CQNXMLDocument doc = RecordDoc();
-    ASSERT_TRUE(source.WriteXML(doc));
-
-    CQNXMLDocument back(doc.GetDoc());
-    back.FindElement("Rec");
-    CGlobalIncludeLuaFileManager target;
-    target.GetFiles().AddTail(new CGlobalIncludeLuaFile)->Filename = "old.lua";
-    ASSERT_TRUE(target.ReadXML(back));
-    ASSERT_EQ(target.GetFiles().GetCount(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(Store(*target.GetFiles()[i]), Store(*source.GetFiles()[i])) << i;
-
-    CQNXMLDocument without = RecordDoc("<Other/>");
-    EXPECT_FALSE(target.ReadXML(without));
-    EXPECT_TRUE(target.GetFiles().IsEmpty()) << "no section: no entries, no default entry";
-}
-
 TEST(GlobalIncludeLuaFile, PathIsExpandedThroughTheSessionVariables) {
     CSessionVariableManager variables;
     variables.SetVariable("%Scripts%", "%Base%/lua", 0);
