@@ -86,10 +86,18 @@ def main(argv):
                 found = ratio_value(COLOUR.sub("", line).strip())
                 if found:
                     ratios.setdefault(found[0], []).append(found[1])
-            with open(out, encoding="utf-8") as report:
-                for name, (value, unit) in times_of(json.load(report)).items():
-                    times.setdefault((name, unit), []).append(value)
+            # A program that runs its benchmarks in rounds of its own leaves no whole report:
+            # its ratio lines are then all there is.
+            try:
+                with open(out, encoding="utf-8") as report:
+                    found_times = times_of(json.load(report))
+            except (OSError, ValueError):
+                found_times = {}
+            for name, (value, unit) in found_times.items():
+                times.setdefault((name, unit), []).append(value)
             loads.append(load())
+    if not ratios and not times:
+        sys.exit(f"{argv[0]} reported no ratio and no time (does a filter match no benchmark?)")
     print(f"{' '.join(argv)}: {runs} runs, load {min(loads):.1f}-{max(loads):.1f}")
     for label, values in ratios.items():
         print(f"{label}: {span(values)}")
