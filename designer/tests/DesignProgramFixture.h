@@ -8,7 +8,10 @@
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "model/document/DesignDoc.h"
+#include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
+#include "screenedit/ScreenListEdits.h"
+#include "screenedit/ui/AddScreenGallery.h"
 #include "screenedit/ui/ScreensManagerPage.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -71,6 +75,20 @@ public:
                 return page;
             }
         return nullptr;
+    }
+    // Adds a screen of the type the gallery names TYPE from the list PAGE shows: the gallery that
+    // Add opens is answered with that type alone.
+    static void AddScreenOfType(CScreensManagerPage& page, const char* type) {
+        WhenModalShown([type](QWidget* window) {
+            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
+            ASSERT_NE(gallery, nullptr) << "Add opens the gallery";
+            gallery->List()->clearSelection();
+            const QList<QListWidgetItem*> found = gallery->List()->findItems(type, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << "the gallery offers the screen type " << type << " by that name";
+            found.front()->setSelected(true);
+            static_cast<QDialog*>(gallery)->accept();
+        });
+        page.OnCommand(ID_SCREENS_ADD);
     }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {

@@ -18,7 +18,6 @@
 #include "platform/qt/PropertyGrid.h"
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ScreenListEdits.h"
-#include "screenedit/ui/AddScreenGallery.h"
 #include "screenedit/ui/ScreenEditorWnd.h"
 #include "screenedit/ui/ScreenPropsCustom.h"
 #include "screenedit/ui/ScreensManagerPage.h"
@@ -33,7 +32,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,16 +149,7 @@ TEST_F(NewUserJourney, ACustomScreenAddedFromTheGalleryOpensInTheScreenEditor) {
         auto* sheet = static_cast<CPropertySheet*>(screens);
         CScreensManagerPage* page = ShowFirstScreensList(*sheet);
         ASSERT_NE(page, nullptr);
-        WhenModalShown([](QWidget* window) {
-            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
-            ASSERT_NE(gallery, nullptr) << "Add opens the gallery";
-            gallery->List()->clearSelection();
-            const QList<QListWidgetItem*> custom = gallery->List()->findItems("Custom", Qt::MatchExactly);
-            ASSERT_EQ(custom.size(), 1) << "the gallery offers the Custom screen by that name";
-            custom.front()->setSelected(true);
-            static_cast<QDialog*>(gallery)->accept();
-        });
-        page->OnCommand(ID_SCREENS_ADD);
+        AddScreenOfType(*page, "Custom");
         WhenModalShown([&](QWidget* sheet) {
             auto* custom = sheet->findChild<CScreenPropsCustom*>();
             ASSERT_NE(custom, nullptr) << "the added screen opens on its Custom page";

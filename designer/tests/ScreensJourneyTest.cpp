@@ -8,7 +8,6 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ScreenListEdits.h"
-#include "screenedit/ui/AddScreenGallery.h"
 #include "screenedit/ui/ScreenEditorWnd.h"
 #include "screenedit/ui/ScreenPropsCustom.h"
 #include "screenedit/ui/ScreensManagerPage.h"
@@ -24,7 +23,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -128,16 +126,7 @@ TEST_F(ScreensJourney, EnterOnACustomScreenIsANewLineOnlyInAMultiLineField) {
     StartProgram();
     int oneLine = 0, multiLine = 0;
     OnScreensSheet([&](CPropertySheet& sheet, CScreensManagerPage& page) {
-        WhenModalShown([](QWidget* window) {
-            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
-            ASSERT_NE(gallery, nullptr) << "Add opens the gallery";
-            gallery->List()->clearSelection();
-            const QList<QListWidgetItem*> custom = gallery->List()->findItems("Custom", Qt::MatchExactly);
-            ASSERT_EQ(custom.size(), 1);
-            custom.front()->setSelected(true);
-            static_cast<QDialog*>(gallery)->accept();
-        });
-        page.OnCommand(ID_SCREENS_ADD);
+        AddScreenOfType(page, "Custom");
         WhenModalShown([&](QWidget* properties) {
             auto* custom = properties->findChild<CScreenPropsCustom*>();
             ASSERT_NE(custom, nullptr);
@@ -217,16 +206,7 @@ TEST_F(ScreensJourney, AClickOnAnHtmlTextInTheEditorSelectsTheControl) {
     int textID = 0;
     CVRKCtrlBase* selected = nullptr;
     OnScreensSheet([&](CPropertySheet& sheet, CScreensManagerPage& page) {
-        WhenModalShown([](QWidget* window) {
-            auto* gallery = qobject_cast<CAddScreenGallery*>(window);
-            ASSERT_NE(gallery, nullptr);
-            gallery->List()->clearSelection();
-            const QList<QListWidgetItem*> custom = gallery->List()->findItems("Custom", Qt::MatchExactly);
-            ASSERT_EQ(custom.size(), 1);
-            custom.front()->setSelected(true);
-            static_cast<QDialog*>(gallery)->accept();
-        });
-        page.OnCommand(ID_SCREENS_ADD);
+        AddScreenOfType(page, "Custom");
         const auto onCanvas = [&](const std::function<void(CScreenPropsCustom&)>& act) {
             WhenModalShown([&](QWidget* properties) {
                 auto* custom = properties->findChild<CScreenPropsCustom*>();
