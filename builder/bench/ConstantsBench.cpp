@@ -39,9 +39,14 @@ struct CBenchState {
     std::string file;
 };
 
+// Made on first use and freed at the end of main, while everything it uses is still there, so
+// that its temporary folder goes with it.
+std::unique_ptr<CBenchState> g_state;
+
 CBenchState& State() {
-    static CBenchState* state = [] {
-        auto* s = new CBenchState;
+    if (!g_state) {
+        g_state = std::make_unique<CBenchState>();
+        CBenchState* s = g_state.get();
         std::filesystem::copy(std::string(VRK_BENCH_DATA_DIR), s->roots.MakeFolder("bin"),
                               std::filesystem::copy_options::recursive);
         s->file = s->roots / "constants.ini";
@@ -56,9 +61,8 @@ CBenchState& State() {
         // A configuration defines a few of them; the rest are only logged.
         for (int i = 0; i < 10; ++i)
             s->config.Vars.AddTail(new CBCVar("#CONSTANT" + std::to_string(i * 1000) + "#", "old"));
-        return s;
-    }();
-    return *state;
+    }
+    return *g_state;
 }
 
 void ReadConstantsFile(benchmark::State& state) {
@@ -106,5 +110,6 @@ int main(int argc, char** argv) {
     reporter.PrintRunRatios("ReadConstantsFile/iterations:1/repeats:7", "ReadPlainLines/iterations:1/repeats:7",
                             "Constants file of 500,000 constants", "build step / plain lines", 3.0);
     benchmark::Shutdown();
+    g_state.reset();
     return 0;
 }

@@ -37,9 +37,14 @@ struct CBenchState {
     std::string projectFile;
 };
 
+// Made on first use and freed at the end of main, while everything it uses is still there, so
+// that its temporary folder goes with it.
+std::unique_ptr<CBenchState> g_state;
+
 CBenchState& State() {
-    static CBenchState* state = [] {
-        auto* s = new CBenchState;
+    if (!g_state) {
+        g_state = std::make_unique<CBenchState>();
+        CBenchState* s = g_state.get();
         std::filesystem::copy(std::string(VRK_BENCH_DATA_DIR), s->roots.MakeFolder("bin"),
                               std::filesystem::copy_options::recursive);
         s->doc = std::make_unique<CDesignDoc>();
@@ -70,9 +75,8 @@ CBenchState& State() {
         doc.SetPathName(s->projectFile);
         if (!s->xml.load_file(s->projectFile.c_str()))
             std::fprintf(stderr, "pugixml cannot read the project file\n");
-        return s;
-    }();
-    return *state;
+    }
+    return *g_state;
 }
 
 void BM_FullReport(benchmark::State& st) {
@@ -109,5 +113,6 @@ int main(int argc, char** argv) {
     reporter.PrintRatio(median("BM_FullReport"), median("BM_SerialisePugixml"), "Report",
                         "full verbose report of 20,000 entries / pugixml writing the project's XML", 2.0);
     benchmark::Shutdown();
+    g_state.reset();
     return 0;
 }
