@@ -18,12 +18,20 @@ constexpr size_t kGrowingBlock = 1 << 20;
 // from it too: a larger one left in place slows every thread that makes a heap.
 constexpr int kDefaultTopPad = 128 * 1024;
 
+// Gives ADVICE for the whole pages between FROM and TO: a page only partly inside is left alone.
+void AdviseWholePages(uintptr_t from, uintptr_t to, int advice) {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (from + page - 1) & ~(page - 1);
+    const uintptr_t end = to & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, advice);
+}
+
 } // namespace
 
 void UseLargePagesForHeap(size_t reserve) {
     if (reserve > size_t(INT_MAX))
         reserve = size_t(INT_MAX);
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
     if (!mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) || !mallopt(M_TRIM_THRESHOLD, INT_MAX) ||
         !mallopt(M_TOP_PAD, int(reserve)))
@@ -33,29 +41,17 @@ void UseLargePagesForHeap(size_t reserve) {
     mallopt(M_TOP_PAD, kDefaultTopPad);
     const auto at = reinterpret_cast<uintptr_t>(block);
     // Only a heap that has just grown by moving the break is advised, from the block up.
-    if (block && before != uintptr_t(-1) && after > before && at < after && at + kGrowingBlock > before) {
-        const uintptr_t start = (at + page - 1) & ~(page - 1);
-        const uintptr_t end = after & ~(page - 1);
-        if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
+    if (block && before != uintptr_t(-1) && after > before && at < after && at + kGrowingBlock > before)
+        AdviseWholePages(at, after, MADV_HUGEPAGE);
     free(block);
 }
 
 void AdviseLargePages(void* data, size_t size) {
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t start = (at + page - 1) & ~(page - 1);
-    const uintptr_t end = (at + size) & ~(page - 1);
-    if (data && end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    if (data)
+        AdviseWholePages(reinterpret_cast<uintptr_t>(data), reinterpret_cast<uintptr_t>(data) + size, MADV_HUGEPAGE);
 }
 
 void LendPagesBack(void* data, size_t size) {
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t start = (at + page - 1) & ~(page - 1);
-    const uintptr_t end = (at + size) & ~(page - 1);
-    if (data && end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_FREE);
+    if (data)
+        AdviseWholePages(reinterpret_cast<uintptr_t>(data), reinterpret_cast<uintptr_t>(data) + size, MADV_FREE);
 }
