@@ -1,7 +1,7 @@
 #include "builder/IdenticalFiles.h"
 
 #include "builder/CompressionQueue.h"
-#include "common/ParallelFor.h"
+#include "platform/ParallelFor.h"
 #include "platform/FileDescriptor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "builder/LzmaFileCompressor.h"
 
-#include "common/ParallelFor.h"
+#include "platform/ParallelFor.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileDescriptor.h"
 #include "platform/MessagePump.h"

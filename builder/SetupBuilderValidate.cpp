@@ -7,7 +7,7 @@
 #include "builder/TargetNames.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
-#include "common/ParallelFor.h"
+#include "platform/ParallelFor.h"
 #include "common/PathFunctions.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-VRK_IMPLEMENT_SERIAL(CSetupFileData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
+VRK_IMPLEMENT_SERIAL_FLAT(CSetupFileData, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
 namespace {
 

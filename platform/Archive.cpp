@@ -1,7 +1,12 @@
 #include "platform/Archive.h"
 
+#include "platform/HeapPages.h"
+#include "platform/ParallelFor.h"
+#include "platform/ProcessorCount.h"
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -13,6 +18,11 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
 // How much room an archive sized at close takes at a time within the buffer's capacity.
 constexpr size_t kRoomStep = 256 * 1024;
+// Lists of flat objects this long are stored on several threads, in shares of at least this
+// many objects, a few shares a thread so that uneven objects still keep every thread busy.
+constexpr size_t kParallelObjects = 4096;
+constexpr size_t kObjectsPerShare = 1024;
+constexpr size_t kSharesPerThread = 4;
 
 std::map<std::string, const CRuntimeClass*>& Registry() {
     static std::map<std::string, const CRuntimeClass*> registry;
@@ -38,15 +48,22 @@ CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode, Sizing sizing)
 }
 
 void CArchive::WriteBeyondRoom(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
     if (m_sizing == sizeEachWrite) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
         m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        return;
+    }
+    const size_t used = Stored();
+    if (size >= kRoomStep) {
+        // A block larger than a step is copied in whole, without zeroing room for it first.
+        m_buffer.resize(used);
+        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        m_put = m_end = nullptr;
         return;
     }
     // The room is filled with zeros once, when it is taken: within the reserved capacity a
     // step at a time, so that the bytes are still in the cache when the fields overwrite them;
     // beyond it, double the size each time it runs out.
-    const size_t used = m_put ? size_t(m_put - m_buffer.data()) : m_buffer.size();
     const size_t capacity = m_buffer.capacity();
     const size_t room = used + size > capacity ? std::max(2 * m_buffer.size(), used + size)
                                                : std::min(capacity, used + std::max(size, kRoomStep));
@@ -54,8 +71,18 @@ void CArchive::WriteBeyondRoom(const void* data, size_t size) {
     m_put = m_buffer.data() + used;
     m_end = m_buffer.data() + m_buffer.size();
     if (size)
-        std::memcpy(m_put, data, size);
+        std::memcpy(m_put, bytes, size);
     m_put += size;
+}
+
+void CArchive::ReserveMore(size_t size) {
+    const size_t used = Stored();
+    if (m_buffer.capacity() - used >= size)
+        return;
+    m_buffer.resize(used);
+    m_put = m_end = nullptr;
+    m_buffer.reserve(used + size + size / 8);
+    AdviseLargePages(m_buffer.data() + used, m_buffer.capacity() - used);
 }
 
 void CArchive::Read(void* data, size_t size) {
@@ -177,15 +204,35 @@ void CArchive::MapNew(const void* entry) {
     m_storeMap.Insert(entry, m_mapCount++);
 }
 
-void CArchive::WriteClass(const CRuntimeClass* cls) {
-    if (const uint32_t index = m_storeMap.Find(cls)) {
-        if (index < kBigObjectTag) {
-            *this << static_cast<uint16_t>(kClassTag | index);
-        } else {
-            *this << kBigObjectTag << (kBigClassTag | index);
-        }
-        return;
+uint32_t CArchive::NumberObject(const CObject* object) {
+    if (m_mapCount >= kMaxMapCount) {
+        if (const uint32_t index = m_storeMap.Find(object))
+            return index;
+        MapNew(object);
     }
+    const uint32_t index = m_storeMap.FindOrInsert(object, m_mapCount);
+    if (!index)
+        ++m_mapCount;
+    return index;
+}
+
+void CArchive::WriteReference(uint32_t index) {
+    if (index < kBigObjectTag) {
+        *this << static_cast<uint16_t>(index);
+    } else {
+        *this << kBigObjectTag << index;
+    }
+}
+
+void CArchive::WriteClassReference(uint32_t index) {
+    if (index < kBigObjectTag) {
+        *this << static_cast<uint16_t>(kClassTag | index);
+    } else {
+        *this << kBigObjectTag << (kBigClassTag | index);
+    }
+}
+
+void CArchive::WriteNewClass(const CRuntimeClass* cls) {
     const std::string name = cls->m_lpszClassName;
     *this << kNewClassTag << cls->StoredSchema() << static_cast<uint16_t>(name.size());
     Write(name.data(), name.size());
@@ -193,21 +240,96 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
 }
 
 void CArchive::WriteObject(const CObject* object) {
+    if (m_flatShare)
+        throw std::logic_error("An object of a class stored as flat wrote an object of its own.");
     if (!object) {
         *this << kNullTag;
         return;
     }
-    if (const uint32_t index = m_storeMap.Find(object)) {
-        if (index < kBigObjectTag) {
-            *this << static_cast<uint16_t>(index);
-        } else {
-            *this << kBigObjectTag << index;
+    const CRuntimeClass* cls = object->GetRuntimeClass();
+    // An object is numbered after its class, so an object of a class not yet numbered is new.
+    if (const uint32_t classIndex = m_storeMap.Find(cls)) {
+        if (const uint32_t index = NumberObject(object)) {
+            WriteReference(index);
+            return;
         }
+        WriteClassReference(classIndex);
+    } else {
+        WriteNewClass(cls);
+        MapNew(object);
+    }
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+void CArchive::WriteObjects(std::span<const CObject* const> objects) {
+    // Up to the first object, each the usual way: it brings in the class when it is new.
+    size_t first = 0;
+    while (first < objects.size() && !objects[first])
+        WriteObject(objects[first++]);
+    if (first == objects.size())
+        return;
+    const size_t firstAt = Stored();
+    WriteObject(objects[first++]);
+    const size_t firstBytes = Stored() - firstAt;
+    const std::span<const CObject* const> rest = objects.subspan(first);
+    const CRuntimeClass* cls = objects[first - 1]->GetRuntimeClass();
+    const int threads = rest.size() >= kParallelObjects && cls->m_flat && !m_flatShare ? AllowedProcessorCount() : 1;
+    if (threads < 2 ||
+        !std::all_of(rest.begin(), rest.end(), [cls](const CObject* o) { return !o || o->GetRuntimeClass() == cls; })) {
+        for (const CObject* object : rest)
+            WriteObject(object);
         return;
     }
-    WriteClass(object->GetRuntimeClass());
-    MapNew(object);
-    const_cast<CObject*>(object)->Serialize(*this);
+
+    // The numbers are given in list order first, as one writer would give them; then the
+    // objects are stored in shares on the threads and the shares appended in order.
+    constexpr uint32_t kNewObject = ~uint32_t(0);
+    constexpr size_t kLookAhead = 16;
+    std::vector<uint32_t> numbers(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (i + kLookAhead < rest.size() && rest[i + kLookAhead])
+            m_storeMap.Prefetch(rest[i + kLookAhead]);
+        if (rest[i]) {
+            const uint32_t index = NumberObject(rest[i]);
+            numbers[i] = index ? index : kNewObject;
+        }
+    }
+    const uint32_t classIndex = m_storeMap.Find(cls);
+    const size_t shares = std::min(rest.size() / kObjectsPerShare, size_t(threads) * kSharesPerThread);
+    // Each share's room is taken once, from the size of the first object, with some to spare.
+    const size_t expected = std::max<size_t>(firstBytes, 64) * 5 / 4;
+    std::vector<std::vector<uint8_t>> stored(shares);
+    std::vector<std::exception_ptr> failures(shares);
+    ParallelFor(shares, threads, [&](size_t s) {
+        const size_t begin = rest.size() * s / shares, end = rest.size() * (s + 1) / shares;
+        try {
+            stored[s].reserve((end - begin) * expected);
+            // Should an object throw, the share's archive is closed on the way out: its
+            // buffer keeps the bytes written up to the throw.
+            CArchive share(stored[s], store, sizeAtClose);
+            share.m_flatShare = true;
+            for (size_t i = begin; i < end; ++i) {
+                if (numbers[i] != kNewObject) {
+                    share.WriteReference(numbers[i]);
+                    continue;
+                }
+                share.WriteClassReference(classIndex);
+                const_cast<CObject*>(rest[i])->Serialize(share);
+            }
+        } catch (...) {
+            failures[s] = std::current_exception();
+        }
+    });
+    size_t total = 0;
+    for (const std::vector<uint8_t>& share : stored)
+        total += share.size();
+    ReserveMore(total);
+    for (size_t s = 0; s < shares; ++s) {
+        Write(stored[s].data(), stored[s].size());
+        std::vector<uint8_t>().swap(stored[s]);
+        if (failures[s])
+            std::rethrow_exception(failures[s]);
+    }
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference) {

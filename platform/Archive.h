@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct CRuntimeClass {
     const char* m_lpszClassName;
     uint32_t m_wSchema;
     CObject* (*m_pfnCreateObject)();
+    // The archive form holds fields, strings and lists but no objects, and storing an object
+    // only reads it: a long list of such objects is stored on several threads at once.
+    bool m_flat = false;
 
     uint16_t StoredSchema() const { return static_cast<uint16_t>(m_wSchema & 0xFFFFu); }
     bool IsVersionable() const { return (m_wSchema & VERSIONABLE_SCHEMA) != 0; }
@@ -50,9 +54,12 @@ public:                                                                         
     const CRuntimeClass* GetRuntimeClass() const override { return &classInfo; }
 
 // Defines it (in the class's source file) and registers it by name.
-#define VRK_IMPLEMENT_SERIAL(cls, schema)                                                          \
+#define VRK_IMPLEMENT_SERIAL(cls, schema) VRK_IMPLEMENT_SERIAL_CLASS(cls, schema, false)
+// The same for a class whose archive form is flat (see CRuntimeClass::m_flat).
+#define VRK_IMPLEMENT_SERIAL_FLAT(cls, schema) VRK_IMPLEMENT_SERIAL_CLASS(cls, schema, true)
+#define VRK_IMPLEMENT_SERIAL_CLASS(cls, schema, flat)                                              \
     CObject* cls::CreateObject() { return new cls; }                                               \
-    const CRuntimeClass cls::classInfo{#cls, (schema), &cls::CreateObject};                        \
+    const CRuntimeClass cls::classInfo{#cls, (schema), &cls::CreateObject, (flat)};                \
     static const bool cls##_registered = CRuntimeClass::Register(&cls::classInfo);
 
 class CArchiveException : public std::runtime_error {
@@ -154,6 +161,10 @@ public:
     // an object loaded before is refused unless the caller allows it (it then owns nothing).
     // An expected class, when given, must be the loaded object's class.
     void WriteObject(const CObject* object);
+    // The same bytes as WriteObject for each object in turn. A long list whose objects are all
+    // of one flat class is stored on every allowed processor; should one of them throw, the
+    // archive holds exactly what the writes before the throw would have left.
+    void WriteObjects(std::span<const CObject* const> objects);
     // Objects that hold objects nest their reads; a stream nested deeper than kMaxObjectDepth
     // is refused before it can exhaust the stack.
     CObject* ReadObject(const CRuntimeClass* expected = nullptr, bool allowReference = false);
@@ -180,8 +191,18 @@ private:
     }
     // Appends at once, or takes more room for an archive sized at close.
     void WriteBeyondRoom(const void* data, size_t size);
-    void WriteClass(const CRuntimeClass* cls);
+    // The bytes that name an object or class numbered before (an object's number 0 is null).
+    void WriteReference(uint32_t index);
+    void WriteClassReference(uint32_t index);
+    void WriteNewClass(const CRuntimeClass* cls);
     void MapNew(const void* entry);
+    // The number OBJECT was given before, or 0 after giving it the next one.
+    uint32_t NumberObject(const CObject* object);
+    // Capacity for SIZE more bytes, taken in one step (with an eighth to spare for what
+    // follows) rather than by doubling: a large list's shares arrive together.
+    void ReserveMore(size_t size);
+    // Bytes stored so far.
+    size_t Stored() const { return m_put ? size_t(m_put - m_buffer.data()) : m_buffer.size(); }
 
     std::vector<uint8_t>& m_buffer;
     Mode m_mode;
@@ -201,4 +222,6 @@ private:
     };
     std::vector<LoadEntry> m_loadMap;  // loading: index -> class or object
     int m_loadDepth = 0;                // objects being read, one inside the other
+    // A storing archive that holds a share of a flat class's objects: they may write no object.
+    bool m_flatShare = false;
 };

@@ -53,8 +53,11 @@ public:
     void Serialize(CArchive& ar) {
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<uint32_t>(m_items.size()));
+            std::vector<const CObject*> objects;
+            objects.reserve(m_items.size());
             for (const auto& item : m_items)
-                ar.WriteObject(item.get());
+                objects.push_back(item.get());
+            ar.WriteObjects(objects);
             return;
         }
         const uint32_t count = ar.ReadCount();

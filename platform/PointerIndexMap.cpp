@@ -7,7 +7,7 @@ void CPointerIndexMap::Place(const void* key, uint32_t value) {
     m_slots[i] = {key, value};
 }
 
-void CPointerIndexMap::Insert(const void* key, uint32_t value) {
+void CPointerIndexMap::MakeRoomForOne() {
     if (2 * (m_count + 1) > m_slots.size()) {
         std::vector<Slot> old(m_slots.size() ? m_slots.size() * 2 : 64);
         old.swap(m_slots);
@@ -18,6 +18,21 @@ void CPointerIndexMap::Insert(const void* key, uint32_t value) {
             if (slot.key)
                 Place(slot.key, slot.value);
     }
+}
+
+void CPointerIndexMap::Insert(const void* key, uint32_t value) {
+    MakeRoomForOne();
     Place(key, value);
     ++m_count;
+}
+
+uint32_t CPointerIndexMap::FindOrInsert(const void* key, uint32_t value) {
+    MakeRoomForOne();
+    size_t i = Home(key);
+    for (; m_slots[i].key; i = (i + 1) & (m_slots.size() - 1))
+        if (m_slots[i].key == key)
+            return m_slots[i].value;
+    m_slots[i] = {key, value};
+    ++m_count;
+    return 0;
 }

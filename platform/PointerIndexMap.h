@@ -23,6 +23,15 @@ public:
     }
     // Gives KEY (not null, not yet numbered) the number VALUE (not 0).
     void Insert(const void* key, uint32_t value);
+    // The number of KEY (not null) when it has one; otherwise gives it VALUE (not 0) and
+    // returns 0. One look-up where Find and Insert would take two.
+    uint32_t FindOrInsert(const void* key, uint32_t value);
+    // Asks the processor to fetch KEY's first slot ahead of a look-up of it: a large table's
+    // slots are far apart in memory, and a loop over many keys waits on each.
+    void Prefetch(const void* key) const {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(key)]);
+    }
 
 private:
     struct Slot {
@@ -35,6 +44,8 @@ private:
         return size_t(h >> m_shift);
     }
     void Place(const void* key, uint32_t value);
+    // Doubles the table when one more key would fill it beyond half.
+    void MakeRoomForOne();
 
     std::vector<Slot> m_slots;  // a power of two in size, at most half full
     size_t m_count = 0;

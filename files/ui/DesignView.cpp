@@ -1,7 +1,7 @@
 #include "files/ui/DesignView.h"
 
 #include "common/ClipboardText.h"
-#include "common/ParallelFor.h"
+#include "platform/ParallelFor.h"
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"

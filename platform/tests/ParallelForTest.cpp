@@ -1,4 +1,4 @@
-#include "common/ParallelFor.h"
+#include "platform/ParallelFor.h"
 
 #include <gtest/gtest.h>
 
