@@ -1,6 +1,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/SetupFileData.h"
+#include "platform/ObjectList.h"
 #include "platform/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,38 @@ TEST_F(SetupFileData, ArchiveFormRoundTripsAndReadsShortTimes) {
     CSetupFileData broken;
     CArchive brokenIn(buffer, CArchive::load);
     EXPECT_THROW(broken.Serialize(brokenIn), CArchiveException);
+}
+
+// A project's file lists are stored on several processors when they are long, which holds only
+// while an entry's archive form writes no object of its own: every field filled shows it.
+TEST_F(SetupFileData, ALongListStoresTheBytesOfOneEntryAfterAnother) {
+    CObjectList<CSetupFileData> list;
+    for (int i = 0; i < 6000; ++i) {
+        auto* entry = list.AddTail(new CSetupFileData);
+        FillEveryField(*entry);
+        entry->FileName += std::to_string(i);
+        entry->Packages.resize(size_t(i % 4), "Package " + std::to_string(i));
+    }
+    std::vector<uint8_t> stored;
+    {
+        CArchive out(stored, CArchive::store, CArchive::sizeAtClose);
+        list.Serialize(out);
+    }
+    std::vector<uint8_t> expected;
+    {
+        CArchive out(expected, CArchive::store);
+        out.WriteCount(uint32_t(list.GetCount()));
+        for (const auto& entry : list)
+            out.WriteObject(entry.get());
+    }
+    EXPECT_EQ(stored, expected);
+    CObjectList<CSetupFileData> back;
+    CArchive in(stored, CArchive::load);
+    back.Serialize(in);
+    ASSERT_EQ(back.GetCount(), list.GetCount());
+    EXPECT_EQ(back[5999]->FileName, list[5999]->FileName);
+    EXPECT_EQ(back[5999]->Packages, list[5999]->Packages);
+    EXPECT_EQ(in.Remaining(), 0u);
 }
 
 TEST_F(SetupFileData, ShortcutsAndExpansion) {
