@@ -1,8 +1,8 @@
 #include "builder/IdenticalFiles.h"
 
 #include "builder/CompressionQueue.h"
-#include "platform/ParallelFor.h"
 #include "platform/FileDescriptor.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <cstring>

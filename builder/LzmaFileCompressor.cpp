@@ -1,9 +1,9 @@
 #include "builder/LzmaFileCompressor.h"
 
-#include "platform/ParallelFor.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileDescriptor.h"
 #include "platform/MessagePump.h"
+#include "platform/ParallelFor.h"
 #include "platform/PathSeparators.h"
 
 #include <zlib.h>

@@ -1,12 +1,12 @@
 #include "files/ui/DesignView.h"
 
 #include "common/ClipboardText.h"
-#include "platform/ParallelFor.h"
 #include "common/QNExecute.h"
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"
 #include "files/FileEntryText.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelFor.h"
 #include "common/ui/CRCCalculateDialog.h"
 #include "files/AddFilesToProjectManager.h"
 #include "files/DesignViewColumns.h"
