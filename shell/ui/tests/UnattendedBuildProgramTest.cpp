@@ -69,6 +69,41 @@ TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
                                         ReadFileText(files + "config/settings.ini")}));
 }
 
+// A project of 4,200 files: the build's copy of the project stores its list on several
+// processors, and the setup still reads back whole, each file with its CRC, in the project's order.
+TEST_F(UnattendedBuildProgram, AProjectOfThousandsOfFilesReadsBackInItsOrder) {
+    const fs::path many = m_folder / "many";
+    fs::create_directories(many);
+    std::vector<std::string> expected;
+    std::string entries;
+    for (int i = 0; i < 4200; ++i) {
+        const std::string text = "file " + std::to_string(i) + std::string(size_t(i % 50), '.') + "\n";
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        WriteFileBytes(many / name, std::vector<uint8_t>(text.begin(), text.end()));
+        expected.push_back(text);
+        entries += "<FileData>\n<FullName>" + (many / name).string() + "</FullName>\n<FileName>" + name +
+                   "</FileName>\n<Dest>%AppFolder%\\many</Dest>\n<Compress>1</Compress>\n<BuildConfigs>\n"
+                   "<Cfg>All</Cfg>\n</BuildConfigs>\n</FileData>\n";
+    }
+    // A 64 KB dictionary: reading back thousands of files with 16 MB ones is slow under the
+    // sanitizers, and the size changes nothing in the list.
+    std::string text = ReadFileText(Project());
+    text.replace(text.find("<FileData>"), 0, entries);
+    for (size_t at = text.find("DictionarySize=\"24\""); at != std::string::npos; at = text.find("DictionarySize=\"24\""))
+        text.replace(at, 20, "DictionarySize=\"16\"");
+    const std::string project = m_folder / "project/many.vrk";
+    WriteFileBytes(project, std::vector<uint8_t>(text.begin(), text.end()));
+    const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD /STDOUT");
+    ASSERT_EQ(run.status, 0) << run.out.substr(0, 2000) << run.err;
+    // The sample's own files may be ordered before or after these by their install order.
+    std::vector<std::string> read;
+    for (const std::string& contents : ReadSetupBack(Setup("Default")))
+        if (contents.rfind("file ", 0) == 0)
+            read.push_back(contents);
+    EXPECT_EQ(read.size(), expected.size());
+    EXPECT_TRUE(read == expected);
+}
+
 // Each case: the project, the switches after it, the exit status and the one line printed.
 TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
     const std::string garbage = m_folder / "project/garbage.vrk";
