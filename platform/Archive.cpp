@@ -49,18 +49,14 @@ CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode, Sizing sizing)
 
 void CArchive::WriteBeyondRoom(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (m_sizing == sizeEachWrite) {
+    // Appended at once; an archive sized at close does so with a block larger than a step,
+    // copying it in whole without zeroing room for it first.
+    if (m_sizing == sizeEachWrite || size >= kRoomStep) {
+        Close();
         m_buffer.insert(m_buffer.end(), bytes, bytes + size);
         return;
     }
     const size_t used = Stored();
-    if (size >= kRoomStep) {
-        // A block larger than a step is copied in whole, without zeroing room for it first.
-        m_buffer.resize(used);
-        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
-        m_put = m_end = nullptr;
-        return;
-    }
     // The room is filled with zeros once, when it is taken: within the reserved capacity a
     // step at a time, so that the bytes are still in the cache when the fields overwrite them;
     // beyond it, double the size each time it runs out.
@@ -79,8 +75,7 @@ void CArchive::ReserveMore(size_t size) {
     const size_t used = Stored();
     if (m_buffer.capacity() - used >= size)
         return;
-    m_buffer.resize(used);
-    m_put = m_end = nullptr;
+    Close();
     m_buffer.reserve(used + size + size / 8);
     AdviseLargePages(m_buffer.data() + used, m_buffer.capacity() - used);
 }

@@ -86,7 +86,8 @@ public:
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
-    // Gives the buffer its final size: exactly the bytes stored. Nothing to do otherwise.
+    // Gives the buffer its final size: exactly the bytes stored. Nothing to do otherwise. An
+    // archive sized at close may go on storing after it: it then takes room again.
     void Close() {
         if (m_put) {
             m_buffer.resize(size_t(m_put - m_buffer.data()));
