@@ -138,6 +138,8 @@ std::string CArchive::ReadString() {
         }
     }
     m_pos += bytes;
+    if (m_stringFilter)
+        m_stringFilter(s);
     return s;
 }
 

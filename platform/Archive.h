@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -145,6 +146,9 @@ public:
     // else 0xFF, 0xFFFF and a 32-bit length; then the bytes without terminator.
     void WriteString(const std::string& s);
     std::string ReadString();
+    // A loading archive passes every string it reads through the filter: a state read back
+    // with some of its texts rewritten. None by default.
+    void SetStringFilter(std::function<void(std::string&)> filter) { m_stringFilter = std::move(filter); }
 
     // Counts: a 16-bit word below 0xFFFF, else 0xFFFF and a 32-bit count.
     void WriteCount(uint32_t count);
@@ -225,4 +229,5 @@ private:
     int m_loadDepth = 0;                // objects being read, one inside the other
     // A storing archive that holds a share of a flat class's objects: they may write no object.
     bool m_flatShare = false;
+    std::function<void(std::string&)> m_stringFilter;
 };

@@ -224,6 +224,7 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     int err = file.Open(path);
     if (!err) {
         CXMLTextWriter writer([&file](std::string_view piece) { return file.Write(piece) == 0; });
+        writer.SetTextFilter(m_textFilter);
         if (!WriteDocument(writer))
             return false;
         writer.Finish();
