@@ -270,8 +270,10 @@ int ReadGIF(const Source& s, Raster& r) {
         // The canvas is the logical screen, or the image where the screen is smaller.
         r.width = std::max<uint32_t>(h.width, left + w);
         r.height = std::max<uint32_t>(h.height, top + ht);
-        if (!SaneSize(r.width, r.height) || w == 0 || ht == 0)
+        if (w == 0 || ht == 0)
             return IS_ERR_BAD_DATA;
+        if (int rc = CheckSize(r.width, r.height, s.size, density::kLzw))
+            return rc;
         if (!Decompress(data, minCodeSize, size_t(w) * ht, indexes))
             return IS_ERR_BAD_DATA;
         indexes.resize(size_t(w) * ht, 0);
