@@ -1,5 +1,9 @@
 // Windows bitmap files: 1, 4, 8, 16, 24 and 32 bits, uncompressed, run-length (4 and 8 bits)
 // and bit-field forms; written uncompressed at 1, 8 or 24 bits.
+// GraphicsMagick reads and writes BMP too (a 40-byte header, 24 bits); this codec stays ours
+// until its pixels are shown alike in every form read here (run-length gaps left at index 0,
+// bit-field scaling, the palette count a file gives), since the build's BMP files are what
+// the setup shows.
 #include "common/ImageKit.h"
 #include "platform/ByteOrder.h"
 

@@ -1,5 +1,9 @@
 // GIF: the first image of a file with its palette and transparent index; written as one
 // 8-bit image with a 256-entry palette.
+// Ours rather than GraphicsMagick's: the picture read is the first image placed on the file's
+// logical screen, the rest of the screen filled with the transparent (else the background)
+// index, while GraphicsMagick gives the first image alone at its own size with the screen as
+// page geometry and the transparent index as an opacity: other pixels.
 #include "common/ImageKit.h"
 #include "platform/ByteOrder.h"
 
