@@ -3,6 +3,7 @@
 #include "codeedit/CodeCommands.h"
 #include "codeedit/ui/CodeFindDlg.h"
 #include "codeedit/ui/CodeSettingsDlg.h"
+#include "codeedit/ui/MonospacedFace.h"
 #include "common/QNTextFile.h"
 #include "platform/AtomicWrite.h"
 #include "platform/ByteOrder.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -610,9 +609,8 @@ void CCodeSenseCtrl::ApplyFont() {
     base.setItalic(m_font->lfItalic != 0);
     base.setUnderline(m_font->lfUnderline != 0);
     base.setStrikeOut(m_font->lfStrikeOut != 0);
-    // A face this system lacks gives way to its fixed-pitch font.
-    if (!QFontInfo(base).fixedPitch() && QFontInfo(base).family() != base.family())
-        base.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    // A face this system lacks gives way to a monospaced one.
+    base = WithMonospacedFace(base);
     setFont(base);
     setMarginsFont(base);
     if (QsciLexer* lex = m_lexer.get()) {
