@@ -43,13 +43,15 @@ void CVRKScreenBase::CreateDefaults() {
 }
 
 void CVRKScreenBase::Clear() {
-    DestroyControlWindows();
+    DiscardControlWindows();
     DeleteControls();
     m_events.RemoveAll();
     DeleteLanguages();
 }
 
-void CVRKScreenBase::DestroyControlWindows() {
+void CVRKScreenBase::DestroyControlWindows() { DiscardControlWindows(); }
+
+void CVRKScreenBase::DiscardControlWindows() {
     for (const auto& control : m_controls)
         control->DestroyPreviewWindow();
     m_headerFont.reset();
@@ -164,7 +166,7 @@ void CVRKScreenBase::Serialize(CArchive& ar) {
         m_style.Serialize(ar);
         return;
     }
-    DestroyControlWindows();
+    DiscardControlWindows();
     DeleteControls();
     m_events.RemoveAll();
     DeleteLanguages();

@@ -61,6 +61,8 @@ public:
     virtual void CreateDefaults();
     // Destroys the control windows and deletes every control, event and message table.
     virtual void Clear();
+    // The host is done with the control windows: a screen type may keep what the user chose in
+    // them (the License screen its option), then they are destroyed.
     virtual void DestroyControlWindows();
     virtual void CreateDefaultEvents() {}
     // Puts the type's default texts into a message list.
@@ -207,6 +209,10 @@ public:
 protected:
     // The plain fields of the Screen element and the archive form, which both lead with them.
     static const CFieldTable<CVRKScreenBase>& Fields();
+    // Destroys the control windows and deletes the header fonts, keeping nothing of them: what
+    // a load or a clear does, since the values being read must not be overwritten from windows
+    // that show the screen as it was.
+    void DiscardControlWindows();
     void DeleteControls();
     void DeleteLanguages();
     void AddCategoryConstants(CQNXMLDocument& constants);

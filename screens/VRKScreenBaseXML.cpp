@@ -117,7 +117,7 @@ int CVRKScreenBase::ReadXML(CQNXMLDocument& doc, int withLanguages) {
 
     std::vector<CVRKCtrlBase*> pendingFiles;
     if (FindChild(doc, "Controls")) {
-        DestroyControlWindows();
+        DiscardControlWindows();
         DeleteControls();
         doc.EnterElement();
         size_t index = 0;

@@ -1,3 +1,4 @@
+#include "common/QNXMLDocument.h"
 #include "platform/tests/ArchiveBytes.h"
 #include "screens/VRKCtrlRadioButton.h"
 #include "screens/VRKCtrlScrollingText.h"
@@ -64,6 +65,33 @@ TEST_F(TextScreens, PreviewClosedOnDisagreeReopensOnDisagree) {
     LayOnArea(copy, again, 200);
     EXPECT_TRUE(static_cast<CVRKCtrlRadioButton*>(copy.FindControl(LICENSE_DISAGREE))->GetChecked());
     EXPECT_FALSE(static_cast<CVRKCtrlRadioButton*>(copy.FindControl(LICENSE_AGREE))->GetChecked());
+}
+
+// A screen read over one whose windows are still open takes the choice of the file, not the
+// one the windows show.
+TEST_F(TextScreens, ReadingALicenseScreenTakesItsChoiceFromTheFileNotFromItsWindows) {
+    CTestWindowFactory factory;
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        CVRKScreenLicenseAgreement saved;
+        saved.SetName("licence");
+        saved.SetChecked(stored);
+        CQNXMLDocument out;
+        out.AddElement("Screens");
+        saved.WriteXML(out, 0);
+
+        CVRKScreenLicenseAgreement screen;
+        screen.SetChecked(1 - stored);
+        AddEnglishTable(screen);
+        CTestCanvas canvas;
+        LayOnArea(screen, canvas, 200);
+        screen.CreateControlWindows(&canvas, {0, 0}, {0, 0});
+        ASSERT_NE(screen.FindControl(LICENSE_AGREE)->GetPreviewWindow(), nullptr);
+        CQNXMLDocument in;
+        ASSERT_TRUE(in.SetDocument(out.GetDoc()) && in.FindElement());
+        ASSERT_TRUE(screen.ReadXML(in, 0));
+        EXPECT_EQ(screen.GetChecked(), stored);
+    }
 }
 
 TEST_F(TextScreens, FilesAreExpandedOnlyOnTheScrollingTextScreen) {

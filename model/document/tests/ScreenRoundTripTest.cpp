@@ -1,0 +1,55 @@
+// Screens a user has, opened and saved again through the project file (as the designer and the
+// unattended build open it), keep every byte: the screens of the sample project.
+#include "model/document/tests/DocumentFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenRoundTripTest : public DocumentTest {
+protected:
+    // The real Static Text screen in place of the fixture's stand-in: the sample is mostly
+    // made of it.
+    void SetUp() override {
+        m_staticText = FindScreenCreator(SCREEN_TYPE_STATICTEXT);
+        DocumentTest::SetUp();
+        RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_staticText);
+    }
+    void TearDown() override {
+        DocumentTest::TearDown();
+        RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_staticText);
+    }
+
+    bool Open(const fs::path& path) {
+        Doc().DeleteContents();
+        return Doc().LoadProjectFile(path.string());
+    }
+    std::string Save(const fs::path& path) {
+        EXPECT_TRUE(Doc().WriteProjectFileCopy(path.string()));
+        return ReadFileText(path.string());
+    }
+
+    ScreenCreator m_staticText = nullptr;
+};
+
+// The sample is kept with LF line ends; the program ends each element's line with CR LF.
+std::string WithoutCr(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+} // namespace
+
+TEST_F(ScreenRoundTripTest, TheSampleProjectOpensAndSavesToTheSameBytes) {
+    fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", m_t / "project", fs::copy_options::recursive);
+    ASSERT_TRUE(Open(m_t / "project/sample.vrk"));
+    const std::string saved = Save(m_t / "project/saved.vrk");
+    EXPECT_EQ(WithoutCr(saved), ReadFileText(m_t / "project/sample.vrk"));
+
+    ASSERT_TRUE(Open(m_t / "project/saved.vrk"));
+    EXPECT_EQ(Save(m_t / "project/again.vrk"), saved);
+}
