@@ -466,6 +466,7 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
 }
 
 bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
+    StampNewProjectVersion();
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
@@ -498,7 +499,15 @@ void CDesignDoc::ShowControlCharacterPlaces(const std::vector<std::string>& plac
     ShowMessage(text, "Project Saved With Problems", MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CDesignDoc::StampNewProjectVersion() {
+    // A project this program made and never saved has no saving version yet; written without
+    // one, it would read back as a project older than 7.0.2 and have its scripts rewritten.
+    if (m_ProjectData.ProjFileSavedVer.empty())
+        m_ProjectData.ProjFileSavedVer = m_strProgramVersion;
+}
+
 bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
+    StampNewProjectVersion();
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);

@@ -609,6 +609,11 @@ TEST_F(DocumentTest, OlderProjectsGetTheirVersionFixUps) {
         ASSERT_TRUE(Doc().WriteProjectFileCopy(path));
         text = ReadFileText(path);
         text.replace(text.find("<ProductVersion>9.0.0.0"), 23, std::string("<ProductVersion>") + c.productVersion);
+        // A file of an old version may have no saving version at all.
+        if (std::string(c.savedVersion).empty()) {
+            const size_t at = text.find("<ProjFileSavedVer>");
+            text.erase(at, text.find("</ProjFileSavedVer>", at) + 19 - at);
+        }
         m_t.Write("old.vrk", text);
         ASSERT_TRUE(Doc().OnOpenDocument(path)) << c.productVersion;
         EXPECT_EQ(Doc().m_ProjectData.ActionDetailLevel, c.detailLevel) << c.productVersion;

@@ -53,3 +53,23 @@ TEST_F(ScreenRoundTripTest, TheSampleProjectOpensAndSavesToTheSameBytes) {
     ASSERT_TRUE(Open(m_t / "project/saved.vrk"));
     EXPECT_EQ(Save(m_t / "project/again.vrk"), saved);
 }
+
+// Every screen of the gallery, added to a project that was never saved: written, opened and
+// written again, the file keeps every byte (its scripts included).
+TEST_F(ScreenRoundTripTest, EveryGalleryScreenOpensAndSavesToTheSameBytes) {
+    CDesignDoc& doc = Doc();
+    size_t added = 0;
+    for (const fs::directory_entry& folder : fs::directory_iterator(m_t / "bin/Screens")) {
+        if (!folder.is_directory())
+            continue;
+        const std::string name = folder.path().filename().string();
+        const std::string data = (folder.path() / (name + ".dat")).string();
+        if (!doc.LoadScreenDataFile(&doc.m_BeforeInstallingScreens, data, false))
+            ASSERT_TRUE(doc.LoadScreenDataFile(&doc.m_DuringInstallingScreens.GetScreens(), data, true)) << name;
+        ++added;
+    }
+    ASSERT_GE(added, 16u);
+    const std::string saved = Save(m_t / "gallery.vrk");
+    ASSERT_TRUE(Open(m_t / "gallery.vrk"));
+    EXPECT_EQ(Save(m_t / "again.vrk"), saved);
+}
