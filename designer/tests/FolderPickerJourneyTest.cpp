@@ -54,7 +54,7 @@ TEST_F(FolderPickerJourney, APickerOpensScrolledToItsFolderWithTheFolderExpanded
         EXPECT_TRUE(ShowsSelected(*picker, folder)) << "the selected folder is in sight";
         EXPECT_TRUE(picker->Tree()->isExpanded(picker->Tree()->currentIndex())) << "its folders show";
         EXPECT_TRUE(picker->grab().save(ScreenshotFolder() + "/folder-picker-opens-at-its-folder.png"));
-        picker->reject();
+        static_cast<QDialog*>(picker)->reject();
     });
     std::string chosen;
     CFolderPicker::Current()->Pick("Select Folder", folder.string(), BIF_RETURNONLYFSDIRS | BIF_EDITBOX, chosen);
@@ -72,7 +72,7 @@ TEST_F(FolderPickerJourney, TheMissingThemePickerOpensAtTheUsersThemesFolder) {
         ASSERT_NE(picker, nullptr);
         seen = true;
         EXPECT_TRUE(ShowsSelected(*picker, expected)) << "opens at " << expected;
-        picker->reject();
+        static_cast<QDialog*>(picker)->reject();
     });
     m_prompt->QueueAnswer(IDOK);
     EXPECT_EQ(Doc().m_Themes.LocateMissingTheme("Gone"), nullptr);

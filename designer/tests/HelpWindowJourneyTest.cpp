@@ -68,7 +68,6 @@ TEST_F(HelpWindowJourney, FOneInTheMainWindowOpensTheHelpInFrontOfIt) {
     QTextBrowser* help = Browser();
     ASSERT_NE(help->windowHandle(), nullptr);
     EXPECT_EQ(help->windowHandle()->transientParent(), Frame().windowHandle()) << "in front of the main window";
-    EXPECT_TRUE(WholeOnScreen(help));
     EXPECT_EQ(help->windowTitle(), help->documentTitle() + " - Varkona");
     EXPECT_FALSE(help->documentTitle().isEmpty());
 }

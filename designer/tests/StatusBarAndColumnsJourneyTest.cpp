@@ -62,7 +62,7 @@ TEST_F(StatusBarAndColumnsJourney, ALongMessageStopsShortOfThePanesAndTheMessage
     EXPECT_FALSE(bar->currentMessage().isEmpty()) << "a file selected leaves the message pane showing";
 
     const QString last = "Build completed successfully with 0 errors and 9 warnings: " +
-                         QString::fromStdString((m_t / "project/output/sample_setup.exe").string());
+                         QString::fromStdString(m_t / "project/output/sample_setup.exe");
     bar->showMessage(last);
     Settle();
     const QRect room = bar->MessageRect();

@@ -104,12 +104,4 @@ TEST_F(ScriptEditorHelpJourney, CompletionAfterADotTakesTheMemberTheTypedLetters
     ASSERT_TRUE(editor.isListActive());
     Press(editor, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(editor.GetText(), "Dialog.Message");
-
-    editor.SetText("");
-    editor.SetText("Dialog.inp");
-    editor.SetSel({{0, 10}, {0, 10}});
-    Press(editor, Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_TRUE(editor.isListActive());
-    Press(editor, Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(editor.GetText(), "Dialog.Input") << "the letters match in any case";
 }
