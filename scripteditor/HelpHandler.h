@@ -12,6 +12,8 @@ class CHelpHandler {
 public:
     // The window type when the configuration gives no "HelpTitle".
     static constexpr const char* kDefaultWindowType = "QNScriptEditor Help";
+    // The first page of the help, which Help > Help Topics opens.
+    static constexpr const char* kContentsTopic = "/index.htm";
 
     virtual ~CHelpHandler() = default;
 

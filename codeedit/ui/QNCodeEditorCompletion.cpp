@@ -210,16 +210,17 @@ int CQNCodeEditorWnd::ShowCodeList() {
         items << ToQt(m_listEntries[i]) + "?" + QString::number(kImageBase + m_listKinds[i]);
     SendScintilla(SCI_AUTOCSETORDER, long(SC_ORDER_CUSTOM));
     showUserList(kCodeListId, items);
-    if (!m_memberListMode) {
-        // The first entry that begins with the word before the caret, letter case aside; a
-        // word that begins none leaves the list as it is.
-        const std::string word = GetCallNameBeforeParen(false);
-        const auto match = std::find_if(m_listEntries.begin(), m_listEntries.end(), [&](const std::string& entry) {
-            return !word.empty() && AsciiStartsWithNoCase(entry, word);
-        });
-        if (match != m_listEntries.end())
-            SendScintilla(SCI_AUTOCSELECT, 0UL, match->c_str());
-    }
+    // The first entry that begins with the word before the caret, letter case aside (for a
+    // member list, with what was typed after the object's "."); a word that begins none leaves
+    // the list on its first entry.
+    std::string word = GetCallNameBeforeParen(false);
+    if (m_memberListMode)
+        word = word.substr(word.rfind('.') == std::string::npos ? 0 : word.rfind('.') + 1);
+    const auto match = std::find_if(m_listEntries.begin(), m_listEntries.end(), [&](const std::string& entry) {
+        return !word.empty() && AsciiStartsWithNoCase(entry, word);
+    });
+    if (match != m_listEntries.end())
+        SendScintilla(SCI_AUTOCSELECT, 0UL, match->c_str());
     return 1;
 }
 

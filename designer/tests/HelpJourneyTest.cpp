@@ -45,6 +45,7 @@ TEST_F(HelpJourney, FOneInADialogOpensItsPage) {
     StartProgram();
     CCRCCalculateDialog dialog;
     dialog.show();
+    QApplication::setActiveWindow(&dialog);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &press);
     EXPECT_EQ(Shown(), Page("/Program_Reference/Topics/calculate_file_crc.htm"));

@@ -4,8 +4,11 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -221,6 +224,25 @@ void CPropertySheet::OnTabChanged(int index) {
         m_tabs->setCurrentIndex(previous);
     }
     m_switching = false;
+}
+
+void CPropertySheet::keyPressEvent(QKeyEvent* event) {
+    CPropertyPage* page = GetActivePage();
+    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || !page || m_passingHelpKey) {
+        CDialog::keyPressEvent(event);
+        return;
+    }
+    // A page answers F1 by a shortcut that works while the focus is inside it, or by its own key
+    // handling.
+    for (QShortcut* shortcut : page->findChildren<QShortcut*>())
+        if (shortcut->isEnabled() && shortcut->key() == QKeySequence(Qt::Key_F1)) {
+            emit shortcut->activated();
+            return;
+        }
+    m_passingHelpKey = true;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(page, &copy);
+    m_passingHelpKey = false;
 }
 
 void CPropertySheet::PressButton(int id) {

@@ -109,6 +109,9 @@ protected:
     virtual bool OnApplyNow();
     // Help button: nothing unless a derived sheet handles it.
     virtual void OnHelp() {}
+    // F1 that no control took, wherever the focus is (the tabs, the buttons): the active page
+    // answers it as if the focus were inside it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CPropertyPage;
@@ -123,6 +126,7 @@ private:
     int m_initialPage;
     int m_activeIndex = -1;
     bool m_switching = false;
+    bool m_passingHelpKey = false;
     bool m_wizard = false;
     unsigned m_wizardButtons = 0;
 };

@@ -2,10 +2,89 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QSize kHelpSize(720, 560);
+
+// The help window. It is a window of its own owned by the window that asked, so that a modal
+// dialog does not block it; when that owner closes, the help moves to the owner's own window and
+// stays open.
+class CHelpBrowser : public QTextBrowser {
+public:
+    CHelpBrowser() {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setWindowFlag(Qt::Window);
+        resize(kHelpSize);
+        connect(this, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
+    }
+
+    void SetWindowName(const QString& name) {
+        m_windowName = name;
+        UpdateTitle();
+    }
+
+    // Makes OWNER (or none) the window the help stands in front of.
+    void SetOwner(QWidget* owner) {
+        if (owner == parentWidget())
+            return;
+        if (parentWidget())
+            parentWidget()->removeEventFilter(this);
+        const bool wasVisible = isVisible();
+        const QRect geometry = this->geometry();
+        setParent(owner, Qt::Window);
+        if (owner)
+            owner->installEventFilter(this);
+        setGeometry(geometry);
+        if (wasVisible)
+            show();
+    }
+
+    // Puts the window whole on the screen, over the middle of its owner.
+    void PlaceOverOwner() {
+        QWidget* owner = parentWidget();
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QSize size = kHelpSize.boundedTo(available.size());
+        QRect placed(QPoint(0, 0), size);
+        placed.moveCenter(owner ? owner->frameGeometry().center() : available.center());
+        placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
+        placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
+        setGeometry(placed);
+    }
+
+    void UpdateTitle() {
+        const QString page = documentTitle().trimmed();
+        setWindowTitle(page.isEmpty() ? m_windowName : m_windowName.isEmpty() ? page : page + " - " + m_windowName);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The owner goes away: the help stays, in front of the owner's own window.
+        if (watched == parentWidget() && event->type() == QEvent::Hide) {
+            QWidget* next = parentWidget()->parentWidget() ? parentWidget()->parentWidget()->window() : nullptr;
+            SetOwner(next && next->isVisible() ? next : nullptr);
+        }
+        return QTextBrowser::eventFilter(watched, event);
+    }
+
+private:
+    QString m_windowName;
+};
+
+} // namespace
 
 CQtHelpViewer::~CQtHelpViewer() {
     delete m_browser;
@@ -28,23 +107,42 @@ QString CQtHelpViewer::PageFile(const std::string& displayString) {
     return QDir(root).filePath(anchorless);
 }
 
+QWidget* CQtHelpViewer::AskingWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->window() : nullptr;
+}
+
 bool CQtHelpViewer::DisplayTopic(const std::string& displayString) {
     const QString page = PageFile(displayString);
     if (page.isEmpty())
         return false;
-    if (!m_browser) {
-        m_browser = new QTextBrowser;
-        m_browser->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_browser->resize(720, 560);
-    }
+    auto* browser = static_cast<CHelpBrowser*>(m_browser.data());
+    const bool opening = !browser || !browser->isVisible();
+    if (!browser)
+        m_browser = browser = new CHelpBrowser;
+    QWidget* owner = AskingWindow();
+    // Asked from the help window itself, it keeps the owner it has.
+    if (owner != browser)
+        browser->SetOwner(owner);
     const size_t window = displayString.rfind('>');
     if (window != std::string::npos && window > displayString.find("::"))
-        m_browser->setWindowTitle(ToQt(displayString.substr(window + 1)));
-    if (QFileInfo(page).isFile())
-        m_browser->setSource(QUrl::fromLocalFile(page));
+        browser->SetWindowName(ToQt(displayString.substr(window + 1)));
+    const QUrl url = QUrl::fromLocalFile(page);
+    if (!QFileInfo(page).isFile())
+        browser->setPlainText(QObject::tr("The page cannot be found: %1").arg(page));
+    else if (browser->source() == url)
+        browser->reload();
     else
-        m_browser->setPlainText(QObject::tr("The page cannot be found: %1").arg(page));
-    m_browser->show();
-    m_browser->raise();
+        browser->setSource(url);
+    browser->UpdateTitle();
+    if (opening)
+        browser->PlaceOverOwner();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
     return true;
 }

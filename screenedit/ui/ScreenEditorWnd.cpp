@@ -131,6 +131,19 @@ void CScreenEditorWnd::RefreshLanguage() {
 void CScreenEditorWnd::SetAddMode(const std::string& typeName) {
     m_addTypeName = typeName;
     m_bAddMode = typeName != "Pointer";
+    // The cross says at once, before the mouse moves, that a click places the new control.
+    if (m_bAddMode)
+        m_viewport->setCursor(Qt::CrossCursor);
+    else
+        m_viewport->unsetCursor();
+}
+
+QSize CScreenEditorWnd::sizeHint() const {
+    // The whole drawn window with its margin, so that nothing of the screen hides behind a scroll bar.
+    const std::optional<CSize> display = m_model.ScrollDisplaySize();
+    if (!display)
+        return QAbstractScrollArea::sizeHint();
+    return QSize(display->cx, display->cy) + QSize(2 * frameWidth(), 2 * frameWidth());
 }
 
 void CScreenEditorWnd::DeselectAll() {
@@ -209,8 +222,10 @@ void CScreenEditorWnd::PostControlRectChanged(CRect rect, bool dragging) {
 // Scrolling.
 
 void CScreenEditorWnd::UpdateScrollSizes() {
-    if (const std::optional<CSize> size = m_model.ScrollDisplaySize())
+    if (const std::optional<CSize> size = m_model.ScrollDisplaySize()) {
         m_scroller.SetDisplaySize(size->cx, size->cy);
+        updateGeometry();
+    }
     SyncScroll();
 }
 

@@ -62,6 +62,8 @@ public:
     // A toolbox kind: the next left drag draws a control of it; "Pointer" ends add mode.
     void SetAddMode(const std::string& typeName);
     bool IsAddMode() const { return m_bAddMode; }
+    // The size that shows the whole drawn screen.
+    QSize sizeHint() const override;
     void DeselectAll();
     CVRKCtrlBase* GetSelectedControl() const { return m_model.GetSelectedControl(); }
     CVRKCtrlBase* FindControlByID(int id) const { return m_model.FindControlByID(id); }

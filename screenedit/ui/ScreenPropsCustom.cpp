@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +52,11 @@ CScreenPropsCustom::CScreenPropsCustom(CVRKScreenBase* screen) : CPropertyPage("
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(tr("Screen"), this);
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(m_canvas);
+    groupLayout->addWidget(m_canvas, 1);
+    m_addHint = new QLabel(this);
+    m_addHint->setObjectName(QStringLiteral("AddHint"));
+    m_addHint->hide();
+    groupLayout->addWidget(m_addHint);
     layout->addWidget(group, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -150,7 +158,12 @@ QMenu* CScreenPropsCustom::CreateInsertMenu() {
         QAction* action = menu->addAction(QString::fromLatin1(item.text));
         action->setData(item.command);
         const std::string tool = item.tool;
-        connect(action, &QAction::triggered, this, [this, tool] { m_canvas->SetAddMode(tool); });
+        const QString kind = QString::fromLatin1(item.text).toLower();
+        connect(action, &QAction::triggered, this, [this, tool, kind] {
+            m_canvas->SetAddMode(tool);
+            m_addHint->setText(tr("Click on the screen where the new %1 goes, or drag out its size.").arg(kind));
+            m_addHint->show();
+        });
     }
     return menu;
 }
@@ -196,8 +209,35 @@ void CScreenPropsCustom::ShowRect(const QRect* rect) {
     }
 }
 
+void CScreenPropsCustom::showEvent(QShowEvent* event) {
+    CPropertyPage::showEvent(event);
+    // Once the sheet has laid the page out.
+    QTimer::singleShot(0, this, &CScreenPropsCustom::ShowWholeScreen);
+}
+
+void CScreenPropsCustom::ShowWholeScreen() {
+    QWidget* sheet = window();
+    const QSize missing = (m_canvas->sizeHint() - m_canvas->size()).expandedTo(QSize(0, 0));
+    QScreen* screen = sheet->screen();
+    if (!isVisible() || missing.isNull() || !screen)
+        return;
+    // The sheet grows by what the canvas lacks, as far as the screen allows, and stays on it.
+    const QRect available = screen->availableGeometry();
+    const QSize frame = sheet->frameGeometry().size() - sheet->size();
+    const QSize size = (sheet->size() + missing).boundedTo(available.size() - frame);
+    QRect placed(sheet->frameGeometry().topLeft(), size + frame);
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    sheet->resize(size);
+    sheet->move(placed.topLeft());
+}
+
 void CScreenPropsCustom::OnCanvasNotice(unsigned message, quintptr wParam, qintptr lParam, QRect rect) {
     auto* control = reinterpret_cast<CVRKCtrlBase*>(wParam);
+    if (!m_canvas->IsAddMode())
+        m_addHint->hide();
     switch (message) {
     case kNotifyPropertiesClosed: SelectCurrentLanguage(); break;
     case kNotifySelectionChanged: {

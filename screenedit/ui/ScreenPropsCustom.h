@@ -1,8 +1,8 @@
-// The type page of a Custom or Custom Progress screen: the screen editor canvas with an Insert
-// menu that places a new control, a list that selects a control by its script constant, Edit
-// and Delete, a readout of the selected control's position and size, and the language whose
-// texts the canvas draws. The canvas edits the screen itself; the sheet's Cancel takes every
-// edit back.
+// The type page of a Custom or Custom Progress screen: the screen editor canvas, shown whole, with
+// an Insert menu that places a new control (the canvas's cross cursor and a line below it say
+// where it goes), a list that selects a control by its script constant, Edit and Delete, a
+// readout of the selected control's position and size, and the language whose texts the canvas
+// draws. The canvas edits the screen itself; the sheet's Cancel takes every edit back.
 #pragma once
 
 #include "platform/qt/PropertySheet.h"
@@ -48,11 +48,18 @@ public:
     // The four readout labels: X, Y, W, H.
     QLabel* Readout(int index) const { return m_readout[index]; }
     CLanguageSelectorComboBox* LanguagePicker() const { return m_language; }
+    // What the canvas waits for after Insert, shown until the new control is placed.
+    QLabel* AddHint() const { return m_addHint; }
 
     // What the first item of the control list says.
     static constexpr const char* kSelectPrompt = "<Select a control>";
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Grows the sheet, within the screen, until the canvas shows the whole screen.
+    void ShowWholeScreen();
     void OnCanvasNotice(unsigned message, quintptr wParam, qintptr lParam, QRect rect);
     void ShowRect(const QRect* rect);
     void SelectCurrentLanguage();
@@ -65,4 +72,5 @@ private:
     QPushButton* m_delete;
     QLabel* m_readout[4];
     CLanguageSelectorComboBox* m_language;
+    QLabel* m_addHint;
 };

@@ -8,6 +8,7 @@
 #include "platform/qt/QtText.h"
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/DirectoryManager.h"
+#include "scripteditor/HelpHandler.h"
 #include "scripteditor/LayoutFile.h"
 #include "scripteditor/ui/AboutDlg.h"
 #include "scripteditor/ui/ChildFrame.h"
@@ -176,6 +177,7 @@ void CMainFrame::CreateCommands() {
     m_commands.OnUpdate(ID_FILE_PRINT, needsScript);
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
     m_commands.OnCommand(ID_APP_ABOUT, [this] { ShowAbout(); });
+    m_commands.OnCommand(ID_HELP_FINDER, [] { ShowHelpTopic(CHelpHandler::kContentsTopic); });
     m_commands.OnCommand(ID_WINDOW_LIST, [this] { ShowWindowList(); });
     m_commands.OnUpdate(ID_WINDOW_LIST, needsScript);
     m_commands.OnCommand(ID_EDITOR_SETTINGS, [active] {
@@ -296,6 +298,9 @@ void CMainFrame::CreateMenus() {
     m_commands.WatchMenu(m_windowMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    // F1 stays the editor's help on the action at the caret.
+    AddCommand(help, ID_HELP_FINDER, "&Help Topics");
+    help->addSeparator();
     AddCommand(help, ID_APP_ABOUT, "&About QNScriptEditor...");
 }
 

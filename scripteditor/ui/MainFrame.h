@@ -32,6 +32,7 @@ enum FrameCommand : int {
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_PRINT = 57607,
     ID_APP_ABOUT = 57664,
+    ID_HELP_FINDER = 57667,
     ID_APP_EXIT = 57665,
     ID_FILE_SAVE_ALL = 109,
     ID_FILE_CLOSE_ALL = 32858,

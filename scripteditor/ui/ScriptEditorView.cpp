@@ -9,6 +9,9 @@
 #include "scripteditor/HelpHandler.h"
 #include "scripteditor/SEConfig.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace qnse {
 
 bool CQNScriptEditorView::OnInitialUpdate() {
@@ -36,6 +39,15 @@ bool CQNScriptEditorView::OnInitialUpdate() {
     editor->LoadPreferences();
 
     editor->SetHelpCallback([this](const std::string& name) { ShowActionHelp(name); });
+    // F1 where no action is called: the word there has no page, which the user is told; with no
+    // word at all the help opens at its first page.
+    editor->SetHelpTopicFunction([this, editor](const std::string&) {
+        const std::string word = WordAtCaret(*editor);
+        if (word.empty())
+            ShowHelpTopic(CHelpHandler::kContentsTopic);
+        else
+            ShowActionHelp(word);
+    });
     editor->SetHelpLine([this](const std::string& text) {
         if (m_hint)
             m_hint(text);
@@ -50,6 +62,22 @@ bool CQNScriptEditorView::OnInitialUpdate() {
     editor->setAcceptDrops(false);
     editor->viewport()->setAcceptDrops(false);
     return true;
+}
+
+std::string CQNScriptEditorView::WordAtCaret(const CQNCodeEditorWnd& editor) {
+    const CTextPosition caret = editor.GetSel(true).end;
+    const std::string line = editor.GetLineText(caret.line);
+    int start = std::min(caret.column, int(line.size()));
+    int end = start;
+    const auto inWord = [&](int at) {
+        const unsigned char c = static_cast<unsigned char>(line[size_t(at)]);
+        return std::isalnum(c) || c == '_' || c == '.';
+    };
+    while (start > 0 && inWord(start - 1))
+        --start;
+    while (end < int(line.size()) && inWord(end))
+        ++end;
+    return line.substr(size_t(start), size_t(end - start));
 }
 
 std::string CQNScriptEditorView::ActionHelpTopic(const std::string& name) {

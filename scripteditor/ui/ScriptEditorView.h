@@ -23,6 +23,8 @@ public:
     void ShowActionHelp(const std::string& name);
     // The topic of an action in the help, by the configured "ActionsPath".
     static std::string ActionHelpTopic(const std::string& name);
+    // The word (letters, digits, "_" and ".") the caret stands in or right after; "" for none.
+    static std::string WordAtCaret(const CQNCodeEditorWnd& editor);
     // Inserts the quick script of a command id (20000 and up); false when none has it.
     bool InsertQuickScript(int commandId);
 

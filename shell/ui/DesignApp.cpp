@@ -13,9 +13,11 @@
 #include "platform/qt/QtText.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
+#include "shell/ui/ProgramIcon.h"
 
 #include <QDockWidget>
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +64,8 @@ CDesignApp::~CDesignApp() {
 }
 
 bool CDesignApp::InitInstance() {
+    // Every window without an icon of its own, dialogs and sheets included, shows the program's.
+    QApplication::setWindowIcon(DesignProgramIcon());
     m_doc = std::make_unique<CDesignDoc>(m_runState.get());
     m_doc->InstallPreferenceSources();
     m_doc->SetSaveAsChooser([](const std::string& proposed, bool) {

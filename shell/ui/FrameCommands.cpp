@@ -103,7 +103,7 @@ const std::vector<FrameCommand>& FrameCommandTable() {
         {33053, "", "Apply Filter", "", R::F},
         {33051, "", "Filters...", "", R::E},
 
-        {32816, "&Help", "&Help Topics", "", R::None},
+        {32816, "&Help", "&Help Topics", "F1", R::None},
         {32948, "&Help", "&User's Guide", "", R::None},
         {0, "&Help"},
         {32888, "&Help", "Home &Page", "", R::None},

@@ -17,6 +17,7 @@
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileListView.h"
 #include "shell/ui/FrameCommands.h"
+#include "shell/ui/FrameStatusBar.h"
 #include "shell/ui/MainTabbedView.h"
 #include "shell/ui/StartupDialog.h"
 
@@ -141,6 +142,7 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::CreateStatusBar() {
+    setStatusBar(new CFrameStatusBar);
     m_selectionPane = new QLabel;
     m_selectionPane->setObjectName("SELECTED");
     // At least their classic widths, wider when a text needs it ("1 selected (1,000 bytes)"

@@ -65,6 +65,7 @@ CShellFolderDialog::CShellFolderDialog(const std::string& title, const char* ini
             m_edit->setText(m_model->fileName(current));
         OnSelChanged(path);
     });
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { ScrollToSelection(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_newFolder, &QPushButton::clicked, this, &CShellFolderDialog::OnNewFolder);
@@ -87,11 +88,29 @@ std::string CShellFolderDialog::SelectedFolder() const {
 void CShellFolderDialog::SetSelection(const std::string& path) {
     if (!m_open)
         return;
-    const QModelIndex index = m_model->index(ToQt(path));
+    // A folder that does not exist yet opens the tree at the nearest folder above it.
+    QString folder = QDir::cleanPath(ToQt(path));
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    const QModelIndex index = m_model->index(folder);
     if (!index.isValid())
         return;
+    m_selectionShown = QPersistentModelIndex(index);
     m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
+    m_tree->expand(index);
+    ScrollToSelection();
+}
+
+void CShellFolderDialog::ScrollToSelection() {
+    // The folders above load one after the other and push the row down as they come in: the
+    // selection is scrolled to again until the user moves it.
+    if (m_selectionShown.isValid() && m_tree->currentIndex() == m_selectionShown)
+        m_tree->scrollTo(m_selectionShown, QAbstractItemView::PositionAtCenter);
+}
+
+void CShellFolderDialog::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    ScrollToSelection();
 }
 
 void CShellFolderDialog::SetStatusText(const std::string& text) {

@@ -1,10 +1,12 @@
 // The folder picker of the whole program: a tree of the file system's folders that opens on an
-// initial folder, optionally with an edit box for a typed path, a status line showing the
+// initial folder (expanded, and scrolled to as its parents load), optionally with an edit box for a typed path, a status line showing the
 // selected path and a New Folder button. DoModal returns IDOK with the chosen full path,
 // IDCANCEL when the confirmed item has no file-system path, and -1 when the user cancelled.
 #pragma once
 
 #include "platform/qt/Dialog.h"
+
+#include <QPersistentModelIndex>
 
 #include <string>
 
@@ -63,14 +65,18 @@ protected:
     virtual int OnValidateFailed(const std::string& typed);
     void OnOK() override;
     void OnCancel() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnNewFolder();
+    void ScrollToSelection();
 
     std::string m_strInitial;
     std::string m_strChosen;
     unsigned m_flags;
     bool m_open = false;
+    // The folder selected on opening, while it is still the selection.
+    QPersistentModelIndex m_selectionShown;
     QFileSystemModel* m_model;
     QTreeView* m_tree;
     QLineEdit* m_edit;
