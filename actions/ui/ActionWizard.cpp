@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kTemplateRole = Qt::UserRole + 1;
 const std::string kCaption = "Action Properties: ";
+constexpr int kFirstWidth = 680;
+constexpr int kFirstHeight = 480;
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return Latin1UpperCase(a) == Latin1UpperCase(b); }
 
@@ -393,6 +395,9 @@ CActionWizardSheet::CActionWizardSheet(CVRKAction& action, const CActionWizardIn
     : CQNResizePropSheet(kCaption, parent), m_select(new CActWizSelectActionPage),
       m_settings(new CActWizSettingsPage) {
     m_strPlacementName = "ActionProps";
+    // Wide enough that the argument names in the grid's first column show whole.
+    m_nFirstWidth = kFirstWidth;
+    m_nFirstHeight = kFirstHeight;
     SetWizardMode();
     const std::string image = inputs.imagePath.empty() ? GetProgramFolder(12) + "/aw.jpi" : inputs.imagePath;
     m_select->m_pAction = &action;

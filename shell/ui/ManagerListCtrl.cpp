@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 CManagerListCtrl::CManagerListCtrl(QWidget* parent) : CQtListCtrl(parent), CUndo(kUndoLevels, kUndoGrowth) {}
 
@@ -75,6 +78,10 @@ bool CManagerListCtrl::InitColumns() {
         int width = m_ColumnWidths[i] > 0 ? m_ColumnWidths[i] : 100;
         if (!m_strWidthsSection.empty())
             width = GetProfileInt(m_strWidthsSection, m_ColumnNames[i], width);
+        // Never narrower than its heading in this font.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+        width = std::max(width, header()->fontMetrics().horizontalAdvance(QString::fromStdString(m_ColumnNames[i])) +
+                                    2 * margin + 2);
         InsertColumn(int(i), m_ColumnNames[i], width);
     }
     m_nColumns = GetColumnCount();

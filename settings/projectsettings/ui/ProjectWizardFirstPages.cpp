@@ -165,7 +165,7 @@ CProjectWizardWindowStyle::CProjectWizardWindowStyle(CDesignDoc& document)
     auto* styles = new QGridLayout;
     auto* windowGroup = new QButtonGroup(this);
     m_window[0] = new QRadioButton(tr("&Wizard"), this);
-    m_window[1] = new QRadioButton(tr("Wizard with &background window"), this);
+    m_window[1] = new QRadioButton(tr("Wizard with bac&kground window"), this);
     for (int i = 0; i < 2; ++i) {
         windowGroup->addButton(m_window[i], i);
         auto* picture = new QLabel(this);
