@@ -35,7 +35,7 @@ fuzz_build() {
 }
 
 # The programs and benchmarks in out/; the tests are built once, under the sanitizers.
-stage "Set-up and program build" bash setup.sh --no-sample --no-tests
+stage "Set-up and program build" bash setup.sh --no-sample
 source tools/ccache-env.sh
 stage "Layer check" python3 tools/check-layers.py
 stage "Layer check catches planted faults" bash tools/test-check-layers.sh

@@ -16,6 +16,14 @@ bool CBuildTimeImageConverter::Fail(std::string text) {
     return false;
 }
 
+bool CBuildTimeImageConverter::Fail(const char* step, int code) {
+    // The number for those who know the codes, the reason for everyone else.
+    std::string text = std::string(step) + ". Code " + std::to_string(unsigned(code));
+    if (const char* reason = imagekit::DescribeError(code))
+        text += std::string(": ") + reason + ".";
+    return Fail(std::move(text));
+}
+
 bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& converted, int kind, int maxWidth,
                                        int maxHeight) {
     converted.clear();
@@ -27,7 +35,7 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
 
     CISImageEx image;
     if (int rc = image.LoadFile(sourcePath, true, IS_TYPE_NONE, 0))
-        return Fail("Failed to load image. Code " + std::to_string(unsigned(rc)));
+        return Fail("Failed to load image", rc);
 
     std::string folder = m_strOutputFolder;
     if (folder.empty() || !FolderExists(folder))
@@ -39,7 +47,7 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
     bool changed = false;
     if (image.GetBitsPerPixel() != 24 && !keepAlpha) {
         if (int rc = image.ConvertTo24Bit())
-            return Fail("Failed to convert image. Code " + std::to_string(unsigned(rc)));
+            return Fail("Failed to convert image", rc);
         changed = true;
     }
 
@@ -53,7 +61,7 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
         rect.right = rect.left + keptWidth;
         rect.bottom = keptHeight;
         if (int rc = image.Crop(rect))
-            return Fail("Failed to crop image. Code " + std::to_string(unsigned(rc)));
+            return Fail("Failed to crop image", rc);
         changed = true;
     }
 
@@ -72,7 +80,7 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
         if (error)
             return Fail("Failed to copy image: " + error.message());
     } else if (int rc = image.SaveFile(target, type)) {
-        return Fail("Failed to save image. Code " + std::to_string(unsigned(rc)));
+        return Fail("Failed to save image", rc);
     }
     converted = target;
     return true;

@@ -20,6 +20,8 @@ public:
 
 private:
     bool Fail(std::string text);
+    // "<step>. Code <n>: <the code's reason in words>."
+    bool Fail(const char* step, int code);
 
     std::string m_strOutputFolder;
     std::string m_strLastError;

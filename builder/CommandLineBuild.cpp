@@ -67,6 +67,15 @@ void WriteLine(std::FILE* out, const std::string& line) {
     std::fflush(out);
 }
 
+// Why an argument of a build's command line changes nothing.
+std::string IgnoredArgumentLine(const std::string& argument) {
+    if (!argument.empty() && argument[0] == '/')
+        return "Unknown switch ignored: " + argument;
+    if (!argument.empty() && argument[0] == '-')
+        return "Option ignored: " + argument + " (a project's name does not begin with \"-\")";
+    return "Argument ignored: " + argument + " (only one project is built)";
+}
+
 // A run that ends before its build says why wherever its user may look: standard error,
 // standard output with "/STDOUT", and the end of the "/LOG:" file.
 void WriteFailureLines(const CBuildSwitches& switches, const std::vector<std::string>& lines) {
@@ -103,10 +112,12 @@ CBuildSwitches ParseCommandLine(const std::vector<std::string>& args) {
         switches.constantsPath = SwitchValue(args, kConst);
     }
     for (size_t i = 1; i < args.size(); ++i) {
-        if (!args[i].empty() && args[i][0] != '-' && !IsProgramSwitch(args[i])) {
+        if (IsProgramSwitch(args[i]))
+            continue;
+        if (switches.projectPath.empty() && !args[i].empty() && args[i][0] != '-')
             switches.projectPath = args[i];
-            break;
-        }
+        else
+            switches.ignored.push_back(args[i]);
     }
     return switches;
 }
@@ -152,6 +163,14 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
 }
 
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
+    for (const std::string& argument : switches.ignored)
+        WriteLine(stderr, IgnoredArgumentLine(argument));
+    // A build of nothing named would make a default setup the user never described.
+    if (switches.projectPath.empty()) {
+        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  No project file was named: give the "
+                                     "project's file before /BUILD (an argument beginning with \"-\" is not one)."});
+        return kExitProjectNotOpened;
+    }
     const std::string path = FullProjectPath(switches.projectPath);
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
         WriteFailureLines(switches, {"Error (-5): Projects from previous versions of Varkona must be converted "

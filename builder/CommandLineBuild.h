@@ -21,6 +21,10 @@ struct CBuildSwitches {
     std::string constantsPath; // "/CONST:<file>"
     bool registryInit = false; // "/REGISTRYINIT": start, initialise and end without a window
     std::string projectPath;   // the first argument that is none of the program's switches
+                               // and does not begin with "-"
+    // The other arguments that are none of the program's switches: a mistyped switch, an
+    // option ("-..."), a second project. A build names them on standard error.
+    std::vector<std::string> ignored;
 };
 
 // Exit codes of an unattended run besides the build's own result.
@@ -36,7 +40,8 @@ enum : int {
 std::string FindCommandLineSwitch(const std::vector<std::string>& args, std::string_view switchText,
                                   bool wholeArgument);
 // Reads the switches of a command line (args[0] is the program's path). Only the program's own
-// switches are switches: any other argument, "/home/u/p.vrk" too, can name the project.
+// switches are switches: any other argument that does not begin with "-", "/home/u/p.vrk" too,
+// can name the project.
 CBuildSwitches ParseCommandLine(const std::vector<std::string>& args);
 
 // Projects of the two previous major versions, by extension ("vk7", "vk8", any case).
@@ -54,8 +59,8 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
                         const CUnattendedBuilderFactory& makeBuilder);
 
 // A whole unattended run: a document without any window, the project opened (-4 when it
-// cannot be, -5 for an older version's project) or a new one when none is named, then the
-// build. Returns the run's exit code.
+// cannot be or none is named, -5 for an older version's project), then the build. Returns the
+// run's exit code.
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder);
 
 // The process exit status of an exit code: the code modulo 256 (-3 gives 253), except that a

@@ -4,13 +4,12 @@
 #include "common/VersionResource.h"
 #include "platform/AtomicWrite.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,14 +20,6 @@ constexpr uint16_t kTypeVersion = 16;
 constexpr uint16_t kDefaultLanguage = 1033;
 constexpr uint16_t kDefaultCodePage = 1200;
 constexpr uint32_t kFixedSignature = 0xFEEF04BD;
-
-bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 std::string SystemText(int err) {
     return std::strerror(err);
@@ -43,9 +34,9 @@ int Save(const std::string& path, const std::vector<uint8_t>& image, std::string
 }
 
 int Load(const std::string& path, std::vector<uint8_t>& image, CPEImage& pe, std::string& error) {
-    errno = 0;
-    if (!ReadAll(path, image)) {
-        error = "Cannot read " + path + ": " + SystemText(errno ? errno : EIO);
+    std::string reason;
+    if (!ReadRegularFile(path, image, reason)) {
+        error = "Cannot read " + path + ": " + reason;
         return kResourceReadFailed;
     }
     if (!pe.Parse(image.data(), image.size())) {
@@ -257,9 +248,9 @@ int ReplaceVersionResources(const std::string& executable, const CVersionRecord&
 int ReplaceIconResource(const std::string& executable, const std::string& iconFile, uint16_t iconId,
                         std::string& error) {
     std::vector<uint8_t> icon;
-    errno = 0;
-    if (!ReadAll(iconFile, icon)) {
-        error = "Cannot read " + iconFile + ": " + SystemText(errno ? errno : EIO);
+    std::string reason;
+    if (!ReadRegularFile(iconFile, icon, reason)) {
+        error = "Cannot read " + iconFile + ": " + reason;
         return kResourceReadFailed;
     }
     // The icon file: a 6-byte directory (0, type 1, count), 16-byte entries, then the images.

@@ -193,6 +193,7 @@ bool CSetupArchive::CommitOutputFiles() {
         vrk::KeepOnSignal(file.staged);
         m_outputFiles.erase(m_outputFiles.begin());
     }
+    m_outputLock.Release();
     return true;
 }
 
@@ -208,6 +209,7 @@ void CSetupArchive::DiscardOutputFiles() {
         vrk::KeepOnSignal(file.staged);
     }
     m_outputFiles.clear();
+    m_outputLock.Release();
 }
 
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize) {

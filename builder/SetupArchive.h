@@ -16,6 +16,7 @@
 #include "model/SetupFileData.h"
 #include "platform/FileDescriptor.h"
 #include "platform/ObjectList.h"
+#include "platform/OutputLock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -256,6 +257,8 @@ private:
     std::string m_strTempFolder;
     std::vector<uint8_t> m_readBuffer;
     std::vector<OutputFile> m_outputFiles;
+    // Held from the first staged file until they are all committed or discarded.
+    COutputLock m_outputLock;
     std::string m_strOutputFolder;
     std::string m_strSetupFileName;
     const lzma_allocator* m_pEncoderAllocator = nullptr;

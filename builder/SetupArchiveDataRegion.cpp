@@ -150,6 +150,16 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     m_strSetupFileName = setupFileName;
     const std::string finalPath = m_strOutputFolder + "/" + setupFileName;
     const OutputFile setupFile{finalPath + kStagingSuffix, finalPath};
+    // Two builds of one setup would write the same staged files: the second is refused.
+    if (const int error = m_outputLock.Acquire(finalPath); error != 0) {
+        m_pBuilder->ReportError(error == EWOULDBLOCK
+                                    ? "Another build is writing this setup: " + finalPath +
+                                          ". Build again once it has ended."
+                                    : "Failed to open setup archive for writing: " + finalPath + " (" +
+                                          strerror(error) + ")",
+                                kErrOutputOpen);
+        return kErrOutputOpen;
+    }
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);

@@ -7,6 +7,7 @@
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "common/QNIniFile.h"
+#include "common/TextFormatting.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
@@ -47,14 +48,19 @@ int CSetupBuilderBase::ReadUnattendedConstants() {
         ReportError("Could not find unattended build constants file: " + path, kErrNoUnattendedConstants);
         return kErrNoUnattendedConstants;
     }
+    // The file is read once, whatever the number of its constants. Only a regular file is read
+    // (a named pipe would hold the build), in 8-bit text or UTF-16 after its byte-order mark.
     CQNIniFile file;
-    if (file.SetFileName(path, true) != 0) {
-        ReportError("Could not read build constants file: " + path, kErrUnattendedConstants);
+    file.SetFileName(path, false);
+    std::vector<std::pair<std::string, std::string>> constants;
+    std::string reason;
+    if (!file.ReadSectionKeyValues(kConstantsSection, kNoValue, &constants, &reason)) {
+        ReportError("Could not read build constants file: " + path + " (" + reason + ")", kErrUnattendedConstants);
         return kErrUnattendedConstants;
     }
-    // The file is read once, whatever the number of its constants.
-    std::vector<std::pair<std::string, std::string>> constants;
-    file.ReadSectionKeyValues(kConstantsSection, kNoValue, &constants);
+    if (constants.empty())
+        OutputLine(std::string("> The file sets no constants: it has no entries in section \"") + kConstantsSection +
+                   "\"");
     CBuildConfig* config = m_pBuildSettings ? m_pBuildSettings->m_pBuildConfig : nullptr;
     // The configuration's constants by name (the first of a name, as a lookup finds it), so that
     // a file of many constants costs one look-up each.
@@ -67,7 +73,12 @@ int CSetupBuilderBase::ReadUnattendedConstants() {
         if (const auto found = defined.find(key); found != defined.end())
             found->second->Value = value;
         const bool secret = config && IsPasswordConstant(*config, key);
-        line.assign("> Constant set: ").append(key).append(" = ").append(secret ? std::string_view(kMaskedValue) : value);
+        // A control character of the file (an escape sequence, a bell) never reaches the
+        // terminal or the log as it is.
+        line.assign("> Constant set: ")
+            .append(EscapeControlCharacters(key))
+            .append(" = ")
+            .append(secret ? std::string(kMaskedValue) : EscapeControlCharacters(value));
         OutputLine(line);
     }
     return 0;

@@ -47,14 +47,14 @@ bool AppendConstantLines(const std::string& path, std::string& script) {
 int CSetupBuilderBase::IncludeGlobalScripts() {
     OutputLine("Including global script files...");
     for (const auto& include : m_GlobalIncludes.GetFiles()) {
-        CQNTextFile file;
         const std::string path = m_GlobalIncludes.GetIncludePath(include->Filename);
-        if (file.Load(path) != 0) {
-            ReportError("Failed to load global include file: " + path, kErrScriptInclude);
+        std::string text, reason;
+        if (ReadTextFileToString(path, text, &reason) != 0) {
+            ReportError("Failed to load global include file: " + path + " (" + reason + ")", kErrScriptInclude);
             return kErrScriptInclude;
         }
         OutputLine("> Including script file: " + WithForwardSlashes(include->Filename));
-        include->Script = file.GetText();
+        include->Script = std::move(text);
     }
 
     std::string script;

@@ -1,25 +1,51 @@
 # Installation and the Debian package. "cmake --install out --prefix P" puts the two programs
-# and the crash reporter into P/bin, the shipped data (with the built setup runtime, the packer
-# and the action reference pages) into P/share/vrkdesign, where an installed program looks for
-# it (GetProgramDataFolder), and the desktop entries, icons, the project file type and the
-# AppStream metadata into P/share. The folder names are fixed: the programs find their data by
-# them.
-if(NOT TARGET vrkdesign OR NOT TARGET QNScriptEditor)
-    return()
-endif()
-
+# and the crash reporter into P/bin, stripped, with a manual page each in P/share/man; the
+# shipped data (with the built setup runtime and the action reference pages) into
+# P/share/vrkdesign, where an installed program looks for it (GetProgramDataFolder); the packer,
+# a program of this machine, into P/lib/vrkdesign, which the Data folder's "upx.exe" leads to;
+# the desktop entries, icons, the project file type and the AppStream metadata into P/share,
+# and the copyright and changelog into P/share/doc/vrkdesign. The folder names are fixed: the
+# programs find their data by them.
 # Building a program brings its help's action pages up to date.
 add_dependencies(vrkdesign vrk_action_help)
 add_dependencies(QNScriptEditor vrk_action_help)
 
 set(vrk_share share/vrkdesign)
-install(TARGETS vrkdesign QNScriptEditor vrkcrashreport RUNTIME DESTINATION bin)
+set(vrk_version 9.0.0)
+set(vrk_release_date 2026-12-14)
+set(vrk_programs vrkdesign QNScriptEditor vrkcrashreport)
+# The programs are installed without their debug information, whether or not --strip is given:
+# the build tree keeps it.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+install(TARGETS ${vrk_programs} RUNTIME DESTINATION bin)
+
+# A manual page per program, written from its --help text whenever the program is built.
+set(vrk_summary_vrkdesign "design Windows software installers and build them into setup programs")
+set(vrk_summary_QNScriptEditor "edit the Lua scripts of vrkdesign installers")
+set(vrk_summary_vrkcrashreport "report a fatal fault of vrkdesign or QNScriptEditor")
+set(vrk_manual_pages)
+foreach(program ${vrk_programs})
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${page}
+                       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DSUMMARY=${vrk_summary_${program}}"
+                               -DVERSION=${vrk_version} -DDATE=${vrk_release_date} -DOUTPUT=${page}
+                               -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+                       DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake VERBATIM)
+    list(APPEND vrk_manual_pages ${page})
+endforeach()
+add_custom_target(vrk_manual_pages ALL DEPENDS ${vrk_manual_pages})
+install(FILES ${vrk_manual_pages} DESTINATION share/man/man1)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${vrk_share}
         PATTERN .gitkeep EXCLUDE
         PATTERN README.md EXCLUDE)
 install(DIRECTORY ${VRK_RUNTIME_FOLDER}/x86 ${VRK_RUNTIME_FOLDER}/x64 DESTINATION ${vrk_share}/Data)
 if(TARGET vrk_packer)
-    install(PROGRAMS ${VRK_RUNTIME_FOLDER}/upx.exe DESTINATION ${vrk_share}/Data)
+    # The packer is a program of this machine's architecture, so it lies under lib/; the Data
+    # folder's "upx.exe", where the build looks for it, is a relative link to it.
+    install(PROGRAMS ${VRK_RUNTIME_FOLDER}/upx.exe DESTINATION lib/vrkdesign)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+    file(CREATE_LINK ../../../lib/vrkdesign/upx.exe ${CMAKE_BINARY_DIR}/packaging/upx.exe SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/upx.exe DESTINATION ${vrk_share}/Data)
 endif()
 install(DIRECTORY ${VRK_DESIGN_ACTION_PAGES} DESTINATION ${vrk_share}/Docs/vrkhelp/Program_Reference)
 install(DIRECTORY ${VRK_EDITOR_ACTION_PAGES} DESTINATION ${vrk_share}/ScriptEditorHelp/Program_Reference)
@@ -32,25 +58,53 @@ foreach(program com.quentara.vrkdesign com.quentara.QNScriptEditor)
 endforeach()
 install(FILES ${packaging}/vrkdesign-project.xml DESTINATION share/mime/packages)
 
+# The copyright (with the packer's licence) and the changelog, compressed as Debian keeps it.
+set(vrk_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_command(OUTPUT ${vrk_changelog}.gz
+                   COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/changelog ${vrk_changelog}
+                   COMMAND gzip -9nf ${vrk_changelog}
+                   DEPENDS ${packaging}/changelog VERBATIM)
+add_custom_target(vrk_changelog ALL DEPENDS ${vrk_changelog}.gz)
+install(FILES ${packaging}/copyright ${vrk_changelog}.gz DESTINATION share/doc/vrkdesign)
+if(TARGET vrk_packer)
+    install(FILES ${packaging}/lintian-overrides DESTINATION share/lintian/overrides RENAME vrkdesign)
+endif()
+
 # "cmake --build out --target package" makes out/vrkdesign_<version>_<arch>.deb of that tree.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vrkdesign)
-set(CPACK_PACKAGE_VERSION 9.0.0)
+set(CPACK_PACKAGE_VERSION ${vrk_version})
 set(CPACK_PACKAGE_VENDOR Quentara)
 set(CPACK_PACKAGE_CONTACT "Quentara <support@quentara.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://www.quentara.com)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Installer designer and Lua script editor")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "vrkdesign authors Windows software installers. A project describes an\n"
+    "installation: the files and their destinations, the screens the installer\n"
+    "shows in several languages, Lua event scripts, session variables, build\n"
+    "configurations, packages, dependency modules and uninstall settings. The\n"
+    "design environment vrkdesign edits the project and builds it into one\n"
+    "self-extracting setup executable, from its window or unattended from the\n"
+    "command line. QNScriptEditor edits Lua scripts on their own.\n"
+    "\n"
+    "The package brings the setup runtime that the builds use, the UPX packer\n"
+    "for its engine, the help of both programs, and the crash reporter.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "osslsigncode, fontconfig")
+# Spell checking needs a Hunspell dictionary: English for the texts of no language, French and
+# German for the screens of those languages.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hunspell-fr, hunspell-de-de")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)
 
 if(VRK_TESTS AND TARGET shell_ui_tests)
     # The install test installs this whole tree into a temporary prefix and builds from there.
     target_compile_definitions(shell_ui_tests PRIVATE VRK_CMAKE_COMMAND="${CMAKE_COMMAND}")
-    add_dependencies(shell_ui_tests QNScriptEditor vrkcrashreport vrk_action_help vrk_runtime)
+    add_dependencies(shell_ui_tests QNScriptEditor vrkcrashreport vrk_action_help vrk_runtime vrk_manual_pages vrk_changelog)
 
     # The desktop integration files pass the checks of the tools desktops use.
     find_program(VRK_DESKTOP_FILE_VALIDATE desktop-file-validate)

@@ -2,6 +2,7 @@
 
 #include "actions/ActionTemplate.h"
 #include "common/StringOrdering.h"
+#include "common/TextFormatting.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ std::string CCodeCompletion::GetConstantHint(const std::string& name) const {
 }
 
 std::string TruncateTipText(const std::string& text) {
-    return text.size() > 128 ? text.substr(0, 125) + "..." : text;
+    return TruncateWithEllipsis(text, 128);
 }
 
 std::string WordBeforeParen(const std::string& line, int caretColumn) {

@@ -5,7 +5,12 @@
 
 #include "common/ISImageEx.h"
 
+#include <cstdint>
 #include <string>
+
+// The largest item read as a picture: the program's own pictures are a few kilobytes, so an
+// archive that gives an item more is damaged or hostile.
+constexpr uint64_t kMaxArchiveImageBytes = uint64_t(64) << 20;
 
 // Empty on success; otherwise the message to show, which names the archive or the item and
 // the step that failed. The password (null for none) opens an enciphered item.

@@ -1,5 +1,9 @@
 // Windows bitmap files: 1, 4, 8, 16, 24 and 32 bits, uncompressed, run-length (4 and 8 bits)
 // and bit-field forms; written uncompressed at 1, 8 or 24 bits.
+// GraphicsMagick reads and writes BMP too (a 40-byte header, 24 bits); this codec stays ours
+// until its pixels are shown alike in every form read here (run-length gaps left at index 0,
+// bit-field scaling, the palette count a file gives), since the build's BMP files are what
+// the setup shows.
 #include "common/ImageKit.h"
 #include "platform/ByteOrder.h"
 
@@ -128,8 +132,13 @@ int ReadBMP(const Source& s, Raster& r) {
         return rc;
     const bool bottomUp = info.height > 0;
     const int64_t height = bottomUp ? info.height : -info.height;
-    if (info.width <= 0 || !SaneSize(uint32_t(info.width), uint32_t(height)))
+    if (info.width <= 0)
         return IS_ERR_BAD_DATA;
+    // Uncompressed rows are checked against the file below, before they are allocated.
+    const bool runs = info.compression == BI_RLE8 || info.compression == BI_RLE4;
+    if (int rc = CheckSize(uint32_t(info.width), uint32_t(height), s.size,
+                           runs ? density::kBmpRuns : density::kFixed))
+        return rc;
     r.width = uint32_t(info.width);
     r.height = uint32_t(height);
     const uint32_t bits = info.bits;
@@ -153,7 +162,7 @@ int ReadBMP(const Source& s, Raster& r) {
     const uint8_t* data = s.data + info.offset;
     const uint8_t* end = s.data + s.size;
 
-    if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
+    if (runs) {
         if ((info.compression == BI_RLE8) != (bits == 8) ||
             (info.compression == BI_RLE4) != (bits == 4))
             return IS_ERR_BAD_DATA;

@@ -1,5 +1,9 @@
 // GIF: the first image of a file with its palette and transparent index; written as one
 // 8-bit image with a 256-entry palette.
+// Ours rather than GraphicsMagick's: the picture read is the first image placed on the file's
+// logical screen, the rest of the screen filled with the transparent (else the background)
+// index, while GraphicsMagick gives the first image alone at its own size with the screen as
+// page geometry and the transparent index as an opacity: other pixels.
 #include "common/ImageKit.h"
 #include "platform/ByteOrder.h"
 
@@ -270,8 +274,10 @@ int ReadGIF(const Source& s, Raster& r) {
         // The canvas is the logical screen, or the image where the screen is smaller.
         r.width = std::max<uint32_t>(h.width, left + w);
         r.height = std::max<uint32_t>(h.height, top + ht);
-        if (!SaneSize(r.width, r.height) || w == 0 || ht == 0)
+        if (w == 0 || ht == 0)
             return IS_ERR_BAD_DATA;
+        if (int rc = CheckSize(r.width, r.height, s.size, density::kLzw))
+            return rc;
         if (!Decompress(data, minCodeSize, size_t(w) * ht, indexes))
             return IS_ERR_BAD_DATA;
         indexes.resize(size_t(w) * ht, 0);

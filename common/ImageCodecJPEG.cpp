@@ -63,8 +63,8 @@ int ReadJPEG(const Source& s, Raster& r) {
     jpeg_create_decompress(&d.cinfo);
     jpeg_mem_src(&d.cinfo, s.data, static_cast<unsigned long>(s.size));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (!SaneSize(d.cinfo.image_width, d.cinfo.image_height))
-        return IS_ERR_BAD_DATA;
+    if (int rc = CheckSize(d.cinfo.image_width, d.cinfo.image_height, s.size, density::kJpeg))
+        return rc;
     const bool grey = d.cinfo.num_components == 1;
     const bool isCmyk =
         d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;

@@ -1,6 +1,7 @@
-// Photo CD images and Windows metafiles through GraphicsMagick (which renders metafiles with
-// libwmf). Both come out as 24-bit RGB; a metafile is rendered at the library's default
-// density (72 dots per inch of the metafile's own size) onto white.
+// Photo CD images, Windows metafiles, and the pixels of TGA, PCX and WBMP files, through
+// GraphicsMagick (which renders metafiles with libwmf). Photo CD and metafiles come out as
+// 24-bit RGB; a metafile is rendered at the library's default density (72 dots per inch of
+// the metafile's own size) onto white. TGA, PCX and WBMP are also written through it.
 #include "common/ImageKit.h"
 
 #include <magick/api.h>
@@ -13,6 +14,9 @@ namespace imagekit {
 
 namespace {
 
+// A metafile of a few bytes may ask for any size: it is drawn at 16 megapixels at most.
+constexpr uint64_t kMaxRenderedPixels = uint64_t(1) << 24;
+
 void StartMagick() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -21,7 +25,7 @@ void StartMagick() {
         // huge canvas; and no worker threads beside the user-interface thread.
         SetMagickResourceLimit(WidthResource, kMaxDimension);
         SetMagickResourceLimit(HeightResource, kMaxDimension);
-        SetMagickResourceLimit(PixelsResource, magick_int64_t(kMaxPixels));
+        SetMagickResourceLimit(PixelsResource, magick_int64_t(kMaxRenderedPixels));
         SetMagickResourceLimit(ThreadsResource, 1);
     });
 }
@@ -51,7 +55,7 @@ public:
 
     Image* image() const { return m_image; }
     int Failure() const {
-        return m_exception.severity == ResourceLimitError ? IS_ERR_MEMORY : IS_ERR_BAD_DATA;
+        return m_exception.severity == ResourceLimitError ? IS_ERR_TOO_LARGE : IS_ERR_BAD_DATA;
     }
     ExceptionInfo* exception() { return &m_exception; }
 
@@ -71,19 +75,52 @@ int HeaderWithCoder(const char* coder, const Source& s, Header& h) {
     return IS_OK;
 }
 
-int ReadWithCoder(const char* coder, const Source& s, Raster& r) {
+// The palette entry of a colour-map entry.
+ISRGBQuad Entry(const PixelPacket& p) {
+    return ISRGBQuad{ScaleQuantumToChar(p.blue), ScaleQuantumToChar(p.green),
+                     ScaleQuantumToChar(p.red), 0};
+}
+
+int ReadIndexes(Image* image, Raster& r, ExceptionInfo* exception) {
+    r.bits = 8;
+    r.pixels.resize(size_t(r.width) * r.height);
+    for (uint32_t y = 0; y < r.height; ++y) {
+        const IndexPacket* indexes =
+            AcquireImagePixels(image, 0, long(y), r.width, 1, exception)
+                ? AccessImmutableIndexes(image)
+                : nullptr;
+        if (!indexes)
+            return IS_ERR_BAD_DATA;
+        for (uint32_t x = 0; x < r.width; ++x) {
+            if (indexes[x] >= image->colors)
+                return IS_ERR_BAD_DATA;
+            r.pixels[size_t(y) * r.width + x] = uint8_t(indexes[x]);
+        }
+    }
+    for (unsigned long i = 0; i < image->colors; ++i)
+        r.palette[i] = Entry(image->colormap[i]);
+    r.paletteCount = uint32_t(image->colors);
+    return IS_OK;
+}
+
+// As stored, a colour-mapped picture keeps its indexes and palette and an alpha channel is
+// dropped; otherwise the picture comes as 24-bit RGB flattened onto white.
+int ReadWithCoder(const char* coder, const Source& s, Raster& r, bool asStored) {
     MagickRead read(coder, s, false);
-    const Image* image = read.image();
+    Image* image = read.image();
     if (!image)
         return read.Failure();
     const uint32_t width = uint32_t(image->columns), height = uint32_t(image->rows);
-    if (!SaneSize(width, height))
-        return IS_ERR_BAD_DATA;
+    if (int rc = CheckSize(width, height, s.size, density::kFixed))
+        return rc;
     r.width = width;
     r.height = height;
+    if (asStored && image->storage_class == PseudoClass && image->colors >= 1 &&
+        image->colors <= 256)
+        return ReadIndexes(image, r, read.exception());
     r.bits = 24;
     r.pixels.resize(size_t(width) * height * 3);
-    if (!image->matte)
+    if (!image->matte || asStored)
         return DispatchImage(image, 0, 0, width, height, "RGB", CharPixel, r.pixels.data(),
                              read.exception()) == MagickPass
                    ? IS_OK
@@ -97,6 +134,45 @@ int ReadWithCoder(const char* coder, const Source& s, Raster& r) {
     return IS_OK;
 }
 
+// An image of GraphicsMagick's with the view's pixels: 24-bit pixels as they are, 1- and 8-bit
+// ones as indexes into a colour map of the view's palette (2 or 256 entries).
+Image* ToMagick(const RasterView& view, const ImageInfo* info, ExceptionInfo* exception) {
+    if (view.bits == 24)
+        return ConstituteImage(view.width, view.height, "RGB", CharPixel, view.pixels, exception);
+    Image* image = AllocateImage(info);
+    if (!image)
+        return nullptr;
+    image->columns = view.width;
+    image->rows = view.height;
+    const unsigned long colours = view.bits == 1 ? 2 : 256;
+    bool ok = AllocateImageColormap(image, colours) == MagickPass;
+    for (unsigned long i = 0; ok && i < colours; ++i) {
+        const ISRGBQuad e = i < view.paletteCount ? view.palette[i] : ISRGBQuad{};
+        image->colormap[i].red = ScaleCharToQuantum(e.rgbRed);
+        image->colormap[i].green = ScaleCharToQuantum(e.rgbGreen);
+        image->colormap[i].blue = ScaleCharToQuantum(e.rgbBlue);
+        image->colormap[i].opacity = OpaqueOpacity;
+    }
+    const size_t rowBytes = view.RowBytes();
+    for (uint32_t y = 0; ok && y < view.height; ++y) {
+        PixelPacket* pixels = SetImagePixels(image, 0, long(y), view.width, 1);
+        IndexPacket* indexes = pixels ? AccessMutableIndexes(image) : nullptr;
+        ok = indexes != nullptr;
+        const uint8_t* row = view.pixels + rowBytes * y;
+        for (uint32_t x = 0; ok && x < view.width; ++x) {
+            const uint8_t index = view.bits == 1 ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x];
+            indexes[x] = index;
+            pixels[x] = image->colormap[index];
+        }
+        ok = ok && SyncImagePixels(image) == MagickPass;
+    }
+    if (!ok) {
+        DestroyImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
 } // namespace
 
 int ReadHeaderPCD(const Source& s, Header& h) {
@@ -104,7 +180,7 @@ int ReadHeaderPCD(const Source& s, Header& h) {
 }
 
 int ReadPCD(const Source& s, Raster& r) {
-    return ReadWithCoder("PCD", s, r);
+    return ReadWithCoder("PCD", s, r, false);
 }
 
 int ReadHeaderWMF(const Source& s, Header& h) {
@@ -112,7 +188,40 @@ int ReadHeaderWMF(const Source& s, Header& h) {
 }
 
 int ReadWMF(const Source& s, Raster& r) {
-    return ReadWithCoder("WMF", s, r);
+    return ReadWithCoder("WMF", s, r, false);
+}
+
+int ReadThroughMagick(const char* coder, const Source& s, Raster& r) {
+    return ReadWithCoder(coder, s, r, true);
+}
+
+int WriteThroughMagick(const char* coder, const RasterView& view, std::vector<uint8_t>& out) {
+    if (view.bits != 1 && view.bits != 8 && view.bits != 24)
+        return IS_ERR_BAD_PARAM;
+    StartMagick();
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    ImageInfo* info = CloneImageInfo(nullptr);
+    std::snprintf(info->magick, sizeof info->magick, "%s", coder);
+    Image* image = ToMagick(view, info, &exception);
+    int rc = IS_ERR_MEMORY;
+    if (image) {
+        std::snprintf(image->magick, sizeof image->magick, "%s", coder);
+        std::snprintf(image->filename, sizeof image->filename, "%s:memory", coder);
+        size_t length = 0;
+        if (void* blob = ImageToBlob(info, image, &length, &exception)) {
+            const auto* bytes = static_cast<const uint8_t*>(blob);
+            out.assign(bytes, bytes + length);
+            MagickFree(blob);
+            rc = IS_OK;
+        } else {
+            rc = IS_ERR_FILE_WRITE;
+        }
+        DestroyImage(image);
+    }
+    DestroyImageInfo(info);
+    DestroyExceptionInfo(&exception);
+    return rc;
 }
 
 } // namespace imagekit

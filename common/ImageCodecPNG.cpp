@@ -89,8 +89,8 @@ int ReadPNG(const Source& s, Raster& r) {
     png_read_info(png, info);
     Header h;
     FillHeader(png, info, h);
-    if (!SaneSize(h.width, h.height))
-        return IS_ERR_BAD_DATA;
+    if (int rc = CheckSize(h.width, h.height, s.size, density::kDeflate))
+        return rc;
     const int colorType = h.colorType;
     const int depth = png_get_bit_depth(png, info);
     r.width = h.width;

@@ -98,14 +98,14 @@ bool UnpackRow(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
 // The planes of the channels that are kept, each height rows of rowBytes, one after another.
 int ReadPlanes(const Source& s, const PsdFile& f, uint16_t keep, size_t rowBytes,
                std::vector<uint8_t>& planes) {
+    // The planes' data is found in the file before the planes are allocated.
     const size_t planeBytes = rowBytes * f.height;
-    planes.assign(planeBytes * keep, 0);
     size_t pos = f.imageData + 2;
     const uint16_t compression = ReadBE<uint16_t>(s.data + f.imageData);
     if (compression == 0) {
         if ((s.size - pos) / planeBytes < keep)
             return IS_ERR_BAD_DATA;
-        std::memcpy(planes.data(), s.data + pos, planes.size());
+        planes.assign(s.data + pos, s.data + pos + planeBytes * keep);
         return IS_OK;
     }
     if (compression != 1)
@@ -116,6 +116,17 @@ int ReadPlanes(const Source& s, const PsdFile& f, uint16_t keep, size_t rowBytes
         return IS_ERR_BAD_DATA;
     const uint8_t* counts = s.data + pos;
     pos += rows * 2;
+    // Two packed bytes give at most 128 unpacked ones.
+    size_t packedTotal = 0;
+    for (size_t row = 0; row < size_t(f.height) * keep; ++row) {
+        const size_t packed = ReadBE<uint16_t>(counts + row * 2);
+        if (rowBytes > 64 * (packed + 1))
+            return IS_ERR_BAD_DATA;
+        packedTotal += packed;
+    }
+    if (s.size - pos < packedTotal)
+        return IS_ERR_BAD_DATA;
+    planes.assign(planeBytes * keep, 0);
     for (size_t row = 0; row < size_t(f.height) * keep; ++row) {
         const size_t packed = ReadBE<uint16_t>(counts + row * 2);
         if (s.size - pos < packed ||
@@ -149,8 +160,8 @@ int ReadPSD(const Source& s, Raster& r) {
     PsdFile f;
     if (int rc = ParseHeader(s, f))
         return rc;
-    if (!SaneSize(f.width, f.height))
-        return IS_ERR_BAD_DATA;
+    if (int rc = CheckSize(f.width, f.height, s.size, density::kPackBits))
+        return rc;
     if (int rc = LocateImageData(s, f))
         return rc;
     const bool bitmap = f.mode == kBitmap;

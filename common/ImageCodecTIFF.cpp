@@ -181,8 +181,8 @@ int ReadTIFF(const Source& src, int page, Raster& r) {
         return IS_ERR_BAD_PARAM;
     Header h;
     FillHeader(f.tif, h);
-    if (!SaneSize(h.width, h.height))
-        return IS_ERR_BAD_DATA;
+    if (int rc = CheckSize(h.width, h.height, src.size, density::kDeflate))
+        return rc;
     r.width = h.width;
     r.height = h.height;
     uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;

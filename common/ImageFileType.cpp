@@ -1,10 +1,10 @@
 #include "common/ImageFileType.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 using namespace imagekit;
 
@@ -167,15 +167,10 @@ int DetectImageType(const Source& source, const char* name, uint32_t* width, uin
 }
 
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return IS_ERR_FILE_OPEN;
-    try {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
-        return IS_ERR_MEMORY;
-    }
-    return in.bad() ? IS_ERR_FILE_READ : IS_OK;
+    std::string reason;
+    if (ReadRegularFile(path, data, reason))
+        return IS_OK;
+    return errno == ENOMEM ? IS_ERR_MEMORY : errno == EIO ? IS_ERR_FILE_READ : IS_ERR_FILE_OPEN;
 }
 
 int GetImageFileType(const std::string& path, uint32_t* width, uint32_t* height) {

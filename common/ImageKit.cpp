@@ -22,6 +22,40 @@ size_t Raster::RowBytesFor(uint32_t width, uint32_t bits) {
     }
 }
 
+const char* DescribeError(int code) {
+    switch (code) {
+    case IS_OK:
+        return nullptr;
+    case IS_ERR_MEMORY:
+        return "there is not enough memory to read the picture";
+    case IS_ERR_FILE_OPEN:
+        return "the file cannot be opened";
+    case IS_ERR_FILE_READ:
+        return "the file cannot be read";
+    case IS_ERR_FILE_WRITE:
+        return "the file cannot be written";
+    case IS_ERR_UNSUPPORTED:
+        return "its format is not read on this system";
+    case IS_ERR_BAD_DATA:
+        return "the file is damaged";
+    case IS_ERR_TOO_LARGE:
+        return "the picture is too large";
+    default:
+        return "the picture cannot be read in the form asked for";
+    }
+}
+
+int CheckSize(uint32_t width, uint32_t height, size_t fileSize, uint32_t density) {
+    if (!width || !height)
+        return IS_ERR_BAD_DATA;
+    const uint64_t pixels = uint64_t(width) * height;
+    if (!SaneSize(width, height))
+        return IS_ERR_TOO_LARGE;
+    if (density != density::kFixed && pixels / density > fileSize)
+        return IS_ERR_TOO_LARGE;
+    return IS_OK;
+}
+
 static bool StartsWith(const Source& s, const char* magic, size_t n, size_t at = 0) {
     return s.size >= at + n && std::memcmp(s.data + at, magic, n) == 0;
 }

@@ -1,9 +1,10 @@
 // The image codecs beneath the image object: format guessing, header queries, readers and
 // writers over whole files held in memory. PNG, JPEG and TIFF go through libpng, libjpeg and
-// libtiff; Photo CD and Windows metafiles are read through GraphicsMagick; BMP, GIF, PCX,
-// TGA, WBMP and Photoshop files have small codecs of their own. Enhanced metafiles are
-// recognised but no library here reads them, and Photoshop, Photo CD and metafiles are not
-// written: those give IS_ERR_UNSUPPORTED.
+// libtiff; Photo CD and Windows metafiles are read, and TGA, PCX and WBMP read and written,
+// through GraphicsMagick, after headers of our own have recognised them (TGA and WBMP carry no
+// signature) and checked their size; BMP, GIF and Photoshop files have small codecs of their
+// own (see their files for why). Enhanced metafiles are recognised but no library here reads
+// them, and Photoshop, Photo CD and metafiles are not written: those give IS_ERR_UNSUPPORTED.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,14 @@ enum Code : int {
     IS_ERR_UNSUPPORTED = 5,
     IS_ERR_BAD_DATA = 6,
     IS_ERR_BAD_PARAM = 7,
+    // The header asks for more pixels than the ceilings below, or than the file's bytes can
+    // hold in its format.
+    IS_ERR_TOO_LARGE = 8,
 };
+
+// The reason of a code in words, for messages that name the file beside it ("the file is
+// damaged"); null for 0.
+const char* DescribeError(int code);
 
 // Formats by the numbers the content guess answers with.
 enum Format : int {
@@ -116,6 +124,26 @@ inline bool SaneSize(uint32_t width, uint32_t height) {
            uint64_t(width) * height <= kMaxPixels;
 }
 
+// The most pixels one byte of a file can stand for in each coding (the densest run, code or
+// deflate stream a format allows), so that what a reader allocates stays proportional to the
+// size of the file it reads.
+namespace density {
+constexpr uint32_t kRaw1Bit = 8;        // WBMP and other uncompressed 1-bit rows
+constexpr uint32_t kTgaRuns = 64;       // a TGA run: 128 pixels in 2 bytes
+constexpr uint32_t kPcxRuns = 256;      // a PCX run: 63 bytes of 1-bit pixels in 2 bytes
+constexpr uint32_t kPackBits = 512;     // a Photoshop PackBits run: 128 bytes of 1-bit pixels in 2
+constexpr uint32_t kBmpRuns = 1024;     // a BMP row ended by its end-of-line mark alone
+constexpr uint32_t kJpeg = 1024;        // blocks coded by their DC difference and end-of-block
+constexpr uint32_t kLzw = 2731;         // a 12-bit GIF code for a string of up to 4,096 pixels
+constexpr uint32_t kDeflate = 8256;     // deflate's 1,032 to 1 over 1-bit PNG or TIFF rows
+constexpr uint32_t kFixed = 0;          // a format of fixed size or a metafile: the ceilings only
+} // namespace density
+
+// IS_OK when a picture of that size may be read from a file of that many bytes coded at the
+// given density (pixels per byte; kFixed checks the ceilings only): IS_ERR_BAD_DATA for an
+// empty size, IS_ERR_TOO_LARGE beyond the ceilings or the density.
+int CheckSize(uint32_t width, uint32_t height, size_t fileSize, uint32_t density);
+
 Format GuessFormat(const Source& source);
 int ReadHeader(Format format, const Source& source, Header& header);
 // Reads a page at the file's own depth brought to 1, 8, 24 or 32 bits.
@@ -155,6 +183,11 @@ int ReadHeaderPCD(const Source&, Header&);
 int ReadPCD(const Source&, Raster&);
 int ReadHeaderWMF(const Source&, Header&);
 int ReadWMF(const Source&, Raster&);
+// Pixels through GraphicsMagick's coder of that name, for formats whose header our own reader
+// has checked: a colour-mapped picture keeps its indexes and palette (8 bits), any other
+// comes as 24-bit RGB. The writer takes 1-, 8- (a 256-entry colour map) and 24-bit pixels.
+int ReadThroughMagick(const char* coder, const Source&, Raster&);
+int WriteThroughMagick(const char* coder, const RasterView&, std::vector<uint8_t>&);
 
 // Pixel operations shared by the image object and the codecs.
 // Expands 1- or 8-bit indexes through the palette into 24 or 32 bits (alpha from the palette

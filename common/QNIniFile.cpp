@@ -159,11 +159,17 @@ bool CQNIniFile::GetSectionPairs(const std::string& section, CQNIniNameValuePair
     return true;
 }
 
-void CQNIniFile::ReadSectionKeyValues(const std::string& section, const std::string& def,
-                                      std::vector<std::pair<std::string, std::string>>* pairs) const {
+bool CQNIniFile::ReadSectionKeyValues(const std::string& section, const std::string& def,
+                                      std::vector<std::pair<std::string, std::string>>* pairs,
+                                      std::string* reason) const {
     if (!pairs)
-        return;
+        return true;
     const vrk::CProfileSection read(section, m_path);
+    if (!read.Failure().empty()) {
+        if (reason)
+            *reason = read.Failure();
+        return false;
+    }
     const std::vector<vrk::CProfileEntryView>& entries = read.Entries();
     const std::vector<size_t> source = FirstEntryOfEachKey(entries);
     const std::string_view trimmedDefault = std::string_view(def).substr(0, def.find_last_not_of(" \t\r\v\f") + 1);
@@ -174,6 +180,7 @@ void CQNIniFile::ReadSectionKeyValues(const std::string& section, const std::str
         const std::string_view value = source[i] == kNoEntry ? trimmedDefault : entries[source[i]].value;
         pairs->emplace_back(key, value);
     }
+    return true;
 }
 
 bool CQNIniFile::GetSectionNamesJoined(const std::string& separator, std::string& out) const {

@@ -54,9 +54,11 @@ public:
     bool GetSectionPairs(const std::string& section, CQNIniNameValuePairList& pairs, bool clearFirst) const;
     // Each key of the section as ReadSectionKeys lists it, with its value as ReadValue with
     // the default gives it, in one read of the file and without a limit on the section's
-    // size. Appends.
-    void ReadSectionKeyValues(const std::string& section, const std::string& def,
-                              std::vector<std::pair<std::string, std::string>>* pairs) const;
+    // size. Appends. False, with the reason when one is asked for, when the file is there but
+    // cannot be read (see vrk::CProfileSection); a file that is not there has no keys.
+    bool ReadSectionKeyValues(const std::string& section, const std::string& def,
+                              std::vector<std::pair<std::string, std::string>>* pairs,
+                              std::string* reason = nullptr) const;
 
     bool GetSectionNamesJoined(const std::string& separator, std::string& out) const;
     bool GetSectionLinesJoined(const std::string& section, const std::string& separator, std::string* out) const;

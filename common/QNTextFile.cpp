@@ -1,9 +1,9 @@
 #include "common/QNTextFile.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileDescriptor.h"
 #include "platform/TextCase.h"
 
-#include <cstdio>
-#include <sys/stat.h>
+#include <cerrno>
 
 namespace {
 
@@ -11,33 +11,17 @@ const char kLineBreak[] = "\r\n";
 
 } // namespace
 
-int ReadTextFileToString(const std::string& path, std::string& text) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return 1;
-    // A named pipe or a device would keep the open or the read waiting.
-    if (!S_ISREG(st.st_mode))
-        return 2;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return 2;
-    if (uint64_t(st.st_size) > CQNTextFile::MAX_FILE_SIZE) {
-        std::fclose(f);
-        return 3;
+int ReadTextFileToString(const std::string& path, std::string& text, std::string* reason) {
+    std::string read, why;
+    if (ReadRegularFile(path, read, why, CQNTextFile::MAX_FILE_SIZE)) {
+        // Every byte is kept, NUL bytes included.
+        text = std::move(read);
+        return 0;
     }
-    // Every byte is kept, NUL bytes included.
-    std::string out;
-    out.reserve(size_t(st.st_size));
-    char block[8192];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-        out.append(block, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed || out.size() > CQNTextFile::MAX_FILE_SIZE)
-        return failed ? 2 : 3;
-    text = std::move(out);
-    return 0;
+    const int err = errno;
+    if (reason)
+        *reason = why;
+    return err == ENOENT || err == ENOTDIR ? 1 : err == EFBIG ? 3 : 2;
 }
 
 int WriteStringToFile(const std::string& path, const std::string& text) {

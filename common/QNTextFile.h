@@ -7,8 +7,9 @@
 #include <string>
 
 // Reads a whole file: 0 success, 1 no such file, 2 cannot be opened for reading (also anything
-// but a regular file), 3 larger than 10,485,760 bytes. The text is left untouched on failure.
-int ReadTextFileToString(const std::string& path, std::string& text);
+// but a regular file, which is refused without waiting for it), 3 larger than 10,485,760 bytes.
+// The text is left untouched on failure, and REASON (when given) says why in words.
+int ReadTextFileToString(const std::string& path, std::string& text, std::string* reason = nullptr);
 // Writes exactly the bytes of the text: 0 success, 1 the file cannot be written.
 int WriteStringToFile(const std::string& path, const std::string& text);
 

@@ -2,7 +2,7 @@
 // from the 8-bit text, the declared encoding, and Base64 for element texts.
 #include "common/QNXMLDocument.h"
 #include "platform/AtomicWrite.h"
-#include "platform/FileFaults.h"
+#include "platform/FileDescriptor.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
 #include <nettle/base64.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +20,6 @@ std::string SystemMessage(int err) {
     std::string msg = std::strerror(err);
     size_t cut = msg.find_first_of("\r\n");
     return cut == std::string::npos ? msg : msg.substr(0, cut);
-}
-
-std::string NotRegularMessage(mode_t mode) {
-    if (S_ISDIR(mode))
-        return SystemMessage(EISDIR);
-    if (S_ISFIFO(mode))
-        return "Not a regular file (a FIFO)";
-    if (S_ISSOCK(mode))
-        return "Not a regular file (a socket)";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "Not a regular file (a device)";
-    return "Not a regular file";
 }
 
 std::string Printf(const char* format, const char* prefix, long a, long b = 0) {
@@ -62,39 +49,20 @@ size_t CountHighBytes(std::string_view text) {
     return n;
 }
 
-// Opens a regular file for reading and measures it. Anything else (a folder, a FIFO, a device)
-// is refused before it is opened, and the open itself never waits: a FIFO swapped in after the
-// check would otherwise block until a writer came. Returns the descriptor, or -1 with the
-// reason.
+// Opens a regular file for reading (see OpenRegularFileForReading) and measures it. Returns the
+// descriptor, or -1 with the reason.
 int OpenRegularFile(const std::string& path, size_t& size, std::string& message) {
+    const int fd = OpenRegularFileForReading(path, message);
+    if (fd < 0)
+        return -1;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (fstat(fd, &st) != 0) {
         message = SystemMessage(errno);
+        close(fd);
         return -1;
     }
-    if (!S_ISREG(st.st_mode)) {
-        message = NotRegularMessage(st.st_mode);
-        return -1;
-    }
-    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path)) {
-        message = SystemMessage(err);
-        return -1;
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        message = SystemMessage(errno);
-        return -1;
-    }
-    if (fstat(fd, &st) != 0)
-        message = SystemMessage(errno);
-    else if (!S_ISREG(st.st_mode))
-        message = NotRegularMessage(st.st_mode);
-    else {
-        size = size_t(st.st_size);
-        return fd;
-    }
-    close(fd);
-    return -1;
+    size = size_t(st.st_size);
+    return fd;
 }
 
 // Reads up to length bytes at offset; returns the count read (short only at the end of the

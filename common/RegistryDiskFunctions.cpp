@@ -5,7 +5,9 @@
 #include "platform/PrivateProfile.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,6 +19,9 @@ constexpr uint32_t kErrorProcNotFound = 127;
 constexpr size_t kIniSectionBuffer = 32000;
 constexpr size_t kLanguageIdBuffer = 300;
 constexpr size_t kFontNameBuffer = 308;
+constexpr size_t kFamilyNameBuffer = 300;
+constexpr uint16_t kNameIdFamily = 1;
+constexpr uint16_t kNameIdFullName = 4;
 
 bool IsStringType(uint32_t type) {
     return type == vrk::kRegSz || type == vrk::kRegExpandSz || type == vrk::kRegMultiSz;
@@ -55,6 +60,44 @@ public:
 private:
     std::ifstream m_in;
 };
+
+// The text of the first record with the name id among the Macintosh Roman records
+// (platform 1, encoding 0, language 0) of the font's first "name" table, cut to at most
+// maxLength bytes; none when the file cannot be read as a font or has no such record.
+std::optional<std::string> ReadMacintoshName(const std::string& path, uint16_t wantedId, size_t maxLength) {
+    FontReader font(path);
+    uint16_t tables = 0;
+    if (!font.ok() || !font.U16(4, tables))
+        return std::nullopt;
+    for (uint32_t t = 0; t < tables; ++t) {
+        uint64_t record = 12 + uint64_t(t) * 16;
+        uint8_t tag[4];
+        if (!font.Bytes(record, tag, 4))
+            return std::nullopt;
+        if (std::string(reinterpret_cast<char*>(tag), 4) != "name")
+            continue;
+        uint32_t table = 0;
+        uint16_t count = 0, storage = 0;
+        if (!font.U32(record + 8, table) || !font.U16(uint64_t(table) + 2, count) ||
+            !font.U16(uint64_t(table) + 4, storage))
+            return std::nullopt;
+        for (uint32_t r = 0; r < count; ++r) {
+            uint64_t at = uint64_t(table) + 6 + uint64_t(r) * 12;
+            uint16_t platform = 0, encoding = 0, language = 0, nameId = 0, length = 0, offset = 0;
+            if (!font.U16(at, platform) || !font.U16(at + 2, encoding) || !font.U16(at + 4, language) ||
+                !font.U16(at + 6, nameId) || !font.U16(at + 8, length) || !font.U16(at + 10, offset))
+                return std::nullopt;
+            if (platform != 1 || encoding != 0 || language != 0 || nameId != wantedId)
+                continue;
+            std::string name(std::min<size_t>(length, maxLength), '\0');
+            if (!font.Bytes(uint64_t(table) + storage + offset, reinterpret_cast<uint8_t*>(name.data()), name.size()))
+                return std::nullopt;
+            return name;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -122,42 +165,14 @@ int GetDiskSizeOfPath(const std::string& path, uint64_t& bytes) {
 }
 
 std::string GetTrueTypeFontName(const std::string& path) {
-    const std::string unknown = "Unknown";
-    FontReader font(path);
-    uint16_t tables = 0;
-    if (!font.ok() || !font.U16(4, tables))
-        return unknown;
-    for (uint32_t t = 0; t < tables; ++t) {
-        uint64_t record = 12 + uint64_t(t) * 16;
-        uint8_t tag[4];
-        if (!font.Bytes(record, tag, 4))
-            return unknown;
-        if (std::string(reinterpret_cast<char*>(tag), 4) != "name")
-            continue;
-        uint32_t table = 0;
-        uint16_t count = 0, storage = 0;
-        if (!font.U32(record + 8, table) || !font.U16(uint64_t(table) + 2, count) ||
-            !font.U16(uint64_t(table) + 4, storage))
-            return unknown;
-        for (uint32_t r = 0; r < count; ++r) {
-            uint64_t at = uint64_t(table) + 6 + uint64_t(r) * 12;
-            uint16_t platform = 0, encoding = 0, language = 0, nameId = 0, length = 0, offset = 0;
-            if (!font.U16(at, platform) || !font.U16(at + 2, encoding) || !font.U16(at + 4, language) ||
-                !font.U16(at + 6, nameId) || !font.U16(at + 8, length) || !font.U16(at + 10, offset))
-                return unknown;
-            if (platform != 1 || encoding != 0 || language != 0 || nameId != 4)
-                continue;
-            // The name and its suffix share one fixed buffer; a longer name is cut to fit.
-            const std::string suffix = " (TrueType)";
-            size_t room = kFontNameBuffer - suffix.size() - 1;
-            std::string name(std::min<size_t>(length, room), '\0');
-            if (!font.Bytes(uint64_t(table) + storage + offset, reinterpret_cast<uint8_t*>(name.data()), name.size()))
-                return unknown;
-            return name + suffix;
-        }
-        return unknown;
-    }
-    return unknown;
+    // The name and its suffix share one fixed buffer; a longer name is cut to fit.
+    const std::string suffix = " (TrueType)";
+    const std::optional<std::string> name = ReadMacintoshName(path, kNameIdFullName, kFontNameBuffer - suffix.size() - 1);
+    return name ? *name + suffix : "Unknown";
+}
+
+std::string GetTrueTypeFamilyName(const std::string& path) {
+    return ReadMacintoshName(path, kNameIdFamily, kFamilyNameBuffer - 1).value_or("Unknown");
 }
 
 bool IsSelfRegisteringFile(const std::string& path, uint32_t& errorCode, const std::vector<std::string>& ignoredNames) {

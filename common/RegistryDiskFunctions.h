@@ -31,6 +31,9 @@ int GetDiskSizeOfPath(const std::string& path, uint64_t& bytes);
 // The full name of a TrueType font (its Macintosh Roman name record) followed by
 // " (TrueType)", or "Unknown".
 std::string GetTrueTypeFontName(const std::string& path);
+// The family name of a TrueType font (its Macintosh Roman name record 1, at most 299 bytes),
+// without a suffix, or "Unknown".
+std::string GetTrueTypeFamilyName(const std::string& path);
 
 // Whether the file is a ".dll" or ".ocx" whose export table names "DllRegisterServer". The
 // file is only read, never loaded or run. Names in ignoredNames (compared without regard to

@@ -1,6 +1,7 @@
 #include "common/SpellCheckerLib.h"
 
 #include "common/QNXMLDocument.h"
+#include "common/TextFormatting.h"
 #include "platform/AtomicWrite.h"
 #include "platform/TextCase.h"
 
@@ -41,8 +42,9 @@ void StripUtf8Mark(std::string& text) {
         text.erase(0, 3);
 }
 
-bool IsDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A line that holds only the word count of a dictionary.
+bool IsWordCount(const std::string& line) {
+    return !line.empty() && IsDigitText(line, false);
 }
 
 std::string TrimmedLine(std::string line) {
@@ -72,7 +74,7 @@ bool BeginsWithWordCount(const std::string& dicPath) {
     if (!in || !std::getline(in, first))
         return false;
     StripUtf8Mark(first);
-    return IsDigits(TrimmedLine(first));
+    return IsWordCount(TrimmedLine(first));
 }
 
 bool IsWordChar(char c) {
@@ -272,7 +274,7 @@ public:
         bool first = true;
         while (std::getline(lines, line)) {
             line = TrimmedLine(line);
-            const bool count = first && IsDigits(line);
+            const bool count = first && IsWordCount(line);
             first = false;
             // A word list line may carry affix flags after a slash.
             line = line.substr(0, line.find('/'));

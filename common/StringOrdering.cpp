@@ -1,5 +1,7 @@
 #include "common/StringOrdering.h"
 
+#include "common/TextFormatting.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,14 +16,9 @@ struct PartValue {
 
 PartValue ParsePart(const std::string& part) {
     PartValue value;
-    if (part.empty())
+    if (part.empty() || !IsDigitText(part, true))
         return value;
     const char first = part[0];
-    if (!(first == '+' || first == '-' || (first >= '0' && first <= '9')))
-        return value;
-    for (size_t i = 1; i < part.size(); ++i)
-        if (part[i] < '0' || part[i] > '9')
-            return value;
     const size_t digits = (first == '+' || first == '-') ? 1 : 0;
     const size_t nonZero = part.find_first_not_of('0', digits);
     if (nonZero == std::string::npos)

@@ -101,7 +101,31 @@ bool ReplaceFirst(std::string& text, const std::string& search, const std::strin
 // and again (no replacement contains a backslash or a line break that could form a new
 // occurrence), in linear time.
 std::string EscapeControlCharacters(const std::string& text) {
-    return Replaced(Replaced(Replaced(text, "\r\n", "\\n"), "\n", "\\n"), "\t", "\\t");
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            // Any other control character (an escape sequence's ESC, a bell) as its code, so
+            // that the text never acts on a terminal that shows it.
+            static const char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 void ConvertEscapes(std::string& text, bool escape) {

@@ -27,7 +27,9 @@ std::string TrimWhiteSpace(const std::string& text);
 // empty search inserts the replacement at the start.
 bool ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement);
 
-// CR LF and lone LF become the two characters "\n", TAB becomes "\t" (the form of language files).
+// CR LF and lone LF become the two characters "\n", TAB becomes "\t" (the form of language files);
+// a lone CR becomes "\r" and every other control character (0x00-0x1F, 0x7F) "\x" and its two
+// hexadecimal digits, so that the text shows no control character at all.
 std::string EscapeControlCharacters(const std::string& text);
 // With escape, the same as EscapeControlCharacters in place; without, the reverse: "\r\n" and
 // "\n" become CR LF and "\t" becomes TAB.

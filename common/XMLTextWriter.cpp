@@ -154,6 +154,8 @@ bool CXMLTextWriter::AddRootElement(std::string_view name) {
 }
 
 bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view text) {
+    if (m_filter && m_filter(text, m_filtered))
+        text = m_filtered;
     if (m_open.empty() || !Fits(name, text) || !Expand())
         return false;
     Append(name, text, m_child, &m_open.back());
@@ -164,6 +166,8 @@ bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view tex
 bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view value) {
     if (!m_childOpen)
         return false;
+    if (m_filter && m_filter(value, m_filtered))
+        value = m_filtered;
     {
         const std::string childName(std::string_view(m_text).substr(At(m_child.start) + 1, m_child.nameLength));
         NoteControlCharacters(value, childName, m_child.run, name);

@@ -30,6 +30,12 @@ public:
     CXMLTextWriter() = default;
     explicit CXMLTextWriter(Sink sink) : m_sink(std::move(sink)) {}
 
+    // Rewrites element texts and attribute values on their way out: true with the new text in
+    // its second argument, false to write the text as it is. For a copy of a document that must
+    // read differently where it is written; none by default.
+    using TextFilter = std::function<bool(std::string_view, std::string&)>;
+    void SetTextFilter(TextFilter filter) { m_filter = std::move(filter); }
+
     // A processing instruction "<?text?>" on a line of its own; like the document's
     // InsertNodeBefore at the top, only before any element.
     bool AddProcessingInstruction(std::string_view text);
@@ -111,6 +117,8 @@ private:
     void CloseAll();
 
     Sink m_sink;
+    TextFilter m_filter;
+    std::string m_filtered; // the last text the filter rewrote
     bool m_sinkFailed = false;
     size_t m_handedOn = 0;       // bytes given to the sink
     std::string m_text;          // what follows them

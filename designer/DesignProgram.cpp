@@ -29,7 +29,6 @@
 #include <QSessionManager>
 #include <QTextBrowser>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -117,13 +116,12 @@ std::unique_ptr<CDesignProgram> SetUpDesignProgram(const CBuildSwitches& switche
 }
 
 int RunDesignProgram(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv, argv + argc);
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    // A setup larger than the file-size limit must fail with its write error, not kill us.
-    std::signal(SIGXFSZ, SIG_IGN);
     const CBuildSwitches switches = ParseCommandLine(args);
     if (switches.registryInit)
         return 0;

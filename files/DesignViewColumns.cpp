@@ -189,10 +189,8 @@ std::string GetColumnText(const std::string& columnText, const CSetupFileData& e
     return GetColumnText(ColumnId(columnText), entry);
 }
 
-std::string CutCellText(std::string text) {
-    if (text.size() > 255)
-        text = text.substr(0, 252) + "...";
-    return text;
+std::string CutCellText(const std::string& text) {
+    return TruncateWithEllipsis(text, 255);
 }
 
 int CompareItems(const CSetupFileData& a, const CSetupFileData& b, int id, bool ascending) {

@@ -53,7 +53,7 @@ std::string GetColumnText(int id, const CSetupFileData& entry);
 // What a cell of the column with this text shows for the entry; empty for an unknown text.
 std::string GetColumnText(const std::string& columnText, const CSetupFileData& entry);
 // A cell text as the list shows it: longer than 255 characters, its first 252 and "...".
-std::string CutCellText(std::string text);
+std::string CutCellText(const std::string& text);
 // -1, 0 or 1 for the first entry against the second by the column's rule, reversed when the
 // column's SortAsc is 0; 0 for a column that does not sort.
 int CompareItems(const CSetupFileData& a, const CSetupFileData& b, const CDVColumnData& column);

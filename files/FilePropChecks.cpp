@@ -1,6 +1,7 @@
 #include "files/FilePropChecks.h"
 
 #include "common/PathFunctions.h"
+#include "common/TextFormatting.h"
 
 #include <cctype>
 #include <climits>
@@ -69,16 +70,13 @@ std::string CheckInstallOrderText(const std::string& text) {
     const bool negative = pos < end && text[pos] == '-';
     if (pos < end && (text[pos] == '-' || text[pos] == '+'))
         ++pos;
-    if (pos == end)
+    if (pos == end || !IsDigitText(text.substr(pos, end - pos), false))
         return {};
     // Any count of digits: past the range is past the range however long the number is.
     long long magnitude = 0;
-    for (; pos < end; ++pos) {
-        if (!std::isdigit(static_cast<unsigned char>(text[pos])))
-            return {};
+    for (; pos < end; ++pos)
         if (magnitude <= 1LL << 40)
             magnitude = magnitude * 10 + (text[pos] - '0');
-    }
     const char* what = nullptr;
     long long bound = 0;
     if (negative && -magnitude < INT_MIN) {

@@ -1,5 +1,6 @@
 #include "files/InstallOrderParameters.h"
 
+#include "common/TextFormatting.h"
 #include "files/MultiPropInstallOrder.h"
 
 #include <algorithm>
@@ -49,18 +50,13 @@ CInstallOrderParameterCheck Fail(CInstallOrderParameterCheck::Field field, const
 
 } // namespace
 
-bool IsNumericText(const std::string& text) {
-    const size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    return std::all_of(text.begin() + start, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 CInstallOrderParameterCheck CheckInstallOrderParameters(const CMultiPropInstallOrder& holder, const std::string& first,
                                                         const std::string& step) {
     using Field = CInstallOrderParameterCheck::Field;
     const int mode = holder.m_nModifyMode;
     if (mode < CMultiPropInstallOrder::changeAll || mode > CMultiPropInstallOrder::renumber)
         return {};
-    if (!IsNumericText(first))
+    if (!IsDigitText(first, true))
         return Fail(Field::first, kNotNumeric);
     const int64_t value = ValueOf(first);
     if (const char* message = RangeMessage(value))
@@ -74,7 +70,7 @@ CInstallOrderParameterCheck CheckInstallOrderParameters(const CMultiPropInstallO
                 return Fail(Field::first, message);
     }
     if (mode == CMultiPropInstallOrder::renumber) {
-        if (!IsNumericText(step))
+        if (!IsDigitText(step, true))
             return Fail(Field::step, kNotNumeric);
         const int64_t stepValue = ValueOf(step);
         if (const char* message = RangeMessage(stepValue))

@@ -14,9 +14,6 @@ struct CInstallOrderParameterCheck {
     std::string message;
 };
 
-// Digits with at most one leading "+" or "-"; an empty text counts (as 0).
-bool IsNumericText(const std::string& text);
-
 // Checks FIRST and STEP (as typed) for the HOLDER's mode and collected orders. Mode 0 passes.
 // Adding and subtracting test the results of both the smallest and the largest order; a
 // renumbering tests the last number it hands out.

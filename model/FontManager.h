@@ -28,11 +28,17 @@ public:
     const std::string& GetFileNamePattern() const { return m_pattern; }
     // Deletes every entry; the next entry is numbered 1 again.
     void RemoveAll();
-    // Appends an entry for a face found in a file; its setup name comes from the pattern
-    // and the counter.
-    CFontManagerInfo* AddEntry(const std::string& faceName, const std::string& fontFilePath);
+    // Adds the face with the font file installed for it; its setup name comes from the
+    // pattern and the counter. 0 when the face is added, and also when it is not wanted (an
+    // empty name, a font every Windows machine has, a face already listed); 1 when no font
+    // file is found for it.
+    int AddFont(const std::string& faceName);
     // Whether a face of that name, ignoring letter case, is in the list.
     bool ContainsFont(const std::string& faceName) const;
+    // The font file installed for the face: the file the registry's font list names for
+    // face + " (TrueType)", else the first "*.ttf" of the fonts folder whose family name is
+    // the face, ignoring case; empty when there is none.
+    std::string FindFontFile(const std::string& faceName) const;
 
     size_t GetCount() const { return m_entries.GetCount(); }
     const CObjectList<CFontManagerInfo>& GetEntries() const { return m_entries; }

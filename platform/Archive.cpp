@@ -5,8 +5,12 @@
 #include "platform/ProcessorCount.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -23,6 +27,12 @@ constexpr size_t kRoomStep = 256 * 1024;
 constexpr size_t kParallelObjects = 4096;
 constexpr size_t kObjectsPerShare = 1024;
 constexpr size_t kSharesPerThread = 4;
+
+// Objects of a flat class write no object: a share refuses it.
+void RefuseInShare(const void* share) {
+    if (share)
+        throw std::logic_error("An object of a class stored as flat wrote an object of its own.");
+}
 
 std::map<std::string, const CRuntimeClass*>& Registry() {
     static std::map<std::string, const CRuntimeClass*> registry;
@@ -42,30 +52,101 @@ const CRuntimeClass* CRuntimeClass::FromName(const std::string& name) {
 }
 
 CArchive::CArchive(std::vector<uint8_t>& buffer, Mode mode, Sizing sizing)
-    : m_buffer(buffer), m_mode(mode), m_sizing(mode == store ? sizing : sizeEachWrite) {
+    : m_buffer(&buffer), m_mode(mode), m_sizing(mode == store ? sizing : sizeEachWrite) {
     if (mode == load)
         m_loadMap.resize(1);
 }
 
+// The bytes of one share: taken from the C library as they are, never zeroed, and grown in
+// place where it can, since every byte of them is written before it is read.
+struct CArchive::ShareRoom {
+    struct Free {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t, Free> bytes;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    void Reserve(size_t wanted) {
+        if (wanted <= capacity)
+            return;
+        void* grown = std::realloc(bytes.get(), wanted);
+        if (!grown)
+            throw std::bad_alloc();
+        (void)bytes.release();
+        bytes.reset(static_cast<uint8_t*>(grown));
+        capacity = wanted;
+    }
+};
+
+namespace {
+
+// The rooms of the last long list stored, kept for the next one: a large project's undo
+// snapshot stores the same list again after every edit, and tens of megabytes of fresh memory
+// cost more to fault in than to fill. Their pages are lent back to the system meanwhile.
+std::mutex g_spareRoomsMutex;
+std::vector<CArchive::ShareRoom>& SpareRooms() {
+    static std::vector<CArchive::ShareRoom> rooms;
+    return rooms;
+}
+
+CArchive::ShareRoom TakeSpareRoom() {
+    std::lock_guard lock(g_spareRoomsMutex);
+    std::vector<CArchive::ShareRoom>& rooms = SpareRooms();
+    if (rooms.empty())
+        return {};
+    CArchive::ShareRoom room = std::move(rooms.back());
+    rooms.pop_back();
+    room.size = 0;
+    return room;
+}
+
+void KeepSpareRooms(std::vector<CArchive::ShareRoom>& used) {
+    std::lock_guard lock(g_spareRoomsMutex);
+    std::vector<CArchive::ShareRoom>& rooms = SpareRooms();
+    rooms.clear();
+    for (CArchive::ShareRoom& room : used) {
+        LendPagesBack(room.bytes.get(), room.capacity);
+        rooms.push_back(std::move(room));
+    }
+}
+
+} // namespace
+
+CArchive::CArchive(ShareRoom& room) : m_buffer(nullptr), m_mode(store), m_sizing(sizeAtClose), m_share(&room) {
+    m_put = room.bytes.get() + room.size;
+    m_end = room.bytes.get() + room.capacity;
+}
+
+void CArchive::CloseShare() { m_share->size = size_t(m_put - m_share->bytes.get()); }
+
 void CArchive::WriteBeyondRoom(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (m_share) {
+        CloseShare();
+        m_share->Reserve(std::max(2 * m_share->capacity, m_share->size + size));
+        std::memcpy(m_share->bytes.get() + m_share->size, bytes, size);
+        m_put = m_share->bytes.get() + m_share->size + size;
+        m_end = m_share->bytes.get() + m_share->capacity;
+        return;
+    }
     // Appended at once; an archive sized at close does so with a block larger than a step,
     // copying it in whole without zeroing room for it first.
     if (m_sizing == sizeEachWrite || size >= kRoomStep) {
         Close();
-        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        m_buffer->insert(m_buffer->end(), bytes, bytes + size);
         return;
     }
     const size_t used = Stored();
     // The room is filled with zeros once, when it is taken: within the reserved capacity a
     // step at a time, so that the bytes are still in the cache when the fields overwrite them;
     // beyond it, double the size each time it runs out.
-    const size_t capacity = m_buffer.capacity();
-    const size_t room = used + size > capacity ? std::max(2 * m_buffer.size(), used + size)
+    const size_t capacity = m_buffer->capacity();
+    const size_t room = used + size > capacity ? std::max(2 * m_buffer->size(), used + size)
                                                : std::min(capacity, used + std::max(size, kRoomStep));
-    m_buffer.resize(room);
-    m_put = m_buffer.data() + used;
-    m_end = m_buffer.data() + m_buffer.size();
+    m_buffer->resize(room);
+    m_put = m_buffer->data() + used;
+    m_end = m_buffer->data() + m_buffer->size();
     if (size)
         std::memcpy(m_put, bytes, size);
     m_put += size;
@@ -73,18 +154,18 @@ void CArchive::WriteBeyondRoom(const void* data, size_t size) {
 
 void CArchive::ReserveMore(size_t size) {
     const size_t used = Stored();
-    if (m_buffer.capacity() - used >= size)
+    if (m_buffer->capacity() - used >= size)
         return;
     Close();
-    m_buffer.reserve(used + size + size / 8);
-    AdviseLargePages(m_buffer.data() + used, m_buffer.capacity() - used);
+    m_buffer->reserve(used + size + size / 8);
+    AdviseLargePages(m_buffer->data() + used, m_buffer->capacity() - used);
 }
 
 void CArchive::Read(void* data, size_t size) {
     if (size > Remaining())
         throw CArchiveException(CArchiveException::endOfFile, "The archive ends before its data.");
     if (size)
-        std::memcpy(data, m_buffer.data() + m_pos, size);
+        std::memcpy(data, m_buffer->data() + m_pos, size);
     m_pos += size;
 }
 
@@ -129,15 +210,17 @@ std::string CArchive::ReadString() {
         throw CArchiveException(CArchiveException::endOfFile, "The archive ends inside a string.");
     std::string s;
     if (!wide) {
-        s.assign(reinterpret_cast<const char*>(m_buffer.data() + m_pos), len);
+        s.assign(reinterpret_cast<const char*>(m_buffer->data() + m_pos), len);
     } else {
         s.reserve(len);
         for (uint32_t i = 0; i < len; ++i) {
-            const uint16_t unit = uint16_t(m_buffer[m_pos + 2 * i] | (m_buffer[m_pos + 2 * i + 1] << 8));
+            const uint16_t unit = uint16_t((*m_buffer)[m_pos + 2 * i] | ((*m_buffer)[m_pos + 2 * i + 1] << 8));
             s.push_back(unit < 0x100 ? char(unit) : '?');
         }
     }
     m_pos += bytes;
+    if (m_stringFilter)
+        m_stringFilter(s);
     return s;
 }
 
@@ -235,8 +318,7 @@ void CArchive::WriteNewClass(const CRuntimeClass* cls) {
 }
 
 void CArchive::WriteObject(const CObject* object) {
-    if (m_flatShare)
-        throw std::logic_error("An object of a class stored as flat wrote an object of its own.");
+    RefuseInShare(m_share);
     if (!object) {
         *this << kNullTag;
         return;
@@ -257,6 +339,7 @@ void CArchive::WriteObject(const CObject* object) {
 }
 
 void CArchive::WriteObjects(std::span<const CObject* const> objects) {
+    RefuseInShare(m_share);
     // Up to the first object, each the usual way: it brings in the class when it is new.
     size_t first = 0;
     while (first < objects.size() && !objects[first])
@@ -268,7 +351,7 @@ void CArchive::WriteObjects(std::span<const CObject* const> objects) {
     const size_t firstBytes = Stored() - firstAt;
     const std::span<const CObject* const> rest = objects.subspan(first);
     const CRuntimeClass* cls = objects[first - 1]->GetRuntimeClass();
-    const int threads = rest.size() >= kParallelObjects && cls->m_flat && !m_flatShare ? AllowedProcessorCount() : 1;
+    const int threads = rest.size() >= kParallelObjects && cls->m_flat && !m_share ? AllowedProcessorCount() : 1;
     if (threads < 2 ||
         !std::all_of(rest.begin(), rest.end(), [cls](const CObject* o) { return !o || o->GetRuntimeClass() == cls; })) {
         for (const CObject* object : rest)
@@ -293,16 +376,17 @@ void CArchive::WriteObjects(std::span<const CObject* const> objects) {
     const size_t shares = std::min(rest.size() / kObjectsPerShare, size_t(threads) * kSharesPerThread);
     // Each share's room is taken once, from the size of the first object, with some to spare.
     const size_t expected = std::max<size_t>(firstBytes, 64) * 5 / 4;
-    std::vector<std::vector<uint8_t>> stored(shares);
+    std::vector<ShareRoom> stored(shares);
+    for (ShareRoom& room : stored)
+        room = TakeSpareRoom();
     std::vector<std::exception_ptr> failures(shares);
     ParallelFor(shares, threads, [&](size_t s) {
         const size_t begin = rest.size() * s / shares, end = rest.size() * (s + 1) / shares;
         try {
-            stored[s].reserve((end - begin) * expected);
+            stored[s].Reserve((end - begin) * expected);
             // Should an object throw, the share's archive is closed on the way out: its
-            // buffer keeps the bytes written up to the throw.
-            CArchive share(stored[s], store, sizeAtClose);
-            share.m_flatShare = true;
+            // room keeps the bytes written up to the throw.
+            CArchive share(stored[s]);
             for (size_t i = begin; i < end; ++i) {
                 if (numbers[i] != kNewObject) {
                     share.WriteReference(numbers[i]);
@@ -316,15 +400,15 @@ void CArchive::WriteObjects(std::span<const CObject* const> objects) {
         }
     });
     size_t total = 0;
-    for (const std::vector<uint8_t>& share : stored)
-        total += share.size();
+    for (const ShareRoom& share : stored)
+        total += share.size;
     ReserveMore(total);
     for (size_t s = 0; s < shares; ++s) {
-        Write(stored[s].data(), stored[s].size());
-        std::vector<uint8_t>().swap(stored[s]);
+        Write(stored[s].bytes.get(), stored[s].size);
         if (failures[s])
             std::rethrow_exception(failures[s]);
     }
+    KeepSpareRooms(stored);
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -89,8 +90,10 @@ public:
     // Gives the buffer its final size: exactly the bytes stored. Nothing to do otherwise. An
     // archive sized at close may go on storing after it: it then takes room again.
     void Close() {
-        if (m_put) {
-            m_buffer.resize(size_t(m_put - m_buffer.data()));
+        if (m_share) {
+            CloseShare();
+        } else if (m_put) {
+            m_buffer->resize(size_t(m_put - m_buffer->data()));
             m_put = m_end = nullptr;
         }
     }
@@ -101,7 +104,7 @@ public:
     // The schema of the object being loaded, for a versionable class's reader.
     uint32_t GetObjectSchema() const { return m_objectSchema; }
     // Bytes not yet read by a loading archive.
-    size_t Remaining() const { return m_buffer.size() - m_pos; }
+    size_t Remaining() const { return m_buffer->size() - m_pos; }
 
     // Every field of a stored object passes here.
     void Write(const void* data, size_t size) {
@@ -145,6 +148,9 @@ public:
     // else 0xFF, 0xFFFF and a 32-bit length; then the bytes without terminator.
     void WriteString(const std::string& s);
     std::string ReadString();
+    // A loading archive passes every string it reads through the filter: a state read back
+    // with some of its texts rewritten. None by default.
+    void SetStringFilter(std::function<void(std::string&)> filter) { m_stringFilter = std::move(filter); }
 
     // Counts: a 16-bit word below 0xFFFF, else 0xFFFF and a 32-bit count.
     void WriteCount(uint32_t count);
@@ -171,7 +177,14 @@ public:
     CObject* ReadObject(const CRuntimeClass* expected = nullptr, bool allowReference = false);
     static constexpr int kMaxObjectDepth = 256;
 
+    // Room for one share of a long list (see WriteObjects).
+    struct ShareRoom;
+
 private:
+    // A storing archive over the room of one share.
+    explicit CArchive(ShareRoom& room);
+    void CloseShare();
+
     template <std::unsigned_integral T> CArchive& Store(T v) {
         uint8_t bytes[sizeof(T)];
         WriteLE(bytes, v);
@@ -203,9 +216,9 @@ private:
     // follows) rather than by doubling: a large list's shares arrive together.
     void ReserveMore(size_t size);
     // Bytes stored so far.
-    size_t Stored() const { return m_put ? size_t(m_put - m_buffer.data()) : m_buffer.size(); }
+    size_t Stored() const { return m_put ? size_t(m_put - m_buffer->data()) : m_buffer->size(); }
 
-    std::vector<uint8_t>& m_buffer;
+    std::vector<uint8_t>* m_buffer;  // null while storing a share
     Mode m_mode;
     size_t m_pos = 0;
     // An archive sized at close writes at m_put; the buffer's bytes up to m_end are room.
@@ -224,5 +237,6 @@ private:
     std::vector<LoadEntry> m_loadMap;  // loading: index -> class or object
     int m_loadDepth = 0;                // objects being read, one inside the other
     // A storing archive that holds a share of a flat class's objects: they may write no object.
-    bool m_flatShare = false;
+    ShareRoom* m_share = nullptr;
+    std::function<void(std::string&)> m_stringFilter;
 };

@@ -5,12 +5,38 @@
 #include "platform/PathSeparators.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
+
+std::string SystemMessage(int err) {
+    std::string message = std::strerror(err);
+    const size_t cut = message.find_first_of("\r\n");
+    return cut == std::string::npos ? message : message.substr(0, cut);
+}
+
+std::string NotRegularMessage(mode_t mode) {
+    if (S_ISDIR(mode))
+        return SystemMessage(EISDIR);
+    if (S_ISFIFO(mode))
+        return "Not a regular file (a FIFO)";
+    if (S_ISSOCK(mode))
+        return "Not a regular file (a socket)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "Not a regular file (a device)";
+    return "Not a regular file";
+}
+
+int Refuse(int err, std::string why, std::string& reason) {
+    reason = std::move(why);
+    errno = err;
+    return -1;
+}
 
 // Opened without waiting: a named pipe nobody writes to would otherwise hold the open for ever.
 // Reads then wait as usual again.
@@ -35,6 +61,87 @@ int OpenForReading(const std::string& path) {
     if (fd >= 0 || errno != ENOENT)
         return fd;
     return OpenWithoutWaiting(ResolveCase(path));
+}
+
+int OpenRegularFileForReading(const std::string& path, std::string& reason) {
+    // What stands there is looked at before anything opens it: opening a device can do
+    // something of its own, and opening a named pipe for reading would wait for a writer.
+    std::string name = WithForwardSlashes(path);
+    struct stat st {};
+    int found = ::stat(name.c_str(), &st);
+    if (found != 0 && errno == ENOENT) {
+        name = ResolveCase(path);
+        found = ::stat(name.c_str(), &st);
+    }
+    if (found != 0)
+        return Refuse(errno, SystemMessage(errno), reason);
+    if (!S_ISREG(st.st_mode))
+        return Refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotRegularMessage(st.st_mode), reason);
+    if (const int err = vrk::FileFault(vrk::EFileStep::Open, path))
+        return Refuse(err, SystemMessage(err), reason);
+    // Something else may have been put there since: what was opened is looked at again.
+    const int fd = OpenWithoutWaiting(name);
+    if (fd < 0)
+        return Refuse(errno, SystemMessage(errno), reason);
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Refuse(err, SystemMessage(err), reason);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotRegularMessage(st.st_mode), reason);
+    }
+    return fd;
+}
+
+namespace {
+
+template <typename Bytes>
+bool ReadRegularInto(const std::string& path, Bytes& bytes, std::string& reason, uint64_t limit) {
+    const FdCloser file(OpenRegularFileForReading(path, reason));
+    if (file.fd < 0)
+        return false;
+    auto fail = [&reason](int err) {
+        Refuse(err, SystemMessage(err), reason);
+        return false;
+    };
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return fail(errno);
+    if (uint64_t(st.st_size) > limit)
+        return fail(EFBIG);
+    try {
+        // Read on past the measured size, in case the file grew meanwhile.
+        Bytes read(size_t(st.st_size) + 1, 0);
+        size_t used = 0;
+        for (;;) {
+            const ssize_t got = ReadFull(file.fd, reinterpret_cast<uint8_t*>(read.data()) + used, read.size() - used);
+            if (got < 0)
+                return fail(errno);
+            used += size_t(got);
+            if (uint64_t(used) > limit)
+                return fail(EFBIG);
+            if (used < read.size())
+                break;
+            read.resize(read.size() * 2);
+        }
+        read.resize(used);
+        bytes = std::move(read);
+    } catch (const std::bad_alloc&) {
+        return fail(ENOMEM);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, uint64_t limit) {
+    return ReadRegularInto(path, bytes, reason, limit);
+}
+
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason, uint64_t limit) {
+    return ReadRegularInto(path, bytes, reason, limit);
 }
 
 ssize_t ReadFull(int fd, uint8_t* data, size_t count) {

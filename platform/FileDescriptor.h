@@ -14,6 +14,24 @@
 // The open never waits: a named pipe without a writer opens at once and reads as empty.
 int OpenForReading(const std::string& path);
 
+// Opens a file that a user named (a picture, an icon, a script, a language or constants file,
+// a licence text) for reading, found as OpenForReading finds it. Only a regular file is
+// opened: anything else (a folder, a named pipe, a socket, a device) is refused before it is
+// opened, and the open itself never waits, so that a named pipe put there after the check is
+// refused too instead of holding the reader until someone writes to it. The descriptor, or -1
+// with errno set (ENOENT when nothing is there, EISDIR for a folder, EINVAL for another kind of
+// file) and the reason in words ("No such file or directory", "Not a regular file (a FIFO)").
+int OpenRegularFileForReading(const std::string& path, std::string& reason);
+
+// Reads the whole of a file that a user named, opened as OpenRegularFileForReading opens it,
+// when it holds at most LIMIT bytes. False with errno set (EFBIG when it holds more) and the
+// reason in words (ENOMEM when there is no room for them); the bytes are then left as they
+// were.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
+                     uint64_t limit = UINT64_MAX);
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason,
+                     uint64_t limit = UINT64_MAX);
+
 // Reads until COUNT bytes are in or the file ends: the bytes read, -1 on a read error.
 ssize_t ReadFull(int fd, uint8_t* data, size_t count);
 

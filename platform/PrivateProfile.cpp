@@ -1,14 +1,14 @@
 #include "platform/PrivateProfile.h"
 
 #include "platform/AtomicWrite.h"
+#include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -70,10 +70,17 @@ struct Line {
     bool hasValue = false;
 };
 
+// How a file stores its text: 8-bit, or behind a byte-order mark (UTF-8, whose bytes are then
+// kept as they are, or UTF-16, whose characters become the 8-bit text's).
+enum class TextForm { Bytes, Utf8Mark, Utf16LE, Utf16BE };
+
 struct Profile {
     std::vector<Line> lines;
     std::string eol = "\r\n";
+    TextForm form = TextForm::Bytes;
     bool exists = false;
+    // A file there that cannot be read (errno as it failed): it must not be written over.
+    int unreadable = 0;
 };
 
 Line ParseLine(std::string raw) {
@@ -87,52 +94,99 @@ Line ParseLine(std::string raw) {
     return line;
 }
 
-// The whole file, or nothing when it cannot be opened.
-bool ReadText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+// The whole file as 8-bit text, and how the file stores it. False with the reason (and errno
+// set; ENOENT when there is no file) when it cannot be read, is no regular file, or is UTF-16
+// holding a character that 8-bit text cannot hold.
+bool ReadText(const std::string& file, std::string& text, TextForm& form, std::string& reason) {
+    std::string bytes;
+    if (!ReadRegularFile(file, bytes, reason))
         return false;
-    // A regular file is read at its size in one go; what grew meanwhile, or a file of no known
-    // size, is read on in pieces.
-    const std::streamoff size = in.seekg(0, std::ios::end) ? std::streamoff(in.tellg()) : -1;
-    if (size <= 0 || !in.seekg(0)) {
-        in.clear();
-    } else {
-        text.resize(size_t(size));
-        in.read(text.data(), size);
-        text.resize(size_t(in.gcount()));
+    const auto startsWith = [&bytes](std::string_view mark) { return std::string_view(bytes).substr(0, mark.size()) == mark; };
+    form = startsWith("\xFF\xFE")       ? TextForm::Utf16LE
+           : startsWith("\xFE\xFF")     ? TextForm::Utf16BE
+           : startsWith("\xEF\xBB\xBF") ? TextForm::Utf8Mark
+                                        : TextForm::Bytes;
+    if (form == TextForm::Bytes || form == TextForm::Utf8Mark) {
+        text = form == TextForm::Bytes ? std::move(bytes) : bytes.substr(3);
+        return true;
     }
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, size_t(in.gcount()));
+    auto refuse = [&reason](std::string why) {
+        reason = std::move(why);
+        errno = EILSEQ;
+        return false;
+    };
+    if (bytes.size() % 2 != 0)
+        return refuse("UTF-16 text ends in the middle of a character");
+    const bool little = form == TextForm::Utf16LE;
+    std::string decoded;
+    decoded.reserve(bytes.size() / 2);
+    for (size_t i = 2; i < bytes.size(); i += 2) {
+        const unsigned first = uint8_t(bytes[i]), second = uint8_t(bytes[i + 1]);
+        const unsigned unit = little ? first | second << 8 : first << 8 | second;
+        if (unit > 0xFF) {
+            char why[128];
+            std::snprintf(why, sizeof why,
+                          "UTF-16 text holds character U+%04X at byte offset %zu, which 8-bit text cannot hold",
+                          unit, i);
+            return refuse(why);
+        }
+        decoded += char(unit);
+    }
+    text = std::move(decoded);
     return true;
 }
 
-// Calls visit with each physical line of text, without its line ending.
+// The text as the file stores it in that form.
+std::string StoredText(const std::string& text, TextForm form) {
+    if (form == TextForm::Bytes)
+        return text;
+    if (form == TextForm::Utf8Mark)
+        return "\xEF\xBB\xBF" + text;
+    const bool little = form == TextForm::Utf16LE;
+    std::string stored = little ? "\xFF\xFE" : "\xFE\xFF";
+    stored.reserve(2 + text.size() * 2);
+    for (const char c : text) {
+        stored += little ? c : '\0';
+        stored += little ? '\0' : c;
+    }
+    return stored;
+}
+
+// Calls visit with each physical line of text, without its line ending: CR LF, LF or a lone CR.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
     size_t pos = 0;
     while (pos < text.size()) {
-        const size_t lf = text.find('\n', pos);
-        const size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::string_view raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
-        if (!visit(raw))
+        const size_t brk = text.find_first_of("\r\n", pos);
+        const size_t end = brk == std::string_view::npos ? text.size() : brk;
+        if (!visit(text.substr(pos, end - pos)))
             return;
         pos = end + 1;
+        if (brk != std::string_view::npos && text[brk] == '\r' && pos < text.size() && text[pos] == '\n')
+            ++pos;
     }
+}
+
+// The line ending of a text, by its first line break; CR LF when it has none.
+std::string LineEndingOf(std::string_view text) {
+    const size_t brk = text.find_first_of("\r\n");
+    if (brk == std::string_view::npos)
+        return "\r\n";
+    if (text[brk] == '\n')
+        return "\n";
+    return brk + 1 < text.size() && text[brk + 1] == '\n' ? "\r\n" : "\r";
 }
 
 Profile Load(const std::string& file) {
     Profile p;
-    std::string text;
-    if (!ReadText(file, text))
+    std::string text, reason;
+    if (!ReadText(file, text, p.form, reason)) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            p.unreadable = errno ? errno : EIO;
         return p;
+    }
     p.exists = true;
-    size_t firstLf = text.find('\n');
-    if (firstLf != std::string::npos && (firstLf == 0 || text[firstLf - 1] != '\r'))
-        p.eol = "\n";
+    p.eol = LineEndingOf(text);
     ForEachLine(text, [&p](std::string_view raw) {
         p.lines.push_back(ParseLine(std::string(raw)));
         return true;
@@ -141,10 +195,14 @@ Profile Load(const std::string& file) {
 }
 
 bool Save(const std::string& file, const Profile& p) {
+    if (p.unreadable) {
+        errno = p.unreadable;
+        return false;
+    }
     std::string text;
     for (const Line& l : p.lines)
         text += l.raw + p.eol;
-    if (const int err = WriteFileAtomic(file, text)) {
+    if (const int err = WriteFileAtomic(file, StoredText(text, p.form))) {
         errno = err;
         return false;
     }
@@ -360,8 +418,13 @@ std::vector<std::string> GetPrivateProfileSectionLines(const std::string& sectio
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) { return SectionNames(Load(file)); }
 
 CProfileSection::CProfileSection(const std::string& section, const std::string& file) {
-    if (!ReadText(file, m_text))
+    TextForm form;
+    std::string reason;
+    if (!ReadText(file, m_text, form, reason)) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            m_failure = reason;
         return;
+    }
     // Only the first section of the name is read: first its extent is found from the headers
     // alone, then its lines are split in place into entries counted beforehand.
     const std::string_view all(m_text);
@@ -382,7 +445,7 @@ CProfileSection::CProfileSection(const std::string& section, const std::string& 
     if (begin == std::string_view::npos)
         return;
     const std::string_view body = all.substr(begin, end - begin);
-    m_entries.reserve(size_t(std::count(body.begin(), body.end(), '\n')) + 1);
+    m_entries.reserve(size_t(std::count_if(body.begin(), body.end(), [](char c) { return c == '\n' || c == '\r'; })) + 1);
     ForEachLine(body, [this](std::string_view raw) {
         const LineParts parts = SplitLine(raw);
         if (parts.kind == LineKind::Entry)

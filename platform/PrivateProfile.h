@@ -4,10 +4,15 @@
 //    surrounding blanks; a value in matching double or single quotes is read without them;
 //  - lines starting with ";" are comments and empty lines are skipped when reading;
 //  - the first of duplicate sections or keys wins;
-//  - a missing file reads as empty; writing creates it.
+//  - a missing file reads as empty; writing creates it;
+//  - lines end with CR LF, LF or a lone CR; a file that starts with a UTF-16 byte-order mark
+//    (either byte order) is read as UTF-16 and a UTF-8 mark is passed over;
+//  - only a regular file is read, never waiting for a named pipe; a file there that cannot be
+//    read, or holds a character 8-bit text cannot hold, reads as empty and is never written
+//    over (a write fails).
 // Every call reads the file afresh, so that two writers in one process always see each
 // other's changes. Writes replace the file atomically and keep lines they do not touch
-// (comments, order, line endings) as they were.
+// (comments, order, line endings, byte-order mark and UTF-16 form) as they were.
 #pragma once
 
 #include <cstdint>
@@ -63,9 +68,13 @@ public:
     CProfileSection& operator=(const CProfileSection&) = delete;
 
     const std::vector<CProfileEntryView>& Entries() const { return m_entries; }
+    // Why a file that is there could not be read (it is no regular file, or UTF-16 holding a
+    // character 8-bit text cannot hold); empty when it was read or is not there.
+    const std::string& Failure() const { return m_failure; }
 
 private:
     std::string m_text;
+    std::string m_failure;
     std::vector<CProfileEntryView> m_entries;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/ProgramStart.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool IsHelpRequest(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i)

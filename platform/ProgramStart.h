@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The first thing each program does, before anything is written: past the file-size limit a
+// write (a setup larger than the limit, a warning to a standard error that is a file) fails
+// with its error instead of ending the process.
+void IgnoreFileSizeSignal();
+
 // True when an argument after the program path is "--help", "-h" or "/?".
 bool IsHelpRequest(const std::vector<std::string>& args);
 

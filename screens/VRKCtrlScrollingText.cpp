@@ -2,16 +2,18 @@
 
 #include "model/base/FieldTable.h"
 #include "model/base/StaticLanguageManager.h"
+#include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlScrollingText, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -130,26 +132,11 @@ void CVRKCtrlScrollingText::RemoveMessages(CVRKScreenBase* screen) {
 }
 
 int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& text) {
-    const std::filesystem::path file(WithForwardSlashes(path));
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status))
-        return kReadNotFound;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(status))
-        return kReadCannotOpen;
-    const uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxFileSize)
-        return kReadTooLarge;
-    std::string read;
-    read.reserve(size_t(size));
-    char piece[8192];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        // A zero byte is left out alone: the text never depends on where pieces fall.
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            if (piece[i] != '\0')
-                read.push_back(piece[i]);
-    }
+    std::string read, reason;
+    if (!ReadRegularFile(path, read, reason, kMaxFileSize))
+        return errno == ENOENT || errno == ENOTDIR ? kReadNotFound : errno == EFBIG ? kReadTooLarge : kReadCannotOpen;
+    // A zero byte is left out alone.
+    read.erase(std::remove(read.begin(), read.end(), '\0'), read.end());
     text = std::move(read);
     return kReadOK;
 }

@@ -2,6 +2,7 @@
 
 #include "common/DirectoryManager.h"
 #include "common/SpellCheckerLib.h"
+#include "common/TextFormatting.h"
 #include "model/base/FieldTable.h"
 #include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
@@ -356,7 +357,7 @@ void CPreferences::ReadLanguages(CQNXMLDocument& doc) {
     while (doc.FindChildElement()) {
         const std::string name = doc.GetChildElementName();
         if (name.size() < 6 || name.size() > 14 || name.compare(0, 4, "Lang") != 0 ||
-            name.find_first_not_of("0123456789", 4) != std::string::npos)
+            !IsDigitText(name.substr(4), false))
             continue;
         const int64_t index = TextToInt64(name.substr(4));
         if (index < count && LangElement(int(index)) == name)

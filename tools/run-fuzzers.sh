@@ -14,8 +14,13 @@ for target in "$build"/fuzz/*; do
   seeds=$(cat "$build/fuzz/$name.seeds" 2>/dev/null || true)
   work=$(mktemp -d)
   [ -n "$seeds" ] && [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  # The image readers keep their memory in proportion to the file they read: a few header
+  # bytes that ask for a huge picture are refused before it is allocated. Inputs of up to
+  # 4 KB need at most 135 MB in one block (a 1-bit PNG at deflate's densest, as 32-bit pixels).
+  limits=()
+  [ "$name" = image_memory ] && limits=(-max_len=4096 -malloc_limit_mb=256)
   echo "-- $name (${seconds}s)"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log" || {
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" -print_final_stats=0 "$work" 2>"$work.log" || {
     tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
   tail -n 1 "$work.log"
   rm -rf "$work" "$work.log"

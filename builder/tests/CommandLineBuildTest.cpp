@@ -56,6 +56,44 @@ TEST(CommandLine, SwitchesAndTheProjectPath) {
     EXPECT_EQ(FindCommandLineSwitch(Args({"/BUILD"}), "", false), "");
 }
 
+// Arguments that are neither a switch nor the project: a mistyped switch, an option, a second
+// project. None of them is built; a build names each on standard error.
+TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string project;
+        std::vector<std::string> ignored;
+    };
+    const Case cases[] = {
+        {Args({"--projekt.vrk", "/BUILD"}), "", {"--projekt.vrk"}},
+        {Args({"-x", "p.vrk", "/BUILD", "/STDUOT"}), "p.vrk", {"-x", "/STDUOT"}},
+        // Alone, an unknown "/" word may be a project's full path.
+        {Args({"/BUILD", "/STDUOT"}), "/STDUOT", {}},
+        {Args({"/BUILD", "a.vrk", "b.vrk"}), "a.vrk", {"b.vrk"}},
+        {Args({"/BUILD", "p.vrk", "/STDOUT"}), "p.vrk", {}},
+    };
+    for (const Case& c : cases) {
+        const CBuildSwitches s = ParseCommandLine(c.args);
+        EXPECT_EQ(s.projectPath, c.project) << c.args[1];
+        EXPECT_EQ(s.ignored, c.ignored) << c.args[1];
+    }
+    CBuildSwitches switches;
+    switches.build = true;
+    switches.ignored = {"--projekt.vrk", "/STDUOT", "b.vrk"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUnattendedBuild(switches, [](CDesignDoc&) -> std::unique_ptr<SetupBuilderUnattended> {
+                  ADD_FAILURE() << "nothing may be built";
+                  return nullptr;
+              }),
+              kExitProjectNotOpened);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* line : {"Option ignored: --projekt.vrk (a project's name does not begin with \"-\")\r\n",
+                             "Unknown switch ignored: /STDUOT\r\n",
+                             "Argument ignored: b.vrk (only one project is built)\r\n",
+                             "Error (-4): Unattended build failed.  No project file was named"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+}
+
 TEST(CommandLine, ExitStatusNeverHidesAFailure) {
     const std::pair<int, int> cases[] = {{0, 0},    {-3, 253}, {-4, 252}, {-5, 251},
                                          {1024, 1}, {2048, 1}, {2051, 3}, {1000, 232}};
@@ -187,6 +225,9 @@ TEST_F(CommandLineBuildTest, ProjectsThatCannotBeOpened) {
     const std::string empty = m_t.Write("empty.vrk", "");
     const std::string old = m_t.Write("old.VK7", "<DocumentData/>");
     const Case cases[] = {
+        {"", kExitProjectNotOpened,
+         "Error (-4): Unattended build failed.  No project file was named: give the project's file before /BUILD "
+         "(an argument beginning with \"-\" is not one).\r\n"},
         {absent, kExitProjectNotOpened,
          "Error (-4): Unattended build failed.  Could not open project file: " + absent +
              "\r\n> No such file or directory\r\n"},

@@ -275,3 +275,32 @@ TEST(SetupArchiveDataRegion, ASegmentSizeBelowTheHeadIsRaisedToIt) {
     EXPECT_EQ(FileSize(small.folder / "out/setup.exe"), 120u);
     EXPECT_EQ(FileSize(small.folder / "out/setup.3"), 80u);
 }
+
+// Two builds of one setup at once: the second is refused while the first writes, names the
+// setup, and touches none of the first one's staged files; once the first has committed (or
+// discarded) its files, the setup can be built again.
+TEST(SetupArchiveDataRegion, ASecondBuildOfTheSameSetupIsRefusedWhileTheFirstWrites) {
+    ArchiveRun first;
+    first.Head(60);
+    first.AddStored("a", 30);
+    const std::string out = first.folder.MakeFolder("out");
+    ASSERT_EQ(first.archive.AddFiles(out, "setup.exe", 0), 0);
+    const std::string staged = first.archive.GetStagedSetupPath();
+    const std::string before = ReadFileText(staged);
+
+    ArchiveRun second;
+    second.Head(80);
+    second.AddStored("b", 10);
+    EXPECT_EQ(second.archive.AddFiles(out + "/", "setup.exe", 0), 3012);
+    EXPECT_EQ(second.builder.LastLine(), "Error 3012: Another build is writing this setup: " + out +
+                                             "/setup.exe. Build again once it has ended.");
+    EXPECT_EQ(ReadFileText(staged), before) << "the first build's staged file is left alone";
+    EXPECT_EQ(second.archive.AddFiles(out, "other.exe", 0), 0) << "another setup of the folder is built at once";
+    second.archive.DiscardOutputFiles();
+
+    ASSERT_TRUE(first.archive.CommitOutputFiles());
+    EXPECT_EQ(FileSize(out + "/setup.exe"), 90u);
+    EXPECT_EQ(second.archive.AddFiles(out, "setup.exe", 0), 0) << "the first build has ended";
+    second.archive.DiscardOutputFiles();
+    EXPECT_EQ(first.archive.AddFiles(out, "setup.exe", 0), 0) << "a discarded build lets go too";
+}

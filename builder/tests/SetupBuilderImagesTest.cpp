@@ -90,8 +90,23 @@ TEST(BuildTimeImageConverter, FailuresSayWhy) {
     EXPECT_EQ(converted, "");
     EXPECT_FALSE(converter.Convert(temp / "none.png", converted, IMAGE_KIND_BODY, 500, 400));
     EXPECT_EQ(converter.GetLastError(), "File not found.");
-    EXPECT_FALSE(converter.Convert(text, converted, IMAGE_KIND_BODY, 500, 400));
-    EXPECT_EQ(converter.GetLastError().rfind("Failed to load image. Code ", 0), 0u) << converter.GetLastError();
+    // A picture that cannot be read says why in words.
+    std::string emf(88, '\0');
+    emf[0] = 1;
+    emf.replace(40, 4, " EMF");
+    std::string psd("8BPS\0\1\0\0\0\0\0\0\0\4\0\0\4\0\0\0\xFF\xFF\0\x10\0\4", 26);
+    psd += std::string(14, '\0');
+    const struct {
+        std::string file, error;
+    } rows[] = {
+        {text, "Failed to load image. Code 6: the file is damaged."},
+        {temp.Write("drawing.emf", emf), "Failed to load image. Code 5: its format is not read on this system."},
+        {temp.Write("poster.psd", psd), "Failed to load image. Code 8: the picture is too large."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_FALSE(converter.Convert(row.file, converted, IMAGE_KIND_BODY, 500, 400));
+        EXPECT_EQ(converter.GetLastError(), row.error) << row.file;
+    }
 }
 
 class CollectImages : public ::testing::Test {

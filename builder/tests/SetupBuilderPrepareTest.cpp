@@ -3,6 +3,8 @@
 #include "common/QNEvent.h"
 #include "model/document/tests/DocumentFixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class PrepareTest : public DocumentTest {
@@ -66,8 +68,9 @@ TEST_F(PrepareTest, ConstantsFileEdgeCases) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"empty section sets nothing", true, "[Constants]\r\n[Other]\r\n#VERSION#=9\r\n", "c.ini", 0,
-         {"Reading in unattended build constants file..."}},
+        {"empty section sets nothing, and says so", true, "[Constants]\r\n[Other]\r\n#VERSION#=9\r\n", "c.ini", 0,
+         {"Reading in unattended build constants file...",
+          "> The file sets no constants: it has no entries in section \"Constants\""}},
         {"missing file", true, nullptr, "missing.ini", 1026,
          {"Reading in unattended build constants file...", "Error 1026: Could not find unattended build "
                                                             "constants file: "}},
@@ -91,6 +94,73 @@ TEST_F(PrepareTest, ConstantsFileEdgeCases) {
         EXPECT_EQ(builder.m_lines, expected) << c.why;
         EXPECT_EQ(config.FindConstant("#VERSION#")->Value, "1.0") << c.why;
     }
+}
+
+// UTF-16 with its byte-order mark (either byte order), and lines ending with CR LF, LF or a lone
+// CR, all set the same constant; what cannot be read is refused with its reason.
+TEST_F(PrepareTest, ConstantsFileInEveryTextFormSetsItsConstants) {
+    auto utf16 = [](const std::string& text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : text) {
+            out += little ? c : '\0';
+            out += little ? '\0' : c;
+        }
+        return out;
+    };
+    const std::string fifo = m_t / "pipe.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* why;
+        std::string contents; // empty: the path is the FIFO
+        int result;
+        std::string lastLine; // after the path for an error
+    };
+    const std::string text = "[Constants]\r\n#VERSION#=2.5\r\n";
+    const Case cases[] = {
+        {"8-bit, CR LF", text, 0, "> Constant set: #VERSION# = 2.5"},
+        {"LF only", "[Constants]\n#VERSION#=2.5\n", 0, "> Constant set: #VERSION# = 2.5"},
+        {"CR only", "[Constants]\r#VERSION#=2.5\r", 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + text, 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16LE with its mark", utf16(text, true), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16BE with its mark", utf16(text, false), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16 CR only", utf16("[Constants]\r#VERSION#=2.5", true), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16 with a character 8-bit text cannot hold", utf16("[Constants]\r\n#VERSION#=\xFF", true) + "\x2D\x4E",
+         1027, " (UTF-16 text holds character U+4E2D at byte offset 50, which 8-bit text cannot hold)"},
+        {"UTF-16 cut in the middle of a character", utf16(text, true) + "x", 1027,
+         " (UTF-16 text ends in the middle of a character)"},
+        {"a named pipe, refused without waiting for a writer", "", 1027, " (Not a regular file (a FIFO))"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        CBuildConfig config;
+        config.Vars.AddTail(new CBCVar("#VERSION#", "1.0"));
+        const std::string path = c.contents.empty() ? fifo : m_t.Write("c" + std::to_string(++n) + ".ini", c.contents);
+        m_run.unattendedBuild = true;
+        m_run.constantsFile = path;
+        CStepBuilder builder(&Doc());
+        builder.UseConfiguration(&config);
+        EXPECT_EQ(builder.ReadUnattendedConstants(), c.result) << c.why;
+        ASSERT_FALSE(builder.m_lines.empty()) << c.why;
+        EXPECT_EQ(builder.m_lines.back(),
+                  c.result ? "Error 1027: Could not read build constants file: " + path + c.lastLine : c.lastLine)
+            << c.why;
+        EXPECT_EQ(config.FindConstant("#VERSION#")->Value, c.result ? "1.0" : "2.5") << c.why;
+    }
+}
+
+// A value is set as the file has it, but the log shows its control characters escaped: an
+// escape sequence or a bell in a constants file never acts on the terminal of the build.
+TEST_F(PrepareTest, ConstantsLogShowsControlCharactersEscaped) {
+    CBuildConfig& config = AddConfig("Release");
+    config.Vars.AddTail(new CBCVar("#TITLE#", "x"));
+    m_run.unattendedBuild = true;
+    m_run.constantsFile = m_t.Write("c.ini", "[Constants]\r\n#TITLE#=\x1B[2J\x07Title\x7F\r\n#K\x1B#=v\r\n");
+    CStepBuilder& builder = Builder(&config);
+    EXPECT_EQ(builder.ReadUnattendedConstants(), 0);
+    EXPECT_EQ(builder.m_lines, (std::vector<std::string>{"Reading in unattended build constants file...",
+                                                         "> Constant set: #TITLE# = \\x1B[2J\\x07Title\\x7F",
+                                                         "> Constant set: #K\\x1B# = v"}));
+    EXPECT_EQ(config.FindConstant("#TITLE#")->Value, "\x1B[2J\x07Title\x7F");
 }
 
 TEST_F(PrepareTest, PlatformLineFollowsTheConfiguration) {

@@ -64,6 +64,9 @@ TEST_F(ScriptsTest, ScriptErrorLinesAndLocations) {
         {"x = = 1\r\ny = = 2", 3100, "Line=1] Error Detail: [unexpected symbol near '='] in [x = = 1]"},
         // The parser names the line after the last one: no source text.
         {"if x then\r\n", 3100, "Line=2] Error Detail: ['end' expected (to close 'if' at line 1) near '<eof>'] in []"},
+        // A "#!" first line is skipped as lua and luac skip it; the lines after it keep their numbers.
+        {"#!/usr/bin/env lua\r\nx = 1", 0, nullptr},
+        {"#!/usr/bin/env lua\ny = = 2", 3100, "Line=2] Error Detail: [unexpected symbol near '='] in [y = = 2]"},
     };
     for (const Case& c : cases) {
         CStepBuilder builder(&Doc());
@@ -145,7 +148,8 @@ TEST_F(ScriptsTest, ConstantsFilesAndIncludeFailures) {
     std::filesystem::current_path(started);
     EXPECT_EQ(result, 1022);
     EXPECT_EQ(builder.m_lines.back(),
-              "Error 1022: Failed to load global include file: " + m_t / "bin/Includes/Scripts/nowhere.lua");
+              "Error 1022: Failed to load global include file: " + m_t / "bin/Includes/Scripts/nowhere.lua" +
+                  " (No such file or directory)");
     EXPECT_EQ(IncludeNames(), std::vector<std::string>{"nowhere.lua"});
 }
 

@@ -3,6 +3,7 @@
 #include "codeedit/CodeCommands.h"
 #include "codeedit/ui/CodeFindDlg.h"
 #include "codeedit/ui/CodeSettingsDlg.h"
+#include "codeedit/ui/MonospacedFace.h"
 #include "common/QNTextFile.h"
 #include "platform/AtomicWrite.h"
 #include "platform/ByteOrder.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -140,6 +139,28 @@ int VirtualKeyOf(int qtKey) {
     }
 }
 
+// The line endings a text uses, by its first line break. A text without one gets CR LF, the
+// endings of every script the program writes.
+QsciScintilla::EolMode EolModeOf(const std::string& text) {
+    const size_t at = text.find_first_of("\r\n");
+    if (at == std::string::npos)
+        return QsciScintilla::EolWindows;
+    if (text[at] == '\n')
+        return QsciScintilla::EolUnix;
+    return at + 1 < text.size() && text[at + 1] == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
+}
+
+// The program's own lines (templates, action calls, imports) are written with CR LF; in a text
+// of other endings they take the text's.
+QString WithEndingsOf(const QsciScintilla& editor, const std::string& text) {
+    const QString converted = ToQt(text);
+    switch (editor.eolMode()) {
+    case QsciScintilla::EolUnix: return QString(converted).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    case QsciScintilla::EolMac: return QString(converted).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    default: return converted;
+    }
+}
+
 uint8_t HotKeyModifiersOf(Qt::KeyboardModifiers modifiers) {
     uint8_t bits = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -250,13 +271,17 @@ bool CCodeSenseCtrl::SaveFile(const std::string& path, bool clearModified) {
 
 std::string CCodeSenseCtrl::GetText() const { return FromQt(text()); }
 
-void CCodeSenseCtrl::SetText(const std::string& text) { setText(ToQt(text)); }
-
-void CCodeSenseCtrl::InsertText(const CTextPosition& at, const std::string& text) {
-    insertAt(ToQt(text), at.line, at.column);
+// Lines typed into a text keep the endings it came with: a file is saved as it was opened.
+void CCodeSenseCtrl::SetText(const std::string& text) {
+    setEolMode(EolModeOf(text));
+    setText(ToQt(text));
 }
 
-void CCodeSenseCtrl::AppendText(const std::string& text) { append(ToQt(text)); }
+void CCodeSenseCtrl::InsertText(const CTextPosition& at, const std::string& text) {
+    insertAt(WithEndingsOf(*this, text), at.line, at.column);
+}
+
+void CCodeSenseCtrl::AppendText(const std::string& text) { append(WithEndingsOf(*this, text)); }
 
 int CCodeSenseCtrl::GetTextLength() const { return int(text().size()); }
 
@@ -310,7 +335,7 @@ void CCodeSenseCtrl::SetSel(const CCodeRange& range, bool makeVisible) {
 }
 
 void CCodeSenseCtrl::ReplaceSel(const std::string& text) {
-    replaceSelectedText(ToQt(text));
+    replaceSelectedText(WithEndingsOf(*this, text));
 }
 
 void CCodeSenseCtrl::GoToLine(int line, bool select) {
@@ -610,9 +635,8 @@ void CCodeSenseCtrl::ApplyFont() {
     base.setItalic(m_font->lfItalic != 0);
     base.setUnderline(m_font->lfUnderline != 0);
     base.setStrikeOut(m_font->lfStrikeOut != 0);
-    // A face this system lacks gives way to its fixed-pitch font.
-    if (!QFontInfo(base).fixedPitch() && QFontInfo(base).family() != base.family())
-        base.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    // A face this system lacks gives way to a monospaced one.
+    base = WithMonospacedFace(base);
     setFont(base);
     setMarginsFont(base);
     if (QsciLexer* lex = m_lexer.get()) {

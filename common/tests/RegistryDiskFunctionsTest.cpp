@@ -2,6 +2,7 @@
 
 #include "PEFixtures.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TrueTypeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,39 +78,19 @@ TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolder) {
     EXPECT_EQ(size, 0u);
 }
 
-// A font file with a "head" table and a "name" table holding the given name records.
-std::string Font(const std::vector<std::tuple<uint16_t, uint16_t, uint16_t, uint16_t, std::string>>& records,
-                 bool withNameTable = true) {
-    auto be16 = [](uint16_t v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
-    auto be32 = [&](uint32_t v) { return be16(uint16_t(v >> 16)) + be16(uint16_t(v)); };
-    std::string storage, recordBytes;
-    for (const auto& [platform, encoding, language, nameId, text] : records) {
-        recordBytes += be16(platform) + be16(encoding) + be16(language) + be16(nameId) + be16(uint16_t(text.size())) +
-                       be16(uint16_t(storage.size()));
-        storage += text;
-    }
-    std::string name = be16(0) + be16(uint16_t(records.size())) + be16(uint16_t(6 + recordBytes.size())) +
-                       recordBytes + storage;
-    const uint32_t tableStart = 12 + 2 * 16;
-    std::string font = be32(0x00010000) + be16(2) + be16(0) + be16(0) + be16(0);
-    font += "head" + be32(0) + be32(tableStart) + be32(4);
-    font += std::string(withNameTable ? "name" : "post") + be32(0) + be32(tableStart + 4) + be32(uint32_t(name.size()));
-    return font + "HEAD" + name;
-}
-
-TEST_F(RegistryDiskFunctionsTest, TrueTypeFontNames) {
+TEST_F(RegistryDiskFunctionsTest, TrueTypeFontAndFamilyNames) {
     std::string longName(400, 'L');
     struct Row {
         std::string bytes;
         std::string expected;
         const char* why;
     } rows[] = {
-        {Font({{3, 1, 0x409, 4, "W"}, {1, 0, 0, 1, "Family"}, {1, 0, 0, 4, "Test Sans Bold"}}),
+        {TrueTypeFontBytes({{3, 1, 0x409, 4, "W"}, {1, 0, 0, 1, "Family"}, {1, 0, 0, 4, "Test Sans Bold"}}),
          "Test Sans Bold (TrueType)", "the Macintosh full name wins"},
-        {Font({{3, 1, 0x409, 4, std::string("\0T\0e", 4)}}), "Unknown", "only Windows-platform records"},
-        {Font({{1, 0, 0, 4, "X"}}, false), "Unknown", "no name table"},
-        {Font({{1, 0, 0, 4, "Test"}}).substr(0, 60), "Unknown", "cut inside the name records"},
-        {Font({{1, 0, 0, 4, longName}}), std::string(296, 'L') + " (TrueType)", "a long name is cut to the buffer"},
+        {TrueTypeFontBytes({{3, 1, 0x409, 4, std::string("\0T\0e", 4)}}), "Unknown", "only Windows-platform records"},
+        {TrueTypeFontBytes({{1, 0, 0, 4, "X"}}, false), "Unknown", "no name table"},
+        {TrueTypeFontBytes({{1, 0, 0, 4, "Test"}}).substr(0, 60), "Unknown", "cut inside the name records"},
+        {TrueTypeFontBytes({{1, 0, 0, 4, longName}}), std::string(296, 'L') + " (TrueType)", "a long name is cut to the buffer"},
         {"", "Unknown", "an empty file"},
     };
     for (const Row& r : rows) {
@@ -117,6 +98,24 @@ TEST_F(RegistryDiskFunctionsTest, TrueTypeFontNames) {
         EXPECT_EQ(GetTrueTypeFontName(m_dir + "/font.ttf"), r.expected) << r.why;
     }
     EXPECT_EQ(GetTrueTypeFontName(m_dir + "/missing.ttf"), "Unknown");
+
+    // The family name is the Macintosh record 1, without a suffix.
+    struct FamilyRow {
+        std::string bytes;
+        std::string expected;
+        const char* why;
+    } families[] = {
+        {TrueTypeFontBytes({{1, 0, 0, 4, "Test Sans Bold"}, {3, 1, 0x409, 1, "W"}, {1, 0, 0, 1, "Test Sans"}}),
+         "Test Sans", "the first Macintosh family record"},
+        {TrueTypeFontBytes({{1, 0, 1, 1, "French"}, {1, 0, 0, 4, "Full"}}), "Unknown", "no English family record"},
+        {TrueTypeFontBytes({{1, 0, 0, 1, longName}}), std::string(299, 'L'), "a long name is cut to the buffer"},
+        {TrueTypeFontBytes({{1, 0, 0, 1, "X"}}, false), "Unknown", "no name table"},
+    };
+    for (const FamilyRow& r : families) {
+        std::ofstream(m_dir + "/font.ttf", std::ios::binary) << r.bytes;
+        EXPECT_EQ(GetTrueTypeFamilyName(m_dir + "/font.ttf"), r.expected) << r.why;
+    }
+    EXPECT_EQ(GetTrueTypeFamilyName(m_dir + "/missing.ttf"), "Unknown");
     // A real font from the fonts-dejavu-core package.
     EXPECT_EQ(GetTrueTypeFontName("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), "DejaVu Sans (TrueType)");
 }

@@ -48,6 +48,24 @@ TEST(TextFormatting, EscapesRoundTripLineBreaksAndTabs) {
     EXPECT_EQ(SpacesToUnderscores(" a b "), "_a_b_");
 }
 
+// Text from outside (a constants file, say) is shown without a single control character, so that
+// an escape sequence or a bell in it never acts on the terminal or the window that shows it.
+TEST(TextFormatting, EscapedTextHoldsNoControlCharacter) {
+    struct Row {
+        std::string text, escaped, why;
+    };
+    const Row rows[] = {
+        {"a\r\nb\nc\td", "a\\nb\\nc\\td", "the language files' form"},
+        {"a\rb", "a\\rb", "a lone CR"},
+        {"\x1B[2J\x07", "\\x1B[2J\\x07", "an escape sequence and a bell"},
+        {std::string("a\0b", 3), "a\\x00b", "a NUL"},
+        {"\x7F\x1F\x80\xFF", "\\x7F\\x1F\x80\xFF", "DEL and the last C0 code; 8-bit letters stay"},
+        {"\r\r\n", "\\r\\n", "CR then CR LF"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(EscapeControlCharacters(row.text), row.escaped) << row.why;
+}
+
 TEST(TextFormatting, ReplaceFirst) {
     std::string text = "a-b-c";
     EXPECT_TRUE(ReplaceFirst(text, "-", "+"));

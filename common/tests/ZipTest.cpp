@@ -2,11 +2,13 @@
 #include "common/ImageFileType.h"
 #include "common/QNUnzipToMemory.h"
 #include "common/QNZipDir.h"
+#include "platform/ByteOrder.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <fstream>
 
@@ -55,6 +57,62 @@ std::string Repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i)
         out += s;
+    return out;
+}
+
+// A stored archive written byte by byte, whose central directory gives each item the claimed
+// uncompressed size (in a Zip64 field when it does not fit 32 bits) whatever its data.
+struct ClaimedItem {
+    std::string name, data;
+    uint64_t claimed;
+};
+std::vector<uint8_t> ArchiveWithClaims(const std::vector<ClaimedItem>& items) {
+    std::vector<uint8_t> out, directory;
+    for (const ClaimedItem& item : items) {
+        const uint32_t crc = uint32_t(
+            crc32(0, reinterpret_cast<const Bytef*>(item.data.data()), uInt(item.data.size())));
+        const uint32_t offset = uint32_t(out.size());
+        const bool zip64 = item.claimed >= 0xFFFFFFFFu;
+        auto header = [&](std::vector<uint8_t>& b, bool central) {
+            AppendLE<uint32_t>(b, central ? 0x02014b50 : 0x04034b50);
+            if (central)
+                AppendLE<uint16_t>(b, 45);
+            AppendLE<uint16_t>(b, zip64 ? 45 : 20);
+            AppendLE<uint16_t>(b, 0);    // flags
+            AppendLE<uint16_t>(b, 0);    // stored
+            AppendLE<uint32_t>(b, 0x21 << 16); // 1980-01-01 00:00
+            AppendLE<uint32_t>(b, crc);
+            AppendLE<uint32_t>(b, uint32_t(item.data.size()));
+            AppendLE<uint32_t>(b, central ? (zip64 ? 0xFFFFFFFFu : uint32_t(item.claimed))
+                                          : uint32_t(item.data.size()));
+            AppendLE<uint16_t>(b, uint16_t(item.name.size()));
+            AppendLE<uint16_t>(b, central && zip64 ? 12 : 0);
+            if (central) {
+                for (int i = 0; i < 3; ++i)
+                    AppendLE<uint16_t>(b, 0); // comment, disk, internal attributes
+                AppendLE<uint32_t>(b, 0);
+                AppendLE<uint32_t>(b, offset);
+            }
+            b.insert(b.end(), item.name.begin(), item.name.end());
+            if (central && zip64) {
+                AppendLE<uint16_t>(b, 1);
+                AppendLE<uint16_t>(b, 8);
+                AppendLE<uint64_t>(b, item.claimed);
+            }
+        };
+        header(out, false);
+        out.insert(out.end(), item.data.begin(), item.data.end());
+        header(directory, true);
+    }
+    const uint32_t directoryOffset = uint32_t(out.size());
+    out.insert(out.end(), directory.begin(), directory.end());
+    AppendLE<uint32_t>(out, 0x06054b50);
+    AppendLE<uint32_t>(out, 0);
+    AppendLE<uint16_t>(out, uint16_t(items.size()));
+    AppendLE<uint16_t>(out, uint16_t(items.size()));
+    AppendLE<uint32_t>(out, uint32_t(directory.size()));
+    AppendLE<uint32_t>(out, directoryOffset);
+    AppendLE<uint16_t>(out, 0);
     return out;
 }
 
@@ -335,6 +393,15 @@ TEST_F(ZipTest, LoadsArchiveImagesAndSaysWhichStepFailed) {
     ASSERT_NE(at, bytes.end());
     at[long(png.size() / 2)] ^= 0x5A;
     WriteFileBytes(pictures, bytes);
+    const std::string claims = temp / "claims.zip";
+    // A Photoshop header of 65535 x 1024 CMYK pixels at 16 bits, with none of them.
+    std::string lyingPsd("8BPS\0\1\0\0\0\0\0\0\0\4\0\0\4\0\0\0\xFF\xFF\0\x10\0\4", 26);
+    lyingPsd += std::string(14, '\0');
+    WriteFileBytes(claims, ArchiveWithClaims({{"huge.png", pngText, ~uint64_t(0)},
+                                              {"big.png", pngText, 0xFFFFFFF0u},
+                                              {"short.png", pngText, pngText.size() + 1},
+                                              {"cut.png", pngText.substr(0, 40), 40},
+                                              {"lying.psd", lyingPsd, lyingPsd.size()}}));
 
     struct Row {
         std::string archive, item;
@@ -349,7 +416,17 @@ TEST_F(ZipTest, LoadsArchiveImagesAndSaysWhichStepFailed) {
         {pictures, "gone.png", nullptr, "Failed to init archive image: " + pictures},
         {pictures, "locked.png", "wrong", "Failed to extract image: locked.png"},
         {pictures, "damaged.png", nullptr, "Failed to extract image: damaged.png"},
-        {pictures, "notes.txt", nullptr, "Failed to load image: notes.txt"},
+        {pictures, "notes.txt", nullptr, "Failed to load image: notes.txt (the file is damaged)"},
+        // Sizes the archive claims are checked before anything is allocated for them.
+        {claims, "huge.png", nullptr,
+         "Failed to extract image: huge.png (the archive gives it 18446744073709551615 bytes, more "
+         "than the 67108864 a picture may have)"},
+        {claims, "big.png", nullptr,
+         "Failed to extract image: big.png (the archive gives it 4294967280 bytes, more than the "
+         "67108864 a picture may have)"},
+        {claims, "short.png", nullptr, "Failed to extract image: short.png"},
+        {claims, "cut.png", nullptr, "Failed to load image: cut.png (the file is damaged)"},
+        {claims, "lying.psd", nullptr, "Failed to load image: lying.psd (the picture is too large)"},
     };
     for (const Row& row : rows) {
         CISImageEx image;

@@ -2,13 +2,12 @@
 
 #include "common/FileInfo.h"
 #include "importers/WorkProgress.h"
+#include "platform/FileDescriptor.h"
 #include "platform/TextCase.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -130,15 +129,12 @@ std::string CREGImportDelimitedString::GetShownField(int index) const {
     return IsHeld(index) ? GetField(index) : m_shown[size_t(index)];
 }
 
-bool CREGImportDelimitedString::LoadFile(const std::string& path) {
+bool CREGImportDelimitedString::LoadFile(const std::string& path, std::string& reason) {
     m_lines.clear();
     m_shown.clear();
     m_countedBytes = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, reason))
         return false;
     const bool wide = bytes.size() >= 2 && ((uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) ||
                                             (uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF));
@@ -242,8 +238,9 @@ bool CImportREGFile::Import(const std::string& path) {
         return false;
     m_lines.m_pStatus = m_work;
     m_lines.m_fileSize = double(status.m_size);
-    if (!m_lines.LoadFile(path)) {
-        m_strError = "Failed to read file: " + path;
+    std::string reason;
+    if (!m_lines.LoadFile(path, reason)) {
+        m_strError = "Failed to read file: " + path + " (" + reason + ")";
         return false;
     }
     if (m_lines.GetFieldCount() < 2) {
@@ -477,7 +474,12 @@ bool CImportREGFile::ParseValue(const std::string& text, std::string& type, std:
     }
     type = "REG_SZ";
     if (!text.empty() && text[0] == '"') {
-        ReadQuoted(text, 0, data);
+        // A string cut short would otherwise go in as whatever its line happens to hold.
+        if (ReadQuoted(text, 0, data) == std::string::npos) {
+            data.clear();
+            why = "its quoted string has no closing quote";
+            return false;
+        }
         return true;
     }
     data = text;

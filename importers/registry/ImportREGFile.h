@@ -45,8 +45,9 @@ private:
 // holding a character that 8-bit text cannot hold (above U+00FF) or a NUL is marked as not held.
 class CREGImportDelimitedString {
 public:
-    // False when the file cannot be read.
-    bool LoadFile(const std::string& path);
+    // False, with the reason in words, when the file cannot be read (also when it is not a
+    // regular file, which is refused without waiting for it).
+    bool LoadFile(const std::string& path, std::string& reason);
     int GetFieldCount() const { return int(m_lines.size()); }
     // The line, or an empty text outside the list.
     std::string GetField(int index) const;

@@ -7,6 +7,7 @@
 #include "common/StringOrdering.h"
 #include "model/document/DocumentPackages.h"
 #include "model/document/ProjectArchiveItems.h"
+#include "model/document/ProjectFolderMove.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
 #include "actions/ActionTemplate.h"
@@ -468,6 +469,9 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
+    const CProjectFolderMove move(m_strPathName, path);
+    if (move.Moves())
+        serializer.SetTextFilter([&move](std::string_view text, std::string& moved) { return move.Apply(text, moved); });
     if (!serializer.SaveToFile(path)) {
         const std::string& error = serializer.GetErrorText();
         ShowMessage(error.empty() ? "The project could not be saved to \"" + path + "\"." : error,
@@ -498,7 +502,35 @@ bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
+    const CProjectFolderMove move(m_strPathName, path);
+    if (move.Moves())
+        serializer.SetTextFilter([&move](std::string_view text, std::string& moved) { return move.Apply(text, moved); });
     return serializer.SaveToFile(path);
+}
+
+void CDesignDoc::MoveProjectFolderTo(const std::string& path) {
+    const CProjectFolderMove move(m_strPathName, path);
+    if (!move.Moves())
+        return;
+    Snapshot state;
+    Store(state);
+    m_loadingFolderMove = &move;
+    try {
+        Load(state);
+    } catch (...) {
+        m_loadingFolderMove = nullptr;
+        throw;
+    }
+    m_loadingFolderMove = nullptr;
+    ClearUndoList();
+    ClearRedoList();
+    SaveUndoState();
+}
+
+void CDesignDoc::SerializeState(CArchive& ar) {
+    if (m_loadingFolderMove && ar.IsLoading())
+        ar.SetStringFilter([move = m_loadingFolderMove](std::string& text) { move->Apply(text); });
+    Serialize(ar);
 }
 
 bool CDesignDoc::OnSaveDocument(const std::string& path) {
@@ -531,8 +563,12 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
     // the chosen name and never touches a file already there.
     if (!OnSaveDocument(name))
         return false;
-    if (replace)
+    if (replace) {
+        MoveProjectFolderTo(name);
         SetPathName(name);
+        // The state just saved is the one in memory, whatever the move made of its history.
+        m_savedStateId = CurrentStateId();
+    }
     return true;
 }
 

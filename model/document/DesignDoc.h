@@ -64,6 +64,8 @@ void SplitString(const std::string& text, char delimiter, std::vector<std::strin
 // the file name without extension; at most 260 characters.
 std::string GetFileVersionStrings(const std::string& path);
 
+class CProjectFolderMove;
+
 class CDesignDoc : public CUndo, public CScreenProject, public CThemedProject, public CBuildConfigProject {
 public:
     static constexpr const char* kProjectExtension = "vrk";
@@ -104,7 +106,10 @@ public:
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
     // Save (a path given) and Save As (no path: the chooser picks one); replace makes the
-    // chosen path the document's path name.
+    // chosen path the document's path name. A project saved into another folder keeps naming
+    // the files of its old folder (see CProjectFolderMove); when it becomes the document there,
+    // its texts change the same way and its undo history starts afresh, since earlier states
+    // name the old folder through a constant that now stands for the new one.
     bool DoSave(const std::string& path, bool replace = true);
     void DeleteContents();
     // The binary form of the whole project: undo snapshots and the build's copy.
@@ -143,6 +148,8 @@ public:
     // What the main window does when a new project wants its autosave timer (minutes).
     void SetAutoSaveTimerRequest(std::function<void(int)> request) { m_autoSaveTimer = std::move(request); }
     bool LoadProjectFile(const std::string& path);
+    // Writes the project to a path; in another folder than the project's own, every text that
+    // names the project's folder through its constant names it again where the copy lies.
     bool SaveProjectFile(const std::string& path, bool clearModified);
     // Writes the project to a path with no message and no change of flags.
     bool WriteProjectFileCopy(const std::string& path);
@@ -318,13 +325,15 @@ public:
     const std::vector<std::string>& GetLoadProblems() const { return m_loadProblems; }
 
 protected:
-    void SerializeState(CArchive& ar) override { Serialize(ar); }
+    void SerializeState(CArchive& ar) override;
     void DeleteState() override { DeleteContents(); }
     size_t GetUndoMemoryLimit() const override {
         return m_Preferences.UndoMemoryLimitMB > 0 ? size_t(m_Preferences.UndoMemoryLimitMB) << 20 : 0;
     }
 
 private:
+    // The project's texts in memory as they are in a copy saved at PATH (see CProjectFolderMove).
+    void MoveProjectFolderTo(const std::string& path);
     void LoadManagers();
     void LoadFilters();
     void ApplyVersionFixups();
@@ -357,4 +366,6 @@ private:
     SaveAsChooser m_saveAsChooser;
     std::function<std::time_t()> m_clock;
     std::function<void(int)> m_autoSaveTimer;
+    // While the state is read back for a move into another folder: each text read passes it.
+    const CProjectFolderMove* m_loadingFolderMove = nullptr;
 };

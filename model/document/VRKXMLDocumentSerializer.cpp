@@ -18,20 +18,25 @@
 #include "model/XMLRecordLists.h"
 #include "platform/AtomicWrite.h"
 #include "platform/FileFind.h"
+#include "platform/ProcessorCount.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -149,6 +154,93 @@ std::string UnreadElementText(const std::string& path) {
     return path + " is not read by this program; the next save leaves it out.";
 }
 
+// Reads the runs of a list section from the file and parses each as a document of its own, a
+// few runs ahead of their reader, on another thread when the process may use more than one
+// processor (the records are then filled while the next runs are parsed). Only those few runs
+// are held at once.
+class CParsedRuns {
+public:
+    CParsedRuns(const CXMLListRuns& file, const std::vector<CXMLListRuns::Range>& runs, const char* wrapper)
+        : m_file(file), m_runs(runs), m_open(std::string("<") + kRootName + "><" + wrapper + ">"),
+          m_close(std::string("</") + wrapper + "></" + kRootName + ">"), m_parsed(runs.size()) {
+        if (AllowedProcessorCount() > 1 && runs.size() > 1)
+            m_parser = std::jthread([this] {
+                for (size_t i = 0; i < m_runs.size(); ++i) {
+                    std::unique_lock lock(m_mutex);
+                    m_room.wait(lock, [&] { return m_stop || i < m_taken + kRunsAhead; });
+                    if (m_stop)
+                        return;
+                    lock.unlock();
+                    std::unique_ptr<CQNXMLDocument> run;
+                    std::exception_ptr failure;
+                    try {
+                        run = Parse(i);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                    lock.lock();
+                    m_parsed[i] = std::move(run);
+                    m_ready = i + 1;
+                    m_done.notify_all();
+                    if (failure) {
+                        m_failure = failure;
+                        return;
+                    }
+                }
+            });
+    }
+    ~CParsedRuns() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_room.notify_all();
+    }
+    CParsedRuns(const CParsedRuns&) = delete;
+    CParsedRuns& operator=(const CParsedRuns&) = delete;
+
+    // The next run parsed, in file order; null when it could not be read or does not parse.
+    std::unique_ptr<CQNXMLDocument> Next() {
+        const size_t i = m_next++;
+        if (!m_parser.joinable())
+            return Parse(i);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_ready > i; });
+        // What went wrong while parsing (memory running out) reaches the reader of that run.
+        if (m_failure && m_ready == i + 1)
+            std::rethrow_exception(m_failure);
+        m_taken = i + 1;
+        m_room.notify_all();
+        return std::move(m_parsed[i]);
+    }
+
+private:
+    static constexpr size_t kRunsAhead = 3;
+
+    std::unique_ptr<CQNXMLDocument> Parse(size_t i) const {
+        std::string text;
+        if (!m_file.ReadRun(m_runs[i], text))
+            return nullptr;
+        auto run = std::make_unique<CQNXMLDocument>();
+        if (!run->SetDocument(m_open + text + m_close) || !run->IsWellFormed())
+            return nullptr;
+        return run;
+    }
+
+    const CXMLListRuns& m_file;
+    const std::vector<CXMLListRuns::Range>& m_runs;
+    const std::string m_open, m_close;
+    std::vector<std::unique_ptr<CQNXMLDocument>> m_parsed;
+    size_t m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_done, m_room;
+    size_t m_ready = 0;  // runs parsed so far
+    size_t m_taken = 0;  // runs handed to the reader so far
+    bool m_stop = false;
+    std::exception_ptr m_failure;  // of the last run parsed
+    std::jthread m_parser;  // declared last: it starts once everything it uses is made
+};
+
 // Reads a list section whose content the file holds in runs, one run parsed at a time, so that
 // a large list never lies in memory as text and element table at once. Elements of a run that
 // no reader visits are described in unread. False when a run does not parse cleanly on its own:
@@ -164,18 +256,14 @@ bool ReadListRuns(CQNXMLDocument& doc, const CXMLListRuns& file, const ListSecti
     const CXMLListRuns::Section* runs = file.FindSection(section.wrapper);
     if (!runs)
         return true;
-    const std::string open = std::string("<") + kRootName + "><" + section.wrapper + ">";
-    const std::string close = std::string("</") + section.wrapper + "></" + kRootName + ">";
     std::map<std::string, int, std::less<>> before; // the section's children of each name so far
     size_t index = 0;
-    std::string text;
-    for (const CXMLListRuns::Range& range : runs->runs) {
-        if (!file.ReadRun(range, text))
+    CParsedRuns parsed(file, runs->runs, section.wrapper);
+    for (size_t r = 0; r < runs->runs.size(); ++r) {
+        const std::unique_ptr<CQNXMLDocument> parsedRun = parsed.Next();
+        if (!parsedRun)
             return false;
-        CQNXMLDocument run;
-        if (!run.SetDocument(open + text + close) || !run.IsWellFormed())
-            return false;
-        text = std::string();
+        CQNXMLDocument& run = *parsedRun;
         run.TrackVisits();
         run.ResetToTop();
         run.FindElement(kRootName);
@@ -224,6 +312,7 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     int err = file.Open(path);
     if (!err) {
         CXMLTextWriter writer([&file](std::string_view piece) { return file.Write(piece) == 0; });
+        writer.SetTextFilter(m_textFilter);
         if (!WriteDocument(writer))
             return false;
         writer.Finish();

@@ -3,6 +3,8 @@
 // own element. One serializer serves one load or save.
 #pragma once
 
+#include "common/XMLTextWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,7 +14,6 @@ class CObject;
 class CQNXMLDocument;
 class CXMLListRuns;
 class CXMLOutput;
-class CXMLTextWriter;
 class CVRKDocSerializeData;
 
 class CVRKXMLDocumentSerializer {
@@ -27,6 +28,8 @@ public:
     // Builds the whole file in memory, then saves it so that a failure part-way leaves any
     // old file at the path as it was.
     bool SaveToFile(const std::string& path);
+    // Every text the next save writes passes through the filter (see CXMLTextWriter).
+    void SetTextFilter(CXMLTextWriter::TextFilter filter) { m_textFilter = std::move(filter); }
     bool LoadFromFile(const std::string& path);
 
     const std::string& GetErrorText() const { return m_strError; }
@@ -60,6 +63,7 @@ private:
     bool m_bInitialized = false;
     bool m_bReadWhole = false;
     CVRKDocSerializeData* m_pData = nullptr;
+    CXMLTextWriter::TextFilter m_textFilter;
     std::string m_strError;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_controlPlaces;

@@ -187,6 +187,53 @@ TEST_F(PrivateProfileTest, TextsThatWouldBreakIntoOtherLinesAreRefused) {
     EXPECT_EQ(Get("Security", "Trusted", "none"), "none");
 }
 
+// Every line ending, and UTF-16 behind its byte-order mark, reads the same; a write keeps the
+// file's form (its line endings, its mark and its UTF-16).
+TEST_F(PrivateProfileTest, EveryLineEndingAndUtf16ReadAndKeepTheirForm) {
+    auto utf16 = [](const std::string& text, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : text) {
+            out += little ? c : '\0';
+            out += little ? '\0' : c;
+        }
+        return out;
+    };
+    struct Row {
+        const char* why;
+        std::string before, after;
+    };
+    const Row rows[] = {
+        {"CR LF", "[S]\r\na=1\r\n", "[S]\r\na=1\r\nb=\xE9\r\n"},
+        {"LF", "[S]\na=1\n", "[S]\na=1\nb=\xE9\n"},
+        {"lone CR", "[S]\ra=1\r", "[S]\ra=1\rb=\xE9\r"},
+        {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\na=1\r\n", "\xEF\xBB\xBF[S]\r\na=1\r\nb=\xE9\r\n"},
+        {"UTF-16LE", utf16("[S]\r\na=1\r\n", true), utf16("[S]\r\na=1\r\nb=\xE9\r\n", true)},
+        {"UTF-16BE, lone CR", utf16("[S]\ra=1\r", false), utf16("[S]\ra=1\rb=\xE9\r", false)},
+    };
+    for (const Row& row : rows) {
+        WriteText(row.before);
+        EXPECT_EQ(Get("S", "a"), "1") << row.why;
+        ASSERT_TRUE(WritePrivateProfileString("S", "b", "\xE9", m_file)) << row.why;
+        EXPECT_EQ(ReadText(), row.after) << row.why;
+        EXPECT_EQ(Get("S", "b"), "\xE9") << row.why;
+    }
+}
+
+// A file that is there but cannot be read as text is never written over: the write fails and
+// the file keeps its bytes.
+TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string wide = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0a\0=\0\x2D\x4E", 18);
+    WriteText(wide);
+    EXPECT_EQ(Get("S", "a", "none"), "none");
+    errno = 0;
+    EXPECT_FALSE(WritePrivateProfileString("S", "b", "1", m_file));
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_EQ(ReadText(), wide);
+    const CProfileSection section("S", m_file);
+    EXPECT_EQ(section.Failure(), "UTF-16 text holds character U+4E2D at byte offset 16, which 8-bit text cannot hold");
+    EXPECT_TRUE(section.Entries().empty());
+}
+
 TEST_F(PrivateProfileTest, StringConveniencesHaveNoBufferLimit) {
     std::string longValue(20000, 'x');
     ASSERT_TRUE(WritePrivateProfileString("S", "Long", longValue.c_str(), m_file));

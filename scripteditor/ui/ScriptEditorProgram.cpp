@@ -15,7 +15,6 @@
 #include <QSessionManager>
 #include <QTextBrowser>
 
-#include <csignal>
 #include <cstdio>
 
 namespace qnse {
@@ -55,8 +54,6 @@ constexpr const char* kUsage =
 CScriptEditorProgram::CScriptEditorProgram(std::vector<std::string> args)
     : m_helpViewer(std::make_unique<CQtHelpViewer>()), m_folderPicker(std::make_unique<CShellFolderPicker>()),
       m_app(std::make_unique<CQNScriptEditorApp>(std::move(args))) {
-    // Past the file-size limit a write must fail with its error, not kill the editor.
-    std::signal(SIGXFSZ, SIG_IGN);
     m_prompt = InstallQtServices();
     CHelpViewer::Install(m_helpViewer.get());
     CFolderPicker::Install(m_folderPicker.get());
@@ -99,6 +96,7 @@ std::unique_ptr<CScriptEditorProgram> SetUpScriptEditorProgram(std::vector<std::
 }
 
 int RunScriptEditorProgram(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     std::vector<std::string> args(argv, argv + argc);
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);

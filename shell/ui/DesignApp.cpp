@@ -107,8 +107,13 @@ void CDesignApp::CreateFileMenu() {
             AddToRecentFileList(m_doc->GetPathName());
     });
     wire(57604, [this] {
-        if (m_doc->DoSave(std::string()))
+        if (m_doc->DoSave(std::string())) {
             AddToRecentFileList(m_doc->GetPathName());
+            // Saved into another folder, the project's records were read back with their
+            // texts naming the old folder: the views show the new records.
+            m_frame->TabbedView()->UpdateAllViews(0);
+            m_frame->UpdateCommands();
+        }
     });
     m_frame->m_hasRecentFiles = [this] { return GetRecentFileCount() > 0; };
     QMenu* recent = m_frame->RecentFilesMenu();

@@ -1,5 +1,6 @@
 #include "shell/ui/ManagerListCtrl.h"
 
+#include "common/TextFormatting.h"
 #include "platform/AppProfile.h"
 
 #include <QHeaderView>
@@ -108,9 +109,7 @@ std::string CManagerListCtrl::GetItemText(CObject* data, int column) const {
     std::string text = GetColumnText(data, column, caption);
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
         text.replace(at, 2, " ");
-    if (text.size() > kMaxCellText)
-        text = text.substr(0, kMaxCellText - 3) + "...";
-    return text;
+    return TruncateWithEllipsis(text, int(kMaxCellText));
 }
 
 void CManagerListCtrl::SerializeState(CArchive& ar) {

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -147,9 +148,14 @@ TEST_F(CodeEditorWndTest, FontOnlyPreferencesGiveASixteenPixelFont) {
     EXPECT_EQ(editor.GetCodeFont()->lfFaceName, "Courier New");
     EXPECT_EQ(editor.GetCodeFont()->lfWeight, 400u);
     ASSERT_NE(editor.lexer(), nullptr);
-    const QFontInfo info(editor.lexer()->font(0));
+    const QFont font = editor.lexer()->font(0);
+    const QFontInfo info(font);
     EXPECT_EQ(info.pixelSize(), 16);
-    EXPECT_TRUE(info.family() == "Courier New" || info.fixedPitch()) << info.family().toStdString();
+    // Monospaced by what is drawn: "i" as wide as "W" (Qt's fixed-pitch flag is false for some
+    // monospaced faces).
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')))
+        << info.family().toStdString();
     EXPECT_EQ(info.weight(), QFont::Normal);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -183,6 +184,11 @@ TEST_F(ImportREGFileTest, WhatTheScriptCannotSayIsLeftOutAndNamed) {
          {"Registry.CreateKey(HKEY_USERS,\"K\");"},
          {"Value \"S\" of [HKEY_USERS\\K] was left out: " + notHeld,
           "Value \"E\" of [HKEY_USERS\\K] was left out: " + notHeld}},
+        {"a string without its closing quote is not taken for what its line happens to hold",
+         u"[HKEY_USERS\\K]\r\n\"Open\"=\"unterminated\r\n\"Esc\"=\"ends in \\\"\r\n\"Done\"=\"1\"\r\n",
+         {"Registry.SetValue(HKEY_USERS,\"K\",\"Done\",\"1\",REG_SZ);"},
+         {"Value \"Open\" of [HKEY_USERS\\K] was left out: its quoted string has no closing quote.",
+          "Value \"Esc\" of [HKEY_USERS\\K] was left out: its quoted string has no closing quote."}},
         {"a key name beyond 8 bits leaves out the key and its values",
          u"[HKEY_USERS\\\u4E2D]\r\n\"a\"=\"1\"\r\n[HKEY_USERS\\K]\r\n",
          {"Registry.CreateKey(HKEY_USERS,\"K\");"},
@@ -277,6 +283,12 @@ TEST_F(ImportREGFileTest, FailuresNameTheirCause) {
     CImportREGFile importer(sink);
     EXPECT_FALSE(importer.Import(m_temp / "missing.reg"));
     EXPECT_EQ(importer.GetErrorText(), "The specified file does not exist: " + (m_temp / "missing.reg"));
+    // A named pipe is refused at once: reading it would wait for a writer.
+    const std::string fifo = m_temp / "pipe.reg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(importer.Import(fifo));
+    EXPECT_EQ(importer.GetErrorText(), "Failed to read file: " + fifo + " (Not a regular file (a FIFO))");
+    EXPECT_TRUE(sink.inserted.empty());
 }
 
 TEST_F(ImportREGFileTest, CancelKeepsTheLinesWrittenSoFar) {

@@ -9,6 +9,12 @@
 //
 // Every timing is the median of 5 runs of one iteration each. The ratios (ours / pugixml)
 // are printed at the end.
+//
+// Each run also counts the pages it touched for the first time (minor page faults): pugixml's
+// tree of the whole file is several hundred megabytes of fresh memory each run, because the C
+// library hands freed memory back to the system, and a fault costs a few hundred nanoseconds on
+// one machine and tens of microseconds in some virtual machines. With VRK_BENCH_HEAP=kept freed
+// memory stays with the process, so that after the first runs neither side is timed on faults.
 #include "builder/config/BuildConfigManager.h"
 #include "model/DuringInstallingScreenData.h"
 #include "model/ProjectData.h"
@@ -29,9 +35,13 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -232,22 +242,34 @@ bool SaveWithPugixml(const CBenchProject& project, const std::string& path) {
     return written && closed && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_LoadProject(benchmark::State& state) {
+    ProjectFile();
+    const long faults = MinorFaults();
     for (auto _ : state) {
         CBenchProject project;
         const std::string error = project.Load(ProjectFile());
         if (!error.empty())
             state.SkipWithError(error.c_str());
     }
+    state.counters["minor_faults"] = double(MinorFaults() - faults);
 }
 
 void BM_ParsePugixml(benchmark::State& state) {
+    ProjectFile();
+    const long faults = MinorFaults();
     for (auto _ : state) {
         pugi::xml_document doc;
         pugi::xml_parse_result result = doc.load_file(ProjectFile().c_str());
         if (!result)
             state.SkipWithError(result.description());
     }
+    state.counters["minor_faults"] = double(MinorFaults() - faults);
 }
 
 void BM_SaveProject(benchmark::State& state) {
@@ -288,6 +310,10 @@ BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const char* heap = std::getenv("VRK_BENCH_HEAP"); heap && std::string(heap) == "kept") {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    }
     const CAlternatingRuns alternate(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

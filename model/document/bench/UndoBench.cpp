@@ -31,6 +31,7 @@ constexpr int kEdits = 30;
 constexpr int kUndoSteps = 5;
 constexpr int kWideEdits = 5;
 constexpr double kEditGoalSeconds = 0.05;
+constexpr double kUndoStepGoalSeconds = 0.1;
 constexpr double kMemoryGoalMB = 60;
 constexpr double kMB = 1e6;
 
@@ -146,9 +147,11 @@ void BM_EditEveryEntry(benchmark::State& state) {
     state.counters["held_MB"] = double(bench.doc->GetHeldBytes()) / kMB;
 }
 
-BENCHMARK(BM_EditWithSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kEdits);
-BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kUndoSteps);
-BENCHMARK(BM_EditEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kWideEdits);
+// The processor time is that of every thread of the process: on a loaded machine it tells the
+// work done better than the real time.
+BENCHMARK(BM_EditWithSnapshot)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kEdits)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kUndoSteps)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_EditEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kWideEdits)->MeasureProcessCPUTime()->UseRealTime();
 
 // Keeps the median time of each benchmark's runs and the counters of its last run.
 class CMedianReporter : public benchmark::ConsoleReporter {
@@ -156,8 +159,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_seconds[name] = run.GetAdjustedRealTime() / 1000.0;
+                m_cpuSeconds[name] = run.GetAdjustedCPUTime() / 1000.0;
+            }
             else if (run.run_type == Run::RT_Iteration)
                 for (const auto& [key, counter] : run.counters)
                     m_counters[name + "/" + key] = counter.value;
@@ -165,6 +170,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     double Seconds(const std::string& name) const { return Find(m_seconds, name); }
+    double CpuSeconds(const std::string& name) const { return Find(m_cpuSeconds, name); }
     double Counter(const std::string& name, const std::string& key) const { return Find(m_counters, name + "/" + key); }
 
 private:
@@ -174,6 +180,7 @@ private:
     }
 
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_counters;
 };
 
@@ -197,8 +204,10 @@ int main(int argc, char** argv) {
                 kMemoryGoalMB, bench.residentAfterEdits - bench.residentBeforeUndo);
     std::printf("Undo time per edit (the edit and its snapshot, median of %d edits): %.3f s (goal: at most %.2f s)\n",
                 kEdits, reporter.Seconds("BM_EditWithSnapshot"), kEditGoalSeconds);
-    std::printf("Undo step (load of the previous snapshot, median of %d): %.3f s\n", kUndoSteps,
-                reporter.Seconds("BM_UndoStep"));
+    std::printf("Undo step (load of the previous snapshot, median of %d): %.3f s (goal: at most %.2f s)\n", kUndoSteps,
+                reporter.Seconds("BM_UndoStep"), kUndoStepGoalSeconds);
+    std::printf("Processor time of all threads, medians: %.3f s per edit, %.3f s per undo step\n",
+                reporter.CpuSeconds("BM_EditWithSnapshot"), reporter.CpuSeconds("BM_UndoStep"));
     std::printf("Edit of every entry (median of %d): %.3f s; then %.0f levels hold %.1f MB\n", kWideEdits,
                 reporter.Seconds("BM_EditEveryEntry"), counter("BM_EditEveryEntry", "undo_levels"),
                 counter("BM_EditEveryEntry", "held_MB"));

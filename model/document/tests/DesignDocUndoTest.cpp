@@ -8,11 +8,11 @@ namespace {
 
 // A project of a few thousand file entries and nothing else, with a fresh undo history, and
 // edits of the kinds a user makes. The memory caps below are sized for a project of files only.
-void NewLargeProject(CDesignDoc& doc) {
+void NewLargeProject(CDesignDoc& doc, int files = 3000) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.DeleteContents();
     doc.ClearUndoList();
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < files; ++i) {
         auto* file = new CSetupFileData;
         file->FileName = "module" + std::to_string(i) + ".dll";
         file->FullName = "C:\\Projects\\Sample\\bin\\" + file->FileName;
@@ -55,7 +55,9 @@ std::vector<uint8_t> StoreDoc(CDesignDoc& doc) {
 } // namespace
 
 TEST_F(DocumentTest, UndoAndRedoOverThirtyEditsRestoreTheProjectExactlyUnderTheMemoryCap) {
-    NewLargeProject(Doc());
+    // Enough archive files that their list is stored in shares on several processors, each
+    // snapshot in the room the one before left.
+    NewLargeProject(Doc(), 4600);
     Doc().SaveUndoState();
     // Each state is over half a megabyte: kept whole, the 26 states would take over 13 MB.
     Doc().m_Preferences.UndoMemoryLimitMB = 2;

@@ -183,30 +183,3 @@ TEST_F(ProjectFileTest, ProductVersionOfTheFileIsKeptAndAnAbsentOneIsNoError) {
     ASSERT_TRUE(Read(text));
     EXPECT_EQ(Doc().GetLoadedProductVersion(), "");
 }
-
-TEST(FontManager, PatternNumbersEntriesAndEmptyingStartsAgain) {
-    CFontManager fonts;
-    EXPECT_EQ(fonts.GetFileNamePattern(), "font%d.dat");
-    fonts.SetFileNamePattern("setup%d.ttf");
-    EXPECT_EQ(fonts.AddEntry("Fancy", "/fonts/fancy.ttf")->SetupFileName, "setup1.ttf");
-    EXPECT_EQ(fonts.AddEntry("Plain", "/fonts/plain.ttf")->SetupFileName, "setup2.ttf");
-    EXPECT_TRUE(fonts.ContainsFont("FANCY"));
-    EXPECT_FALSE(fonts.ContainsFont("Fanc"));
-
-    std::vector<uint8_t> bytes;
-    {
-        CArchive ar(bytes, CArchive::store);
-        fonts.Serialize(ar);
-    }
-    fonts.RemoveAll();
-    EXPECT_EQ(fonts.GetCount(), 0u);
-    EXPECT_EQ(fonts.AddEntry("Other", "/fonts/other.ttf")->SetupFileName, "setup1.ttf");
-
-    CFontManager loaded;
-    CArchive ar(bytes, CArchive::load);
-    loaded.Serialize(ar);
-    ASSERT_EQ(loaded.GetCount(), 2u);
-    EXPECT_EQ(loaded.GetEntries()[1]->FaceName, "Plain");
-    EXPECT_EQ(loaded.GetEntries()[1]->FontFilePath, "/fonts/plain.ttf");
-    EXPECT_EQ(loaded.GetEntries()[1]->SetupFileName, "setup2.ttf");
-}

@@ -191,6 +191,36 @@ TEST_F(ScriptEditorJourney, AScriptShowsAtItsSetSizeAndTypingEnablesTheToolbarsS
     EXPECT_EQ(ReadFileText(a).front(), 'x');
 }
 
+// Lines typed into a script are saved with the line endings the script was opened with; a new
+// script gets CR LF, as every script the program writes.
+TEST_F(ScriptEditorJourney, TypedLinesKeepTheLineEndingsTheScriptWasOpenedWith) {
+    const struct {
+        const char* name;
+        std::string eol;
+    } rows[] = {{"unix.lua", "\n"}, {"windows.lua", "\r\n"}, {"classic-mac.lua", "\r"}};
+    std::vector<std::string> files;
+    for (const auto& row : rows)
+        files.push_back(roots.Write(std::string("work/") + row.name, "a = 1" + row.eol + "b = 2" + row.eol));
+    Start(files);
+    const std::vector<qnse::CChildFrame*> frames = program->Frame().Frames();
+    ASSERT_EQ(frames.size(), std::size(rows));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        CCodeSenseCtrl* editor = frames[i]->View().Editor();
+        editor->setFocus();
+        editor->SetSel({{1, 0}, {1, 0}});
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_Return}) {
+            QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_X ? "x" : "\r");
+            QApplication::sendEvent(editor, &typed);
+        }
+        ASSERT_TRUE(frames[i]->Document().DoFileSave()) << rows[i].name;
+        const std::string& eol = rows[i].eol;
+        EXPECT_EQ(ReadFileText(files[i]), "a = 1" + eol + "x" + eol + "b = 2" + eol) << rows[i].name;
+    }
+    qnse::CChildFrame* created = program->Frame().NewDocument();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->View().Editor()->eolMode(), QsciScintilla::EolWindows) << "a new script";
+}
+
 TEST(ScriptEditorCommandLine, HelpPrintsTheCommandLineAndAWindowWithoutADisplayIsRefused) {
     CTempFolder folder;
     for (const char* arguments : {"--help", "-h", "'/?'"}) {

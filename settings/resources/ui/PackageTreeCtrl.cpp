@@ -1,5 +1,6 @@
 #include "settings/resources/ui/PackageTreeCtrl.h"
 
+#include "common/TextFormatting.h"
 #include "model/FilePackageMap.h"
 #include "model/SetupFileData.h"
 #include "model/VRKPackage.h"
@@ -200,9 +201,7 @@ std::string CPackageTreeCtrl::GetInfoTip(const QTreeWidgetItem* item) const {
                "\nInstall: " + TrueFalse(package->m_nInstall) + "\nEnabled: " + TrueFalse(package->m_nEnabled) +
                "\nDescription:\n" + Message(*package, "IDS_PACKAGE_DESCRIPTION");
     }
-    if (text.size() >= kInfoTipSize)
-        text = text.substr(0, kInfoTipSize - 4) + "...";
-    return text;
+    return TruncateWithEllipsis(text, int(kInfoTipSize) - 1);
 }
 
 bool CPackageTreeCtrl::viewportEvent(QEvent* event) {

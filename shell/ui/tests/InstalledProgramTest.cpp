@@ -12,12 +12,25 @@
 
 namespace fs = std::filesystem;
 
-TEST(InstalledProgram, InstallsIntoAPrefixAndBuildsTheSampleFromThere) {
-    CTempFolder folder;
+namespace {
+
+// Installs this build tree into the folder's "prefix" as the README says; the prefix.
+fs::path Install(const CTempFolder& folder) {
     const fs::path prefix = folder / "prefix";
     const std::string install = std::string("'") + VRK_CMAKE_COMMAND + "' --install '" + BuildTree().string() +
                                 "' --prefix '" + prefix.string() + "' >'" + (folder / "install.txt") + "' 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFileText(folder / "install.txt");
+    EXPECT_EQ(std::system(install.c_str()), 0) << ReadFileText(folder / "install.txt");
+    return prefix;
+}
+
+const char* const kPrograms[] = {"vrkdesign", "QNScriptEditor", "vrkcrashreport"};
+
+} // namespace
+
+TEST(InstalledProgram, InstallsIntoAPrefixAndBuildsTheSampleFromThere) {
+    CTempFolder folder;
+    const fs::path prefix = Install(folder);
+    ASSERT_FALSE(testing::Test::HasFailure());
 
     const char* const installed[] = {
         "bin/vrkdesign",
@@ -37,6 +50,11 @@ TEST(InstalledProgram, InstallsIntoAPrefixAndBuildsTheSampleFromThere) {
         "share/icons/hicolor/scalable/apps/com.quentara.QNScriptEditor.svg",
         "share/metainfo/com.quentara.vrkdesign.metainfo.xml",
         "share/mime/packages/vrkdesign-project.xml",
+        "share/man/man1/vrkdesign.1.gz",
+        "share/man/man1/QNScriptEditor.1.gz",
+        "share/man/man1/vrkcrashreport.1.gz",
+        "share/doc/vrkdesign/copyright",
+        "share/doc/vrkdesign/changelog.gz",
     };
     for (const char* path : installed)
         EXPECT_TRUE(fs::is_regular_file(prefix / path)) << path;
@@ -52,4 +70,44 @@ TEST(InstalledProgram, InstallsIntoAPrefixAndBuildsTheSampleFromThere) {
     const std::string files = folder / "project/files/";
     EXPECT_EQ(ReadSetupBack(folder / "out/sample/Default/sample_setup.exe"),
               (std::vector<std::string>{ReadFileText(files + "readme.txt"), ReadFileText(files + "license.txt")}));
+}
+
+// What a Debian user's tools ask of the installed tree: programs without debug information that
+// answer --help without a display and have a manual page of that text, the packer under lib/
+// with the Data folder leading to it, and a project file type that the MIME database takes.
+TEST(InstalledProgram, TheInstalledTreeIsOneDebiansToolsAccept) {
+    CTempFolder folder;
+    const fs::path prefix = Install(folder);
+    ASSERT_FALSE(testing::Test::HasFailure());
+
+    for (const std::string program : kPrograms) {
+        const fs::path file = prefix / "bin" / program;
+        const ProgramRun sections = RunProgramFile("readelf", folder, "-S -W '" + file.string() + "'");
+        ASSERT_EQ(sections.status, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program << " keeps its debug information";
+        EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program << " keeps its symbol table";
+
+        const ProgramRun help = RunProgramFile(file, folder, "--help");
+        EXPECT_EQ(help.status, 0) << program << ": " << help.err;
+        EXPECT_EQ(help.out.find("Usage:\n  " + program + " "), 0u) << help.out;
+        const ProgramRun page = RunProgramFile("gzip", folder, "-dc '" + (prefix / "share/man/man1" / program).string() + ".1.gz'");
+        ASSERT_EQ(page.status, 0) << page.err;
+        EXPECT_NE(page.out.find(".SH NAME\n" + program + " \\- "), std::string::npos) << page.out;
+        EXPECT_NE(page.out.find(".nf\nUsage:\n  " + program + " "), std::string::npos) << page.out;
+    }
+
+    if (fs::exists(BuildTree() / "bin/Data/upx.exe")) {
+        const fs::path packer = prefix / "share/vrkdesign/Data/upx.exe";
+        ASSERT_TRUE(fs::is_symlink(packer));
+        EXPECT_EQ(fs::read_symlink(packer), "../../../lib/vrkdesign/upx.exe");
+        EXPECT_TRUE(fs::equivalent(packer, prefix / "lib/vrkdesign/upx.exe"));
+    }
+
+    // update-mime-database reports a refused rule on its output and still ends with status 0.
+    const ProgramRun mime = RunProgramFile("update-mime-database", folder, "-V '" + (prefix / "share/mime").string() + "'");
+    EXPECT_EQ(mime.status, 0) << mime.err;
+    EXPECT_EQ((mime.out + mime.err).find("Error"), std::string::npos) << mime.out << mime.err;
+    EXPECT_NE(ReadFileText(prefix / "share/mime/XMLnamespaces").find(" DocumentData application/x-vrkdesign-project\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/mime/application/x-vrkdesign-project.xml"));
 }

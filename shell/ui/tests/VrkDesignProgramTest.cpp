@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 TEST(VrkDesignProgram, RegistryInitEndsAtOnceWithoutAnyWindow) {
     CTempFolder folder;
     for (const char* arguments : {"/REGISTRYINIT", "/registryinit project.vrk"}) {
@@ -37,4 +42,47 @@ TEST(VrkDesignProgram, HelpPrintsTheCommandLineAndAWindowWithoutADisplayIsRefuse
         EXPECT_NE(run.err.find("vrkdesign needs a display"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+}
+
+// Under a file-size limit of 0 with its output going to files, every write of a program fails:
+// each program still ends with its own status instead of being killed by the limit's signal.
+TEST(VrkDesignProgram, BothProgramsOutliveAFileSizeLimitOnTheirOwnOutput) {
+    CTempFolder folder;
+    const struct {
+        const char* program;
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"vrkdesign", "--help", 0},
+        {"vrkdesign", "", 2},         // no display
+        {"vrkdesign", "/BUILD", 252}, // no project named
+        {"QNScriptEditor", "--help", 0},
+        {"QNScriptEditor", "", 2},
+    };
+    for (const auto& c : cases) {
+        const std::string script = folder.Write(
+            "run.sh", "ulimit -f 0\nexec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + folder.Path() +
+                          "' XDG_CONFIG_HOME='" + (folder / "config") + "' '" + (BuildTree() / "bin" / c.program).string() +
+                          "' " + c.arguments + " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'\n");
+        const int raw = std::system(("bash '" + script + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.program << " " << c.arguments << " was killed";
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.program << " " << c.arguments;
+    }
+}
+
+// "/BUILD" without a project, or with only options that look like one, builds nothing: the
+// run is refused as a project that cannot be opened, and what was ignored is named.
+TEST(VrkDesignProgram, ABuildWithoutAProjectIsRefused) {
+    CTempFolder folder;
+    for (const char* arguments : {"/BUILD", "/BUILD --projekt.vrk /STDOUT", "-x /BUILD"}) {
+        const ProgramRun run = RunProgram(folder, arguments, folder.Path());
+        EXPECT_EQ(run.status, 252) << arguments << ": " << run.err;
+        EXPECT_NE(run.err.find("No project file was named"), std::string::npos) << arguments << ": " << run.err;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".exe") << "no new project is built anywhere: " << entry.path();
+    const ProgramRun mistyped = RunProgram(folder, "p.vrk /BUILD /STDUOT", folder.Path());
+    EXPECT_EQ(mistyped.status, 252) << "p.vrk is not there";
+    EXPECT_EQ(mistyped.err.find("Unknown switch ignored: /STDUOT\r\n"), 0u) << mistyped.err;
+    EXPECT_NE(RunProgram(folder, "/BUILD --projekt.vrk").err.find("Option ignored: --projekt.vrk"), std::string::npos);
 }
