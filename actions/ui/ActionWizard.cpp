@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr int kTemplateRole = Qt::UserRole + 1;
+const std::string kCaption = "Action Properties: ";
+constexpr int kFirstWidth = 680;
+constexpr int kFirstHeight = 480;
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return Latin1UpperCase(a) == Latin1UpperCase(b); }
 
@@ -205,11 +209,15 @@ void CActWizSelectActionPage::ShowSelection() {
     const CActionTemplate* definition = item ? FindTemplate(FromQt(item->text())) : nullptr;
     m_pLink->setText(definition ? ToQt(definition->m_strName) : QString());
     m_pDescription->setText(definition ? ToQt(definition->m_strDescription) : QString());
+    CPropertySheet* sheet = SheetOf(this);
+    if (!sheet)
+        return;
+    // The caption names the action the wizard is about to insert.
+    sheet->setWindowTitle(ToQt(kCaption + (definition ? definition->m_strName : std::string())));
     if (definition)
-        if (CPropertySheet* sheet = SheetOf(this))
-            sheet->SetWizardButtons(!definition->m_Arguments.empty() || !definition->m_strReturnType.empty()
-                                        ? PSWIZB_NEXT
-                                        : PSWIZB_FINISH);
+        sheet->SetWizardButtons(!definition->m_Arguments.empty() || !definition->m_strReturnType.empty()
+                                    ? PSWIZB_NEXT
+                                    : PSWIZB_FINISH);
 }
 
 void CActWizSelectActionPage::SelectCurrent() {
@@ -328,7 +336,7 @@ bool CActWizSettingsPage::OnSetActive() {
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
         // The caption names the action whose arguments the page shows.
         if (m_pAction)
-            sheet->setWindowTitle(ToQt("Action Properties: " + m_pAction->m_strName));
+            sheet->setWindowTitle(ToQt(kCaption + m_pAction->m_strName));
     }
     if (m_pGrid) {
         m_pGrid->ResetContent();
@@ -356,6 +364,18 @@ bool CActWizSettingsPage::OnWizardFinish() {
         ShowMessage(message, "Data Validation Error", MB_OK | MB_ICONERROR);
         return false;
     }
+    // A required argument that its check lets through empty is still worth a second look: the
+    // script would pass "" for it.
+    if (CPropertyGridItem* empty = m_pGrid->FindEmptyRequiredRow()) {
+        const std::string question = "The required argument \"" + empty->GetCaption() +
+                                     "\" has no value.\r\n\r\nFinish the action anyway?";
+        if (ShowMessage(question, "Required Argument", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
+            m_pGrid->SelectItem(empty);
+            if (QLineEdit* edit = m_pGrid->GetInplaceEdit())
+                edit->setFocus();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -372,9 +392,12 @@ const std::vector<std::string> kScriptEditorExcludedCategories = {
     "DlgProgressBar", "DlgRadioButton", "DlgScrollingText", "DlgStaticText"};
 
 CActionWizardSheet::CActionWizardSheet(CVRKAction& action, const CActionWizardInputs& inputs, QWidget* parent)
-    : CQNResizePropSheet("Action Properties: ", parent), m_select(new CActWizSelectActionPage),
+    : CQNResizePropSheet(kCaption, parent), m_select(new CActWizSelectActionPage),
       m_settings(new CActWizSettingsPage) {
     m_strPlacementName = "ActionProps";
+    // Wide enough that the argument names in the grid's first column show whole.
+    m_nFirstWidth = kFirstWidth;
+    m_nFirstHeight = kFirstHeight;
     SetWizardMode();
     const std::string image = inputs.imagePath.empty() ? GetProgramFolder(12) + "/aw.jpi" : inputs.imagePath;
     m_select->m_pAction = &action;

@@ -138,8 +138,9 @@ struct CActionWizardInputs {
 // The nine screen-control categories that the script editor's wizard leaves out.
 extern const std::vector<std::string> kScriptEditorExcludedCategories;
 
-// The wizard's sheet: captioned "Action Properties: ", resizable, in wizard mode, with the two
-// pages set up from the inputs. In the script editor the screen-control categories are left out.
+// The wizard's sheet: captioned "Action Properties: " and the chosen action's name, resizable, in
+// wizard mode, with the two pages set up from the inputs. In the script editor the screen-control
+// categories are left out.
 class CActionWizardSheet : public CQNResizePropSheet {
     Q_OBJECT
 public:
@@ -153,6 +154,6 @@ private:
     CActWizSettingsPage* m_settings;
 };
 
-// Runs the wizard on the call in a resizable sheet captioned "Action Properties: "; true when
-// it ended with Finish.
+// Runs the wizard on the call in a resizable sheet captioned "Action Properties: " and the
+// action's name; true when it ended with Finish.
 bool RunActionWizard(CVRKAction& action, const CActionWizardInputs& inputs, QWidget* parent = nullptr);

@@ -129,6 +129,18 @@ CPropertyGridItem* CQNActionSettingsGrid::FindArgumentRow(const std::string& nam
     return nullptr;
 }
 
+CPropertyGridItem* CQNActionSettingsGrid::FindEmptyRequiredRow() const {
+    if (!m_pTemplate)
+        return nullptr;
+    // Nothing, or a string of nothing: the script would pass "" either way.
+    const auto empty = [](const std::string& value) { return value.empty() || value == "\"\"" || value == "''"; };
+    for (const auto& argument : m_pTemplate->m_Arguments)
+        if (argument->m_nRequired)
+            if (CPropertyGridItem* row = FindArgumentRow(argument->m_strName); row && empty(row->GetValue()))
+                return row;
+    return nullptr;
+}
+
 bool CQNActionSettingsGrid::ApplyToAction(std::string& message) {
     if (!m_pAction || !m_pTemplate)
         return true;

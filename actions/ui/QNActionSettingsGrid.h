@@ -36,6 +36,9 @@ public:
     // Checks every row in argument order and writes the values into the call; at the first
     // value that fails, false with the check's message, the call holding the values before it.
     bool ApplyToAction(std::string& message);
+    // The first row of a required argument that holds no value (nothing, or an empty string
+    // literal), or null.
+    CPropertyGridItem* FindEmptyRequiredRow() const;
 
     // The names a control argument of the data type offers: the last matching control first.
     static std::vector<std::string> ControlNames(const std::vector<CScreenControlName>& controls,

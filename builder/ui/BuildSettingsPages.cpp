@@ -295,7 +295,7 @@ CBuildSettingsResources::CBuildSettingsResources(CBuildSettingsContext& context)
     : CBuildSettingsPage("Resources", "BUILD_RESOURCES", context) {
     auto* iconGroup = new QGroupBox(tr("Icon"), this);
     auto* iconGrid = new QGridLayout(iconGroup);
-    m_customIcon = new QCheckBox(tr("Use a &custom icon"), iconGroup);
+    m_customIcon = new QCheckBox(tr("Use a custom ic&on"), iconGroup);
     iconGrid->addWidget(m_customIcon, 0, 0, 1, 3);
     m_browse = BrowseButton(iconGroup, "Browse for a local icon file");
     m_iconFile = AddField(iconGroup, iconGrid, "Path to a &local icon file:", &m_iconControls, m_browse);
@@ -362,14 +362,20 @@ bool CBuildSettingsResources::Validate() {
 CBuildSettingsPrePostBuild::CBuildSettingsPrePostBuild(CBuildSettingsContext& context)
     : CBuildSettingsPage("Pre/Post Build", "PRE_POST_BUILD", context) {
     const char* filter = "Executable Files (*.exe *.com *.bat);;All Files (*)";
-    const auto makeGroup = [&](const char* title, const char* tip, QLineEdit*& program, QLineEdit*& arguments,
-                               QCheckBox*& wait) {
+    // The two groups ask the same; each of their boxes has a letter of its own.
+    struct Labels {
+        const char* program;
+        const char* arguments;
+        const char* wait;
+    };
+    const auto makeGroup = [&](const char* title, const char* tip, const Labels& labels, QLineEdit*& program,
+                               QLineEdit*& arguments, QCheckBox*& wait) {
         auto* group = new QGroupBox(tr(title), this);
         auto* grid = new QGridLayout(group);
         auto* browse = BrowseButton(group, tip);
-        program = AddField(group, grid, "&Program to run:", nullptr, browse);
-        arguments = AddField(group, grid, "Command line &arguments:");
-        wait = new QCheckBox(tr("&Wait for the program to finish"), group);
+        program = AddField(group, grid, labels.program, nullptr, browse);
+        arguments = AddField(group, grid, labels.arguments);
+        wait = new QCheckBox(tr(labels.wait), group);
         grid->addWidget(wait, grid->rowCount(), 0, 1, 3);
         CompletePaths(program, false);
         Body()->addWidget(group);
@@ -382,9 +388,11 @@ CBuildSettingsPrePostBuild::CBuildSettingsPrePostBuild(CBuildSettingsContext& co
             SavePage();
         });
     };
-    makeGroup("Run before the build", "Browse for a file to run before building the setup", m_preProgram,
+    makeGroup("Run before the build", "Browse for a file to run before building the setup",
+              {"&Program to run:", "Command line &arguments:", "&Wait for the program to finish"}, m_preProgram,
               m_preArguments, m_preWait);
-    makeGroup("Run after the build", "Browse for a file to run after building the setup", m_postProgram,
+    makeGroup("Run after the build", "Browse for a file to run after building the setup",
+              {"P&rogram to run:", "Command line ar&guments:", "Wait for the program to &finish"}, m_postProgram,
               m_postArguments, m_postWait);
     Body()->addStretch(1);
 }

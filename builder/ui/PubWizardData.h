@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 class CBuildConfig;
@@ -22,6 +23,8 @@ struct CPubWizardData {
     std::string m_strSetupFileName;
     int m_nBuildResult = 0;
     std::string m_strLogText;
+    // When the build started: the saved log is named after it.
+    std::time_t m_tBuildStarted = 0;
     bool m_bCancelled = false;
     int m_nErrorCount = 0;
     int m_nWarningCount = 0;

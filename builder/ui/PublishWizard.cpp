@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/SteadyWizard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -142,12 +143,15 @@ CPublishWizardOutputLocation::CPublishWizardOutputLocation(CPubWizardData* data,
     layout->addWidget(new QLabel(tr("Build setup file to &folder:"), this), 1, 0, 1, 2);
     layout->addWidget(m_folder, 2, 0);
     layout->addWidget(m_browse, 2, 1);
-    layout->addWidget(new QLabel(tr("Setup file &name:"), this), 3, 0, 1, 2);
+    layout->addWidget(new QLabel(tr("Setup file na&me:"), this), 3, 0, 1, 2);
     layout->addWidget(m_file, 4, 0, 1, 2);
     m_browse->setToolTip(tr("Browse for file"));
     if (m_data) {
         m_folder->setText(ToQt(m_data->m_strOutputFolder));
         m_file->setText(ToQt(m_data->m_strSetupFileName));
+        // A long folder shows its start.
+        m_folder->setCursorPosition(0);
+        m_file->setCursorPosition(0);
     }
     connect(m_browse, &QPushButton::clicked, this, &CPublishWizardOutputLocation::OnBrowse);
 }
@@ -225,6 +229,7 @@ CPublishWizard::CPublishWizard(CPubWizardData& data, CDesignDoc& doc, const CPub
     m_building->setCommitPage(true);
     setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
     LinkMnemonicLabels(this);
+    HoldWizardSize(this);
 }
 
 void CPublishWizard::reject() {

@@ -118,8 +118,8 @@ public:
 
     void initializePage() override;
     bool validatePage() override;
-    // Writes the log to "<output folder>/<project>_<dd-mm-YYYY_HH-MM-SS>.txt" and opens it;
-    // returns the path, empty when the file could not be written.
+    // Writes the log to "<output folder>/<project>_<dd-mm-YYYY_HH-MM-SS>.txt", named with the time
+    // the build started, and opens it; returns the path, empty when the file could not be written.
     std::string SaveLogFile();
 
     QCheckBox* OpenFolderCheck() const { return m_openFolder; }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ void CPublishWizardBuildingStatus::OnStartBuild() {
         return;
     m_building = true;
     m_nCancel = 0;
+    m_data->m_tBuildStarted = m_services.clock();
     std::unique_ptr<CSetupBuilderWizard> builder = m_services.makeBuilder(m_liveOutput, m_doc);
     builder->m_pLogCtrl = m_log;
     builder->m_pProgressCtrl = m_progress;
@@ -120,6 +122,9 @@ void CPublishWizardFinishedPage::initializePage() {
     if (m_data->m_nWarningCount > 0)
         report += "\r\n--------- Warnings ---------\r\n" + m_data->m_strWarnings + "----------------------------\r\n";
     m_result->AppendLine(report, true);
+    // The outcome and the setup's path come first; the warnings below them are scrolled to.
+    m_result->moveCursor(QTextCursor::Start);
+    m_result->ensureCursorVisible();
     m_openFolder->setChecked(m_doc.m_Preferences.OpenFolderAfterBuild != 0);
 }
 
@@ -148,9 +153,10 @@ std::string CPublishWizardFinishedPage::SaveLogFile() {
     name = name.substr(name.find_last_of("/\\") + 1);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos)
         name.erase(dot);
-    const std::time_t now = m_services.clock();
+    // The log is the build's: it carries the time the build ran, not the time of the click.
+    const std::time_t built = m_data->m_tBuildStarted ? m_data->m_tBuildStarted : m_services.clock();
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&built, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d-%m-%Y_%H-%M-%S", &local);
     const std::string path = ExpandedOutputFolder() + "/" + name + "_" + stamp + ".txt";

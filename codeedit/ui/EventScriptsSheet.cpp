@@ -5,12 +5,19 @@
 #include "model/document/DesignDoc.h"
 #include "platform/ObjectList.h"
 
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr const char* kGlobalFunctionsLabel = "Global functions:";
+// The size an event-script sheet first opens at (the work area permitting).
+constexpr int kFirstWidth = 820;
+constexpr int kFirstHeight = 600;
 
 CQNEvent& GlobalFunctionsEvent(CDesignDoc& document) {
     CProjectData& data = document.m_ProjectData;
@@ -46,6 +53,12 @@ bool ShowEventScriptsSheet(CDesignDoc& document, EventScriptsSheet which, int& p
         sheet.AddPage(scriptPage.get());
         pages.emplace_back(event.get(), std::move(scriptPage));
     }
+    // The whole names of the events on their tabs, and room for the script and the prototypes
+    // of the quick-help line below it.
+    QTabBar* tabs = sheet.GetTabControl()->tabBar();
+    tabs->setMinimumWidth(tabs->sizeHint().width());
+    sheet.m_nFirstWidth = std::max(kFirstWidth, tabs->sizeHint().width());
+    sheet.m_nFirstHeight = kFirstHeight;
     const bool ok = sheet.DoModal() == IDOK;
     for (auto& [event, scriptPage] : pages) {
         event->m_nCaretLine = scriptPage->m_nCaretLine;

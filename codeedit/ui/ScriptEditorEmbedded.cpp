@@ -140,7 +140,11 @@ bool CScriptEditorEmbedded::Create(QWidget* parent) {
     m_editor->SetText(m_strScriptText);
     if (m_pEvent)
         m_editor->RestoreBookmarks(std::vector<int>(m_pEvent->m_bookmarks.begin(), m_pEvent->m_bookmarks.end()));
-    m_editor->SetHelpLine([this](const std::string& text) { m_helpLine->setText(ToQt(text)); });
+    m_editor->SetHelpLine([this](const std::string& text) {
+        m_helpLine->setText(ToQt(text));
+        // A prototype longer than the line shows its start: the action's name.
+        m_helpLine->setCursorPosition(0);
+    });
     m_CodeTemplates.Load(GetProgramFile(11));
     show();
     return true;

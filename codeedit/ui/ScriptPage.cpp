@@ -5,6 +5,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/Prompt.h"
 
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ bool CScriptPage::OnInitDialog() {
     if (m_pChangeDetector)
         m_pChangeDetector->AddScript(m_strScript, code);
     code->SetSel({{m_nCaretLine, m_nCaretColumn}, {m_nCaretLine, m_nCaretColumn}});
+    code->installEventFilter(this);
     // The editor takes the focus once the sheet is up.
     QTimer::singleShot(0, code, [code] { code->setFocus(); });
     return CPropertyPage::OnInitDialog();
@@ -59,6 +61,20 @@ bool CScriptPage::OnKillActive() {
     if (m_Editor && !PassesAutoSyntaxCheck(*m_Editor))
         return false;
     return CPropertyPage::OnKillActive();
+}
+
+bool CScriptPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_Editor &&
+        watched == m_Editor->GetCodeEditor()) {
+        CQNCodeEditorWnd* code = m_Editor->GetCodeEditor();
+        const bool tipShown = code->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0;
+        if (!code->isListActive() && !tipShown && GetSheet()) {
+            GetSheet()->PressButton(IDCANCEL);
+            return true;
+        }
+    }
+    return CPropertyPage::eventFilter(watched, event);
 }
 
 bool CScriptPage::CanCancel() { return !(m_pChangeDetector && m_pChangeDetector->ConfirmCancel(this)); }

@@ -44,6 +44,9 @@ protected:
     bool CanCancel() override;
     void OnOK() override { SaveScript(); }
     void OnCancel() override { SaveScript(); }
+    // Escape in the script closes the sheet as it does anywhere else in it (Cancel asks first
+    // when a script changed), unless it closes the editor's own list or tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Makes the embedded editor; tests give one with their own dialogs.
     virtual CScriptEditorEmbedded* MakeEditor() { return new CScriptEditorEmbedded; }
 

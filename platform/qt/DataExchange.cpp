@@ -15,10 +15,13 @@
 #include <cstdlib>
 
 void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value) {
-    if (dx.m_bSaveAndValidate)
+    if (dx.m_bSaveAndValidate) {
         value = FromQt(edit->text());
-    else
-        edit->setText(ToQt(value));
+        return;
+    }
+    edit->setText(ToQt(value));
+    // A text longer than its box shows its start, as a path or an address is read.
+    edit->setCursorPosition(0);
 }
 
 void DDX_Text(CDataExchange& dx, QPlainTextEdit* edit, std::string& value) {

@@ -339,7 +339,6 @@ void CPropertyGrid::OpenEditor() {
     m_edit->installEventFilter(this);
     m_edit->show();
     layout->addWidget(m_edit, 1);
-    connect(m_edit, &QLineEdit::returnPressed, this, &CPropertyGrid::CommitInplaceEdit);
 
     auto addButton = [&](QToolButton*& button, const QString& text, Qt::ArrowType arrow) {
         button = new QToolButton(m_editor);
@@ -488,6 +487,13 @@ bool CPropertyGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && m_selected) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             m_edit->setText(ToQt(m_selected->GetValue()));
+            return true;
+        }
+        // Enter confirms the row's value and goes no further: the dialog around the grid must
+        // not take it for its default button.
+        if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+            CommitInplaceEdit();
             return true;
         }
         if (event->type() == QEvent::FocusOut && !GetDropDownList())

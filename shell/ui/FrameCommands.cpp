@@ -11,7 +11,7 @@ using S = CProjectSheets;
 
 const std::vector<const char*>& FrameMenus() {
     static const std::vector<const char*> menus = {"&File",      "&Edit",   "&View",  "&Project", "&Resources",
-                                                   "&Uninstall", "P&ublish", "&Tools", "&Help"};
+                                                   "&Uninstall", "Pu&blish", "&Tools", "&Help"};
     return menus;
 }
 
@@ -63,7 +63,7 @@ const std::vector<FrameCommand>& FrameCommandTable() {
         {32783, "&Project", "Scr&eens...", "", R::E, S::screens, 0},
         {32862, "&Project", "Ac&tions...", "", R::E, S::actions, 0},
         {0, "&Project"},
-        {32794, "&Project", "Pac&kages...", "", R::E, S::packages},
+        {32794, "&Project", "Pa&ckages...", "", R::E, S::packages},
         {33038, "&Project", "Lan&guages...", "", R::E, S::languages},
         {32779, "", "Project Settings", "", R::E, S::projectSettings, 0},
 
@@ -82,10 +82,10 @@ const std::vector<FrameCommand>& FrameCommandTable() {
         {33046, "&Uninstall", "Scr&eens...", "", R::E, S::uninstallScreens},
         {33045, "&Uninstall", "&Actions...", "", R::E, S::uninstallActions},
 
-        {32777, "P&ublish", "&Build", "F7", R::E},
-        {33035, "P&ublish", "S&top Build", "Ctrl+F7", R::B},
-        {0, "P&ublish"},
-        {33044, "P&ublish", "&Settings...", "", R::E, S::buildSettings},
+        {32777, "Pu&blish", "&Build", "F7", R::E},
+        {33035, "Pu&blish", "S&top Build", "Ctrl+F7", R::B},
+        {0, "Pu&blish"},
+        {33044, "Pu&blish", "&Settings...", "", R::E, S::buildSettings},
 
         {32805, "&Tools", "Project &Report...", "", R::E, S::projectReport},
         {0, "&Tools"},

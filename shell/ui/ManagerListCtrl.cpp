@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 CManagerListCtrl::CManagerListCtrl(QWidget* parent) : CQtListCtrl(parent), CUndo(kUndoLevels, kUndoGrowth) {}
 
@@ -74,6 +77,10 @@ bool CManagerListCtrl::InitColumns() {
     m_ColumnWidths.resize(m_ColumnNames.size(), 0);
     for (size_t i = 0; i < m_ColumnNames.size(); ++i) {
         int width = m_ColumnWidths[i] > 0 ? m_ColumnWidths[i] : 100;
+        // A column starts no narrower than its heading in this font; a width the user left stays.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+        width = std::max(width, header()->fontMetrics().horizontalAdvance(QString::fromStdString(m_ColumnNames[i])) +
+                                    2 * margin + 2);
         if (!m_strWidthsSection.empty())
             width = GetProfileInt(m_strWidthsSection, m_ColumnNames[i], width);
         InsertColumn(int(i), m_ColumnNames[i], width);

@@ -102,6 +102,13 @@ bool CStartupDialog::OnInitDialog() {
     LoadPictures();
     CDialog::OnInitDialog();
     RestoreWindowPlacement(this, kPlacementName);
+    // The question is asked over the window, wherever the window stood when it was last asked.
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        resize(size().boundedTo(owner->size()));
+        QRect place(QPoint(), frameGeometry().size().boundedTo(owner->frameGeometry().size()));
+        place.moveCenter(owner->frameGeometry().center());
+        move(place.topLeft());
+    }
     UpdateControls();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/SteadyWizard.h"
 #include "settings/projectsettings/ui/ProjectWizardFirstPages.h"
 #include "settings/projectsettings/ui/ProjectWizardLastPages.h"
 
@@ -118,6 +119,7 @@ CProjectWizard::CProjectWizard(CDesignDoc& document, QWidget* parent)
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(key, &QShortcut::activated, this, help);
     LinkMnemonicLabels(this);
+    HoldWizardSize(this);
 }
 
 CProjectWizard::~CProjectWizard() = default;

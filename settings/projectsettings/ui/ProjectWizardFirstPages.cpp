@@ -15,9 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +35,28 @@ QPushButton* MakeBrowseButton(QWidget* parent) {
     button->setToolTip(QObject::tr("Browse"));
     button->setFixedWidth(32);
     return button;
+}
+
+// The two window styles at the size of their icons: the wizard window alone, and the same window
+// over a background that fills the screen.
+constexpr int kStylePicture = 32;
+
+QPixmap WindowStylePicture(bool withBackground) {
+    QPixmap picture(kStylePicture, kStylePicture);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    if (withBackground) {
+        QLinearGradient gradient(0, 0, 0, kStylePicture);
+        gradient.setColorAt(0, QColor(89, 113, 182));
+        gradient.setColorAt(1, QColor(180, 194, 227));
+        painter.fillRect(QRect(0, 2, kStylePicture, kStylePicture - 4), gradient);
+    }
+    const QRect window = withBackground ? QRect(8, 9, 18, 15) : QRect(2, 5, 28, 22);
+    painter.fillRect(window, QColor(236, 233, 216));
+    painter.fillRect(QRect(window.left(), window.top(), window.width(), 4), QColor(10, 36, 106));
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(window.adjusted(0, 0, -1, -1));
+    return picture;
 }
 
 } // namespace
@@ -141,12 +165,13 @@ CProjectWizardWindowStyle::CProjectWizardWindowStyle(CDesignDoc& document)
     auto* styles = new QGridLayout;
     auto* windowGroup = new QButtonGroup(this);
     m_window[0] = new QRadioButton(tr("&Wizard"), this);
-    m_window[1] = new QRadioButton(tr("Wizard with &background window"), this);
-    const QStyle::StandardPixmap pictures[2] = {QStyle::SP_TitleBarNormalButton, QStyle::SP_DesktopIcon};
+    m_window[1] = new QRadioButton(tr("Wizard with bac&kground window"), this);
     for (int i = 0; i < 2; ++i) {
         windowGroup->addButton(m_window[i], i);
         auto* picture = new QLabel(this);
-        picture->setPixmap(style()->standardIcon(pictures[i]).pixmap(32, 32));
+        picture->setObjectName(i == 0 ? "WizardPicture" : "BackgroundPicture");
+        picture->setPixmap(WindowStylePicture(i == 1));
+        picture->setFixedSize(kStylePicture, kStylePicture);
         styles->addWidget(picture, i, 0);
         styles->addWidget(m_window[i], i, 1);
         connect(m_window[i], &QRadioButton::clicked, this, &CProjectWizardWindowStyle::EnableControls);

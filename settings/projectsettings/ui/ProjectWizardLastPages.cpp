@@ -3,6 +3,8 @@
 #include "common/ui/VRKEdit.h"
 #include "model/SetupDependency.h"
 #include "model/VRKThemeManager.h"
+#include "model/base/SessionVar.h"
+#include "model/base/SessionVariableManager.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
@@ -12,6 +14,8 @@
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
+#include "settings/projectsettings/ui/ProjectWizard.h"
+#include "settings/projectsettings/ui/ProjectWizardFirstPages.h"
 #include "common/ui/OSCheckTreeCtrl.h"
 
 #include <QButtonGroup>
@@ -66,10 +70,7 @@ CProjectWizardThemePage::~CProjectWizardThemePage() = default;
 
 void CProjectWizardThemePage::OnInitDialog() {
     CProjectWizardPage::OnInitDialog();
-    if (m_doc.LoadScreenDataFile(&m_sample, CAppearanceThemePage::SampleScreenPath(), false) && SampleScreen()) {
-        SampleScreen()->SetOverrideProjTheme(0);
-        SampleScreen()->SetBannerStyle(2);
-    }
+    LoadSample();
     {
         const QSignalBlocker blocker(m_themes);
         std::vector<CVRKThemeData*> themes;
@@ -84,6 +85,33 @@ void CProjectWizardThemePage::OnInitDialog() {
         m_themes->setCurrentIndex(found >= 0 ? found : (m_themes->count() ? 0 : -1));
     }
     UpdatePreview();
+}
+
+void CProjectWizardThemePage::initializePage() {
+    const bool shownBefore = IsCreated();
+    CProjectWizardPage::initializePage();
+    if (shownBefore) {
+        LoadSample();
+        UpdatePreview();
+    }
+}
+
+void CProjectWizardThemePage::LoadSample() {
+    m_sample.RemoveAll();
+    if (!m_doc.LoadScreenDataFile(&m_sample, CAppearanceThemePage::SampleScreenPath(), false) || !SampleScreen())
+        return;
+    SampleScreen()->SetOverrideProjTheme(0);
+    SampleScreen()->SetBannerStyle(2);
+    const auto* projectWizard = dynamic_cast<const CProjectWizard*>(wizard());
+    if (!projectWizard)
+        return;
+    const CProjectWizardSessionVariables& general = projectWizard->General();
+    CSessionVariableManager answers;
+    answers.SetVariable("%CompanyName%", general.m_strCompany, CSessionVar::TypeProductInfo);
+    answers.SetVariable("%ProductName%", general.m_strProductName, CSessionVar::TypeProductInfo);
+    answers.SetVariable("%ProductVer%", general.m_strVersion, CSessionVar::TypeProductInfo);
+    answers.SetVariable("%CompanyURL%", general.m_strURL, CSessionVar::TypeProductInfo);
+    SampleScreen()->ExpandSessionVariables(answers);
 }
 
 void CProjectWizardThemePage::UpdatePreview() {

@@ -45,10 +45,16 @@ public:
     CVRKScreenBase* SampleScreen() const { return m_sample.IsEmpty() ? nullptr : m_sample[0]; }
     void UpdatePreview();
 
+    // Shown again: the preview follows answers changed on the pages before.
+    void initializePage() override;
+
 protected:
     void OnInitDialog() override;
 
 private:
+    // Reads the sample screen afresh, its product texts filled from the first page's answers.
+    void LoadSample();
+
     CObjectList<CVRKScreenBase> m_sample;
     QComboBox* m_themes;
     CScreenPreviewWindow* m_preview;

@@ -30,7 +30,7 @@ CSetupRequirementsPage::CSetupRequirementsPage(CVRKHelpTopicDisplayer* help)
         const char* unit;
         int maximum;
     } rows[] = {{"&Memory:", m_ram, "MB", kMaxSize},
-                {"Screen &width:", m_width, "pixels", kMaxSize},
+                {"Screen wi&dth:", m_width, "pixels", kMaxSize},
                 {"Screen &height:", m_height, "pixels", kMaxSize},
                 {"&Colour depth:", m_depth, "bits", kMaxColorDepth}};
     int row = 0;

@@ -36,7 +36,7 @@ void ExchangeSpin(CDataExchange& dx, QSpinBox* spin, int& value) {
 void AddIconModeRow(QWidget* owner, QFormLayout* form, QRadioButton* (&radios)[2]) {
     auto* row = new QHBoxLayout;
     auto* group = new QButtonGroup(owner);
-    radios[0] = new QRadioButton(QObject::tr("&Default icon"), owner);
+    radios[0] = new QRadioButton(QObject::tr("D&efault icon"), owner);
     radios[1] = new QRadioButton(QObject::tr("C&ustom icon"), owner);
     for (int i = 0; i < 2; ++i) {
         group->addButton(radios[i], i);
@@ -88,7 +88,7 @@ CUninstallBasicSettingsPage::CUninstallBasicSettingsPage(int32_t* createUninstal
     layout->addWidget(m_create);
     auto* files = new QFormLayout(m_files);
     files->addRow(tr("Uninstall files &folder:"), m_folder);
-    files->addRow(tr("Con&figuration file name:"), m_cfg);
+    files->addRow(tr("Configuration file &name:"), m_cfg);
     files->addRow(tr("&Executable path and file name:"), m_exe);
     layout->addWidget(m_files);
     auto* existing = new QVBoxLayout(m_existing);

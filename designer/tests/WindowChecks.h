@@ -1,0 +1,312 @@
+// What a user reads in a window, checked as the window draws it: every text of a label, button,
+// tab, box title, column heading and list choice fits its control, measured with the control's
+// own font (so the result holds for any font the machine has), a box too narrow for its text
+// shows the text's start, and no two controls a user reaches with Alt share a letter.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWizard>
+
+#include "platform/qt/PropertySheet.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace windowchecks {
+
+inline std::string Text(const QString& text) { return text.toStdString(); }
+
+// The letter Alt reaches through TEXT ("&Next >" gives 'n'), or 0.
+inline QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+// Whether W is on screen now, inside ROOT.
+inline bool Shown(const QWidget* w) { return w->isVisible() && !w->size().isEmpty(); }
+
+inline void CheckLabel(const QLabel* label, std::vector<std::string>& cut) {
+    const QString text = label->text();
+    if (text.isEmpty() || !label->pixmap().isNull())
+        return;
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                       -label->margin());
+    if (label->wordWrap() || rich) {
+        // A wrapped text needs its height at the label's width.
+        if (label->heightForWidth(label->width()) > label->height() + 1)
+            cut.push_back("label \"" + Text(text) + "\" is cut at the bottom (" +
+                          std::to_string(label->heightForWidth(label->width())) + " px needed, " +
+                          std::to_string(label->height()) + " px given)");
+        return;
+    }
+    const int flags = label->buddy() ? int(Qt::TextShowMnemonic) : 0;
+    const QSize need = label->fontMetrics().size(flags, text);
+    if (need.width() > room.width())
+        cut.push_back("label \"" + Text(text) + "\" needs " + std::to_string(need.width()) + " px, has " +
+                      std::to_string(room.width()));
+}
+
+inline void CheckButton(const QAbstractButton* button, std::vector<std::string>& cut) {
+    const QString text = button->text();
+    if (text.isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QRect room;
+    if (qobject_cast<const QCheckBox*>(button))
+        room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+    else if (qobject_cast<const QRadioButton*>(button))
+        room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    else if (qobject_cast<const QPushButton*>(button))
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    else if (auto* tool = qobject_cast<const QToolButton*>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly || tool->arrowType() != Qt::NoArrow)
+            return;
+        room = button->rect().adjusted(1, 0, -1, 0);
+    } else
+        return;
+    int need = button->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    if (!button->icon().isNull())
+        need += button->iconSize().width() + 4;
+    if (need > room.width())
+        cut.push_back("button \"" + Text(text) + "\" needs " + std::to_string(need) + " px, has " +
+                      std::to_string(room.width()));
+}
+
+// Tabs narrower than the bar needs for them are elided or scrolled out of sight.
+inline void CheckTabs(const QTabBar* tabs, std::vector<std::string>& cut) {
+    if (tabs->sizeHint().width() <= tabs->width())
+        return;
+    std::string names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names += " \"" + Text(tabs->tabText(i)) + "\"";
+    cut.push_back("tabs" + names + " need " + std::to_string(tabs->sizeHint().width()) + " px, have " +
+                  std::to_string(tabs->width()));
+}
+
+inline void CheckCombo(const QComboBox* combo, std::vector<std::string>& cut) {
+    if (combo->isEditable() || combo->currentText().isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.currentText = combo->currentText();
+    const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    if (need > room.width())
+        cut.push_back("list \"" + Text(combo->currentText()) + "\" needs " + std::to_string(need) + " px, has " +
+                      std::to_string(room.width()));
+}
+
+inline void CheckGroup(const QGroupBox* group, std::vector<std::string>& cut) {
+    if (group->title().isEmpty())
+        return;
+    const int need = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
+    if (need > group->width() - 8)
+        cut.push_back("box title \"" + Text(group->title()) + "\" is cut");
+}
+
+inline void CheckHeader(const QHeaderView* header, std::vector<std::string>& cut) {
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+            continue;
+        const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+        if (text.isEmpty())
+            continue;
+        int need = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+            need += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+        if (need > header->sectionSize(section))
+            cut.push_back("column \"" + Text(text) + "\" needs " + std::to_string(need) + " px, has " +
+                          std::to_string(header->sectionSize(section)));
+    }
+}
+
+// A box whose text is wider than itself shows the text's start while the user is elsewhere.
+inline void CheckLineEdit(const QLineEdit* edit, std::vector<std::string>& cut) {
+    if (edit->hasFocus() || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    if (edit->fontMetrics().horizontalAdvance(edit->text()) > room.width() - 4 && edit->cursorPosition() != 0)
+        cut.push_back("box \"" + Text(edit->text()) + "\" shows the end of its text, its start is cut");
+}
+
+// Every text under ROOT that the window shows cut.
+inline std::vector<std::string> CutTexts(QWidget* root) {
+    std::vector<std::string> cut;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!Shown(w))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            CheckLabel(label, cut);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            CheckButton(button, cut);
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            CheckTabs(tabs, cut);
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            CheckCombo(combo, cut);
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            CheckGroup(group, cut);
+        else if (auto* header = qobject_cast<QHeaderView*>(w))
+            CheckHeader(header, cut);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            CheckLineEdit(edit, cut);
+    }
+    return cut;
+}
+
+// The letters that two or more controls shown under ROOT give Alt, with their texts.
+inline std::vector<std::string> SharedMnemonics(QWidget* root) {
+    std::map<QChar, std::vector<QString>> owners;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!Shown(w))
+            continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            text = label->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(w); group && group->isCheckable())
+            text = group->title();
+        else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (const QChar letter = MnemonicOf(tabs->tabText(i)); !letter.isNull())
+                    owners[letter].push_back(tabs->tabText(i));
+            continue;
+        }
+        if (const QChar letter = MnemonicOf(text); !letter.isNull())
+            owners[letter].push_back(text);
+    }
+    std::vector<std::string> shared;
+    for (const auto& [letter, texts] : owners)
+        if (texts.size() > 1) {
+            std::string line = "Alt+" + Text(QString(letter).toUpper()) + ":";
+            for (const QString& text : texts)
+                line += " \"" + Text(text) + "\"";
+            shared.push_back(line);
+        }
+    return shared;
+}
+
+// The same for the titles of a menu bar and for the items of each of its menus.
+inline std::vector<std::string> SharedMenuMnemonics(QMenuBar* bar) {
+    std::vector<std::string> shared;
+    const auto check = [&shared](const QList<QAction*>& actions, const std::string& where) {
+        std::map<QChar, std::vector<QString>> owners;
+        for (QAction* action : actions)
+            if (action->isVisible() && !action->isSeparator())
+                if (const QChar letter = MnemonicOf(action->text()); !letter.isNull())
+                    owners[letter].push_back(action->text());
+        for (const auto& [letter, texts] : owners)
+            if (texts.size() > 1) {
+                std::string line = where + " Alt+" + Text(QString(letter).toUpper()) + ":";
+                for (const QString& text : texts)
+                    line += " \"" + Text(text) + "\"";
+                shared.push_back(line);
+            }
+    };
+    check(bar->actions(), "menu bar");
+    for (QAction* title : bar->actions())
+        if (QMenu* menu = title->menu())
+            check(menu->actions(), Text(title->text()));
+    return shared;
+}
+
+// Where a wizard stands on one page: its size and the places of the buttons a user clicks, by
+// their role ("forward" is Next, or Finish where Finish takes its place).
+struct WizardPlace {
+    std::string page;
+    QSize size;
+    std::map<std::string, QRect> buttons;
+};
+
+inline QRect PlaceIn(QWidget* window, QWidget* button) {
+    return QRect(button->mapTo(window, QPoint(0, 0)), button->size());
+}
+
+inline WizardPlace PlaceOf(QWizard* wizard) {
+    WizardPlace place{Text(wizard->currentPage() ? wizard->currentPage()->title() : QString()), wizard->size(), {}};
+    const std::pair<const char*, QWizard::WizardButton> roles[] = {
+        {"back", QWizard::BackButton},     {"forward", QWizard::NextButton}, {"forward", QWizard::CommitButton},
+        {"forward", QWizard::FinishButton}, {"cancel", QWizard::CancelButton}};
+    for (const auto& [role, which] : roles)
+        if (QAbstractButton* button = wizard->button(which); button && Shown(button))
+            place.buttons[role] = PlaceIn(wizard, button);
+    return place;
+}
+
+inline WizardPlace PlaceOf(CPropertySheet* sheet) {
+    CPropertyPage* page = sheet->GetActivePage();
+    WizardPlace place{page ? page->GetTitle() : std::string(), sheet->size(), {}};
+    const std::pair<const char*, int> roles[] = {
+        {"back", ID_WIZBACK}, {"forward", ID_WIZNEXT}, {"forward", ID_WIZFINISH}, {"cancel", IDCANCEL}};
+    for (const auto& [role, id] : roles)
+        if (QPushButton* button = sheet->GetButton(id); button && Shown(button))
+            place.buttons[role] = PlaceIn(sheet, button);
+    return place;
+}
+
+// The pages on which the wizard's size or a button's place differs from its first page.
+inline std::vector<std::string> Unsteady(const std::vector<WizardPlace>& pages) {
+    std::vector<std::string> faults;
+    if (pages.empty())
+        return faults;
+    const WizardPlace& first = pages.front();
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    // Each button's place on the first page that shows it.
+    std::map<std::string, std::pair<std::string, QRect>> seen;
+    for (const WizardPlace& page : pages) {
+        if (page.size != first.size)
+            faults.push_back("page \"" + page.page + "\" is " + std::to_string(page.size.width()) + "x" +
+                             std::to_string(page.size.height()) + ", page \"" + first.page + "\" " +
+                             std::to_string(first.size.width()) + "x" + std::to_string(first.size.height()));
+        for (const auto& [role, where] : page.buttons) {
+            const auto before = seen.emplace(role, std::make_pair(page.page, where)).first;
+            if (before->second.second != where)
+                faults.push_back("the " + role + " button of page \"" + page.page + "\" is at " + text(where) +
+                                 ", on page \"" + before->second.first + "\" at " + text(before->second.second));
+        }
+    }
+    return faults;
+}
+
+} // namespace windowchecks
