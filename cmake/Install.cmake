@@ -6,6 +6,10 @@
 # the desktop entries, icons, the project file type and the AppStream metadata into P/share,
 # and the copyright and changelog into P/share/doc/vrkdesign. The folder names are fixed: the
 # programs find their data by them.
+if(NOT TARGET vrkdesign OR NOT TARGET QNScriptEditor)
+    return()
+endif()
+
 # Building a program brings its help's action pages up to date.
 add_dependencies(vrkdesign vrk_action_help)
 add_dependencies(QNScriptEditor vrk_action_help)
