@@ -80,5 +80,5 @@ TEST_F(BuildJourney, TheStatusBarShowsTheBuildsStepAndProgressWhileTheOutputPane
     EXPECT_NE(midway->output.find(midway->step), std::string::npos) << "the log streams as it comes";
     EXPECT_EQ(midway->output.find("Build completed successfully"), std::string::npos);
     EXPECT_EQ(status->findChild<QProgressBar*>("BuildProgress"), nullptr);
-    EXPECT_EQ(status->currentMessage(), "");
+    EXPECT_EQ(status->currentMessage(), "Ready") << "the message pane is never left blank";
 }

@@ -241,6 +241,8 @@ TEST_F(DesignJourney, F1InTheDialogsAndOnAnActionReachesTheHelpViewerAtItsTopic)
         viewer.shown.clear();
         std::unique_ptr<QWidget> dialog(d.make());
         dialog->show();
+        // The key goes to the window in front, as a user's does.
+        QApplication::setActiveWindow(dialog.get());
         SendKey(dialog.get(), Qt::Key_F1);
         ASSERT_EQ(viewer.shown.size(), 1u) << d.dialog;
         EXPECT_NE(viewer.shown[0].find(help + d.page + ">Varkona"), std::string::npos) << viewer.shown[0];
@@ -253,6 +255,7 @@ TEST_F(DesignJourney, F1InTheDialogsAndOnAnActionReachesTheHelpViewerAtItsTopic)
     ASSERT_TRUE(editor.Create(&page));
     page.resize(600, 400);
     page.show();
+    QApplication::setActiveWindow(&page);
     CQNCodeEditorWnd& code = *editor.GetCodeEditor();
     code.SetText("File.Copy(\"a\", \"b\");");
     code.SetSel({{0, 6}, {0, 6}});

@@ -12,6 +12,7 @@
 namespace fs = std::filesystem;
 
 TEST_F(DesignProgramFixture, TheAutosaveCopyAndASaveAsElsewhereStillReachEveryFile) {
+    fs::create_directories(m_t / "work");
     fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", m_t / "work/project", fs::copy_options::recursive);
     m_t.Write("work/project/more/added.txt", "added under the project's folder\n");
     const std::string project = m_t / "work/project/sample.vrk";

@@ -30,6 +30,29 @@
 
 namespace {
 
+// A project file always names a saving version: a project never saved is written with this
+// program's, and stays unsaved itself. Read back without one, the file would be taken for a
+// project older than 7.0.2 and have its scripts rewritten.
+class CSavingVersionForWrite {
+public:
+    CSavingVersionForWrite(std::string& version, const std::string& program) : m_version(version) {
+        if (m_version.empty()) {
+            m_version = program;
+            m_stamped = true;
+        }
+    }
+    ~CSavingVersionForWrite() {
+        if (m_stamped)
+            m_version.clear();
+    }
+    CSavingVersionForWrite(const CSavingVersionForWrite&) = delete;
+    CSavingVersionForWrite& operator=(const CSavingVersionForWrite&) = delete;
+
+private:
+    std::string& m_version;
+    bool m_stamped = false;
+};
+
 CDesignDoc* g_currentDoc = nullptr;
 
 constexpr uint32_t kMajorVersion = 9;
@@ -466,7 +489,7 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
 }
 
 bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
-    StampNewProjectVersion();
+    const CSavingVersionForWrite version(m_ProjectData.ProjFileSavedVer, m_strProgramVersion);
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
@@ -499,15 +522,8 @@ void CDesignDoc::ShowControlCharacterPlaces(const std::vector<std::string>& plac
     ShowMessage(text, "Project Saved With Problems", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CDesignDoc::StampNewProjectVersion() {
-    // A project this program made and never saved has no saving version yet; written without
-    // one, it would read back as a project older than 7.0.2 and have its scripts rewritten.
-    if (m_ProjectData.ProjFileSavedVer.empty())
-        m_ProjectData.ProjFileSavedVer = m_strProgramVersion;
-}
-
 bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
-    StampNewProjectVersion();
+    const CSavingVersionForWrite version(m_ProjectData.ProjFileSavedVer, m_strProgramVersion);
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);

@@ -332,8 +332,6 @@ protected:
     }
 
 private:
-    // Gives a project never saved this program's version as its saving version.
-    void StampNewProjectVersion();
     // The project's texts in memory as they are in a copy saved at PATH (see CProjectFolderMove).
     void MoveProjectFolderTo(const std::string& path);
     void LoadManagers();

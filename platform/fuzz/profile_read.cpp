@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -59,8 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 abort();
     }
 
-    if (!vrk::WritePrivateProfileString("Fuzz Section", "Fuzz Key", "written value", file))
-        abort();
+    if (!vrk::WritePrivateProfileString("Fuzz Section", "Fuzz Key", "written value", file)) {
+        // A file that cannot be read whole (UTF-16 beyond 8-bit text) is refused, never written
+        // over: its bytes stay as they were.
+        std::ifstream in(file, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (now != std::string(reinterpret_cast<const char*>(data), size))
+            abort();
+        return 0;
+    }
     if (vrk::GetPrivateProfileString(std::string("fuzz section"), "FUZZ KEY", "", file) != "written value")
         abort();
     // Every other section reads as it did before the write.

@@ -58,6 +58,7 @@ TEST_F(ScreenRoundTripTest, TheSampleProjectOpensAndSavesToTheSameBytes) {
 // written again, the file keeps every byte (its scripts included).
 TEST_F(ScreenRoundTripTest, EveryGalleryScreenOpensAndSavesToTheSameBytes) {
     CDesignDoc& doc = Doc();
+    ASSERT_TRUE(doc.OnNewDocument());
     size_t added = 0;
     for (const fs::directory_entry& folder : fs::directory_iterator(m_t / "bin/Screens")) {
         if (!folder.is_directory())

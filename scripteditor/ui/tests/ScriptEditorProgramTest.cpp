@@ -112,8 +112,10 @@ TEST_F(ScriptEditorJourney, AScriptIsOpenedCheckedGivenAnActionThroughTheWizardA
     ASSERT_EQ(prompt->Messages().size(), 1u);
     EXPECT_EQ(prompt->Messages()[0].text, "Script OK - No syntax errors were found.");
 
-    // Edit > Action Wizard: Dialog.Message chosen, its settings taken as they are.
+    // Edit > Action Wizard: Dialog.Message chosen, its settings taken as they are; the question
+    // about its empty required argument is answered Yes.
     editor.SetSel({{1, 0}, {1, 0}});
+    prompt->QueueAnswer(IDYES);
     WhenModalShown([](QWidget* modal) {
         auto* sheet = qobject_cast<CActionWizardSheet*>(modal);
         ASSERT_NE(sheet, nullptr) << "the action wizard opens";
@@ -131,8 +133,9 @@ TEST_F(ScriptEditorJourney, AScriptIsOpenedCheckedGivenAnActionThroughTheWizardA
     EXPECT_NE(edited.find("Dialog.Message("), std::string::npos) << edited;
 
     ASSERT_TRUE(program->Frame().Commands().Execute(32833));
-    ASSERT_EQ(prompt->Messages().size(), 2u) << "the wizard's call is sound Lua";
-    EXPECT_EQ(prompt->Messages()[1].text, "Script OK - No syntax errors were found.");
+    ASSERT_EQ(prompt->Messages().size(), 3u) << "the wizard's question, then the check of its call";
+    EXPECT_EQ(prompt->Messages()[1].caption, "Required Argument");
+    EXPECT_EQ(prompt->Messages()[2].text, "Script OK - No syntax errors were found.") << "the wizard's call is sound Lua";
 
     ASSERT_TRUE(program->Frame().Commands().Execute(qnse::ID_FILE_SAVE));
     EXPECT_EQ(ReadFileText(script), edited);

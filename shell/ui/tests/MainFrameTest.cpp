@@ -254,7 +254,7 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheBuildsProgressWhileItRuns) {
     EXPECT_EQ(maximum, 4);
     EXPECT_NE(logSoFar.find("Compressing files..."), std::string::npos) << "the log streams as it comes";
     EXPECT_EQ(Frame().statusBar()->findChild<QProgressBar*>("BuildProgress"), nullptr);
-    EXPECT_EQ(Frame().statusBar()->currentMessage(), "");
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Ready") << "the message pane is never left blank";
 }
 
 TEST_F(MainFrameTest, ClosingIsRefusedWhileBuildingAndStopBuildCancels) {
