@@ -3,34 +3,16 @@
 // entry in sight and the side bar's places.
 #include "designer/tests/WindowChecks.h"
 #include "platform/qt/ModalDriver.h"
-#include "scripteditor/tests/ScriptEditorRoots.h"
-#include "scripteditor/ui/ChildFrame.h"
-#include "scripteditor/ui/MainFrame.h"
-#include "scripteditor/ui/ScriptEditorProgram.h"
-#include "testsupport/InstalledService.h"
+#include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QMenuBar>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptEditorFileDialogJourney : public testing::Test {
+class ScriptEditorFileDialogJourney : public ScriptEditorProgramFixture {
 protected:
-    void TearDown() override {
-        prompt.reset();
-        if (program)
-            for (qnse::CChildFrame* child : program->Frame().Frames())
-                child->CloseWithoutAsking();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.reset();
-    }
     // The File menu's entry with the text TEXT.
     QAction* FileMenuEntry(const QString& text) {
         for (QAction* menu : program->Frame().menuBar()->actions())
@@ -40,10 +22,6 @@ protected:
                         return item;
         return nullptr;
     }
-
-    CScriptEditorRoots roots;
-    std::unique_ptr<qnse::CScriptEditorProgram> program;
-    std::unique_ptr<CTestPrompt> prompt;
 };
 
 } // namespace
@@ -54,9 +32,7 @@ TEST_F(ScriptEditorFileDialogJourney, OpenShowsTheFolderDetailsWhole) {
     roots.Write("scripts/Install steps for the accounting suite.lua", "-- steps\r\n");
     roots.Write("scripts/notes.txt", "not a script");
     roots.MakeFolder("scripts/Older versions");
-    program = qnse::SetUpScriptEditorProgram({roots / "bin/QNScriptEditor"});
-    prompt = std::make_unique<CTestPrompt>();
-    ASSERT_TRUE(program->Start());
+    StartProgram();
     program->Frame().show();
     QAction* open = FileMenuEntry("&Open...");
     ASSERT_NE(open, nullptr);
