@@ -51,7 +51,10 @@ std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
 }
 
 // Splits an address as a URL (a missing scheme is taken for http).
+// None when the library cannot be loaded.
 Url ParseUrl(const std::string& address) {
+    if (!g_curl.Open())
+        return Url();
     Url url(curl_url());
     if (url && curl_url_set(url.get(), CURLUPART_URL, address.c_str(),
                             CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
