@@ -3,6 +3,7 @@
 // 24-bit RGB; a metafile is rendered at the library's default density (72 dots per inch of
 // the metafile's own size) onto white. TGA, PCX and WBMP are also written through it.
 #include "common/ImageKit.h"
+#include "common/LazyLibrary.h"
 
 #include <magick/api.h>
 
@@ -14,10 +15,37 @@ namespace imagekit {
 
 namespace {
 
+// Opened on the first picture that needs it; the names below hide the header's declarations.
+CLazyLibrary g_magick{VRK_GRAPHICSMAGICK_SONAME};
+VRK_LAZY_FUNCTION(g_magick, InitializeMagick);
+VRK_LAZY_FUNCTION(g_magick, SetMagickResourceLimit);
+VRK_LAZY_FUNCTION(g_magick, GetExceptionInfo);
+VRK_LAZY_FUNCTION(g_magick, CloneImageInfo);
+VRK_LAZY_FUNCTION(g_magick, PingBlob);
+VRK_LAZY_FUNCTION(g_magick, BlobToImage);
+VRK_LAZY_FUNCTION(g_magick, DestroyImageList);
+VRK_LAZY_FUNCTION(g_magick, DestroyImageInfo);
+VRK_LAZY_FUNCTION(g_magick, DestroyExceptionInfo);
+VRK_LAZY_FUNCTION(g_magick, AcquireImagePixels);
+VRK_LAZY_FUNCTION(g_magick, AccessImmutableIndexes);
+VRK_LAZY_FUNCTION(g_magick, DispatchImage);
+VRK_LAZY_FUNCTION(g_magick, ConstituteImage);
+VRK_LAZY_FUNCTION(g_magick, AllocateImage);
+VRK_LAZY_FUNCTION(g_magick, AllocateImageColormap);
+VRK_LAZY_FUNCTION(g_magick, SetImagePixels);
+VRK_LAZY_FUNCTION(g_magick, AccessMutableIndexes);
+VRK_LAZY_FUNCTION(g_magick, SyncImagePixels);
+VRK_LAZY_FUNCTION(g_magick, DestroyImage);
+VRK_LAZY_FUNCTION(g_magick, ImageToBlob);
+VRK_LAZY_FUNCTION(g_magick, MagickFree);
+
 // A metafile of a few bytes may ask for any size: it is drawn at 16 megapixels at most.
 constexpr uint64_t kMaxRenderedPixels = uint64_t(1) << 24;
 
-void StartMagick() {
+// False when the library cannot be loaded: its formats are then unsupported.
+bool StartMagick() {
+    if (!g_magick.Open())
+        return false;
     static std::once_flag once;
     std::call_once(once, [] {
         InitializeMagick(nullptr);
@@ -28,14 +56,15 @@ void StartMagick() {
         SetMagickResourceLimit(PixelsResource, magick_int64_t(kMaxRenderedPixels));
         SetMagickResourceLimit(ThreadsResource, 1);
     });
+    return true;
 }
 
 class MagickRead {
 public:
     // The coder is named in the file name as well as the magick field: with the explicit
     // prefix GraphicsMagick uses that coder only and never picks another by the content.
+    // After StartMagick.
     MagickRead(const char* coder, const Source& s, bool ping) {
-        StartMagick();
         GetExceptionInfo(&m_exception);
         m_info = CloneImageInfo(nullptr);
         std::snprintf(m_info->filename, sizeof m_info->filename, "%s:memory", coder);
@@ -66,6 +95,8 @@ private:
 };
 
 int HeaderWithCoder(const char* coder, const Source& s, Header& h) {
+    if (!StartMagick())
+        return IS_ERR_UNSUPPORTED;
     MagickRead read(coder, s, true);
     if (!read.image())
         return read.Failure();
@@ -106,6 +137,8 @@ int ReadIndexes(Image* image, Raster& r, ExceptionInfo* exception) {
 // As stored, a colour-mapped picture keeps its indexes and palette and an alpha channel is
 // dropped; otherwise the picture comes as 24-bit RGB flattened onto white.
 int ReadWithCoder(const char* coder, const Source& s, Raster& r, bool asStored) {
+    if (!StartMagick())
+        return IS_ERR_UNSUPPORTED;
     MagickRead read(coder, s, false);
     Image* image = read.image();
     if (!image)
@@ -198,7 +231,8 @@ int ReadThroughMagick(const char* coder, const Source& s, Raster& r) {
 int WriteThroughMagick(const char* coder, const RasterView& view, std::vector<uint8_t>& out) {
     if (view.bits != 1 && view.bits != 8 && view.bits != 24)
         return IS_ERR_BAD_PARAM;
-    StartMagick();
+    if (!StartMagick())
+        return IS_ERR_UNSUPPORTED;
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
     ImageInfo* info = CloneImageInfo(nullptr);

@@ -1,5 +1,6 @@
 // TIFF through libtiff, from and to memory.
 #include "common/ImageKit.h"
+#include "common/LazyLibrary.h"
 
 #include <tiffio.h>
 
@@ -9,6 +10,24 @@
 namespace imagekit {
 
 namespace {
+// Opened with the first TIFF picture; the names below hide the header's declarations.
+CLazyLibrary g_tiff{VRK_LIBTIFF_SONAME};
+VRK_LAZY_FUNCTION(g_tiff, TIFFClientOpen);
+VRK_LAZY_FUNCTION(g_tiff, TIFFClose);
+VRK_LAZY_FUNCTION(g_tiff, TIFFDefaultStripSize);
+VRK_LAZY_FUNCTION(g_tiff, TIFFGetField);
+VRK_LAZY_FUNCTION(g_tiff, TIFFGetFieldDefaulted);
+VRK_LAZY_FUNCTION(g_tiff, TIFFIsTiled);
+VRK_LAZY_FUNCTION(g_tiff, TIFFReadRGBAImageOriented);
+VRK_LAZY_FUNCTION(g_tiff, TIFFReadScanline);
+VRK_LAZY_FUNCTION(g_tiff, TIFFScanlineSize);
+VRK_LAZY_FUNCTION(g_tiff, TIFFSetDirectory);
+VRK_LAZY_FUNCTION(g_tiff, TIFFSetErrorHandler);
+VRK_LAZY_FUNCTION(g_tiff, TIFFSetField);
+VRK_LAZY_FUNCTION(g_tiff, TIFFSetWarningHandler);
+VRK_LAZY_FUNCTION(g_tiff, TIFFWriteDirectory);
+VRK_LAZY_FUNCTION(g_tiff, TIFFWriteScanline);
+
 // A memory stream for libtiff: reading from a source, or writing into a growing buffer.
 struct Stream {
     const uint8_t* data = nullptr;
@@ -162,6 +181,8 @@ int ReadRGB(TIFF* tif, uint16_t spp, Raster& r) {
 } // namespace
 
 int ReadHeaderTIFF(const Source& src, Header& h) {
+    if (!g_tiff.Open())
+        return IS_ERR_UNSUPPORTED;
     Quiet quiet;
     Stream s{src.data, nullptr, src.size, 0};
     File f(OpenRead(s));
@@ -172,6 +193,8 @@ int ReadHeaderTIFF(const Source& src, Header& h) {
 }
 
 int ReadTIFF(const Source& src, int page, Raster& r) {
+    if (!g_tiff.Open())
+        return IS_ERR_UNSUPPORTED;
     Quiet quiet;
     Stream s{src.data, nullptr, src.size, 0};
     File f(OpenRead(s));
@@ -231,6 +254,8 @@ int ReadTIFF(const Source& src, int page, Raster& r) {
 }
 
 int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<uint8_t>& out) {
+    if (!g_tiff.Open())
+        return IS_ERR_UNSUPPORTED;
     Quiet quiet;
     if (img.width == 0 || img.height == 0)
         return IS_ERR_BAD_PARAM;

@@ -1,5 +1,6 @@
 #include "common/QNWinInetPOST.h"
 
+#include "common/LazyLibrary.h"
 #include "common/QNDelimitedString.h"
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
@@ -11,6 +12,24 @@
 #include <memory>
 
 namespace {
+
+// Opened on the first post. The functions below hide the header's declarations here; the class's
+// own functions name the ones they call.
+CLazyLibrary g_curl{VRK_CURL_SONAME};
+namespace curlapi {
+VRK_LAZY_FUNCTION(g_curl, curl_easy_cleanup);
+VRK_LAZY_FUNCTION(g_curl, curl_easy_init);
+VRK_LAZY_FUNCTION(g_curl, curl_easy_perform);
+VRK_LAZY_FUNCTION(g_curl, curl_easy_setopt);
+VRK_LAZY_FUNCTION(g_curl, curl_free);
+VRK_LAZY_FUNCTION(g_curl, curl_slist_append);
+VRK_LAZY_FUNCTION(g_curl, curl_slist_free_all);
+VRK_LAZY_FUNCTION(g_curl, curl_url);
+VRK_LAZY_FUNCTION(g_curl, curl_url_cleanup);
+VRK_LAZY_FUNCTION(g_curl, curl_url_get);
+VRK_LAZY_FUNCTION(g_curl, curl_url_set);
+} // namespace curlapi
+using namespace curlapi;
 
 std::string LeftTrimmed(const std::string& s) {
     const size_t first = s.find_first_not_of(' ');
@@ -32,7 +51,10 @@ std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
 }
 
 // Splits an address as a URL (a missing scheme is taken for http).
+// None when the library cannot be loaded.
 Url ParseUrl(const std::string& address) {
+    if (!g_curl.Open())
+        return Url();
     Url url(curl_url());
     if (url && curl_url_set(url.get(), CURLUPART_URL, address.c_str(),
                             CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
@@ -179,6 +201,10 @@ void ParseProxyEntry(const std::string& entry, const std::string& address, uint1
 
 int CQNWinInetPOST::Post(const std::string& address, const std::string& formData, const char* user,
                          const char* password, uint16_t port) {
+    if (!g_curl.Open()) {
+        m_errorText = "Could not create Internet session: " + g_curl.Error();
+        return POST_NO_SESSION;
+    }
     const std::string body = BuildFormData(formData);
     CQNDelimitedString entries(GetAutoProxy(address).c_str(), ";", false);
     int result = POST_NO_ENTRY;
@@ -195,6 +221,12 @@ int CQNWinInetPOST::Attempt(const std::string& entry, const std::string& body, c
     std::string target, proxyHost;
     uint16_t proxyPort = 0;
     ParseProxyEntry(entry, address, port, false, target, proxyHost, proxyPort);
+
+    using curlapi::curl_easy_init;
+    using curlapi::curl_easy_perform;
+    using curlapi::curl_easy_setopt;
+    using curlapi::curl_slist_append;
+    using curlapi::curl_url_set;
 
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {

@@ -1,5 +1,6 @@
 #include "common/ZipArchiveReader.h"
 
+#include "common/LazyLibrary.h"
 #include "platform/TextCase.h"
 
 #include <zip.h>
@@ -7,10 +8,28 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+
+namespace zipapi {
+
+// Opened with the first archive read.
+CLazyLibrary g_zip{VRK_LIBZIP_SONAME};
+VRK_LAZY_FUNCTION(g_zip, zip_discard);
+VRK_LAZY_FUNCTION(g_zip, zip_error_code_zip);
+VRK_LAZY_FUNCTION(g_zip, zip_fclose);
+VRK_LAZY_FUNCTION(g_zip, zip_file_get_error);
+VRK_LAZY_FUNCTION(g_zip, zip_fopen_index_encrypted);
+VRK_LAZY_FUNCTION(g_zip, zip_fread);
+VRK_LAZY_FUNCTION(g_zip, zip_get_error);
+VRK_LAZY_FUNCTION(g_zip, zip_get_num_entries);
+VRK_LAZY_FUNCTION(g_zip, zip_open);
+VRK_LAZY_FUNCTION(g_zip, zip_stat_index);
+
+} // namespace zipapi
 
 CZipArchiveReader::~CZipArchiveReader() {
     if (m_archive)
-        zip_discard(m_archive);
+        zipapi::zip_discard(m_archive);
 }
 
 int CZipArchiveReader::Open(const std::string& path) {
@@ -19,18 +38,22 @@ int CZipArchiveReader::Open(const std::string& path) {
         return errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
     if (!S_ISREG(st.st_mode))
         return ZIP_ER_OPEN;
+    if (!zipapi::g_zip.Open()) {
+        std::fprintf(stderr, "%s\n", zipapi::g_zip.Error().c_str());
+        return ZIP_ER_OPEN;
+    }
     int error = ZIP_ER_OK;
-    m_archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    m_archive = zipapi::zip_open(path.c_str(), ZIP_RDONLY, &error);
     return m_archive ? ZIP_ER_OK : error;
 }
 
 int CZipArchiveReader::ForEachItem(const std::function<bool(const CQNZipEntryInfo&)>& visit) {
-    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    const zip_int64_t count = zipapi::zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         // Names as stored, byte for byte: the program's text is 8-bit.
-        if (zip_stat_index(m_archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0)
-            return zip_error_code_zip(zip_get_error(m_archive));
+        if (zipapi::zip_stat_index(m_archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0)
+            return zipapi::zip_error_code_zip(zipapi::zip_get_error(m_archive));
         const uint64_t wanted = ZIP_STAT_NAME | ZIP_STAT_SIZE;
         if ((st.valid & wanted) != wanted)
             return ZIP_ER_INCONS;
@@ -79,19 +102,19 @@ int CZipArchiveReader::FindItem(const std::string& name, CQNZipEntryInfo& found)
 }
 
 int CZipArchiveReader::ReadCurrent(uint8_t* buffer, size_t size, const char* password) {
-    zip_file_t* file = zip_fopen_index_encrypted(m_archive, m_current, 0, password);
+    zip_file_t* file = zipapi::zip_fopen_index_encrypted(m_archive, m_current, 0, password);
     if (!file)
-        return zip_error_code_zip(zip_get_error(m_archive));
+        return zipapi::zip_error_code_zip(zipapi::zip_get_error(m_archive));
     size_t done = 0;
     int rc = ZIP_ER_OK;
     while (true) {
         // One more byte than expected is asked for, to notice an item longer than it said.
         uint8_t spare;
         const size_t want = size - done;
-        const zip_int64_t n = want ? zip_fread(file, buffer + done, want)
-                                   : zip_fread(file, &spare, 1);
+        const zip_int64_t n = want ? zipapi::zip_fread(file, buffer + done, want)
+                                   : zipapi::zip_fread(file, &spare, 1);
         if (n < 0) {
-            rc = zip_error_code_zip(zip_file_get_error(file));
+            rc = zipapi::zip_error_code_zip(zipapi::zip_file_get_error(file));
             break;
         }
         if (n == 0)
@@ -102,7 +125,7 @@ int CZipArchiveReader::ReadCurrent(uint8_t* buffer, size_t size, const char* pas
         }
         done += size_t(n);
     }
-    zip_fclose(file);
+    zipapi::zip_fclose(file);
     if (rc == ZIP_ER_OK && done != size)
         rc = ZIP_ER_INCONS;
     return rc;

@@ -22,6 +22,7 @@
 #include "shell/CrashReport.h"
 #include "shell/ui/ActionGridDialogs.h"
 #include "shell/ui/DesignApp.h"
+#include "shell/ui/FirstIdleExit.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellFolderPicker.h"
 
@@ -139,5 +140,6 @@ int RunDesignProgram(int argc, char** argv) {
     const std::unique_ptr<CDesignProgram> program = SetUpDesignProgram(switches);
     if (!program->Start())
         return 1;
+    ArmFirstIdleExit(program->Frame());
     return QApplication::exec();
 }

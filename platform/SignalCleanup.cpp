@@ -24,12 +24,14 @@ enum SlotState : int { kFree, kFile, kFolder };
 
 // A slot is written only under the registration lock and only while its state is kFree; the
 // handler reads the state first and the path only of a slot in use.
+// Initialised in full so that the table is a constant zero in the program's image: a path left
+// uninitialised would make the compiler write every slot's state at start, touching all 2 MiB.
 struct PathSlot {
     std::atomic<int> state{kFree};
-    char path[kPathBytes];
+    char path[kPathBytes]{};
 };
 
-PathSlot g_paths[kPathSlots];
+constinit PathSlot g_paths[kPathSlots];
 std::atomic<pid_t> g_groups[kGroupSlots];
 std::mutex g_lock;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];

@@ -9,6 +9,7 @@
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/ui/MainFrame.h"
 #include "scripteditor/ui/ScriptEditorApp.h"
+#include "shell/ui/FirstIdleExit.h"
 #include "shell/ui/ShellFolderPicker.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ int RunScriptEditorProgram(int argc, char** argv) {
     const std::unique_ptr<CScriptEditorProgram> program = SetUpScriptEditorProgram(std::move(args));
     if (!program->Start())
         return 1;
+    ArmFirstIdleExit(program->Frame());
     return QApplication::exec();
 }
 

@@ -86,8 +86,9 @@ bool CDesignApp::InitInstance() {
     m_frame->SetCommandLine(false, openedWithFile);
     if (openedWithFile ? !OpenDocumentFile(m_switches.projectPath) : !m_doc->OnNewDocument())
         return false;
-    m_frame->RestoreWindowState();
+    // The views are filled before the window shows, so that it is painted once, filled.
     m_frame->TabbedView()->InitialUpdate();
+    m_frame->RestoreWindowState();
     m_bViewsShown = true;
     return true;
 }

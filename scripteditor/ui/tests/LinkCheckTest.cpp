@@ -18,11 +18,11 @@ const std::set<std::string> kSharedLibraries = {
     "vrk_importers_registry_ui", "vrk_scripteditor", "vrk_scripteditor_ui",
 };
 // Libraries of which only the shared dialogs may come in: the folder dialog, the multi-line
-// text dialog and the progress dialog with Cancel.
+// text dialog and the progress dialog with Cancel; and the start-up benchmark's exit at first idle.
 // The text fields' spell checker reads its options from the designer's preferences record, which
 // carries the code-signing defaults with it.
 const std::map<std::string, std::set<std::string>> kSharedMembers = {
-    {"vrk_shell_ui", {"ShellFolderDialog.cpp.o", "ShellFolderPicker.cpp.o", "MLTextEditDlg.cpp.o"}},
+    {"vrk_shell_ui", {"ShellFolderDialog.cpp.o", "ShellFolderPicker.cpp.o", "MLTextEditDlg.cpp.o", "FirstIdleExit.cpp.o"}},
     {"vrk_importers", {"WorkProgress.cpp.o"}},
     {"vrk_importers_ui", {"WorkProgressWindows.cpp.o"}},
     {"vrk_settings", {"Preferences.cpp.o", "CurrentPreferences.cpp.o"}},
