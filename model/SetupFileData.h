@@ -121,8 +121,6 @@ public:
     // From now on a store of the entry keeps its archive form for the next one (the document's
     // undo snapshots store every entry after each edit).
     void KeepArchiveForm() { m_archiveForm.Enable(); }
-    // The memory the kept form holds, 0 without one.
-    size_t KeptArchiveFormBytes() const { return m_archiveForm.HeldBytes(); }
 
 private:
     CKeptArchiveForm<CSetupFileFields> m_archiveForm;

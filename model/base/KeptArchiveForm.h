@@ -30,8 +30,6 @@ public:
             m_kept = std::make_unique<Kept>();
     }
     bool IsEnabled() const { return m_kept != nullptr; }
-    // What the kept form holds beside the record itself.
-    size_t HeldBytes() const { return m_kept ? sizeof(Kept) + m_kept->bytes.capacity() : 0; }
 
     // Stores FIELDS, whose own archive writer is ENCODE(archive, fields): the kept bytes while the
     // fields equal the copy they were made from, else what ENCODE writes, kept with a new copy.
