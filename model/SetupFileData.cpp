@@ -41,7 +41,7 @@ const COSConditionManager& Conditions() {
 constexpr uint16_t kTimeStatInfo = field::kOptionalSet1;
 constexpr uint16_t kVersionInfo = field::kOptionalSet2;
 
-using S = CSetupFileData;
+using S = CSetupFileFields;
 using Table = CFieldTable<S>;
 
 const Table kFields = {
@@ -148,7 +148,16 @@ bool CSetupFileData::HasShortcuts() const {
     return SCStartRoot || SCStartProgs || SCAppFld || SCStartup || SCDesk || SCQLaunch || SCCust;
 }
 
+// Every field belongs to the compared part: an entry adds nothing of its own but its class and
+// its kept form.
+static_assert(sizeof(CSetupFileData) ==
+              sizeof(CObject) + sizeof(CSetupFileFields) + sizeof(CKeptArchiveForm<CSetupFileFields>));
+
 void CSetupFileData::Serialize(CArchive& ar) {
+    if (ar.IsStoring() && m_archiveForm.IsEnabled()) {
+        m_archiveForm.Store(ar, *this, [](CArchive& out, CSetupFileFields& fields) { kFields.Serialize(out, fields); });
+        return;
+    }
     kFields.Serialize(ar, *this);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/XMLOutput.h"
+#include "model/base/KeptArchiveForm.h"
 #include "platform/Archive.h"
 
 #include <cstdint>
@@ -14,14 +15,9 @@
 class CQNXMLDocument;
 class CSessionVariableManager;
 
-class CSetupFileData : public CObject {
-    VRK_DECLARE_SERIAL(CSetupFileData)
-public:
-    CSetupFileData();
-
-    // A new folder reference: every file of the source folder that matches "*.*".
-    static CSetupFileData* NewFolderReference();
-
+// The fields of a file entry. They compare as a whole, every field by itself, so that a store
+// can tell an entry unchanged since its last store (see CKeptArchiveForm).
+struct CSetupFileFields {
     uint8_t FldRef = 0;
     std::string FullName;
     std::string FileName;
@@ -91,6 +87,17 @@ public:
     // Build time only: 1 when the file was not found by the build's last file check. Never saved.
     uint8_t Missing = 0;
 
+    bool operator==(const CSetupFileFields&) const = default;
+};
+
+class CSetupFileData : public CObject, public CSetupFileFields {
+    VRK_DECLARE_SERIAL(CSetupFileData)
+public:
+    CSetupFileData();
+
+    // A new folder reference: every file of the source folder that matches "*.*".
+    static CSetupFileData* NewFolderReference();
+
     void Serialize(CArchive& ar) override;
     // Adds a FileData child to the current element and fills it.
     bool WriteXML(CXMLOutput out) const;
@@ -110,4 +117,11 @@ public:
     static void SetXMLWriteOptionsSource(std::function<XMLWriteOptions()> source);
     // Forgets the options taken, as a new start of the program would (tests).
     static void ResetXMLWriteOptions();
+
+    // From now on a store of the entry keeps its archive form for the next one (the document's
+    // undo snapshots store every entry after each edit).
+    void KeepArchiveForm() { m_archiveForm.Enable(); }
+
+private:
+    CKeptArchiveForm<CSetupFileFields> m_archiveForm;
 };

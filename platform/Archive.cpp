@@ -83,7 +83,8 @@ namespace {
 
 // The rooms of the last long list stored, kept for the next one: a large project's undo
 // snapshot stores the same list again after every edit, and tens of megabytes of fresh memory
-// cost more to fault in than to fill. Their pages are lent back to the system meanwhile.
+// cost more to fault in than to fill. Their pages stay with the process: a page handed back
+// and written again costs as much as a fresh one where writes to it must be tracked.
 std::mutex g_spareRoomsMutex;
 std::vector<CArchive::ShareRoom>& SpareRooms() {
     static std::vector<CArchive::ShareRoom> rooms;
@@ -105,10 +106,8 @@ void KeepSpareRooms(std::vector<CArchive::ShareRoom>& used) {
     std::lock_guard lock(g_spareRoomsMutex);
     std::vector<CArchive::ShareRoom>& rooms = SpareRooms();
     rooms.clear();
-    for (CArchive::ShareRoom& room : used) {
-        LendPagesBack(room.bytes.get(), room.capacity);
+    for (CArchive::ShareRoom& room : used)
         rooms.push_back(std::move(room));
-    }
 }
 
 } // namespace

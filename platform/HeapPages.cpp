@@ -50,8 +50,3 @@ void AdviseLargePages(void* data, size_t size) {
     if (data)
         AdviseWholePages(reinterpret_cast<uintptr_t>(data), reinterpret_cast<uintptr_t>(data) + size, MADV_HUGEPAGE);
 }
-
-void LendPagesBack(void* data, size_t size) {
-    if (data)
-        AdviseWholePages(reinterpret_cast<uintptr_t>(data), reinterpret_cast<uintptr_t>(data) + size, MADV_FREE);
-}

@@ -17,8 +17,3 @@ void UseLargePagesForHeap(size_t reserve);
 // to be written from end to end (a large buffer fresh from the system faults in far fewer,
 // larger pages). Nothing happens where the system refuses the advice.
 void AdviseLargePages(void* data, size_t size);
-
-// Lets the system take back the whole pages inside a block of SIZE bytes at DATA that is kept
-// only to be written again: until it needs the memory, the pages stay where they are, and a
-// write to them costs no fault; pages taken back read as zeros when written again.
-void LendPagesBack(void* data, size_t size);

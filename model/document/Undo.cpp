@@ -44,7 +44,6 @@ CUndo::Snapshot CUndo::TakeBuffer(size_t size) {
 
 void CUndo::ReplaceWork(Snapshot bytes) {
     m_spare = std::exchange(m_work, std::move(bytes));
-    LendPagesBack(m_spare.data(), m_spare.capacity());
 }
 
 size_t CUndo::GetHeldBytes() const {

@@ -92,8 +92,9 @@ private:
     // compared against them, and the current state's chunks point into them.
     Snapshot m_work;
     // The buffer of the state before, kept for the next snapshot to be written into: a fresh
-    // block of tens of megabytes costs more to fault in than to fill. Its pages are lent back
-    // to the system, which may take them whenever it needs memory, so it is not counted as held.
+    // block of tens of megabytes costs more to fault in than to fill, and so do pages handed
+    // back to the system and written again. A working buffer, not a state: not counted as held
+    // by the snapshots.
     Snapshot m_spare;
     uint64_t m_nextStateId = 1;
     size_t m_growth;

@@ -291,6 +291,49 @@ TEST_F(SetupFileData, ALongListStoresTheBytesOfOneEntryAfterAnother) {
     EXPECT_EQ(in.Remaining(), 0u);
 }
 
+// An entry that keeps its archive form is stored as a fresh entry with the same fields would be,
+// whatever changed it: the changes here leave a string's buffer, a list's size or a field's
+// place in the XML form as they were, which no mark of a change would have to see.
+TEST_F(SetupFileData, AKeptArchiveFormFollowsEveryChangeOfTheEntry) {
+    const auto stored = [](CSetupFileData& entry) {
+        std::vector<uint8_t> bytes;
+        CArchive out(bytes, CArchive::store);
+        entry.Serialize(out);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        void (*change)(CSetupFileData&);
+    } cases[] = {
+        {"a character of a path", [](CSetupFileData& f) { f.FullName[1] = 'S'; }},
+        {"a text of the same length", [](CSetupFileData& f) { f.Dest = "%AppFolder%\\doc"; }},
+        {"a byte flag", [](CSetupFileData& f) { f.Overwrite = 0; }},
+        {"a time", [](CSetupFileData& f) { ++f.TmModify; }},
+        {"the install order, placed apart in the archive form", [](CSetupFileData& f) { f.InstallOrder = 7; }},
+        {"the shortcut description, placed apart in the archive form", [](CSetupFileData& f) { f.SCDesc = "Ap"; }},
+        {"a word of the OS condition", [](CSetupFileData& f) { f.OSCond[3] = 0; }},
+        {"a configuration's name", [](CSetupFileData& f) { f.BuildConfigs[1][0] = 'r'; }},
+        {"a package added", [](CSetupFileData& f) { f.Packages.push_back("extras"); }},
+        {"a size", [](CSetupFileData& f) { f.Size += 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSetupFileData kept, fresh;
+        FillEveryField(kept);
+        FillEveryField(fresh);
+        kept.KeepArchiveForm();
+        const std::vector<uint8_t> before = stored(kept);
+        EXPECT_EQ(before, stored(fresh));
+        EXPECT_EQ(stored(kept), before);
+        c.change(kept);
+        c.change(fresh);
+        EXPECT_EQ(stored(kept), stored(fresh));
+        EXPECT_NE(stored(kept), before);
+        FillEveryField(kept);
+        EXPECT_EQ(stored(kept), before);
+    }
+}
+
 TEST_F(SetupFileData, ShortcutsAndExpansion) {
     CSetupFileData entry;
     entry.SCStartPinOption = 1;

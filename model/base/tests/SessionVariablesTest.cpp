@@ -48,6 +48,9 @@ TEST(SessionVariables, ExpansionTable) {
         {{{"%A%", "1", 10}, {"%A%", "2", 10}}, "%A%", "1", "the first of two equal names wins"},
         {{{"#DATE#", "today", 0}, {"%P%", "#DATE#", 1}}, "%P%%P%", "todaytoday", "constants between hash signs"},
         {{{"%A%", "B%", 10}, {"%B%", "no", 10}}, "%%A%", "no", "a name formed across a value's edge is expanded too"},
+        {{{"%A%", "1", 10}, {"Root", "/srv", 10}}, "Root/app", "/srv/app", "a name without signs"},
+        {{{"%A%", "1", 10}, {"#B#", "2", 0}}, "C:\\Program Files\\App", "C:\\Program Files\\App",
+         "a text without the first character of any name"},
     };
     for (const Row& row : rows) {
         CSessionVariableManager list;
