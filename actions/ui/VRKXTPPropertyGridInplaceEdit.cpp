@@ -9,6 +9,7 @@
 #include "platform/FolderPicker.h"
 #include "platform/Prompt.h"
 #include "platform/qt/PropertyGrid.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ std::optional<std::string> ChooseFilePath(QWidget* parent, const std::string& st
     QFileDialog dialog(parent, QObject::tr("Open"), ToQt(startFolder), QObject::tr("All Files (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile("*.*");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());

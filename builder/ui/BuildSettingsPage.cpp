@@ -6,6 +6,7 @@
 #include "builder/ui/BuildConfigSelectorCombo.h"
 #include "builder/ui/NewBuildConfigDlg.h"
 #include "model/base/SessionVariableManager.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/VRKHelpTopicDisplayer.h"
 
@@ -151,7 +152,7 @@ void CBuildSettingsPage::CompletePaths(QLineEdit* edit, bool foldersOnly) {
 
 std::string CBuildSettingsPage::BrowseForFile(const std::string& title, const std::string& filter,
                                               const std::string& start) {
-    return FromQt(QFileDialog::getOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
+    return FromQt(GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
 }
 
 std::string CBuildSettingsPage::Expand(const std::string& text) const {

@@ -9,6 +9,7 @@
 #include "common/ui/VarListDlg.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/ShellFolderDialog.h"
 
@@ -419,6 +420,7 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseVariable(const std::vector<st
 std::optional<std::string> CQNCodeEditorWnd::ChooseFilePath() {
     QFileDialog dialog(this, tr("Open"), QString(), NameFiltersFromFilter("All Files (*.*)|*.*||").join(";;"));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());
@@ -435,6 +437,7 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseOpenPath() {
     QFileDialog dialog(this, tr("Open"), QString(), NameFiltersFromFilter(kLuaFilter).join(";;"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("lua");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());
@@ -444,6 +447,7 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
     QFileDialog dialog(this, tr("Save As"), QString(), NameFiltersFromFilter(kLuaFilter).join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("lua");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());

@@ -7,6 +7,7 @@
 #include "importers/ui/WorkProgressWindows.h"
 #include "platform/Prompt.h"
 #include "platform/RegistryStore.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ std::optional<std::string> ChooseREGFilePath(QWidget* parent) {
                        NameFiltersFromFilter("Registration Entries (*.reg)|*.reg|All files (*.*)|*.*||").join(";;"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("reg");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());

@@ -1,6 +1,7 @@
 #include "common/ui/CRCCalculateDialog.h"
 
 #include "platform/HelpTopics.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -126,7 +127,7 @@ bool CCRCCalculateDialog::CalculateFile(const std::string& path) {
 }
 
 std::string CCRCCalculateDialog::BrowseForFile() {
-    return FromQt(QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("All Files (*)")));
+    return FromQt(GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*)")));
 }
 
 void CCRCCalculateDialog::OnBrowse() {

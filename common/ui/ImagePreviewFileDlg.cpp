@@ -5,6 +5,7 @@
 #include "common/ui/ISImageQt.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const std::string& default
         selectFile(ToQt(fileName));
     if (flags & OFN_EXPLORER)
         BuildPreviewPanel();
+    PrepareFileDialog(*this);
 }
 
 CImagePreviewFileDlg::~CImagePreviewFileDlg() = default;

@@ -9,6 +9,7 @@
 #include "platform/AppProfile.h"
 #include "platform/FolderPicker.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -256,6 +257,7 @@ void CVRKEdit::InsertFilePath() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(true);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const std::string path = FromQt(dialog.selectedFiles().front());

@@ -7,12 +7,14 @@
 
 #include "builder/config/BuildConfig.h"
 #include "builder/ui/PublishWizard.h"
+#include "platform/AppProfile.h"
 #include "codeedit/ui/ScriptEditorEmbedded.h"
 #include "codeedit/ui/ScriptPage.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/StartupDialog.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QWizard>
 
@@ -123,6 +125,21 @@ public:
         EXPECT_TRUE(opened) << where << " opens a window";
     }
 
+    // Checks a file dialog once it lists FOLDER's ENTRIES with their details, and saves what
+    // the user sees as SHOT.
+    void CheckFileDialog(QWidget* window, const std::string& where, const std::string& folder, int entries,
+                         const QString& shot) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr) << where << " opens a file dialog";
+        ASSERT_TRUE(ListFolder(*dialog, QString::fromStdString(folder), entries))
+            << where << " lists the folder's " << entries << " entries with their details";
+        Check(dialog, where);
+        for (const std::string& fault : CutEntries(dialog))
+            m_faults.push_back(where + ": " + fault);
+        EXPECT_TRUE(dialog->grab().save(ScreenshotFolder() + "/" + shot));
+        dialog->reject();
+    }
+
     std::vector<std::string> m_faults;
     int m_actionWizardPages = 0;
     // The pages each wizard walked.
@@ -183,5 +200,40 @@ TEST_F(DialogWalk, EveryDialogSheetPageAndWizardPageShowsItsTextsWhole) {
     EXPECT_EQ(m_wizardPages["New-project wizard"], 8);
     EXPECT_EQ(m_wizardPages["Publish wizard"], 3) << "the media, output and finished pages";
 
+    EXPECT_TRUE(m_faults.empty()) << m_faults.size() << " faults:" << Joined(m_faults);
+}
+
+// File > Open and File > Save As show the folder's details whole: every column's heading, every
+// entry in sight (a long name, a type, a date) and the side bar's places.
+TEST_F(DialogWalk, OpenAndSaveAsShowTheFolderDetailsWhole) {
+    KeepFileDialogStateIn(QString::fromStdString(m_t.MakeFolder("qt-settings")));
+    StartProgram();
+    const std::string folder = m_t.MakeFolder("projects");
+    m_t.Write("projects/Setup of the accounting suite.vrk", "");
+    m_t.Write("projects/Setup of the accounting suite.vrk.bak", "");
+    m_t.Write("projects/readme.txt", std::string(123456, 'x'));
+    m_t.MakeFolder("projects/Older versions");
+    WriteProfileString("Defaults", "LastFileOpenDir", folder);
+    const struct {
+        int command;
+        const char* where;
+        int entries;
+        const char* shot;
+    } dialogs[] = {
+        // Open lists the folders and the project files its first filter takes.
+        {57601, "File > Open", 2, "file-open-dialog.png"},
+        {57604, "File > Save As", 2, "file-save-as-dialog.png"},
+    };
+    for (const auto& each : dialogs) {
+        bool opened = false;
+        WhenModalShown([&](QWidget* window) {
+            opened = true;
+            CheckFileDialog(window, each.where, folder, each.entries, each.shot);
+        });
+        Frame().UpdateCommands();
+        Frame().Command(each.command)->trigger();
+        Settle();
+        EXPECT_TRUE(opened) << each.where;
+    }
     EXPECT_TRUE(m_faults.empty()) << m_faults.size() << " faults:" << Joined(m_faults);
 }

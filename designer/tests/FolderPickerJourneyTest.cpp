@@ -13,26 +13,34 @@
 #include <QThread>
 #include <QTreeView>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class FolderPickerJourney : public DesignProgramFixture {
 protected:
-    // Whether the picker's selection is FOLDER and its row shows in the tree, once the folders
-    // above it have loaded (given a few seconds).
+    // Whether the picker's selection is FOLDER and its row shows in the tree once the folders
+    // above it have loaded, and still shows a while later, when folders that load late could
+    // have scrolled it away. The folders load on another thread, which a busy machine may hold
+    // back for seconds, so the first sight is waited for rather than timed.
     static bool ShowsSelected(CShellFolderDialog& picker, const fs::path& folder) {
         QTreeView* tree = picker.Tree();
         const auto shown = [&] {
             return fs::path(picker.SelectedFolder()) == folder &&
                    tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
         };
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1500) {
-            QCoreApplication::processEvents();
-            QThread::msleep(20);
-        }
+        const auto settle = [](qint64 ms, const std::function<bool()>& done) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < ms && !done()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(20);
+            }
+        };
+        settle(30000, shown);
+        settle(1500, [] { return false; });
         return shown();
     }
 };

@@ -72,6 +72,35 @@ TEST_F(HelpWindowJourney, FOneInTheMainWindowOpensTheHelpInFrontOfIt) {
     EXPECT_FALSE(help->documentTitle().isEmpty());
 }
 
+// The main window is larger than the screen: the help still opens whole on it, frame included.
+TEST_F(HelpWindowJourney, HelpAskedFromAMainWindowLargerThanTheScreenOpensWholeOnTheScreen) {
+    StartProgram();
+    Frame().showNormal();
+    Frame().setGeometry(QRect(QPoint(0, 0), QSize(1000, 700)));
+    Settle();
+    QScreen* screen = Frame().screen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->availableGeometry().contains(Frame().frameGeometry())) << "the main window overhangs";
+    PressF1(&Frame());
+    ASSERT_EQ(Shown(), Page("CONTENTS"));
+    QTextBrowser* help = Browser();
+    EXPECT_TRUE(screen->availableGeometry().contains(help->frameGeometry()))
+        << "help frame " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
+        << help->frameGeometry().width() << "x" << help->frameGeometry().height() << " on a screen of "
+        << screen->availableGeometry().width() << "x" << screen->availableGeometry().height();
+    EXPECT_LT(help->frameGeometry().width(), screen->availableGeometry().width());
+    EXPECT_LT(help->frameGeometry().height(), screen->availableGeometry().height());
+
+    // What the user sees: the help over the main window, both cut to the screen.
+    QPixmap shot(screen->geometry().size());
+    shot.fill(QColor(58, 110, 165));
+    QPainter painter(&shot);
+    painter.drawPixmap(Frame().geometry().topLeft(), Frame().grab());
+    painter.drawPixmap(help->geometry().topLeft(), help->grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(ScreenshotFolder() + "/help-over-main-window.png"));
+}
+
 // On the Session Variables page F1 opens its topic while the focus is on the sheet's OK button;
 // the help stands in front of the modal sheet and is not blocked by it; it stays open after.
 TEST_F(HelpWindowJourney, FOneOnAPageOpensItsTopicInFrontOfTheModalSheet) {

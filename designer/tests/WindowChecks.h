@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,12 +19,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWizard>
 
 #include "platform/qt/PropertySheet.h"
@@ -188,6 +194,65 @@ inline std::vector<std::string> CutTexts(QWidget* root) {
             CheckLineEdit(edit, cut);
     }
     return cut;
+}
+
+// The entries of every list, tree and table shown under ROOT that their cell shows cut (elided):
+// each entry in sight, in each shown column, gets the width its text and icon need.
+inline std::vector<std::string> CutEntries(QWidget* root) {
+    std::vector<std::string> cut;
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!Shown(view) || qobject_cast<QHeaderView*>(view) || !view->model())
+            continue;
+        const QAbstractItemModel& model = *view->model();
+        const QModelIndex parent = view->rootIndex();
+        const QRect sight = view->viewport()->rect();
+        for (int row = 0; row < model.rowCount(parent); ++row)
+            for (int column = 0; column < model.columnCount(parent); ++column) {
+                const QModelIndex index = model.index(row, column, parent);
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !sight.intersects(cell))
+                    continue;
+                const int need = view->sizeHintForIndex(index).width();
+                if (need > cell.width())
+                    cut.push_back("entry \"" + Text(index.data().toString()) + "\" of " +
+                                  Text(view->objectName()) + " needs " + std::to_string(need) + " px, has " +
+                                  std::to_string(cell.width()));
+            }
+    }
+    return cut;
+}
+
+// Qt's file dialogs keep their last view (the columns' widths, the side bar's) in the user's Qt
+// settings and start from it: a test that looks at one gives them FOLDER to keep it in, so that
+// it starts from nothing a machine or an earlier test left.
+inline void KeepFileDialogStateIn(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+}
+
+// Takes the file dialog to FOLDER and waits (ten seconds at most) until its detail view lists
+// ENTRIES entries with their types: the folder is read in the background and the details of its
+// entries come as they are read. False when the dialog shows no details or not that many.
+inline bool ListFolder(QFileDialog& dialog, const QString& folder, int entries) {
+    dialog.setDirectory(folder);
+    auto* details = dialog.findChild<QTreeView*>("treeView");
+    if (!details || !Shown(details))
+        return false;
+    const auto read = [details, entries] {
+        const QModelIndex root = details->rootIndex();
+        if (details->model()->rowCount(root) != entries)
+            return false;
+        for (int row = 0; row < entries; ++row)
+            if (details->model()->index(row, 2, root).data().toString().isEmpty())
+                return false;
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!read() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return read();
 }
 
 // The letters that two or more controls shown under ROOT give Alt, with their texts.

@@ -1,5 +1,6 @@
 #include "files/ui/AddTreeFileDialog.h"
 
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -38,6 +39,7 @@ CAddTreeFileDialog::CAddTreeFileDialog(QWidget* parent, const QString& title, co
     connect(group, &QButtonGroup::idClicked, this, &CAddTreeFileDialog::SetMode);
     m_modes[onlySelectedFiles]->setChecked(true);
     SetMode(onlySelectedFiles);
+    PrepareFileDialog(*this);
 }
 
 void CAddTreeFileDialog::SetMode(int mode) {

@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -184,7 +185,7 @@ void CInsertFileReferenceDlg::OnOK() {
 }
 
 std::string CInsertFileReferenceDlg::ChooseFile() {
-    return FromQt(QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("All Files (*.*)")));
+    return FromQt(GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*.*)")));
 }
 
 void CInsertFileReferenceDlg::OnAddFile() {

@@ -2,6 +2,7 @@
 
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QFileDialog>
@@ -22,6 +23,7 @@ std::string CGUIProjectImportHost::ChooseOutputFile(const std::string& proposedN
                        QObject::tr("Project Files (*.vrk);;All files (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("vrk");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::string();
     return FromQt(dialog.selectedFiles().front());

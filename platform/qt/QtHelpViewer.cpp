@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -50,19 +51,30 @@ public:
             show();
     }
 
-    // Puts the window whole on the screen, over the middle of its owner.
+    // Puts the window whole on the screen, its frame included, over the middle of its owner
+    // (which may itself be larger than the screen).
     void PlaceOverOwner() {
         QWidget* owner = parentWidget();
         QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        const QRect available = screen->availableGeometry();
+        const QRect available = screen->availableGeometry().marginsRemoved(FrameMargins());
         const QSize size = kHelpSize.boundedTo(available.size());
         QRect placed(QPoint(0, 0), size);
         placed.moveCenter(owner ? owner->frameGeometry().center() : available.center());
         placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
         placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
         setGeometry(placed);
+    }
+
+    // The frame the window system draws around the window. Until the window has been shown
+    // some window systems do not tell: the owner's frame is the same kind of frame.
+    QMargins FrameMargins() {
+        create();
+        QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && parentWidget() && parentWidget()->window()->windowHandle())
+            frame = parentWidget()->window()->windowHandle()->frameMargins();
+        return frame;
     }
 
     void UpdateTitle() {

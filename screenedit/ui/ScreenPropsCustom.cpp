@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +37,21 @@ constexpr CInsertItem kInsertItems[] = {
 };
 
 constexpr const char* kReadoutLabels[] = {"X: ", "Y: ", "W: ", "H: "};
+
+// Lets BUTTON narrow below the style's usual button width down to what its text needs, so that
+// the crowded row along the bottom fits a small screen.
+void AllowNarrowButton(QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.rect = QRect(0, 0, 200, button->sizeHint().height());
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    // A letter's width of air on either side keeps the text off the frame.
+    const QFontMetrics metrics = button->fontMetrics();
+    const int text = metrics.size(Qt::TextShowMnemonic, button->text()).width() + 2 * metrics.horizontalAdvance(QLatin1Char('x'));
+    button->setMinimumWidth(text + option.rect.width() - contents.width());
+    button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+}
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text)
@@ -68,6 +85,8 @@ CScreenPropsCustom::CScreenPropsCustom(CVRKScreenBase* screen) : CPropertyPage("
     m_edit->setToolTip(tr("Edit the selected item"));
     m_delete = new QPushButton(tr("Delete"), this);
     m_delete->setToolTip(tr("Delete the selected item"));
+    for (QPushButton* button : {m_insert, m_edit, m_delete})
+        AllowNarrowButton(button);
     bottom->addWidget(m_insert);
     bottom->addWidget(m_controls, 1);
     bottom->addWidget(m_edit);
@@ -177,6 +196,22 @@ void CScreenPropsCustom::FillControlList() {
     for (const std::string& name : names)
         m_controls->addItem(QString::fromStdString(name));
     m_controls->setCurrentIndex(0);
+    FitControlList();
+}
+
+void CScreenPropsCustom::FitControlList() {
+    const QFontMetrics metrics = m_controls->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < m_controls->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_controls->itemText(i)));
+    // What the frame and the arrow take from the box, whatever its width.
+    QStyleOptionComboBox option;
+    option.initFrom(m_controls);
+    option.editable = false;
+    option.rect = QRect(0, 0, widest + 200, m_controls->sizeHint().height());
+    const QRect field =
+        m_controls->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_controls);
+    m_controls->setMinimumWidth(widest + option.rect.width() - field.width());
 }
 
 void CScreenPropsCustom::OnControlListChoice(int index) {

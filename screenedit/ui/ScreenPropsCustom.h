@@ -62,6 +62,8 @@ private:
     void ShowWholeScreen();
     void OnCanvasNotice(unsigned message, quintptr wParam, qintptr lParam, QRect rect);
     void ShowRect(const QRect* rect);
+    // Makes the control list wide enough for its longest entry.
+    void FitControlList();
     void SelectCurrentLanguage();
 
     CVRKScreenBase* m_pScreen;

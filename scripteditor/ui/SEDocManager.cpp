@@ -4,6 +4,7 @@
 #include "common/PathFunctions.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "scripteditor/DirectoryManager.h"
 
@@ -25,6 +26,7 @@ std::optional<std::string> RunFileDialog(const CFileDialogRequest& request) {
     dialog.setDefaultSuffix(ToQt(request.defaultExtension).mid(1));
     if (!request.fileName.empty())
         dialog.selectFile(ToQt(request.fileName));
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().front());

@@ -4,6 +4,7 @@
 #include "common/PathFunctions.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "settings/Preferences.h"
 
@@ -188,6 +189,7 @@ void CSAPrefsCodeSigningPage::Browse(QLineEdit* edit, const char* profileEntry, 
     dialog.setSizeGripEnabled(true);
     if (tool)
         dialog.selectFile("*.exe");
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const std::string path = FromQt(dialog.selectedFiles().front());

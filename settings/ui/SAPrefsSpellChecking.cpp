@@ -1,5 +1,6 @@
 #include "settings/ui/SAPrefsSpellChecking.h"
 
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/QNXTEditListBox.h"
 
@@ -23,6 +24,7 @@ std::string ChooseExistingFile(QWidget* owner, const std::string& title, const s
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("dic");
     dialog.setSizeGripEnabled(true);
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 

@@ -10,6 +10,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
@@ -69,8 +70,8 @@ bool CDesignApp::InitInstance() {
     m_doc = std::make_unique<CDesignDoc>(m_runState.get());
     m_doc->InstallPreferenceSources();
     m_doc->SetSaveAsChooser([](const std::string& proposed, bool) {
-        return FromQt(QFileDialog::getSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
-                                                   QObject::tr("Varkona 9 files (*.vrk)")));
+        return FromQt(GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                      QObject::tr("Varkona 9 files (*.vrk)")));
     });
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_files);
     m_frame->SetBuilderFactory([this](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
@@ -177,8 +178,8 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
     const std::string chosen =
         m_chooseConvertedPath
             ? m_chooseConvertedPath(proposed)
-            : FromQt(QFileDialog::getSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
-                                                  QObject::tr("Project Files (*.vrk);;All Files (*)")));
+            : FromQt(GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                     QObject::tr("Project Files (*.vrk);;All Files (*)")));
     if (chosen.empty())
         return false;
     CQNTextFile text;
@@ -241,7 +242,7 @@ void CDesignApp::OnFileOpen() {
     fs::create_directories(folder, error);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
-                         : FromQt(QFileDialog::getOpenFileName(
+                         : FromQt(GetOpenFileName(
                                m_frame.get(), QObject::tr("Open"), ToQt(folder),
                                NameFiltersFromFilter(m_doc->m_Importers.GetFileDialogFilter()).join(";;"), nullptr,
                                QFileDialog::HideNameFilterDetails));

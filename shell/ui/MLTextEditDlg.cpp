@@ -2,6 +2,7 @@
 
 #include "common/QNTextFile.h"
 #include "common/ui/SpellCheckEdit.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -82,12 +83,14 @@ std::string CMLTextEditDlg::ChooseSaveFile() {
     QFileDialog dialog(this, tr("Save"), QString(), tr(kFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 
 std::string CMLTextEditDlg::ChooseLoadFile() {
     QFileDialog dialog(this, tr("Open"), QString(), tr(kFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/QNXTEditListBox.h"
 
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QFileDialog>
@@ -116,6 +117,7 @@ std::string CQNXTEditListBox::BrowseForFile(const std::string& current) {
     QFileDialog dialog(this, tr("Open"), ToQt(current));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 

@@ -15,6 +15,7 @@ class QFileSystemModel;
 class QLineEdit;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 // Browse flags, with the platform's values.
 enum : unsigned {
@@ -83,4 +84,6 @@ private:
     QLabel* m_status;
     QPushButton* m_ok;
     QPushButton* m_newFolder;
+    // Scrolls to the selection once the tree has settled after rows came in.
+    QTimer* m_follow;
 };

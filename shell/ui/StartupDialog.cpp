@@ -7,6 +7,7 @@
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/HelpTopics.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -170,6 +171,7 @@ std::string CStartupDialog::ChooseProjectFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(kFilter));
     dialog.setDefaultSuffix("vrk");
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -95,8 +96,8 @@ void CProjectReportDialog::DoDataExchange(CDataExchange& dx) {
 }
 
 std::string CProjectReportDialog::ChooseReportFile(const std::string& current) {
-    return FromQt(QFileDialog::getSaveFileName(this, tr("Save Report"), ToQt(current),
-                                               tr("Report Files (*.htm);;All files (*)")));
+    return FromQt(GetSaveFileName(this, tr("Save Report"), ToQt(current),
+                                  tr("Report Files (*.htm);;All files (*)")));
 }
 
 void CProjectReportDialog::OnBrowse() {

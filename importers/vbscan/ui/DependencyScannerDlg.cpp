@@ -4,6 +4,7 @@
 #include "platform/HelpTopics.h"
 #include "platform/qt/CaselessItems.h"
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -104,7 +105,7 @@ void CDependencyScannerDlg::UpdateRemoveState() { m_remove->setEnabled(!m_list->
 void CDependencyScannerDlg::OnBrowse() {
     const std::string path =
         m_chooseFile ? m_chooseFile(this)
-                     : FromQt(QFileDialog::getOpenFileName(
+                     : FromQt(GetOpenFileName(
                            this, tr("Open"), QString(),
                            tr("Portable Executable Files (*.exe *.dll *.ocx *.vbx *.cpl *.drv *.scr);;All Files (*)")));
     if (path.empty())

@@ -5,6 +5,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QFileDialog>
@@ -77,8 +78,8 @@ void CMissingFilesDialog::OnBrowse() {
     const std::string name = FromQt(m_list->currentItem()->text());
     const std::string chosen =
         m_locateFile ? m_locateFile(start, name)
-                     : FromQt(QFileDialog::getOpenFileName(this, tr("Locate File"), ToQt(start),
-                                                           ToQt(name + " (" + name + ")")));
+                     : FromQt(GetOpenFileName(this, tr("Locate File"), ToQt(start),
+                                              ToQt(name + " (" + name + ")")));
     if (chosen.empty())
         return;
     const size_t slash = chosen.find_last_of("\\/");

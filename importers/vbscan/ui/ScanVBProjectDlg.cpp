@@ -2,6 +2,7 @@
 
 #include "platform/HelpTopics.h"
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
@@ -83,8 +84,8 @@ void CScanVBProjectDlg::DoDataExchange(CDataExchange& dx) {
 void CScanVBProjectDlg::OnBrowse() {
     const std::string path =
         m_chooseProject ? m_chooseProject(this)
-                        : FromQt(QFileDialog::getOpenFileName(this, tr("Open"), QString(),
-                                                              tr("Visual Basic Project (*.vbp)")));
+                        : FromQt(GetOpenFileName(this, tr("Open"), QString(),
+                                                 tr("Visual Basic Project (*.vbp)")));
     if (path.empty())
         return;
     m_path->setText(ToQt(path));

@@ -8,6 +8,7 @@
 #include "model/document/ui/LanguagesListCtrl.h"
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QContextMenuEvent>
@@ -185,6 +186,7 @@ std::string CLanguageManager::ChooseLanguageFile() {
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return FromQt(dialog.selectedFiles().front());

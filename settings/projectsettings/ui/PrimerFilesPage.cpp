@@ -8,6 +8,7 @@
 #include "model/PrimerFile.h"
 #include "model/document/DesignDoc.h"
 #include "platform/TextCase.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ CPrimerFilePropertiesDlg::CPrimerFilePropertiesDlg(QWidget* parent)
     setWindowTitle(tr("Primer File Properties"));
     setSizeGripEnabled(true);
     m_chooseFile = [this] {
-        return FromQt(QFileDialog::getOpenFileName(this, tr("Primer File"), QString(), tr("All Files (*)")));
+        return FromQt(GetOpenFileName(this, tr("Primer File"), QString(), tr("All Files (*)")));
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("&File name:"), this));

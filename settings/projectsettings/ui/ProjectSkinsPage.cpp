@@ -5,6 +5,7 @@
 #include "model/ProjectData.h"
 #include "platform/AppProfile.h"
 #include "platform/TextCase.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/VRKHelpTopicDisplayer.h"
 
@@ -39,7 +40,7 @@ CProjectSkinsPage::CProjectSkinsPage(bool useSkin, const std::string& skinFile, 
         GetSkinColorSchemes(file, schemes);
     };
     m_chooseFile = [this](const std::string& title, const std::string& filter, const std::string& start) {
-        return FromQt(QFileDialog::getOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
+        return FromQt(GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
     };
     auto* form = new QFormLayout(this);
     form->addRow(m_useSkin);

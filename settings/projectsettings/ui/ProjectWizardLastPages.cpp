@@ -10,6 +10,7 @@
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "screens/VRKScreenBase.h"
@@ -257,8 +258,8 @@ CProjectWizardRuntimesPage::CProjectWizardRuntimesPage(CDesignDoc& document)
       m_versionLabel(new QLabel(tr("Visual Basic version:"), this)) {
     m_Templates.LoadTemplates();
     m_chooseFile = [this] {
-        return FromQt(QFileDialog::getOpenFileName(this, tr("Open"), QStringLiteral("*.vbp"),
-                                                   tr("Visual Basic Project (*.vbp)")));
+        return FromQt(GetOpenFileName(this, tr("Open"), QStringLiteral("*.vbp"),
+                                      tr("Visual Basic Project (*.vbp)")));
     };
     Body()->addWidget(Text(tr("Which of these &technologies does your application use?"), this));
     m_list->setSortingEnabled(true);

@@ -8,6 +8,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/qt/CommandMap.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "settings/projectsettings/ui/NewDependencyModuleDlg.h"
 #include "settings/resources/ui/DependencyModuleSheet.h"
@@ -146,12 +147,13 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
         return ShowDependencyModuleSheet(module, doc ? &doc->m_BuildConfigMgr : nullptr, this);
     };
     m_chooseTemplateFile = [this] {
-        return FromQt(QFileDialog::getOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter)));
+        return FromQt(GetOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter)));
     };
     m_chooseExportFile = [this] {
         QFileDialog dialog(this, tr("Export Module"), QString(), tr(kFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xml"));
+        PrepareFileDialog(dialog);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? FromQt(dialog.selectedFiles().front())
                    : std::string();

@@ -11,6 +11,7 @@
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
@@ -52,7 +53,7 @@ CGlobalScriptIncludeProperties::CGlobalScriptIncludeProperties(QWidget* parent)
     setWindowTitle(tr("Global Script File Properties"));
     setSizeGripEnabled(true);
     m_chooseFile = [this](const std::string& folder) {
-        return FromQt(QFileDialog::getOpenFileName(this, tr("Script File"), ToQt(folder), tr("All Files (*)")));
+        return FromQt(GetOpenFileName(this, tr("Script File"), ToQt(folder), tr("All Files (*)")));
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("&File name:"), this));

@@ -10,6 +10,7 @@
 #include "platform/Archive.h"
 #include "platform/TextCase.h"
 #include "platform/qt/CommandMap.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "settings/resources/PackageStrings.h"
 #include "settings/resources/ui/PackagePropertiesDlg.h"
@@ -62,12 +63,13 @@ CPackagesPage::CPackagesPage(CDesignDoc* document)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xml"));
         dialog.selectFile(ToQt(name));
+        PrepareFileDialog(dialog);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? FromQt(dialog.selectedFiles().front())
                    : std::string();
     };
     m_chooseImportFile = [this] {
-        return FromQt(QFileDialog::getOpenFileName(this, tr("Import Language"), QString(), tr(kXMLFilter)));
+        return FromQt(GetOpenFileName(this, tr("Import Language"), QString(), tr(kXMLFilter)));
     };
     m_runProperties = [](CPackagePropertiesDlg& dialog) { return dialog.DoModal(); };
 

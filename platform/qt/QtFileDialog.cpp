@@ -1,0 +1,175 @@
+#include "platform/qt/QtFileDialog.h"
+
+#include "platform/qt/QtPlacement.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QListView>
+#include <QPointer>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Room for the side bar and the four columns of a folder's details at any usual font.
+constexpr QSize kDialogSize(800, 520);
+// What the window frame and a little room around it take from the work area.
+constexpr QSize kScreenMargin(48, 48);
+
+// Keeps the dialog's detail columns as wide as their headings and the entries shown, and the
+// side bar as wide as its places. The folder's entries arrive while the dialog is open (the
+// file system model reads them in the background), so the columns are fitted again as they
+// come, until the user sizes a column himself.
+class CFileDialogFitter : public QObject {
+public:
+    static constexpr const char* kName = "fileDialogFitter";
+
+    explicit CFileDialogFitter(QFileDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        setObjectName(kName);
+        m_pending.setSingleShot(true);
+        m_pending.setInterval(0);
+        connect(&m_pending, &QTimer::timeout, this, [this] { Fit(); });
+        connect(&dialog, &QFileDialog::directoryEntered, this, [this] { Schedule(); });
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_headings && m_headings) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                m_headingPressed = true;
+            else if (event->type() == QEvent::MouseButtonRelease)
+                m_headingPressed = false;
+        }
+        if (watched == &m_dialog && event->type() == QEvent::Show)
+            Watch();
+        if (watched == &m_dialog && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            Schedule();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The dialog makes its widgets only when it does not use the system's own dialog, which
+    // options set after this helper was attached may decide: they are looked for on show.
+    void Watch() {
+        if (m_tree)
+            return;
+        m_tree = m_dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!m_tree || !m_tree->model())
+            return;
+        QAbstractItemModel* model = m_tree->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { Schedule(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { Schedule(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Schedule(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { Schedule(); });
+        // A column sized while a mouse button is down on the headings was sized by the user
+        // (dragged, or fitted with a double click); the view's own layout sizes them otherwise.
+        m_headings = m_tree->header()->viewport();
+        m_headings->installEventFilter(this);
+        connect(m_tree->header(), &QHeaderView::sectionResized, this, [this] {
+            if (m_headingPressed)
+                m_userSized = true;
+        });
+    }
+
+    void Schedule() {
+        if (!m_userSized)
+            m_pending.start();
+    }
+
+    void Fit() {
+        if (!m_tree || m_userSized || !m_dialog.isVisible())
+            return;
+        FitSideBar();
+        FitColumns();
+    }
+
+    void FitSideBar() {
+        if (m_sideBarFitted)
+            return;
+        auto* sideBar = m_dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        auto* splitter = m_dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+        if (!sideBar || !splitter || splitter->count() != 2 || !sideBar->isVisible())
+            return;
+        m_sideBarFitted = true;
+        const int need = sideBar->sizeHintForColumn(0) + 2 * sideBar->frameWidth() + 4;
+        QList<int> sizes = splitter->sizes();
+        const int total = sizes[0] + sizes[1];
+        if (sizes[0] >= need || total <= need)
+            return;
+        splitter->setSizes({need, total - need});
+    }
+
+    // Every column but the first as wide as its heading and entries; the first (the name)
+    // takes the rest of the view, and no less than its heading.
+    void FitColumns() {
+        QHeaderView* header = m_tree->header();
+        // The tree view hides its measure of the entries; the item view's is the same one.
+        const QAbstractItemView* view = m_tree;
+        const int first = header->logicalIndex(0);
+        int others = 0;
+        for (int visual = 1; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (header->isSectionHidden(section))
+                continue;
+            const int width = std::max(view->sizeHintForColumn(section), header->sectionSizeHint(section));
+            header->resizeSection(section, width);
+            others += width;
+        }
+        const int heading = header->sectionSizeHint(first);
+        header->resizeSection(first, std::max(heading, m_tree->viewport()->width() - others));
+    }
+
+    QFileDialog& m_dialog;
+    QPointer<QTreeView> m_tree;
+    // Where the user presses the column headings.
+    QPointer<QWidget> m_headings;
+    QTimer m_pending;
+    bool m_headingPressed = false;
+    bool m_userSized = false;
+    bool m_sideBarFitted = false;
+};
+
+QString Run(QFileDialog& dialog, QString* selectedFilter) {
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    PrepareFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+void PrepareFileDialog(QFileDialog& dialog) {
+    dialog.setSizeGripEnabled(true);
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QSize room = GetWorkArea(owner).size() - kScreenMargin;
+    dialog.resize(dialog.size().expandedTo(kDialogSize).boundedTo(room).expandedTo(dialog.minimumSizeHint()));
+    // Prepared twice (a dialog class prepares itself, its user again), it keeps one fitter.
+    if (!dialog.findChild<QObject*>(CFileDialogFitter::kName, Qt::FindDirectChildrenOnly))
+        new CFileDialogFitter(dialog);
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                        QString* selectedFilter, QFileDialog::Options options) {
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setOptions(options);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog, selectedFilter);
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                        QString* selectedFilter, QFileDialog::Options options) {
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setOptions(options);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return Run(dialog, selectedFilter);
+}
