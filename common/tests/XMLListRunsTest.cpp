@@ -44,8 +44,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
         EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
                                                            "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
         if (runBytes == 1)
-            EXPECT_EQ(ranges.size(), 43u) << "a run for each element, one ending in the attribute that holds an "
-                                             "end tag's text (it does not parse on its own) and one for the tail";
+            EXPECT_EQ(ranges.size(), 42u) << "a run for each record, one ending in the attribute that holds a "
+                                             "record's end tag (it does not parse on its own) and one for the tail";
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(DocumentTest, EndTagTextInsideOtherMarkupOfALongListReadsAsTheWholeText) 
         {"a comment", "<!-- </FileData> --><Desc/>", true},
         {"a CDATA section", "<Desc><![CDATA[a </FileData> b]]></Desc>", true},
         {"a processing instruction", "<?note </FileData> ?><Desc/>", true},
-        {"an attribute", "<Desc note=\"x</FileData>\"/>", false},
+        {"an attribute", "<Desc note=\"x</FileData>\"/>", true},
         {"the list's end tag in a comment", "<!-- </ArchiveFiles> --><Desc/>", true},
         {"an element that is never ended", "<Desc><Open></Desc>", false},
     };
@@ -214,11 +214,15 @@ TEST_F(DocumentTest, EndTagTextInsideOtherMarkupOfALongListReadsAsTheWholeText) 
         const bool wholeOpened = Doc().OnOpenDocument(whole);
         EXPECT_EQ(wholeOpened, c.opens) << c.what << ": " << m_run.openFailure;
         std::string wholeFailure = m_run.openFailure;
+        // The same error, told of the other file (the whole one has its byte-order mark).
         if (const size_t at = wholeFailure.find(whole); at != std::string::npos)
             wholeFailure.replace(at, whole.size(), inPieces);
+        if (const size_t at = wholeFailure.find("UTF-8 BOM + "); at != std::string::npos)
+            wholeFailure.erase(at, 12);
         const std::vector<std::string> problems = Doc().GetLoadProblems();
-        if (wholeOpened)
+        if (wholeOpened) {
             ASSERT_TRUE(Doc().OnSaveDocument(m_t / "whole-saved.vrk")) << c.what;
+        }
 
         m_run.openFailure.clear();
         m_doc.reset();
