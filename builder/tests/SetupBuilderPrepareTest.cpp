@@ -2,6 +2,7 @@
 #include "builder/tests/StepBuilder.h"
 #include "common/QNEvent.h"
 #include "model/document/tests/DocumentFixture.h"
+#include "testsupport/Utf16Text.h"
 
 #include <sys/stat.h>
 
@@ -99,14 +100,6 @@ TEST_F(PrepareTest, ConstantsFileEdgeCases) {
 // UTF-16 with its byte-order mark (either byte order), and lines ending with CR LF, LF or a lone
 // CR, all set the same constant; what cannot be read is refused with its reason.
 TEST_F(PrepareTest, ConstantsFileInEveryTextFormSetsItsConstants) {
-    auto utf16 = [](const std::string& text, bool little) {
-        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-        for (const char c : text) {
-            out += little ? c : '\0';
-            out += little ? '\0' : c;
-        }
-        return out;
-    };
     const std::string fifo = m_t / "pipe.ini";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -121,12 +114,12 @@ TEST_F(PrepareTest, ConstantsFileInEveryTextFormSetsItsConstants) {
         {"LF only", "[Constants]\n#VERSION#=2.5\n", 0, "> Constant set: #VERSION# = 2.5"},
         {"CR only", "[Constants]\r#VERSION#=2.5\r", 0, "> Constant set: #VERSION# = 2.5"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + text, 0, "> Constant set: #VERSION# = 2.5"},
-        {"UTF-16LE with its mark", utf16(text, true), 0, "> Constant set: #VERSION# = 2.5"},
-        {"UTF-16BE with its mark", utf16(text, false), 0, "> Constant set: #VERSION# = 2.5"},
-        {"UTF-16 CR only", utf16("[Constants]\r#VERSION#=2.5", true), 0, "> Constant set: #VERSION# = 2.5"},
-        {"UTF-16 with a character 8-bit text cannot hold", utf16("[Constants]\r\n#VERSION#=\xFF", true) + "\x2D\x4E",
+        {"UTF-16LE with its mark", Utf16WithMark(text, true), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16BE with its mark", Utf16WithMark(text, false), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16 CR only", Utf16WithMark("[Constants]\r#VERSION#=2.5", true), 0, "> Constant set: #VERSION# = 2.5"},
+        {"UTF-16 with a character 8-bit text cannot hold", Utf16WithMark("[Constants]\r\n#VERSION#=\xFF", true) + "\x2D\x4E",
          1027, " (UTF-16 text holds character U+4E2D at byte offset 50, which 8-bit text cannot hold)"},
-        {"UTF-16 cut in the middle of a character", utf16(text, true) + "x", 1027,
+        {"UTF-16 cut in the middle of a character", Utf16WithMark(text, true) + "x", 1027,
          " (UTF-16 text ends in the middle of a character)"},
         {"a named pipe, refused without waiting for a writer", "", 1027, " (Not a regular file (a FIFO))"},
     };

@@ -3,6 +3,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/FileFault.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,6 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <cerrno>
-
-namespace {
-
-std::string Utf16le(const std::string& latin1) {
-    std::string out = "\xFF\xFE";
-    for (char c : latin1) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(XMLFiles, EncodingsRoundTripByteIdentical) {
     struct Row {
@@ -40,7 +28,7 @@ TEST(XMLFiles, EncodingsRoundTripByteIdentical) {
         {"latin1", latin1, 0, latin1, std::to_string(latin1.size()) + " bytes"},
         {"utf8-bom", "\xEF\xBB\xBF" + utf8Body, CQNXMLDocument::MDF_UTF8PREAMBLE,
          "<r>caf\xE9</r>\r\n", "UTF-8 BOM + 14 bytes"},
-        {"utf16-bom", Utf16le(utf16Text), CQNXMLDocument::MDF_UTF16LEFILE, utf16Text,
+        {"utf16-bom", Utf16WithMark(utf16Text), CQNXMLDocument::MDF_UTF16LEFILE, utf16Text,
          "UTF-16LE BOM + 47 wide chars to 47 bytes"},
         {"utf8-plain", "<r>\xC3\xA9</r>", 0, "<r>\xE9</r>", "9 bytes"},
         {"utf8-declared-lowercase", "<?xml version='1.0' encoding='utf-8'?><r>\xC3\xA9</r>", 0,
@@ -70,7 +58,7 @@ TEST(XMLFiles, SaveMessagesAndEditedText) {
     doc.SetDocFlags(CQNXMLDocument::MDF_UTF16LEFILE);
     ASSERT_TRUE(doc.SaveFile(temp / "wide.xml"));
     EXPECT_EQ(doc.GetError(), "8 bytes to UTF-16LE BOM + 8 wide chars");
-    EXPECT_EQ(ReadFileText(temp / "wide.xml"), Utf16le("<r>\xE9</r>"));
+    EXPECT_EQ(ReadFileText(temp / "wide.xml"), Utf16WithMark("<r>\xE9</r>"));
 }
 
 TEST(XMLFiles, Utf8BomMessageCountsTheTextOnly) {
@@ -101,7 +89,7 @@ TEST(XMLFiles, UnreadableFileLeavesTheDocumentAlone) {
     EXPECT_TRUE(doc.FindElement("keep"));
 
     // A UTF-16 file with a character the 8-bit text cannot hold fails whole.
-    std::string wide = Utf16le("<r>x</r>");
+    std::string wide = Utf16WithMark("<r>x</r>");
     wide[8] = '\xAC';
     wide[9] = '\x20'; // U+20AC in place of 'x'
     EXPECT_FALSE(doc.LoadFile(temp.Write("euro16.xml", wide)));
@@ -121,7 +109,7 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
         return std::string(form) + " file holds character " + codePoint + " at byte offset " +
                std::to_string(offset) + ", which the 8-bit text cannot hold";
     };
-    std::string wideEuro = Utf16le("<r>x</r>");
+    std::string wideEuro = Utf16WithMark("<r>x</r>");
     wideEuro[8] = '\xAC';
     wideEuro[9] = '\x20';
     const Row rows[] = {

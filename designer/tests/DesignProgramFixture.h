@@ -16,6 +16,7 @@
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
+#include "testsupport/BuiltPrograms.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
@@ -30,21 +31,9 @@
 #include <memory>
 #include <string>
 
-// The folder the built programs run from: the test programs live in "tests" beside it.
-inline std::filesystem::path BuiltProgramFolder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
-}
-
 class DesignProgramFixture : public testing::Test {
 public:
-    void SetUp() override {
-        // Every folder of the built program's folder, its links followed; the programs stay.
-        const std::string bin = m_t.MakeFolder("bin");
-        for (const auto& entry : std::filesystem::directory_iterator(BuiltProgramFolder()))
-            if (std::filesystem::is_directory(entry.path()))
-                std::filesystem::copy(entry.path(), bin + "/" + entry.path().filename().string(),
-                                      std::filesystem::copy_options::recursive);
-    }
+    void SetUp() override { CopyBuiltProgramFolders(m_t.MakeFolder("bin")); }
     void TearDown() override {
         m_prompt.reset();
         m_program.reset();

@@ -3,6 +3,7 @@
 // the sample's files open and reach the CRC tool; the publish wizard's finished page saves the
 // build log in a project-relative output folder and opens it and the folder.
 #include "designer/tests/DesignProgramFixture.h"
+#include "designer/tests/DesktopOpenRecorder.h"
 
 #include "builder/config/BuildConfig.h"
 #include "builder/ui/PublishWizard.h"
@@ -11,11 +12,9 @@
 #include "platform/qt/ModalDriver.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -23,27 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records the files and folders the desktop is asked to open in place of opening them.
-class UrlOpener : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> opened;
-public slots:
-    void open(const QUrl& url) { opened.push_back(fs::weakly_canonical(url.toLocalFile().toStdString()).string()); }
-};
-
 class DesignTimePathsJourney : public DesignProgramFixture {
 public:
-    void SetUp() override {
-        DesignProgramFixture::SetUp();
-        QDesktopServices::setUrlHandler("file", &m_opener, "open");
-    }
-    void TearDown() override {
-        QDesktopServices::unsetUrlHandler("file");
-        DesignProgramFixture::TearDown();
-    }
-
-    UrlOpener m_opener;
+    CDesktopOpenRecorder m_opener;
 };
 
 } // namespace
@@ -136,5 +117,3 @@ TEST_F(DesignTimePathsJourney, ThePublishWizardSavesTheLogInAndOpensAProjectRela
     EXPECT_GT(fs::file_size(log), 0u);
     EXPECT_EQ(m_opener.opened, (std::vector<std::string>{log, out}));
 }
-
-#include "DesignTimePathsJourneyTest.moc"

@@ -4,6 +4,7 @@
 // wizard's answers reach the copyright and the theme preview; the Actions dialog opens large
 // enough and Escape closes it.
 #include "designer/tests/DesignProgramFixture.h"
+#include "designer/tests/DesktopOpenRecorder.h"
 #include "designer/tests/WindowChecks.h"
 
 #include "actions/VRKAction.h"
@@ -23,7 +24,6 @@
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "shell/ui/StartupDialog.h"
 
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +33,6 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <ctime>
 
@@ -43,25 +42,8 @@ namespace {
 
 using namespace windowchecks;
 
-// Records the files the desktop is asked to open in place of opening them.
-class UrlOpener : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> opened;
-public slots:
-    void open(const QUrl& url) { opened.push_back(url.toLocalFile().toStdString()); }
-};
-
 class WizardsJourney : public DesignProgramFixture {
 public:
-    void SetUp() override {
-        DesignProgramFixture::SetUp();
-        QDesktopServices::setUrlHandler("file", &m_opener, "open");
-    }
-    void TearDown() override {
-        QDesktopServices::unsetUrlHandler("file");
-        DesignProgramFixture::TearDown();
-    }
     // A saved project with one file, built through the publish wizard.
     void StartWithAProject() {
         StartProgram();
@@ -99,7 +81,7 @@ public:
         ASSERT_TRUE(shown);
     }
 
-    UrlOpener m_opener;
+    CDesktopOpenRecorder m_opener;
 };
 
 // The first line of EDIT that shows at its top.
@@ -379,5 +361,3 @@ TEST_F(WizardsJourney, TheNewProjectWizardsAnswersReachTheCopyrightAndThePreview
     EXPECT_EQ(previewedTitle, "Ledger Pro Setup") << "the preview speaks of the product being made";
     EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%Copyright%"), "Copyright (c) Northwind Traders");
 }
-
-#include "WizardsJourneyTest.moc"

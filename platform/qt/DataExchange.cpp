@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,13 +24,6 @@ void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value) {
 }
 
 void DDX_Text(CDataExchange& dx, QPlainTextEdit* edit, std::string& value) {
-    if (dx.m_bSaveAndValidate)
-        value = FromQt(edit->toPlainText());
-    else
-        edit->setPlainText(ToQt(value));
-}
-
-void DDX_Text(CDataExchange& dx, QTextEdit* edit, std::string& value) {
     if (dx.m_bSaveAndValidate)
         value = FromQt(edit->toPlainText());
     else
@@ -79,18 +71,6 @@ void DDX_CBIndex(CDataExchange& dx, QComboBox* combo, int& index) {
         index = combo->currentIndex();
     else
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
-void DDX_CBString(CDataExchange& dx, QComboBox* combo, std::string& value) {
-    if (dx.m_bSaveAndValidate) {
-        value = FromQt(combo->currentText());
-        return;
-    }
-    const int found = combo->findText(ToQt(value), Qt::MatchFixedString);
-    if (found >= 0)
-        combo->setCurrentIndex(found);
-    else if (combo->isEditable())
-        combo->setEditText(ToQt(value));
 }
 
 void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value) {

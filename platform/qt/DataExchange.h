@@ -9,7 +9,6 @@
 class QWidget;
 class QLineEdit;
 class QPlainTextEdit;
-class QTextEdit;
 class QLabel;
 class QCheckBox;
 class QComboBox;
@@ -34,7 +33,6 @@ public:
 
 void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value);
 void DDX_Text(CDataExchange& dx, QPlainTextEdit* edit, std::string& value);
-void DDX_Text(CDataExchange& dx, QTextEdit* edit, std::string& value);
 // A static text: only shown, never saved.
 void DDX_Text(CDataExchange& dx, QLabel* label, std::string& value);
 // A whole decimal number; anything else fails the exchange with "Please enter an integer.".
@@ -42,9 +40,8 @@ void DDX_Text(CDataExchange& dx, QLineEdit* edit, int& value);
 // Check boxes: 0 unchecked, 1 checked, 2 partly checked (tri-state boxes).
 void DDX_Check(CDataExchange& dx, QCheckBox* box, int& value);
 void DDX_Check(CDataExchange& dx, QCheckBox* box, bool& value);
-// Combo boxes by selected index (-1 none) or by text.
+// Combo boxes by selected index (-1 none).
 void DDX_CBIndex(CDataExchange& dx, QComboBox* combo, int& index);
-void DDX_CBString(CDataExchange& dx, QComboBox* combo, std::string& value);
 // List boxes by the selected row's text (empty when none; showing selects the first row
 // that starts with the text, ignoring case).
 void DDX_LBString(CDataExchange& dx, QListWidget* list, std::string& value);

@@ -2,6 +2,7 @@
 
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -190,14 +191,6 @@ TEST_F(PrivateProfileTest, TextsThatWouldBreakIntoOtherLinesAreRefused) {
 // Every line ending, and UTF-16 behind its byte-order mark, reads the same; a write keeps the
 // file's form (its line endings, its mark and its UTF-16).
 TEST_F(PrivateProfileTest, EveryLineEndingAndUtf16ReadAndKeepTheirForm) {
-    auto utf16 = [](const std::string& text, bool little) {
-        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-        for (const char c : text) {
-            out += little ? c : '\0';
-            out += little ? '\0' : c;
-        }
-        return out;
-    };
     struct Row {
         const char* why;
         std::string before, after;
@@ -207,8 +200,8 @@ TEST_F(PrivateProfileTest, EveryLineEndingAndUtf16ReadAndKeepTheirForm) {
         {"LF", "[S]\na=1\n", "[S]\na=1\nb=\xE9\n"},
         {"lone CR", "[S]\ra=1\r", "[S]\ra=1\rb=\xE9\r"},
         {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\na=1\r\n", "\xEF\xBB\xBF[S]\r\na=1\r\nb=\xE9\r\n"},
-        {"UTF-16LE", utf16("[S]\r\na=1\r\n", true), utf16("[S]\r\na=1\r\nb=\xE9\r\n", true)},
-        {"UTF-16BE, lone CR", utf16("[S]\ra=1\r", false), utf16("[S]\ra=1\rb=\xE9\r", false)},
+        {"UTF-16LE", Utf16WithMark("[S]\r\na=1\r\n", true), Utf16WithMark("[S]\r\na=1\r\nb=\xE9\r\n", true)},
+        {"UTF-16BE, lone CR", Utf16WithMark("[S]\ra=1\r", false), Utf16WithMark("[S]\ra=1\rb=\xE9\r", false)},
     };
     for (const Row& row : rows) {
         WriteText(row.before);

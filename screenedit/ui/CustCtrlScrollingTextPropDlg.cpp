@@ -5,10 +5,10 @@
 #include "model/base/StaticLanguageManager.h"
 #include "platform/Prompt.h"
 #include "platform/qt/DataExchange.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "screens/VRKCtrlScrollingText.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -29,7 +29,7 @@ CCustCtrlScrollingTextPropDlg::CCustCtrlScrollingTextPropDlg(CVRKCtrlScrollingTe
       m_nIsHTML(control.GetIsHTML()), m_nSpecifyType(control.GetSpecifyType()), m_strBodyID(control.GetMessageID()),
       m_strFileID(control.GetFileMessageID()) {
     m_chooseFile = [this](const QStringList& filters) {
-        return FromQt(QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), filters.join(";;")));
+        return FromQt(GetOpenFileName(this, QStringLiteral("Open"), QString(), filters.join(";;")));
     };
     auto* type = new QHBoxLayout;
     m_plain = new QRadioButton(QStringLiteral("Plain text"), this);

@@ -3,6 +3,7 @@
 #include "common/DirectoryManager.h"
 #include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "screenedit/GalleryExport.h"
 #include "screenedit/ScreenListEdits.h"
@@ -86,6 +87,7 @@ std::string CScreensPageBase::ChooseExportFile(const std::string& title, const s
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(NameFiltersFromFilter(kStringsFilter));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? FromQt(dialog.selectedFiles().front())
                : std::string();
@@ -96,6 +98,7 @@ std::string CScreensPageBase::ChooseImportFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(kStringsFilter));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? FromQt(dialog.selectedFiles().front())
                : std::string();

@@ -6,6 +6,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QFileDialog>
@@ -37,6 +38,7 @@ std::string ChooseScrollTextFile(QWidget* parent, bool htmlFirst, const std::str
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(ScrollTextFileFilter(htmlFirst)));
+    PrepareFileDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
 }
 

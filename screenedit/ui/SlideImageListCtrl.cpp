@@ -6,6 +6,7 @@
 #include "platform/FileFind.h"
 #include "platform/ListCtrl.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtFileDialog.h"
 #include "screenedit/PathAndSize.h"
 
 #include <QDragEnterEvent>
@@ -44,6 +45,7 @@ std::vector<std::string> CSlideImageListCtrl::ChooseFiles(bool multiple) {
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(kFilter));
     std::vector<std::string> chosen;
+    PrepareFileDialog(dialog);
     if (dialog.exec() == QDialog::Accepted)
         for (const QString& file : dialog.selectedFiles())
             chosen.push_back(file.toStdString());

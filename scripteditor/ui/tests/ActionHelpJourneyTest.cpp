@@ -3,6 +3,7 @@
 #include "scripteditor/ui/tests/ScriptEditorFixture.h"
 
 #include "platform/qt/QtHelpViewer.h"
+#include "testsupport/BuiltPrograms.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,12 +19,10 @@ namespace {
 
 using ActionHelpJourney = ScriptEditorFixture;
 
-// The program folder of this build tree: the shipped data and the built help pages.
-fs::path BuildPrograms() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin"; }
 
 TEST_F(ActionHelpJourney, FOneOnEveryShippedActionOpensItsPage) {
     CInstalled<CHelpViewer, CQtHelpViewer> viewer;
-    const fs::path programs = BuildPrograms();
+    const fs::path programs = BuiltProgramFolder();
     qnse::CActionTemplateManager& catalogue = *qnse::CActionTemplateManager::GetInstance();
     ASSERT_TRUE(catalogue.Initialize((programs / "Data/Actions").string(), (programs / "Data/_constants.xml").string(),
                                      (programs / "Data/_globalvars.xml").string(),

@@ -3,12 +3,8 @@
 // after an object's "." takes the member that the letters typed begin.
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/qt/QtHelpViewer.h"
-#include "scripteditor/tests/ScriptEditorRoots.h"
-#include "scripteditor/ui/ChildFrame.h"
-#include "scripteditor/ui/MainFrame.h"
-#include "scripteditor/ui/ScriptEditorProgram.h"
 #include "scripteditor/ui/ScriptEditorView.h"
-#include "testsupport/InstalledService.h"
+#include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,28 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptEditorHelpJourney : public testing::Test {
+class ScriptEditorHelpJourney : public ScriptEditorProgramFixture {
 protected:
-    void SetUp() override {
-        // The program folder holds what the built program's folder holds; the programs stay.
-        const fs::path built = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
-        for (const auto& entry : fs::directory_iterator(built))
-            if (fs::is_directory(entry.path()))
-                fs::copy(entry.path(), roots.Program() + entry.path().filename().string(),
-                         fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        prompt.reset();
-        if (program)
-            for (qnse::CChildFrame* child : program->Frame().Frames())
-                child->CloseWithoutAsking();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.reset();
-    }
     CQNCodeEditorWnd& Start() {
-        program = qnse::SetUpScriptEditorProgram({roots / "bin/QNScriptEditor"});
-        prompt = std::make_unique<CTestPrompt>();
-        EXPECT_TRUE(program->Start());
+        StartProgram();
         program->Frame().show();
         CQNCodeEditorWnd& editor = *program->Frame().Frames().at(0)->View().Editor();
         editor.setFocus();
@@ -64,10 +42,6 @@ protected:
             Press(target, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, Qt::NoModifier, QString(QChar(c)));
     }
     static QTextBrowser* Browser() { return dynamic_cast<CQtHelpViewer*>(CHelpViewer::Current())->Browser(); }
-
-    CScriptEditorRoots roots;
-    std::unique_ptr<qnse::CScriptEditorProgram> program;
-    std::unique_ptr<CTestPrompt> prompt;
 };
 
 } // namespace

@@ -8,12 +8,12 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtText.h"
-#include "scripteditor/tests/ScriptEditorRoots.h"
 #include "scripteditor/ui/ChildFrame.h"
 #include "scripteditor/ui/MainFrame.h"
 #include "scripteditor/ui/ScriptEditorDoc.h"
 #include "scripteditor/ui/ScriptEditorProgram.h"
 #include "scripteditor/ui/ScriptEditorView.h"
+#include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 #include "shell/ui/tests/ProgramRun.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
@@ -45,36 +45,7 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
-class ScriptEditorJourney : public testing::Test {
-protected:
-    void SetUp() override {
-        // The program folder holds what the built program's folder holds; the programs stay.
-        const std::filesystem::path built =
-            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
-        for (const auto& entry : std::filesystem::directory_iterator(built))
-            if (std::filesystem::is_directory(entry.path()))
-                std::filesystem::copy(entry.path(), roots.Program() + entry.path().filename().string(),
-                                      std::filesystem::copy_options::recursive);
-    }
-    void TearDown() override {
-        prompt.reset();
-        if (program)
-            for (qnse::CChildFrame* child : program->Frame().Frames())
-                child->CloseWithoutAsking();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.reset();
-    }
-    void Start(std::vector<std::string> files) {
-        files.insert(files.begin(), roots / "bin/QNScriptEditor");
-        program = qnse::SetUpScriptEditorProgram(files);
-        prompt = std::make_unique<CTestPrompt>();
-        ASSERT_TRUE(program->Start());
-    }
-
-    CScriptEditorRoots roots;
-    std::unique_ptr<qnse::CScriptEditorProgram> program;
-    std::unique_ptr<CTestPrompt> prompt;
-};
+using ScriptEditorJourney = ScriptEditorProgramFixture;
 
 } // namespace
 
@@ -83,7 +54,7 @@ TEST_F(ScriptEditorJourney, EverySlotIsFilledOrLeftEmptyWithItsReason) {
     for (const CServiceSlotBase* slot : ListServiceSlots())
         if (!slot->IsFilled())
             emptyBefore.insert(slot->Name());
-    Start({});
+    StartProgram({});
     const auto& onPurpose = qnse::CScriptEditorProgram::EmptySlots();
     std::vector<std::string> empty;
     for (const CServiceSlotBase* slot : ListServiceSlots())
@@ -101,7 +72,7 @@ TEST_F(ScriptEditorJourney, EverySlotIsFilledOrLeftEmptyWithItsReason) {
 
 TEST_F(ScriptEditorJourney, AScriptIsOpenedCheckedGivenAnActionThroughTheWizardAndSaved) {
     const std::string script = roots.Write("work/setup.lua", "x = 1\r\n");
-    Start({script});
+    StartProgram({script});
     ASSERT_EQ(program->Frame().Frames().size(), 1u);
     qnse::CChildFrame& child = *program->Frame().Frames()[0];
     CQNCodeEditorWnd& editor = *child.View().Editor();
@@ -147,7 +118,7 @@ TEST_F(ScriptEditorJourney, AScriptIsOpenedCheckedGivenAnActionThroughTheWizardA
 TEST_F(ScriptEditorJourney, AScriptShowsAtItsSetSizeAndTypingEnablesTheToolbarsSave) {
     const std::string a =
         roots.Write("work/a.lua", "-- greeting\r\nlocal name = \"world\";\r\nDialog.Message(\"Hello\", name);\r\n");
-    Start({a});
+    StartProgram({a});
     qnse::CMainFrame& main = program->Frame();
     main.resize(760, 420);
     QApplication::processEvents();
@@ -204,7 +175,7 @@ TEST_F(ScriptEditorJourney, TypedLinesKeepTheLineEndingsTheScriptWasOpenedWith) 
     std::vector<std::string> files;
     for (const auto& row : rows)
         files.push_back(roots.Write(std::string("work/") + row.name, "a = 1" + row.eol + "b = 2" + row.eol));
-    Start(files);
+    StartProgram(files);
     const std::vector<qnse::CChildFrame*> frames = program->Frame().Frames();
     ASSERT_EQ(frames.size(), std::size(rows));
     for (size_t i = 0; i < frames.size(); ++i) {
