@@ -36,16 +36,18 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
         for (size_t n = 0; n < ranges.size(); ++n) {
             ASSERT_TRUE(runs.ReadRun(ranges[n], run));
             // Each run but the list's tail ends after a record's end tag.
-            if (n + 1 < ranges.size())
+            if (n + 1 < ranges.size()) {
                 EXPECT_TRUE(run.ends_with("</F>")) << run;
+            }
             joined += run;
         }
         EXPECT_EQ(joined, list) << runBytes;
         EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
                                                            "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
-        if (runBytes == 1)
+        if (runBytes == 1) {
             EXPECT_EQ(ranges.size(), 42u) << "a run for each record, one ending in the attribute that holds a "
                                              "record's end tag (it does not parse on its own) and one for the tail";
+        }
     }
 }
 
