@@ -245,6 +245,12 @@ bool CQNXMLDocument::SetDocument(const std::string& text) {
     return ParseDocument();
 }
 
+bool CQNXMLDocument::SetDocument(std::string&& text) {
+    m_strDoc = std::move(text);
+    m_strError.clear();
+    return ParseDocument();
+}
+
 bool CQNXMLDocument::IsWellFormed() const {
     if (m_nCapacity == 0)
         return false;
@@ -769,6 +775,10 @@ uint32_t CQNXMLDocument::FindNextNode(uint32_t typeMask) {
 
 std::string CQNXMLDocument::GetElementNameAt(uint32_t pos) const {
     return ValidPos(pos) ? std::string(TagNameView(pos)) : std::string();
+}
+
+std::string_view CQNXMLDocument::GetElementNameViewAt(uint32_t pos) const {
+    return ValidPos(pos) ? TagNameView(pos) : std::string_view();
 }
 
 std::string CQNXMLDocument::GetNodeName() const {

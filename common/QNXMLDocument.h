@@ -157,6 +157,7 @@ public:
 
     bool SetDocument(const char* text);
     bool SetDocument(const std::string& text);
+    bool SetDocument(std::string&& text);
     const std::string& GetDoc() const { return m_strDoc; }
     bool ParseDocument();
     bool IsWellFormed() const;
@@ -191,6 +192,8 @@ public:
 
     // Reading.
     std::string GetElementNameAt(uint32_t pos) const;
+    // The same name as it stands in the text, valid until the document changes.
+    std::string_view GetElementNameViewAt(uint32_t pos) const;
     std::string GetTagName() const { return GetElementNameAt(m_iPos); }
     std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
     std::string GetNodeName() const;

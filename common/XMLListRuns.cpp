@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -62,7 +63,7 @@ private:
 
 } // namespace
 
-bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>& wrappers, size_t runBytes) {
+bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes) {
     m_strPath = path;
     m_sections.clear();
     m_cut.clear();
@@ -73,7 +74,7 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>&
     std::string window;
     uint64_t base = 0; // file offset of the window's first byte
     bool atEnd = false;
-    auto refill = [&](uint32_t keepFrom) {
+    auto refill = [&](size_t keepFrom) {
         window.erase(0, keepFrom);
         base += keepFrom;
         // A node longer than a block doubles the read, so that scanning it again stays linear.
@@ -95,9 +96,45 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>&
 
     std::vector<std::string> open; // names of the open elements, outermost first
     bool rootSeen = false;
-    Section* section = nullptr; // the section being cut, while its content is scanned
+    Section* section = nullptr; // the section being cut, until its end tag is scanned
     uint64_t runStart = 0;
     XMLTokenReader reader(window, 0);
+    // Cuts the content of a list from runStart on into runs, each ending after the first end tag
+    // of a record that lies runBytes or more into it, and leaves the reader at the list's end
+    // tag (the first text that could be one). False when the file ends first.
+    auto cutList = [&](const List& list) {
+        const std::string listEnd = "</" + list.wrapper;
+        const std::string recordEnd = "</" + list.element + ">";
+        uint64_t searched = runStart; // no list end starts between runStart and this
+        for (;;) {
+            const char* data = window.data();
+            const size_t from = size_t(runStart - base);
+            const size_t markFrom = from + (runBytes > recordEnd.size() ? runBytes - recordEnd.size() : 0);
+            size_t cut = std::string::npos;
+            if (markFrom < window.size())
+                if (const void* mark = memmem(data + markFrom, window.size() - markFrom, recordEnd.data(), recordEnd.size()))
+                    cut = size_t(static_cast<const char*>(mark) - data) + recordEnd.size();
+            const size_t listFrom = size_t(searched - base), listTo = std::min(cut, window.size());
+            if (listFrom < listTo)
+                if (const void* mark = memmem(data + listFrom, listTo - listFrom, listEnd.data(), listEnd.size())) {
+                    reader = XMLTokenReader(window, 0);
+                    reader.m_nNext = uint32_t(static_cast<const char*>(mark) - data);
+                    return true;
+                }
+            if (cut != std::string::npos) {
+                section->runs.push_back({runStart, base + cut - runStart});
+                runStart = searched = base + cut;
+                continue;
+            }
+            if (atEnd)
+                return false;
+            // A mark may go on in the next block.
+            if (window.size() >= listEnd.size())
+                searched = std::max(searched, base + window.size() - listEnd.size() + 1);
+            if (!refill(from))
+                return false;
+        }
+    };
     XMLTagStackEntry entry;
     for (;;) {
         const int type = ParseNextXMLMarkup(reader, entry);
@@ -115,26 +152,29 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>&
         const uint64_t start = base + entry.nStart, end = start + entry.nLength;
         if (type == CQNXMLDocument::MNT_ELEMENT) {
             const bool empty = (entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) != 0;
+            const List* list = nullptr;
             if (open.empty()) {
                 if (rootSeen)
                     return false;
                 rootSeen = true;
-            } else if (open.size() == 1 &&
-                       std::find(wrappers.begin(), wrappers.end(), entry.strName) != wrappers.end()) {
-                if (FindSection(entry.strName))
-                    return false; // a second section of that name: the full reader decides
-                m_sections.push_back({entry.strName, {}});
-                if (!empty) {
-                    section = &m_sections.back();
-                    runStart = end;
-                    m_cut.push_back({end, 0});
+            } else if (open.size() == 1) {
+                const auto found = std::find_if(lists.begin(), lists.end(),
+                                                [&](const List& l) { return l.wrapper == entry.strName; });
+                if (found != lists.end()) {
+                    if (FindSection(entry.strName))
+                        return false; // a second section of that name: the full reader decides
+                    m_sections.push_back({entry.strName, {}});
+                    list = &*found;
                 }
             }
             if (!empty)
                 open.push_back(std::move(entry.strName));
-            else if (section && open.size() == 2 && end - runStart >= runBytes) {
-                section->runs.push_back({runStart, end - runStart});
+            if (list && !empty) {
+                section = &m_sections.back();
                 runStart = end;
+                m_cut.push_back({end, 0});
+                if (!cutList(*list))
+                    return false;
             }
         } else if (type == XML_SCAN_END_TAG) {
             if (open.empty() || reader.Name() != open.back())
@@ -145,9 +185,6 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<std::string>&
                     section->runs.push_back({runStart, start - runStart});
                 m_cut.back().length = start - m_cut.back().offset;
                 section = nullptr;
-            } else if (section && open.size() == 2 && end - runStart >= runBytes) {
-                section->runs.push_back({runStart, end - runStart});
-                runStart = end;
             }
         } else if (type < 0 || type == CQNXMLDocument::MNT_DOCUMENT_TYPE) {
             return false;
@@ -183,5 +220,9 @@ std::string CXMLListRuns::RemainingText() const {
 
 bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
     text.clear();
+    return AppendRun(run, text);
+}
+
+bool CXMLListRuns::AppendRun(const Range& run, std::string& text) const {
     return ReadRange(run.offset, run.length, text);
 }

@@ -1,12 +1,18 @@
 // Reads a large XML file without holding it whole: one streaming scan finds the named list
-// sections among the root's children and cuts their content into runs of whole elements.
-// What is left (the file with those sections emptied) is read as one small text; each run is
-// read from the file on its own, so that a reader can parse it, take its records and let it go.
+// sections among the root's children and cuts their content into runs that end after an end tag
+// of the list's record element. What is left (the file with those sections emptied) is read as
+// one small text; each run is read from the file on its own, so that a reader can parse it, take
+// its records and let it go.
 //
-// The scan serves only plain 8-bit files with a declaration whose markup nests strictly (every
-// end tag closes the element opened last, no document type, nothing ill-formed); for any other
-// file Scan answers false and the caller reads the file whole, with every error the full parser
-// reports.
+// The scan serves only plain 8-bit files with a declaration whose markup outside the lists nests
+// strictly (every end tag closes the element opened last, no document type, nothing ill-formed);
+// for any other file Scan answers false and the caller reads the file whole, with every error
+// the full parser reports. Inside a list the scan only searches for the cut marks (the record's
+// end tag and the list's own end tag) without tokenizing, so a run is whole only when it parses
+// on its own as the content of its list: a mark inside a comment, a CDATA section or an
+// attribute value, or markup that does not nest, leaves a run that does not, and the reader of
+// the runs then reads the file whole. Runs that all parse give exactly the whole file's
+// elements: each starts where the one before ended, outside every node, at the list's level.
 #pragma once
 
 #include <cstdint>
@@ -20,15 +26,20 @@ public:
         uint64_t offset = 0;
         uint64_t length = 0;
     };
+    // A list section to look for: its wrapper's name and the name of its record elements.
+    struct List {
+        std::string wrapper;
+        std::string element;
+    };
     // A list section: its wrapper's name and the runs of its content, in file order.
     struct Section {
         std::string wrapper;
         std::vector<Range> runs;
     };
 
-    // Scans the file for the sections of these wrapper names, each cut into runs of about
-    // runBytes; false when the file is not one this reader serves, or cannot be read.
-    bool Scan(const std::string& path, const std::vector<std::string>& wrappers, size_t runBytes);
+    // Scans the file for these list sections among the root's children, each cut into runs of
+    // about runBytes; false when the file is not one this reader serves, or cannot be read.
+    bool Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes);
 
     // The file without the content of the sections (their wrappers stay, empty); empty when the
     // file cannot be read again.
@@ -38,6 +49,8 @@ public:
     const Section* FindSection(const std::string& wrapper) const;
     // The text of one run; false when the file cannot be read again.
     bool ReadRun(const Range& run, std::string& text) const;
+    // The same, appended to text.
+    bool AppendRun(const Range& run, std::string& text) const;
 
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;

@@ -255,8 +255,18 @@ void COSConditionManager::RemoveCondition(OSCondition& condition, uint16_t code,
 
 void COSConditionManager::UpgradeFromOlderVersion(OSCondition& condition,
                                                   const std::string& version) const {
-    const bool atLeast911 = CompareVersionStrings(version, "9.1.1.0") >= 0;
-    if (atLeast911 && CompareVersionStrings(version, "9.2.0.0") <= 0) {
+    // A project's records all give the same version: it is compared once.
+    thread_local struct {
+        std::string version;
+        bool atLeast911 = false, atMost920 = false;
+    } compared;
+    if (compared.version != version || compared.version.empty()) {
+        compared.version = version;
+        compared.atLeast911 = CompareVersionStrings(version, "9.1.1.0") >= 0;
+        compared.atMost920 = CompareVersionStrings(version, "9.2.0.0") <= 0;
+    }
+    const bool atLeast911 = compared.atLeast911;
+    if (atLeast911 && compared.atMost920) {
         // These versions had no words for Windows NT 4.0 and Windows 2000 beside the nibbles.
         if (!condition.empty() && condition.size() < OS_CONDITION_WORDS)
             condition.insert(condition.begin() + 1, 2, uint16_t(0xFFFF));
@@ -444,8 +454,15 @@ bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& con
     if (!FindXMLElement(doc, "OSCond") || !doc.EnterElement())
         return false;
     condition.clear();
-    while (doc.FindChildElement("OS"))
-        condition.push_back(static_cast<uint16_t>(TextToInt32(doc.GetChildElementText())));
+    // The words are taken by their positions; each counts as read as the cursor would count it.
+    uint32_t word = 0;
+    for (uint32_t pos = doc.ElementAt(doc.GetPosition()).iElemChild; pos; pos = doc.ElementAt(pos).iElemNext)
+        if (doc.GetElementNameViewAt(pos) == "OS") {
+            condition.push_back(static_cast<uint16_t>(TextToInt32(doc.GetElementTextAt(pos))));
+            doc.MarkVisited(pos);
+            word = pos;
+        }
+    doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), word);
     doc.LeaveElement();
     PrepareCondition(condition, OS_CONDITION_WORDS, projectFileVersion);
     return true;

@@ -1,6 +1,9 @@
-// A file read in runs: the runs and the remaining text give back the file, every run ends at an
-// element of the list, and a file the strict scan cannot vouch for is left to the full reader.
+// A file read in runs: the runs and the remaining text give back the file, every run ends after
+// a record's end tag, a file the strict scan outside the lists cannot vouch for is left to the
+// full reader, and a list whose markup the scan passes over gives a run that does not parse.
 #include "common/XMLListRuns.h"
+
+#include "common/QNXMLDocument.h"
 
 #include "testsupport/TempFolder.h"
 
@@ -24,7 +27,7 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
     const std::string path = folder.Write("list.xml", text);
     for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
         CXMLListRuns runs;
-        ASSERT_TRUE(runs.Scan(path, {"List", "Empty", "Missing"}, runBytes)) << runBytes;
+        ASSERT_TRUE(runs.Scan(path, {{"List", "F"}, {"Empty", "F"}, {"Missing", "F"}}, runBytes)) << runBytes;
         ASSERT_EQ(runs.Sections().size(), 2u);
         EXPECT_EQ(runs.FindSection("Empty")->runs.size(), 0u);
         EXPECT_EQ(runs.FindSection("Missing"), nullptr);
@@ -32,16 +35,19 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
         const auto& ranges = runs.FindSection("List")->runs;
         for (size_t n = 0; n < ranges.size(); ++n) {
             ASSERT_TRUE(runs.ReadRun(ranges[n], run));
-            // Each run but the list's tail ends at an element's end.
-            if (n + 1 < ranges.size())
-                EXPECT_TRUE(run.ends_with("</F>") || run.ends_with("/>")) << run;
+            // Each run but the list's tail ends after a record's end tag.
+            if (n + 1 < ranges.size()) {
+                EXPECT_TRUE(run.ends_with("</F>")) << run;
+            }
             joined += run;
         }
         EXPECT_EQ(joined, list) << runBytes;
         EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
                                                            "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
-        if (runBytes == 1)
-            EXPECT_EQ(ranges.size(), 42u) << "a run for each element and one for the tail";
+        if (runBytes == 1) {
+            EXPECT_EQ(ranges.size(), 42u) << "a run for each record, one ending in the attribute that holds a "
+                                             "record's end tag (it does not parse on its own) and one for the tail";
+        }
     }
 }
 
@@ -51,10 +57,12 @@ TEST(XMLListRunsTest, AFileTheScanCannotVouchForIsLeftToTheFullReader) {
         const char* why;
         std::string text;
     } cases[] = {
-        {"a mismatched end tag", std::string(kHead) + "<Root><List><F></G></List></Root>"},
-        {"an unended element", std::string(kHead) + "<Root><List><F></List></Root>"},
-        {"an ill-formed tag", std::string(kHead) + "<Root><List><F>< /F></List></Root>"},
+        {"a mismatched end tag", std::string(kHead) + "<Root><Head></G><List/></Head></Root>"},
+        {"an unended element", std::string(kHead) + "<Root><Head><List/></Root>"},
+        {"an ill-formed tag", std::string(kHead) + "<Root>< /Head><List/></Root>"},
         {"a lone end tag", std::string(kHead) + "<Root></F><List/></Root>"},
+        {"the list's end tag in a comment", std::string(kHead) + "<Root><List><!-- </List> --></List></Root>"},
+        {"a list never ended", std::string(kHead) + "<Root><List><F></F>"},
         {"a document type", std::string(kHead) + "<!DOCTYPE Root [<!ENTITY e \"x\">]><Root><List/></Root>"},
         {"a second root", std::string(kHead) + "<Root><List/></Root><Root/>"},
         {"a list given twice", std::string(kHead) + "<Root><List/><List><F/></List></Root>"},
@@ -65,10 +73,36 @@ TEST(XMLListRunsTest, AFileTheScanCannotVouchForIsLeftToTheFullReader) {
     };
     for (const auto& c : cases) {
         CXMLListRuns runs;
-        EXPECT_FALSE(runs.Scan(folder.Write("bad.xml", c.text), {"List"}, 1)) << c.why;
+        EXPECT_FALSE(runs.Scan(folder.Write("bad.xml", c.text), {{"List", "F"}}, 1)) << c.why;
     }
     CXMLListRuns runs;
-    EXPECT_FALSE(runs.Scan(folder / "absent.xml", {"List"}, 1));
+    EXPECT_FALSE(runs.Scan(folder / "absent.xml", {{"List", "F"}}, 1));
+}
+
+TEST(XMLListRunsTest, MarkupInsideAListThatDoesNotNestLeavesARunThatDoesNotParse) {
+    CTempFolder folder;
+    const char* const cases[] = {
+        "<F></G></F>",
+        "<F><G></F>",
+        "<F>< /F>",
+        "<F><!-- </F> --></F>",
+        "<F><![CDATA[ </F> ]]></F>",
+        "<F a=\"</F>\"></F>",
+    };
+    for (const char* list : cases) {
+        CXMLListRuns runs;
+        ASSERT_TRUE(runs.Scan(folder.Write("list.xml", std::string(kHead) + "<Root><List>" + list + "</List></Root>"),
+                              {{"List", "F"}}, 1))
+            << list;
+        bool allParse = true;
+        std::string run;
+        for (const CXMLListRuns::Range& range : runs.FindSection("List")->runs) {
+            ASSERT_TRUE(runs.ReadRun(range, run));
+            CQNXMLDocument doc;
+            allParse = doc.SetDocument("<Root><List>" + run + "</List></Root>") && doc.IsWellFormed() && allParse;
+        }
+        EXPECT_FALSE(allParse) << list;
+    }
 }
 
 TEST(XMLListRunsTest, NodesAcrossTheReadBlocksAreScannedWhole) {
@@ -80,7 +114,7 @@ TEST(XMLListRunsTest, NodesAcrossTheReadBlocksAreScannedWhole) {
     list += "<!--" + std::string(3 << 20, '-') + " -->" + "<File>" + std::string(3 << 20, 'x') + "</File>";
     const std::string text = std::string(kHead) + "<Root><List>" + list + "</List></Root>";
     CXMLListRuns runs;
-    ASSERT_TRUE(runs.Scan(folder.Write("long.xml", text), {"List"}, 256 * 1024));
+    ASSERT_TRUE(runs.Scan(folder.Write("long.xml", text), {{"List", "File"}}, 256 * 1024));
     std::string joined, run;
     for (const CXMLListRuns::Range& range : runs.FindSection("List")->runs) {
         ASSERT_TRUE(runs.ReadRun(range, run));

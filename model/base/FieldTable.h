@@ -15,6 +15,7 @@
 #include "model/base/XMLValues.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -126,10 +127,18 @@ public:
         int32_t m_version = 0;
     };
 
-    CFieldTable(std::initializer_list<Entry> entries) : m_entries(entries) {
+    CFieldTable(std::initializer_list<Entry> entries) : m_entries(entries), m_nextNamed(entries.size(), kNone) {
         for (size_t i = 0; i < m_entries.size(); ++i)
             if (m_entries[i].InXML() && m_entries[i].m_name)
                 m_byName.emplace(m_entries[i].m_name, i);
+        // The entries a name finds, in list order: the order a writer gives their elements in.
+        size_t last = kNone;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_entries[i].InXML() || !m_entries[i].m_name || m_byName.at(m_entries[i].m_name) != i)
+                continue;
+            (last == kNone ? m_firstNamed : m_nextNamed[last]) = i;
+            last = i;
+        }
     }
 
     // Writes the XML form's entries in order, leaving out the optional sets named in omit.
@@ -142,17 +151,35 @@ public:
     // Reads the XML form from the children of the current element; false when a required
     // field is missing (the others are read all the same). Leaves the child position reset.
     bool ReadXML(CQNXMLDocument& doc, R& record) const {
-        std::vector<uint32_t> found(m_entries.size(), 0);
+        // Where each entry's element is; on the stack for the tables of this program.
+        constexpr size_t kOnStack = 96;
+        uint32_t onStack[kOnStack];
+        std::vector<uint32_t> onHeap;
+        if (m_entries.size() > kOnStack)
+            onHeap.resize(m_entries.size());
+        uint32_t* const found = onHeap.empty() ? onStack : onHeap.data();
+        std::fill_n(found, m_entries.size(), 0);
         doc.ResetChildPosition();
         if (!doc.GetPosition())
             doc.FindElement();
         // The children are looked at through the table, not the cursors: only those a field
-        // takes count as read, so that an element no field knows is noticed.
+        // takes count as read, so that an element no field knows is noticed. A file written by
+        // this program has them in the table's order, so each name is first compared with the
+        // entry after the last one found, and looked up only when it is not that one.
+        size_t expected = m_firstNamed;
         for (uint32_t pos = doc.GetPosition() ? doc.ElementAt(doc.GetPosition()).iElemChild : 0; pos;
              pos = doc.ElementAt(pos).iElemNext) {
-            const auto it = m_byName.find(doc.GetElementNameAt(pos));
-            if (it != m_byName.end() && !found[it->second]) {
-                found[it->second] = pos;
+            const std::string_view name = doc.GetElementNameViewAt(pos);
+            size_t i = expected;
+            if (i == kNone || name != m_entries[i].m_name) {
+                const auto it = m_byName.find(std::string(name));
+                if (it == m_byName.end())
+                    continue;
+                i = it->second;
+            }
+            expected = m_nextNamed[i];
+            if (!found[i]) {
+                found[i] = pos;
                 doc.MarkVisited(pos);
             }
         }
@@ -188,8 +215,13 @@ public:
     }
 
 private:
+    static constexpr size_t kNone = SIZE_MAX;
+
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, size_t> m_byName;
+    // The first entry a name finds, and after each such entry the next one.
+    size_t m_firstNamed = kNone;
+    std::vector<size_t> m_nextNamed;
 };
 
 template <class R> void CFieldTable<R>::Entry::Write(CXMLOutput out, const R& record) const {

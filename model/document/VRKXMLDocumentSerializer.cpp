@@ -156,20 +156,25 @@ std::string UnreadElementText(const std::string& path) {
 
 // Reads the runs of a list section from the file and parses each as a document of its own, a
 // few runs ahead of their reader, on another thread when the process may use more than one
-// processor (the records are then filled while the next runs are parsed). Only those few runs
-// are held at once.
+// processor (the records are then filled while the next runs are parsed). A run that the other
+// thread has not begun when its reader wants it is parsed by the reader itself, so that neither
+// waits while the other has work. Only those few runs are held at once.
 class CParsedRuns {
 public:
     CParsedRuns(const CXMLListRuns& file, const std::vector<CXMLListRuns::Range>& runs, const char* wrapper)
         : m_file(file), m_runs(runs), m_open(std::string("<") + kRootName + "><" + wrapper + ">"),
-          m_close(std::string("</") + wrapper + "></" + kRootName + ">"), m_parsed(runs.size()) {
+          m_close(std::string("</") + wrapper + "></" + kRootName + ">"), m_parsed(runs.size()),
+          m_failures(runs.size()), m_ready(runs.size(), 0) {
         if (AllowedProcessorCount() > 1 && runs.size() > 1)
             m_parser = std::jthread([this] {
-                for (size_t i = 0; i < m_runs.size(); ++i) {
+                for (;;) {
                     std::unique_lock lock(m_mutex);
-                    m_room.wait(lock, [&] { return m_stop || i < m_taken + kRunsAhead; });
-                    if (m_stop)
+                    m_room.wait(lock, [&] {
+                        return m_stop || m_claimed == m_runs.size() || m_claimed < m_taken + kRunsAhead;
+                    });
+                    if (m_stop || m_claimed == m_runs.size())
                         return;
+                    const size_t i = m_claimed++;
                     lock.unlock();
                     std::unique_ptr<CQNXMLDocument> run;
                     std::exception_ptr failure;
@@ -180,12 +185,9 @@ public:
                     }
                     lock.lock();
                     m_parsed[i] = std::move(run);
-                    m_ready = i + 1;
+                    m_failures[i] = failure;
+                    m_ready[i] = 1;
                     m_done.notify_all();
-                    if (failure) {
-                        m_failure = failure;
-                        return;
-                    }
                 }
             });
     }
@@ -205,24 +207,34 @@ public:
         if (!m_parser.joinable())
             return Parse(i);
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return m_ready > i; });
-        // What went wrong while parsing (memory running out) reaches the reader of that run.
-        if (m_failure && m_ready == i + 1)
-            std::rethrow_exception(m_failure);
         m_taken = i + 1;
+        if (m_claimed == i) {
+            m_claimed = i + 1;
+            lock.unlock();
+            m_room.notify_all();
+            return Parse(i);
+        }
         m_room.notify_all();
+        m_done.wait(lock, [&] { return m_ready[i] != 0; });
+        // What went wrong while parsing (memory running out) reaches the reader of that run.
+        if (m_failures[i])
+            std::rethrow_exception(m_failures[i]);
         return std::move(m_parsed[i]);
     }
 
 private:
     static constexpr size_t kRunsAhead = 3;
 
+    // The run's text is read straight between its frame and parsed where it lies.
     std::unique_ptr<CQNXMLDocument> Parse(size_t i) const {
         std::string text;
-        if (!m_file.ReadRun(m_runs[i], text))
+        text.reserve(m_open.size() + m_runs[i].length + m_close.size());
+        text = m_open;
+        if (!m_file.AppendRun(m_runs[i], text))
             return nullptr;
+        text += m_close;
         auto run = std::make_unique<CQNXMLDocument>();
-        if (!run->SetDocument(m_open + text + m_close) || !run->IsWellFormed())
+        if (!run->SetDocument(std::move(text)) || !run->IsWellFormed())
             return nullptr;
         return run;
     }
@@ -231,13 +243,14 @@ private:
     const std::vector<CXMLListRuns::Range>& m_runs;
     const std::string m_open, m_close;
     std::vector<std::unique_ptr<CQNXMLDocument>> m_parsed;
+    std::vector<std::exception_ptr> m_failures;
+    std::vector<uint8_t> m_ready;  // of each run: parsed by the other thread
     size_t m_next = 0;
     std::mutex m_mutex;
     std::condition_variable m_done, m_room;
-    size_t m_ready = 0;  // runs parsed so far
-    size_t m_taken = 0;  // runs handed to the reader so far
+    size_t m_claimed = 0;  // runs begun by either thread
+    size_t m_taken = 0;    // runs asked for by the reader
     bool m_stop = false;
-    std::exception_ptr m_failure;  // of the last run parsed
     std::jthread m_parser;  // declared last: it starts once everything it uses is made
 };
 
@@ -337,7 +350,7 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     {
         // A plain file is read in pieces: its file lists a run at a time.
         CXMLListRuns runs;
-        if (runs.Scan(real, {"ArchiveFiles", "ExternalFiles"}, kRunBytes)) {
+        if (runs.Scan(real, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes)) {
             CQNXMLDocument rest;
             if (rest.SetDocument(runs.RemainingText()) && rest.IsWellFormed()) {
                 rest.ResetToTop();

@@ -168,6 +168,35 @@ TEST(FieldTable, ReadingFindsTheFirstElementOfANameAndKeepsWhatIsMissing) {
     EXPECT_EQ(withoutTitle.Count, 3) << "the other fields are read all the same";
 }
 
+// Elements in the table's order are matched without a look-up; any other order, a repeated
+// element and a name the table lists twice must read as a search from the first child does.
+TEST(FieldTable, ReadingInOrderOrOutOfOrderTakesTheFirstElementOfEachName) {
+    const Table table = {
+        {"Title", &R::Title},
+        {"Count", &R::Count},
+        {"Count", &R::Added},
+        {"Flag", &R::Flag},
+    };
+    const struct {
+        const char* markup;
+        std::string title;
+        int32_t count, added;
+        uint8_t flag;
+    } cases[] = {
+        {"<Rec><Title>a</Title><Count>1</Count><Count>2</Count><Flag>3</Flag></Rec>", "a", 1, 0, 3},
+        {"<Rec><Flag>3</Flag><Count>1</Count><Title>a</Title><Flag>4</Flag><Count>2</Count></Rec>", "a", 1, 0, 3},
+        {"<Rec><Title>a</Title><Other/><Title>b</Title><Flag>3</Flag><Count>1</Count></Rec>", "a", 1, 0, 3},
+    };
+    for (const auto& c : cases) {
+        R record;
+        ASSERT_TRUE(Read(table, c.markup, record)) << c.markup;
+        EXPECT_EQ(record.Title, c.title) << c.markup;
+        EXPECT_EQ(record.Count, c.count) << c.markup;
+        EXPECT_EQ(record.Added, c.added) << c.markup;
+        EXPECT_EQ(record.Flag, c.flag) << c.markup;
+    }
+}
+
 TEST(FieldTable, EntriesOfOneFormGroupsListsAndOptionalSets) {
     const Table inner = {{"Count", &R::Count}};
     const Table table = {

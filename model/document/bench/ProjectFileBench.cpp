@@ -14,7 +14,9 @@
 // tree of the whole file is several hundred megabytes of fresh memory each run, because the C
 // library hands freed memory back to the system, and a fault costs a few hundred nanoseconds on
 // one machine and tens of microseconds in some virtual machines. With VRK_BENCH_HEAP=kept freed
-// memory stays with the process, so that after the first runs neither side is timed on faults.
+// memory stays with the process, and each side loads the file once before the timed runs, so
+// that no timed run of either side is a first touch of its memory: the comparison of the work
+// itself, which holds on any machine (the counters show the faults left, about none).
 #include "builder/config/BuildConfigManager.h"
 #include "model/DuringInstallingScreenData.h"
 #include "model/ProjectData.h"
@@ -310,7 +312,11 @@ BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const char* heap = std::getenv("VRK_BENCH_HEAP"); heap && std::string(heap) == "kept") {
+    const bool heapKept = [] {
+        const char* heap = std::getenv("VRK_BENCH_HEAP");
+        return heap && std::string(heap) == "kept";
+    }();
+    if (heapKept) {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, INT_MAX);
     }
@@ -320,6 +326,13 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("Project file of %d file entries: %ju bytes\n", kBenchFileEntries,
                 std::uintmax_t(std::filesystem::file_size(ProjectFile())));
+    if (heapKept) {
+        CBenchProject project;
+        const std::string error = project.Load(ProjectFile());
+        pugi::xml_document doc;
+        if (!error.empty() || !doc.load_file(ProjectFile().c_str()))
+            std::fprintf(stderr, "the loads before the timed runs failed: %s\n", error.c_str());
+    }
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto median = [](const char* name) { return std::string(name) + kMedian; };

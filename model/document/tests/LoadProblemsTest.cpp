@@ -174,3 +174,65 @@ TEST_F(DocumentTest, TextInALongFileListDecodesAsInTheWholeText) {
                                                  "A")
             << i;
 }
+
+// A long list is cut into pieces at the text of its records' end tags, without reading the
+// markup between; that text inside a comment, a CDATA section or an attribute, or markup that
+// does not nest, must load (or be refused) exactly as the whole text is.
+TEST_F(DocumentTest, EndTagTextInsideOtherMarkupOfALongListReadsAsTheWholeText) {
+    const std::string fixture = Fixture();
+    const size_t listStart = fixture.find("<FileData>");
+    const size_t listEnd = fixture.find("</FileData>", listStart) + std::string("</FileData>").size();
+    const std::string entry = fixture.substr(listStart, listEnd - listStart) + "\r\n";
+    const size_t inside = entry.find("<Desc/>");
+    const struct {
+        const char* what;
+        std::string replacement;  // of the entry's <Desc/>, in every entry
+        bool opens;
+    } cases[] = {
+        {"a comment", "<!-- </FileData> --><Desc/>", true},
+        {"a CDATA section", "<Desc><![CDATA[a </FileData> b]]></Desc>", true},
+        {"a processing instruction", "<?note </FileData> ?><Desc/>", true},
+        {"an attribute", "<Desc note=\"x</FileData>\"/>", true},
+        {"the list's end tag in a comment", "<!-- </ArchiveFiles> --><Desc/>", true},
+        {"an element that is never ended", "<Desc><Open></Desc>", false},
+    };
+    m_run.unattendedBuild = true;
+    m_run.unattendedToStdout = true;
+    for (const auto& c : cases) {
+        std::string one = entry;
+        one.replace(inside, 7, c.replacement);
+        std::string entries;
+        for (int i = 0; i < 700; ++i)
+            entries += one;
+        std::string text = fixture;
+        text.insert(listStart, entries);
+        const std::string inPieces = m_t.Write("pieces.vrk", text);
+        const std::string whole = m_t.Write("whole.vrk", "\xEF\xBB\xBF" + text);
+
+        m_run.openFailure.clear();
+        m_doc.reset();
+        const bool wholeOpened = Doc().OnOpenDocument(whole);
+        EXPECT_EQ(wholeOpened, c.opens) << c.what << ": " << m_run.openFailure;
+        std::string wholeFailure = m_run.openFailure;
+        // The same error, told of the other file (the whole one has its byte-order mark).
+        if (const size_t at = wholeFailure.find(whole); at != std::string::npos)
+            wholeFailure.replace(at, whole.size(), inPieces);
+        if (const size_t at = wholeFailure.find("UTF-8 BOM + "); at != std::string::npos)
+            wholeFailure.erase(at, 12);
+        const std::vector<std::string> problems = Doc().GetLoadProblems();
+        if (wholeOpened) {
+            ASSERT_TRUE(Doc().OnSaveDocument(m_t / "whole-saved.vrk")) << c.what;
+        }
+
+        m_run.openFailure.clear();
+        m_doc.reset();
+        ASSERT_EQ(Doc().OnOpenDocument(inPieces), wholeOpened) << c.what << ": " << m_run.openFailure;
+        EXPECT_EQ(m_run.openFailure, wholeFailure) << c.what;
+        if (!wholeOpened)
+            continue;
+        EXPECT_EQ(Doc().GetLoadProblems(), problems) << c.what;
+        EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u) << c.what;
+        ASSERT_TRUE(Doc().OnSaveDocument(m_t / "pieces-saved.vrk")) << c.what;
+        EXPECT_TRUE(ReadFileText(m_t / "pieces-saved.vrk") == ReadFileText(m_t / "whole-saved.vrk")) << c.what;
+    }
+}
