@@ -98,6 +98,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "osslsigncode, fontconfig")
+# The libraries the programs open on demand are not on their link lines, where the dependency
+# search looks: each is named by the package that installed it on the building machine.
+get_property(on_demand GLOBAL PROPERTY VRK_LIBRARIES_OPENED_ON_DEMAND)
+foreach(library IN LISTS on_demand)
+    execute_process(COMMAND dpkg-query --search ${library} OUTPUT_VARIABLE owner RESULT_VARIABLE failed
+                    ERROR_VARIABLE why)
+    if(failed OR NOT owner MATCHES "^([^:,]+)")
+        message(FATAL_ERROR "No Debian package is known to hold ${library}, which the programs open: ${why}")
+    endif()
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+endforeach()
 # Spell checking needs a Hunspell dictionary: English for the texts of no language, French and
 # German for the screens of those languages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us")
