@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the layer check, every unit and window test (offscreen) built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of every fuzz target.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the check that docs/architecture.md lists
+# every function no program reaches, and a bounded run of every fuzz target.
 # Each stage prints its time when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,6 +41,7 @@ source tools/ccache-env.sh
 stage "Layer check" python3 tools/check-layers.py
 stage "Layer check catches planted faults" bash tools/test-check-layers.sh
 stage "Sanitizer build" sanitizer_tests
+stage "Functions no program calls are listed" python3 tools/unused-functions.py out-asan --check docs/architecture.md
 stage "Tests under the sanitizers" run_tests
 stage "Fuzz build" fuzz_build
 stage "Fuzz targets" bash tools/run-fuzzers.sh out-fuzz "${FUZZ_SECONDS:-20}"

@@ -8,7 +8,8 @@ a function is unreached when a project library or object on a program's link lin
 no relinked program keeps it, the members of a library that a link never loads included. Only
 the project's own functions count: not instances of library templates (std, Qt), not what the
 compiler or moc makes (thunks, meta-object calls), not lambdas and file-local functions, which
-go with what holds them. Overloads share one name.
+go with what holds them, and not constructors, destructors and assignments, which go with their
+class. Overloads share one name.
 
 Usage: unused-functions.py [BUILD_DIR]                 prints the names, one a line, sorted
        unused-functions.py [BUILD_DIR] --check DOC     fails naming every unreached function the
@@ -23,7 +24,6 @@ free text.
 import concurrent.futures
 import re
 import shlex
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,9 +33,17 @@ PROGRAMS = ("vrkdesign", "QNScriptEditor", "vrkcrashreport")
 SECTION = "## Operations that no program calls"
 # Scopes of the libraries the project uses, whose inline functions its objects instantiate.
 FOREIGN = re.compile(r"^(std|__gnu_cxx|__cxxabiv1|testing|Qt\w*|QtPrivate|QtMetaTypePrivate|QtMetaContainerPrivate"
-                     r"|Q[A-Z]\w*|q[A-Z]\w*|Qsci\w*|Magick\w*|Hunspell\w*|operator\b.*|_\w*|lua\w*)$")
+                     r"|Q(?!N$)[A-Z]\w*|q[A-Z]\w*|Qsci\w*|Magick\w*|Hunspell\w*|operator\b.*|_\w*|lua\w*)$")
 # What moc writes for each class with Q_OBJECT: it goes with its class.
 MOC_MADE = re.compile(r"::(qt_metacall|qt_metacast|qt_static_metacall|metaObject|staticMetaObject)$")
+
+
+def special_member(key: str) -> bool:
+    """A constructor, destructor or assignment: it goes with its class, whose other members
+    show whether anything uses it."""
+    parts = key.split("::")
+    last = parts[-1]
+    return last.startswith(("~", "operator=")) or (len(parts) > 1 and last == parts[-2])
 
 
 def run(args: list[str], cwd: Path | None = None, data: str | None = None) -> str:
@@ -63,9 +71,8 @@ def relink(build: Path, program: str, folder: Path) -> tuple[list[Path], Path]:
     words[words.index("-o") + 1] = str(folder / program)
     # The program's own map file stays as the build wrote it.
     words = [w for w in words if not w.startswith("-Wl,-Map=")]
+    # The linker the build used, so that the list is the same on every machine.
     words[1:1] = ["-Wl,--gc-sections", "-Wl,--strip-debug"]
-    if shutil.which("ld.lld"):
-        words.insert(1, "-fuse-ld=lld")  # several times faster than the default linker here
     run(words, cwd=build)
     inputs = []
     for word in words:
@@ -142,7 +149,8 @@ def unreached(build: Path) -> list[str]:
     own = {key.split("::")[0] for mangled, key in keys.items() if key and mangled in strong}
     unreached_keys = set()
     for mangled, key in keys.items():
-        if not key or mangled in kept or FOREIGN.match(key.split("::")[0]) or MOC_MADE.search(key):
+        if (not key or mangled in kept or FOREIGN.match(key.split("::")[0]) or MOC_MADE.search(key)
+                or special_member(key)):
             continue
         # An inline function counts when it belongs to a scope of the project's own.
         if mangled in strong or key.split("::")[0] in own:
