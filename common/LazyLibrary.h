@@ -54,17 +54,12 @@ private:
     std::string m_error;
 };
 
-template <typename Signature> class CLazyFunction;
-
-// A function of a lazily opened library, looked up at its first call.
-template <typename Result, typename... Args> class CLazyFunction<Result(Args...)> {
+// A function of a lazily opened library, of pointer type POINTER, looked up at its first call.
+template <typename Pointer> class CLazySymbol {
 public:
-    constexpr CLazyFunction(CLazyLibrary& library, const char* name) : m_library(library), m_name(name) {}
+    constexpr CLazySymbol(CLazyLibrary& library, const char* name) : m_library(library), m_name(name) {}
 
-    Result operator()(Args... args) const { return Resolve()(args...); }
-
-private:
-    using Pointer = Result (*)(Args...);
+protected:
     Pointer Resolve() const {
         Pointer function = m_function.load(std::memory_order_acquire);
         if (!function) {
@@ -74,34 +69,32 @@ private:
         return function;
     }
 
+private:
     CLazyLibrary& m_library;
     const char* m_name;
     mutable std::atomic<Pointer> m_function{nullptr};
 };
 
-// The same for a function with a variable argument list (curl_easy_setopt).
-template <typename Result, typename... Args> class CLazyFunction<Result(Args..., ...)> {
+template <typename Signature> class CLazyFunction;
+
+// A lazy function called as the library's own function is.
+template <typename Result, typename... Args>
+class CLazyFunction<Result(Args...)> : public CLazySymbol<Result (*)(Args...)> {
 public:
-    constexpr CLazyFunction(CLazyLibrary& library, const char* name) : m_library(library), m_name(name) {}
+    using CLazySymbol<Result (*)(Args...)>::CLazySymbol;
+
+    Result operator()(Args... args) const { return this->Resolve()(args...); }
+};
+
+// The same for a function with a variable argument list (curl_easy_setopt).
+template <typename Result, typename... Args>
+class CLazyFunction<Result(Args..., ...)> : public CLazySymbol<Result (*)(Args..., ...)> {
+public:
+    using CLazySymbol<Result (*)(Args..., ...)>::CLazySymbol;
 
     template <typename... More> Result operator()(Args... args, More... more) const {
-        return Resolve()(args..., more...);
+        return this->Resolve()(args..., more...);
     }
-
-private:
-    using Pointer = Result (*)(Args..., ...);
-    Pointer Resolve() const {
-        Pointer function = m_function.load(std::memory_order_acquire);
-        if (!function) {
-            function = reinterpret_cast<Pointer>(m_library.Symbol(m_name));
-            m_function.store(function, std::memory_order_release);
-        }
-        return function;
-    }
-
-    CLazyLibrary& m_library;
-    const char* m_name;
-    mutable std::atomic<Pointer> m_function{nullptr};
 };
 
 // Declares the library's function NAME, of the type its header gives it, as a lazy function of

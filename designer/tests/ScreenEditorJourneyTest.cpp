@@ -58,49 +58,32 @@ public:
 
 TEST_F(ScreenEditorJourney, TheEditorOpensOnTheWholeScreenAndSaysWhereANewControlGoes) {
     StartProgram();
-    bool opened = false;
-    WhenModalShown([&](QWidget* window) {
-        auto* sheet = static_cast<CPropertySheet*>(window);
-        CScreensManagerPage* page = ShowFirstScreensList(*sheet);
-        ASSERT_NE(page, nullptr);
-        AddScreenOfType(*page, "Custom");
-        WhenModalShown([&](QWidget* properties) {
-            auto* custom = properties->findChild<CScreenPropsCustom*>();
-            ASSERT_NE(custom, nullptr);
-            if (auto* tabs = properties->findChild<QTabWidget*>())
-                tabs->setCurrentIndex(tabs->indexOf(custom));
-            Settle();
-            opened = true;
-            CScreenEditorWnd* canvas = custom->Canvas();
-            EXPECT_EQ(canvas->verticalScrollBar()->maximum(), 0) << "the whole height of the screen shows";
-            EXPECT_EQ(canvas->horizontalScrollBar()->maximum(), 0) << "the whole width of the screen shows";
-            const QRect frame(custom->Canvas()->Model().FrameRect().left, custom->Canvas()->Model().FrameRect().top,
-                              custom->Canvas()->Model().FrameRect().Width(),
-                              custom->Canvas()->Model().FrameRect().Height());
-            EXPECT_TRUE(canvas->viewport()->rect().contains(frame)) << "the drawn window is inside the canvas";
-            EXPECT_TRUE(properties->screen()->availableGeometry().contains(properties->frameGeometry()))
-                << "the sheet stays on the screen " << properties->frameGeometry().width() << "x" << properties->frameGeometry().height() << "+" << properties->frameGeometry().x() << "+" << properties->frameGeometry().y() << " min " << properties->minimumSizeHint().width() << " combo " << custom->ControlList()->minimumWidth() << " screen " << properties->screen()->availableGeometry().width();
-            EXPECT_FALSE(properties->windowIcon().isNull()) << "the program's icon, not the toolkit's";
-            EXPECT_TRUE(properties->grab().save(ScreenshotFolder() + "/screen-editor-as-it-opens.png"));
+    InEditor([&](QWidget& properties, CScreenPropsCustom& custom) {
+        CScreenEditorWnd* canvas = custom.Canvas();
+        EXPECT_EQ(canvas->verticalScrollBar()->maximum(), 0) << "the whole height of the screen shows";
+        EXPECT_EQ(canvas->horizontalScrollBar()->maximum(), 0) << "the whole width of the screen shows";
+        const auto drawn = canvas->Model().FrameRect();
+        const QRect frame(drawn.left, drawn.top, drawn.Width(), drawn.Height());
+        EXPECT_TRUE(canvas->viewport()->rect().contains(frame)) << "the drawn window is inside the canvas";
+        const QRect screen = properties.screen()->availableGeometry();
+        const QRect sheet = properties.frameGeometry();
+        EXPECT_TRUE(screen.contains(sheet)) << "the sheet stays on the screen: " << sheet.width() << "x"
+                                            << sheet.height() << " on " << screen.width() << "x" << screen.height();
+        EXPECT_FALSE(properties.windowIcon().isNull()) << "the program's icon, not the toolkit's";
+        EXPECT_TRUE(properties.grab().save(ScreenshotFolder() + "/screen-editor-as-it-opens.png"));
 
-            std::unique_ptr<QMenu> insert(custom->CreateInsertMenu());
-            QAction* button = nullptr;
-            for (QAction* action : insert->actions())
-                if (action->text() == "Button")
-                    button = action;
-            ASSERT_NE(button, nullptr);
-            button->trigger();
-            EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::CrossCursor) << "before the mouse moves";
-            EXPECT_TRUE(custom->AddHint()->isVisible());
-            EXPECT_TRUE(custom->AddHint()->text().contains("button")) << custom->AddHint()->text().toStdString();
-            EXPECT_TRUE(properties->grab().save(ScreenshotFolder() + "/screen-editor-insert-button.png"));
-            static_cast<CPropertySheet*>(properties)->PressButton(IDCANCEL);
-        });
-        page->OnCommand(ID_SCREENS_PROPERTIES);
-        sheet->PressButton(IDCANCEL);
+        std::unique_ptr<QMenu> insert(custom.CreateInsertMenu());
+        QAction* button = nullptr;
+        for (QAction* action : insert->actions())
+            if (action->text() == "Button")
+                button = action;
+        ASSERT_NE(button, nullptr);
+        button->trigger();
+        EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::CrossCursor) << "before the mouse moves";
+        EXPECT_TRUE(custom.AddHint()->isVisible());
+        EXPECT_TRUE(custom.AddHint()->text().contains("button")) << custom.AddHint()->text().toStdString();
+        EXPECT_TRUE(properties.grab().save(ScreenshotFolder() + "/screen-editor-insert-button.png"));
     });
-    Frame().ShowSheet(CProjectSheets::screens, 0);
-    EXPECT_TRUE(opened);
 }
 
 // With controls on the screen, the control chooser shows each of their names whole, as every
