@@ -78,7 +78,11 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
         window.erase(0, keepFrom);
         base += keepFrom;
         // A node longer than a block doubles the read, so that scanning it again stays linear.
-        const int64_t n = file.AppendAt(window, base + window.size(), std::max(kBlockBytes, window.size()));
+        // Never more than the file holds: the room read into is filled first, and a small
+        // project should not pay for a block it does not use.
+        const uint64_t from = base + window.size();
+        const uint64_t left = m_nFileSize > from ? m_nFileSize - from : 0;
+        const int64_t n = file.AppendAt(window, from, size_t(std::min<uint64_t>(std::max(kBlockBytes, window.size()), left)));
         if (n < 0)
             return false;
         atEnd = n == 0;
