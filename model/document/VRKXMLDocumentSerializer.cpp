@@ -214,6 +214,8 @@ private:
 
     void Work(const Fill& fill) {
         try {
+            // One document for all the runs of this thread: its element table is made once.
+            CQNXMLDocument run;
             for (;;) {
                 size_t i = 0;
                 {
@@ -222,19 +224,18 @@ private:
                         return;
                     i = m_claimed++;
                 }
-                const std::unique_ptr<CQNXMLDocument> run = Parse(i);
-                if (!run) {
+                if (!Parse(i, run)) {
                     Stop(nullptr);
                     return;
                 }
-                run->TrackVisits();
-                run->ResetToTop();
-                run->FindElement(kRootName);
-                EnterSection(*run, m_wrapper);
-                const uint32_t wrapper = run->GetPosition();
+                run.TrackVisits();
+                run.ResetToTop();
+                run.FindElement(kRootName);
+                EnterSection(run, m_wrapper);
+                const uint32_t wrapper = run.GetPosition();
                 SiblingCounts counts;
-                for (uint32_t child = run->ElementAt(wrapper).iElemChild; child; child = run->ElementAt(child).iElemNext) {
-                    const std::string_view name = run->GetElementNameViewAt(child);
+                for (uint32_t child = run.ElementAt(wrapper).iElemChild; child; child = run.ElementAt(child).iElemNext) {
+                    const std::string_view name = run.GetElementNameViewAt(child);
                     if (const auto found = counts.find(name); found != counts.end())
                         ++found->second;
                     else
@@ -257,8 +258,8 @@ private:
                         return;
                     before = m_before[i];
                 }
-                run->SetSiblingsBeforeRun(wrapper, std::move(before));
-                fill(i, *run);
+                run.SetSiblingsBeforeRun(wrapper, std::move(before));
+                fill(i, run);
             }
         } catch (...) {
             Stop(std::current_exception());
@@ -277,17 +278,14 @@ private:
     }
 
     // The run's text is read straight between its frame and parsed where it lies.
-    std::unique_ptr<CQNXMLDocument> Parse(size_t i) const {
+    bool Parse(size_t i, CQNXMLDocument& doc) const {
         std::string text;
         text.reserve(m_open.size() + m_runs[i].length + m_close.size());
         text = m_open;
         if (!m_file.AppendRun(m_runs[i], text))
-            return nullptr;
+            return false;
         text += m_close;
-        auto run = std::make_unique<CQNXMLDocument>();
-        if (!run->SetDocument(std::move(text)) || !run->IsWellFormed())
-            return nullptr;
-        return run;
+        return doc.SetDocument(std::move(text)) && doc.IsWellFormed();
     }
 
     const CXMLListRuns& m_file;
