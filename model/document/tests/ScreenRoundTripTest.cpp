@@ -65,8 +65,9 @@ TEST_F(ScreenRoundTripTest, EveryGalleryScreenOpensAndSavesToTheSameBytes) {
             continue;
         const std::string name = folder.path().filename().string();
         const std::string data = (folder.path() / (name + ".dat")).string();
-        if (!doc.LoadScreenDataFile(&doc.m_BeforeInstallingScreens, data, false))
+        if (!doc.LoadScreenDataFile(&doc.m_BeforeInstallingScreens, data, false)) {
             ASSERT_TRUE(doc.LoadScreenDataFile(&doc.m_DuringInstallingScreens.GetScreens(), data, true)) << name;
+        }
         ++added;
     }
     ASSERT_GE(added, 16u);
