@@ -594,13 +594,6 @@ QMenu* CMainFrame::createPopupMenu() {
     return menu;
 }
 
-std::vector<QToolBar*> CMainFrame::ToolBars() {
-    std::vector<QToolBar*> bars;
-    for (const FrameToolbar& bar : FrameToolbars())
-        bars.push_back(ToolBar(bar.title));
-    return bars;
-}
-
 void CMainFrame::SetCommandShortcut(int id, const QKeySequence& keys) {
     QAction* action = Command(id);
     if (!action)

@@ -165,8 +165,6 @@ public:
     // The toolbar of that title (none for an unknown title). Standard and Filters are made with
     // the window; any other is made, hidden, when first asked for.
     QToolBar* ToolBar(const std::string& title);
-    // Every toolbar in the order of the toolbar table, made if need be.
-    std::vector<QToolBar*> ToolBars();
     bool IsToolBarShown(const std::string& title) const;
     // Shows a toolbar (making it first) or hides it.
     void ShowToolBar(const std::string& title, bool shown);
