@@ -243,7 +243,8 @@ bool CDesignView::ReadFileStates(const std::vector<CSetupFileData*>& entries, st
     // processor the process may use, this thread's among them; this thread stops reading some
     // thirty times a second to show the count and take the waiting events (a Cancel among them).
     constexpr auto kProgressInterval = std::chrono::milliseconds(33);
-    CFileVitalsReader reader(std::move(sources), CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()));
+    CFileVitalsReader reader(std::move(sources),
+                             CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()));
     bool cancelled = false;
     ++m_nReadingStates;
     char text[96];
