@@ -109,6 +109,11 @@ foreach(library IN LISTS on_demand)
     endif()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
 endforeach()
+# Packed relative relocations need a loader that knows them (C library 2.36); the dependency
+# search counts only the functions the programs call, and would ask for less.
+if(VRK_LINKER_PACKS_RELOCATIONS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 # Spell checking needs a Hunspell dictionary: English for the texts of no language, French and
 # German for the screens of those languages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us")

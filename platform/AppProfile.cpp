@@ -2,11 +2,19 @@
 
 #include "platform/PrivateProfile.h"
 
+#include <memory>
+
 namespace {
 
-std::string& ProfileFile() {
-    static std::string path;
-    return path;
+// Read once and kept: the program asks its settings many times while it starts.
+std::unique_ptr<vrk::CKeptProfile>& Kept() {
+    static std::unique_ptr<vrk::CKeptProfile> kept;
+    return kept;
+}
+
+const std::string& ProfileFile() {
+    static const std::string none;
+    return Kept() ? Kept()->File() : none;
 }
 
 // Marks a value that is not in the file, so that an empty value still counts as present.
@@ -15,7 +23,7 @@ const char* const kMissing = "\x01missing\x01";
 } // namespace
 
 void SetAppProfileFile(const std::string& path) {
-    ProfileFile() = path;
+    Kept() = path.empty() ? nullptr : std::make_unique<vrk::CKeptProfile>(path);
 }
 
 const std::string& GetAppProfileFile() {
@@ -25,19 +33,19 @@ const std::string& GetAppProfileFile() {
 std::string GetProfileString(const std::string& section, const std::string& entry, const std::string& def) {
     if (ProfileFile().empty())
         return def;
-    return vrk::GetPrivateProfileString(section, entry, def, ProfileFile());
+    return Kept()->GetString(section, entry, def);
 }
 
 bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) {
     if (ProfileFile().empty())
         return false;
-    return vrk::WritePrivateProfileString(section.c_str(), entry.c_str(), value.c_str(), ProfileFile());
+    return Kept()->WriteString(section, entry, value);
 }
 
 int GetProfileInt(const std::string& section, const std::string& entry, int def) {
     if (ProfileFile().empty())
         return def;
-    return vrk::GetPrivateProfileInt(section.c_str(), entry.c_str(), def, ProfileFile());
+    return Kept()->GetInt(section, entry, def);
 }
 
 bool WriteProfileInt(const std::string& section, const std::string& entry, int value) {

@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace vrk {
 namespace {
@@ -294,6 +297,14 @@ std::vector<std::string> SectionItems(const Profile& p, const std::string& secti
     return items;
 }
 
+int IntOrDefault(const Profile& p, const std::string& section, const std::string& key, int def) {
+    const Line* e = FindEntry(p, section, key);
+    if (!e)
+        return def;
+    const std::string v = Unquote(e->value);
+    return v.empty() ? def : TextToInt32(v);
+}
+
 } // namespace
 
 uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,
@@ -322,14 +333,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
 int GetPrivateProfileInt(const char* section, const char* key, int def, const std::string& file) {
     if (!section || !key)
         return def;
-    const Profile p = Load(file);
-    const Line* e = FindEntry(p, section, key);
-    if (!e)
-        return def;
-    std::string v = Unquote(e->value);
-    if (v.empty())
-        return def;
-    return TextToInt32(v);
+    return IntOrDefault(Load(file), section, key, def);
 }
 
 uint32_t GetPrivateProfileSection(const char* section, char* buf, uint32_t size, const std::string& file) {
@@ -400,15 +404,88 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     return Save(file, p);
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
-                                    const std::string& file) {
-    const Profile p = Load(file);
+namespace {
+
+std::string ValueOrDefault(const Profile& p, const std::string& section, const std::string& key, const std::string& def) {
     if (const Line* e = FindEntry(p, section, key))
         return Unquote(e->value);
     std::string text = def;
     while (!text.empty() && IsBlank(text.back()))
         text.pop_back();
     return text;
+}
+
+// What tells one state of a file from another: the file itself, its size and its change times.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    static FileIdentity Of(const std::string& file) {
+        FileIdentity id;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0)
+            return id;
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.size = st.st_size;
+        id.modified = st.st_mtim;
+        id.changed = st.st_ctim;
+        return id;
+    }
+    bool operator==(const FileIdentity& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+} // namespace
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
+                                    const std::string& file) {
+    return ValueOrDefault(Load(file), section, key, def);
+}
+
+struct CKeptProfile::Kept {
+    std::mutex lock;
+    bool loaded = false;
+    FileIdentity identity;
+    Profile profile;
+
+    // The kept copy, taken again when the file is not the one that was read. Under the lock.
+    const Profile& Current(const std::string& file) {
+        const FileIdentity now = FileIdentity::Of(file);
+        if (!loaded || !(now == identity)) {
+            profile = Load(file);
+            identity = now;
+            loaded = true;
+        }
+        return profile;
+    }
+};
+
+CKeptProfile::CKeptProfile(std::string file) : m_file(std::move(file)), m_kept(std::make_unique<Kept>()) {}
+
+CKeptProfile::~CKeptProfile() = default;
+
+std::string CKeptProfile::GetString(const std::string& section, const std::string& key, const std::string& def) {
+    std::lock_guard<std::mutex> hold(m_kept->lock);
+    return ValueOrDefault(m_kept->Current(m_file), section, key, def);
+}
+
+int CKeptProfile::GetInt(const std::string& section, const std::string& key, int def) {
+    std::lock_guard<std::mutex> hold(m_kept->lock);
+    return IntOrDefault(m_kept->Current(m_file), section, key, def);
+}
+
+bool CKeptProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> hold(m_kept->lock);
+    m_kept->loaded = false;
+    return WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), m_file);
 }
 
 std::vector<std::string> GetPrivateProfileSectionLines(const std::string& section, const std::string& file) {

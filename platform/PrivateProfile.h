@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,30 @@ private:
     std::string m_text;
     std::string m_failure;
     std::vector<CProfileEntryView> m_entries;
+};
+
+// A profile file that is read once and kept, for a program that asks its own settings file many
+// times: a read is answered from the kept copy while the file is still the one that was read
+// (the same file, size and change time; another writer's atomic replace or change is seen at the
+// next read), and a write goes to the file at once, as WritePrivateProfileString, after which the
+// next read takes the file again. Reads and writes may come from several threads.
+class CKeptProfile {
+public:
+    explicit CKeptProfile(std::string file);
+    ~CKeptProfile();
+    CKeptProfile(const CKeptProfile&) = delete;
+    CKeptProfile& operator=(const CKeptProfile&) = delete;
+
+    const std::string& File() const { return m_file; }
+    // As the functions of the same name on the file.
+    std::string GetString(const std::string& section, const std::string& key, const std::string& def);
+    int GetInt(const std::string& section, const std::string& key, int def);
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+private:
+    struct Kept;
+    const std::string m_file;
+    std::unique_ptr<Kept> m_kept;
 };
 
 // Conveniences without buffer limits for settings code.

@@ -7,6 +7,7 @@
 #include "common/ui/SpellCheckDlg.h"
 #include "common/ui/SpellCheckEdit.h"
 #include "platform/qt/ModalDriver.h"
+#include "shell/ui/CustomizeDialog.h"
 #include "shell/ui/MLTextEditDlg.h"
 #include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
@@ -19,6 +20,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -90,6 +93,77 @@ TEST_F(DesignProgram, EveryFileANewProjectNamesInTheProgramFolderIsShipped) {
     }
     EXPECT_FALSE(named.empty()) << "a new project names the global functions script at least";
     EXPECT_TRUE(missing.empty()) << "named by a new project, not in " << BuiltProgramFolder() << ":" << Joined(missing);
+}
+
+// The first window makes only the toolbars it shows; every other one is made, with its buttons,
+// the moment the user asks for it: from View > Toolbars, the toolbars' context menu or Customize.
+TEST_F(DesignProgram, TheToolbarsTheFirstWindowHidesAreMadeWhenTheUserAsksForThem) {
+    StartProgram();
+    const auto made = [this] {
+        QStringList titles;
+        for (QToolBar* bar : Frame().findChildren<QToolBar*>())
+            titles << bar->objectName();
+        titles.sort();
+        return titles;
+    };
+    EXPECT_EQ(made(), QStringList({"Filters", "Standard"}));
+    EXPECT_TRUE(Frame().ToolBar("Standard")->isVisible());
+    EXPECT_TRUE(Frame().ToolBar("Filters")->isVisible());
+
+    QMenu* toolbarsMenu = nullptr;
+    for (QAction* entry : Frame().Menu("&View")->actions())
+        if (entry->menu() && entry->text() == "Tool&bars")
+            toolbarsMenu = entry->menu();
+    ASSERT_NE(toolbarsMenu, nullptr);
+    emit toolbarsMenu->aboutToShow();
+    QStringList listed, checked;
+    for (QAction* entry : toolbarsMenu->actions()) {
+        listed << entry->text();
+        if (entry->isChecked())
+            checked << entry->text();
+    }
+    EXPECT_EQ(listed, QStringList({"Standard", "File", "Edit", "Project", "Resources", "Uninstall", "Publish", "Tools",
+                                   "Help", "Filters"}));
+    EXPECT_EQ(checked, QStringList({"Standard", "Filters"}));
+    EXPECT_EQ(made().size(), 2) << "listing the toolbars makes none";
+
+    toolbarsMenu->actions()[listed.indexOf("Publish")]->trigger();
+    Settle();
+    QToolBar* publish = Frame().findChild<QToolBar*>("Publish");
+    ASSERT_NE(publish, nullptr);
+    EXPECT_TRUE(publish->isVisible());
+    EXPECT_TRUE(publish->actions().contains(Frame().Command(CMainFrame::ID_PUBLISH_BUILD)));
+    Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->setEnabled(true);
+    EXPECT_TRUE(publish->widgetForAction(Frame().Command(CMainFrame::ID_PUBLISH_BUILD))->isEnabled());
+
+    std::unique_ptr<QMenu> context(Frame().createPopupMenu());
+    QAction* help = nullptr;
+    for (QAction* entry : context->actions()) {
+        if (entry->text() == "Publish") {
+            EXPECT_TRUE(entry->isChecked());
+        }
+        if (entry->text() == "Help")
+            help = entry;
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isChecked());
+    help->trigger();
+    ASSERT_NE(Frame().findChild<QToolBar*>("Help"), nullptr);
+    EXPECT_TRUE(Frame().findChild<QToolBar*>("Help")->isVisible());
+
+    CCustomizeDialog dialog(Frame());
+    QListWidget* list = dialog.ToolbarList();
+    ASSERT_EQ(list->count(), 10);
+    EXPECT_EQ(made().size(), 4) << "the list of Customize makes none";
+    QListWidgetItem* tools = list->findItems("Tools", Qt::MatchExactly).value(0);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->checkState(), Qt::Unchecked);
+    tools->setCheckState(Qt::Checked);
+    ASSERT_NE(Frame().findChild<QToolBar*>("Tools"), nullptr);
+    EXPECT_TRUE(Frame().findChild<QToolBar*>("Tools")->isVisible());
+    tools->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(Frame().findChild<QToolBar*>("Tools")->isVisible());
+    EXPECT_EQ(made(), QStringList({"Filters", "Help", "Publish", "Standard", "Tools"}));
 }
 
 // The start-up dialog that a user meets first shows a picture beside each choice, read from the

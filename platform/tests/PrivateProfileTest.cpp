@@ -237,3 +237,32 @@ TEST_F(PrivateProfileTest, StringConveniencesHaveNoBufferLimit) {
 }
 
 } // namespace
+
+// A kept profile answers as the file does at every moment: after its own writes, which reach the
+// file at once, and after anyone else's change, removal or re-creation of the file.
+TEST_F(PrivateProfileTest, AKeptProfileFollowsTheFileThroughItsOwnAndOtherWrites) {
+    CKeptProfile kept(m_file);
+    EXPECT_EQ(kept.GetString("Window", "Left", " none "), " none");
+    EXPECT_EQ(kept.GetInt("Window", "Left", -1), -1);
+
+    WriteText("[Window]\r\nLeft = \"12\"\r\nTitle='x'\r\nEmpty=\r\n");
+    EXPECT_EQ(kept.GetInt("window", "LEFT", -1), 12);
+    EXPECT_EQ(kept.GetString("Window", "Title", ""), "x");
+    EXPECT_EQ(kept.GetInt("Window", "Empty", 7), 7);
+
+    ASSERT_TRUE(kept.WriteString("Window", "Left", "40"));
+    EXPECT_EQ(Get("Window", "Left"), "40") << "the write reached the file";
+    EXPECT_EQ(kept.GetInt("Window", "Left", -1), 40);
+
+    ASSERT_TRUE(WritePrivateProfileString("Window", "Left", "41", m_file));
+    EXPECT_EQ(kept.GetInt("Window", "Left", -1), 41) << "another writer's replace";
+    WriteText("[Window]\r\nLeft=5\r\n");
+    EXPECT_EQ(kept.GetInt("Window", "Left", -1), 5) << "another writer's change in place";
+    EXPECT_EQ(kept.GetString("Window", "Title", "gone"), "gone");
+
+    fs::remove(m_file);
+    EXPECT_EQ(kept.GetInt("Window", "Left", -1), -1);
+    ASSERT_TRUE(kept.WriteString("Window", "Top", "3"));
+    EXPECT_EQ(ReadText(), "[Window]\r\nTop=3\r\n");
+    EXPECT_EQ(kept.GetInt("Window", "Top", -1), 3);
+}

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <set>
@@ -50,15 +49,15 @@ void CCustomizeDialog::AddPage(QWidget* page, const QString& title) { m_pages->a
 QWidget* CCustomizeDialog::MakeToolbarsPage() {
     auto* page = new QWidget;
     m_toolbars = new QListWidget;
-    for (QToolBar* bar : m_frame.ToolBars()) {
-        auto* item = new QListWidgetItem(bar->windowTitle(), m_toolbars);
+    // Listing a toolbar does not make it: only checking one does.
+    for (const FrameToolbar& bar : FrameToolbars()) {
+        auto* item = new QListWidgetItem(tr(bar.title), m_toolbars);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(bar->isHidden() ? Qt::Unchecked : Qt::Checked);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(bar)));
+        item->setCheckState(m_frame.IsToolBarShown(bar.title) ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, QString::fromLatin1(bar.title));
     }
-    connect(m_toolbars, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
-        if (auto* bar = qobject_cast<QToolBar*>(item->data(Qt::UserRole).value<QObject*>()))
-            bar->setVisible(item->checkState() == Qt::Checked);
+    connect(m_toolbars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        m_frame.ShowToolBar(item->data(Qt::UserRole).toString().toStdString(), item->checkState() == Qt::Checked);
     });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("Toolbars:")));

@@ -53,6 +53,9 @@ namespace {
 const char* const kLayoutSection = "CommandBars";
 const char* const kLayoutEntry = "NormalLayout";
 const char* const kPlacementEntry = "WindowPlacement";
+// The toolbars that existed when the layout was saved, by title, separated by commas.
+const char* const kToolbarsEntry = "Toolbars";
+const char* const kAllToolbars = "*";
 // The commands whose keys the user changed, one "id=keys" line each (keys in Qt's portable
 // text, empty for none), hex-coded because keys such as "Ctrl+;" hold the profile's own marks.
 const char* const kShortcutsEntry = "Shortcuts";
@@ -123,8 +126,15 @@ CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* 
     resizeDocks({m_tasksPane}, {200}, Qt::Horizontal);
     resizeDocks({m_outputPane}, {120}, Qt::Vertical);
     const QByteArray state = BytesOfHex(GetProfileString(kLayoutSection, kLayoutEntry));
-    if (!state.isEmpty())
+    if (!state.isEmpty()) {
+        // The layout places only toolbars that exist: make those it was saved with (every one
+        // when it does not say, as a layout saved while all were made at start).
+        const QString made = ToQt(GetProfileString(kLayoutSection, kToolbarsEntry, kAllToolbars));
+        for (const FrameToolbar& bar : FrameToolbars())
+            if (made == kAllToolbars || made.split(',').contains(bar.title))
+                ToolBar(bar.title);
         restoreState(state, kLayoutVersion);
+    }
     LoadTaskPanelState();
     ApplyGuiThemes();
     UpdateStatusPanes();
@@ -209,8 +219,8 @@ void CMainFrame::CreateMenus() {
             QMenu* bars = menu->addMenu(tr("Tool&bars"));
             connect(bars, &QMenu::aboutToShow, this, [this, bars] {
                 bars->clear();
-                for (const FrameToolbar& spec : FrameToolbars())
-                    bars->addAction(ToolBar(spec.title)->toggleViewAction());
+                for (QAction* toggle : ToolBarToggles())
+                    bars->addAction(toggle);
             });
         }
     }
@@ -506,53 +516,82 @@ void CMainFrame::OnViewRefresh() {
 
 void CMainFrame::CreateCommandBars() {
     for (const FrameToolbar& spec : FrameToolbars()) {
-        auto* bar = new QToolBar(tr(spec.title), this);
-        bar->setObjectName(spec.title);
-        m_toolbars[spec.title] = bar;
-        for (int id : spec.commands) {
-            if (id == 0) {
-                bar->addSeparator();
-            } else if (id == ID_FILTER_COMBO) {
-                bar->addWidget(new QLabel(tr("Filter:")));
-                m_filtersCombo = new CFiltersComboBox(m_doc);
-                m_filtersCombo->setObjectName("FiltersCombo");
-                m_filtersCombo->setFixedWidth(300);
-                bar->addWidget(m_filtersCombo);
-            } else {
-                AddCommand(bar, id);
-            }
-        }
-        addToolBar(Qt::TopToolBarArea, bar);
-        // A fresh start shows only Standard and, beside it, Filters.
-        if (std::string(spec.title) != "Standard" && std::string(spec.title) != "Filters")
-            bar->hide();
+        QAction* toggle = new QAction(tr(spec.title), this);
+        toggle->setObjectName(QString("Show") + spec.title);
+        toggle->setCheckable(true);
+        connect(toggle, &QAction::triggered, this, [this, title = std::string(spec.title)](bool shown) { ShowToolBar(title, shown); });
+        m_toolbarToggles.push_back(toggle);
     }
+    // A fresh start shows only Standard and, beside it, Filters; the other toolbars are made
+    // when first shown, or before a saved layout that holds them is restored.
+    ToolBar("Standard");
+    ToolBar("Filters");
     if (auto* filters = qobject_cast<QToolButton*>(ToolBar("Filters")->widgetForAction(Command(ID_FILTERS))))
         filters->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     FillFiltersCombo();
 }
 
-QToolBar* CMainFrame::ToolBar(const std::string& title) const {
+QToolBar* CMainFrame::ToolBar(const std::string& title) {
+    if (auto it = m_toolbars.find(title); it != m_toolbars.end())
+        return it->second;
+    const FrameToolbar* spec = nullptr;
+    for (const FrameToolbar& bar : FrameToolbars())
+        if (title == bar.title)
+            spec = &bar;
+    if (!spec)
+        return nullptr;
+    auto* bar = new QToolBar(tr(spec->title), this);
+    bar->setObjectName(spec->title);
+    m_toolbars[title] = bar;
+    for (int id : spec->commands) {
+        if (id == 0) {
+            bar->addSeparator();
+        } else if (id == ID_FILTER_COMBO) {
+            bar->addWidget(new QLabel(tr("Filter:")));
+            m_filtersCombo = new CFiltersComboBox(m_doc);
+            m_filtersCombo->setObjectName("FiltersCombo");
+            m_filtersCombo->setFixedWidth(300);
+            bar->addWidget(m_filtersCombo);
+        } else {
+            AddCommand(bar, id);
+        }
+    }
+    if (title != "Standard" && title != "Filters")
+        bar->hide();
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+bool CMainFrame::IsToolBarShown(const std::string& title) const {
     auto it = m_toolbars.find(title);
-    return it == m_toolbars.end() ? nullptr : it->second;
+    return it != m_toolbars.end() && !it->second->isHidden();
+}
+
+void CMainFrame::ShowToolBar(const std::string& title, bool shown) {
+    if (!shown && !m_toolbars.count(title))
+        return;
+    if (QToolBar* bar = ToolBar(title))
+        bar->setVisible(shown);
+}
+
+const std::vector<QAction*>& CMainFrame::ToolBarToggles() {
+    for (size_t i = 0; i < m_toolbarToggles.size(); ++i)
+        m_toolbarToggles[i]->setChecked(IsToolBarShown(FrameToolbars()[i].title));
+    return m_toolbarToggles;
 }
 
 QMenu* CMainFrame::createPopupMenu() {
-    QMenu* menu = QMainWindow::createPopupMenu();
-    if (!menu)
-        menu = new QMenu(this);
+    // Qt's own menu would list only the toolbars made so far.
+    auto* menu = new QMenu(this);
+    menu->addAction(m_tasksPane->toggleViewAction());
+    menu->addAction(m_outputPane->toggleViewAction());
+    menu->addSeparator();
+    for (QAction* toggle : ToolBarToggles())
+        menu->addAction(toggle);
     menu->addSeparator();
     menu->addAction(Command(ID_TOOLS_CUSTOMIZE));
     return menu;
-}
-
-std::vector<QToolBar*> CMainFrame::ToolBars() const {
-    std::vector<QToolBar*> bars;
-    for (const FrameToolbar& bar : FrameToolbars())
-        if (QToolBar* made = ToolBar(bar.title))
-            bars.push_back(made);
-    return bars;
 }
 
 void CMainFrame::SetCommandShortcut(int id, const QKeySequence& keys) {
@@ -681,6 +720,11 @@ void CMainFrame::RestoreWindowState() {
 }
 
 void CMainFrame::SaveLayout() {
+    std::string made;
+    for (const FrameToolbar& bar : FrameToolbars())
+        if (m_toolbars.count(bar.title))
+            made += std::string(made.empty() ? "" : ",") + bar.title;
+    WriteProfileString(kLayoutSection, kToolbarsEntry, made);
     WriteProfileString(kLayoutSection, kLayoutEntry, HexOf(saveState(kLayoutVersion)));
     WriteProfileString(kLayoutSection, kPlacementEntry, HexOf(saveGeometry()));
 }

@@ -162,9 +162,16 @@ public:
     QDockWidget* OutputPane() const { return m_outputPane; }
     QDockWidget* TasksPane() const { return m_tasksPane; }
     QTreeWidget* TaskPanel() const { return m_taskPanel; }
-    QToolBar* ToolBar(const std::string& title) const;
-    // The toolbars in their order of creation.
-    std::vector<QToolBar*> ToolBars() const;
+    // The toolbar of that title (none for an unknown title). Standard and Filters are made with
+    // the window; any other is made, hidden, when first asked for.
+    QToolBar* ToolBar(const std::string& title);
+    bool IsToolBarShown(const std::string& title) const;
+    // Shows a toolbar (making it first) or hides it.
+    void ShowToolBar(const std::string& title, bool shown);
+    // One checkable entry per toolbar, in the order of the toolbar table, checked when it is
+    // shown; choosing one shows or hides its toolbar. The View > Toolbars list and the
+    // toolbars' context menu.
+    const std::vector<QAction*>& ToolBarToggles();
     // Gives a command the keys (none: empty) at once and keeps them in the profile; the
     // keys are taken from any other command that had them.
     void SetCommandShortcut(int id, const QKeySequence& keys);
@@ -228,6 +235,7 @@ private:
     CProjectSheets* m_sheets = nullptr;
     int m_nPreferencesPage = 0;
     std::map<std::string, QToolBar*> m_toolbars;
+    std::vector<QAction*> m_toolbarToggles;
     CHistoryEdit* m_output = nullptr;
     QDockWidget* m_outputPane = nullptr;
     QDockWidget* m_tasksPane = nullptr;

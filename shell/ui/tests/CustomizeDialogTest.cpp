@@ -3,6 +3,7 @@
 #include "cmake/TestPaths.h"
 #include "model/document/DesignDoc.h"
 #include "shell/ui/CustomizeDialog.h"
+#include "shell/ui/FrameCommands.h"
 #include "shell/ui/MainFrame.h"
 #include "testsupport/TestRoots.h"
 
@@ -49,12 +50,12 @@ constexpr int kBuild = CMainFrame::ID_PUBLISH_BUILD;
 TEST_F(CustomizeDialogTest, TheToolbarListShowsAndHidesToolbarsAtOnce) {
     CCustomizeDialog dialog(*m_frame);
     QListWidget* list = dialog.ToolbarList();
-    ASSERT_EQ(list->count(), int(m_frame->ToolBars().size()));
+    ASSERT_EQ(list->count(), int(FrameToolbars().size()));
     ASSERT_EQ(list->count(), 10);
     for (int row = 0; row < list->count(); ++row) {
-        QToolBar* bar = m_frame->ToolBars()[size_t(row)];
-        EXPECT_EQ(list->item(row)->text(), bar->windowTitle());
-        EXPECT_EQ(list->item(row)->checkState() == Qt::Checked, !bar->isHidden()) << row;
+        const char* title = FrameToolbars()[size_t(row)].title;
+        EXPECT_EQ(list->item(row)->text(), title);
+        EXPECT_EQ(list->item(row)->checkState() == Qt::Checked, m_frame->IsToolBarShown(title)) << row;
     }
     QToolBar* standard = m_frame->ToolBar("Standard");
     ASSERT_FALSE(standard->isHidden());

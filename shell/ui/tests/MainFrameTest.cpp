@@ -9,6 +9,7 @@
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/PrivateProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
@@ -181,6 +182,31 @@ TEST_F(MainFrameTest, GroupsToolbarsAndPanesComeBackAsTheyWereClosed) {
     EXPECT_TRUE(Frame().OutputPane()->isVisible());
     EXPECT_EQ(GetProfileInt("TaskPanelStates", "Group40034", -1), 0);
     EXPECT_EQ(GetProfileInt("TaskPanelStates", "Group40011", -1), 1);
+}
+
+// A toolbar made after start keeps its place across restarts even while hidden, and a layout
+// saved when every toolbar was made at start (it does not list them) still places each one.
+TEST_F(MainFrameTest, ToolbarsMadeOnDemandKeepTheirPlaceAcrossRestarts) {
+    Frame().RestoreWindowState();
+    Frame().ShowToolBar("Tools", true);
+    Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar("Tools"));
+    Frame().ShowToolBar("Tools", false);
+    Restart();
+    ASSERT_NE(Frame().findChild<QToolBar*>("Tools"), nullptr) << "made before its place is restored";
+    EXPECT_FALSE(Frame().IsToolBarShown("Tools"));
+    EXPECT_EQ(Frame().findChild<QToolBar*>("Edit"), nullptr);
+    Frame().ShowToolBar("Tools", true);
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar("Tools")), Qt::LeftToolBarArea);
+    EXPECT_TRUE(Frame().ToolBar("Tools")->isVisible());
+
+    ASSERT_TRUE(Close());
+    m_frame.reset();
+    ASSERT_TRUE(vrk::WritePrivateProfileString("CommandBars", "Toolbars", nullptr, GetAppProfileFile()));
+    Frame().RestoreWindowState();
+    EXPECT_EQ(Frame().findChildren<QToolBar*>().size(), 10);
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar("Tools")), Qt::LeftToolBarArea);
+    EXPECT_TRUE(Frame().ToolBar("Tools")->isVisible());
+    EXPECT_FALSE(Frame().ToolBar("Edit")->isVisible());
 }
 
 TEST(MainFrameStatus, PaneTexts) {
