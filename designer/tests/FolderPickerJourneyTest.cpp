@@ -24,7 +24,8 @@ protected:
     // Whether the picker's selection is FOLDER and its row shows in the tree once the folders
     // above it have loaded, and still shows a while later, when folders that load late could
     // have scrolled it away. The folders load on another thread, which a busy machine may hold
-    // back for seconds, so the first sight is waited for rather than timed.
+    // back for seconds, so each sight is waited for rather than timed: the later one too, since
+    // a late row may have arrived a moment before the look and the view follows it shortly.
     static bool ShowsSelected(CShellFolderDialog& picker, const fs::path& folder) {
         QTreeView* tree = picker.Tree();
         const auto shown = [&] {
@@ -41,6 +42,7 @@ protected:
         };
         settle(30000, shown);
         settle(1500, [] { return false; });
+        settle(5000, shown);
         return shown();
     }
 };
