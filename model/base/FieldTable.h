@@ -173,10 +173,9 @@ public:
         size_t expected = m_firstNamed;
         for (uint32_t pos = doc.GetPosition() ? doc.ElementAt(doc.GetPosition()).iElemChild : 0; pos;
              pos = doc.ElementAt(pos).iElemNext) {
-            const std::string_view name = doc.GetElementNameViewAt(pos);
             size_t i = expected;
-            if (i == kNone || name != m_names[i]) {
-                const auto it = m_byName.find(name);
+            if (i == kNone || !doc.ElementNameIs(pos, m_names[i])) {
+                const auto it = m_byName.find(doc.GetElementNameViewAt(pos));
                 if (it == m_byName.end())
                     continue;
                 i = it->second;
