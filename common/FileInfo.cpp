@@ -242,8 +242,14 @@ std::string GetPathRoot(const std::string& path) {
 }
 
 int64_t FileTimeToTime(uint64_t fileTime) {
-    const int64_t now = int64_t(time(nullptr));
     const time_t seconds = time_t(fileTime / 10000000u) - time_t(11644473600LL);
+    // No time zone is two days from UTC: a time two days before 2038 by UTC falls in the years
+    // kept wherever the machine is, and needs no look at its local calendar. A refresh of many
+    // files asks for three times each.
+    constexpr time_t k2038LessTwoDays = 2145916800 - 2 * 86400;
+    if (seconds >= 0 && seconds < k2038LessTwoDays)
+        return int64_t(seconds);
+    const int64_t now = int64_t(time(nullptr));
     tm fields{};
     if (!localtime_r(&seconds, &fields))
         return now;

@@ -218,6 +218,18 @@ int CompareItems(const CSetupFileData& a, const CSetupFileData& b, int id, bool 
     return ascending ? c : -c;
 }
 
+bool SortsByText(int id) {
+    return id >= 0 && size_t(id) < std::size(kColumns) &&
+           (kColumns[id].sort == Sort::Text || kColumns[id].sort == Sort::CellText);
+}
+
+std::string SortText(int id, const CSetupFileData& entry) {
+    if (!SortsByText(id))
+        return std::string();
+    const Column& column = kColumns[id];
+    return column.sort == Sort::Text ? column.sortText(entry) : column.cell(entry);
+}
+
 int CompareItems(const CSetupFileData& a, const CSetupFileData& b, const CDVColumnData& column) {
     return CompareItems(a, b, ColumnId(column.Text), column.SortAsc != 0);
 }

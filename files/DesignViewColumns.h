@@ -58,5 +58,10 @@ std::string CutCellText(const std::string& text);
 // column's SortAsc is 0; 0 for a column that does not sort.
 int CompareItems(const CSetupFileData& a, const CSetupFileData& b, const CDVColumnData& column);
 int CompareItems(const CSetupFileData& a, const CSetupFileData& b, int id, bool ascending);
+// Whether the column compares entries by a text (letter case ignored), and that text: a sort
+// of many rows works each row's text out once and compares the texts with
+// FileEntryText::CompareNoCase, in the order CompareItems gives.
+bool SortsByText(int id);
+std::string SortText(int id, const CSetupFileData& entry);
 
 } // namespace DesignViewColumns

@@ -215,7 +215,9 @@ void CDesignView::RefreshFiles() {
         const int count = m_model->rowCount();
         std::vector<CSetupFileData*> entries(static_cast<size_t>(count));
         std::vector<CFileVitalsSource> sources(static_cast<size_t>(count));
-        ParallelFor(size_t(count), AllowedProcessorCount(), [&](size_t i) {
+        // A few files are read on this thread alone: starting threads would cost more.
+        ParallelFor(size_t(count), CFileVitalsReader::HelpersFor(size_t(count), AllowedProcessorCount()) + 1,
+                    [&](size_t i) {
             entries[i] = m_model->EntryAt(int(i));
             sources[i] = m_doc.FileVitalsSource(*entries[i]);
         });
@@ -237,11 +239,12 @@ bool CDesignView::ReadFileStates(const std::vector<CSetupFileData*>& entries, st
                                  unsigned rowSetChanges) {
     const int count = int(entries.size());
     const char* format = m_nListKind == 0 ? "Refreshing Archive file %d of %d..." : "Refreshing CD-ROM file %d of %d...";
-    // Reading a file's state mostly waits on the file system, so the files are read on every
-    // processor the process may use while this thread shows the count and takes the waiting
-    // events (a Cancel among them) some thirty times a second.
+    // Reading a file's state mostly waits on the file system, so many files are read on every
+    // processor the process may use, this thread's among them; this thread stops reading some
+    // thirty times a second to show the count and take the waiting events (a Cancel among them).
     constexpr auto kProgressInterval = std::chrono::milliseconds(33);
-    CFileVitalsReader reader(std::move(sources), AllowedProcessorCount());
+    CFileVitalsReader reader(std::move(sources),
+                             CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()));
     bool cancelled = false;
     ++m_nReadingStates;
     char text[96];
@@ -265,7 +268,7 @@ bool CDesignView::ReadFileStates(const std::vector<CSetupFileData*>& entries, st
         return cancelled;
     for (size_t i = 0; i < entries.size(); ++i)
         if (reader.WasRead(i))
-            entries[i]->Missing = CDesignDoc::ApplyFileVitals(*entries[i], reader.Results()[i]) ? 0 : 1;
+            entries[i]->Missing = CDesignDoc::ApplyFileVitals(*entries[i], reader.Result(i)) ? 0 : 1;
     // A sort chosen while the files were read ordered the rows by their old sizes, dates and
     // marks: the rows are ordered again by what was read.
     if (m_sortWhileReading) {

@@ -1,11 +1,13 @@
 #include "files/ui/DesignViewModel.h"
 
 #include "files/DesignViewColumns.h"
+#include "files/FileEntryText.h"
 #include "model/SetupFileData.h"
 #include "platform/qt/QtText.h"
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 CDesignViewModel::CDesignViewModel(IconIndexSource indices, IconSource icons, QObject* parent)
     : QAbstractTableModel(parent), m_iconIndexSource(std::move(indices)), m_iconSource(std::move(icons)) {}
@@ -60,10 +62,21 @@ void CDesignViewModel::SortRows(int columnId, bool ascending) {
     const QModelIndexList before = persistentIndexList();
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return DesignViewColumns::CompareItems(*m_rows[size_t(a)].entry, *m_rows[size_t(b)].entry, columnId,
-                                               ascending) < 0;
-    });
+    if (DesignViewColumns::SortsByText(columnId)) {
+        // Each row's text is worked out once, not at each of its many comparisons.
+        std::vector<std::string> keys(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            keys[i] = DesignViewColumns::SortText(columnId, *m_rows[i].entry);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = FileEntryText::CompareNoCase(keys[size_t(a)], keys[size_t(b)]);
+            return ascending ? c < 0 : c > 0;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return DesignViewColumns::CompareItems(*m_rows[size_t(a)].entry, *m_rows[size_t(b)].entry, columnId,
+                                                   ascending) < 0;
+        });
+    }
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     std::vector<int> newRowOf(m_rows.size());

@@ -3,10 +3,20 @@
 #include "model/document/DesignDoc.h"
 
 #include <algorithm>
+#include <cstring>
 
-CFileVitalsReader::CFileVitalsReader(std::vector<CFileVitalsSource> sources, int threads)
-    : m_sources(std::move(sources)), m_results(m_sources.size()), m_done(m_sources.size(), 0) {
-    const size_t count = std::min(m_sources.size(), size_t(std::max(threads, 1)));
+namespace {
+
+// Below this many files per thread, starting one costs more than it saves: a file's state is
+// read in a few microseconds, a thread is started in about a hundred.
+constexpr size_t kFilesPerHelper = 256;
+
+} // namespace
+
+CFileVitalsReader::CFileVitalsReader(std::vector<CFileVitalsSource> sources, int helpers)
+    : m_sources(std::move(sources)), m_results(std::make_unique_for_overwrite<Kept[]>(m_sources.size())),
+      m_done(m_sources.size(), 0) {
+    const size_t count = std::min(m_sources.size(), size_t(std::max(helpers, 0)));
     m_threads.reserve(count);
     for (size_t t = 0; t < count; ++t)
         m_threads.emplace_back([this] { Work(); });
@@ -16,21 +26,64 @@ CFileVitalsReader::~CFileVitalsReader() {
     Stop();
 }
 
-void CFileVitalsReader::Work() {
-    for (size_t i = m_next++; i < m_sources.size() && !m_stop.load(); i = m_next++) {
-        m_results[i] = CDesignDoc::ReadFileVitalsAt(m_sources[i]);
-        m_done[i] = 1;
-        if (++m_read == m_sources.size()) {
-            // Under the lock, so that a waiter between its test and its wait cannot miss it.
-            std::lock_guard lock(m_mutex);
-            m_finished.notify_all();
-        }
+int CFileVitalsReader::HelpersFor(size_t count, int processors) {
+    return int(std::min(size_t(std::max(processors - 1, 0)), count / kFilesPerHelper));
+}
+
+void CFileVitalsReader::Read(size_t index) {
+    const CFileVitals vitals = CDesignDoc::ReadFileVitalsAt(m_sources[index]);
+    Kept& kept = m_results[index];
+    kept.size = vitals.status.m_size;
+    kept.ctime = vitals.status.m_ctime;
+    kept.mtime = vitals.status.m_mtime;
+    kept.atime = vitals.status.m_atime;
+    kept.attribute = vitals.status.m_attribute;
+    kept.found = vitals.found;
+    kept.hasVersion = vitals.hasVersion;
+    if (vitals.hasVersion)
+        std::memcpy(kept.fixed, &vitals.fixed, sizeof vitals.fixed);
+    m_done[index] = 1;
+    if (++m_read == m_sources.size()) {
+        // Under the lock, so that a waiter between its test and its wait cannot miss it.
+        std::lock_guard lock(m_mutex);
+        m_finished.notify_all();
     }
 }
 
+CFileVitals CFileVitalsReader::Result(size_t index) const {
+    const Kept& kept = m_results[index];
+    CFileVitals vitals;
+    vitals.found = kept.found;
+    vitals.status.m_size = kept.size;
+    vitals.status.m_ctime = kept.ctime;
+    vitals.status.m_mtime = kept.mtime;
+    vitals.status.m_atime = kept.atime;
+    vitals.status.m_attribute = kept.attribute;
+    vitals.hasVersion = kept.hasVersion;
+    if (kept.hasVersion)
+        std::memcpy(&vitals.fixed, kept.fixed, sizeof vitals.fixed);
+    return vitals;
+}
+
+void CFileVitalsReader::Work() {
+    for (size_t i = m_next++; i < m_sources.size() && !m_stop.load(); i = m_next++)
+        Read(i);
+}
+
 bool CFileVitalsReader::WaitFor(std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    // The clock is asked every few files only: a file is read in microseconds.
+    constexpr size_t kFilesBetweenClockReads = 16;
+    for (size_t n = 1; !m_stop.load(); ++n) {
+        const size_t i = m_next++;
+        if (i >= m_sources.size())
+            break;
+        Read(i);
+        if (n % kFilesBetweenClockReads == 0 && std::chrono::steady_clock::now() >= until)
+            break;
+    }
     std::unique_lock lock(m_mutex);
-    const bool all = m_finished.wait_for(lock, timeout, [this] { return m_read.load() == m_sources.size(); });
+    const bool all = m_finished.wait_until(lock, until, [this] { return m_read.load() == m_sources.size(); });
     lock.unlock();
     if (all)
         Stop();

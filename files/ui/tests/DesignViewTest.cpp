@@ -343,26 +343,30 @@ TEST_F(FilesViewTest, ASortChosenWhileTheFilesAreReadFollowsTheSizesRead) {
 }
 
 // Rows removed while the files are read: their entries are gone, and the rows left still get
-// the states of their own files.
+// the states of their own files. A few files are read by the view's own thread, many by helper
+// threads beside it.
 TEST_F(FilesViewTest, RowsRemovedWhileTheFilesAreReadLeaveTheOthersRightlyRead) {
-    for (int i = 0; i < 40; ++i)
-        AddFile(m_doc->m_ArchiveFiles, "f" + std::to_string(i) + ".txt", i % 4 != 3)->Size = 999;
-    auto view = View(0, {"Name", "Size", "Status"});
-    CActingProgress progress;
-    view->SetWorkingProgress(&progress);
-    progress.m_meanwhile = [&] {
-        for (int row : {0, 5, 6})
-            view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        view->RemoveSelectedItems();
-    };
-    view->OnInitialUpdate();
-    ASSERT_EQ(view->GetModel()->rowCount(), 37);
-    for (int row = 0; row < 37; ++row) {
-        const CSetupFileData* entry = view->GetModel()->EntryAt(row);
-        const bool missing = std::stoi(entry->FileName.substr(1)) % 4 == 3;
-        EXPECT_EQ(Cell(*view, row, 1), missing ? "999" : "4") << entry->FileName;
-        EXPECT_EQ(Cell(*view, row, 2), missing ? "Missing" : "OK") << entry->FileName;
+    for (int count : {40, 1200}) {
+        m_doc->m_ArchiveFiles.RemoveAll();
+        for (int i = 0; i < count; ++i)
+            AddFile(m_doc->m_ArchiveFiles, "f" + std::to_string(i) + ".txt", i % 4 != 3)->Size = 999;
+        auto view = View(0, {"Name", "Size", "Status"});
+        CActingProgress progress;
+        view->SetWorkingProgress(&progress);
+        progress.m_meanwhile = [&] {
+            for (int row : {0, 5, 6})
+                view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view->RemoveSelectedItems();
+        };
+        view->OnInitialUpdate();
+        ASSERT_EQ(view->GetModel()->rowCount(), count - 3);
+        for (int row = 0; row < count - 3; ++row) {
+            const CSetupFileData* entry = view->GetModel()->EntryAt(row);
+            const bool missing = std::stoi(entry->FileName.substr(1)) % 4 == 3;
+            EXPECT_EQ(Cell(*view, row, 1), missing ? "999" : "4") << entry->FileName;
+            EXPECT_EQ(Cell(*view, row, 2), missing ? "Missing" : "OK") << entry->FileName;
+        }
     }
 }
 
