@@ -781,6 +781,19 @@ std::string_view CQNXMLDocument::GetElementNameViewAt(uint32_t pos) const {
     return ValidPos(pos) ? TagNameView(pos) : std::string_view();
 }
 
+bool CQNXMLDocument::ElementNameIs(uint32_t pos, std::string_view name) const {
+    if (!ValidPos(pos))
+        return name.empty();
+    const XMLElementRecord& rec = Elem(pos);
+    const size_t b = size_t(rec.nStart) + 1;
+    const size_t stop = std::min(size_t(rec.nStart) + rec.StartTagLen(), m_strDoc.size());
+    if (b >= stop)
+        return name.empty();
+    if (name.size() > stop - b || m_strDoc.compare(b, name.size(), name) != 0)
+        return false;
+    return b + name.size() == stop || IsNameEnd(uint8_t(m_strDoc[b + name.size()]));
+}
+
 std::string CQNXMLDocument::GetNodeName() const {
     if (!m_nNodeLength)
         return GetElementNameAt(m_iPos);

@@ -194,6 +194,9 @@ public:
     std::string GetElementNameAt(uint32_t pos) const;
     // The same name as it stands in the text, valid until the document changes.
     std::string_view GetElementNameViewAt(uint32_t pos) const;
+    // Whether that name is exactly this one (as GetElementNameViewAt(pos) == name), compared
+    // in place without measuring the name first.
+    bool ElementNameIs(uint32_t pos, std::string_view name) const;
     std::string GetTagName() const { return GetElementNameAt(m_iPos); }
     std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
     std::string GetNodeName() const;

@@ -415,6 +415,18 @@ TEST(XMLReading, ElementTexts) {
     }
 }
 
+// The in-place name comparison agrees with comparing the measured name, at every way a name
+// ends (tag end, empty-element slash, each kind of space, attributes) and for prefixes of it.
+TEST(XMLReading, ElementNameIsComparesTheWholeName) {
+    CQNXMLDocument doc("<r><a/><ab x='1'/><abc>t</abc><ab\t/><a\nb/><ab\r\n></ab><abcd/></r>");
+    ASSERT_TRUE(doc.IsWellFormed());
+    const char* names[] = {"", "a", "ab", "abc", "abcd", "abcde", "ab ", "b", "r"};
+    for (uint32_t pos = 0; pos < 10; ++pos)
+        for (const char* name : names)
+            EXPECT_EQ(doc.ElementNameIs(pos, name), doc.GetElementNameViewAt(pos) == name)
+                << pos << " " << name;
+}
+
 TEST(XMLReading, AttributesAndMarkup) {
     CQNXMLDocument doc("<r><e a='1' b = \"x &amp; y\" flag c=3 />\r\n<f/></r>");
     ASSERT_TRUE(doc.FindChildElement("e"));

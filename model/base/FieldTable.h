@@ -127,14 +127,18 @@ public:
         int32_t m_version = 0;
     };
 
-    CFieldTable(std::initializer_list<Entry> entries) : m_entries(entries), m_nextNamed(entries.size(), kNone) {
-        for (size_t i = 0; i < m_entries.size(); ++i)
+    CFieldTable(std::initializer_list<Entry> entries)
+        : m_entries(entries), m_names(entries.size()), m_nextNamed(entries.size(), kNone) {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].m_name)
+                m_names[i] = m_entries[i].m_name;
             if (m_entries[i].InXML() && m_entries[i].m_name)
-                m_byName.emplace(m_entries[i].m_name, i);
+                m_byName.emplace(m_names[i], i);
+        }
         // The entries a name finds, in list order: the order a writer gives their elements in.
         size_t last = kNone;
         for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (!m_entries[i].InXML() || !m_entries[i].m_name || m_byName.at(m_entries[i].m_name) != i)
+            if (!m_entries[i].InXML() || !m_entries[i].m_name || m_byName.at(m_names[i]) != i)
                 continue;
             (last == kNone ? m_firstNamed : m_nextNamed[last]) = i;
             last = i;
@@ -169,10 +173,9 @@ public:
         size_t expected = m_firstNamed;
         for (uint32_t pos = doc.GetPosition() ? doc.ElementAt(doc.GetPosition()).iElemChild : 0; pos;
              pos = doc.ElementAt(pos).iElemNext) {
-            const std::string_view name = doc.GetElementNameViewAt(pos);
             size_t i = expected;
-            if (i == kNone || name != m_entries[i].m_name) {
-                const auto it = m_byName.find(std::string(name));
+            if (i == kNone || !doc.ElementNameIs(pos, m_names[i])) {
+                const auto it = m_byName.find(doc.GetElementNameViewAt(pos));
                 if (it == m_byName.end())
                     continue;
                 i = it->second;
@@ -218,7 +221,10 @@ private:
     static constexpr size_t kNone = SIZE_MAX;
 
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, size_t> m_byName;
+    // Each entry's element name, measured once (empty for an entry without one); the names
+    // are the tables' own constant texts.
+    std::vector<std::string_view> m_names;
+    std::unordered_map<std::string_view, size_t> m_byName;
     // The first entry a name finds, and after each such entry the next one.
     size_t m_firstNamed = kNone;
     std::vector<size_t> m_nextNamed;

@@ -1,5 +1,7 @@
 // Typed values as child elements.
 #include "model/base/XMLValues.h"
+#include "model/base/XMLReadNotes.h"
+#include "platform/NumberText.h"
 #include "testsupport/CommaDecimalLocale.h"
 #include "testsupport/RecordDocument.h"
 
@@ -115,6 +117,56 @@ TEST(XMLValues, NumbersReadLikeTheCLibrary) {
     EXPECT_EQ(t, 0xFFFFFFFFull);
     ASSERT_TRUE(ReadXMLUInt64(doc, "U", u));
     EXPECT_EQ(u, UINT64_MAX);
+}
+
+// Plain digits are converted in one pass for both the value and the range check: at every
+// field's limits they must give what the general conversion and check give.
+TEST(XMLValues, PlainDigitsReadAndNoteAsTheGeneralConversion) {
+    const char* texts[] = {"0",          "007",        "127",         "128",
+                           "255",        "256",        "32767",       "65535",
+                           "65536",      "2147483647", "2147483648",  "4294967295",
+                           "4294967296", "9223372036854775807",       "9999999999999999999",
+                           "18446744073709551615",     "18446744073709551616"};
+    for (const char* text : texts) {
+        CQNXMLDocument doc = RecordDoc(std::string("<N>") + text + "</N>");
+        CXMLReadNotes notes;
+        size_t expectedNotes = 0;
+        auto expectRead = [&](const char* what, bool read, auto value, auto expected,
+                              int64_t lowest, uint64_t highest) {
+            ASSERT_TRUE(read) << what << " " << text;
+            EXPECT_EQ(value, expected) << what << " " << text;
+            if (!NumberTextFits(text, lowest, highest)) {
+                ++expectedNotes;
+                ASSERT_EQ(notes.Notes().size(), expectedNotes) << what << " " << text;
+                EXPECT_NE(notes.Notes().back().find("; " + std::to_string(expected) + " was kept."),
+                          std::string::npos)
+                    << notes.Notes().back();
+            }
+            EXPECT_EQ(notes.Notes().size(), expectedNotes) << what << " " << text;
+        };
+        int32_t i = 0;
+        const bool readInt = ReadXMLInt(doc, "N", i);
+        expectRead("int", readInt, i, TextToInt32(text), INT32_MIN, INT32_MAX);
+        uint32_t ul = 0;
+        const bool readULong = ReadXMLULong(doc, "N", ul);
+        expectRead("ulong", readULong, ul, TextToUInt32(text), INT32_MIN, UINT32_MAX);
+        uint64_t time = 0;
+        const bool readTime = ReadXMLTime(doc, "N", time);
+        expectRead("time", readTime, time, uint64_t(TextToUInt32(text)), INT32_MIN, UINT32_MAX);
+        uint64_t u64 = 0;
+        const bool readUInt64 = ReadXMLUInt64(doc, "N", u64);
+        expectRead("uint64", readUInt64, u64, TextToUInt64(text), INT64_MIN, UINT64_MAX);
+        bool b = false;
+        const bool readBool = ReadXMLBool(doc, "N", b);
+        expectRead("bool", readBool, int(b), int(TextToInt32(text) != 0), INT32_MIN, INT32_MAX);
+        uint8_t by = 0;
+        const bool readByte = ReadXMLByte(doc, "N", by);
+        expectRead("byte", readByte, int(by), int(TextToInt32(text) & 0xFF), INT8_MIN, UINT8_MAX);
+        uint16_t sh = 0;
+        const bool readShort = ReadXMLShort(doc, "N", sh);
+        expectRead("short", readShort, int(sh), int(TextToInt32(text) & 0xFFFF), INT16_MIN,
+                   UINT16_MAX);
+    }
 }
 
 TEST(XMLValues, MissingElementKeepsTheValue) {
