@@ -104,8 +104,9 @@ protected:
         archive.m_strSkinPath = s.skinPath;
         archive.m_pImageFiles = &s.images;
         archive.m_pPrimerFiles = &s.primerFiles;
-        if (ahead)
+        if (ahead) {
             EXPECT_EQ(archive.CompressFiles(m_config.Compression), 0);
+        }
         EXPECT_EQ(archive.Open(), 0);
         int rc = archive.WriteHeader();
         if (sizeOffset)

@@ -123,3 +123,27 @@ TEST(XMLListRunsTest, NodesAcrossTheReadBlocksAreScannedWhole) {
     EXPECT_TRUE(joined == list);
     EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root><List></List></Root>");
 }
+
+TEST(XMLListRunsTest, TheMarksAreFoundWhereverTheyStandAndNowhereElse) {
+    // The end tags at every place within the sixteen bytes compared at once, beside near misses
+    // that share their first and last bytes.
+    CTempFolder folder;
+    for (size_t pad = 0; pad < 40; ++pad) {
+        std::string list;
+        for (int i = 0; i < 6; ++i)
+            list += "<F>" + std::string(pad + size_t(i), ' ') + "<Lost>t</Lost><F2>F</F2></F>";
+        list += std::string(pad, ' ');
+        const std::string text = std::string(kHead) + "<Root><List>" + list + "</List><Lists/></Root>";
+        CXMLListRuns runs;
+        ASSERT_TRUE(runs.Scan(folder.Write("marks.xml", text), {{"List", "F"}}, 1)) << pad;
+        const auto& ranges = runs.FindSection("List")->runs;
+        EXPECT_EQ(ranges.size(), pad ? 7u : 6u) << "a run per record and the tail";
+        std::string joined, run;
+        for (const CXMLListRuns::Range& range : ranges) {
+            ASSERT_TRUE(runs.ReadRun(range, run));
+            joined += run;
+        }
+        EXPECT_EQ(joined, list) << pad;
+        EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root><List></List><Lists/></Root>") << pad;
+    }
+}

@@ -30,12 +30,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -93,27 +95,40 @@ std::string RecordChildText(CQNXMLDocument& doc, const char* name, bool& found) 
     return text;
 }
 
+// A record its reader refused: its number in the list (from 1), its name and why.
+struct DroppedEntry {
+    size_t index = 0;
+    std::string name;
+    std::string why;
+};
+
 // Describes the record at the child position that its reader refused.
-std::string DroppedRecord(CQNXMLDocument& doc, const ListSection& section, size_t index) {
+DroppedEntry DroppedRecord(CQNXMLDocument& doc, const ListSection& section, size_t index) {
+    DroppedEntry dropped{index, {}, "it could not be read"};
     bool found = false;
-    const std::string name = RecordChildText(doc, section.nameElement, found);
-    std::string why = "it could not be read";
+    dropped.name = RecordChildText(doc, section.nameElement, found);
     for (const char* required : section.required) {
         RecordChildText(doc, required, found);
         if (!found) {
-            why = std::string("it has no ") + required;
+            dropped.why = std::string("it has no ") + required;
             break;
         }
     }
-    return DroppedRecordText(section.element, index, name, section.wrapper, why);
+    return dropped;
 }
 
-// Reads the records of the list section the document stands in (from its child position on)
-// into the list, index counting them. A record that cannot be read is dropped, described in
-// problems, and the next one read.
-template <class Record, class Read>
-void ReadRecords(CQNXMLDocument& doc, const ListSection& section, CObjectList<Record>& list,
-                 XMLReadProblems& problems, size_t& index, Read read) {
+// The problem line of a dropped record, numbered after the given count of records before it.
+void NoteDropped(const ListSection& section, const DroppedEntry& dropped, size_t before, XMLReadProblems& problems) {
+    problems.push_back(DroppedRecordText(section.element, before + dropped.index, dropped.name, section.wrapper,
+                                         dropped.why));
+}
+
+// Reads the records of the list section the document stands in (from its child position on),
+// index counting them: each record read goes to keep; one that cannot be read is described in
+// dropped, its element counts as seen, and the next one is read.
+template <class Record, class Read, class Keep>
+void ReadRecords(CQNXMLDocument& doc, const ListSection& section, size_t& index, Read read, Keep keep,
+                 std::vector<DroppedEntry>& dropped) {
     while (doc.FindChildElement(section.element)) {
         ++index;
         // A reader that refuses its element may leave the document anywhere inside it.
@@ -121,11 +136,11 @@ void ReadRecords(CQNXMLDocument& doc, const ListSection& section, CObjectList<Re
                        child = doc.GetChildPosition();
         auto record = std::make_unique<Record>();
         if (read(doc, *record)) {
-            list.AddTail(record.release());
+            keep(std::move(record));
             continue;
         }
         doc.SetPositions(parent, current, child);
-        problems.push_back(DroppedRecord(doc, section, index));
+        dropped.push_back(DroppedRecord(doc, section, index));
         doc.SetPositions(parent, current, child);
         MarkLeftOutElement(doc, child);
     }
@@ -139,8 +154,12 @@ void ReadList(CQNXMLDocument& doc, const ListSection& section, CObjectList<Recor
     if (!EnterSection(doc, section.wrapper))
         return;
     size_t index = 0;
-    ReadRecords(doc, section, list, problems, index, read);
+    std::vector<DroppedEntry> dropped;
+    ReadRecords<Record>(
+        doc, section, index, read, [&](std::unique_ptr<Record> record) { list.AddTail(record.release()); }, dropped);
     doc.LeaveElement();
+    for (const DroppedEntry& entry : dropped)
+        NoteDropped(section, entry, 0, problems);
 }
 
 bool IsKnownUnread(const std::string& path) {
@@ -154,110 +173,151 @@ std::string UnreadElementText(const std::string& path) {
     return path + " is not read by this program; the next save leaves it out.";
 }
 
-// Reads the runs of a list section from the file and parses each as a document of its own, a
-// few runs ahead of their reader, on another thread when the process may use more than one
-// processor (the records are then filled while the next runs are parsed). A run that the other
-// thread has not begun when its reader wants it is parsed by the reader itself, so that neither
-// waits while the other has work. Only those few runs are held at once.
-class CParsedRuns {
+// Reads the runs of a list section from the file, parses each as a document of its own and
+// has its records filled, on as many threads as the process may keep busy (a few at most): each
+// thread takes the next run, parses it and fills it, so that both the parsing and the filling
+// are shared. Only the element paths of a run depend on the runs before it (a record's place
+// among the siblings of its name), so a parsed run waits for the runs before it to be parsed,
+// never for them to be filled; every thread holds one run at a time.
+class CRunFiller {
 public:
-    CParsedRuns(const CXMLListRuns& file, const std::vector<CXMLListRuns::Range>& runs, const char* wrapper)
-        : m_file(file), m_runs(runs), m_open(std::string("<") + kRootName + "><" + wrapper + ">"),
-          m_close(std::string("</") + wrapper + "></" + kRootName + ">"), m_parsed(runs.size()),
-          m_failures(runs.size()), m_ready(runs.size(), 0) {
-        if (AllowedProcessorCount() > 1 && runs.size() > 1)
-            m_parser = std::jthread([this] {
-                for (;;) {
-                    std::unique_lock lock(m_mutex);
-                    m_room.wait(lock, [&] {
-                        return m_stop || m_claimed == m_runs.size() || m_claimed < m_taken + kRunsAhead;
-                    });
-                    if (m_stop || m_claimed == m_runs.size())
-                        return;
-                    const size_t i = m_claimed++;
-                    lock.unlock();
-                    std::unique_ptr<CQNXMLDocument> run;
-                    std::exception_ptr failure;
-                    try {
-                        run = Parse(i);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                    lock.lock();
-                    m_parsed[i] = std::move(run);
-                    m_failures[i] = failure;
-                    m_ready[i] = 1;
-                    m_done.notify_all();
-                }
-            });
-    }
-    ~CParsedRuns() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_room.notify_all();
-    }
-    CParsedRuns(const CParsedRuns&) = delete;
-    CParsedRuns& operator=(const CParsedRuns&) = delete;
+    // Fills the parsed run of that number, standing in its list's wrapper.
+    using Fill = std::function<void(size_t run, CQNXMLDocument& doc)>;
 
-    // The next run parsed, in file order; null when it could not be read or does not parse.
-    std::unique_ptr<CQNXMLDocument> Next() {
-        const size_t i = m_next++;
-        if (!m_parser.joinable())
-            return Parse(i);
-        std::unique_lock lock(m_mutex);
-        m_taken = i + 1;
-        if (m_claimed == i) {
-            m_claimed = i + 1;
-            lock.unlock();
-            m_room.notify_all();
-            return Parse(i);
+    CRunFiller(const CXMLListRuns& file, const std::vector<CXMLListRuns::Range>& runs, const char* wrapper)
+        : m_file(file), m_runs(runs), m_wrapper(wrapper),
+          m_open(std::string("<") + kRootName + "><" + wrapper + ">"),
+          m_close(std::string("</") + wrapper + "></" + kRootName + ">"), m_counts(runs.size()),
+          m_parsed(runs.size(), 0), m_before(runs.size()) {}
+    CRunFiller(const CRunFiller&) = delete;
+    CRunFiller& operator=(const CRunFiller&) = delete;
+
+    // Fills every run once; false when a run cannot be read or does not parse on its own (the
+    // runs after it may then be left unfilled). What else went wrong on any thread (memory
+    // running out) is thrown here.
+    bool FillAll(const Fill& fill) {
+        const size_t threads = std::min({size_t(AllowedProcessorCount()), kMaxThreads, m_runs.size()});
+        {
+            std::vector<std::jthread> helpers;
+            for (size_t t = 1; t < threads; ++t)
+                helpers.emplace_back([&] { Work(fill); });
+            Work(fill);
         }
-        m_room.notify_all();
-        m_done.wait(lock, [&] { return m_ready[i] != 0; });
-        // What went wrong while parsing (memory running out) reaches the reader of that run.
-        if (m_failures[i])
-            std::rethrow_exception(m_failures[i]);
-        return std::move(m_parsed[i]);
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return !m_failed;
     }
 
 private:
-    static constexpr size_t kRunsAhead = 3;
+    using SiblingCounts = std::map<std::string, int, std::less<>>;
+    static constexpr size_t kMaxThreads = 4;
+
+    void Work(const Fill& fill) {
+        try {
+            // One document for all the runs of this thread: its element table is made once.
+            CQNXMLDocument run;
+            for (;;) {
+                size_t i = 0;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_failed || m_claimed == m_runs.size())
+                        return;
+                    i = m_claimed++;
+                }
+                if (!Parse(i, run)) {
+                    Stop(nullptr);
+                    return;
+                }
+                run.TrackVisits();
+                run.ResetToTop();
+                run.FindElement(kRootName);
+                EnterSection(run, m_wrapper);
+                const uint32_t wrapper = run.GetPosition();
+                SiblingCounts counts;
+                for (uint32_t child = run.ElementAt(wrapper).iElemChild; child; child = run.ElementAt(child).iElemNext) {
+                    const std::string_view name = run.GetElementNameViewAt(child);
+                    if (const auto found = counts.find(name); found != counts.end())
+                        ++found->second;
+                    else
+                        counts.emplace(name, 1);
+                }
+                SiblingCounts before;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_counts[i] = std::move(counts);
+                    m_parsed[i] = 1;
+                    // The counts before each run, as far as the runs are parsed without a gap.
+                    for (; m_known < m_runs.size() && m_parsed[m_known - 1]; ++m_known) {
+                        m_before[m_known] = m_before[m_known - 1];
+                        for (const auto& [name, count] : m_counts[m_known - 1])
+                            m_before[m_known][name] += count;
+                    }
+                    m_changed.notify_all();
+                    m_changed.wait(lock, [&] { return m_failed || m_known > i; });
+                    if (m_failed)
+                        return;
+                    before = m_before[i];
+                }
+                run.SetSiblingsBeforeRun(wrapper, std::move(before));
+                fill(i, run);
+            }
+        } catch (...) {
+            Stop(std::current_exception());
+        }
+    }
+
+    // Ends the work of every thread: a run did not parse (no error), or error was thrown.
+    void Stop(std::exception_ptr error) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_failed = true;
+            if (error && !m_error)
+                m_error = error;
+        }
+        m_changed.notify_all();
+    }
 
     // The run's text is read straight between its frame and parsed where it lies.
-    std::unique_ptr<CQNXMLDocument> Parse(size_t i) const {
+    bool Parse(size_t i, CQNXMLDocument& doc) const {
         std::string text;
         text.reserve(m_open.size() + m_runs[i].length + m_close.size());
         text = m_open;
         if (!m_file.AppendRun(m_runs[i], text))
-            return nullptr;
+            return false;
         text += m_close;
-        auto run = std::make_unique<CQNXMLDocument>();
-        if (!run->SetDocument(std::move(text)) || !run->IsWellFormed())
-            return nullptr;
-        return run;
+        return doc.SetDocument(std::move(text)) && doc.IsWellFormed();
     }
 
     const CXMLListRuns& m_file;
     const std::vector<CXMLListRuns::Range>& m_runs;
+    const char* const m_wrapper;
     const std::string m_open, m_close;
-    std::vector<std::unique_ptr<CQNXMLDocument>> m_parsed;
-    std::vector<std::exception_ptr> m_failures;
-    std::vector<uint8_t> m_ready;  // of each run: parsed by the other thread
-    size_t m_next = 0;
     std::mutex m_mutex;
-    std::condition_variable m_done, m_room;
-    size_t m_claimed = 0;  // runs begun by either thread
-    size_t m_taken = 0;    // runs asked for by the reader
-    bool m_stop = false;
-    std::jthread m_parser;  // declared last: it starts once everything it uses is made
+    std::condition_variable m_changed;
+    size_t m_claimed = 0;                // runs taken by a thread
+    std::vector<SiblingCounts> m_counts; // of each parsed run: its wrapper's children by name
+    std::vector<uint8_t> m_parsed;
+    std::vector<SiblingCounts> m_before; // the same of all runs before, up to m_known
+    size_t m_known = 1;                  // the first run has none before it
+    bool m_failed = false;
+    std::exception_ptr m_error;
 };
 
-// Reads a list section whose content the file holds in runs, one run parsed at a time, so that
-// a large list never lies in memory as text and element table at once. Elements of a run that
-// no reader visits are described in unread. False when a run does not parse cleanly on its own:
-// the file is then read whole.
+// What filling one run gave, with the records numbered from the run's first.
+template <class Record>
+struct FilledRun {
+    std::vector<std::unique_ptr<Record>> records;
+    size_t found = 0; // record elements, read or dropped
+    std::vector<DroppedEntry> dropped;
+    std::vector<std::string> notes;
+    std::vector<std::string> unread;
+};
+
+// Reads a list section whose content the file holds in runs, so that a large list never lies in
+// memory as text and element table at once. Elements of a run that no reader visits are
+// described in unread. The records, their numbers and what is said of them come out as one
+// reader going through the list in order would give them. False when a run does not parse
+// cleanly on its own: the file is then read whole.
 template <class Record, class Read>
 bool ReadListRuns(CQNXMLDocument& doc, const CXMLListRuns& file, const ListSection& section,
                   CObjectList<Record>& list, XMLReadProblems& problems, std::vector<std::string>& unread,
@@ -269,29 +329,36 @@ bool ReadListRuns(CQNXMLDocument& doc, const CXMLListRuns& file, const ListSecti
     const CXMLListRuns::Section* runs = file.FindSection(section.wrapper);
     if (!runs)
         return true;
-    std::map<std::string, int, std::less<>> before; // the section's children of each name so far
-    size_t index = 0;
-    CParsedRuns parsed(file, runs->runs, section.wrapper);
-    for (size_t r = 0; r < runs->runs.size(); ++r) {
-        const std::unique_ptr<CQNXMLDocument> parsedRun = parsed.Next();
-        if (!parsedRun)
-            return false;
-        CQNXMLDocument& run = *parsedRun;
-        run.TrackVisits();
-        run.ResetToTop();
-        run.FindElement(kRootName);
-        EnterSection(run, section.wrapper);
-        const uint32_t wrapper = run.GetPosition();
-        run.SetSiblingsBeforeRun(wrapper, before);
-        ReadRecords(run, section, list, problems, index, read);
+    std::vector<FilledRun<Record>> filled(runs->runs.size());
+    CRunFiller filler(file, runs->runs, section.wrapper);
+    const bool parsed = filler.FillAll([&](size_t i, CQNXMLDocument& run) {
+        FilledRun<Record>& out = filled[i];
+        // The numbers this run's fields could not hold, on whichever thread fills it.
+        CXMLReadNotes notes;
+        ReadRecords<Record>(
+            run, section, out.found, read, [&](std::unique_ptr<Record> record) { out.records.push_back(std::move(record)); },
+            out.dropped);
+        out.notes = notes.Notes();
         for (const uint32_t pos : run.UnvisitedElements()) {
-            const std::string path = run.GetElementPath(pos);
+            std::string path = run.GetElementPath(pos);
             if (!IsKnownUnread(path))
-                unread.push_back(UnreadElementText(path));
+                out.unread.push_back(UnreadElementText(path));
         }
-        for (uint32_t child = run.ElementAt(wrapper).iElemChild; child;
-             child = run.ElementAt(child).iElemNext)
-            ++before[run.GetElementNameAt(child)];
+    });
+    if (!parsed)
+        return false;
+    CXMLReadNotes* const readNotes = CXMLReadNotes::Current();
+    size_t before = 0;
+    for (FilledRun<Record>& run : filled) {
+        for (std::unique_ptr<Record>& record : run.records)
+            list.AddTail(record.release());
+        for (const DroppedEntry& dropped : run.dropped)
+            NoteDropped(section, dropped, before, problems);
+        before += run.found;
+        if (readNotes)
+            for (std::string& note : run.notes)
+                readNotes->Add(std::move(note));
+        unread.insert(unread.end(), std::make_move_iterator(run.unread.begin()), std::make_move_iterator(run.unread.end()));
     }
     return true;
 }

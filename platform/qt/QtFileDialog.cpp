@@ -1,17 +1,17 @@
 #include "platform/qt/QtFileDialog.h"
 
+#include "platform/qt/ModelSettledCall.h"
 #include "platform/qt/QtPlacement.h"
 
-#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QPointer>
 #include <QSplitter>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -23,16 +23,17 @@ constexpr QSize kScreenMargin(48, 48);
 // Keeps the dialog's detail columns as wide as their headings and the entries shown, and the
 // side bar as wide as its places. The folder's entries arrive while the dialog is open (the
 // file system model reads them in the background), so the columns are fitted again as they
-// come, until the user sizes a column himself.
+// come, until the user sizes a column himself. They are fitted on the next turn of the event
+// loop after the last change rather than after the usual wait, so that they follow the dialog's
+// size while it is dragged.
 class CFileDialogFitter : public QObject {
 public:
     static constexpr const char* kName = "fileDialogFitter";
 
-    explicit CFileDialogFitter(QFileDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+    explicit CFileDialogFitter(QFileDialog& dialog)
+        : QObject(&dialog), m_dialog(dialog),
+          m_fit(new CModelSettledCall(this, [this] { Fit(); }, std::chrono::milliseconds(0))) {
         setObjectName(kName);
-        m_pending.setSingleShot(true);
-        m_pending.setInterval(0);
-        connect(&m_pending, &QTimer::timeout, this, [this] { Fit(); });
         connect(&dialog, &QFileDialog::directoryEntered, this, [this] { Schedule(); });
         dialog.installEventFilter(this);
     }
@@ -61,11 +62,7 @@ private:
         m_tree = m_dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!m_tree || !m_tree->model())
             return;
-        QAbstractItemModel* model = m_tree->model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { Schedule(); });
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { Schedule(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { Schedule(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { Schedule(); });
+        m_fit->Watch(m_tree->model());
         // A column sized while a mouse button is down on the headings was sized by the user
         // (dragged, or fitted with a double click); the view's own layout sizes them otherwise.
         m_headings = m_tree->header()->viewport();
@@ -78,7 +75,7 @@ private:
 
     void Schedule() {
         if (!m_userSized)
-            m_pending.start();
+            m_fit->Restart();
     }
 
     void Fit() {
@@ -128,7 +125,7 @@ private:
     QPointer<QTreeView> m_tree;
     // Where the user presses the column headings.
     QPointer<QWidget> m_headings;
-    QTimer m_pending;
+    CModelSettledCall* m_fit;
     bool m_headingPressed = false;
     bool m_userSized = false;
     bool m_sideBarFitted = false;

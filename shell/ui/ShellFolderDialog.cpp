@@ -1,5 +1,6 @@
 #include "shell/ui/ShellFolderDialog.h"
 
+#include "platform/qt/ModelSettledCall.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -25,7 +25,8 @@ CShellFolderDialog::CShellFolderDialog(const std::string& title, const char* ini
                                        unsigned flags)
     : CDialog(parent), m_flags(flags), m_model(new QFileSystemModel(this)), m_tree(new QTreeView(this)),
       m_edit(new QLineEdit(this)), m_status(new QLabel(this)), m_ok(new QPushButton(tr("OK"), this)),
-      m_newFolder(new QPushButton(tr("Make New Folder"), this)), m_follow(new QTimer(this)) {
+      m_newFolder(new QPushButton(tr("Make New Folder"), this)),
+      m_follow(new CModelSettledCall(this, [this] { ScrollToSelection(); })) {
     if (initialFolder)
         m_strInitial = std::string(initialFolder).substr(0, kMaxPath);
     setWindowTitle(tr("Browse For Folder"));
@@ -69,13 +70,8 @@ CShellFolderDialog::CShellFolderDialog(const std::string& title, const char* ini
     // Rows arrive, and are sorted, after their folder has loaded, and the view lays them out
     // later still: each arrival may push the selection out of sight, so the view follows it a
     // moment after the last change, once its rows and scroll range are laid out.
-    m_follow->setSingleShot(true);
-    m_follow->setInterval(50);
-    connect(m_follow, &QTimer::timeout, this, [this] { ScrollToSelection(); });
-    const auto follow = [this] { m_follow->start(); };
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, follow);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, follow);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, follow);
+    m_follow->Watch(m_model);
+    connect(m_model, &QFileSystemModel::directoryLoaded, m_follow, &CModelSettledCall::Restart);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_newFolder, &QPushButton::clicked, this, &CShellFolderDialog::OnNewFolder);

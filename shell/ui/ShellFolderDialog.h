@@ -10,12 +10,12 @@
 
 #include <string>
 
+class CModelSettledCall;
 class QTreeView;
 class QFileSystemModel;
 class QLineEdit;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 // Browse flags, with the platform's values.
 enum : unsigned {
@@ -85,5 +85,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_newFolder;
     // Scrolls to the selection once the tree has settled after rows came in.
-    QTimer* m_follow;
+    CModelSettledCall* m_follow;
 };

@@ -52,8 +52,10 @@ namespace {
 
 constexpr int kRuns = 5;
 // The name suffix under which the benchmark library reports the median of the runs.
-constexpr const char* kRepeated = "/iterations:1/repeats:5";
 constexpr const char* kMedian = "/iterations:1/repeats:5_median";
+// The same of the loads, which measure the processor time of the whole process.
+constexpr const char* kLoadRepeated = "/iterations:1/repeats:5/process_time";
+constexpr const char* kLoadMedian = "/iterations:1/repeats:5/process_time_median";
 
 // The parts of one project, as the document holds them.
 struct CBenchProject {
@@ -304,8 +306,10 @@ void BM_BuildAndSavePugixml(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
-BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
-BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
+// Our load parses and fills on every allowed processor: its processor time is that of all the
+// process's threads, pugixml's likewise.
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)->MeasureProcessCPUTime();
+BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)->MeasureProcessCPUTime();
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
 BENCHMARK(BM_BuildAndSavePugixml)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns);
 
@@ -336,10 +340,10 @@ int main(int argc, char** argv) {
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto median = [](const char* name) { return std::string(name) + kMedian; };
-    reporter.PrintRatio(median("BM_LoadProject"), median("BM_ParsePugixml"), "Load",
+    reporter.PrintRatio(std::string("BM_LoadProject") + kLoadMedian, std::string("BM_ParsePugixml") + kLoadMedian, "Load",
                         "our project load: read, parse, fill the records / pugixml read and parse into its tree",
                         1.0);
-    reporter.PrintRunRatios(std::string("BM_LoadProject") + kRepeated, std::string("BM_ParsePugixml") + kRepeated,
+    reporter.PrintRunRatios(std::string("BM_LoadProject") + kLoadRepeated, std::string("BM_ParsePugixml") + kLoadRepeated,
                             "Load", "our load / pugixml's parse, the n-th run of each", 1.0);
     reporter.PrintRatio(median("BM_SaveProject"), median("BM_BuildAndSavePugixml"), "Save",
                         "our save from the records, fsync, rename / pugixml tree built from the same records, "

@@ -159,7 +159,8 @@ TEST_F(DesignDocConstantsTest, APathInTheProjectsOrTheProgramsFolderIsStoredThro
         doc.SetBuiltInConstants();
         const std::string stored = ContractDesignTimePath(doc, row.path);
         EXPECT_EQ(stored, row.stored) << row.why;
-        if (std::string(row.path).rfind("/HOME", 0) != 0)
+        if (std::string(row.path).rfind("/HOME", 0) != 0) {
             EXPECT_EQ(doc.ExpandDesignTimePath(stored), row.path) << row.why << ": back again";
+        }
     }
 }

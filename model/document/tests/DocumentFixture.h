@@ -30,11 +30,12 @@ protected:
         // A copy, not a link: the document may write to the program's data files.
         std::filesystem::copy(std::string(VRK_SOURCE_DIR) + "/data", m_t.MakeFolder("bin"),
                               std::filesystem::copy_options::recursive);
+        m_builtInScreen = FindScreenCreator(100);
         RegisterScreenType(100, [](bool) -> CVRKScreenBase* { return new CDocTestScreen; });
     }
     void TearDown() override {
         m_doc.reset();
-        RegisterScreenType(100, nullptr);
+        RegisterScreenType(100, m_builtInScreen);
     }
 
     CDesignDoc& Doc() {
@@ -54,4 +55,6 @@ protected:
     CTestPrompt m_prompt;
     CDesignRunState m_run;
     std::unique_ptr<CDesignDoc> m_doc;
+    // The program's own creator of the stand-in's type, put back after each test.
+    ScreenCreator m_builtInScreen = nullptr;
 };

@@ -153,6 +153,60 @@ TEST_F(DocumentTest, ALongFileListReadsAsTheWholeTextDoes) {
     EXPECT_EQ(problems, expected);
 }
 
+// The pieces of a long list are parsed and filled on several threads at once; what reading them
+// says still comes in file order, each record numbered and each element named by its place in
+// the whole list, as reading the whole text gives it.
+TEST_F(DocumentTest, ProblemsFromManyPiecesOfLongListsComeInFileOrder) {
+    std::string text = Fixture();
+    const size_t listStart = text.find("<FileData>");
+    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
+    const std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
+    std::vector<std::string> notes, unread;
+    // count entries for the front of the list: a number no field holds in every 40th, an
+    // unknown child in every 90th, an unknown element after every 150th.
+    auto longList = [&](const std::string& wrapper, int count) {
+        std::string entries;
+        int comments = 0;
+        for (int i = 1; i <= count; ++i) {
+            const std::string place = "/DocumentData/" + wrapper + "/FileData[" + std::to_string(i) + "]";
+            std::string one = entry;
+            if (i % 40 == 0) {
+                one.replace(one.find("<InstallOrder>1000<"), 19, "<InstallOrder>99999999999<");
+                notes.push_back(place + "/InstallOrder: \"99999999999\" is no number that the field can hold; "
+                                        "2147483647 was kept.");
+            }
+            if (i % 90 == 0) {
+                one.insert(one.find("</FileName>") + 11, "<Colour>red</Colour>");
+                unread.push_back(place + "/Colour is not read by this program; the next save leaves it out.");
+            }
+            entries += one;
+            if (i % 150 == 0) {
+                entries += "<Comment>between entries</Comment>\r\n";
+                ++comments;
+                unread.push_back("/DocumentData/" + wrapper + "/Comment" +
+                                 (comments > 1 ? "[" + std::to_string(comments) + "]" : "") +
+                                 " is not read by this program; the next save leaves it out.");
+            }
+        }
+        return entries;
+    };
+    const std::string archive = longList("ArchiveFiles", 1200);
+    const std::string external = longList("ExternalFiles", 700);
+    text.insert(text.find("<FileData>", text.find("<ExternalFiles>")), external);
+    text.insert(listStart, archive);
+    ASSERT_GT(archive.size(), 6u * 256 * 1024) << "the list spans many pieces";
+    std::vector<std::string> expected = notes;
+    expected.insert(expected.end(), unread.begin(), unread.end());
+
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("pieces.vrk", text)));
+    EXPECT_EQ(Doc().GetLoadProblems(), expected);
+    EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), 1202u);
+    EXPECT_EQ(Doc().m_ExternalFiles.GetCount(), 701u);
+    m_doc.reset();
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("whole.vrk", "\xEF\xBB\xBF" + text)));
+    EXPECT_EQ(Doc().GetLoadProblems(), expected);
+}
+
 // Text in a list read a piece at a time decodes as in the whole text: the file's 8-bit
 // characters, entities and character references, in the first piece and in a later one.
 TEST_F(DocumentTest, TextInALongFileListDecodesAsInTheWholeText) {
@@ -184,26 +238,33 @@ TEST_F(DocumentTest, EndTagTextInsideOtherMarkupOfALongListReadsAsTheWholeText) 
     const size_t listEnd = fixture.find("</FileData>", listStart) + std::string("</FileData>").size();
     const std::string entry = fixture.substr(listStart, listEnd - listStart) + "\r\n";
     const size_t inside = entry.find("<Desc/>");
+    constexpr int kEvery = -1;
     const struct {
         const char* what;
-        std::string replacement;  // of the entry's <Desc/>, in every entry
+        std::string replacement;  // of the entry's <Desc/>
         bool opens;
+        int only;  // the one entry (from 0) that has it, or kEvery
     } cases[] = {
-        {"a comment", "<!-- </FileData> --><Desc/>", true},
-        {"a CDATA section", "<Desc><![CDATA[a </FileData> b]]></Desc>", true},
-        {"a processing instruction", "<?note </FileData> ?><Desc/>", true},
-        {"an attribute", "<Desc note=\"x</FileData>\"/>", true},
-        {"the list's end tag in a comment", "<!-- </ArchiveFiles> --><Desc/>", true},
-        {"an element that is never ended", "<Desc><Open></Desc>", false},
+        {"a comment", "<!-- </FileData> --><Desc/>", true, kEvery},
+        {"a CDATA section", "<Desc><![CDATA[a </FileData> b]]></Desc>", true, kEvery},
+        {"a processing instruction", "<?note </FileData> ?><Desc/>", true, kEvery},
+        {"an attribute", "<Desc note=\"x</FileData>\"/>", true, kEvery},
+        {"the list's end tag in a comment", "<!-- </ArchiveFiles> --><Desc/>", true, kEvery},
+        {"an element that is never ended", "<Desc><Open></Desc>", false, kEvery},
+        // A piece in the middle or at the end that does not parse, while other threads fill
+        // the pieces around it.
+        {"an attribute in one entry of a middle piece", "<Desc note=\"x</FileData>\"/>", true, 450},
+        {"an element never ended in one entry of a middle piece", "<Desc><Open></Desc>", false, 450},
+        {"the list's end tag in a comment of the last entry", "<!-- </ArchiveFiles> --><Desc/>", true, 699},
     };
     m_run.unattendedBuild = true;
     m_run.unattendedToStdout = true;
     for (const auto& c : cases) {
-        std::string one = entry;
-        one.replace(inside, 7, c.replacement);
+        std::string changed = entry;
+        changed.replace(inside, 7, c.replacement);
         std::string entries;
         for (int i = 0; i < 700; ++i)
-            entries += one;
+            entries += c.only == kEvery || c.only == i ? changed : entry;
         std::string text = fixture;
         text.insert(listStart, entries);
         const std::string inPieces = m_t.Write("pieces.vrk", text);

@@ -15,13 +15,8 @@ protected:
     // The real Static Text screen in place of the fixture's stand-in: the sample is mostly
     // made of it.
     void SetUp() override {
-        m_staticText = FindScreenCreator(SCREEN_TYPE_STATICTEXT);
         DocumentTest::SetUp();
-        RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_staticText);
-    }
-    void TearDown() override {
-        DocumentTest::TearDown();
-        RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_staticText);
+        RegisterScreenType(SCREEN_TYPE_STATICTEXT, m_builtInScreen);
     }
 
     bool Open(const fs::path& path) {
@@ -32,8 +27,6 @@ protected:
         EXPECT_TRUE(Doc().WriteProjectFileCopy(path.string()));
         return ReadFileText(path.string());
     }
-
-    ScreenCreator m_staticText = nullptr;
 };
 
 // The sample is kept with LF line ends; the program ends each element's line with CR LF.
@@ -65,8 +58,9 @@ TEST_F(ScreenRoundTripTest, EveryGalleryScreenOpensAndSavesToTheSameBytes) {
             continue;
         const std::string name = folder.path().filename().string();
         const std::string data = (folder.path() / (name + ".dat")).string();
-        if (!doc.LoadScreenDataFile(&doc.m_BeforeInstallingScreens, data, false))
+        if (!doc.LoadScreenDataFile(&doc.m_BeforeInstallingScreens, data, false)) {
             ASSERT_TRUE(doc.LoadScreenDataFile(&doc.m_DuringInstallingScreens.GetScreens(), data, true)) << name;
+        }
         ++added;
     }
     ASSERT_GE(added, 16u);

@@ -219,8 +219,9 @@ TEST_F(ScreenEditorWndTest, PasteIsEnabledExactlyByTheStartTagInAnyLetterCase) {
         EXPECT_EQ(m_editor->IsCommandEnabled(kCmdPaste), c.enabled) << c.text;
         std::unique_ptr<QMenu> menu(m_editor->CreateContextMenu());
         for (QAction* action : menu->actions())
-            if (action->data().toInt() == kCmdPaste)
+            if (action->data().toInt() == kCmdPaste) {
                 EXPECT_EQ(action->isEnabled(), c.enabled) << c.text;
+            }
     }
 }
 
@@ -255,8 +256,9 @@ TEST_F(ScreenEditorWndTest, TheFrameResizesOnlyForAScreenWithItsOwnStyle) {
         EXPECT_EQ(m_editor->Model().ScreenWidth(), overrides ? 547 : 497);
         EXPECT_EQ(m_editor->Model().ScreenHeight(), overrides ? 402 : 362);
         EXPECT_EQ(m_screen.GetStyle().m_nScreenWidth, overrides ? 547 : 497);
-        if (overrides)
+        if (overrides) {
             EXPECT_EQ(m_editor->FrameImage().width(), frame.Width() + 50) << "the frame is rendered again";
+        }
     }
 }
 

@@ -104,8 +104,9 @@ TEST(FrameRules, EachRuleFollowsTheStateItReadsAndNothingElse) {
 TEST(FrameRules, TheTablesNameEveryCommandOnceAndEveryToolbarCommandIsInTheTable) {
     std::set<int> ids;
     for (const FrameCommand& command : FrameCommandTable())
-        if (command.id != 0)
+        if (command.id != 0) {
             EXPECT_TRUE(ids.insert(command.id).second) << command.id;
+        }
     for (const FrameToolbar& bar : FrameToolbars())
         for (int id : bar.commands)
             EXPECT_TRUE(id == 0 || ids.count(id)) << bar.title << " " << id;
@@ -131,15 +132,17 @@ TEST_F(FrameCommandsTest, EveryCommandHasAHandlerOrIsDisabledByItsRule) {
     // Without sheets, their commands stay disabled.
     Frame().SetProjectSheets(nullptr);
     for (const FrameCommand& command : FrameCommandTable())
-        if (command.sheet != CProjectSheets::none)
+        if (command.sheet != CProjectSheets::none) {
             EXPECT_FALSE(Frame().Command(command.id)->isEnabled()) << command.id;
+        }
 }
 
 TEST_F(FrameCommandsTest, WhileBuildingRuleECommandsAreDisabledStopBuildIsEnabledAndTasksAreIgnored) {
     Doc().m_nBuildRunning = 1;
     for (const FrameCommand& command : FrameCommandTable())
-        if (command.id != 0 && command.rule == CommandRule::E)
+        if (command.id != 0 && command.rule == CommandRule::E) {
             EXPECT_FALSE(Enabled(command.id)) << command.id;
+        }
     EXPECT_TRUE(Enabled(CMainFrame::ID_PUBLISH_STOPBUILD));
     Frame().OnTaskPanelNotify(40017);
     EXPECT_FALSE(Frame().ShowSheet(CProjectSheets::packages, 0));

@@ -143,8 +143,9 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
         const ProgramRun quiet = RunProgram(m_folder, "'" + c.project + "' /BUILD " + c.switches);
         EXPECT_EQ(quiet.status, c.status);
         EXPECT_EQ(quiet.out, "") << "nothing is printed without /STDOUT";
-        if (c.status != 1)
+        if (c.status != 1) {
             EXPECT_EQ(quiet.err.substr(0, c.line.size()), c.line);
+        }
     }
     // The reason follows the line: the parser's own message, or the size.
     const ProgramRun garbled = RunProgram(m_folder, "'" + garbage + "' /BUILD");
