@@ -21,7 +21,6 @@ public:
     void KeepAside(CObjectList<CSetupFileData>& archiveFiles, CObjectList<CSetupFileData>& externalFiles);
     // Deletes the entries not taken back.
     void Clear();
-    bool IsEmpty() const { return m_entries.empty(); }
 
     CObject* Take(const CRuntimeClass& cls, std::span<const uint8_t> next, size_t& length) override;
     void Read(const CRuntimeClass& cls, CObject& object, std::span<const uint8_t> bytes) override;
