@@ -161,6 +161,17 @@ void CSetupFileData::Serialize(CArchive& ar) {
     kFields.Serialize(ar, *this);
 }
 
+size_t CSetupFileData::TakeBackArchiveForm(std::span<const uint8_t> next) {
+    return m_archiveForm.Restore(
+        *this, next,
+        [](CSetupFileFields& fields) {
+            // Never saved: a read leaves them as a new entry has them.
+            fields.ArchiveSourcePath.clear();
+            fields.Missing = 0;
+        },
+        [](CArchive& in, CSetupFileFields& fields) { kFields.Serialize(in, fields); });
+}
+
 bool CSetupFileData::WriteXML(CXMLOutput out) const {
     const XMLWriteOptions& options = WriteOptions();
     out.Open("FileData");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,14 @@ public:
     // From now on a store of the entry keeps its archive form for the next one (the document's
     // undo snapshots store every entry after each edit).
     void KeepArchiveForm() { m_archiveForm.Enable(); }
+    // The kept archive form; empty when there is none.
+    std::span<const uint8_t> KeptArchiveForm() const { return m_archiveForm.Bytes(); }
+    // Reading a state whose next bytes NEXT begin with the entry's kept form: the entry becomes
+    // the one a read of those bytes gives, and the form's length is returned; else 0 and the
+    // entry is unchanged.
+    size_t TakeBackArchiveForm(std::span<const uint8_t> next);
+    // The entry was just read from BYTES: they are its kept form from now on.
+    void KeepArchiveFormRead(std::span<const uint8_t> bytes) { m_archiveForm.Take(*this, bytes); }
 
 private:
     CKeptArchiveForm<CSetupFileFields> m_archiveForm;

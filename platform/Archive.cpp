@@ -458,6 +458,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference
                                     cls->m_lpszClassName + "\".");
     if (m_loadDepth >= kMaxObjectDepth)
         throw CArchiveException(CArchiveException::tooDeep, "The archive nests its objects too deeply.");
+    // Only a form written by this program's schema can equal a kept object's.
+    CArchiveObjectReuse* const reuse =
+        m_reuse && !m_stringFilter && cls->m_flat && schema == cls->StoredSchema() ? m_reuse : nullptr;
+    const size_t start = m_pos;
+    if (reuse) {
+        size_t length = 0;
+        if (std::unique_ptr<CObject> kept{reuse->Take(*cls, {m_buffer->data() + m_pos, Remaining()}, length)}) {
+            m_loadMap.push_back({nullptr, 0, kept.get()});
+            ++m_mapCount;
+            m_pos += length;
+            return kept.release();
+        }
+    }
     CObject* object = cls->m_pfnCreateObject();
     const size_t index = m_loadMap.size();
     m_loadMap.push_back({nullptr, 0, object});
@@ -466,6 +479,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool allowReference
     ++m_loadDepth;
     try {
         object->Serialize(*this);
+        if (reuse)
+            reuse->Read(*cls, *object, {m_buffer->data() + start, m_pos - start});
     } catch (...) {
         --m_loadDepth;
         m_loadMap[index].object = nullptr;

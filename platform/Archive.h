@@ -63,6 +63,19 @@ public:                                                                         
     const CRuntimeClass cls::classInfo{#cls, (schema), &cls::CreateObject, (flat)};                \
     static const bool cls##_registered = CRuntimeClass::Register(&cls::classInfo);
 
+// Objects that a loading archive may take back in place of reading new ones: a state read over
+// one that mostly equals it (an undo step) keeps the objects whose archive form is unchanged.
+// Offered only objects of a flat class (their form holds no object that would need a number).
+class CArchiveObjectReuse {
+public:
+    virtual ~CArchiveObjectReuse() = default;
+    // An object of class CLS whose archive form is exactly the first LENGTH bytes of NEXT, now
+    // owned by the caller; null when there is none.
+    virtual CObject* Take(const CRuntimeClass& cls, std::span<const uint8_t> next, size_t& length) = 0;
+    // OBJECT, of class CLS, was just read anew from BYTES.
+    virtual void Read(const CRuntimeClass& cls, CObject& object, std::span<const uint8_t> bytes) = 0;
+};
+
 class CArchiveException : public std::runtime_error {
 public:
     enum Cause { endOfFile, badClass, badSchema, badIndex, tooDeep };
@@ -151,6 +164,9 @@ public:
     // A loading archive passes every string it reads through the filter: a state read back
     // with some of its texts rewritten. None by default.
     void SetStringFilter(std::function<void(std::string&)> filter) { m_stringFilter = std::move(filter); }
+    // A loading archive offers every object of a flat class to REUSE before reading it (null:
+    // none). Not while a string filter is set: the objects' texts would have to be rewritten.
+    void SetObjectReuse(CArchiveObjectReuse* reuse) { m_reuse = reuse; }
 
     // Counts: a 16-bit word below 0xFFFF, else 0xFFFF and a 32-bit count.
     void WriteCount(uint32_t count);
@@ -239,4 +255,5 @@ private:
     // A storing archive that holds a share of a flat class's objects: they may write no object.
     ShareRoom* m_share = nullptr;
     std::function<void(std::string&)> m_stringFilter;
+    CArchiveObjectReuse* m_reuse = nullptr;
 };

@@ -12,7 +12,9 @@
 #include "platform/Archive.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -60,6 +62,49 @@ public:
         kept.fields = fields;
         kept.valid = true;
         ar.Write(kept.bytes.data(), kept.bytes.size());
+    }
+
+    // The kept bytes; empty when there are none.
+    std::span<const uint8_t> Bytes() const {
+        return m_kept && m_kept->valid ? std::span<const uint8_t>(m_kept->bytes) : std::span<const uint8_t>();
+    }
+
+    // Reading a state whose next bytes NEXT begin with the kept bytes: FIELDS take back the
+    // fields those bytes were made from, UNREAD sets the fields a read does not fill as a new
+    // record has them, and the length of the kept bytes is returned. Otherwise nothing changes
+    // and the answer is 0. DECODE(archive, fields) is the record's own archive reader.
+    template <class Unread, class Decode>
+    size_t Restore(Fields& fields, std::span<const uint8_t> next, Unread unread, Decode decode) {
+        const std::span<const uint8_t> bytes = Bytes();
+        if (bytes.empty() || next.size() < bytes.size() || std::memcmp(next.data(), bytes.data(), bytes.size()) != 0)
+            return 0;
+        if (!(fields == m_kept->fields))
+            fields = m_kept->fields;
+        unread(fields);
+#ifndef NDEBUG
+        // Taken back, the record must be the one a read of the same bytes gives.
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+        Fields read = fields;
+        {
+            CArchive check(copy, CArchive::load);
+            decode(check, read);
+        }
+        if (!(read == fields))
+            throw std::logic_error("A record taken back from its archive form differs from one read from it.");
+#else
+        (void)decode;
+#endif
+        return bytes.size();
+    }
+
+    // FIELDS were just read from BYTES: those are their form from now on.
+    void Take(const Fields& fields, std::span<const uint8_t> bytes) {
+        Enable();
+        Kept& kept = *m_kept;
+        kept.valid = false;
+        kept.bytes.assign(bytes.begin(), bytes.end());
+        kept.fields = fields;
+        kept.valid = true;
     }
 
 private:

@@ -552,14 +552,29 @@ void CDesignDoc::MoveProjectFolderTo(const std::string& path) {
     SaveUndoState();
 }
 
+void CDesignDoc::DeleteState() {
+    m_keptEntries.KeepAside(m_ArchiveFiles, m_ExternalFiles);
+    DeleteContents();
+}
+
 void CDesignDoc::SerializeState(CArchive& ar) {
-    if (m_loadingFolderMove && ar.IsLoading())
-        ar.SetStringFilter([move = m_loadingFolderMove](std::string& text) { move->Apply(text); });
+    if (ar.IsLoading()) {
+        if (m_loadingFolderMove)
+            ar.SetStringFilter([move = m_loadingFolderMove](std::string& text) { move->Apply(text); });
+        // The entries not taken back go once the state is read, or its read failed.
+        struct CClear {
+            CKeptFileEntries& entries;
+            ~CClear() { entries.Clear(); }
+        } clear{m_keptEntries};
+        ar.SetObjectReuse(&m_keptEntries);
+        Serialize(ar);
+        return;
+    }
     // A state is stored after every edit, and an edit changes few of the file entries: each
     // keeps its archive form for the next state while its fields stay the same. Not yet for the
     // first state of a project, stored as it opens: the files view then reads every file's
     // state into its entry, so the forms are kept from the next state on.
-    if (ar.IsStoring() && GetUndoCount() > 0)
+    if (GetUndoCount() > 0)
         for (const auto* list : {&m_ArchiveFiles, &m_ExternalFiles})
             for (const auto& entry : *list)
                 entry->KeepArchiveForm();

@@ -18,6 +18,7 @@
 #include "model/ProjectData.h"
 #include "model/SetupFileData.h"
 #include "model/document/FileVitals.h"
+#include "model/document/KeptFileEntries.h"
 #include "model/document/Undo.h"
 #include "model/UninstallData.h"
 #include "model/base/VRKLanguageMap.h"
@@ -326,7 +327,8 @@ public:
 
 protected:
     void SerializeState(CArchive& ar) override;
-    void DeleteState() override { DeleteContents(); }
+    // Keeps the file entries aside for the state about to be read (see CKeptFileEntries).
+    void DeleteState() override;
     size_t GetUndoMemoryLimit() const override {
         return m_Preferences.UndoMemoryLimitMB > 0 ? size_t(m_Preferences.UndoMemoryLimitMB) << 20 : 0;
     }
@@ -368,4 +370,7 @@ private:
     std::function<void(int)> m_autoSaveTimer;
     // While the state is read back for a move into another folder: each text read passes it.
     const CProjectFolderMove* m_loadingFolderMove = nullptr;
+    // Between emptying the document for an undo step and reading the step's state: the file
+    // entries of the state left, which the read takes back where they are unchanged.
+    CKeptFileEntries m_keptEntries;
 };

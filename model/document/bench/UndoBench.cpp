@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,8 @@ constexpr double kEditGoalSeconds = 0.05;
 constexpr double kUndoStepGoalSeconds = 0.1;
 constexpr double kMemoryGoalMB = 60;
 constexpr double kMB = 1e6;
+
+double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
 
 // Resident memory of the process.
 double ResidentMB() {
@@ -52,6 +55,8 @@ struct CBenchDocument {
     CUnattendedPrompt quiet{[](const std::string&) {}};
     std::unique_ptr<CDesignDoc> doc;
     size_t stateSize = 0;
+    // The first state stored whole, as a project opens.
+    double firstSnapshotSeconds = 0;
     double residentBeforeUndo = 0;
     double residentAfterEdits = 0;
     int edits = 0;
@@ -67,13 +72,14 @@ struct CBenchDocument {
         doc->OnNewDocument();
         AddRealTreeFileEntries(doc->m_ArchiveFiles, doc->m_ExternalFiles);
         doc->ClearUndoList();
-        {
-            std::vector<uint8_t> state;
-            doc->Store(state);
-            stateSize = state.size();
-        }
         residentBeforeUndo = ResidentMB();
+        // Timed as a project opens: into fresh memory, no entry with a kept form.
+        const auto start = std::chrono::steady_clock::now();
         doc->SaveUndoState();
+        firstSnapshotSeconds = Seconds(std::chrono::steady_clock::now() - start);
+        std::vector<uint8_t> state;
+        doc->Store(state);
+        stateSize = state.size();
     }
     ~CBenchDocument() {
         doc.reset();
@@ -194,6 +200,8 @@ int main(int argc, char** argv) {
     std::printf("Project of %zu file entries: archive form of %.1f MB\n",
                 bench.doc->m_ArchiveFiles.GetCount() + bench.doc->m_ExternalFiles.GetCount(),
                 double(bench.stateSize) / kMB);
+    std::printf("First snapshot (the state as a project opens, stored whole; measured once): %.3f s\n",
+                bench.firstSnapshotSeconds);
     CMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
