@@ -106,8 +106,9 @@ void ReadXMLString(const CQNXMLDocument& doc, uint32_t pos, std::string& value) 
 
 // Number fields are read once per record and field: a text of plain decimal digits, the form
 // every writer gives, is converted in one pass that serves both the value and the range check;
-// any other text goes through the general conversion and check. toValue gives a value from the
-// digits exactly as fromText gives it from the same text.
+// any other text goes through the general conversion and check. fromDigits gives a value from
+// the digits exactly as fromText gives it from the same text. A value is checked and noted as
+// its integral promotion (a bool, byte or short as an int).
 namespace {
 // The value of a text of 1 to 19 decimal digits and nothing else (below 2^64 by its length).
 bool PlainDigits(std::string_view text, uint64_t& value) {
@@ -129,77 +130,64 @@ int32_t SaturatedInt32(uint64_t digits) {
     return digits > kInt32Max ? INT32_MAX : int32_t(digits);
 }
 
-template <class T, class Kept, class FromText, class FromDigits>
+template <class T, class FromText, class FromDigits>
 void ReadNumber(const CQNXMLDocument& doc, uint32_t pos, T& value, int64_t lowest, uint64_t highest,
-                FromText fromText, FromDigits fromDigits, Kept (*kept)(T)) {
+                FromText fromText, FromDigits fromDigits) {
     const std::string text = doc.GetElementTextAt(pos);
     uint64_t digits;
     if (!PlainDigits(text, digits)) {
         value = fromText(text);
-        CheckNumberRead(doc, pos, text, lowest, highest, kept(value));
+        CheckNumberRead(doc, pos, text, lowest, highest, +value);
         return;
     }
     value = fromDigits(digits);
     if (digits > highest && CXMLReadNotes::Current())
-        NoteNumberNotKept(doc, pos, text, std::to_string(kept(value)));
+        NoteNumberNotKept(doc, pos, text, std::to_string(+value));
 }
 
-template <class T> T Same(T value) {
-    return value;
-}
-int AsInt(bool value) {
-    return int(value);
-}
-int ByteAsInt(uint8_t value) {
-    return int(value);
-}
-int ShortAsInt(uint16_t value) {
-    return int(value);
-}
 } // namespace
 
 void ReadXMLInt(const CQNXMLDocument& doc, uint32_t pos, int32_t& value) {
     ReadNumber(
         doc, pos, value, kInt32Min, kInt32Max, [](std::string_view t) { return TextToInt32(t); },
-        SaturatedInt32, Same<int32_t>);
+        SaturatedInt32);
 }
 
 void ReadXMLULong(const CQNXMLDocument& doc, uint32_t pos, uint32_t& value) {
     ReadNumber(
         doc, pos, value, kInt32Min, kUInt32Max, [](std::string_view t) { return TextToUInt32(t); },
-        [](uint64_t d) { return d > kUInt32Max ? UINT32_MAX : uint32_t(d); }, Same<uint32_t>);
+        [](uint64_t d) { return d > kUInt32Max ? UINT32_MAX : uint32_t(d); });
 }
 
 void ReadXMLUInt64(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value) {
-    ReadNumber(doc, pos, value, INT64_MIN, UINT64_MAX, TextToUInt64, Same<uint64_t>,
-               Same<uint64_t>);
+    ReadNumber(doc, pos, value, INT64_MIN, UINT64_MAX, TextToUInt64, [](uint64_t d) { return d; });
 }
 
 void ReadXMLTime(const CQNXMLDocument& doc, uint32_t pos, uint64_t& value) {
     ReadNumber(
         doc, pos, value, kInt32Min, kUInt32Max,
         [](std::string_view t) { return uint64_t(TextToUInt32(t)); },
-        [](uint64_t d) { return d > kUInt32Max ? uint64_t(UINT32_MAX) : d; }, Same<uint64_t>);
+        [](uint64_t d) { return d > kUInt32Max ? uint64_t(UINT32_MAX) : d; });
 }
 
 void ReadXMLBool(const CQNXMLDocument& doc, uint32_t pos, bool& value) {
     ReadNumber(
         doc, pos, value, kInt32Min, kInt32Max, [](std::string_view t) { return TextToInt32(t) != 0; },
-        [](uint64_t d) { return d != 0; }, AsInt);
+        [](uint64_t d) { return d != 0; });
 }
 
 void ReadXMLByte(const CQNXMLDocument& doc, uint32_t pos, uint8_t& value) {
     ReadNumber(
         doc, pos, value, INT8_MIN, UINT8_MAX,
         [](std::string_view t) { return uint8_t(TextToInt32(t) & 0xFF); },
-        [](uint64_t d) { return uint8_t(SaturatedInt32(d) & 0xFF); }, ByteAsInt);
+        [](uint64_t d) { return uint8_t(SaturatedInt32(d) & 0xFF); });
 }
 
 void ReadXMLShort(const CQNXMLDocument& doc, uint32_t pos, uint16_t& value) {
     ReadNumber(
         doc, pos, value, INT16_MIN, UINT16_MAX,
         [](std::string_view t) { return uint16_t(TextToInt32(t) & 0xFFFF); },
-        [](uint64_t d) { return uint16_t(SaturatedInt32(d) & 0xFFFF); }, ShortAsInt);
+        [](uint64_t d) { return uint16_t(SaturatedInt32(d) & 0xFFFF); });
 }
 
 void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value) {
