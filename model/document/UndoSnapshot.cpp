@@ -1,5 +1,8 @@
 #include "model/document/UndoSnapshot.h"
 
+#include "platform/ParallelFor.h"
+#include "platform/ProcessorCount.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,6 +24,9 @@ constexpr size_t kMinChunk = 4096;
 constexpr size_t kMaxChunk = 65536;
 constexpr int kCutBits = 13;
 constexpr uint64_t kCutMask = ~uint64_t(0) << (64 - kCutBits);
+// A state with no state before it to compare with is cut on several processors, each a piece
+// of at least this many bytes: cutting a megabyte takes about as long as starting ten threads.
+constexpr size_t kBytesPerCutSegment = size_t(1) << 20;
 // Chunks are compressed during an edit, so the fastest level.
 constexpr int kCompressionLevel = 1;
 
@@ -72,7 +78,52 @@ uint64_t HashBytes(const uint8_t* p, size_t n) {
     return h ^ (h >> 29);
 }
 
+// The starts of the chunks cut from FROM on, up to the first start at or past UNTIL (kept
+// last) or the end of the N bytes.
+std::vector<size_t> CutChain(const uint8_t* p, size_t n, size_t from, size_t until) {
+    std::vector<size_t> starts{from};
+    for (size_t at = from; at < until && at < n;) {
+        at += NextCut(p + at, n - at);
+        starts.push_back(at);
+    }
+    return starts;
+}
+
 } // namespace
+
+std::vector<size_t> UndoChunkStarts(const uint8_t* p, size_t n, size_t segments) {
+    if (n == 0)
+        return {};
+    segments = std::clamp<size_t>(segments, 1, n);
+    std::vector<size_t> bounds(segments + 1);
+    for (size_t k = 0; k <= segments; ++k)
+        bounds[k] = n * k / segments;
+    // Each piece is cut as though a chunk started at its first byte. Where a chunk ends depends
+    // only on where it starts, so once the cuts from the start of the bytes meet one of a
+    // piece's cuts, they go on as the piece's do; before that they are cut here, one by one
+    // (a cut falls where the last 64 bytes say so, so they meet within a chunk or two unless
+    // the bytes offer no such place).
+    std::vector<std::vector<size_t>> chains(segments);
+    ParallelFor(segments, int(segments), [&](size_t k) { chains[k] = CutChain(p, n, bounds[k], bounds[k + 1]); });
+    std::vector<size_t> starts(chains[0].begin(), chains[0].end() - 1);
+    size_t at = chains[0].back();
+    for (size_t k = 1; k < segments; ++k) {
+        const std::vector<size_t>& chain = chains[k];
+        size_t j = 0;
+        while (at < bounds[k + 1]) {
+            while (j < chain.size() && chain[j] < at)
+                ++j;
+            if (j < chain.size() && chain[j] == at) {
+                starts.insert(starts.end(), chain.begin() + ptrdiff_t(j), chain.end() - 1);
+                at = chain.back();
+                break;
+            }
+            starts.push_back(at);
+            at += NextCut(p + at, n - at);
+        }
+    }
+    return starts;
+}
 
 // A stretch of archive bytes shared by every snapshot that holds it. While the current state
 // holds it, it is a place in the current state's buffer; otherwise it has its own bytes,
@@ -197,6 +248,39 @@ CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndo
         for (size_t i = 0; i < old.size(); ++i)
             known.emplace(old[i]->Hash(), Known{old[i], old[i]->In(currentBytes), i});
     }
+    // A chunk equal to an earlier one of these bytes is shared; else it is a new chunk here.
+    // Returns the place of the current state's chunk it shares, kNotOld when it shares none.
+    const auto add = [&](size_t at, size_t n, uint64_t hash) {
+        auto found = known.find(hash);
+        if (found != known.end() && found->second.chunk->Size() == n &&
+            std::memcmp(found->second.bytes, data + at, n) == 0) {
+            snapshot.m_chunks.push_back(found->second.chunk);
+            return found->second.oldIndex;
+        }
+        auto chunk = std::make_shared<CUndoChunk>(at, n, hash, memory);
+        known.emplace(hash, Known{chunk, data + at, kNotOld});
+        snapshot.m_chunks.push_back(std::move(chunk));
+        return kNotOld;
+    };
+    if (old.empty()) {
+        // The first state: nothing to compare with, so its cuts and their hashes are worked out
+        // on every allowed processor; the chunks are the ones cutting one by one gives.
+        const size_t segments =
+            std::min(size_t(std::max(AllowedProcessorCount(), 1)), std::max<size_t>(1, bytes.size() / kBytesPerCutSegment));
+        const std::vector<size_t> starts = UndoChunkStarts(data, bytes.size(), segments);
+        const auto length = [&](size_t i) { return (i + 1 < starts.size() ? starts[i + 1] : bytes.size()) - starts[i]; };
+        std::vector<uint64_t> hashes(starts.size());
+        known.reserve(starts.size());
+        constexpr size_t kChunksPerTask = 256;
+        ParallelFor((starts.size() + kChunksPerTask - 1) / kChunksPerTask, int(segments), [&](size_t task) {
+            for (size_t i = task * kChunksPerTask; i < std::min(starts.size(), (task + 1) * kChunksPerTask); ++i)
+                hashes[i] = HashBytes(data + starts[i], length(i));
+        });
+        for (size_t i = 0; i < starts.size(); ++i)
+            add(starts[i], length(i), hashes[i]);
+        snapshot.m_chunks.shrink_to_fit();
+        return snapshot;
+    }
     // Once a cut meets a chunk of the current state, the bytes after it mostly go on as they
     // did (an inserted or removed record moves the rest without changing it): the current
     // state's next chunk is tried first, by comparing bytes only. Cutting from the start of
@@ -209,18 +293,8 @@ CUndoSnapshot CUndoSnapshot::Make(const std::vector<uint8_t>& bytes, const CUndo
             continue;
         }
         const size_t n = NextCut(data + at, end - at);
-        const uint64_t hash = HashBytes(data + at, n);
-        auto found = known.find(hash);
-        if (found != known.end() && found->second.chunk->Size() == n &&
-            std::memcmp(found->second.bytes, data + at, n) == 0) {
-            snapshot.m_chunks.push_back(found->second.chunk);
-            follow = found->second.oldIndex == kNotOld ? kNotOld : found->second.oldIndex + 1;
-        } else {
-            auto chunk = std::make_shared<CUndoChunk>(at, n, hash, memory);
-            known.emplace(hash, Known{chunk, data + at, kNotOld});
-            snapshot.m_chunks.push_back(std::move(chunk));
-            follow = kNotOld;
-        }
+        const size_t oldIndex = add(at, n, HashBytes(data + at, n));
+        follow = oldIndex == kNotOld ? kNotOld : oldIndex + 1;
         at += n;
     }
     snapshot.m_chunks.insert(snapshot.m_chunks.end(), old.end() - ptrdiff_t(back), old.end());

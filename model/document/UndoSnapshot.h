@@ -18,6 +18,12 @@ struct CUndoMemory {
 
 class CUndoChunk;
 
+// Where the chunks of the N bytes at P start when they are cut by their content from the first
+// byte on (the first start is 0; none for no bytes). The bytes are cut in SEGMENTS pieces at
+// once, each on a thread of its own, and the pieces' cuts joined where they meet the cuts from
+// the start: the starts are the same for any number of segments.
+std::vector<size_t> UndoChunkStarts(const uint8_t* p, size_t n, size_t segments);
+
 class CUndoSnapshot {
 public:
     // Cuts BYTES, the state about to become current, into chunks. A chunk equal to one of the
