@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -64,13 +65,13 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool FillFromPath(const std::string& path, const std::string& name, CFindData& data) {
+bool FillFromPath(const std::string& path, std::string_view name, CFindData& data) {
     struct statx sx {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
         statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
               &sx) != 0)
         return false;
-    data.name = name;
+    data.name.assign(name);
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if (!S_ISDIR(sx.stx_mode) && !S_ISREG(sx.stx_mode))
         attributes |= FILE_ATTRIBUTE_DEVICE;
@@ -104,9 +105,13 @@ bool ExistsAsWritten(const std::string& path) {
 
 // The vitals of a path whose letter case is settled, under the name after its last separator.
 bool FillFromResolved(const std::string& resolved, CFindData& data) {
-    const std::string real = WithoutTrailingSeparators(resolved);
+    // A list of many files asks for each: a path without a trailing separator is used as it is.
+    const bool trailing = resolved.size() > 1 && IsPathSeparator(resolved.back());
+    const std::string trimmed = trailing ? WithoutTrailingSeparators(resolved) : std::string();
+    const std::string& real = trailing ? trimmed : resolved;
     const size_t cut = real.rfind('/');
-    return FillFromPath(real, cut == std::string::npos ? real : real.substr(cut + 1), data);
+    return FillFromPath(real, cut == std::string::npos ? std::string_view(real) : std::string_view(real).substr(cut + 1),
+                        data);
 }
 
 } // namespace
