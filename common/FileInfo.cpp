@@ -201,17 +201,23 @@ uint32_t CFileInfo::Compute(Sum kind, uint32_t byteCount, bool reset, const std:
 }
 
 bool GetFileStatus(const std::string& path, CFileStatus& status) {
+    if (!GetFileStatusWithoutName(path, status)) {
+        status.m_szFullName.clear();
+        return false;
+    }
+    status.m_szFullName = path;
+    return true;
+}
+
+bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status) {
     // The letter case is resolved by GetFindData itself, and only where the path needs it.
     // A refresh of many files asks for each of them, and their paths are mostly plain already:
     // such a path is read as it is.
     const bool plain = IsPlainAbsolute(path);
     std::string full;
     CFindData data;
-    if ((!plain && !FullPath(path, full)) || !GetFindData(plain ? path : full, data)) {
-        status.m_szFullName.clear();
+    if ((!plain && !FullPath(path, full)) || !GetFindData(plain ? path : full, data))
         return false;
-    }
-    status.m_szFullName = path;
     status.m_attribute = uint8_t(data.attributes & ~FILE_ATTRIBUTE_NORMAL);
     status.m_size = data.size;
     status.m_mtime = FileTimeToTime(data.lastWriteTime);

@@ -91,6 +91,9 @@ struct CFileStatus {
 // times in seconds (a missing creation or access time takes the last-write time); the name is
 // the path as given. False, with an empty name, when the path does not exist.
 bool GetFileStatus(const std::string& path, CFileStatus& status);
+// The same without the name, which stays as it was: for the states of many files whose paths
+// the caller keeps.
+bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status);
 
 // The full path with every existing name in the letter case stored on disk and "/" as
 // separator; false (OUT holding the full path as far as it could be made) when it cannot be

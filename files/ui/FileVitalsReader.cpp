@@ -10,6 +10,9 @@ namespace {
 // Below this many files per thread, starting one costs more than it saves: a file's state is
 // read in a few microseconds, a thread is started in about a hundred.
 constexpr size_t kFilesPerHelper = 256;
+// Files are taken and counted a few at a time: each take and each count is a write that the
+// other readers' processors must see, which one file at a time cost a tenth of the reading.
+constexpr size_t kFilesPerTake = 16;
 
 } // namespace
 
@@ -43,11 +46,22 @@ void CFileVitalsReader::Read(size_t index) {
     if (vitals.hasVersion)
         std::memcpy(kept.fixed, &vitals.fixed, sizeof vitals.fixed);
     m_done[index] = 1;
-    if (++m_read == m_sources.size()) {
+}
+
+size_t CFileVitalsReader::ReadNext() {
+    const size_t begin = m_next.fetch_add(kFilesPerTake);
+    if (begin >= m_sources.size())
+        return 0;
+    const size_t end = std::min(begin + kFilesPerTake, m_sources.size());
+    size_t i = begin;
+    for (; i < end && !m_stop.load(); ++i)
+        Read(i);
+    if ((m_read += i - begin) == m_sources.size()) {
         // Under the lock, so that a waiter between its test and its wait cannot miss it.
         std::lock_guard lock(m_mutex);
         m_finished.notify_all();
     }
+    return i - begin;
 }
 
 CFileVitals CFileVitalsReader::Result(size_t index) const {
@@ -66,21 +80,14 @@ CFileVitals CFileVitalsReader::Result(size_t index) const {
 }
 
 void CFileVitalsReader::Work() {
-    for (size_t i = m_next++; i < m_sources.size() && !m_stop.load(); i = m_next++)
-        Read(i);
+    while (!m_stop.load() && ReadNext() > 0) {
+    }
 }
 
 bool CFileVitalsReader::WaitFor(std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
-    // The clock is asked every few files only: a file is read in microseconds.
-    constexpr size_t kFilesBetweenClockReads = 16;
-    for (size_t n = 1; !m_stop.load(); ++n) {
-        const size_t i = m_next++;
-        if (i >= m_sources.size())
-            break;
-        Read(i);
-        if (n % kFilesBetweenClockReads == 0 && std::chrono::steady_clock::now() >= until)
-            break;
+    // The clock is asked once a take only: a file is read in microseconds.
+    while (!m_stop.load() && ReadNext() > 0 && std::chrono::steady_clock::now() < until) {
     }
     std::unique_lock lock(m_mutex);
     const bool all = m_finished.wait_until(lock, until, [this] { return m_read.load() == m_sources.size(); });

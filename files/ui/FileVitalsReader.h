@@ -61,6 +61,9 @@ private:
     static_assert(std::is_trivially_copyable_v<CFixedFileInfo>);
 
     void Read(size_t index);
+    // Takes the next few files and reads them, unless the reading stops; how many it read (none
+    // once every file is taken).
+    size_t ReadNext();
     void Work();
 
     const std::vector<CFileVitalsSource> m_sources;

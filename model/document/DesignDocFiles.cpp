@@ -67,7 +67,7 @@ CFileVitalsSource CDesignDoc::FileVitalsSource(const CSetupFileData& entry) cons
 
 CFileVitals CDesignDoc::ReadFileVitalsAt(const CFileVitalsSource& source) {
     CFileVitals vitals;
-    vitals.found = GetFileStatus(source.path, vitals.status);
+    vitals.found = GetFileStatusWithoutName(source.path, vitals.status);
     if (vitals.found && source.version) {
         std::vector<uint8_t> block;
         vitals.hasVersion = GetFileVersionInfo(source.path, block) && VerQueryFixedFileInfo(block, vitals.fixed);

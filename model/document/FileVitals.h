@@ -17,7 +17,7 @@ struct CFileVitalsSource {
 
 struct CFileVitals {
     bool found = false;
-    CFileStatus status;
+    CFileStatus status; // without its name: the source holds the path
     bool hasVersion = false;
     CFixedFileInfo fixed;
 };
