@@ -850,23 +850,33 @@ std::string CQNXMLDocument::NodeText() const {
 }
 
 std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
+    std::string decoded;
+    const std::string_view text = GetElementTextViewAt(pos, decoded);
+    if (text.data() == decoded.data())
+        return decoded;
+    return std::string(text);
+}
+
+std::string_view CQNXMLDocument::GetElementTextViewAt(uint32_t pos, std::string& decoded) const {
     if (!ValidPos(pos))
-        return std::string();
+        return std::string_view();
     const XMLElementRecord& rec = Elem(pos);
     if (rec.iElemChild || rec.StartTagLen() == rec.nLength)
-        return std::string();
+        return std::string_view();
     const uint32_t b = rec.nStart + rec.StartTagLen();
     const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
     if (e <= b)
-        return std::string();
+        return std::string_view();
     std::string_view content = std::string_view(m_strDoc).substr(b, e - b);
     // Most texts hold neither markup nor references and are taken as they stand.
     if (PlainText(content))
-        return std::string(content);
-    if (content.find('<') == std::string_view::npos)
-        return UnescapeXMLText(content);
+        return content;
+    if (content.find('<') == std::string_view::npos) {
+        decoded = UnescapeXMLText(content);
+        return decoded;
+    }
     // Text mixed with comments, processing instructions or CDATA sections.
-    std::string out;
+    decoded.clear();
     XMLTokenReader reader(content, m_nDocFlags);
     XMLTagStackEntry entry;
     while (true) {
@@ -875,11 +885,11 @@ std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
             break;
         std::string_view node = content.substr(entry.nStart, entry.nLength);
         if (code == MNT_TEXT)
-            out += UnescapeXMLText(node);
+            decoded += UnescapeXMLText(node);
         else if (code == MNT_CDATA_SECTION && node.size() >= 12)
-            out.append(node.substr(9, node.size() - 12));
+            decoded.append(node.substr(9, node.size() - 12));
     }
-    return out;
+    return decoded;
 }
 
 std::string CQNXMLDocument::GetElementText() const {

@@ -201,6 +201,10 @@ public:
     std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
     std::string GetNodeName() const;
     std::string GetElementTextAt(uint32_t pos) const;
+    // The same text without a string made for it: a view into the document when the text
+    // stands there as it reads (valid until the document changes), else a view of `decoded`,
+    // which is overwritten with it. One buffer serves any number of calls.
+    std::string_view GetElementTextViewAt(uint32_t pos, std::string& decoded) const;
     std::string GetElementText() const;
     std::string GetChildElementText() const { return GetElementTextAt(m_iPosChild); }
     std::string GetAttributeAt(uint32_t pos, const char* name) const;

@@ -408,11 +408,23 @@ TEST(XMLReading, ElementTexts) {
         {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
         {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},
     };
+    // One buffer for every view, as a reader of many fields keeps it: what one text decoded
+    // into it must not show in the next.
+    std::string decoded = "left over";
     for (const Row& row : rows) {
         CQNXMLDocument doc(row.text);
         ASSERT_TRUE(doc.FindElement("e")) << row.text;
         EXPECT_EQ(doc.GetElementText(), row.expected) << row.text;
+        const std::string_view view = doc.GetElementTextViewAt(doc.GetPosition(), decoded);
+        EXPECT_EQ(view, row.expected) << row.text;
+        // A text that reads as it stands is not copied.
+        const std::string_view all = doc.GetDoc();
+        if (!view.empty() && all.find(row.expected) != std::string_view::npos)
+            EXPECT_TRUE(view.data() >= all.data() && view.data() < all.data() + all.size()) << row.text;
     }
+    CQNXMLDocument doc("<e>t</e>");
+    EXPECT_EQ(doc.GetElementTextViewAt(0, decoded), "");
+    EXPECT_EQ(doc.GetElementTextViewAt(5, decoded), "");
 }
 
 // The in-place name comparison agrees with comparing the measured name, at every way a name
