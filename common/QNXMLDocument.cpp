@@ -53,7 +53,7 @@ size_t NameLength(const char* p, size_t max, size_t readable) {
 }
 
 // True when the text holds neither '<' nor '&', tested eight bytes at a time.
-bool PlainText(std::string_view text) {
+inline bool PlainText(std::string_view text) {
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
@@ -426,14 +426,15 @@ uint32_t CQNXMLDocument::ParseElements(uint32_t startPos, XMLTokenReader& reader
             if (entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) {
                 rec.nLength = entry.nLength;
             } else {
-                rec.nLength = uint32_t(entry.strName.size());
+                // The scanner found a name of at least one character.
+                rec.nLength = uint32_t(reader.m_nNameEnd + 1 - reader.m_nNameStart);
                 if (index.Active())
-                    index.Add(entry.strName, pos);
+                    index.Add(reader.Name(), pos);
                 open = pos;
                 ++depth;
             }
         } else if (code == XML_SCAN_ILL_FORMED) {
-            markError(entry.strName);
+            markError(entry.strMessage);
         } else if (code == XML_SCAN_END_TAG) {
             const std::string_view name = reader.Name();
             if (entry.nLength > XMLElementRecord::MAX_END_TAG) {
@@ -503,6 +504,9 @@ void CQNXMLDocument::TrackVisits() {
 std::vector<uint32_t> CQNXMLDocument::UnvisitedElements() const {
     std::vector<uint32_t> found;
     if (m_visited.empty() || m_segments.empty())
+        return found;
+    // A reader that took everything leaves no position unvisited: no walk through the table.
+    if (m_iPosFree <= m_visited.size() && !std::memchr(m_visited.data(), 0, m_iPosFree))
         return found;
     auto visited = [&](uint32_t pos) { return pos < m_visited.size() && m_visited[pos]; };
     uint32_t pos = Elem(0).iElemChild;
@@ -849,24 +853,13 @@ std::string CQNXMLDocument::NodeText() const {
     }
 }
 
-std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
-    if (!ValidPos(pos))
-        return std::string();
-    const XMLElementRecord& rec = Elem(pos);
-    if (rec.iElemChild || rec.StartTagLen() == rec.nLength)
-        return std::string();
-    const uint32_t b = rec.nStart + rec.StartTagLen();
-    const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
-    if (e <= b)
-        return std::string();
-    std::string_view content = std::string_view(m_strDoc).substr(b, e - b);
-    // Most texts hold neither markup nor references and are taken as they stand.
-    if (PlainText(content))
-        return std::string(content);
-    if (content.find('<') == std::string_view::npos)
-        return UnescapeXMLText(content);
+void CQNXMLDocument::DecodeContent(std::string_view content, std::string& out) const {
+    if (content.find('<') == std::string_view::npos) {
+        out = UnescapeXMLText(content);
+        return;
+    }
     // Text mixed with comments, processing instructions or CDATA sections.
-    std::string out;
+    out.clear();
     XMLTokenReader reader(content, m_nDocFlags);
     XMLTagStackEntry entry;
     while (true) {
@@ -879,7 +872,24 @@ std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
         else if (code == MNT_CDATA_SECTION && node.size() >= 12)
             out.append(node.substr(9, node.size() - 12));
     }
+}
+
+std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
+    const std::string_view content = ElementContentView(pos);
+    // Most texts hold neither markup nor references and are taken as they stand.
+    if (PlainText(content))
+        return std::string(content);
+    std::string out;
+    DecodeContent(content, out);
     return out;
+}
+
+std::string_view CQNXMLDocument::GetElementTextViewAt(uint32_t pos, std::string& decoded) const {
+    const std::string_view content = ElementContentView(pos);
+    if (PlainText(content))
+        return content;
+    DecodeContent(content, decoded);
+    return decoded;
 }
 
 std::string CQNXMLDocument::GetElementText() const {

@@ -78,7 +78,7 @@ struct XMLTagStackEntry {
     uint32_t nStart = 0;
     uint32_t nLength = 0;
     uint32_t nNodeFlags = 0;
-    std::string strName; // tag name of a start tag, or the message of an ill-formed node
+    std::string strMessage; // of an ill-formed node; a tag's name is the reader's Name()
 };
 
 // Node codes of the scanner beyond the node types.
@@ -201,6 +201,10 @@ public:
     std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
     std::string GetNodeName() const;
     std::string GetElementTextAt(uint32_t pos) const;
+    // The same text without a string made for it: a view into the document when the text
+    // stands there as it reads (valid until the document changes), else a view of `decoded`,
+    // which is overwritten with it. One buffer serves any number of calls.
+    std::string_view GetElementTextViewAt(uint32_t pos, std::string& decoded) const;
     std::string GetElementText() const;
     std::string GetChildElementText() const { return GetElementTextAt(m_iPosChild); }
     std::string GetAttributeAt(uint32_t pos, const char* name) const;
@@ -353,6 +357,21 @@ private:
                          uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
                          uint32_t& insertAt) const;
     std::string NodeText() const;
+    // The text between an element's tags when it has no child elements, else empty.
+    std::string_view ElementContentView(uint32_t pos) const {
+        if (!ValidPos(pos))
+            return std::string_view();
+        const XMLElementRecord& rec = Elem(pos);
+        if (rec.iElemChild || rec.StartTagLen() == rec.nLength)
+            return std::string_view();
+        const uint32_t b = rec.nStart + rec.StartTagLen();
+        const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
+        if (e <= b)
+            return std::string_view();
+        return std::string_view(m_strDoc).substr(b, e - b);
+    }
+    // Content that is not plain text, with references replaced and CDATA sections taken in.
+    void DecodeContent(std::string_view content, std::string& out) const;
     uint32_t WhitespaceRunEnd(uint32_t offset) const;
     uint32_t LastChild(uint32_t parent) const;
 

@@ -300,7 +300,7 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
     const uint32_t s = r.m_nNext;
     e.nStart = s;
     e.nNodeFlags = 0;
-    e.strName.clear();
+    e.strMessage.clear();
     unsigned char c = r.At(s);
     if (c == 0) {
         e.nNodeType = 0;
@@ -390,7 +390,8 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
         uint32_t nameEnd = 0;
         bool empty = false;
         end = ScanStartTag(r, s + 1, nameEnd, empty);
-        e.strName.assign(r.m_text.substr(s + 1, nameEnd - (s + 1)));
+        r.m_nNameStart = s + 1;
+        r.m_nNameEnd = int64_t(nameEnd) - 1;
         if (empty)
             e.nNodeFlags |= XMLTagStackEntry::FLAG_EMPTY_ELEMENT;
     } else {
@@ -404,7 +405,7 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
         uint32_t p = end;
         while (r.At(p) && r.At(p) != '>' && !(r.At(p) == '<' && p > s))
             ++p;
-        e.strName = Format("Incorrect %s at offset %d", badWhat, s);
+        e.strMessage = Format("Incorrect %s at offset %d", badWhat, s);
         if (r.At(p) == '<') {
             end = p - 1;
             e.nNodeType = XML_SCAN_ILL_FORMED;
@@ -417,7 +418,7 @@ int ParseNextXMLNode(XMLTokenReader& r, XMLTagStackEntry& e) {
 
     if (r.At(end) == 0) {
         // The text ended inside the node.
-        e.strName = Format("%s at offset %d unterminated", UnterminatedWhat(kind), s);
+        e.strMessage = Format("%s at offset %d unterminated", UnterminatedWhat(kind), s);
         e.nNodeFlags = 0;
         e.nNodeType = XML_SCAN_ILL_FORMED;
         e.nLength = end - s;

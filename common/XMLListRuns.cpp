@@ -186,6 +186,7 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
         const uint64_t start = base + entry.nStart, end = start + entry.nLength;
         if (type == CQNXMLDocument::MNT_ELEMENT) {
             const bool empty = (entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) != 0;
+            const std::string_view name = reader.Name();
             const List* list = nullptr;
             if (open.empty()) {
                 if (rootSeen)
@@ -193,16 +194,16 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
                 rootSeen = true;
             } else if (open.size() == 1) {
                 const auto found = std::find_if(lists.begin(), lists.end(),
-                                                [&](const List& l) { return l.wrapper == entry.strName; });
+                                                [&](const List& l) { return l.wrapper == name; });
                 if (found != lists.end()) {
-                    if (FindSection(entry.strName))
+                    if (FindSection(std::string(name)))
                         return false; // a second section of that name: the full reader decides
-                    m_sections.push_back({entry.strName, {}});
+                    m_sections.push_back({std::string(name), {}});
                     list = &*found;
                 }
             }
             if (!empty)
-                open.push_back(std::move(entry.strName));
+                open.emplace_back(name);
             if (list && !empty) {
                 section = &m_sections.back();
                 runStart = end;

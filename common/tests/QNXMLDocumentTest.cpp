@@ -245,7 +245,7 @@ TEST(XMLParser, EmptyElementUnlessTheSlashEndsAnUnquotedValue) {
         EXPECT_EQ((entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT) != 0, row.empty)
             << row.text;
         EXPECT_EQ(entry.nLength, std::string(row.text).size()) << row.text;
-        EXPECT_EQ(entry.strName, "a");
+        EXPECT_EQ(reader.Name(), "a");
     }
 }
 
@@ -408,11 +408,25 @@ TEST(XMLReading, ElementTexts) {
         {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
         {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},
     };
+    // One buffer for every view, as a reader of many fields keeps it: what one text decoded
+    // into it must not show in the next.
+    std::string decoded = "left over";
     for (const Row& row : rows) {
         CQNXMLDocument doc(row.text);
         ASSERT_TRUE(doc.FindElement("e")) << row.text;
         EXPECT_EQ(doc.GetElementText(), row.expected) << row.text;
+        const std::string_view view = doc.GetElementTextViewAt(doc.GetPosition(), decoded);
+        EXPECT_EQ(view, row.expected) << row.text;
+        // A text that reads as it stands is not copied.
+        const std::string_view all = doc.GetDoc();
+        if (!view.empty() && all.find(row.expected) != std::string_view::npos) {
+            EXPECT_TRUE(view.data() >= all.data() && view.data() < all.data() + all.size())
+                << row.text;
+        }
     }
+    CQNXMLDocument doc("<e>t</e>");
+    EXPECT_EQ(doc.GetElementTextViewAt(0, decoded), "");
+    EXPECT_EQ(doc.GetElementTextViewAt(5, decoded), "");
 }
 
 // The in-place name comparison agrees with comparing the measured name, at every way a name
@@ -733,6 +747,41 @@ TEST(XMLEditing, RemovingAStrayEndTagMendsItsParent) {
     EXPECT_EQ(doc.GetDoc(), "<r><a>x<b/></a></r>");
     EXPECT_FALSE(doc.ElementAt(a).HasFlag(XMLElementRecord::FLAG_ILL_FORMED_INSIDE));
     ExpectConsistent(doc);
+}
+
+// What a reader left unread: each element never visited whose parent was, in document order,
+// its own descendants not listed again; nothing once every element was visited, and an element
+// added after the tracking began counts as unvisited.
+TEST(XMLReading, UnvisitedElementsAreThoseUnderAVisitedParent) {
+    const char* text = "<r><a><x/><y/></a><b><z/></b><c/></r>";
+    const std::string all = "rabxyzc";
+    struct Row {
+        std::string visited;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {all, ""}, {"rabxzc", "y"}, {"rabxyz", "c"}, {"rbzc", "a"}, {"raxyzc", "b"}, {"", "r"},
+    };
+    for (const Row& row : rows) {
+        CQNXMLDocument doc(text);
+        ASSERT_TRUE(doc.IsWellFormed());
+        doc.TrackVisits();
+        for (uint32_t pos = 1; pos <= all.size(); ++pos)
+            if (row.visited.find(doc.GetElementNameAt(pos)) != std::string::npos)
+                doc.MarkVisited(pos);
+        std::string listed;
+        for (uint32_t pos : doc.UnvisitedElements())
+            listed += doc.GetElementNameAt(pos);
+        EXPECT_EQ(listed, row.expected) << row.visited;
+    }
+    CQNXMLDocument doc(text);
+    doc.TrackVisits();
+    for (uint32_t pos = 1; pos <= all.size(); ++pos)
+        doc.MarkVisited(pos);
+    ASSERT_TRUE(doc.FindElement("r"));
+    ASSERT_TRUE(doc.AddChildElement("n"));
+    ASSERT_EQ(doc.UnvisitedElements().size(), 1u);
+    EXPECT_EQ(doc.GetElementNameAt(doc.UnvisitedElements()[0]), "n");
 }
 
 TEST(XMLNavigation, PreviousElementsAndSavedPositions) {
