@@ -849,17 +849,29 @@ std::string CQNXMLDocument::NodeText() const {
     }
 }
 
-std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
+std::string_view CQNXMLDocument::ElementContentAt(uint32_t pos) const {
     if (!ValidPos(pos))
-        return std::string();
+        return std::string_view();
     const XMLElementRecord& rec = Elem(pos);
     if (rec.iElemChild || rec.StartTagLen() == rec.nLength)
-        return std::string();
+        return std::string_view();
     const uint32_t b = rec.nStart + rec.StartTagLen();
     const uint32_t e = rec.nStart + rec.nLength - rec.EndTagLen();
     if (e <= b)
-        return std::string();
-    std::string_view content = std::string_view(m_strDoc).substr(b, e - b);
+        return std::string_view();
+    return std::string_view(m_strDoc).substr(b, e - b);
+}
+
+bool CQNXMLDocument::GetElementTextViewAt(uint32_t pos, std::string_view& text) const {
+    const std::string_view content = ElementContentAt(pos);
+    if (!PlainText(content))
+        return false;
+    text = content;
+    return true;
+}
+
+std::string CQNXMLDocument::GetElementTextAt(uint32_t pos) const {
+    const std::string_view content = ElementContentAt(pos);
     // Most texts hold neither markup nor references and are taken as they stand.
     if (PlainText(content))
         return std::string(content);

@@ -201,6 +201,10 @@ public:
     std::string GetChildElementName() const { return GetElementNameAt(m_iPosChild); }
     std::string GetNodeName() const;
     std::string GetElementTextAt(uint32_t pos) const;
+    // The same text as it stands in the document when it needs no decoding (no references,
+    // comments or sections in it): true, and text stays valid until the document changes.
+    // False, text untouched, for any other text, which only GetElementTextAt gives.
+    bool GetElementTextViewAt(uint32_t pos, std::string_view& text) const;
     std::string GetElementText() const;
     std::string GetChildElementText() const { return GetElementTextAt(m_iPosChild); }
     std::string GetAttributeAt(uint32_t pos, const char* name) const;
@@ -353,6 +357,8 @@ private:
                          uint32_t& valueStart, uint32_t& valueEnd, bool& hasValue,
                          uint32_t& insertAt) const;
     std::string NodeText() const;
+    // The text between an element's tags, undecoded; empty for an element with children.
+    std::string_view ElementContentAt(uint32_t pos) const;
     uint32_t WhitespaceRunEnd(uint32_t offset) const;
     uint32_t LastChild(uint32_t parent) const;
 

@@ -229,6 +229,27 @@ TEST(XMLParser, ScannerSplitsTextAtARawGreaterThan) {
     EXPECT_EQ(doc.GetElementTextAt(doc.GetParentPosition()), "a>b");
 }
 
+// The text as it stands is offered only where it is what the decoding reader gives.
+TEST(XMLParser, ElementTextViewOnlyForTextThatNeedsNoDecoding) {
+    CQNXMLDocument doc("<r><plain>C:\\a b.dll</plain><empty/><none></none><ref>a &amp; b</ref>"
+                       "<cdata><![CDATA[x]]></cdata><comment>a<!-- c -->b</comment><parent><c>1</c></parent></r>");
+    ASSERT_TRUE(doc.FindElement("r"));
+    struct Row {
+        const char* name;
+        bool asItStands;
+    };
+    const Row rows[] = {{"plain", true}, {"empty", true},    {"none", true},   {"ref", false},
+                        {"cdata", false}, {"comment", false}, {"parent", true}};
+    for (const Row& row : rows) {
+        doc.ResetChildPosition();
+        ASSERT_TRUE(doc.FindChildElement(row.name)) << row.name;
+        const uint32_t pos = doc.GetChildPosition();
+        std::string_view view = "untouched";
+        EXPECT_EQ(doc.GetElementTextViewAt(pos, view), row.asItStands) << row.name;
+        EXPECT_EQ(std::string(view), row.asItStands ? doc.GetElementTextAt(pos) : "untouched") << row.name;
+    }
+}
+
 TEST(XMLParser, EmptyElementUnlessTheSlashEndsAnUnquotedValue) {
     struct Row {
         const char* text;
