@@ -2,7 +2,6 @@
 
 #include "common/StringOrdering.h"
 #include "model/base/XMLValues.h"
-#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -306,6 +305,29 @@ void COSConditionManager::UpgradeFromOlderVersion(OSCondition& condition,
 
 void COSConditionManager::PrepareCondition(OSCondition& condition, size_t count,
                                            const std::string& projectFileVersion) const {
+    // The records of a project mostly hold the same words: the last array prepared on this
+    // thread is kept with what it became, and an equal one takes that result at once.
+    thread_local struct {
+        bool valid = false;
+        size_t count = 0;
+        std::string version;
+        OSCondition from, to;
+    } last;
+    if (last.valid && last.count == count && last.from == condition && last.version == projectFileVersion) {
+        condition = last.to;
+        return;
+    }
+    last.valid = false;
+    last.count = count;
+    last.version = projectFileVersion;
+    last.from = condition;
+    PrepareWords(condition, count, projectFileVersion);
+    last.to = condition;
+    last.valid = true;
+}
+
+void COSConditionManager::PrepareWords(OSCondition& condition, size_t count,
+                                       const std::string& projectFileVersion) const {
     if (!projectFileVersion.empty())
         UpgradeFromOlderVersion(condition, projectFileVersion);
 
@@ -458,7 +480,7 @@ bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& con
     uint32_t word = 0;
     for (uint32_t pos = doc.ElementAt(doc.GetPosition()).iElemChild; pos; pos = doc.ElementAt(pos).iElemNext)
         if (doc.GetElementNameViewAt(pos) == "OS") {
-            condition.push_back(static_cast<uint16_t>(TextToInt32(doc.GetElementTextAt(pos))));
+            condition.push_back(static_cast<uint16_t>(XMLElementInt32At(doc, pos)));
             doc.MarkVisited(pos);
             word = pos;
         }

@@ -19,6 +19,16 @@ bool ReadText(CQNXMLDocument& doc, const std::string& name, std::string& text) {
     return true;
 }
 
+// The text of the element at pos: where it stands in the document when it needs no decoding,
+// else decoded into held.
+std::string_view ElementText(const CQNXMLDocument& doc, uint32_t pos, std::string& held) {
+    std::string_view text;
+    if (doc.GetElementTextViewAt(pos, text))
+        return text;
+    held = doc.GetElementTextAt(pos);
+    return held;
+}
+
 constexpr int64_t kInt32Min = INT32_MIN;
 constexpr uint64_t kInt32Max = INT32_MAX;
 constexpr uint64_t kUInt32Max = UINT32_MAX;
@@ -101,7 +111,11 @@ bool ReadNamed(CQNXMLDocument& doc, const std::string& name, T& value,
 } // namespace
 
 void ReadXMLString(const CQNXMLDocument& doc, uint32_t pos, std::string& value) {
-    value = doc.GetElementTextAt(pos);
+    std::string_view text;
+    if (doc.GetElementTextViewAt(pos, text))
+        value.assign(text);
+    else
+        value = doc.GetElementTextAt(pos);
 }
 
 // Number fields are read once per record and field: a text of plain decimal digits, the form
@@ -133,7 +147,8 @@ int32_t SaturatedInt32(uint64_t digits) {
 template <class T, class FromText, class FromDigits>
 void ReadNumber(const CQNXMLDocument& doc, uint32_t pos, T& value, int64_t lowest, uint64_t highest,
                 FromText fromText, FromDigits fromDigits) {
-    const std::string text = doc.GetElementTextAt(pos);
+    std::string held;
+    const std::string_view text = ElementText(doc, pos, held);
     uint64_t digits;
     if (!PlainDigits(text, digits)) {
         value = fromText(text);
@@ -146,6 +161,13 @@ void ReadNumber(const CQNXMLDocument& doc, uint32_t pos, T& value, int64_t lowes
 }
 
 } // namespace
+
+int32_t XMLElementInt32At(const CQNXMLDocument& doc, uint32_t pos) {
+    std::string held;
+    const std::string_view text = ElementText(doc, pos, held);
+    uint64_t digits;
+    return PlainDigits(text, digits) ? SaturatedInt32(digits) : TextToInt32(text);
+}
 
 void ReadXMLInt(const CQNXMLDocument& doc, uint32_t pos, int32_t& value) {
     ReadNumber(
@@ -283,8 +305,9 @@ bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list, uint
     doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), pos);
     if (!doc.EnterElement())
         return false;
+    std::string held;
     while (doc.FindChildElement(itemName))
-        list.push_back(doc.GetChildElementText());
+        list.emplace_back(ElementText(doc, doc.GetChildPosition(), held));
     doc.LeaveElement();
     return true;
 }
