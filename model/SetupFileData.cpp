@@ -193,7 +193,7 @@ bool CSetupFileData::WriteXML(CXMLOutput out) const {
 }
 
 bool CSetupFileData::ReadXML(CQNXMLDocument& doc, const std::string& projectFileVersion) {
-    if (doc.GetChildElementName() != "FileData")
+    if (!doc.ElementNameIs(doc.GetChildPosition(), "FileData"))
         return false;
     doc.EnterElement();
     // The condition is read by its own reader, from where the fields' pass found it.

@@ -479,7 +479,7 @@ bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& con
     // The words are taken by their positions; each counts as read as the cursor would count it.
     uint32_t word = 0;
     for (uint32_t pos = doc.ElementAt(doc.GetPosition()).iElemChild; pos; pos = doc.ElementAt(pos).iElemNext)
-        if (doc.GetElementNameViewAt(pos) == "OS") {
+        if (doc.ElementNameIs(pos, "OS")) {
             condition.push_back(static_cast<uint16_t>(XMLElementInt32At(doc, pos)));
             doc.MarkVisited(pos);
             word = pos;

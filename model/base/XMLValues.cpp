@@ -273,7 +273,7 @@ bool ReadXMLBase64String(CQNXMLDocument& doc, const std::string& name, std::stri
 }
 
 bool FindXMLElement(CQNXMLDocument& doc, const std::string& name) {
-    if (doc.GetChildPosition() && doc.GetChildElementName() == name)
+    if (doc.GetChildPosition() && doc.ElementNameIs(doc.GetChildPosition(), name))
         return true;
     doc.ResetChildPosition();
     return doc.FindChildElement(name);
