@@ -381,4 +381,52 @@ TEST(OSCondition, PreparingTheSameOrOtherArraysInTurnGivesEachItsOwnResult) {
     }
 }
 
+// A condition written as the last one read takes that one's words; the words, what counts as
+// read and where the cursor stands must be those of a reader that never saw the other one.
+TEST(OSCondition, ReadingConditionsInTurnGivesEachWhatItGivesAlone) {
+    struct Case {
+        std::string markup;
+        std::string version;
+    };
+    const std::string older = "<OSCond><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS><OS>4</OS></OSCond>";
+    const std::string unknownChild = "<OSCond><OS>0</OS><Foo/><OS>32768</OS></OSCond>";
+    const std::vector<Case> cases = {
+        {"<Rec>" + older + "</Rec>", "8.0.0.0"},
+        {"<Rec>" + older + "</Rec>", ""},
+        {"<Rec><A/>" + older + "</Rec>", "8.0.0.0"},
+        {"<Rec>" + unknownChild + "</Rec>", ""},
+        {"<Rec><B>" + unknownChild + "</B>" + unknownChild + "</Rec>", ""},
+        {"<Rec><OSCond><OS>&#52;</OS><OS>0<!-- x --></OS></OSCond></Rec>", ""},
+        {"<Rec>" + older + "<Open></Rec>", "8.0.0.0"},
+    };
+    struct Result {
+        OSCondition words;
+        std::vector<std::string> unread;
+        std::string childName;
+        bool operator==(const Result&) const = default;
+    };
+    const auto read = [](const Case& c) {
+        CQNXMLDocument doc(c.markup);
+        doc.TrackVisits();
+        doc.FindElement("Rec");
+        Result result;
+        EXPECT_TRUE(manager.ReadConditionXML(doc, result.words, c.version)) << c.markup;
+        for (const uint32_t pos : doc.UnvisitedElements())
+            result.unread.push_back(doc.GetElementPath(pos));
+        result.childName = doc.GetChildElementName();
+        return result;
+    };
+    std::vector<Result> alone;
+    for (const Case& c : cases) {
+        Result result;
+        std::thread([&] { result = read(c); }).join();
+        alone.push_back(result);
+    }
+    EXPECT_NE(alone[0].words, alone[1].words) << "the version changes the words";
+    EXPECT_EQ(alone[3].unread, std::vector<std::string>{"/Rec/OSCond/Foo"});
+    for (const size_t i : {0, 0, 1, 1, 0, 2, 2, 3, 3, 4, 3, 5, 5, 6, 0, 6}) {
+        EXPECT_EQ(read(cases[i]), alone[i]) << "case " << i << ": " << cases[i].markup;
+    }
+}
+
 } // namespace
