@@ -37,6 +37,16 @@ const COSConditionManager& Conditions() {
     return manager;
 }
 
+// The condition of a new entry, prepared once: every entry starts with the same words.
+const std::vector<uint16_t>& NewCondition() {
+    static const std::vector<uint16_t> condition = [] {
+        std::vector<uint16_t> words;
+        Conditions().PrepareCondition(words, 16);
+        return words;
+    }();
+    return condition;
+}
+
 // The optional sets of the XML form: sizes, attributes and times; version values.
 constexpr uint16_t kTimeStatInfo = field::kOptionalSet1;
 constexpr uint16_t kVersionInfo = field::kOptionalSet2;
@@ -123,7 +133,7 @@ const Table kFields = {
 
 CSetupFileData::CSetupFileData() {
     CBuildConfigManager::SetToAll(BuildConfigs);
-    Conditions().PrepareCondition(OSCond, 16);
+    OSCond = NewCondition();
 }
 
 CSetupFileData* CSetupFileData::NewFolderReference() {
@@ -183,10 +193,11 @@ bool CSetupFileData::WriteXML(CXMLOutput out) const {
 }
 
 bool CSetupFileData::ReadXML(CQNXMLDocument& doc, const std::string& projectFileVersion) {
-    if (doc.GetChildElementName() != "FileData")
+    if (!doc.ElementNameIs(doc.GetChildPosition(), "FileData"))
         return false;
     doc.EnterElement();
-    kFields.ReadXML(doc, *this);
+    // The condition is read by its own reader, from where the fields' pass found it.
+    kFields.ReadXML(doc, *this, "OSCond");
     Conditions().ReadConditionXML(doc, OSCond, projectFileVersion);
     doc.LeaveElement();
     return true;

@@ -1,11 +1,12 @@
 #include "settings/OSConditionManager.h"
 
+#include "common/QNXMLDocument.h"
 #include "common/StringOrdering.h"
 #include "model/base/XMLValues.h"
-#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -306,6 +307,29 @@ void COSConditionManager::UpgradeFromOlderVersion(OSCondition& condition,
 
 void COSConditionManager::PrepareCondition(OSCondition& condition, size_t count,
                                            const std::string& projectFileVersion) const {
+    // The records of a project mostly hold the same words: the last array prepared on this
+    // thread is kept with what it became, and an equal one takes that result at once.
+    thread_local struct {
+        bool valid = false;
+        size_t count = 0;
+        std::string version;
+        OSCondition from, to;
+    } last;
+    if (last.valid && last.count == count && last.from == condition && last.version == projectFileVersion) {
+        condition = last.to;
+        return;
+    }
+    last.valid = false;
+    last.count = count;
+    last.version = projectFileVersion;
+    last.from = condition;
+    PrepareWords(condition, count, projectFileVersion);
+    last.to = condition;
+    last.valid = true;
+}
+
+void COSConditionManager::PrepareWords(OSCondition& condition, size_t count,
+                                       const std::string& projectFileVersion) const {
     if (!projectFileVersion.empty())
         UpgradeFromOlderVersion(condition, projectFileVersion);
 
@@ -453,17 +477,45 @@ bool COSConditionManager::ReadConditionXML(CQNXMLDocument& doc, OSCondition& con
                                            const std::string& projectFileVersion) const {
     if (!FindXMLElement(doc, "OSCond") || !doc.EnterElement())
         return false;
-    condition.clear();
+    // In a well-formed document an element's markup alone decides its children and their
+    // texts: a condition written as the last one read on this thread (the records of a project
+    // mostly share theirs) takes that one's prepared words instead of reading its own.
+    thread_local struct {
+        bool valid = false;
+        uint32_t docFlags = 0;
+        std::string version, markup;
+        OSCondition words;
+    } last;
+    const XMLElementRecord& element = doc.ElementAt(doc.GetPosition());
+    const std::string_view markup = std::string_view(doc.GetDoc()).substr(element.nStart, element.nLength);
+    const bool wellFormed = doc.IsWellFormed();
+    const bool known = wellFormed && last.valid && last.docFlags == doc.GetDocFlags() &&
+                       last.version == projectFileVersion && last.markup == markup;
+    if (!known)
+        condition.clear();
     // The words are taken by their positions; each counts as read as the cursor would count it.
     uint32_t word = 0;
-    for (uint32_t pos = doc.ElementAt(doc.GetPosition()).iElemChild; pos; pos = doc.ElementAt(pos).iElemNext)
-        if (doc.GetElementNameViewAt(pos) == "OS") {
-            condition.push_back(static_cast<uint16_t>(TextToInt32(doc.GetElementTextAt(pos))));
+    for (uint32_t pos = element.iElemChild; pos; pos = doc.ElementAt(pos).iElemNext)
+        if (doc.ElementNameIs(pos, "OS")) {
+            if (!known)
+                condition.push_back(static_cast<uint16_t>(XMLElementInt32At(doc, pos)));
             doc.MarkVisited(pos);
             word = pos;
         }
     doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), word);
     doc.LeaveElement();
+    if (known) {
+        condition = last.words;
+        return true;
+    }
     PrepareCondition(condition, OS_CONDITION_WORDS, projectFileVersion);
+    if (wellFormed) {
+        last.valid = false;
+        last.docFlags = doc.GetDocFlags();
+        last.version = projectFileVersion;
+        last.markup.assign(markup);
+        last.words = condition;
+        last.valid = true;
+    }
     return true;
 }

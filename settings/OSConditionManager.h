@@ -118,6 +118,8 @@ private:
     static bool ResolveWord(const OSCondition& condition, uint16_t code, uint16_t bits,
                             size_t& index, uint16_t& value);
     void UpgradeFromOlderVersion(OSCondition& condition, const std::string& version) const;
+    // The work of PrepareCondition, without its memory of the last array.
+    void PrepareWords(OSCondition& condition, size_t count, const std::string& projectFileVersion) const;
 
     std::vector<std::string> m_names;
 };

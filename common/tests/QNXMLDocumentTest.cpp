@@ -229,6 +229,29 @@ TEST(XMLParser, ScannerSplitsTextAtARawGreaterThan) {
     EXPECT_EQ(doc.GetElementTextAt(doc.GetParentPosition()), "a>b");
 }
 
+// The text is taken as it stands only where that is what the decoding reader gives; only the
+// others are decoded into the caller's buffer.
+TEST(XMLParser, ElementTextViewDecodesOnlyTextThatNeedsIt) {
+    CQNXMLDocument doc("<r><plain>C:\\a b.dll</plain><empty/><none></none><ref>a &amp; b</ref>"
+                       "<cdata><![CDATA[x]]></cdata><comment>a<!-- c -->b</comment><parent><c>1</c></parent></r>");
+    ASSERT_TRUE(doc.FindElement("r"));
+    struct Row {
+        const char* name;
+        bool asItStands;
+    };
+    const Row rows[] = {{"plain", true}, {"empty", true},    {"none", true},   {"ref", false},
+                        {"cdata", false}, {"comment", false}, {"parent", true}};
+    for (const Row& row : rows) {
+        doc.ResetChildPosition();
+        ASSERT_TRUE(doc.FindChildElement(row.name)) << row.name;
+        const uint32_t pos = doc.GetChildPosition();
+        std::string decoded = "untouched";
+        const std::string_view view = doc.GetElementTextViewAt(pos, decoded);
+        EXPECT_EQ(std::string(view), doc.GetElementTextAt(pos)) << row.name;
+        EXPECT_EQ(decoded == "untouched", row.asItStands) << row.name;
+    }
+}
+
 TEST(XMLParser, EmptyElementUnlessTheSlashEndsAnUnquotedValue) {
     struct Row {
         const char* text;

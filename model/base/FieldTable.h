@@ -153,8 +153,10 @@ public:
     }
 
     // Reads the XML form from the children of the current element; false when a required
-    // field is missing (the others are read all the same). Leaves the child position reset.
-    bool ReadXML(CQNXMLDocument& doc, R& record) const {
+    // field is missing (the others are read all the same). Leaves the child position reset,
+    // or, given the name of an element that no entry reads, on the first child of that name
+    // (reset without one), found in the same pass for the caller to read it.
+    bool ReadXML(CQNXMLDocument& doc, R& record, const char* leaveOn = nullptr) const {
         // Where each entry's element is; on the stack for the tables of this program.
         constexpr size_t kOnStack = 96;
         uint32_t onStack[kOnStack];
@@ -171,13 +173,18 @@ public:
         // this program has them in the table's order, so each name is first compared with the
         // entry after the last one found, and looked up only when it is not that one.
         size_t expected = m_firstNamed;
+        uint32_t leaveAt = 0;
         for (uint32_t pos = doc.GetPosition() ? doc.ElementAt(doc.GetPosition()).iElemChild : 0; pos;
              pos = doc.ElementAt(pos).iElemNext) {
             size_t i = expected;
             if (i == kNone || !doc.ElementNameIs(pos, m_names[i])) {
-                const auto it = m_byName.find(doc.GetElementNameViewAt(pos));
-                if (it == m_byName.end())
+                const std::string_view name = doc.GetElementNameViewAt(pos);
+                const auto it = m_byName.find(name);
+                if (it == m_byName.end()) {
+                    if (leaveOn && !leaveAt && name == leaveOn)
+                        leaveAt = pos;
                     continue;
+                }
                 i = it->second;
             }
             expected = m_nextNamed[i];
@@ -207,6 +214,8 @@ public:
             }
         }
         doc.ResetChildPosition();
+        if (leaveAt)
+            doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), leaveAt);
         return complete;
     }
 

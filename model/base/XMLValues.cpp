@@ -101,7 +101,8 @@ bool ReadNamed(CQNXMLDocument& doc, const std::string& name, T& value,
 } // namespace
 
 void ReadXMLString(const CQNXMLDocument& doc, uint32_t pos, std::string& value) {
-    value = doc.GetElementTextAt(pos);
+    std::string decoded;
+    value.assign(doc.GetElementTextViewAt(pos, decoded));
 }
 
 // Number fields are read once per record and field: a text of plain decimal digits, the form
@@ -133,7 +134,8 @@ int32_t SaturatedInt32(uint64_t digits) {
 template <class T, class FromText, class FromDigits>
 void ReadNumber(const CQNXMLDocument& doc, uint32_t pos, T& value, int64_t lowest, uint64_t highest,
                 FromText fromText, FromDigits fromDigits) {
-    const std::string text = doc.GetElementTextAt(pos);
+    std::string held;
+    const std::string_view text = doc.GetElementTextViewAt(pos, held);
     uint64_t digits;
     if (!PlainDigits(text, digits)) {
         value = fromText(text);
@@ -146,6 +148,13 @@ void ReadNumber(const CQNXMLDocument& doc, uint32_t pos, T& value, int64_t lowes
 }
 
 } // namespace
+
+int32_t XMLElementInt32At(const CQNXMLDocument& doc, uint32_t pos) {
+    std::string held;
+    const std::string_view text = doc.GetElementTextViewAt(pos, held);
+    uint64_t digits;
+    return PlainDigits(text, digits) ? SaturatedInt32(digits) : TextToInt32(text);
+}
 
 void ReadXMLInt(const CQNXMLDocument& doc, uint32_t pos, int32_t& value) {
     ReadNumber(
@@ -251,7 +260,7 @@ bool ReadXMLBase64String(CQNXMLDocument& doc, const std::string& name, std::stri
 }
 
 bool FindXMLElement(CQNXMLDocument& doc, const std::string& name) {
-    if (doc.GetChildPosition() && doc.GetChildElementName() == name)
+    if (doc.GetChildPosition() && doc.ElementNameIs(doc.GetChildPosition(), name))
         return true;
     doc.ResetChildPosition();
     return doc.FindChildElement(name);
@@ -283,8 +292,9 @@ bool ReadXMLStringList(CQNXMLDocument& doc, std::vector<std::string>& list, uint
     doc.SetPositions(doc.GetParentPosition(), doc.GetPosition(), pos);
     if (!doc.EnterElement())
         return false;
+    std::string held;
     while (doc.FindChildElement(itemName))
-        list.push_back(doc.GetChildElementText());
+        list.emplace_back(doc.GetElementTextViewAt(doc.GetChildPosition(), held));
     doc.LeaveElement();
     return true;
 }

@@ -59,6 +59,9 @@ void ReadXMLBool(const CQNXMLDocument& doc, uint32_t pos, bool& value);
 void ReadXMLByte(const CQNXMLDocument& doc, uint32_t pos, uint8_t& value);
 void ReadXMLShort(const CQNXMLDocument& doc, uint32_t pos, uint16_t& value);
 void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value);
+// The value TextToInt32 gives for the text of the element at pos, for readers with rules of
+// their own: nothing is checked or noted.
+int32_t XMLElementInt32At(const CQNXMLDocument& doc, uint32_t pos);
 
 // Stays on the current child when it already has the name; otherwise searches the children from
 // the first one.

@@ -182,6 +182,32 @@ TEST_F(SetupFileData, ReaderEdgeCases) {
     EXPECT_EQ(untouched.Desc, "kept");
 }
 
+// The condition is found in the same pass as the fields, wherever it stands: the first OSCond
+// counts, its name exactly; the texts are taken as they stand or decoded, as they need.
+TEST_F(SetupFileData, TheConditionAndTheFieldsAreReadWhereverTheyStand) {
+    struct Row {
+        std::string inner;
+        uint16_t word0;
+        std::string desc;
+        uint8_t backup;
+    };
+    const Row rows[] = {
+        {"<OSCond><OS>0</OS></OSCond><Desc>d</Desc><Backup>1</Backup>", 0, "d", 1},
+        {"<Desc>d</Desc><OSCond><OS>0</OS></OSCond><OSCond><OS>32768</OS></OSCond>", 0, "d", 0},
+        {"<oscond><OS>0</OS></oscond><Other/><OSCond><OS>32768</OS></OSCond>", 0x8000, "", 0},
+        {"<Desc>a &amp; <![CDATA[<b>]]></Desc><Backup> 1 </Backup>", 0x8000, "a & <b>", 1},
+        {"<OSCond><OS> 0 </OS></OSCond><Backup>257</Backup>", 0, "", 1},
+    };
+    for (const Row& row : rows) {
+        CSetupFileData entry;
+        ASSERT_TRUE(ReadEntry("<ArchiveFiles><FileData>" + row.inner + "</FileData></ArchiveFiles>", entry, "9.5.0.0"));
+        ASSERT_EQ(entry.OSCond.size(), 16u) << row.inner;
+        EXPECT_EQ(entry.OSCond[0], row.word0) << row.inner;
+        EXPECT_EQ(entry.Desc, row.desc) << row.inner;
+        EXPECT_EQ(entry.Backup, row.backup) << row.inner;
+    }
+}
+
 TEST_F(SetupFileData, DefaultArchiveBytesFollowTheRecordOrder) {
     CSetupFileData entry;
     std::vector<uint8_t> buffer;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const COSConditionManager manager;
@@ -42,7 +46,7 @@ std::vector<std::string> Describe(const OSCondition& c) {
 
 using Lines = std::vector<std::string>;
 
-} // namespace
+
 
 TEST(OSCondition, NewConditionIsEveryOSWithEveryServicePackAndTheFuture) {
     const OSCondition c = Prepared();
@@ -345,3 +349,84 @@ TEST(OSCondition, XMLFormAndConversionOnRead) {
     EXPECT_FALSE(manager.ReadConditionXML(none, kept, ""));
     EXPECT_EQ(kept, Prepared());
 }
+
+// Records of one project mostly hold the same words, and a thread reuses what the last equal
+// array became; arrays that differ in a word, in the count asked for or in the file's version
+// must each come out as they would on their own, in any order.
+TEST(OSCondition, PreparingTheSameOrOtherArraysInTurnGivesEachItsOwnResult) {
+    struct Case {
+        OSCondition words;
+        size_t count;
+        std::string version;
+    };
+    const OSCondition older = {0, 0, 0, 0, 4};
+    const OSCondition other = {0, 0, 0, 0, 8};
+    const std::vector<Case> cases = {
+        {older, OS_CONDITION_WORDS, "8.0.0.0"}, {older, OS_CONDITION_WORDS, ""},
+        {older, OS_CONDITION_WORDS, "9.1.5.0"}, {other, OS_CONDITION_WORDS, "8.0.0.0"},
+        {older, 8, "8.0.0.0"},                  {{}, OS_CONDITION_WORDS, ""},
+    };
+    // Each case prepared on a thread of its own, which has prepared nothing before.
+    std::vector<OSCondition> alone;
+    for (const Case& c : cases) {
+        OSCondition result = c.words;
+        std::thread([&] { manager.PrepareCondition(result, c.count, c.version); }).join();
+        alone.push_back(result);
+    }
+    EXPECT_NE(alone[0], alone[1]) << "the version changes the result";
+    for (const size_t i : {0, 0, 1, 0, 2, 3, 0, 4, 0, 5, 5, 1}) {
+        OSCondition result = cases[i].words;
+        manager.PrepareCondition(result, cases[i].count, cases[i].version);
+        EXPECT_EQ(result, alone[i]) << "case " << i;
+    }
+}
+
+// A condition written as the last one read takes that one's words; the words, what counts as
+// read and where the cursor stands must be those of a reader that never saw the other one.
+TEST(OSCondition, ReadingConditionsInTurnGivesEachWhatItGivesAlone) {
+    struct Case {
+        std::string markup;
+        std::string version;
+    };
+    const std::string older = "<OSCond><OS>0</OS><OS>0</OS><OS>0</OS><OS>0</OS><OS>4</OS></OSCond>";
+    const std::string unknownChild = "<OSCond><OS>0</OS><Foo/><OS>32768</OS></OSCond>";
+    const std::vector<Case> cases = {
+        {"<Rec>" + older + "</Rec>", "8.0.0.0"},
+        {"<Rec>" + older + "</Rec>", ""},
+        {"<Rec><A/>" + older + "</Rec>", "8.0.0.0"},
+        {"<Rec>" + unknownChild + "</Rec>", ""},
+        {"<Rec><B>" + unknownChild + "</B>" + unknownChild + "</Rec>", ""},
+        {"<Rec><OSCond><OS>&#52;</OS><OS>0<!-- x --></OS></OSCond></Rec>", ""},
+        {"<Rec>" + older + "<Open></Rec>", "8.0.0.0"},
+    };
+    struct Result {
+        OSCondition words;
+        std::vector<std::string> unread;
+        std::string childName;
+        bool operator==(const Result&) const = default;
+    };
+    const auto read = [](const Case& c) {
+        CQNXMLDocument doc(c.markup);
+        doc.TrackVisits();
+        doc.FindElement("Rec");
+        Result result;
+        EXPECT_TRUE(manager.ReadConditionXML(doc, result.words, c.version)) << c.markup;
+        for (const uint32_t pos : doc.UnvisitedElements())
+            result.unread.push_back(doc.GetElementPath(pos));
+        result.childName = doc.GetChildElementName();
+        return result;
+    };
+    std::vector<Result> alone;
+    for (const Case& c : cases) {
+        Result result;
+        std::thread([&] { result = read(c); }).join();
+        alone.push_back(result);
+    }
+    EXPECT_NE(alone[0].words, alone[1].words) << "the version changes the words";
+    EXPECT_EQ(alone[3].unread, std::vector<std::string>{"/Rec/OSCond/Foo"});
+    for (const size_t i : {0, 0, 1, 1, 0, 2, 2, 3, 3, 4, 3, 5, 5, 6, 0, 6}) {
+        EXPECT_EQ(read(cases[i]), alone[i]) << "case " << i << ": " << cases[i].markup;
+    }
+}
+
+} // namespace

@@ -197,6 +197,37 @@ TEST(FieldTable, ReadingInOrderOrOutOfOrderTakesTheFirstElementOfEachName) {
     }
 }
 
+// A caller that reads one element itself has the pass leave the child position on it: the first
+// of that name, found as a search from the first child finds it, the fields read all the same.
+TEST(FieldTable, ReadingCanLeaveTheChildPositionOnAnElementTheCallerReads) {
+    const struct {
+        const char* markup;
+        const char* leaveOn;
+        const char* leftOn; // the text of the element left on; null: the position is reset
+    } cases[] = {
+        {"<Rec><Extra>1</Extra><Title>a</Title><Extra>2</Extra><Count>3</Count></Rec>", "Extra", "1"},
+        {"<Rec><Title>a</Title><extra>0</extra><Count>3</Count><Extra>2</Extra></Rec>", "Extra", "2"},
+        {"<Rec><Title>a</Title><Count>3</Count></Rec>", "Extra", nullptr},
+        {"<Rec><Title>a</Title><Extra>1</Extra><Count>3</Count></Rec>", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        CQNXMLDocument doc(c.markup);
+        doc.FindElement("Rec");
+        const uint32_t rec = doc.GetPosition();
+        R record;
+        ASSERT_TRUE(kBase.ReadXML(doc, record, c.leaveOn)) << c.markup;
+        EXPECT_EQ(record.Title, "a") << c.markup;
+        EXPECT_EQ(record.Count, 3) << c.markup;
+        EXPECT_EQ(doc.GetPosition(), rec) << c.markup;
+        if (!c.leftOn) {
+            EXPECT_EQ(doc.GetChildPosition(), 0u) << c.markup;
+            continue;
+        }
+        EXPECT_EQ(doc.GetChildElementName(), "Extra") << c.markup;
+        EXPECT_EQ(doc.GetChildElementText(), c.leftOn) << c.markup;
+    }
+}
+
 TEST(FieldTable, EntriesOfOneFormGroupsListsAndOptionalSets) {
     const Table inner = {{"Count", &R::Count}};
     const Table table = {
