@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
                     open, openLoad, load, open / load);
         std::fflush(stdout);
     }
-    std::printf("%zu rows shown; window open / unattended load: median %.2f, range %.2f to %.2f (goal: at most %.1f)\n",
+    // The ratio line in the form tools/bench-runs.py collects over several runs.
+    std::printf("%zu rows shown\nWindow open ratio per run (window open / unattended load): median %.2f, range %.2f "
+                "to %.2f (goal: at most %.1f)\n",
                 rows, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), kGoal);
 
