@@ -58,6 +58,7 @@ public:
         kErrScript = 3100,
         kWarnDuplicateFile = 7500,
         kWarnNotRegularFile = 7501,
+        kWarnLongTargetPath = 7502,
         kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,
@@ -122,8 +123,9 @@ public:
     virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList);
     virtual int CalculateExternalFileCRCs();
     // Refuses, naming each, the archive files whose name or destination could leave the
-    // install folder or cannot exist on the target; run on the whole list, once folder
-    // references are expanded and design-time constants put in.
+    // install folder, cannot exist on the target or would be read there as another name; run
+    // on the whole list, once folder references are expanded and design-time constants put
+    // in. A sound name whose installed path is too long for many Windows programs warns.
     int CheckTargetNames();
     // The fonts of the background window and of the screens with their own fonts.
     virtual int CollectFonts();

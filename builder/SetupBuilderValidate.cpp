@@ -11,6 +11,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
 #include "platform/ParallelFor.h"
+#include "platform/PathSeparators.h"
 #include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/OSConditionManager.h"
@@ -201,18 +202,37 @@ int CSetupBuilderBase::CalculateExternalFileCRCs() {
 
 int CSetupBuilderBase::CheckTargetNames() {
     int result = 0;
+    // The installed path as it will be on a usual machine: the folder variables take their
+    // design-time values.
+    const CDesignDoc* document = GetDocument();
+    const CSessionVariableManager& variables = document ? document->m_SessionVarMgr : m_SessionVarMgr;
     for (const auto& record : m_ArchiveFiles) {
         const std::pair<const char*, const std::string*> names[] = {{"file name", &record->FileName},
                                                                     {"destination", &record->Dest}};
+        bool sound = true;
         for (const auto& [what, name] : names) {
-            const std::string fault = TargetPathFault(*name);
+            std::string fault = TargetPathFault(*name);
+            if (fault.empty() && name == &record->FileName && IsPathSeparator(name->back()))
+                fault = "ends with a folder separator and names no file";
             if (fault.empty())
                 continue;
-            ReportError("Unsafe " + std::string(what) + " of " + PrintableName(record->FullName) + ": \"" +
-                            PrintableName(*name) + "\" " + fault + ".",
+            ReportError("Unsafe " + std::string(what) + " of " + PrintableName(record->FullName) + ": " +
+                            QuotedTargetName(*name) + " " + fault + ".",
                         kErrUnsafeTargetName);
             result = kErrUnsafeTargetName;
+            sound = false;
         }
+        if (!sound)
+            continue;
+        const std::string folder = variables.ExpandSessionVariables(record->Dest);
+        const bool joined = !folder.empty() && IsPathSeparator(folder.back());
+        const std::string installed = folder + (joined ? "" : "\\") + record->FileName;
+        if (installed.size() > kMaxTargetPathLength)
+            ReportWarning("The installed path of " + PrintableName(record->FullName) + " is " +
+                              std::to_string(installed.size()) + " characters long with its folder variables' usual "
+                              "values, more than the " + std::to_string(kMaxTargetPathLength) +
+                              " that Windows programs without long-path support open: " + QuotedTargetName(installed),
+                          kWarnLongTargetPath);
     }
     return result;
 }

@@ -1,15 +1,28 @@
 // Names the setup creates on the target machine: a file's name, its destination folder and
-// the setup file's own name. One that could leave the install folder or cannot exist on
-// Windows never reaches a setup.
+// the setup file's own name. One that could leave the install folder, cannot exist on a
+// Windows file system or would be read there as another name never reaches a setup.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Why the path is refused, or an empty text when it is sound: a control character, a network
-// (UNC) path, a drive letter, an absolute path or a ".." step. Both "\" and "/" separate
-// steps; "%Variable%" folders are names like any other.
+// The longest name Windows keeps for one file or folder.
+constexpr size_t kMaxTargetNameLength = 255;
+// The longest whole path that Windows programs without long-path support can open (MAX_PATH
+// less its terminating NUL).
+constexpr size_t kMaxTargetPathLength = 259;
+
+// Why the path is refused, or an empty text when it is sound: empty, a control character, a
+// network (UNC) path, a drive letter, an absolute path, a ".." step, or a step that Windows
+// cannot hold or reads as another: only dots, ending in a dot or a space (Windows drops
+// those), a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension), one of
+// < > : " | ? *, or longer than kMaxTargetNameLength. Both "\" and "/" separate steps; a
+// separator at the end is allowed; "%Variable%" folders are names like any other.
 std::string TargetPathFault(std::string_view path);
 
 // The text with every control character written as "\xNN", for a log line that names it.
 std::string PrintableName(std::string_view text);
+// A name as a message quotes it: printable, in double quotes, and cut after its first 60
+// characters with "..." so that a name of thousands of characters leaves a readable line.
+std::string QuotedTargetName(std::string_view name);

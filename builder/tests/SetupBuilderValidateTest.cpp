@@ -172,38 +172,108 @@ TEST_F(ValidateTest, OnlyRegularFilesPass) {
 }
 
 // Each case: a file name and a destination as the project holds them (design-time constants
-// put in), and the fault reported, if any.
-TEST_F(ValidateTest, NamesThatLeaveTheInstallFolderAreRefused) {
+// put in), and the line reported, if any: an error for a name that could leave the install
+// folder, that a Windows file system cannot hold or that it would read as another name, a
+// warning for an installed path too long for many Windows programs.
+TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
     struct Case {
-        const char* fileName;
-        const char* dest;
-        const char* fault;
+        std::string fileName;
+        std::string dest;
+        std::string line;
     };
+    const std::string longName(70004, 'n');
+    std::string deepFolder = "Data";
+    for (int i = 0; i < 60; ++i)
+        deepFolder += "\\" + std::string(200, 'd');
+    const std::string name255(255, 'x');
+    const std::string file = "Error 2059: Unsafe file name of F: ";
+    const std::string dest = "Error 2059: Unsafe destination of F: ";
     const Case cases[] = {
-        {"app.exe", "%AppFolder%", nullptr},
-        {"app.exe", "%AppFolder%\\Data\\..data", nullptr},
-        {"..app.exe", "%CommonFilesFolder%/Shared", nullptr},
-        {"..\\..\\evil.dll", "%AppFolder%", "Unsafe file name of F: \"..\\..\\evil.dll\" steps out of its folder with \"..\"."},
-        {"evil.dll", "%AppFolder%\\..\\..\\Windows", "Unsafe destination of F: \"%AppFolder%\\..\\..\\Windows\" steps out of its folder with \"..\"."},
-        {"evil.dll", "C:\\Windows", "Unsafe destination of F: \"C:\\Windows\" names a drive."},
-        {"C:evil.dll", "%AppFolder%", "Unsafe file name of F: \"C:evil.dll\" names a drive."},
-        {"x.dll", "\\\\server\\share", "Unsafe destination of F: \"\\\\server\\share\" is a network path."},
-        {"x.dll", "//server/share", "Unsafe destination of F: \"//server/share\" is a network path."},
-        {"\\Windows\\evil.dll", "%AppFolder%", "Unsafe file name of F: \"\\Windows\\evil.dll\" is an absolute path."},
-        {"a\x01" "b.dll", "%AppFolder%", "Unsafe file name of F: \"a\\x01b.dll\" holds a control character."},
-        {"ab.dll", "%AppFolder%\nx", "Unsafe destination of F: \"%AppFolder%\\x0Ax\" holds a control character."},
+        // Sound names: dots and spaces inside a name, a separator at the end of a folder, a
+        // name of 255 characters, and names that only look like devices.
+        {"app.exe", "%AppFolder%", ""},
+        {"app.exe", "%AppFolder%\\Data\\..data", ""},
+        {"..app.exe", "%CommonFilesFolder%/Shared", ""},
+        {"my app.v1.exe", "%AppFolder%\\", ""},
+        {name255, "D", ""},
+        {"console.txt", "%AppFolder%\\COM10\\LPT\\nul1", ""},
+        // Names that leave the install folder.
+        {"..\\..\\evil.dll", "%AppFolder%", file + "\"..\\..\\evil.dll\" steps out of its folder with \"..\"."},
+        {"evil.dll", "%AppFolder%\\..\\..\\Windows",
+         dest + "\"%AppFolder%\\..\\..\\Windows\" steps out of its folder with \"..\"."},
+        {"evil.dll", "C:\\Windows", dest + "\"C:\\Windows\" names a drive."},
+        {"C:evil.dll", "%AppFolder%", file + "\"C:evil.dll\" names a drive."},
+        {"x.dll", "\\\\server\\share", dest + "\"\\\\server\\share\" is a network path."},
+        {"x.dll", "//server/share", dest + "\"//server/share\" is a network path."},
+        {"\\Windows\\evil.dll", "%AppFolder%", file + "\"\\Windows\\evil.dll\" is an absolute path."},
+        // Names that Windows reads as another: trailing dots and spaces are dropped.
+        {"...\\evil.dll", "%AppFolder%",
+         file + "\"...\\evil.dll\" has the step \"...\" of dots only, which Windows does not keep as a name."},
+        {".. \\evil.dll", "%AppFolder%",
+         file + "\".. \\evil.dll\" has the step \".. \" ending in a dot or a space, which Windows drops, so that it "
+                "names another."},
+        {"evil.dll.", "%AppFolder%",
+         file + "\"evil.dll.\" has the step \"evil.dll.\" ending in a dot or a space, which Windows drops, so that "
+                "it names another."},
+        {"x.dll", "%AppFolder%\\bin ",
+         dest + "\"%AppFolder%\\bin \" has the step \"bin \" ending in a dot or a space, which Windows drops, so "
+                "that it names another."},
+        {"x.dll", ".", dest + "\".\" has the step \".\" of dots only, which Windows does not keep as a name."},
+        {"x.dll", "%AppFolder%\\.\\x",
+         dest + "\"%AppFolder%\\.\\x\" has the step \".\" of dots only, which Windows does not keep as a name."},
+        // Names that cannot exist.
+        {"", "%AppFolder%", file + "\"\" is empty."},
+        {"x.dll", "", dest + "\"\" is empty."},
+        {"sub\\", "%AppFolder%", file + "\"sub\\\" ends with a folder separator and names no file."},
+        {"a\x01" "b.dll", "%AppFolder%", file + "\"a\\x01b.dll\" holds a control character."},
+        {"ab.dll", "%AppFolder%\nx", dest + "\"%AppFolder%\\x0Ax\" holds a control character."},
+        {"a<b.dll", "%AppFolder%", file + "\"a<b.dll\" holds the character '<', which no Windows name may hold."},
+        {"a>b.dll", "%AppFolder%", file + "\"a>b.dll\" holds the character '>', which no Windows name may hold."},
+        {"ab:c.dll", "%AppFolder%", file + "\"ab:c.dll\" holds the character ':', which no Windows name may hold."},
+        {"a\"b.dll", "%AppFolder%", file + "\"a\"b.dll\" holds the character '\"', which no Windows name may hold."},
+        {"x.dll", "%AppFolder%\\a|b", dest + "\"%AppFolder%\\a|b\" holds the character '|', which no Windows name may hold."},
+        {"a?.dll", "%AppFolder%", file + "\"a?.dll\" holds the character '?', which no Windows name may hold."},
+        {"*.dll", "%AppFolder%", file + "\"*.dll\" holds the character '*', which no Windows name may hold."},
+        // Device names, in any case, with or without an extension.
+        {"CON", "%AppFolder%", file + "\"CON\" has the step \"CON\", which Windows takes for a device."},
+        {"prn.txt", "%AppFolder%", file + "\"prn.txt\" has the step \"prn.txt\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\Aux", dest + "\"%AppFolder%\\Aux\" has the step \"Aux\", which Windows takes for a device."},
+        {"nul .tar.gz", "%AppFolder%",
+         file + "\"nul .tar.gz\" has the step \"nul .tar.gz\", which Windows takes for a device."},
+        {"com1.dll", "%AppFolder%", file + "\"com1.dll\" has the step \"com1.dll\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\LPT9", dest + "\"%AppFolder%\\LPT9\" has the step \"LPT9\", which Windows takes for a device."},
+        // Lengths: a step over 255 characters cannot exist; a long installed path only warns.
+        {longName, "%AppFolder%",
+         file + "\"" + std::string(60, 'n') + "...\" has a step of 70004 characters, more than the 255 Windows keeps "
+                "for a name."},
+        {"x" + name255, "%AppFolder%",
+         file + "\"" + std::string(60, 'x') + "...\" has a step of 256 characters, more than the 255 Windows keeps "
+                "for a name."},
+        {"x.dll", deepFolder,
+         "Warning 7502: The installed path of F is 12070 characters long with its folder variables' usual values, "
+         "more than the 259 that Windows programs without long-path support open: \"Data\\" + std::string(55, 'd') +
+             "...\""},
+        // The folder variable takes its usual value: 257 characters as written, 267 installed.
+        {std::string(230, 'v'), "%CommonFilesFolder%\\Shared",
+         "Warning 7502: The installed path of F is 267 characters long with its folder variables' usual values, "
+         "more than the 259 that Windows programs without long-path support open: \"C:\\Program Files\\Common "
+         "Files\\Shared\\" + std::string(23, 'v') + "...\""},
     };
+    // As when a project is opened or made: the folder variables get their design-time values.
+    Doc().m_SessionVarMgr.SetDesignTimeValues();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName.substr(0, 40) + " | " + c.dest.substr(0, 40));
         CStepBuilder builder(&Doc());
         auto* entry = File("F");
         entry->FileName = c.fileName;
         entry->Dest = c.dest;
         builder.m_ArchiveFiles.AddTail(entry);
-        builder.m_ArchiveFiles.AddTail(File("G"));
-        EXPECT_EQ(builder.CheckTargetNames(), c.fault ? 2059 : 0) << c.fileName << " " << c.dest;
-        EXPECT_EQ(builder.m_lines, c.fault ? std::vector<std::string>{std::string("Error 2059: ") + c.fault}
-                                           : std::vector<std::string>{})
-            << c.fileName << " " << c.dest;
+        auto* sound = File("G");
+        sound->FileName = "g.txt";
+        sound->Dest = "%AppFolder%";
+        builder.m_ArchiveFiles.AddTail(sound);
+        EXPECT_EQ(builder.CheckTargetNames(), c.line.starts_with("Error") ? 2059 : 0);
+        EXPECT_EQ(builder.m_lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
     }
 }
 
