@@ -61,12 +61,6 @@ bool HasExtension(const std::string& path, std::string_view extension) {
     return AsciiEqualNoCase(std::string_view(path).substr(dot + 1), extension);
 }
 
-void WriteLine(std::FILE* out, const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fwrite("\r\n", 1, 2, out);
-    std::fflush(out);
-}
-
 // Why an argument of a build's command line changes nothing.
 std::string IgnoredArgumentLine(const std::string& argument) {
     if (!argument.empty() && argument[0] == '/')
@@ -80,15 +74,15 @@ std::string IgnoredArgumentLine(const std::string& argument) {
 // standard output with "/STDOUT", and the end of the "/LOG:" file.
 void WriteFailureLines(const CBuildSwitches& switches, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        WriteLine(stderr, line);
+        WriteHostLine(stderr, line);
         if (switches.toStdout)
-            WriteLine(stdout, line);
+            WriteHostLine(stdout, line);
     }
     if (switches.logPath.empty())
         return;
     std::string reason;
     if (!AppendLogLines(switches.logPath, lines, reason))
-        WriteLine(stderr, LogFileFailure(switches.logPath, reason));
+        WriteHostLine(stderr, LogFileFailure(switches.logPath, reason));
 }
 
 } // namespace
@@ -164,7 +158,7 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
 
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
     for (const std::string& argument : switches.ignored)
-        WriteLine(stderr, IgnoredArgumentLine(argument));
+        WriteHostLine(stderr, IgnoredArgumentLine(argument));
     // A build of nothing named would make a default setup the user never described.
     if (switches.projectPath.empty()) {
         WriteFailureLines(switches, {"Error (-4): Unattended build failed.  No project file was named: give the "

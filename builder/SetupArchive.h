@@ -60,7 +60,8 @@ public:
     static constexpr std::chrono::milliseconds kWaitSlice{50};
     // The largest file whose data file may stay in memory.
     static constexpr uint64_t kMemoryDataFileLimit = 1 << 20;
-    // Appended to an output file's final name while the build writes it.
+    // Ends the name a build stages an output file under while it writes it: the final name, a
+    // dot and eight random hex digits of this build's own, then this suffix.
     static constexpr const char* kStagingSuffix = ".vrkpart";
 
     // Called on the build's thread while files compress, with the input and output bytes of
@@ -257,7 +258,7 @@ private:
     std::string m_strTempFolder;
     std::vector<uint8_t> m_readBuffer;
     std::vector<OutputFile> m_outputFiles;
-    // Held from the first staged file until they are all committed or discarded.
+    // Held from before the first staged file until they are all committed or discarded.
     COutputLock m_outputLock;
     std::string m_strOutputFolder;
     std::string m_strSetupFileName;

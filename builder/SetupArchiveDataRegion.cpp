@@ -6,6 +6,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/UniqueFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,19 +113,21 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint
     for (uint64_t piece = 0; piece < pieces && result == 0; ++piece) {
         ++segmentNumber;
         const std::string name = SegmentFileName(setupFileName, segmentNumber);
-        const std::string final = outputFolder + "/" + name;
-        const OutputFile file{final + kStagingSuffix, final};
         m_pBuilder->ReportSegmentCreated(name);
-        ::unlink(file.staged.c_str());
         result = CloseOutput(output);
         if (result != 0)
             break;
-        AddOutputFile(file);
-        int fd = -1;
-        result = OpenSegment(file, fd);
-        output.SetFd(fd);
-        if (result != 0)
+        OutputFile file{std::string(), outputFolder + "/" + name};
+        const int fd = CreateUniqueFile(file.final + ".", kStagingSuffix, file.staged);
+        if (fd < 0) {
+            m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final + " (" +
+                                        strerror(errno) + ")",
+                                    kErrOutputOpen);
+            result = kErrOutputOpen;
             break;
+        }
+        AddOutputFile(file);
+        output.SetFd(fd);
         const uint64_t length = std::min(rest, segmentSize);
         result = CopyDataRange(path, bytes, output, offset, length);
         offset += length;
@@ -149,20 +152,28 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     m_strOutputFolder = WithForwardSlashes(WithoutTrailingSeparators(outputFolder));
     m_strSetupFileName = setupFileName;
     const std::string finalPath = m_strOutputFolder + "/" + setupFileName;
-    const OutputFile setupFile{finalPath + kStagingSuffix, finalPath};
-    // Two builds of one setup would write the same staged files: the second is refused.
+    // Two builds of one setup would replace each other's output: the second is refused.
     if (const int error = m_outputLock.Acquire(finalPath); error != 0) {
-        m_pBuilder->ReportError(error == EWOULDBLOCK
-                                    ? "Another build is writing this setup: " + finalPath +
-                                          ". Build again once it has ended."
-                                    : "Failed to open setup archive for writing: " + finalPath + " (" +
-                                          strerror(error) + ")",
+        m_pBuilder->ReportError(error == EWOULDBLOCK ? "Another build is writing this setup: " + finalPath +
+                                                           ". Build again once it has ended."
+                                                     : "Failed to claim the setup for this build: " + finalPath +
+                                                           ": " + m_outputLock.Refusal(),
                                 kErrOutputOpen);
         return kErrOutputOpen;
     }
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);
+    // Each build stages under a name of its own, which only it removes or renames.
+    OutputFile setupFile{std::string(), finalPath};
+    const int staged = CreateUniqueFile(finalPath + ".", kStagingSuffix, setupFile.staged);
+    if (staged < 0) {
+        m_pBuilder->ReportError("Failed to open setup archive for writing: " + finalPath + " (" + strerror(errno) + ")",
+                                kErrOutputOpen);
+        m_outputLock.Release();
+        return kErrOutputOpen;
+    }
+    ::close(staged);
     AddOutputFile(setupFile);
     std::string copyError;
     if (!CopyFileReplacing(m_strSetupFilePath, setupFile.staged, copyError)) {

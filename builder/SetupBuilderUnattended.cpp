@@ -1,36 +1,58 @@
 #include "builder/SetupBuilderUnattended.h"
 
 #include "model/document/DesignDoc.h"
+#include "platform/HostText.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 SetupBuilderUnattended::SetupBuilderUnattended(CDesignDoc* document) : CSetupBuilderBase(true, document) {}
 
 void SetupBuilderUnattended::OutputLine(const std::string& line) {
-    if (m_bToStdout) {
-        // The line goes out as it is: a "%" in it is text, not a format.
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fwrite("\r\n", 1, 2, stdout);
-        std::fflush(stdout);
-    }
+    // The line goes out as it is: a "%" in it is text, not a format.
+    if (m_bToStdout)
+        WriteHostLine(stdout, line);
     if (m_bToLogFile) {
         std::string reason;
         if (!AppendLogLines(m_strLogFilePath, {line}, reason)) {
             m_bToLogFile = 0;
             m_bLogFileFailed = true;
-            const std::string failure = LogFileFailure(m_strLogFilePath, reason);
-            std::fwrite(failure.data(), 1, failure.size(), stderr);
-            std::fwrite("\r\n", 1, 2, stderr);
-            std::fflush(stderr);
+            WriteHostLine(stderr, LogFileFailure(m_strLogFilePath, reason));
         }
     }
+}
+
+void SetupBuilderUnattended::ReportWarning(const std::string& text, int number) {
+    CSetupBuilderBase::ReportWarning(text, number);
+    WriteHostLine(stderr, "Warning " + std::to_string(number) + ": " + text);
+}
+
+void SetupBuilderUnattended::ReportError(const std::string& text, int number) {
+    CSetupBuilderBase::ReportError(text, number);
+    WriteHostLine(stderr, "Error " + std::to_string(number) + ": " + text);
 }
 
 int SetupBuilderUnattended::IsCancelled() {
     CDesignDoc* document = GetDocument();
     return document && document->m_nBuildRunning == 0;
+}
+
+std::string HostLine(const std::string& line) {
+    // Some messages carry the Windows line break of their origin within them.
+    std::string text;
+    text.reserve(line.size() + 1);
+    for (size_t i = 0; i < line.size(); ++i)
+        if (!(line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n'))
+            text += line[i];
+    std::string host = TextToUtf8(text);
+    host += '\n';
+    return host;
+}
+
+void WriteHostLine(std::FILE* out, const std::string& line) {
+    const std::string host = HostLine(line);
+    std::fwrite(host.data(), 1, host.size(), out);
+    std::fflush(out);
 }
 
 bool AppendLogLines(const std::string& path, const std::vector<std::string>& lines, std::string& reason) {
@@ -40,9 +62,10 @@ bool AppendLogLines(const std::string& path, const std::vector<std::string>& lin
         return false;
     }
     bool written = true;
-    for (const std::string& line : lines)
-        written = written && std::fwrite(line.data(), 1, line.size(), log) == line.size() &&
-                  std::fwrite("\r\n", 1, 2, log) == 2;
+    for (const std::string& line : lines) {
+        const std::string host = HostLine(line);
+        written = written && std::fwrite(host.data(), 1, host.size(), log) == host.size();
+    }
     // A full disk shows itself only when the buffer goes out.
     written = std::fflush(log) == 0 && written;
     const int error = errno;

@@ -5,6 +5,7 @@
 
 #include "builder/SetupBuilderBase.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@ public:
     // Lines are always written as they come (live output).
     explicit SetupBuilderUnattended(CDesignDoc* document = nullptr);
 
-    // Writes the line and "\r\n" to standard output (flushed) when asked, then appends both to
-    // the log file, opened and closed for each line. A log file that cannot be opened or
-    // written is said once on standard error and given up for the rest of the build;
-    // standard output goes on.
+    // Writes the line to standard output (flushed) when asked, then appends it to the log
+    // file, opened and closed for each line. A log file that cannot be opened or written is
+    // said once on standard error and given up for the rest of the build; standard output
+    // goes on.
     void OutputLine(const std::string& line) override;
+    // The base's report, and its line on standard error too: a build run from a terminal or a
+    // scheduler says why it failed even when its log goes nowhere the user looks.
+    void ReportWarning(const std::string& text, int number) override;
+    void ReportError(const std::string& text, int number) override;
     // Whether the log file was asked for and could not be written.
     bool LogFileFailed() const { return m_bLogFileFailed; }
     // True when a project is open and its building flag is clear.
@@ -33,8 +38,13 @@ private:
     bool m_bLogFileFailed = false;
 };
 
-// Appends each line and "\r\n" to the log file; false with the system's reason when it cannot
-// be opened, written or closed.
+// A line as it leaves for a terminal or a log file: UTF-8, each line break and the end of the
+// line in this system's form ("\n").
+std::string HostLine(const std::string& line);
+// Writes the line in its host form and flushes the stream.
+void WriteHostLine(std::FILE* out, const std::string& line);
+// Appends each line in its host form to the log file; false with the system's reason when it
+// cannot be opened, written or closed.
 bool AppendLogLines(const std::string& path, const std::vector<std::string>& lines, std::string& reason);
 // The standard error line of a log file that could not be written.
 std::string LogFileFailure(const std::string& path, const std::string& reason);

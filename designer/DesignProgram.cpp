@@ -46,12 +46,14 @@ constexpr const char* kUsage =
     "      /CONST:file   values of the configuration's constants (section \"Constants\")\n"
     "      Exit status: 0 success, 253 no such configuration, 252 the project cannot be opened,\n"
     "      251 a project of an older major version, 250 the /LOG: file could not be written,\n"
-    "      else non-zero for a failed build.\n"
+    "      else non-zero for a failed build. Every error and warning line of the build also\n"
+    "      goes to standard error, with or without /STDOUT and /LOG:.\n"
     "  vrkdesign /REGISTRYINIT\n"
     "      Ends at once.\n"
     "  vrkdesign --help | -h | /?\n"
     "      Prints this text.\n"
-    "Switches are matched in any letter case; any other argument names the project.\n";
+    "Switches are matched in any letter case. The first other argument that does not begin\n"
+    "with \"-\" names the project; an argument beginning with \"-\" never does.\n";
 
 } // namespace
 

@@ -6,75 +6,69 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// FNV-1a: a stable name for a path, the same in every process and run.
-uint64_t PathHash(const std::string& path) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : path) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-// The output's full path with its folder's links resolved, so that two spellings of one
-// output share one claim.
-std::string CanonicalOutputPath(const std::string& path) {
-    const size_t cut = path.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? std::string(".") : cut == 0 ? "/" : path.substr(0, cut);
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    char resolved[PATH_MAX];
-    if (!realpath(folder.c_str(), resolved))
-        return path;
-    const std::string base(resolved);
-    return (base == "/" ? base : base + "/") + name;
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 } // namespace
 
-std::string COutputLock::LockFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return std::string(runtime) + "/vrkdesign-locks";
-    const char* temp = std::getenv("TMPDIR");
-    return std::string(temp && temp[0] == '/' ? temp : "/tmp") + "/vrkdesign-locks-" + std::to_string(getuid());
+std::string COutputLock::LockFileOf(const std::string& outputPath) {
+    const size_t cut = outputPath.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string() : outputPath.substr(0, cut + 1);
+    return folder + "." + outputPath.substr(cut == std::string::npos ? 0 : cut + 1) + ".vrklock";
 }
 
 int COutputLock::Acquire(const std::string& outputPath) {
     Release();
-    const std::string folder = LockFolder();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    // A folder of the temporary folder that another user made first is not ours to trust.
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return EACCES;
-    char name[32];
-    std::snprintf(name, sizeof name, "/%016llx.lock", static_cast<unsigned long long>(PathHash(CanonicalOutputPath(outputPath))));
-    const int fd = ::open((folder + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return errno;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
-        ::close(fd);
+    m_refusal.clear();
+    const std::string path = LockFileOf(outputPath);
+    auto refuse = [&](int error, const std::string& why) {
+        m_refusal = "the lock file " + path + " " + why;
         return error;
+    };
+    // A holder that lets go removes the file: a lock taken on a file that is no longer the one
+    // under the name is no claim, and the name is tried again.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            return refuse(error, error == ELOOP ? "is a symbolic link"
+                                                : "cannot be opened (" + std::string(std::strerror(error)) + ")");
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+            const bool regular = S_ISREG(held.st_mode);
+            ::close(fd);
+            return refuse(EACCES, regular ? "belongs to another user" : "is not a regular file");
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return EWOULDBLOCK;
+            return refuse(error, "cannot be locked (" + std::string(std::strerror(error)) + ")");
+        }
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && SameFile(named, held)) {
+            m_fd = fd;
+            m_path = path;
+            return 0;
+        }
+        ::close(fd);
     }
-    m_fd = fd;
-    return 0;
+    return refuse(EAGAIN, "keeps changing under its name");
 }
 
 void COutputLock::Release() {
     if (m_fd < 0)
         return;
-    ::flock(m_fd, LOCK_UN);
+    // Removed while still locked, so that a process waiting on this file sees that it is gone.
+    struct stat held {}, named {};
+    if (::fstat(m_fd, &held) == 0 && ::stat(m_path.c_str(), &named) == 0 && SameFile(held, named))
+        ::unlink(m_path.c_str());
     ::close(m_fd);
     m_fd = -1;
+    m_path.clear();
 }

@@ -1,7 +1,10 @@
-// An exclusive claim on an output file of this machine for as long as one process writes it,
-// so that two builds of one setup never write the same staged file at once. The claim is a
-// lock on a small file of the per-user runtime folder named after the output's full path: the
-// output folder gets no file of its own, and the lock goes with the process however it ends.
+// An exclusive claim on an output file for as long as one process writes it, so that two
+// builds of one setup never write it at once. The claim is a lock on a small file beside the
+// output (".<name>.vrklock" in the output's folder, which the build writes anyway): every
+// process that can write the output sees it, whatever its environment. The file is opened
+// without following a link and used only when it is a plain file of this user, so another
+// user can neither take the claim nor plant a file that takes it over. The lock goes with the
+// process however it ends; the file is removed when the claim is let go.
 #pragma once
 
 #include <string>
@@ -14,15 +17,19 @@ public:
     COutputLock& operator=(const COutputLock&) = delete;
 
     // Claims the output (its folder must exist): 0, EWOULDBLOCK while another holder has it,
-    // or the errno of the lock file that could not be made. A held claim is let go first.
+    // or an errno for a lock file that could not be made or used; Refusal() then says which
+    // file refused and why. A held claim is let go first.
     int Acquire(const std::string& outputPath);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    // What refused the last claim that could not be made: the lock file and the reason.
+    const std::string& Refusal() const { return m_refusal; }
 
-    // Where the lock files lie: $XDG_RUNTIME_DIR/vrkdesign-locks, else a folder of the user's
-    // own in the temporary folder.
-    static std::string LockFolder();
+    // The lock file of an output: ".<name>.vrklock" in the output's folder.
+    static std::string LockFileOf(const std::string& outputPath);
 
 private:
     int m_fd = -1;
+    std::string m_path;
+    std::string m_refusal;
 };

@@ -87,9 +87,9 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
               }),
               kExitProjectNotOpened);
     const std::string said = testing::internal::GetCapturedStderr();
-    for (const char* line : {"Option ignored: --projekt.vrk (a project's name does not begin with \"-\")\r\n",
-                             "Unknown switch ignored: /STDUOT\r\n",
-                             "Argument ignored: b.vrk (only one project is built)\r\n",
+    for (const char* line : {"Option ignored: --projekt.vrk (a project's name does not begin with \"-\")\n",
+                             "Unknown switch ignored: /STDUOT\n",
+                             "Argument ignored: b.vrk (only one project is built)\n",
                              "Error (-4): Unattended build failed.  No project file was named"})
         EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
 }
@@ -152,7 +152,7 @@ TEST_F(CommandLineBuildTest, StandardOutputAndTheLogGetTheSameLinesAndTheLogGrow
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run(switches, addLine), 0);
     const std::string first = testing::internal::GetCapturedStdout();
-    EXPECT_NE(first.find("100% of %s done\r\n"), std::string::npos);
+    EXPECT_NE(first.find("100% of %s done\n"), std::string::npos);
     EXPECT_EQ(ReadFileText(switches.logPath), first);
     EXPECT_EQ(Doc().m_nBuildRunning, 0);
 
@@ -180,7 +180,7 @@ TEST_F(CommandLineBuildTest, AMissingConfigurationEndsWithMinusThreeAndNoBuild) 
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run(switches), kExitNoConfiguration);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\r\n");
+              "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\n");
     EXPECT_EQ(m_builder, nullptr) << "no builder was made";
     EXPECT_EQ(Doc().m_nBuildRunning, 0);
 
@@ -227,21 +227,21 @@ TEST_F(CommandLineBuildTest, ProjectsThatCannotBeOpened) {
     const Case cases[] = {
         {"", kExitProjectNotOpened,
          "Error (-4): Unattended build failed.  No project file was named: give the project's file before /BUILD "
-         "(an argument beginning with \"-\" is not one).\r\n"},
+         "(an argument beginning with \"-\" is not one).\n"},
         {absent, kExitProjectNotOpened,
          "Error (-4): Unattended build failed.  Could not open project file: " + absent +
-             "\r\n> No such file or directory\r\n"},
+             "\n> No such file or directory\n"},
         {empty, kExitProjectNotOpened,
          "Error (-4): Unattended build failed.  Could not open project file: " + empty +
-             "\r\n> The project file is empty (0 bytes).\r\n"},
+             "\n> The project file is empty (0 bytes).\n"},
         {old, kExitOldProject,
          "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
-         "version: " + old + "\r\n"},
+         "version: " + old + "\n"},
     };
     // The reason goes to standard error always, to standard output with /STDOUT, and to the
     // end of the log file.
-    const std::string log = m_t.Write("build.log", "earlier run\r\n");
-    std::string logged = "earlier run\r\n";
+    const std::string log = m_t.Write("build.log", "earlier run\n");
+    std::string logged = "earlier run\n";
     for (const bool toStdout : {true, false}) {
         for (const Case& c : cases) {
             switches.projectPath = c.project;
@@ -281,7 +281,7 @@ TEST_F(CommandLineBuildTest, ALogFileThatCannotBeWrittenFailsTheRun) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, kExitLogNotWritten) << c.log;
         EXPECT_EQ(ExitStatusOf(result), 250);
-        EXPECT_EQ(err, "Error: The build log file could not be written: " + c.log + " (" + c.reason + ")\r\n");
+        EXPECT_EQ(err, "Error: The build log file could not be written: " + c.log + " (" + c.reason + ")\n");
         EXPECT_NE(out.find("Build completed successfully"), std::string::npos) << out;
     }
 }

@@ -48,7 +48,14 @@ TEST(SetupArchiveDataRegion, FilesAreSplitExactlyAtTheSegmentSize) {
         for (size_t i = 2; i <= c.outputs.size(); ++i)
             names.push_back("setup." + std::to_string(i));
         EXPECT_EQ(run.builder.GetCreatedSetupFiles(), names);
-        EXPECT_TRUE(run.OutputNames().size() == c.outputs.size()) << "written under temporary names";
+        // Written under temporary names of the build's own, beside the claim on the setup.
+        std::vector<std::string> staged;
+        for (const std::string& name : run.OutputNames())
+            if (name != ".setup.exe.vrklock")
+                staged.push_back(name);
+        ASSERT_EQ(staged.size(), c.outputs.size());
+        for (size_t i = 0; i < staged.size(); ++i)
+            EXPECT_TRUE(staged[i].ends_with(".vrkpart")) << staged[i];
         EXPECT_FALSE(FileExists(run.folder / "out/setup.exe"));
         ASSERT_TRUE(run.archive.CommitOutputFiles());
         std::vector<std::vector<uint8_t>> outputs;
@@ -116,17 +123,16 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.db"));
 }
 
-// Each failure to put the setup in place names both files and says why.
+// Each failure to put the setup in place names the files and says why.
 TEST(SetupArchiveDataRegion, AnOutputThatCannotBeWrittenSaysWhy) {
     {
         ArchiveRun run;
         run.Head(60);
-        ASSERT_EQ(run.archive.AddFiles(run.folder / "no/such/out", "setup.exe", 0), 3020);
-        EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + run.folder / "no/such/out" +
-                                              "/setup.exe (" + run.archive.m_strSetupFilePath +
-                                              ") (File copy failed (No such file or directory): " +
-                                              run.archive.m_strSetupFilePath + " -> " + run.folder /
-                                              "no/such/out" + "/setup.exe.vrkpart)");
+        const std::string out = run.folder / "no/such/out";
+        ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", 0), 3012);
+        EXPECT_EQ(run.builder.LastLine(), "Error 3012: Failed to claim the setup for this build: " + out +
+                                              "/setup.exe: the lock file " + out +
+                                              "/.setup.exe.vrklock cannot be opened (No such file or directory)");
     }
     ArchiveRun run;
     run.Head(60);
@@ -134,9 +140,10 @@ TEST(SetupArchiveDataRegion, AnOutputThatCannotBeWrittenSaysWhy) {
     const std::string out = run.folder.MakeFolder("out");
     run.folder.Write("out/setup.exe/inside", "a folder holds the setup's name");
     ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", 0), 0);
+    const std::string staged = run.archive.GetStagedSetupPath();
     EXPECT_FALSE(run.archive.CommitOutputFiles());
-    EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" + out +
-                                          "/setup.exe.vrkpart) (21: Is a directory)");
+    EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" + staged +
+                                          ") (21: Is a directory)");
 }
 
 TEST(SetupArchiveDataRegion, ADataFileThatChangedSizeFailsAndLeavesNothing) {

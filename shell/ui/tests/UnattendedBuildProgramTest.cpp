@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -27,16 +31,22 @@ protected:
     std::string Setup(const std::string& config) const {
         return m_folder / ("out/sample/" + config + "/sample_setup.exe");
     }
-    // A copy of the sample project with one text replaced.
-    std::string EditedProject(const std::string& name, const std::string& from, const std::string& to) const {
+    // A copy of the sample project with the first occurrence of each text replaced.
+    std::string EditedProject(const std::string& name,
+                              const std::vector<std::pair<std::string, std::string>>& edits) const {
         std::string text = ReadFileText(Project());
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos)
-            text.replace(at, from.size(), to);
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                text.replace(at, from.size(), to);
+        }
         const std::string path = m_folder / ("project/" + name);
         WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
         return path;
+    }
+    std::string EditedProject(const std::string& name, const std::string& from, const std::string& to) const {
+        return EditedProject(name, {{from, to}});
     }
 
     CTempFolder m_folder;
@@ -122,12 +132,12 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
     };
     const Case cases[] = {
         {Project(), "/CONFIG:nosuch", 253,
-         "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\r\n"},
-        {garbage, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + garbage + "\r\n"},
-        {empty, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + empty + "\r\n"},
+         "Error (-3): Unattended build failed.  Could not find build configuration: nosuch\n"},
+        {garbage, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + garbage + "\n"},
+        {empty, "", 252, "Error (-4): Unattended build failed.  Could not open project file: " + empty + "\n"},
         {old, "", 251,
          "Error (-5): Projects from previous versions of Varkona must be converted before use in the current "
-         "version: " + old + "\r\n"},
+         "version: " + old + "\n"},
         {noOutput, "", 1, "Error 1024: Output folder cannot be empty."},
     };
     for (const Case& c : cases) {
@@ -149,12 +159,154 @@ TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
     }
     // The reason follows the line: the parser's own message, or the size.
     const ProgramRun garbled = RunProgram(m_folder, "'" + garbage + "' /BUILD");
-    EXPECT_NE(garbled.err.find("\r\n> Invalid XML file. " + garbage + ": 7 bytes, No root element\r\n"),
+    EXPECT_NE(garbled.err.find("\n> Invalid XML file. " + garbage + ": 7 bytes, No root element\n"),
               std::string::npos)
         << garbled.err;
-    EXPECT_NE(RunProgram(m_folder, "'" + empty + "' /BUILD").err.find("\r\n> The project file is empty (0 bytes).\r\n"),
+    EXPECT_NE(RunProgram(m_folder, "'" + empty + "' /BUILD").err.find("\n> The project file is empty (0 bytes).\n"),
               std::string::npos);
     EXPECT_FALSE(FileExists(Setup("Default"))) << "no failed build leaves a setup";
+}
+
+// A failed build says why on standard error whether or not its log goes anywhere, in UTF-8
+// like every line it prints; standard output and the log end their lines as this system does.
+TEST_F(UnattendedBuildProgram, AFailedBuildSaysWhyOnStandardError) {
+    const std::string files = m_folder / "project/files/";
+    struct Case {
+        const char* why;
+        std::string project;
+        int status;
+        std::string error;
+    };
+    // The project is written in iso-8859-1: its "\xE9" is the character U+00E9.
+    const Case cases[] = {
+        {"a missing file", EditedProject("missing.vrk", "files/readme.txt", "files/caf\xE9.txt"), 3,
+         "Error 2051: File missing: " + files + "caf\xC3\xA9.txt\n"},
+        {"a script that does not compile", EditedProject("script.vrk", "<Script>Screen.Back();", "<Script>Screen.Back(;"),
+         28, "Error 3100: Script Error: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ProgramRun run = RunProgram(m_folder, "'" + c.project + "' /BUILD");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find(c.error), 0u) << run.err;
+    }
+    const std::string log = m_folder / "failed.log";
+    const ProgramRun logged = RunProgram(m_folder, "'" + cases[0].project + "' /BUILD /STDOUT '/LOG:" + log + "'");
+    EXPECT_EQ(logged.err, cases[0].error) << "standard error gets the errors and warnings, not the whole log";
+    EXPECT_NE(logged.out.find("\n" + cases[0].error), std::string::npos) << logged.out;
+    EXPECT_EQ(ReadFileText(log), logged.out);
+    EXPECT_EQ(logged.out.find('\r'), std::string::npos) << "lines end in \"\\n\"";
+
+    const ProgramRun built = RunProgram(m_folder, "'" + Project() + "' /BUILD /STDOUT");
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(built.out.find("\nBuild completed successfully - 0 errors, "), std::string::npos);
+    EXPECT_EQ(built.out.find('\r'), std::string::npos) << built.out;
+    // The sample's banner screens warn: each warning line is on standard error too, and only they.
+    std::string warnings;
+    for (size_t at = built.out.find("\nWarning "); at != std::string::npos; at = built.out.find("\nWarning ", at + 1))
+        warnings += built.out.substr(at + 1, built.out.find('\n', at + 1) - at);
+    EXPECT_NE(warnings, "");
+    EXPECT_EQ(built.err, warnings);
+}
+
+// Two builds of one setup at once, from environments that differ as a desktop session and a
+// scheduled job do: the first holds the setup while its signing tool waits at a gate that the
+// test opens; the second, with another TMPDIR and XDG_RUNTIME_DIR, is refused with 3012 and
+// leaves the first one's output alone, which then reads back whole.
+TEST_F(UnattendedBuildProgram, TwoBuildsOfOneSetupFromDifferentEnvironments) {
+    const std::string gate = m_folder / "gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    // A stand-in signing tool: copies the file it is given, and waits at the gate first when
+    // that file is a staged setup and no build has waited there yet (a second build that is
+    // wrongly let through must end, not wait too).
+    const std::string signer = m_folder / "signer.sh";
+    const std::string waited = m_folder / "waited";
+    const std::string script = "#!/bin/sh\n"
+                               "while [ $# -gt 0 ]; do\n"
+                               "  case \"$1\" in -in) in=$2; shift;; -out) out=$2; shift;; esac; shift\n"
+                               "done\n"
+                               "case \"$in\" in *.vrkpart) mkdir '" + waited + "' 2>/dev/null && cat '" + gate +
+                               "' >/dev/null;; esac\n"
+                               "exec cp \"$in\" \"$out\"\n";
+    WriteFileBytes(signer, std::vector<uint8_t>(script.begin(), script.end()));
+    ASSERT_EQ(chmod(signer.c_str(), 0755), 0);
+    const std::string project = EditedProject("signed.vrk", {{"<CodeSignSetups>0", "<CodeSignSetups>1"},
+                                                             {"<CodeSignLocation/>", "<CodeSignLocation>" + signer +
+                                                                                         "</CodeSignLocation>"},
+                                                             {"<CodeSignArgumentsSHA256/>",
+                                                              "<CodeSignArgumentsSHA256>-gated</CodeSignArgumentsSHA256>"},
+                                                             {"<CodeSignWithSHA1>1", "<CodeSignWithSHA1>0"}});
+    const std::string desktop = m_folder.MakeFolder("run-desktop"), desktopTemp = m_folder.MakeFolder("tmp-desktop");
+    const std::string firstCommand =
+        ProgramCommand(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD /STDOUT", std::string(),
+                       "XDG_RUNTIME_DIR='" + desktop + "' TMPDIR='" + desktopTemp + "'") +
+        " 2>&1";
+    std::FILE* first = popen(firstCommand.c_str(), "r");
+    ASSERT_NE(first, nullptr);
+    std::string firstOut;
+    char buffer[4096];
+    // The first build is at the gate once it has named the staged setup to its signing tool.
+    const auto atGate = [&] {
+        const size_t at = firstOut.find("> Signing command: ");
+        return at != std::string::npos && firstOut.find(".vrkpart", at) != std::string::npos &&
+               firstOut.find('\n', at) != std::string::npos;
+    };
+    while (!atGate() && std::fgets(buffer, sizeof buffer, first))
+        firstOut += buffer;
+    if (!atGate()) {
+        pclose(first);
+        FAIL() << "the first build ended before it signed its setup:\n" << firstOut;
+    }
+
+    const std::string cronTemp = m_folder.MakeFolder("tmp-cron");
+    const ProgramRun second = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD",
+                                             std::string(), "-u XDG_RUNTIME_DIR TMPDIR='" + cronTemp + "'");
+    EXPECT_EQ(second.status, 3012 & 0xFF);
+    // The project names its output folder through its own: "project/../out/...".
+    EXPECT_NE(second.err.find("Error 3012: Another build is writing this setup: " +
+                              (m_folder / "project/../out/sample/Default/sample_setup.exe") +
+                              ". Build again once it has ended.\n"),
+              std::string::npos)
+        << second.err;
+
+    // Opening the gate lets the first build go on.
+    std::FILE* opened = std::fopen(gate.c_str(), "w");
+    ASSERT_NE(opened, nullptr);
+    std::fclose(opened);
+    while (std::fgets(buffer, sizeof buffer, first))
+        firstOut += buffer;
+    const int raw = pclose(first);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << firstOut;
+    const std::string files = m_folder / "project/files/";
+    EXPECT_EQ(ReadSetupBack(Setup("Default")),
+              (std::vector<std::string>{ReadFileText(files + "readme.txt"), ReadFileText(files + "license.txt")}));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder / "out/sample/Default"))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"sample_setup.exe"}) << "no claim and no staged file is left";
+}
+
+// Whatever another user plants where earlier versions kept their claims (a shared temporary
+// folder), a build goes on: its claim lies beside the setup.
+TEST_F(UnattendedBuildProgram, ANamePlantedInTheTemporaryFolderStopsNoBuild) {
+    const std::string temp = m_folder.MakeFolder("tmp");
+    const std::string planted = temp + "/vrkdesign-locks-" + std::to_string(getuid());
+    const std::function<void()> plants[] = {
+        [&] {
+            fs::create_directory(planted);
+            fs::permissions(planted, fs::perms::all);
+        },
+        [&] { fs::create_directory_symlink(m_folder / "project", planted); },
+        [&] { WriteFileBytes(planted, {'x'}); },
+    };
+    for (const auto& plant : plants) {
+        fs::remove_all(planted);
+        plant();
+        const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + Project() + "' /BUILD",
+                                              std::string(), "-u XDG_RUNTIME_DIR TMPDIR='" + temp + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
 }
 
 // Names that would leave the install folder, or that cannot exist on the target, and a named
@@ -205,7 +357,7 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
         const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD /STDOUT");
         EXPECT_NE(run.status, 0) << run.out;
         for (const std::string& error : c.errors)
-            EXPECT_NE(run.out.find(error + "\r\n"), std::string::npos) << error << "\n" << run.out;
+            EXPECT_NE(run.out.find(error + "\n"), std::string::npos) << error << "\n" << run.out;
         const std::string output = m_folder / "out/sample/Default";
         EXPECT_TRUE(!fs::exists(output) || fs::is_empty(output)) << "nothing is written under the setup's name";
     }

@@ -34,6 +34,8 @@ TEST(VrkDesignProgram, HelpPrintsTheCommandLineAndAWindowWithoutADisplayIsRefuse
         EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
         EXPECT_EQ(run.out.find("Usage:\n  vrkdesign [PROJECT.vrk]"), 0u) << arguments << ": " << run.out;
         EXPECT_NE(run.out.find("/BUILD [/CONFIG:name] [/STDOUT] [/LOG:file] [/CONST:file]"), std::string::npos);
+        // The program never takes an argument beginning with "-" as the project; the text says so.
+        EXPECT_NE(run.out.find("an argument beginning with \"-\" never does"), std::string::npos) << run.out;
     }
     // Without /BUILD the window needs a display: said, and a plain failure rather than an abort.
     for (const char* arguments : {"", "project.vrk"}) {
@@ -83,6 +85,6 @@ TEST(VrkDesignProgram, ABuildWithoutAProjectIsRefused) {
         EXPECT_NE(entry.path().extension(), ".exe") << "no new project is built anywhere: " << entry.path();
     const ProgramRun mistyped = RunProgram(folder, "p.vrk /BUILD /STDUOT", folder.Path());
     EXPECT_EQ(mistyped.status, 252) << "p.vrk is not there";
-    EXPECT_EQ(mistyped.err.find("Unknown switch ignored: /STDUOT\r\n"), 0u) << mistyped.err;
+    EXPECT_EQ(mistyped.err.find("Unknown switch ignored: /STDUOT\n"), 0u) << mistyped.err;
     EXPECT_NE(RunProgram(folder, "/BUILD --projekt.vrk").err.find("Option ignored: --projekt.vrk"), std::string::npos);
 }

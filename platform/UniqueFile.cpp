@@ -1,0 +1,29 @@
+#include "platform/UniqueFile.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t random = 0;
+        if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            return -1;
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", random);
+        const std::string name = prefix + digits + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}

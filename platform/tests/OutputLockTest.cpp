@@ -1,0 +1,94 @@
+#include "platform/OutputLock.h"
+#include "platform/UniqueFile.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// One claim per output, whoever asks: a second holder is refused until the first lets go, and
+// a claim let go leaves nothing in the output's folder. A lock file that a killed build left
+// behind is no claim.
+TEST(OutputLock, OneHolderAtATimeAndNothingLeftBehind) {
+    CTempFolder temp;
+    const std::string out = temp.MakeFolder("out");
+    EXPECT_EQ(COutputLock::LockFileOf(out + "/setup.exe"), out + "/.setup.exe.vrklock");
+    COutputLock first, second, other;
+    ASSERT_EQ(first.Acquire(out + "/setup.exe"), 0);
+    EXPECT_EQ(second.Acquire(out + "//setup.exe"), EWOULDBLOCK) << "another spelling of the same output";
+    EXPECT_EQ(other.Acquire(out + "/other.exe"), 0) << "another setup of the folder";
+    other.Release();
+    first.Release();
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+    ASSERT_EQ(second.Acquire(out + "/setup.exe"), 0);
+    second.Release();
+
+    temp.Write("out/.setup.exe.vrklock", "left by a build that was killed");
+    EXPECT_EQ(first.Acquire(out + "/setup.exe"), 0);
+}
+
+// A name planted where the claim goes is never followed, written or taken over: the claim is
+// refused, naming the file and what is wrong with it, and the planted thing is left as it was.
+TEST(OutputLock, APlantedLockFileIsRefusedAndLeftAlone) {
+    CTempFolder temp;
+    const std::string out = temp.MakeFolder("out");
+    const std::string lock = out + "/.setup.exe.vrklock";
+    const std::string target = temp.Write("target.txt", "keep");
+    struct Case {
+        std::function<void()> plant;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {[&] { std::filesystem::create_symlink(target, lock); }, "the lock file " + lock + " is a symbolic link"},
+        {[&] { std::filesystem::create_directory(lock); }, "the lock file " + lock + " cannot be opened (Is a directory)"},
+        {[&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }, "the lock file " + lock + " is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(lock);
+        c.plant();
+        COutputLock claim;
+        EXPECT_NE(claim.Acquire(out + "/setup.exe"), 0);
+        EXPECT_FALSE(claim.IsHeld());
+        EXPECT_EQ(claim.Refusal(), c.refusal);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(lock))) << c.refusal;
+    }
+    EXPECT_EQ(ReadText(target), "keep");
+}
+
+// Each writer gets a file of its own, new and empty, with the mode a new file gets, and never
+// one that was there.
+TEST(UniqueFile, EachCallMakesANewFileOfItsOwn) {
+    CTempFolder temp;
+    const std::string prefix = temp / "setup.exe.";
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        std::string path;
+        const int fd = CreateUniqueFile(prefix, ".part", path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        EXPECT_EQ(path.size(), prefix.size() + 8 + 5) << path;
+        EXPECT_TRUE(path.starts_with(prefix) && path.ends_with(".part")) << path;
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 20u);
+    std::string path;
+    EXPECT_EQ(CreateUniqueFile(temp / "no/such/", ".part", path), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
