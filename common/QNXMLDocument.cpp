@@ -251,6 +251,12 @@ bool CQNXMLDocument::SetDocument(std::string&& text) {
     return ParseDocument();
 }
 
+bool CQNXMLDocument::SwapDocument(std::string& text) {
+    m_strDoc.swap(text);
+    m_strError.clear();
+    return ParseDocument();
+}
+
 bool CQNXMLDocument::IsWellFormed() const {
     if (m_nCapacity == 0)
         return false;

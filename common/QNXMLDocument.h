@@ -158,6 +158,9 @@ public:
     bool SetDocument(const char* text);
     bool SetDocument(const std::string& text);
     bool SetDocument(std::string&& text);
+    // Parses text as the document and hands back the storage of the text held before, whatever
+    // it holds, so that a reader of many texts in turn reuses one buffer.
+    bool SwapDocument(std::string& text);
     const std::string& GetDoc() const { return m_strDoc; }
     bool ParseDocument();
     bool IsWellFormed() const;

@@ -66,25 +66,28 @@ public:
         size = uint64_t(st.st_size);
         return true;
     }
-    // Appends up to length bytes read at offset; the count read, or -1.
-    int64_t AppendAt(std::string& out, uint64_t offset, size_t length) const {
-        const size_t old = out.size();
-        out.resize(old + length);
+    // Writes up to length bytes read at offset to out; the count read, or -1.
+    int64_t ReadAt(char* out, uint64_t offset, size_t length) const {
         size_t done = 0;
         while (done < length) {
-            const ssize_t n = pread(m_fd, out.data() + old + done, length - done, off_t(offset + done));
+            const ssize_t n = pread(m_fd, out + done, length - done, off_t(offset + done));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
-                out.resize(old);
+            if (n < 0)
                 return -1;
-            }
             if (n == 0)
                 break;
             done += size_t(n);
         }
-        out.resize(old + done);
         return int64_t(done);
+    }
+    // Appends up to length bytes read at offset; the count read, or -1.
+    int64_t AppendAt(std::string& out, uint64_t offset, size_t length) const {
+        const size_t old = out.size();
+        out.resize(old + length);
+        const int64_t done = ReadAt(out.data() + old, offset, length);
+        out.resize(old + size_t(std::max<int64_t>(done, 0)));
+        return done;
     }
 
 private:
@@ -255,9 +258,10 @@ std::string CXMLListRuns::RemainingText() const {
 
 bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
     text.clear();
-    return AppendRun(run, text);
+    return ReadRange(run.offset, run.length, text);
 }
 
-bool CXMLListRuns::AppendRun(const Range& run, std::string& text) const {
-    return ReadRange(run.offset, run.length, text);
+bool CXMLListRuns::ReadRunTo(const Range& run, char* out) const {
+    CReadOnlyFile file(m_strPath);
+    return file.IsOpen() && file.ReadAt(out, run.offset, size_t(run.length)) == int64_t(run.length);
 }

@@ -49,8 +49,8 @@ public:
     const Section* FindSection(const std::string& wrapper) const;
     // The text of one run; false when the file cannot be read again.
     bool ReadRun(const Range& run, std::string& text) const;
-    // The same, appended to text.
-    bool AppendRun(const Range& run, std::string& text) const;
+    // The same, written to the run's length of bytes at out, which need not be filled first.
+    bool ReadRunTo(const Range& run, char* out) const;
 
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;

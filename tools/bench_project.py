@@ -21,8 +21,8 @@ def gather(count=10000, largest=1 << 20):
             for name in names:
                 path = os.path.join(folder, name)
                 try:
-                    if (not os.path.islink(path) and os.path.isfile(path) and os.path.getsize(path) <= largest
-                            and os.access(path, os.R_OK)):
+                    if (_holdable(path) and not os.path.islink(path) and os.path.isfile(path)
+                            and os.path.getsize(path) <= largest and os.access(path, os.R_OK)):
                         found.append(path)
                 except OSError:
                     pass
@@ -33,23 +33,30 @@ def gather(count=10000, largest=1 << 20):
     return paths
 
 
-def _latin1(text):
-    return os.fsencode(text).decode("latin-1")
+def _holdable(path):
+    """Whether the project's 8-bit text (code page 1252) can name the file."""
+    try:
+        path.encode("cp1252")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 def write_project(paths, project_path, output_folder, setting="LZMA2_HIGH", dictionary=24, word=32, threads=8,
                   root="/usr"):
-    """Writes the project of PATHS to PROJECT_PATH, building into OUTPUT_FOLDER; each file installs
-    into the application folder at its place under ROOT."""
-    sample = open("samples/sample.vrk", encoding="latin-1").read()
+    """Writes the project of PATHS to PROJECT_PATH, building into OUTPUT_FOLDER; each entry names
+    its own source folder, as a real project's do, and installs into the application folder at
+    its place under ROOT."""
+    sample = open("samples/sample.vrk", encoding="cp1252").read()
     template = re.search(r"<FileData>.*?</FileData>\n", sample, re.S).group(0)
     entries = []
     for path in paths:
         folder = os.path.dirname(os.path.relpath(path, root)).replace("/", "\\")
-        entry = template.replace("#PROJECTFILEDIR#/files/readme.txt", escape(_latin1(path)))
-        entry = entry.replace("<FileName>readme.txt</FileName>",
-                              f"<FileName>{escape(_latin1(os.path.basename(path)))}</FileName>")
-        entry = entry.replace("<Dest>%AppFolder%</Dest>", f"<Dest>%AppFolder%\\{escape(_latin1(folder))}</Dest>")
+        entry = template.replace("#PROJECTFILEDIR#/files/readme.txt", escape(path))
+        entry = entry.replace("<Source>#PROJECTFILEDIR#/files</Source>",
+                              f"<Source>{escape(os.path.dirname(path))}</Source>")
+        entry = entry.replace("<FileName>readme.txt</FileName>", f"<FileName>{escape(os.path.basename(path))}</FileName>")
+        entry = entry.replace("<Dest>%AppFolder%</Dest>", f"<Dest>%AppFolder%\\{escape(folder)}</Dest>")
         entries.append(entry)
     project = re.sub(r"<ArchiveFiles>.*?</ArchiveFiles>",
                      lambda m: "<ArchiveFiles>\n" + "".join(entries) + "</ArchiveFiles>", sample, flags=re.S)
@@ -60,7 +67,7 @@ def write_project(paths, project_path, output_folder, setting="LZMA2_HIGH", dict
     project = project.replace('CompressionSetting="LZMA_LOW" DictionarySize="24" WordSize="32" CPUThreads="2"',
                               wanted)
     assert wanted in project
-    with open(project_path, "w", encoding="latin-1") as out:
+    with open(project_path, "w", encoding="cp1252") as out:
         out.write(project)
 
 

@@ -878,3 +878,16 @@ TEST(XMLParser, TagsTooLongForTheTableAreReportedNotTruncated) {
     ASSERT_TRUE(doc.FindChildElement("e"));
     EXPECT_TRUE(doc.ElementAt(doc.GetChildPosition()).HasFlag(XMLElementRecord::FLAG_NO_END_TAG));
 }
+
+TEST(XMLParser, SwappingTextsParsesTheNewAndHandsBackTheOld) {
+    CQNXMLDocument doc;
+    std::string text = "<A><B>one</B></A>";
+    ASSERT_TRUE(doc.SwapDocument(text));
+    EXPECT_TRUE(text.empty());
+    text = "<C>two</C>";
+    ASSERT_TRUE(doc.SwapDocument(text));
+    EXPECT_EQ(text, "<A><B>one</B></A>") << "the buffer of the document before comes back for reuse";
+    EXPECT_EQ(doc.GetDoc(), "<C>two</C>");
+    ASSERT_TRUE(doc.FindElement("C"));
+    EXPECT_EQ(doc.GetElementText(), "two");
+}

@@ -35,6 +35,9 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
         const auto& ranges = runs.FindSection("List")->runs;
         for (size_t n = 0; n < ranges.size(); ++n) {
             ASSERT_TRUE(runs.ReadRun(ranges[n], run));
+            std::string into(run.size() + 2, '#');
+            ASSERT_TRUE(runs.ReadRunTo(ranges[n], into.data() + 1));
+            EXPECT_EQ(into, "#" + run + "#") << "a run is written over its own bytes of the buffer, no more";
             // Each run but the list's tail ends after a record's end tag.
             if (n + 1 < ranges.size()) {
                 EXPECT_TRUE(run.ends_with("</F>")) << run;

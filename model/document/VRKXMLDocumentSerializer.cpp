@@ -214,8 +214,10 @@ private:
 
     void Work(const Fill& fill) {
         try {
-            // One document for all the runs of this thread: its element table is made once.
+            // One document and one text buffer for all the runs of this thread: its element table
+            // and the buffers are made once.
             CQNXMLDocument run;
+            std::string text;
             for (;;) {
                 size_t i = 0;
                 {
@@ -224,7 +226,7 @@ private:
                         return;
                     i = m_claimed++;
                 }
-                if (!Parse(i, run)) {
+                if (!Parse(i, run, text)) {
                     Stop(nullptr);
                     return;
                 }
@@ -277,15 +279,17 @@ private:
         m_changed.notify_all();
     }
 
-    // The run's text is read straight between its frame and parsed where it lies.
-    bool Parse(size_t i, CQNXMLDocument& doc) const {
-        std::string text;
-        text.reserve(m_open.size() + m_runs[i].length + m_close.size());
-        text = m_open;
-        if (!m_file.AppendRun(m_runs[i], text))
+    // The run's text is read straight between its frame and parsed where it lies. text is the
+    // thread's buffer: it holds the run before last, so growing it to this run's size fills only
+    // what that run lacked, and the file's bytes are read over the rest unfilled.
+    bool Parse(size_t i, CQNXMLDocument& doc, std::string& text) const {
+        const size_t length = size_t(m_runs[i].length);
+        text.resize(m_open.size() + length + m_close.size());
+        m_open.copy(text.data(), m_open.size());
+        if (!m_file.ReadRunTo(m_runs[i], text.data() + m_open.size()))
             return false;
-        text += m_close;
-        return doc.SetDocument(std::move(text)) && doc.IsWellFormed();
+        m_close.copy(text.data() + m_open.size() + length, m_close.size());
+        return doc.SwapDocument(text) && doc.IsWellFormed();
     }
 
     const CXMLListRuns& m_file;
