@@ -6,6 +6,8 @@ enum CodeCommand : int {
     CMD_UPPERCASESELECTION = 125,
     CMD_UNDO = 129,
     CMD_SELECTALL = 137,
+    CMD_REDO = 139,
+    CMD_PASTE = 140,
     CMD_LOWERCASESELECTION = 147,
     CMD_REPLACE = 169,
     // Finds the next match of the last search, or asks for one.
@@ -13,6 +15,8 @@ enum CodeCommand : int {
     CMD_FIND = 178,
     CMD_TOGGLEWHITESPACEDISPLAY = 185,
     CMD_DELETE = 195,
+    CMD_CUT = 197,
+    CMD_COPY = 198,
     CMD_BOOKMARKTOGGLE = 204,
     CMD_BOOKMARKPREV = 205,
     CMD_BOOKMARKNEXT = 206,
@@ -29,6 +33,22 @@ enum CodeCommand : int {
     // Commands a host registers with the control are numbered from here; running one sends
     // the registered-command notification.
     CMD_USER_BASE = 1000,
+};
+
+// The script editor's registered commands.
+enum ScriptEditorCommand : int {
+    SE_CMD_EDITACTION = 1001,
+    SE_CMD_SYNTAXCHECK,
+    SE_CMD_TOGGLEDOUBLECLICKEDIT,
+    SE_CMD_IMPORTREGISTRYVALUES,
+    SE_CMD_IMPORTREGFILE,
+    SE_CMD_IMPORTSCRIPT,
+    SE_CMD_EXPORTSCRIPT,
+    SE_CMD_PRINT,
+    SE_CMD_INSERTVARIABLE,
+    SE_CMD_INSERTFILEPATH,
+    SE_CMD_INSERTFOLDERPATH,
+    SE_CMD_ACTIONWIZARD,
 };
 
 enum CodeNotification : int {

@@ -21,6 +21,20 @@ CCodeHotKey Key(uint8_t modifiers, uint8_t key, uint8_t modifiers2 = 0, uint8_t 
 CCodeHotKeyTable CCodeHotKeyTable::Defaults() {
     CCodeHotKeyTable table;
     constexpr uint8_t ctrl = HOTKEYF_CONTROL, shift = HOTKEYF_SHIFT, alt = HOTKEYF_ALT;
+    // The keys the menus of the script editor show for the same commands.
+    table.Register(Key(ctrl, 'Z'), CMD_UNDO);
+    table.Register(Key(ctrl, 'Y'), CMD_REDO);
+    table.Register(Key(ctrl, 'X'), CMD_CUT);
+    table.Register(Key(ctrl, 'C'), CMD_COPY);
+    table.Register(Key(ctrl, 'V'), CMD_PASTE);
+    table.Register(Key(ctrl, 'A'), CMD_SELECTALL);
+    table.Register(Key(ctrl, 'P'), SE_CMD_PRINT);
+    // These the editor window also takes itself, whatever the table holds.
+    table.Register(Key(ctrl, 'E'), SE_CMD_EDITACTION);
+    table.Register(Key(ctrl, VK_F7), SE_CMD_SYNTAXCHECK);
+    table.Register(Key(ctrl, 'B'), SE_CMD_INSERTVARIABLE);
+    table.Register(Key(ctrl, 'L'), SE_CMD_INSERTFILEPATH);
+    table.Register(Key(ctrl, 'D'), SE_CMD_INSERTFOLDERPATH);
     table.Register(Key(ctrl, 'F'), CMD_FIND);
     table.Register(Key(ctrl, 'H'), CMD_REPLACE);
     table.Register(Key(ctrl | shift, 'U'), CMD_UPPERCASESELECTION);

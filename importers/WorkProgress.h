@@ -20,4 +20,6 @@ public:
     // Lets waiting window messages run (the user may press Cancel then); true once the user
     // has confirmed cancelling.
     virtual bool PumpAndTestCancel() = 0;
+    // The work is over: its status goes away before the work's result is shown.
+    virtual void Finish() {}
 };

@@ -385,6 +385,10 @@ bool CCodeSenseCtrl::ExecuteCmd(int command) {
     case CMD_UPPERCASESELECTION: ChangeSelectionCase(true); return true;
     case CMD_LOWERCASESELECTION: ChangeSelectionCase(false); return true;
     case CMD_UNDO: undo(); return true;
+    case CMD_REDO: redo(); return true;
+    case CMD_CUT: cut(); return true;
+    case CMD_COPY: copy(); return true;
+    case CMD_PASTE: paste(); return true;
     case CMD_SELECTALL: selectAll(); return true;
     case CMD_REPLACE: ShowFindDialog(true); return true;
     case CMD_FIND: ShowFindDialog(false); return true;
@@ -740,11 +744,9 @@ bool CCodeSenseCtrl::RunHotKey(QKeyEvent* event) {
         // A chord that binds nothing ends there: its second key is not typed.
         return true;
     }
-    const int command = table.FindCommand({modifiers, uint8_t(virtKey)});
-    if (command >= 0) {
-        ExecuteCmd(command);
+    // A key bound to a command this editor does not have (another host's) types as usual.
+    if (const int command = table.FindCommand({modifiers, uint8_t(virtKey)}); command >= 0 && ExecuteCmd(command))
         return true;
-    }
     if (table.StartsChord(modifiers, uint8_t(virtKey))) {
         m_chordStart = CCodeHotKey{modifiers, uint8_t(virtKey)};
         return true;

@@ -2,6 +2,7 @@
 
 #include "codeedit/CodeTemplate.h"
 #include "codeedit/ui/CodeSenseCtrl.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 
 #include <QMenu>
@@ -11,7 +12,7 @@ std::unique_ptr<QMenu> BuildCodeTemplateMenu(const CCodeTemplateManager& templat
     int id = kFirstCodeTemplateItem;
     for (const auto& code : templates.GetTemplates()) {
         code->m_nCommandId = id;
-        menu->addAction(ToQt(code->m_strName))->setData(id);
+        menu->addAction(ToQtMenuText(code->m_strName))->setData(id);
         ++id;
     }
     return menu;

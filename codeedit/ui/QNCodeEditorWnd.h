@@ -11,6 +11,7 @@
 // Dialogs the editor opens are virtual choosers, so a host or a test can put its own in place.
 #pragma once
 
+#include "codeedit/CodeCommands.h"
 #include "codeedit/CodeCompletion.h"
 #include "codeedit/ui/CodeSenseCtrl.h"
 
@@ -76,22 +77,6 @@ enum CodeEditorCommand : int {
 // key at set-up, writes no language into the preferences and binds more keys when they are
 // missing, but leaves the hot keys alone when a preferences file has none.
 enum class CodeEditorHost { DesignEnvironment, ScriptEditor };
-
-// The script editor's registered commands.
-enum ScriptEditorCommand : int {
-    SE_CMD_EDITACTION = 1001,
-    SE_CMD_SYNTAXCHECK,
-    SE_CMD_TOGGLEDOUBLECLICKEDIT,
-    SE_CMD_IMPORTREGISTRYVALUES,
-    SE_CMD_IMPORTREGFILE,
-    SE_CMD_IMPORTSCRIPT,
-    SE_CMD_EXPORTSCRIPT,
-    SE_CMD_PRINT,
-    SE_CMD_INSERTVARIABLE,
-    SE_CMD_INSERTFILEPATH,
-    SE_CMD_INSERTFOLDERPATH,
-    SE_CMD_ACTIONWIZARD,
-};
 
 class CQNCodeEditorWnd : public CCodeSenseCtrl {
     Q_OBJECT

@@ -53,6 +53,9 @@ bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CW
         error = importer.GetErrorText();
         leftOut = importer.GetLeftOut();
     }
+    // The working window goes before the result is told, or it would stand over the message.
+    if (work)
+        work->Finish();
     if (!imported)
         ShowMessage(kRegImportFailed + error, "Error", MB_OK | MB_ICONEXCLAMATION);
     ShowLeftOut(leftOut);

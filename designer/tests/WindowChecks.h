@@ -31,6 +31,7 @@
 
 #include "platform/qt/PropertySheet.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -289,10 +290,11 @@ inline std::vector<std::string> SharedMnemonics(QWidget* root) {
     return shared;
 }
 
-// The same for the titles of a menu bar and for the items of each of its menus.
+// The same for the titles of a menu bar and for the items of each of its menus and submenus.
 inline std::vector<std::string> SharedMenuMnemonics(QMenuBar* bar) {
     std::vector<std::string> shared;
-    const auto check = [&shared](const QList<QAction*>& actions, const std::string& where) {
+    std::function<void(const QList<QAction*>&, const std::string&)> check;
+    check = [&shared, &check](const QList<QAction*>& actions, const std::string& where) {
         std::map<QChar, std::vector<QString>> owners;
         for (QAction* action : actions)
             if (action->isVisible() && !action->isSeparator())
@@ -305,6 +307,9 @@ inline std::vector<std::string> SharedMenuMnemonics(QMenuBar* bar) {
                     line += " \"" + Text(text) + "\"";
                 shared.push_back(line);
             }
+        for (QAction* action : actions)
+            if (action->isVisible() && action->menu() && where != "menu bar")
+                check(action->menu()->actions(), where + " > " + Text(action->text()));
     };
     check(bar->actions(), "menu bar");
     for (QAction* title : bar->actions())

@@ -23,7 +23,9 @@ CWorkingDialogCancel::CWorkingDialogCancel(QWidget* parent, int width, int heigh
     m_dialog->show();
 }
 
-CWorkingDialogCancel::~CWorkingDialogCancel() { m_dialog->hide(); }
+CWorkingDialogCancel::~CWorkingDialogCancel() { Finish(); }
+
+void CWorkingDialogCancel::Finish() { m_dialog->hide(); }
 
 void CWorkingDialogCancel::SetStatusText(const std::string& text) { m_dialog->SetStatusText(text); }
 

@@ -21,8 +21,8 @@ private:
     QPointer<CHistoryEdit> m_edit;
 };
 
-// Shows a working dialog, centred on the parent, for its own lifetime; with a size given, the
-// dialog takes it (in pixels) before it is centred.
+// Shows a working dialog, centred on the parent, for its own lifetime or until Finish; with a
+// size given, the dialog takes it (in pixels) before it is centred.
 class CWorkingDialogCancel : public CWorkCancel {
 public:
     explicit CWorkingDialogCancel(QWidget* parent, int width = 0, int height = 0);
@@ -32,6 +32,8 @@ public:
 
     void SetStatusText(const std::string& text) override;
     bool PumpAndTestCancel() override;
+    // Hides the dialog.
+    void Finish() override;
 
     CWorkingWithCancelDlg* Dialog() const { return m_dialog.get(); }
 

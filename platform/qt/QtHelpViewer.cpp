@@ -19,8 +19,9 @@ namespace {
 constexpr QSize kHelpSize(720, 560);
 
 // The help window. It is a window of its own owned by the window that asked, so that a modal
-// dialog does not block it; when that owner closes, the help moves to the owner's own window and
-// stays open.
+// dialog does not block it; when that owner closes, the help moves to the owner's own window (or
+// to another window of the program that is still open) and stays open. When the program's last
+// window closes, the help closes with it: left alone it would keep the program running.
 class CHelpBrowser : public QTextBrowser {
 public:
     CHelpBrowser() {
@@ -84,15 +85,33 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The owner goes away: the help stays, in front of the owner's own window.
-        if (watched == parentWidget() && event->type() == QEvent::Hide) {
-            QWidget* next = parentWidget()->parentWidget() ? parentWidget()->parentWidget()->window() : nullptr;
-            SetOwner(next && next->isVisible() ? next : nullptr);
+        // The owner closes (a minimised owner is hidden by the window system, and keeps its help).
+        if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (QWidget* next = NextOwner(parentWidget()))
+                SetOwner(next);
+            else {
+                SetOwner(nullptr);
+                hide();
+            }
         }
         return QTextBrowser::eventFilter(watched, event);
     }
 
 private:
+    // The window the help stands in front of once OWNER has closed: the owner's own window, else
+    // another open window of the program; none when the program has no window left open.
+    QWidget* NextOwner(QWidget* owner) const {
+        QWidget* above = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        if (above && above->isVisible())
+            return above;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window != this && window != owner && window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+                return window;
+        }
+        return nullptr;
+    }
+
     QString m_windowName;
 };
 

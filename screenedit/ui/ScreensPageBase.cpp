@@ -4,6 +4,7 @@
 #include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 #include "screenedit/GalleryExport.h"
 #include "screenedit/ScreenListEdits.h"
@@ -35,7 +36,7 @@ void CScreensPageBase::FillAdvancedMenu(QMenu& menu, CVRKScreenBase* screen) {
         QMenu* exports = menu.addMenu(QStringLiteral("&Export Language"));
         const auto& tables = screen->GetLanguages();
         for (size_t i = 0; i < tables.GetCount() && ID_SCREENS_EXPORT_FIRST + int(i) <= ID_SCREENS_EXPORT_LAST; ++i) {
-            QAction* item = exports->addAction(ToQt(tables[i]->m_language.m_strName));
+            QAction* item = exports->addAction(ToQtMenuText(tables[i]->m_language.m_strName));
             item->setData(ID_SCREENS_EXPORT_FIRST + int(i));
             connect(item, &QAction::triggered, this, [this, screen, i] { ExportLanguage(*screen, i); });
         }

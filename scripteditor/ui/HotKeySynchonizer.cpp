@@ -6,27 +6,18 @@
 #include "platform/qt/CommandMap.h"
 
 #include <QAction>
+#include <optional>
 
 namespace qnse {
-
-namespace {
-
-// The control's own numbers of the clipboard and redo commands, which its hot keys name.
-constexpr int kEditorRedo = 139;
-constexpr int kEditorCut = 197;
-constexpr int kEditorCopy = 198;
-constexpr int kEditorPaste = 140;
-
-}  // namespace
 
 const std::vector<CCommandPair>& HotKeyCommandPairs() {
     static const std::vector<CCommandPair> pairs = [] {
         std::vector<CCommandPair> p{
             {57643, CMD_UNDO},
-            {57644, kEditorRedo},
-            {57635, kEditorCut},
-            {57634, kEditorCopy},
-            {57637, kEditorPaste},
+            {57644, CMD_REDO},
+            {57635, CMD_CUT},
+            {57634, CMD_COPY},
+            {57637, CMD_PASTE},
             {32775, CMD_SELECTALL},
             {57636, CMD_FIND},
             {57641, CMD_REPLACE},
@@ -94,18 +85,33 @@ int QtKeyOfVirtualKey(int virtKey) {
     }
 }
 
-QKeySequence FirstChordSequence(const CCodeHotKey& key) {
-    const int qtKey = QtKeyOfVirtualKey(key.nVirtKey1);
+namespace {
+
+// One chord as a key combination; none when its key cannot be named.
+std::optional<QKeyCombination> ChordOf(uint8_t modifierBits, uint8_t virtKey) {
+    const int qtKey = QtKeyOfVirtualKey(virtKey);
     if (qtKey == 0)
-        return {};
+        return std::nullopt;
     Qt::KeyboardModifiers modifiers;
-    if (key.byModifiers1 & HOTKEYF_ALT)
+    if (modifierBits & HOTKEYF_ALT)
         modifiers |= Qt::AltModifier;
-    if (key.byModifiers1 & HOTKEYF_CONTROL)
+    if (modifierBits & HOTKEYF_CONTROL)
         modifiers |= Qt::ControlModifier;
-    if (key.byModifiers1 & HOTKEYF_SHIFT)
+    if (modifierBits & HOTKEYF_SHIFT)
         modifiers |= Qt::ShiftModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(qtKey)));
+    return QKeyCombination(modifiers, Qt::Key(qtKey));
+}
+
+}  // namespace
+
+QKeySequence KeySequenceOf(const CCodeHotKey& key) {
+    const std::optional<QKeyCombination> first = ChordOf(key.byModifiers1, key.nVirtKey1);
+    if (!first)
+        return {};
+    if (!key.IsChord())
+        return QKeySequence(*first);
+    const std::optional<QKeyCombination> second = ChordOf(key.byModifiers2, key.nVirtKey2);
+    return second ? QKeySequence(*first, *second) : QKeySequence();
 }
 
 CHotKeySynchonizer::CHotKeySynchonizer(CCommandMap& commands, KeySource source)
@@ -119,8 +125,8 @@ void CHotKeySynchonizer::Synchronize() {
 void CHotKeySynchonizer::CopyHotKeys(int frameCommand, int editorCommand) {
     QList<QKeySequence> keys;
     for (const CCodeHotKey& key : m_source(editorCommand)) {
-        // Only the first chord can become a menu shortcut.
-        const QKeySequence sequence = FirstChordSequence(key);
+        // A chord stays a chord: its first key alone would start every chord that shares it.
+        const QKeySequence sequence = KeySequenceOf(key);
         if (!sequence.isEmpty())
             keys.push_back(sequence);
     }

@@ -1,6 +1,6 @@
 // Copies the code editor's hot keys into the main window's shortcuts, so that the menus show
 // and use the keys the user set in the editor's settings. Each frame command loses its own
-// shortcuts and takes the first chord of every hot key of its editor command.
+// shortcuts and takes every hot key of its editor command, a chord whole.
 #pragma once
 
 #include "codeedit/CodeHotKeys.h"
@@ -25,8 +25,9 @@ int EditorCommandOf(int frameCommand);
 
 // The Qt key of a Windows virtual key, or 0 for one Qt cannot name.
 int QtKeyOfVirtualKey(int virtKey);
-// The first chord of the hot key as a key sequence; empty when the key cannot be named.
-QKeySequence FirstChordSequence(const CCodeHotKey& key);
+// The hot key as a key sequence, a two-chord key as two chords; empty when a key of it cannot be
+// named.
+QKeySequence KeySequenceOf(const CCodeHotKey& key);
 
 class CHotKeySynchonizer {
 public:

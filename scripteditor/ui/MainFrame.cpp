@@ -4,7 +4,9 @@
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
+#include "platform/RecentFileList.h"
 #include "platform/qt/QtPlacement.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/DirectoryManager.h"
@@ -38,7 +40,9 @@ namespace {
 constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementEntry = "Window Position";
 
-// Editor commands of the Edit menu: frame command, menu text, default keys.
+// Editor commands of the Edit menu: frame command, menu text, default keys. The keys are those
+// of the code editor's own hot-key table, so that its settings dialog, which copies that table
+// into the menus, changes nothing the user did not change; no two items of a menu share a letter.
 struct MenuCommand {
     int id;
     const char* text;
@@ -58,32 +62,35 @@ const MenuCommand kEditCommands[] = {
     {57636, "&Find...", "Ctrl+F"},
     {57641, "R&eplace...", "Ctrl+H"},
     {0, nullptr, nullptr},
-    {32771, "Action &Wizard...", nullptr},
-    {32772, "Edit Ac&tion...", nullptr},
+    {32771, "Action Wi&zard...", nullptr},
+    {32772, "Edit Actio&n...", "Ctrl+E"},
 };
 
 const MenuCommand kInsertCommands[] = {
-    {32840, "Insert &Variable...", nullptr},
-    {32841, "Insert File &Path...", nullptr},
-    {32842, "Insert F&older Path...", nullptr},
+    {32840, "Insert &Variable...", "Ctrl+B"},
+    {32841, "Insert File Pat&h...", "Ctrl+L"},
+    {32842, "Insert F&older Path...", "Ctrl+D"},
 };
 
 const MenuCommand kBookmarkCommands[] = {
-    {32816, "&Toggle Bookmark", nullptr},     {32817, "&Clear All Bookmarks", nullptr},
-    {32818, "&First Bookmark", nullptr},      {32819, "&Previous Bookmark", nullptr},
-    {32820, "&Next Bookmark", nullptr},       {32821, "&Last Bookmark", nullptr},
+    {32816, "&Toggle Bookmark", "Ctrl+F2"}, {32817, "&Clear All Bookmarks", "Ctrl+Shift+F2"},
+    {32818, "&First Bookmark", nullptr},    {32819, "&Previous Bookmark", "Shift+F2"},
+    {32820, "&Next Bookmark", "F2"},        {32821, "&Last Bookmark", nullptr},
 };
 
 const MenuCommand kToolCommands[] = {
-    {32835, "Show &Whitespace", nullptr},
-    {32833, "S&yntax Check", nullptr},
-    {32834, "&Double-click Edit", nullptr},
+    {32835, "Show &Whitespace", "Ctrl+Alt+T"},
+    {32833, "S&yntax Check", "Ctrl+F7"},
+    {32834, "Double-clic&k Edit", nullptr},
     {0, nullptr, nullptr},
-    {32836, "Import Registry &Values...", nullptr},
-    {32837, "Import .&REG File...", nullptr},
+    {32836, "Import Re&gistry Values...", nullptr},
+    {32837, "Import .REG Fi&le...", nullptr},
     {32838, "&Import...", nullptr},
     {32839, "E&xport...", nullptr},
 };
+
+constexpr int kRecordMacro = 32822;
+constexpr int kFirstPlayMacro = 32823;
 
 QRect DefaultGeometry(const QWidget* window) {
     const QRect area = GetWorkArea(window);
@@ -231,7 +238,7 @@ void CMainFrame::CreateMenus() {
     AddCommand(file, ID_FILE_NEW, "&New", "Ctrl+N");
     AddCommand(file, ID_FILE_OPEN, "&Open...", "Ctrl+O");
     AddCommand(file, ID_FILE_CLOSE, "&Close");
-    AddCommand(file, ID_FILE_CLOSE_ALL, "Close A&ll Documents");
+    AddCommand(file, ID_FILE_CLOSE_ALL, "Clos&e All Documents");
     file->addSeparator();
     AddCommand(file, ID_FILE_SAVE, "&Save", "Ctrl+S");
     AddCommand(file, ID_FILE_SAVE_AS, "Save &As...");
@@ -239,8 +246,12 @@ void CMainFrame::CreateMenus() {
     file->addSeparator();
     AddCommand(file, ID_FILE_PRINT, "&Print...", "Ctrl+P");
     file->addSeparator();
+    // The recent files come between Print and Exit, filled each time the menu opens.
+    m_recentSeparator = file->addSeparator();
     AddCommand(file, ID_APP_EXIT, "E&xit");
     m_commands.WatchMenu(file);
+    m_fileMenu = file;
+    connect(file, &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
 
     m_editMenu = menuBar()->addMenu(tr("&Edit"));
     for (const MenuCommand& command : kEditCommands) {
@@ -267,13 +278,14 @@ void CMainFrame::CreateMenus() {
         AddCommand(bookmarks, command.id, command.text, command.keys);
     m_commands.WatchMenu(bookmarks);
     QMenu* macros = m_editMenu->addMenu(tr("&Macros"));
-    AddCommand(macros, 32822, "&Record Macro");
+    AddCommand(macros, kRecordMacro, "&Record Macro", "Ctrl+Shift+R");
     macros->addSeparator();
+    // Ctrl+M and then the macro's digit, 0 for the tenth.
     for (int i = 0; i < 10; ++i) {
-        const std::string text = "Play Macro &" + std::to_string(i + 1);
-        QAction* action = m_commands.Action(32823 + i, text);
-        macros->addAction(action);
-        addAction(action);
+        const std::string number = std::to_string(i + 1);
+        const std::string text = "Play Macro " + number.substr(0, number.size() - 1) + "&" + number.back();
+        const std::string keys = "Ctrl+M, " + std::to_string((i + 1) % 10);
+        AddCommand(macros, kFirstPlayMacro + i, text.c_str(), keys.c_str());
     }
     m_commands.WatchMenu(macros);
     m_editMenu->addSeparator();
@@ -368,8 +380,39 @@ CChildFrame* CMainFrame::OpenDocumentFile(const std::string& path) {
         return nullptr;
     }
     frame->showMaximized();
+    AddToRecentFiles(full);
     UpdateMenus();
     return frame;
+}
+
+void CMainFrame::FillRecentFiles() {
+    for (QAction* entry : m_recentEntries) {
+        m_fileMenu->removeAction(entry);
+        entry->deleteLater();
+    }
+    m_recentEntries.clear();
+    const std::vector<std::string> files = ReadRecentFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        // "&1" to "&9" and "1&0" give the first ten a key; the entries name their files whole.
+        const QString number = QString::number(i + 1);
+        const QString label = i < 10 ? number.left(number.size() - 1) + "&" + number.right(1) : number;
+        auto* entry = new QAction(label + " " + ToQtMenuText(files[i]), m_fileMenu);
+        connect(entry, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
+        m_fileMenu->insertAction(m_recentSeparator, entry);
+        m_recentEntries.push_back(entry);
+    }
+    m_recentSeparator->setVisible(!files.empty());
+}
+
+void CMainFrame::OpenRecentFile(size_t index) {
+    std::vector<std::string> files = ReadRecentFiles();
+    if (index >= files.size())
+        return;
+    // A file that cannot be opened any more was reported by the open; it leaves the list.
+    if (!OpenDocumentFile(files[index])) {
+        files.erase(files.begin() + std::ptrdiff_t(index));
+        WriteRecentFiles(files);
+    }
 }
 
 std::vector<CChildFrame*> CMainFrame::Frames() const {

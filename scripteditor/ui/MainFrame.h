@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -62,6 +63,7 @@ public:
     CSEDocManager& DocManager() { return m_docManager; }
     QMdiArea* MdiArea() const { return m_mdi; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    QMenu* FileMenu() const { return m_fileMenu; }
     QMenu* EditMenu() const { return m_editMenu; }
     QMenu* QuickScriptsPopup() const { return m_quickScriptsPopup; }
     CQuickScriptsMenu* QuickScripts() const { return m_quickScripts.get(); }
@@ -106,6 +108,9 @@ private:
     CChildFrame* AddFrame();
     void UpdateMenus();
     void ShowWindowList();
+    // File menu: the recent files, newest first, before Exit.
+    void FillRecentFiles();
+    void OpenRecentFile(size_t index);
     void ShowAbout();
     // The active script's editor command, for the commands shared with the editor's keys.
     void RunEditorCommand(int frameCommand);
@@ -114,6 +119,9 @@ private:
     CSEDocManager m_docManager;
     QMdiArea* m_mdi;
     QToolBar* m_toolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    std::vector<QAction*> m_recentEntries;
     QMenu* m_editMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_quickScriptsPopup = nullptr;

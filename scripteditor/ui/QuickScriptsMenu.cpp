@@ -1,6 +1,7 @@
 #include "scripteditor/ui/QuickScriptsMenu.h"
 
 #include "codeedit/CodeTemplate.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ void CQuickScriptsMenu::FillPopup(QMenu* menu) {
         if (id > kLastItemId)
             break;
         code->m_nCommandId = id;
-        auto* item = new QAction(ToQt(code->m_strName), menu);
+        auto* item = new QAction(ToQtMenuText(code->m_strName), menu);
         item->setData(id);
         item->setProperty("quickScript", true);
         connect(item, &QAction::triggered, this, [this, id] {

@@ -1,6 +1,7 @@
 #include "scripteditor/ui/ScriptEditorDoc.h"
 
 #include "platform/Prompt.h"
+#include "platform/RecentFileList.h"
 #include "scripteditor/ui/CodeEditorView.h"
 #include "scripteditor/ui/SEDocManager.h"
 
@@ -104,6 +105,7 @@ bool CQNScriptEditorDoc::FrameworkSave(const std::string& path, bool replace) {
     if (replace) {
         m_path = name;
         m_title = FileNameOf(name);
+        AddToRecentFiles(name);
     }
     return true;
 }

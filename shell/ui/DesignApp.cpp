@@ -10,7 +10,9 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
+#include "platform/RecentFileList.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
@@ -31,28 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kRecentSection = "Recent File List";
 const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
-
-std::string RecentEntry(int index) {
-    return "File" + std::to_string(index + 1);
-}
-
-std::vector<std::string> ReadRecentFiles() {
-    std::vector<std::string> files;
-    for (int i = 0; i < CDesignApp::kRecentFileCount; ++i) {
-        const std::string path = GetProfileString(kRecentSection, RecentEntry(i));
-        if (path.empty())
-            break;
-        files.push_back(path);
-    }
-    return files;
-}
-
-void WriteRecentFiles(const std::vector<std::string>& files) {
-    for (int i = 0; i < CDesignApp::kRecentFileCount; ++i)
-        WriteProfileString(kRecentSection, RecentEntry(i), size_t(i) < files.size() ? files[size_t(i)] : "");
-}
 
 } // namespace
 
@@ -127,7 +108,7 @@ void CDesignApp::CreateFileMenu() {
         recent->clear();
         const std::vector<std::string> files = ReadRecentFiles();
         for (size_t i = 0; i < files.size(); ++i) {
-            QAction* entry = recent->addAction(QString("&%1 %2").arg(i + 1).arg(ToQt(files[i])));
+            QAction* entry = recent->addAction(QString("&%1 %2").arg(i + 1).arg(ToQtMenuText(files[i])));
             entry->setObjectName(QString::number(kFirstRecentFileCommand + int(i)));
             entry->setEnabled(!m_doc->m_nBuildRunning);
             QObject::connect(entry, &QAction::triggered, m_frame.get(), [this, i] { OnOpenRecentFile(int(i)); });
@@ -274,11 +255,4 @@ int CDesignApp::GetRecentFileCount() const {
     return int(ReadRecentFiles().size());
 }
 
-void CDesignApp::AddToRecentFileList(const std::string& path) {
-    std::vector<std::string> files = ReadRecentFiles();
-    std::erase(files, path);
-    files.insert(files.begin(), path);
-    if (files.size() > size_t(kRecentFileCount))
-        files.resize(size_t(kRecentFileCount));
-    WriteRecentFiles(files);
-}
+void CDesignApp::AddToRecentFileList(const std::string& path) { AddToRecentFiles(path); }

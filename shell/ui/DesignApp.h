@@ -17,7 +17,6 @@ struct CDesignRunState;
 
 class CDesignApp {
 public:
-    static constexpr int kRecentFileCount = 16;
     // The command ids of the recent-file entries, one after another.
     static constexpr int kFirstRecentFileCommand = 57616;
 

@@ -32,10 +32,13 @@ TEST(ScriptEditorHotKeys, FrameShortcutsTakeTheEditorKeys) {
          Keys({"Ctrl+Z", "Alt+Backspace"}),
          {{HOTKEYF_CONTROL, 'U', 0, 0}},
          Keys({"Ctrl+U"})},
-        {"a two-chord key becomes its first chord; every modifier carries over",
+        // Its first chord alone would be one key for every chord that starts alike (the ten
+        // Play Macro commands all on Ctrl+M).
+        {"a two-chord key stays a chord; every modifier carries over",
          {},
          {{HOTKEYF_CONTROL | HOTKEYF_SHIFT | HOTKEYF_ALT, 'K', HOTKEYF_CONTROL, 'D'}, {0, VK_F7, 0, 0}},
-         Keys({"Ctrl+Alt+Shift+K", "F7"})},
+         Keys({"Ctrl+Alt+Shift+K, Ctrl+D", "F7"})},
+        {"a chord whose second key cannot be named is passed over", {}, {{HOTKEYF_CONTROL, 'M', 0, 0xFF}}, {}},
         {"a key without a virtual key is passed over", {}, {{HOTKEYF_CONTROL, 0, 0, 0}}, {}},
     };
     for (const auto& row : cases) {
@@ -68,6 +71,30 @@ TEST(ScriptEditorHotKeys, SynchronizeCoversEveryPairInOrder) {
     EXPECT_EQ(asked.back(), 1012) << "the Action Wizard, registered by the editor window";
     EXPECT_EQ(commands.Action(32771)->shortcuts(), Keys({"Alt+N"}));
     EXPECT_EQ(commands.Action(32832)->shortcuts(), Keys({"Alt+A"}));
+}
+
+// With the editor's own default keys every frame command keeps the key its menu shows (Print
+// its Ctrl+P, the clipboard commands theirs) and no two commands share a key or the start of one.
+TEST(ScriptEditorHotKeys, TheEditorsDefaultKeysGiveEveryCommandItsOwnKey) {
+    const CCodeHotKeyTable defaults = CCodeHotKeyTable::Defaults();
+    CCommandMap commands;
+    qnse::CHotKeySynchonizer sync(commands, [&](int command) { return defaults.GetHotKeysForCmd(command); });
+    sync.Synchronize();
+    const std::map<int, const char*> expected = {
+        {57607, "Ctrl+P"}, {57644, "Ctrl+Y"}, {57635, "Ctrl+X"},   {57634, "Ctrl+C"},    {57637, "Ctrl+V"},
+        {57643, "Ctrl+Z"}, {32775, "Ctrl+A"}, {32823, "Ctrl+M, 1"}, {32832, "Ctrl+M, 0"}, {32833, "Ctrl+F7"},
+    };
+    for (const auto& [command, keys] : expected)
+        EXPECT_EQ(commands.Action(command)->shortcuts(), Keys({keys})) << command;
+    std::vector<std::pair<int, QKeySequence>> all;
+    for (const qnse::CCommandPair& pair : qnse::HotKeyCommandPairs())
+        for (const QKeySequence& key : commands.Action(pair.frameCommand)->shortcuts())
+            all.emplace_back(pair.frameCommand, key);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_TRUE(all[i].second.matches(all[j].second) == QKeySequence::NoMatch &&
+                        all[j].second.matches(all[i].second) == QKeySequence::NoMatch)
+                << all[i].first << " and " << all[j].first << " share " << all[i].second.toString().toStdString();
 }
 
 class QuickScripts : public testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/TextCase.h"
 #include "platform/qt/CommandMap.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
 #include "settings/resources/PackageStrings.h"
 #include "settings/resources/ui/PackagePropertiesDlg.h"
@@ -255,7 +256,7 @@ void CPackagesPage::FillAdvancedMenu(QMenu& menu) {
         for (const auto& table : package->GetLanguages()) {
             if (kExportFirst + index > kExportLast)
                 break;
-            QAction* action = languages->addAction(ToQt(table->m_language.m_strName));
+            QAction* action = languages->addAction(ToQtMenuText(table->m_language.m_strName));
             action->setData(kExportFirst + index);
             connect(action, &QAction::triggered, this, [this, index] { OnExportLanguage(index); });
             ++index;
