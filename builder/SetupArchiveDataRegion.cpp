@@ -6,6 +6,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ int CSetupArchive::CloseOutput(CBufferedWriter& output) {
 }
 
 int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
-    fd = ::open(file.staged.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(CHostPath(file.staged).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
         m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final, kErrOutputOpen);
         return kErrOutputOpen;
@@ -115,7 +116,7 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint
         const std::string final = outputFolder + "/" + name;
         const OutputFile file{final + kStagingSuffix, final};
         m_pBuilder->ReportSegmentCreated(name);
-        ::unlink(file.staged.c_str());
+        ::unlink(CHostPath(file.staged).c_str());
         result = CloseOutput(output);
         if (result != 0)
             break;
