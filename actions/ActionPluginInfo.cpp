@@ -7,6 +7,7 @@
 #include "model/base/FieldTable.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <cstring>
 #include <filesystem>
@@ -129,7 +130,7 @@ bool CActionPluginInfo::ShowHelpForAction(const std::string& action) const { ret
 std::string CActionPluginInfo::GetPluginTemplatePath() const {
     const std::string path = NativeJoin(GetPluginFolder(), kTemplateFile);
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+    return std::filesystem::is_regular_file(CHostPath(path).str(), ec) ? path : std::string();
 }
 
 bool CActionPluginInfo::ReadPluginTemplate() {
@@ -186,7 +187,7 @@ void CActionPluginInfo::LoadDescription() {
 
 bool CActionPluginInfo::LoadFromFile(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(CHostPath(path).str(), ec))
         return false;
     m_strFilePath = path;
     const std::string folder = GetProgramFolder(7);
@@ -246,7 +247,7 @@ std::string DescribePluginProblem(const std::string& pluginsFolder, const std::s
     CActionPluginInfo probe;
     probe.m_strFilePath = NativeJoin(pluginsFolder, relativePath);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(probe.m_strFilePath, ec))
+    if (!std::filesystem::is_regular_file(CHostPath(probe.m_strFilePath).str(), ec))
         return "  (file not found)";
     if (!GetPluginLoader().Load(probe.m_strFilePath))
         return "  (failed to load plugin)";

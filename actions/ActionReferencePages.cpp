@@ -4,6 +4,7 @@
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"
 #include "platform/AtomicWrite.h"
+#include "platform/HostPath.h"
 
 #include <cstring>
 #include <fstream>
@@ -22,7 +23,7 @@ std::string Head(const std::string& title) {
 std::string Category(const std::string& name) { return name.substr(0, name.find('.')); }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(CHostPath(path).str(), std::ios::binary);
     return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "common/FileInfoArray.h"
 #include "common/QNXMLDocument.h"
 #include "platform/Prompt.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,7 @@ const char* const kPluginCaption = "Error Reading Plugin Actions";
 bool CActionTemplateManager::LoadTemplates(const std::string& folder) {
     m_Templates.clear();
     std::error_code ec;
-    bool result = std::filesystem::is_directory(folder, ec);
+    bool result = std::filesystem::is_directory(CHostPath(folder).str(), ec);
 
     CFileInfoArray files;
     // Sorted by name, as the files of a folder come on the system the program was made for.

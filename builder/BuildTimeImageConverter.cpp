@@ -6,6 +6,7 @@
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -76,7 +77,7 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
 
     if (jpeg && !changed) {
         std::error_code error;
-        std::filesystem::copy_file(sourcePath, target, error);
+        std::filesystem::copy_file(CHostPath(sourcePath).str(), CHostPath(target).str(), error);
         if (error)
             return Fail("Failed to copy image: " + error.message());
     } else if (int rc = image.SaveFile(target, type)) {

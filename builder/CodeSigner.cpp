@@ -7,6 +7,7 @@
 #include "platform/FileFind.h"
 #include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <cerrno>
 #include <chrono>
@@ -32,14 +33,14 @@ class PasswordFile {
 public:
     ~PasswordFile() {
         if (!m_path.empty()) {
-            ::unlink(m_path.c_str());
+            ::unlink(CHostPath(m_path).c_str());
             vrk::KeepOnSignal(m_path);
         }
     }
     // Writes the password to a new file readable by its owner only; false with the cause.
     bool Create(const std::string& folder, const std::string& password, std::string& error) {
         std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/vrk-sign-XXXXXX";
-        int fd = ::mkstemp(pattern.data()); // creates the file with mode 0600
+        int fd = MakeUniqueFile(pattern, 0); // creates the file with mode 0600
         if (fd < 0) {
             error = std::strerror(errno);
             return false;
@@ -88,7 +89,7 @@ std::string TempFolder() {
 } // namespace
 
 bool IsFileLocked(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock lock {};
@@ -242,21 +243,21 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
             break;
     }
 
-    ::unlink(signedPath.c_str());
+    ::unlink(CHostPath(signedPath).c_str());
     CSetupBuilderReceiver receiver(m_builder);
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, s.CodeSignLocation, JoinArguments(command.arguments), "", &exitCode,
                                       nullptr);
     if (result != 0 || exitCode != 0) {
-        ::unlink(signedPath.c_str());
+        ::unlink(CHostPath(signedPath).c_str());
         m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
                                    " (" + std::to_string(exitCode) + ")\r\n",
                                kErrToolFailed);
         return kErrToolFailed;
     }
-    if (std::rename(signedPath.c_str(), path.c_str()) != 0) {
+    if (std::rename(CHostPath(signedPath).c_str(), CHostPath(path).c_str()) != 0) {
         std::string cause = std::strerror(errno);
-        ::unlink(signedPath.c_str());
+        ::unlink(CHostPath(signedPath).c_str());
         m_builder->ReportError("The signed file could not replace " + path + ": " + cause + "\r\n", kErrToolFailed);
         return kErrToolFailed;
     }

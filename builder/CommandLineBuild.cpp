@@ -6,6 +6,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,8 +26,9 @@ std::string FullProjectPath(const std::string& path) {
     if (path.empty() || IsPathSeparator(path[0]))
         return path;
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(WithForwardSlashes(path), error);
-    return error ? path : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(CHostPath(WithForwardSlashes(path)).str(), error);
+    std::string text;
+    return !error && HostNameToText(full.lexically_normal().string(), text) ? text : path;
 }
 
 bool MatchesSwitch(std::string_view argument, std::string_view switchText, bool wholeArgument) {

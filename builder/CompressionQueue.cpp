@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <zlib.h>
 
@@ -141,7 +142,7 @@ void CCompressionQueue::Run(Job& job) {
     job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
     if (job.result == CLzmaFileCompressor::kOpenOutput && !job.stop) {
         // The data file is replaced, also when an earlier build left it read-only.
-        ::unlink(WithForwardSlashes(job.destination).c_str());
+        ::unlink(CHostPath(WithForwardSlashes(job.destination)).c_str());
         job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
     }
     job.crc = compressor.GetInputCRC();

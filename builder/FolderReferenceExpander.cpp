@@ -80,6 +80,11 @@ int CBuildTimeFolderRefExpander::Expand(CObjectList<CSetupFileData>* fileList, C
             else
                 AddNonMatchingFiles(found, *entry);
             RemoveName(entry->FullName);
+            // A file whose name the project's text cannot hold is there but cannot be built.
+            for (const std::string& refusal : found.UnheldNames()) {
+                builder->ReportError(refusal, CSetupBuilderBase::kErrArchiveFileMissing);
+                result = CSetupBuilderBase::kErrArchiveFileMissing;
+            }
             for (const CFileInfo& file : found) {
                 if (result != 0)
                     break;

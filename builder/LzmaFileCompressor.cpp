@@ -5,6 +5,7 @@
 #include "platform/MessagePump.h"
 #include "platform/ParallelFor.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <zlib.h>
 
@@ -135,18 +136,18 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
     const std::string outPath = WithForwardSlashes(outputPath);
-    FdCloser out(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FdCloser out(::open(CHostPath(outPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.fd < 0)
         return kOpenOutput;
     const int result = Encode(in.fd, out.fd, lzma2, props, progress);
     if (::close(out.fd) != 0 && result == kOk) {
         out.fd = -1;
-        ::unlink(outPath.c_str());
+        ::unlink(CHostPath(outPath).c_str());
         return kWrite;
     }
     out.fd = -1;
     if (result != kOk)
-        ::unlink(outPath.c_str());
+        ::unlink(CHostPath(outPath).c_str());
     return result;
 }
 

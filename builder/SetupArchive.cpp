@@ -10,6 +10,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,8 +54,8 @@ void CSetupArchive::SetTempFolder(const std::string& folder) {
 
 int CSetupArchive::Open() {
     const std::string path = WithForwardSlashes(m_strSetupFilePath);
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(CHostPath(path).c_str());
+    const int fd = ::open(CHostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return 1;
     ::close(fd);
@@ -63,7 +64,7 @@ int CSetupArchive::Open() {
 
 int CSetupArchive::AppendFileToHeader(const std::string& path) {
     const FdCloser in(OpenForReading(path));
-    const FdCloser out(::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (in.fd < 0 || out.fd < 0)
         return 1;
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
@@ -73,7 +74,7 @@ int CSetupArchive::AppendFileToHeader(const std::string& path) {
 int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset) {
     if (offset)
         *offset = 0;
-    const FdCloser out(::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_CLOEXEC));
+    const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_CLOEXEC));
     if (out.fd < 0)
         return 1;
     const off_t end = ::lseek(out.fd, 0, SEEK_END);
@@ -182,7 +183,7 @@ bool CSetupArchive::CommitOutputFiles() {
     }
     while (!m_outputFiles.empty()) {
         const OutputFile& file = m_outputFiles.front();
-        if (::rename(file.staged.c_str(), file.final.c_str()) != 0) {
+        if (::rename(CHostPath(file.staged).c_str(), CHostPath(file.final).c_str()) != 0) {
             const int error = errno;
             if (m_pBuilder)
                 m_pBuilder->ReportError("Error adding file to archive: " + file.final + " (" + file.staged + ") (" +
@@ -205,7 +206,7 @@ void CSetupArchive::AddOutputFile(const OutputFile& file) {
 
 void CSetupArchive::DiscardOutputFiles() {
     for (const OutputFile& file : m_outputFiles) {
-        ::unlink(file.staged.c_str());
+        ::unlink(CHostPath(file.staged).c_str());
         vrk::KeepOnSignal(file.staged);
     }
     m_outputFiles.clear();

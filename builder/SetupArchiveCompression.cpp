@@ -8,6 +8,7 @@
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
 #include "platform/ProcessorCount.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -310,7 +311,7 @@ void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
     if (m_pArchiveFiles)
         for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
             if (n >= m_memoryData.size() || !m_memoryData[n])
-                ::unlink(WithForwardSlashes(TempDataFilePath(n)).c_str());
+                ::unlink(CHostPath(WithForwardSlashes(TempDataFilePath(n))).c_str());
     if (first < m_memoryData.size())
         m_memoryData.resize(first);
     if (first == 0)
@@ -321,13 +322,13 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
                                       std::string& errorText) {
     const std::string dest = WithForwardSlashes(destination);
     SetFileAttributes(dest, FILE_ATTRIBUTE_NORMAL);
-    ::unlink(dest.c_str());
+    ::unlink(CHostPath(dest).c_str());
     int error = 0;
     const int in = OpenForReading(source);
     if (in < 0) {
         error = errno;
     } else {
-        const int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int out = ::open(CHostPath(dest).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (out < 0) {
             error = errno;
         } else {
@@ -357,7 +358,7 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
             if (::close(out) != 0 && !error)
                 error = errno;
             if (error)
-                ::unlink(dest.c_str());
+                ::unlink(CHostPath(dest).c_str());
         }
         ::close(in);
     }

@@ -69,7 +69,7 @@ int CSetupArchive::CloseOutput(CBufferedWriter& output) {
 }
 
 int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
-    fd = ::open(file.staged.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(CHostPath(file.staged).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
         m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final, kErrOutputOpen);
         return kErrOutputOpen;

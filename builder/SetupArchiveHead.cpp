@@ -18,6 +18,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,12 +56,12 @@ std::string FileNamePart(const std::string& path) {
 
 void RemoveFile(const std::string& path) {
     SetFileAttributes(path, 0);
-    ::unlink(path.c_str());
+    ::unlink(CHostPath(path).c_str());
 }
 
 bool FileSize(const std::string& path, uint64_t& size) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(CHostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = uint64_t(st.st_size);
     return true;
@@ -211,7 +212,7 @@ int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& 
     }
 
     // The first bytes are combined with the scramble byte that the setup engine undoes.
-    int fd = ::open(enginePath.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(CHostPath(enginePath).c_str(), O_RDWR | O_CLOEXEC);
     bool ok = fd >= 0;
     if (ok) {
         uint8_t start[SetupHead::kScrambledBytes];
@@ -373,7 +374,7 @@ int CSetupArchive::WriteHeader() {
     if (CancelCheck(result))
         return result;
 
-    int headFd = ::open(WithForwardSlashes(m_strSetupFilePath).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int headFd = ::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (headFd < 0)
         return kErrHeadNotOpen;
     result = WriteEntries(headFd, compression, configuration, compressedConfiguration.Path());

@@ -16,6 +16,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,7 +100,7 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
     archive->DeleteTempFiles();
     const std::string setupFile = archive->GetSetupFilePath();
     if (!setupFile.empty())
-        unlink(setupFile.c_str());
+        unlink(CHostPath(setupFile).c_str());
 
     if (result == 0 && config)
         WriteSummary(*config, startTime);
@@ -111,7 +112,7 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
 
     // Only an empty folder goes here; the destructor deletes what the steps left in it.
     m_tempFolderOwner.Release();
-    if (!m_strTempBuildFolder.empty() && rmdir(m_strTempBuildFolder.c_str()) == 0)
+    if (!m_strTempBuildFolder.empty() && rmdir(CHostPath(m_strTempBuildFolder).c_str()) == 0)
         vrk::KeepOnSignal(m_strTempBuildFolder);
     return result;
 }
@@ -154,7 +155,7 @@ void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
         if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !COwnedFolder::IsAbandoned(folder))
             continue;
         std::error_code error;
-        std::filesystem::remove_all(folder, error);
+        std::filesystem::remove_all(CHostPath(folder).str(), error);
     }
 }
 
@@ -284,9 +285,9 @@ int CSetupBuilderBase::SignOutput(CBuildArchive& archive, const CBuildConfig& co
     for (int attempt = 1; attempt <= kSizeFieldTries; ++attempt) {
         struct stat status {};
         int fd = -1;
-        if (stat(path.c_str(), &status) != 0)
+        if (stat(CHostPath(path).c_str(), &status) != 0)
             failure = SystemErrorCode(errno);
-        else if ((fd = open(path.c_str(), O_WRONLY | O_CLOEXEC)) < 0)
+        else if ((fd = open(CHostPath(path).c_str(), O_WRONLY | O_CLOEXEC)) < 0)
             failure = SystemErrorCode(errno);
         if (fd >= 0) {
             uint8_t field[8];

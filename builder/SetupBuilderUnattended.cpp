@@ -1,6 +1,7 @@
 #include "builder/SetupBuilderUnattended.h"
 
 #include "model/document/DesignDoc.h"
+#include "platform/HostPath.h"
 #include "platform/HostText.h"
 
 #include <cerrno>
@@ -56,7 +57,7 @@ void WriteHostLine(std::FILE* out, const std::string& line) {
 }
 
 bool AppendLogLines(const std::string& path, const std::vector<std::string>& lines, std::string& reason) {
-    std::FILE* log = std::fopen(path.c_str(), "ab");
+    std::FILE* log = std::fopen(CHostPath(path).c_str(), "ab");
     if (!log) {
         reason = std::strerror(errno);
         return false;

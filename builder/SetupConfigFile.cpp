@@ -4,6 +4,7 @@
 
 #include "platform/FileFind.h"
 #include "platform/SourceDate.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,10 +65,10 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
     }
 
     // A file left by an earlier build goes first, even when it was made read-only.
-    chmod(configFilePath.c_str(), 0644);
-    unlink(configFilePath.c_str());
+    chmod(CHostPath(configFilePath).c_str(), 0644);
+    unlink(CHostPath(configFilePath).c_str());
 
-    const int fd = open(configFilePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(CHostPath(configFilePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         ReportError("Failed to open config file for writing: " + configFilePath, kErrConfigFile);
         return kErrConfigFile;
@@ -110,14 +111,14 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
         spill(0);
     } catch (...) {
         close(fd);
-        unlink(configFilePath.c_str());
+        unlink(CHostPath(configFilePath).c_str());
         throw;
     }
     if (close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure) {
         // A setup with a cut-off configuration would fail on the user's machine: none is made.
-        unlink(configFilePath.c_str());
+        unlink(CHostPath(configFilePath).c_str());
         ReportError("Failed to write config file: " + configFilePath + " (" + std::strerror(failure) + ")",
                     kErrConfigFile);
         return kErrConfigFile;

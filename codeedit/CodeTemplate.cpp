@@ -1,6 +1,7 @@
 #include "codeedit/CodeTemplate.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/HostPath.h"
 
 #include <filesystem>
 
@@ -55,7 +56,7 @@ bool CCodeTemplate::LoadFromXML(CQNXMLDocument& doc) {
 void CCodeTemplateManager::Load(const std::string& path) {
     RemoveAll();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(CHostPath(path).str(), error))
         return;
     CQNXMLDocument doc;
     if (!doc.LoadFile(path) || !doc.FindElement("QNCodeTemplates"))

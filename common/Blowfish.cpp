@@ -2,6 +2,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HostPath.h"
 
 #include <nettle/blowfish.h>
 
@@ -29,7 +30,7 @@ void SwapHalves(uint8_t* block) {
 }
 
 bool FolderOf(const std::string& path) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::filesystem::path parent = std::filesystem::path(CHostPath(path).str()).parent_path();
     std::error_code ec;
     return parent.empty() || std::filesystem::is_directory(parent, ec);
 }
@@ -63,7 +64,7 @@ public:
     }
     int fd() const { return m_fd; }
     int OpenRead(const std::string& path) {
-        m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode))
             return CBlowfish::kAccessDenied;
@@ -72,7 +73,7 @@ public:
     // A temporary file beside the destination, renamed over it by Commit.
     int OpenTemp(const std::string& destination) {
         m_temp = destination + ".XXXXXX";
-        m_fd = mkstemp(m_temp.data());
+        m_fd = MakeUniqueFile(m_temp, 0);
         if (m_fd < 0) {
             m_temp.clear();
             return OpenError(errno, destination);
@@ -81,15 +82,15 @@ public:
     }
     void Discard() {
         if (!m_temp.empty())
-            unlink(m_temp.c_str());
+            unlink(CHostPath(m_temp).c_str());
         m_temp.clear();
     }
     int Commit(const std::string& destination) {
         mode_t mask = umask(0);
         umask(mask);
         struct stat st {};
-        fchmod(m_fd, stat(destination.c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask);
-        if (close(m_fd) != 0 || rename(m_temp.c_str(), destination.c_str()) != 0) {
+        fchmod(m_fd, stat(CHostPath(destination).c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask);
+        if (close(m_fd) != 0 || rename(CHostPath(m_temp).c_str(), CHostPath(destination).c_str()) != 0) {
             m_fd = -1;
             int rc = OpenError(errno, destination);
             Discard();

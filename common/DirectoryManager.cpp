@@ -6,6 +6,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/ServiceSlot.h"
 #include "platform/ShellFolders.h"
+#include "platform/HostPath.h"
 
 #include <cerrno>
 #include <new>
@@ -221,12 +222,12 @@ bool CreateFolderPath(const std::string& path) {
             continue;
         std::string prefix = real.substr(0, i);
         struct stat st {};
-        if (stat(prefix.c_str(), &st) == 0) {
+        if (stat(CHostPath(prefix).c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
                 return false;
             continue;
         }
-        if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+        if (mkdir(CHostPath(prefix).c_str(), 0777) != 0 && errno != EEXIST)
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "common/FileInfo.h"
 
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +46,9 @@ std::string CurrentFolder() {
             return std::string();
         buffer.resize(buffer.size() * 2);
     }
-    return buffer.data();
+    // A current folder the program's text cannot hold cannot make a path full.
+    std::string text;
+    return HostNameToText(buffer.data(), text) ? text : std::string();
 }
 
 // An absolute path with forward separators only and no empty, "." or ".." part (a trailing
@@ -174,7 +177,7 @@ uint32_t CFileInfo::Compute(Sum kind, uint32_t byteCount, bool reset, const std:
     if (done >= target)
         return value;
 
-    std::unique_ptr<FILE, FileCloser> file(fopen(ResolveCase(m_path).c_str(), "rb"));
+    std::unique_ptr<FILE, FileCloser> file(fopen(CHostPath(ResolveCase(m_path)).c_str(), "rb"));
     if (!file || fseeko(file.get(), off_t(done), SEEK_SET) != 0)
         return value;
     std::vector<unsigned char> buffer(kBlock);

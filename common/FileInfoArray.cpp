@@ -1,8 +1,11 @@
 #include "common/FileInfoArray.h"
 
 #include "common/PathFunctions.h"
+#include "platform/HostPath.h"
 #include "platform/MessagePump.h"
 #include "platform/PathSeparators.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,11 @@ int CFileInfoArray::ScanFolder(const std::string& folderIn, const std::string& p
     for (const CFindData& entry : FindFiles(folder + "*")) {
         PumpMessages();
         if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // A folder whose name the text cannot hold can be neither entered nor named.
+            if (entry.unheldCharacter != 0) {
+                AddUnheldName(UnheldNameMessage(folder + entry.name, entry.unheldCharacter));
+                continue;
+            }
             if (addFolders) {
                 CFileInfo info;
                 info.CreateFromFindData(entry, folder, 0);
@@ -65,6 +73,10 @@ int CFileInfoArray::ScanFolder(const std::string& folderIn, const std::string& p
     for (const CFindData& entry : FindFiles(folder + pattern)) {
         if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
+        if (entry.unheldCharacter != 0) {
+            AddUnheldName(UnheldNameMessage(folder + entry.name, entry.unheldCharacter));
+            continue;
+        }
         CFileInfo info;
         info.CreateFromFindData(entry, folder, 0);
         if (m_fileStatus) {
@@ -78,6 +90,11 @@ int CFileInfoArray::ScanFolder(const std::string& folderIn, const std::string& p
             break;
     }
     return count;
+}
+
+void CFileInfoArray::AddUnheldName(const std::string& sentence) {
+    if (std::find(m_unheldNames.begin(), m_unheldNames.end(), sentence) == m_unheldNames.end())
+        m_unheldNames.push_back(sentence);
 }
 
 int CFileInfoArray::AddFile(const std::string& path, int sortOrder) {

@@ -47,9 +47,18 @@ public:
     CFileInfo& operator[](int index) { return m_items[size_t(index)]; }
     const CFileInfo& operator[](int index) const { return m_items[size_t(index)]; }
     void RemoveAt(int index) { m_items.erase(m_items.begin() + index); }
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll() {
+        m_items.clear();
+        m_unheldNames.clear();
+    }
     std::vector<CFileInfo>::const_iterator begin() const { return m_items.begin(); }
     std::vector<CFileInfo>::const_iterator end() const { return m_items.end(); }
+
+    // The entries scans met whose names the program's text cannot hold, each as the sentence
+    // that refuses it (UnheldNameMessage); they are not among the records.
+    const std::vector<std::string>& UnheldNames() const { return m_unheldNames; }
+    // Adds one such sentence, once.
+    void AddUnheldName(const std::string& sentence);
 
     // Shown the search path of each folder and the path of each file, both shortened for
     // display, while a scan runs; none by default.
@@ -67,4 +76,5 @@ private:
                    std::vector<Visit>& open);
 
     std::vector<CFileInfo> m_items;
+    std::vector<std::string> m_unheldNames;
 };

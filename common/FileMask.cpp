@@ -81,6 +81,8 @@ int CFileMask::AddMatchingFiles(CFileInfoArray& files, const std::string& folder
         for (const std::string& pattern : GetFields())
             found.AddFolder(folder, pattern, recurse, CFileInfoArray::noSort, false, abort);
     }
+    for (const std::string& sentence : found.UnheldNames())
+        files.AddUnheldName(sentence);
     std::set<std::string> taken;
     int added = 0;
     for (const CFileInfo& info : found) {

@@ -3,6 +3,7 @@
 #include "common/PEImage.h"
 #include "platform/AtomicWrite.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 
 #include <cerrno>
 #include <fstream>
@@ -27,7 +28,7 @@ uint32_t ErrorCode(int err) {
 }
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(CHostPath(path).str(), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 #include "common/MappedFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 
 CMappedFile::~CMappedFile() { Close(); }
 
-int CMappedFile::Open(const std::string& path) { return Map(open(path.c_str(), O_RDONLY | O_CLOEXEC), {}); }
+int CMappedFile::Open(const std::string& path) {
+    return Map(open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC), {});
+}
 
 int CMappedFile::OpenStartingWith(const std::string& path, std::string_view signature) {
     return Map(OpenForReading(path), signature);

@@ -1,6 +1,7 @@
 #include "common/PEImage.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/HostPath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -403,7 +404,7 @@ uint32_t CPEChecksum::Value() const {
 }
 
 bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

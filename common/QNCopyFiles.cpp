@@ -9,6 +9,7 @@
 #include "platform/MessagePump.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +31,7 @@ struct TempFile {
         if (fd >= 0)
             close(fd);
         if (!path.empty())
-            unlink(path.c_str());
+            unlink(CHostPath(path).c_str());
     }
 };
 
@@ -315,7 +316,7 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
     SplitFolderAndName(target, folder, name);
     TempFile out;
     out.path = folder + "/." + name + ".vrkcopy-XXXXXX";
-    out.fd = mkostemp(out.path.data(), O_CLOEXEC);
+    out.fd = MakeUniqueFile(out.path, O_CLOEXEC);
     if (out.fd < 0) {
         out.path.clear();
         return false;
@@ -350,10 +351,10 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
 
     // The copy takes the source's permissions and times; failing to set them is no failure.
     struct stat st {};
-    if (stat(ResolveCase(source).c_str(), &st) == 0)
-        chmod(out.path.c_str(), st.st_mode & 07777);
+    if (stat(CHostPath(ResolveCase(source)).c_str(), &st) == 0)
+        chmod(CHostPath(out.path).c_str(), st.st_mode & 07777);
     SetFileTimes(out.path, found.lastAccessTime, found.lastWriteTime);
-    if (rename(out.path.c_str(), target.c_str()) != 0)
+    if (rename(CHostPath(out.path).c_str(), CHostPath(target).c_str()) != 0)
         return false;
     out.path.clear();
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/MessagePump.h"
 #include "platform/SignalCleanup.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,7 +51,7 @@ int ErrorCode(int err) {
 // A program path written with backslashes names the same file with slashes.
 std::string NativeProgram(const std::string& program) {
     struct stat st {};
-    if (program.find('\\') == std::string::npos || stat(program.c_str(), &st) == 0)
+    if (program.find('\\') == std::string::npos || stat(CHostPath(program).c_str(), &st) == 0)
         return program;
     std::string native = program;
     for (char& c : native)
@@ -83,7 +84,7 @@ int CheckStart(const std::string& program, const std::string& arguments, const s
     if (BuildCommandLine(program, arguments).size() >= kCommandLineBuffer)
         return CQNExecute::kCommandTooLong;
     struct stat st {};
-    if (!workingFolder.empty() && (stat(workingFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    if (!workingFolder.empty() && (stat(CHostPath(workingFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         return CQNExecute::kBadWorkingFolder;
     return 0;
 }

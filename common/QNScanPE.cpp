@@ -4,6 +4,7 @@
 #include "common/RegistryDiskFunctions.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <sys/stat.h>
 
@@ -31,7 +32,7 @@ void CQNScanPE::CollectModules(const std::string& path) {
 void CQNScanPE::LoadNegativeList() {
     m_ExcludedNames.clear();
     struct stat st {};
-    if (stat(m_NegativeListFile.c_str(), &st) != 0) {
+    if (stat(CHostPath(m_NegativeListFile).c_str(), &st) != 0) {
         ShowMessage("Failed to load negative list.", "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

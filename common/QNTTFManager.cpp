@@ -3,6 +3,7 @@
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,7 +35,7 @@ bool CQNTTFManager::AddFont(const CQNTTFInfo& requested) {
     if (!m_source || !m_source->Match(requested.m_faceName, requested.m_weight,
                                       requested.m_italic != 0, requested.m_characterSet, match))
         return false;
-    std::ifstream in(match.path, std::ios::binary);
+    std::ifstream in(CHostPath(match.path).str(), std::ios::binary);
     if (!in)
         return false;
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),

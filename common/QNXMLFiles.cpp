@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/AtomicWrite.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HostPath.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -102,17 +103,35 @@ int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
     }
 }
 
-std::string Unholdable(const char* form, uint32_t codePoint, size_t offset) {
+// Where a character lies for the message that refuses it: the run of text around it up to the
+// nearest markup or line break, so that a name in an attribute or element is named whole.
+bool EndsRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
+
+std::string Unholdable(const char* form, uint32_t codePoint, size_t offset, const std::string& context) {
     char buf[160];
     std::snprintf(buf, sizeof buf,
-                  "%s file holds character U+%04X at byte offset %zu, which the 8-bit text "
+                  "%s file holds character %s at byte offset %zu, which the 8-bit text "
                   "cannot hold",
-                  form, unsigned(codePoint), offset);
-    return buf;
+                  form, CharacterLabel(codePoint).c_str(), offset);
+    return context.empty() ? std::string(buf) : std::string(buf) + ": \"" + context + "\"";
+}
+
+// The run around a character at `at` of UTF-8 input whose first `done` bytes of program text
+// are already in `text` (converted in place before `at`).
+std::string Utf8Context(const std::string& text, size_t done, size_t at) {
+    constexpr size_t kMost = 120;
+    size_t start = done;
+    while (start > 0 && done - start < kMost && !EndsRun(text[start - 1]))
+        --start;
+    size_t end = at;
+    while (end < text.size() && end - at < kMost && !EndsRun(text[end]))
+        ++end;
+    return text.substr(start, done - start) + HostNameForMessage(std::string_view(text).substr(at, end - at));
 }
 
 // UTF-16LE units (after the mark, which is `mark` bytes long) to the 8-bit text, in place; the
-// text ends at a unit of 0. A unit above 0xFF fails the whole load with its offset in the file.
+// text ends at a unit of 0. A unit that code page 1252 cannot hold fails the whole load with
+// its offset in the file.
 bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
     const size_t units = bytes.size() / 2;
     auto unitAt = [&](size_t k) {
@@ -123,24 +142,28 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
         uint32_t unit = unitAt(i);
         if (unit == 0)
             break;
-        if (unit > 0xFF) {
+        const int byte = TextByteForChar(unit);
+        if (byte < 0) {
             // A surrogate pair is named by the character it makes.
             if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
                 const uint32_t low = unitAt(i + 1);
                 if (low >= 0xDC00 && low < 0xE000)
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             }
-            message = Unholdable("UTF-16LE", unit, mark + 2 * i);
+            size_t start = i;
+            while (start > 0 && i - start < 120 && !EndsRun(bytes[start - 1]))
+                --start;
+            message = Unholdable("UTF-16LE", unit, mark + 2 * i, bytes.substr(start, i - start));
             return false;
         }
-        bytes[i] = char(unit);
+        bytes[i] = char(byte);
     }
     bytes.resize(i);
     return true;
 }
 
-// UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only U+0000-U+00FF can
-// be held: any other character, and any sequence that is not UTF-8 (a stray continuation byte,
+// UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only the characters of
+// code page 1252 can be held (platform/HostText.h): any other character, and any sequence that is not UTF-8 (a stray continuation byte,
 // an overlong form, a sequence cut short), fails the whole load with its offset in the file,
 // `mark` being the length of the byte-order mark before the text.
 bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
@@ -198,11 +221,12 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
             return fail("Overlong UTF-8 sequence", i);
         if (value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
             return fail("UTF-8 sequence of no character", i);
-        if (value > 0xFF) {
-            message = Unholdable("UTF-8", value, mark + i);
+        const int byte = TextByteForChar(value);
+        if (byte < 0) {
+            message = Unholdable("UTF-8", value, mark + i, Utf8Context(text, o, i));
             return false;
         }
-        text[o++] = char(value);
+        text[o++] = char(byte);
         i += follow + 1;
     }
     text.resize(o);
@@ -269,8 +293,9 @@ bool WriteXMLTextFile(const std::string& path, const std::string& text, std::str
         out[0] = '\xFF';
         out[1] = '\xFE';
         for (size_t i = 0; i < text.size(); ++i) {
-            out[2 + 2 * i] = text[i];
-            out[3 + 2 * i] = '\0';
+            const char32_t unit = CharFromText(text[i]);
+            out[2 + 2 * i] = char(unit & 0xFF);
+            out[3 + 2 * i] = char(unit >> 8);
         }
         bytes = out;
         char buf[160];
@@ -357,8 +382,9 @@ std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
             }
             value = (value << 6) | (uint8_t(text[i++]) & 0x3F);
         }
-        if (valid && value <= 0xFF) {
-            out[o++] = char(value);
+        const int byte = valid ? TextByteForChar(value) : -1;
+        if (byte >= 0) {
+            out[o++] = char(byte);
         } else {
             out[o++] = '?';
             ++bad;
@@ -371,21 +397,7 @@ std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
 }
 
 std::string ANSIToUTF8(std::string_view text) {
-    const size_t high = CountHighBytes(text);
-    if (high == 0)
-        return std::string(text);
-    std::string out(text.size() + high, '\0');
-    size_t o = 0;
-    for (char ch : text) {
-        unsigned char c = uint8_t(ch);
-        if (c < 0x80) {
-            out[o++] = char(c);
-        } else {
-            out[o++] = char(0xC0 | (c >> 6));
-            out[o++] = char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return CountHighBytes(text) == 0 ? std::string(text) : TextToUtf8(text);
 }
 
 std::string XMLBase64Encode(const unsigned char* data, size_t length) {

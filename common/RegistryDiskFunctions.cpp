@@ -4,6 +4,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <fstream>
@@ -199,7 +200,7 @@ bool IsSelfRegisteringFile(const std::string& path, uint32_t& errorCode, const s
 
 int CheckLanguageFile(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
+    if (stat(CHostPath(path).c_str(), &st) != 0)
         return 1;
     char id[kLanguageIdBuffer];
     uint32_t n = vrk::GetPrivateProfileString("VRK60Language", "ID", "none", id, sizeof id, path);
@@ -207,7 +208,7 @@ int CheckLanguageFile(const std::string& path) {
 }
 
 bool ReadIniSectionPairs(std::vector<std::string>* list, const std::string& path, const std::string& section) {
-    if (!list || path.empty() || section.empty() || access(path.c_str(), R_OK) != 0)
+    if (!list || path.empty() || section.empty() || access(CHostPath(path).c_str(), R_OK) != 0)
         return false;
     list->clear();
     std::vector<char> buf(kIniSectionBuffer);

@@ -2,6 +2,7 @@
 
 #include "common/PEImage.h"
 #include "platform/ByteOrder.h"
+#include "platform/HostPath.h"
 
 #include <fstream>
 
@@ -23,7 +24,7 @@ CPEImage::ResourceId Named(const char* name) {
 
 bool CSkinResourceFile::Open(const std::string& path) {
     m_file.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(CHostPath(path).str(), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     const std::streamoff size = in.tellg();

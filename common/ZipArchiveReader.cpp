@@ -2,6 +2,7 @@
 
 #include "common/LazyLibrary.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <zip.h>
 
@@ -34,7 +35,7 @@ CZipArchiveReader::~CZipArchiveReader() {
 
 int CZipArchiveReader::Open(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::stat(CHostPath(path).c_str(), &st) != 0)
         return errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
     if (!S_ISREG(st.st_mode))
         return ZIP_ER_OPEN;

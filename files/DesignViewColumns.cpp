@@ -9,6 +9,7 @@
 #include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
+#include "platform/HostPath.h"
 
 #include <ctime>
 #include <filesystem>
@@ -46,10 +47,10 @@ void CDesignViewColumnsManager::Load() {
         return;
     m_Columns.RemoveAll();
     std::error_code ec;
-    if (std::filesystem::exists(m_strUserFile, ec) && ReadFile(m_strUserFile))
+    if (std::filesystem::exists(CHostPath(m_strUserFile).str(), ec) && ReadFile(m_strUserFile))
         return;
     m_Columns.RemoveAll();
-    if (!std::filesystem::exists(m_strDefaultsFile, ec)) {
+    if (!std::filesystem::exists(CHostPath(m_strDefaultsFile).str(), ec)) {
         ShowMessage("Failed to find column defaults file: " + m_strDefaultsFile, "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

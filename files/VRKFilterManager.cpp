@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/FileFind.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,7 @@ void CVRKFilterManager::RemoveFilter(const std::string& name) {
 
 bool CVRKFilterManager::LoadFilters(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!std::filesystem::exists(CHostPath(path).str(), ec))
         return false;
     CQNXMLDocument doc;
     if (!doc.LoadFile(path) || !doc.FindElement("VRKListFilters"))

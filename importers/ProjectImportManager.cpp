@@ -5,6 +5,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
@@ -55,7 +56,7 @@ std::string TemporaryBeside(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string pattern = folder + "/." + name.substr(0, 200) + ".import-XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    const int fd = MakeUniqueFile(pattern, 0);
     if (fd < 0)
         return std::string();
     close(fd);
@@ -67,7 +68,7 @@ std::string TemporaryBeside(const std::string& path) {
 bool CProjectImportManager::LoadImporters(const std::string& folder) {
     m_Importers.clear();
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
+    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
         return false;
     const std::string base = WithoutTrailingSeparators(folder);
 
@@ -84,7 +85,7 @@ bool CProjectImportManager::LoadImporters(const std::string& folder) {
         if (!complete || !IsPlainFileName(importer->m_strDLL))
             continue;
         importer->m_strDLL = base + "/" + importer->m_strDLL;
-        if (std::filesystem::is_regular_file(importer->m_strDLL, ec))
+        if (std::filesystem::is_regular_file(CHostPath(importer->m_strDLL).str(), ec))
             m_Importers.push_back(std::move(importer));
     }
     return true;

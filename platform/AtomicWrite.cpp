@@ -1,6 +1,7 @@
 #include "platform/AtomicWrite.h"
 
 #include "platform/FileFaults.h"
+#include "platform/HostPath.h"
 
 #include <cerrno>
 #include <climits>
@@ -124,7 +125,8 @@ void CAtomicFile::Discard() {
 int CAtomicFile::Open(const std::string& path) {
     Discard();
     m_error = 0;
-    m_target = FollowLinks(path, m_error);
+    // From here on the names are the file system's own (UTF-8), as the links it holds are.
+    m_target = FollowLinks(CHostPath(path).str(), m_error);
     if (m_error)
         return m_error;
     if ((m_error = FileFault(EFileStep::Open, m_target)))

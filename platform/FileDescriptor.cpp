@@ -2,6 +2,7 @@
 
 #include "platform/FileFaults.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 
 #include <fcntl.h>
@@ -41,7 +42,7 @@ int Refuse(int err, std::string why, std::string& reason) {
 // Opened without waiting: a named pipe nobody writes to would otherwise hold the open for ever.
 // Reads then wait as usual again.
 int OpenWithoutWaiting(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) {
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags != -1)
@@ -68,10 +69,10 @@ int OpenRegularFileForReading(const std::string& path, std::string& reason) {
     // something of its own, and opening a named pipe for reading would wait for a writer.
     std::string name = WithForwardSlashes(path);
     struct stat st {};
-    int found = ::stat(name.c_str(), &st);
+    int found = ::stat(CHostPath(name).c_str(), &st);
     if (found != 0 && errno == ENOENT) {
         name = ResolveCase(path);
-        found = ::stat(name.c_str(), &st);
+        found = ::stat(CHostPath(name).c_str(), &st);
     }
     if (found != 0)
         return Refuse(errno, SystemMessage(errno), reason);

@@ -1,6 +1,7 @@
 #include "platform/FileFind.h"
 
 #include "platform/FileFaults.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
@@ -38,24 +39,42 @@ bool MatchesFindPattern(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
-std::vector<std::string> ListNames(const std::string& folder) {
-    std::vector<std::pair<std::string, std::string>> keyed; // upper-cased name, name
+// One entry of a folder: its name as program text, or, when the text cannot hold it, as a
+// message names it (<U+XXXX>) with the first character it cannot hold.
+struct ListedName {
+    std::string name;
+    char32_t unheld = 0;
+    std::string hostName; // only for a name the text cannot hold
+};
+
+std::vector<ListedName> ListNames(const std::string& folder) {
+    std::vector<std::pair<std::string, ListedName>> keyed; // upper-cased name, entry
     if (vrk::FileFault(vrk::EFileStep::Open, folder))
         return {};
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = opendir(folder.empty() ? "." : CHostPath(folder).c_str());
     if (!dir)
         return {};
     while (const dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..")
-            keyed.emplace_back(AsciiUpperCase(name), std::move(name));
+        const std::string_view hostName = e->d_name;
+        if (hostName == "." || hostName == "..")
+            continue;
+        ListedName entry;
+        CTextConversionFault fault;
+        if (!HostNameToText(hostName, entry.name, &fault)) {
+            entry.name = HostNameForMessage(hostName);
+            entry.unheld = fault.character;
+            entry.hostName = hostName;
+        }
+        keyed.emplace_back(AsciiUpperCase(entry.name), std::move(entry));
     }
     closedir(dir);
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::string> names;
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+    });
+    std::vector<ListedName> names;
     names.reserve(keyed.size());
-    for (auto& [key, name] : keyed)
-        names.push_back(std::move(name));
+    for (auto& [key, entry] : keyed)
+        names.push_back(std::move(entry));
     return names;
 }
 
@@ -65,11 +84,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool FillFromPath(const std::string& path, std::string_view name, CFindData& data) {
+bool FillFromHostPath(const char* hostPath, std::string_view name, CFindData& data) {
     struct statx sx {};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
-        statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-              &sx) != 0)
+    if (statx(AT_FDCWD, hostPath, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
+        statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return false;
     data.name.assign(name);
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -91,6 +109,10 @@ bool FillFromPath(const std::string& path, std::string_view name, CFindData& dat
     return true;
 }
 
+bool FillFromPath(const std::string& path, std::string_view name, CFindData& data) {
+    return FillFromHostPath(CHostPath(path).c_str(), name, data);
+}
+
 // A path in normal form needs no walk when it exists as written.
 bool InNormalForm(const std::string& path) {
     return !path.empty() && path.find('\\') == std::string::npos && path.find("//") == std::string::npos;
@@ -100,7 +122,7 @@ bool InNormalForm(const std::string& path) {
 // answers for all its parts, where the walk costs one per part.
 bool ExistsAsWritten(const std::string& path) {
     struct stat st {};
-    return InNormalForm(path) && lstat(path.c_str(), &st) == 0;
+    return InNormalForm(path) && lstat(CHostPath(path).c_str(), &st) == 0;
 }
 
 // The vitals of a path whose letter case is settled, under the name after its last separator.
@@ -140,11 +162,11 @@ std::string ResolveCase(const std::string& path) {
         std::string folder = result;
         if (resolving && part != "." && part != "..") {
             struct stat st {};
-            if (lstat(JoinPath(folder, part).c_str(), &st) != 0) {
+            if (lstat(CHostPath(JoinPath(folder, part)).c_str(), &st) != 0) {
                 resolving = false;
-                for (const std::string& name : ListNames(folder)) {
-                    if (AsciiEqualNoCase(name, part)) {
-                        part = name;
+                for (const ListedName& entry : ListNames(folder)) {
+                    if (entry.unheld == 0 && AsciiEqualNoCase(entry.name, part)) {
+                        part = entry.name;
                         resolving = true;
                         break;
                     }
@@ -179,19 +201,27 @@ std::vector<CFindData> FindFiles(const std::string& spec) {
         if (FillFromPath(JoinPath(real, pattern), pattern, data))
             return {data};
     }
-    for (const std::string& name : ListNames(real)) {
-        if (!MatchesFindPattern(name, pattern))
+    for (const ListedName& entry : ListNames(real)) {
+        if (!MatchesFindPattern(entry.name, pattern))
             continue;
         CFindData data;
-        if (FillFromPath(JoinPath(real, name), name, data))
+        if (entry.unheld != 0) {
+            // Listed for the caller to refuse by name: its vitals are read under the file
+            // system's own name, and nothing else ever reaches it.
+            if (FillFromHostPath(JoinPath(CHostPath(real).str(), entry.hostName).c_str(), entry.name, data)) {
+                data.unheldCharacter = entry.unheld;
+                found.push_back(data);
+            }
+        } else if (FillFromPath(JoinPath(real, entry.name), entry.name, data)) {
             found.push_back(data);
+        }
     }
     return found;
 }
 
 std::string NonRegularFileKind(const std::string& path) {
     struct stat st {};
-    if (stat(ResolveCase(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    if (stat(CHostPath(ResolveCase(path)).c_str(), &st) != 0 || S_ISREG(st.st_mode))
         return std::string();
     if (S_ISDIR(st.st_mode))
         return "a folder";
@@ -210,7 +240,7 @@ bool CanListFolder(const std::string& folder) {
         errno = err;
         return false;
     }
-    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    DIR* dir = opendir(path.empty() ? "." : CHostPath(path).c_str());
     if (!dir)
         return false;
     closedir(dir);

@@ -32,6 +32,10 @@ struct CFindData {
     uint64_t lastWriteTime = 0;
     uint64_t volume = 0;    // the device and the file's number on it: equal for two paths
     uint64_t fileIndex = 0; // that lead to one file or folder
+    // Not 0 for an entry whose name the program's text cannot hold: the first such character.
+    // `name` then spells it for a message (HostNameForMessage) and the entry is there only to
+    // be refused by name (UnheldNameMessage): no path of program text reaches it.
+    char32_t unheldCharacter = 0;
 };
 
 // The path with "\" turned into "/" and each existing component spelt as on disk. Components
@@ -40,7 +44,8 @@ std::string ResolveCase(const std::string& path);
 
 // The entries of the folder of SPEC whose names match its last component: "*" any run of
 // characters, "?" one character, letters without regard to case, "*.*" every name. "." and
-// ".." are never listed. Entries come sorted by their upper-cased names, the order a Windows
+// ".." are never listed; a name the program's text cannot hold is listed with
+// `unheldCharacter` set, for the caller to refuse. Entries come sorted by their upper-cased names, the order a Windows
 // volume lists them in; a folder that cannot be read gives none.
 std::vector<CFindData> FindFiles(const std::string& spec);
 

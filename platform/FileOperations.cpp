@@ -1,6 +1,7 @@
 #include "platform/FileOperations.h"
 
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/ShellFolders.h"
 
 #include <cerrno>
@@ -46,7 +47,7 @@ std::string EncodeTrashPath(const std::string& path) {
 } // namespace
 
 bool SetFileAttributes(const std::string& path, uint32_t attributes) {
-    const std::string real = ResolveCase(path);
+    const CHostPath real(ResolveCase(path));
     struct stat st {};
     if (stat(real.c_str(), &st) != 0)
         return false;
@@ -59,7 +60,7 @@ bool SetFileAttributes(const std::string& path, uint32_t attributes) {
 }
 
 bool SetFileTimes(const std::string& path, uint64_t lastAccessTime, uint64_t lastWriteTime) {
-    const std::string real = ResolveCase(path);
+    const CHostPath real(ResolveCase(path));
     const timespec times[2] = {FileTimeToTimespec(lastAccessTime), FileTimeToTimespec(lastWriteTime)};
     return utimensat(AT_FDCWD, real.c_str(), times, 0) == 0;
 }
@@ -71,7 +72,7 @@ uint64_t GetCurrentFileTime() {
 }
 
 bool DeleteFile(const std::string& path) {
-    const std::string real = ResolveCase(path);
+    const CHostPath real(ResolveCase(path));
     struct stat st {};
     if (lstat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
@@ -79,26 +80,27 @@ bool DeleteFile(const std::string& path) {
 }
 
 bool RemoveDirectory(const std::string& path) {
-    const std::string real = ResolveCase(path);
-    return !real.empty() && rmdir(real.c_str()) == 0;
+    const CHostPath real(ResolveCase(path));
+    return !real.str().empty() && rmdir(real.c_str()) == 0;
 }
 
 bool MoveFileToTrash(const std::string& path) {
     const std::string real = ResolveCase(path);
+    const CHostPath hostReal(real);
     struct stat st {};
-    if (lstat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (lstat(hostReal.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     const std::string trash = GetPlatformRoots().dataHome + "/Trash";
     std::error_code ec;
-    std::filesystem::create_directories(trash + "/files", ec);
-    std::filesystem::create_directories(trash + "/info", ec);
+    std::filesystem::create_directories(CHostPath(trash + "/files").str(), ec);
+    std::filesystem::create_directories(CHostPath(trash + "/info").str(), ec);
 
     const std::string name = real.substr(real.find_last_of('/') + 1);
     // The information file is made exclusively first: it reserves the name in the trash.
     for (int n = 0; n < 10000; ++n) {
         const std::string trashName = n == 0 ? name : name + "." + std::to_string(n);
         const std::string info = trash + "/info/" + trashName + ".trashinfo";
-        const int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const int fd = open(CHostPath(info).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -110,12 +112,12 @@ bool MoveFileToTrash(const std::string& path) {
         localtime_r(&now, &local);
         strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &local);
         const std::string text =
-            "[Trash Info]\nPath=" + EncodeTrashPath(real) + "\nDeletionDate=" + when + "\n";
+            "[Trash Info]\nPath=" + EncodeTrashPath(hostReal.str()) + "\nDeletionDate=" + when + "\n";
         const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
         close(fd);
-        if (written && rename(real.c_str(), (trash + "/files/" + trashName).c_str()) == 0)
+        if (written && rename(hostReal.c_str(), CHostPath(trash + "/files/" + trashName).c_str()) == 0)
             return true;
-        unlink(info.c_str());
+        unlink(CHostPath(info).c_str());
         return false;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "platform/OutputLock.h"
 
+#include "platform/HostPath.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,7 +33,7 @@ int COutputLock::Acquire(const std::string& outputPath) {
     // A holder that lets go removes the file: a lock taken on a file that is no longer the one
     // under the name is no claim, and the name is tried again.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        const int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) {
             const int error = errno;
             return refuse(error, error == ELOOP ? "is a symbolic link"
@@ -51,7 +53,7 @@ int COutputLock::Acquire(const std::string& outputPath) {
             return refuse(error, "cannot be locked (" + std::string(std::strerror(error)) + ")");
         }
         struct stat named {};
-        if (::stat(path.c_str(), &named) == 0 && SameFile(named, held)) {
+        if (::stat(CHostPath(path).c_str(), &named) == 0 && SameFile(named, held)) {
             m_fd = fd;
             m_path = path;
             return 0;
@@ -66,8 +68,8 @@ void COutputLock::Release() {
         return;
     // Removed while still locked, so that a process waiting on this file sees that it is gone.
     struct stat held {}, named {};
-    if (::fstat(m_fd, &held) == 0 && ::stat(m_path.c_str(), &named) == 0 && SameFile(held, named))
-        ::unlink(m_path.c_str());
+    if (::fstat(m_fd, &held) == 0 && ::stat(CHostPath(m_path).c_str(), &named) == 0 && SameFile(held, named))
+        ::unlink(CHostPath(m_path).c_str());
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();

@@ -1,5 +1,7 @@
 #include "platform/OwnedFolder.h"
 
+#include "platform/HostPath.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,14 +12,14 @@
 bool COwnedFolder::Claim(const std::string& folder) {
     Release();
     const std::string path = folder + "/" + kOwnerFileName;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     // Locked first, then filled: an empty owner file is one being set up, never abandoned.
     const std::string id = std::to_string(::getpid()) + "\n";
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, id.data(), id.size()) != ssize_t(id.size())) {
         ::close(fd);
-        ::unlink(path.c_str());
+        ::unlink(CHostPath(path).c_str());
         return false;
     }
     m_fd = fd;
@@ -28,7 +30,7 @@ bool COwnedFolder::Claim(const std::string& folder) {
 void COwnedFolder::Release() {
     if (m_fd < 0)
         return;
-    ::unlink(m_ownerFile.c_str());
+    ::unlink(CHostPath(m_ownerFile).c_str());
     ::close(m_fd);
     m_fd = -1;
     m_ownerFile.clear();
@@ -36,7 +38,7 @@ void COwnedFolder::Release() {
 
 bool COwnedFolder::IsAbandoned(const std::string& folder) {
     const std::string path = folder + "/" + kOwnerFileName;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = ::open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -426,7 +427,7 @@ struct FileIdentity {
     static FileIdentity Of(const std::string& file) {
         FileIdentity id;
         struct stat st {};
-        if (::stat(file.c_str(), &st) != 0)
+        if (::stat(CHostPath(file).c_str(), &st) != 0)
             return id;
         id.exists = true;
         id.device = st.st_dev;

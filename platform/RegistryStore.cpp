@@ -2,6 +2,7 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -102,7 +103,7 @@ bool CRegistryStore::Load(KeyMap& keys) const {
     if (!in) {
         // No store yet reads as empty; a store that exists but cannot be opened does not.
         struct stat st {};
-        return stat(m_file.c_str(), &st) != 0 && errno == ENOENT;
+        return stat(CHostPath(m_file).c_str(), &st) != 0 && errno == ENOENT;
     }
     std::string line;
     if (!std::getline(in, line) || line != kMagic)

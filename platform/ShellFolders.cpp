@@ -1,5 +1,6 @@
 #include "platform/ShellFolders.h"
 
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 
 #include <cstdlib>
@@ -16,9 +17,16 @@ std::optional<CPlatformRoots>& Override() {
     return roots;
 }
 
+// A folder the file system names, as program text; empty when the text cannot hold it, so that
+// the folder's default stands in for it.
+std::string AsText(std::string_view hostPath) {
+    std::string text;
+    return HostNameToText(hostPath, text) ? text : std::string();
+}
+
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
+    return v ? AsText(v) : std::string();
 }
 
 // An XDG variable holds an absolute path; a relative or empty one is ignored.
@@ -47,7 +55,7 @@ std::string FirstOfList(const char* name, const std::string& fallback) {
 std::map<std::string, std::string> ReadUserDirs(const std::string& configHome,
                                                 const std::string& home) {
     std::map<std::string, std::string> dirs;
-    std::ifstream in(configHome + "/user-dirs.dirs");
+    std::ifstream in(CHostPath(configHome + "/user-dirs.dirs").str());
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -56,7 +64,7 @@ std::map<std::string, std::string> ReadUserDirs(const std::string& configHome,
         if (eq == std::string::npos)
             continue;
         std::string key = line.substr(0, eq);
-        std::string value = line.substr(eq + 1);
+        std::string value = AsText(std::string_view(line).substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0)
@@ -73,15 +81,15 @@ std::string ReadProgramFile() {
     if (n <= 0 || size_t(n) >= buffer.size())
         return std::string();
     buffer.resize(size_t(n));
-    return buffer;
+    return AsText(buffer);
 }
 
 std::string HomeFolder() {
     std::string home = Env("HOME");
     if (!home.empty() && home[0] == '/')
         return WithoutTrailingSeparators(home);
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return WithoutTrailingSeparators(pw->pw_dir);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && !AsText(pw->pw_dir).empty())
+        return WithoutTrailingSeparators(AsText(pw->pw_dir));
     return "/";
 }
 

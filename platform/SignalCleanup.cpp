@@ -1,5 +1,7 @@
 #include "platform/SignalCleanup.h"
 
+#include "platform/HostPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,7 +125,10 @@ void InstallHandlers() {
     }
 }
 
-void Register(const std::string& path, SlotState state) {
+// The handler hands the path to the system as it is: it is kept in the file system's form.
+void Register(const std::string& text, SlotState state) {
+    const CHostPath host(text);
+    const std::string& path = host.str();
     if (path.empty() || path.size() >= kPathBytes)
         return;
     std::lock_guard<std::mutex> lock(g_lock);
@@ -143,10 +148,11 @@ void RemoveFileOnSignal(const std::string& path) { Register(path, kFile); }
 
 void RemoveFolderOnSignal(const std::string& path) { Register(path, kFolder); }
 
-void KeepOnSignal(const std::string& path) {
+void KeepOnSignal(const std::string& text) {
+    const CHostPath path(text);
     std::lock_guard<std::mutex> lock(g_lock);
     for (PathSlot& slot : g_paths)
-        if (slot.state.load(std::memory_order_relaxed) != kFree && path == slot.path)
+        if (slot.state.load(std::memory_order_relaxed) != kFree && path.str() == slot.path)
             slot.state.store(kFree, std::memory_order_release);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/UniqueFile.h"
 
+#include "platform/HostPath.h"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@ int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::
         char digits[9];
         std::snprintf(digits, sizeof digits, "%08x", random);
         const std::string name = prefix + digits + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd = ::open(CHostPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             path = name;
             return fd;

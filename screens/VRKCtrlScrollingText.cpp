@@ -8,6 +8,7 @@
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,7 +53,7 @@ bool IsUrl(const std::string& text) {
 
 bool FileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(WithForwardSlashes(path), error);
+    return std::filesystem::exists(CHostPath(WithForwardSlashes(path)).str(), error);
 }
 
 } // namespace

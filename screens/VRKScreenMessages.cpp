@@ -3,6 +3,8 @@
 #include "common/DirectoryManager.h"
 #include "platform/TextCase.h"
 #include "screens/ScreenProject.h"
+#include "platform/FileFind.h"
+#include "platform/PathSeparators.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,10 +28,10 @@ bool HasXmlExtension(const std::string& name) {
 // does not depend on the file system's listing order.
 std::vector<std::string> ListXmlFiles(const std::string& folder) {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && HasXmlExtension(entry.path().filename().string()))
-            files.push_back(entry.path().string());
+    for (const CFindData& entry : FindFiles(JoinFolderAndName(folder, "*.xml"))) {
+        const uint32_t notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+        if (entry.unheldCharacter == 0 && !(entry.attributes & notAFile) && HasXmlExtension(entry.name))
+            files.push_back(JoinFolderAndName(folder, entry.name));
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -4,6 +4,7 @@
 #include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <filesystem>
 
@@ -65,7 +66,7 @@ void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {
 
 std::string CGlobalIncludeLuaFileManager::GetScriptsFolder() {
     std::error_code ec;
-    if (!m_scriptsFolder.empty() && std::filesystem::is_directory(m_scriptsFolder, ec)) {
+    if (!m_scriptsFolder.empty() && std::filesystem::is_directory(CHostPath(m_scriptsFolder).str(), ec)) {
         m_scriptsFolder = WithoutTrailingSeparators(m_scriptsFolder);
         return m_scriptsFolder;
     }

@@ -11,6 +11,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -158,7 +159,7 @@ std::string CPreferences::GetPreferencesFilePath() {
     if (folder.empty())
         return std::string();
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
+    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
         CreateFolderPath(folder);
     return folder + "/" + FILE_NAME;
 }
@@ -194,7 +195,7 @@ bool CPreferences::Load() {
     std::error_code ec;
     if (path.empty())
         return true;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(CHostPath(path).str(), ec)) {
         // First start: the file is made from the defaults.
         Save();
         return true;
@@ -236,9 +237,9 @@ bool CPreferences::KeepBrokenFile(const std::string& path) {
     m_brokenFile = path;
     std::error_code ec;
     std::string backup = path + ".bak";
-    for (int n = 2; std::filesystem::exists(backup, ec) && n < 1000; ++n)
+    for (int n = 2; std::filesystem::exists(CHostPath(backup).str(), ec) && n < 1000; ++n)
         backup = path + ".bak" + std::to_string(n);
-    if (!std::filesystem::copy_file(path, backup, ec) || ec)
+    if (!std::filesystem::copy_file(CHostPath(path).str(), CHostPath(backup).str(), ec) || ec)
         return false;
     m_brokenFile.clear();
     m_backupPath = backup;

@@ -2,6 +2,7 @@
 
 #include "model/base/FieldTable.h"
 #include "platform/ServiceSlot.h"
+#include "platform/HostPath.h"
 
 #include <filesystem>
 
@@ -74,7 +75,7 @@ CBuildConfig::CBuildConfig() {
     const CBuildConfigDefaults& defaults = CBuildConfigDefaults::Current();
     std::error_code ec;
     OutputFolder = !defaults.outputFolder.empty() &&
-                           std::filesystem::is_directory(defaults.outputFolder, ec)
+                           std::filesystem::is_directory(CHostPath(defaults.outputFolder).str(), ec)
                        ? defaults.outputFolder
                        : FALLBACK_OUTPUT_FOLDER;
     CodeSigning = defaults.codeSigning;

@@ -2,6 +2,7 @@
 
 #include "common/DirectoryManager.h"
 #include "platform/AtomicWrite.h"
+#include "platform/HostPath.h"
 
 #include <nettle/sha2.h>
 
@@ -69,15 +70,15 @@ std::string CCertificatePassword::Store(const std::string& password, std::string
         return std::string();
     }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || chmod(folder.c_str(), 0700) != 0) {
+    std::filesystem::create_directories(CHostPath(folder).str(), ec);
+    if (ec || chmod(CHostPath(folder).c_str(), 0700) != 0) {
         error = "Cannot create the private folder \"" + folder + "\" for certificate passwords.";
         return std::string();
     }
     const std::string path = (std::filesystem::path(folder) / DigestName(password)).string();
     // The folder is private, so the file is never readable by others, even before chmod.
     const int rc = vrk::WriteFileAtomic(path, password + "\n");
-    if (rc != 0 || chmod(path.c_str(), 0600) != 0) {
+    if (rc != 0 || chmod(CHostPath(path).c_str(), 0600) != 0) {
         error = "Cannot write the certificate password file \"" + path + "\": " +
                 std::strerror(rc ? rc : errno);
         return std::string();
@@ -104,7 +105,7 @@ bool CCertificatePassword::Resolve(const std::string& reference, std::string& pa
     }
     if (StartsWith(reference, FILE_PREFIX)) {
         const std::string path = reference.substr(std::strlen(FILE_PREFIX));
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(CHostPath(path).str(), std::ios::binary);
         if (!in || !std::getline(in, password)) {
             password.clear();
             error = "Cannot read the certificate password file \"" + path + "\".";

@@ -90,9 +90,9 @@ TEST(XMLFiles, UnreadableFileLeavesTheDocumentAlone) {
 
     // A UTF-16 file with a character the 8-bit text cannot hold fails whole.
     std::string wide = Utf16WithMark("<r>x</r>");
-    wide[8] = '\xAC';
-    wide[9] = '\x20'; // U+20AC in place of 'x'
-    EXPECT_FALSE(doc.LoadFile(temp.Write("euro16.xml", wide)));
+    wide[8] = '\x16';
+    wide[9] = '\x04'; // U+0416 in place of 'x'
+    EXPECT_FALSE(doc.LoadFile(temp.Write("zhe16.xml", wide)));
     EXPECT_EQ(doc.GetDoc(), "<keep/>");
     EXPECT_EQ(doc.GetDocFlags() & CQNXMLDocument::MDF_UTF16LEFILE, 0u);
 }
@@ -105,24 +105,33 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
         std::string result; // the text loaded, or the error when it fails
         bool loads;
     };
-    const auto cannotHold = [](const char* form, const char* codePoint, int offset) {
+    // The message names the character and the text it stands in, up to the nearest markup.
+    const auto cannotHold = [](const char* form, const char* codePoint, int offset, const char* in) {
         return std::string(form) + " file holds character " + codePoint + " at byte offset " +
-               std::to_string(offset) + ", which the 8-bit text cannot hold";
+               std::to_string(offset) + ", which the 8-bit text cannot hold" +
+               (*in ? std::string(": \"") + in + "\"" : std::string());
     };
-    std::string wideEuro = Utf16WithMark("<r>x</r>");
-    wideEuro[8] = '\xAC';
-    wideEuro[9] = '\x20';
+    std::string wideZhe = Utf16WithMark("<r>x</r>");
+    wideZhe[8] = '\x16';
+    wideZhe[9] = '\x04';
     const Row rows[] = {
-        {"two-byte sequences of U+0080-U+00FF", "<r>\xC2\x80\xC3\xA9\xC3\xBF</r>",
-         "<r>\x80\xE9\xFF</r>", true},
+        // The text is code page 1252 (platform/HostText.h), so the euro sign and the other
+        // characters it holds above U+00FF load as its bytes.
+        {"characters of code page 1252", "<r>\xC2\x81\xC3\xA9\xC3\xBF\xE2\x82\xAC\xC5\x93</r>",
+         "<r>\x81\xE9\xFF\x80\x9C</r>", true},
         {"declared single-byte encoding", "<?xml encoding='iso-8859-1'?><r>\xE2\x82\xAC</r>",
          "<?xml encoding='iso-8859-1'?><r>\xE2\x82\xAC</r>", true},
-        {"U+0100", "<r>\xC4\x80</r>", cannotHold("UTF-8", "U+0100", 3), false},
-        {"three-byte character", "<r>a\xE2\x82\xAC</r>", cannotHold("UTF-8", "U+20AC", 4), false},
-        {"four-byte character", "<r>\xF0\x9F\x98\x80</r>", cannotHold("UTF-8", "U+1F600", 3),
+        {"U+0080, whose byte holds the euro sign", "<r>\xC2\x80</r>", cannotHold("UTF-8", "U+0080", 3, "<U+0080>"),
          false},
-        {"offset counts the mark", "\xEF\xBB\xBF<r>\xE2\x82\xAC</r>",
-         cannotHold("UTF-8", "U+20AC", 6), false},
+        {"U+0100", "<r>\xC4\x80</r>", cannotHold("UTF-8", "U+0100", 3, "<U+0100>"), false},
+        {"Cyrillic in a name", "<f n=\"files/\xC3\xA9\xD0\x96\xD1\x83.txt\"/>",
+         cannotHold("UTF-8", "U+0416", 14, "files/\xE9<U+0416><U+0443>.txt"), false},
+        {"three-byte character", "<r>a\xE2\x80\xB0\xE2\x82\xBD</r>",
+         cannotHold("UTF-8", "U+20BD", 7, "a\x89<U+20BD>"), false},
+        {"four-byte character", "<r>\xF0\x9F\x98\x80</r>", cannotHold("UTF-8", "U+01F600", 3, "<U+01F600>"),
+         false},
+        {"offset counts the mark", "\xEF\xBB\xBF<r>\xD0\x96</r>",
+         cannotHold("UTF-8", "U+0416", 6, "<U+0416>"), false},
         {"lone continuation byte", "<r>\xA9</r>",
          "UTF-8 continuation byte without a lead byte at byte offset 3", false},
         {"overlong C0 80", "<r>\xC0\x80</r>", "Overlong UTF-8 sequence at byte offset 3", false},
@@ -136,7 +145,7 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
          "UTF-8 sequence cut short at byte offset 3", false},
         {"sequence cut by the end of the file", "<r/>\xE2\x82",
          "UTF-8 sequence cut short by the end of the file at byte offset 4", false},
-        {"UTF-16 unit above U+00FF", wideEuro, cannotHold("UTF-16LE", "U+20AC", 8), false},
+        {"UTF-16 unit outside code page 1252", wideZhe, cannotHold("UTF-16LE", "U+0416", 8, ""), false},
     };
     for (const Row& row : rows) {
         CTempFolder temp;
@@ -205,19 +214,23 @@ TEST(XMLFiles, Utf8Decoding) {
     };
     const Row rows[] = {
         {"a\xC3\xA9z", "a\xE9z", 0},
-        {"\xE2\x82\xAC", "?", 1}, // above U+00FF
+        // The text is code page 1252: the euro sign is its byte 80; a character outside it
+        // (Cyrillic here) is a "?" counted.
+        {"\xE2\x82\xAC", "\x80", 0},
+        {"\xD0\x96", "?", 1},
         {"\xC3", "?", 1},         // cut short
         {"\xC3z", "?z", 1},       // the ending byte is not consumed
         {"\xF8x", "?x", 1},       // never a lead byte
         {"\xA9\x80", "?", 1},     // a stray continuation acts as a lead (value 0xA40)
-        {"\xC2\x80\xC3\xBF", "\x80\xFF", 0},
+        {"\xC2\x81\xC3\xBF", "\x81\xFF", 0}, // 81 is one of the five bytes that keep their number
+        {"\xC2\x80", "?", 1},                  // U+0080 has no byte: 80 is the euro sign
     };
     for (const Row& row : rows) {
         int bad = -1;
         EXPECT_EQ(UTF8ToANSI(row.in, &bad), row.out) << row.in;
         EXPECT_EQ(bad, row.bad) << row.in;
     }
-    EXPECT_EQ(ANSIToUTF8("a\x80\xFF"), "a\xC2\x80\xC3\xBF");
+    EXPECT_EQ(ANSIToUTF8("a\x80\x81\xFF"), "a\xE2\x82\xAC\xC2\x81\xC3\xBF");
 }
 
 TEST(XMLFiles, DeclaredEncoding) {

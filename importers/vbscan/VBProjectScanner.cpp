@@ -10,6 +10,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <fstream>
@@ -150,7 +151,7 @@ void CVBProjectScanner::LoadDoNotRedistribute() {
 }
 
 std::string CVBProjectScanner::ReadProjectText() const {
-    std::ifstream in(ResolveCase(m_strProjectPath), std::ios::binary);
+    std::ifstream in(CHostPath(ResolveCase(m_strProjectPath)).str(), std::ios::binary);
     std::string text;
     char block[1024];
     while (in) {

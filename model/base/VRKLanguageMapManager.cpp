@@ -5,6 +5,7 @@
 #include "model/base/VRKLanguageFile.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
+#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,7 @@
 bool CVRKLanguageMapManager::LoadLanguageMap(const std::string& path) {
     m_strError.clear();
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (path.empty() || !std::filesystem::is_regular_file(CHostPath(path).str(), ec)) {
         m_strError = "File not found";
         return false;
     }
@@ -54,7 +55,7 @@ CVRKLanguageMap* CVRKLanguageMapManager::FindLanguage(int primary,
 void CVRKLanguageMapManager::LinkMessageFiles(const std::string& folderIn) {
     const std::string folder = WithoutTrailingSeparators(folderIn);
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
+    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
         return;
     CFileInfoArray files;
     files.m_noPump = true;

@@ -14,6 +14,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
@@ -213,6 +214,7 @@ void CDesignDoc::DeleteContents() {
     m_ArchiveFiles.RemoveAll();
     m_ExternalFiles.RemoveAll();
     m_ProjectData.SetDefaults();
+    m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
     m_BeforeInstallingScreens.RemoveAll();
     m_AfterInstallingScreens.RemoveAll();
     m_Packages.RemoveAll();
@@ -471,6 +473,7 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
     serializer.AttachData(&data);
     const bool ok = serializer.LoadFromFile(path);
     m_strLoadedProductVersion = serializer.GetProductVersion();
+    m_projectTextForm = ok ? serializer.GetTextForm() : CVRKXMLDocumentSerializer::ETextForm::Bytes;
     m_loadProblems.clear();
     if (!ok) {
         ReportLoadFailure(path, serializer.GetErrorText());
@@ -493,6 +496,7 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
+    serializer.SetTextForm(m_projectTextForm);
     const CProjectFolderMove move(m_strPathName, path);
     if (move.Moves())
         serializer.SetTextFilter([&move](std::string_view text, std::string& moved) { return move.Apply(text, moved); });
@@ -527,6 +531,7 @@ bool CDesignDoc::WriteProjectFileCopy(const std::string& path) {
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
     serializer.AttachData(&data);
+    serializer.SetTextForm(m_projectTextForm);
     const CProjectFolderMove move(m_strPathName, path);
     if (move.Moves())
         serializer.SetTextFilter([&move](std::string_view text, std::string& moved) { return move.Apply(text, moved); });
@@ -640,8 +645,8 @@ bool CDesignDoc::AutoSave() {
         if (copies.size() >= keep) {
             const size_t purge = copies.size() - keep + 1;
             for (size_t i = 0; i < purge; ++i) {
-                chmod(copies[i].c_str(), 0644);
-                unlink(copies[i].c_str());
+                chmod(CHostPath(copies[i]).c_str(), 0644);
+                unlink(CHostPath(copies[i]).c_str());
             }
         }
     }

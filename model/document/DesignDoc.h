@@ -19,6 +19,7 @@
 #include "model/SetupFileData.h"
 #include "model/document/FileVitals.h"
 #include "model/document/KeptFileEntries.h"
+#include "model/document/VRKXMLDocumentSerializer.h"
 #include "model/document/Undo.h"
 #include "model/UninstallData.h"
 #include "model/base/VRKLanguageMap.h"
@@ -364,6 +365,8 @@ private:
     uint64_t m_savedStateId = 0;
     bool m_bModified = false;
     std::string m_strLoadedProductVersion;
+    // The project file's text form as read, kept by every save: a UTF-8 project stays UTF-8.
+    CVRKXMLDocumentSerializer::ETextForm m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
     std::vector<std::string> m_loadProblems;
     SaveAsChooser m_saveAsChooser;
     std::function<std::time_t()> m_clock;

@@ -19,7 +19,9 @@
 #include "platform/AtomicWrite.h"
 #include "platform/FileFind.h"
 #include "platform/ProcessorCount.h"
+#include "platform/TextCase.h"
 #include "settings/GlobalIncludeLuaFile.h"
+#include "platform/HostPath.h"
 
 #include <sys/stat.h>
 
@@ -45,6 +47,7 @@ namespace {
 
 constexpr const char* kRootName = "DocumentData";
 constexpr const char* kDeclaration = "xml version=\"1.0\" encoding=\"iso-8859-1\"";
+constexpr const char* kUtf8Declaration = "xml version=\"1.0\" encoding=\"UTF-8\"";
 constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
                                         "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
                                         "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
@@ -394,8 +397,14 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     // declared encoding is the 8-bit one the text is held in: its bytes go out unchanged.
     vrk::CAtomicFile file;
     int err = file.Open(path);
+    const bool utf8 = m_textForm != ETextForm::Bytes;
+    if (!err && m_textForm == ETextForm::Utf8WithMark)
+        err = file.Write("\xEF\xBB\xBF");
     if (!err) {
-        CXMLTextWriter writer([&file](std::string_view piece) { return file.Write(piece) == 0; });
+        // Each byte of the text is one character, so pieces convert on their own.
+        CXMLTextWriter writer([&file, utf8](std::string_view piece) {
+            return file.Write(utf8 ? std::string_view(ANSIToUTF8(piece)) : piece) == 0;
+        });
         writer.SetTextFilter(m_textFilter);
         if (!WriteDocument(writer))
             return false;
@@ -406,12 +415,13 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     if (err)
         return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
-        chmod(path.c_str(), (st.st_mode | S_IWUSR) & 07777);
+    if (stat(CHostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+        chmod(CHostPath(path).c_str(), (st.st_mode | S_IWUSR) & 07777);
     return true;
 }
 
 bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
+    m_textForm = ETextForm::Bytes;
     if (path.empty())
         return Fail("Filename cannot be empty.");
     // The file is found whatever the letter case of its name, and read under its real name.
@@ -438,10 +448,15 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     if (!doc.LoadFile(real) || !doc.IsWellFormed())
         return Fail("Invalid XML file.\r\n" + real + ": " + doc.GetError());
     doc.ResetToTop();
-    if (!doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
+    const bool declared = doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION);
+    const bool mark = (doc.GetDocFlags() & CQNXMLDocument::MDF_UTF8PREAMBLE) != 0;
+    const bool utf8 = (doc.GetDocFlags() & CQNXMLDocument::MDF_UTF16LEFILE) == 0 &&
+                      (declared ? AsciiStartsWithNoCase(GetDeclaredXMLEncoding(doc.GetDoc()), "utf-8") : mark);
+    m_textForm = !utf8 ? ETextForm::Bytes : mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
+    if (!declared && !mark) {
         // Without a declaration the bytes are the program's own single-byte text: they are
         // taken unchanged, never decoded as UTF-8.
-        std::ifstream in(real, std::ios::binary);
+        std::ifstream in(CHostPath(real).str(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad())
             return Fail("Invalid XML file.");
@@ -485,7 +500,8 @@ bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {
 bool CVRKXMLDocumentSerializer::WriteDocument(CXMLTextWriter& writer) {
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
-    if (!writer.AddProcessingInstruction(kDeclaration) || !writer.AddRootElement(kRootName))
+    const char* declaration = m_textForm == ETextForm::Bytes ? kDeclaration : kUtf8Declaration;
+    if (!writer.AddProcessingInstruction(declaration) || !writer.AddRootElement(kRootName))
         return Fail("Failed to create empty XML document.");
     if (!WriteHeader(writer))
         return false;

@@ -32,6 +32,15 @@ public:
     void SetTextFilter(CXMLTextWriter::TextFilter filter) { m_textFilter = std::move(filter); }
     bool LoadFromFile(const std::string& path);
 
+    // How the project file holds its text. The program writes its own 8-bit text under the
+    // declaration "iso-8859-1", bytes unchanged; a file declared UTF-8 (or without declaration
+    // but with the UTF-8 byte-order mark) is decoded on reading and written back as UTF-8, with
+    // the mark when it had one.
+    enum class ETextForm { Bytes, Utf8, Utf8WithMark };
+    // The form of the last file read; the form the next save writes.
+    ETextForm GetTextForm() const { return m_textForm; }
+    void SetTextForm(ETextForm form) { m_textForm = form; }
+
     const std::string& GetErrorText() const { return m_strError; }
     // ProductVersion of the last file read; empty when it had none.
     const std::string& GetProductVersion() const { return m_strProductVersion; }
@@ -65,6 +74,7 @@ private:
     CVRKDocSerializeData* m_pData = nullptr;
     CXMLTextWriter::TextFilter m_textFilter;
     std::string m_strError;
+    ETextForm m_textForm = ETextForm::Bytes;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_controlPlaces;
 };

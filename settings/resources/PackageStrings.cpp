@@ -4,6 +4,7 @@
 #include "model/VRKPackage.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
+#include "platform/HostPath.h"
 
 #include <filesystem>
 
@@ -29,7 +30,7 @@ std::string PackageStringsFolder(const std::string& projectsFolder) {
         base.pop_back();
     const std::string folder = GetProfileString(kSection, kLastFolder, base + "/Exported Package Strings");
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(CHostPath(folder).str(), error);
     return folder;
 }
 

@@ -68,3 +68,37 @@ TEST_F(ScreenRoundTripTest, EveryGalleryScreenOpensAndSavesToTheSameBytes) {
     ASSERT_TRUE(Open(m_t / "gallery.vrk"));
     EXPECT_EQ(Save(m_t / "again.vrk"), saved);
 }
+
+// Every project kept in the source tree (the sample, test fixtures, fuzzing seeds) that opens
+// whole saves to the bytes it was read from: its text is kept as its 8-bit bytes, never decoded
+// and encoded again. Files kept with LF line ends are compared without the program's CR; a seed
+// that opens with records left out (and says so) is not expected to keep them.
+TEST_F(ScreenRoundTripTest, EveryProjectInTheTreeThatOpensSavesToTheSameBytes) {
+    std::vector<fs::path> projects;
+    for (auto it = fs::recursive_directory_iterator(VRK_SOURCE_DIR); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("out", 0) == 0 || name.front() == '.'))
+            it.disable_recursion_pending();
+        else if (it->is_regular_file() && it->path().extension() == ".vrk")
+            projects.push_back(it->path());
+    }
+    ASSERT_GE(projects.size(), 2u) << "the sample and the full fixture at least";
+    int opened = 0;
+    for (const fs::path& project : projects) {
+        SCOPED_TRACE(project.string());
+        // A project names its files relative to its own folder: each is opened where it lies.
+        if (!Open(project)) {
+            EXPECT_NE(project.string().find("/fuzz/seeds/"), std::string::npos) << "only broken seeds fail";
+            continue;
+        }
+        if (!Doc().GetLoadProblems().empty()) {
+            EXPECT_NE(project.string().find("/fuzz/seeds/"), std::string::npos) << "only broken seeds lose records";
+            continue;
+        }
+        ++opened;
+        const std::string original = ReadFileText(project.string());
+        const std::string saved = Save(m_t / ("saved" + std::to_string(opened) + ".vrk"));
+        EXPECT_EQ(original.find('\r') == std::string::npos ? WithoutCr(saved) : saved, original);
+    }
+    EXPECT_GE(opened, 2);
+}
