@@ -25,6 +25,7 @@
 #include "shell/ui/FirstIdleExit.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ShellFolderPicker.h"
+#include "platform/HostPath.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -120,7 +121,19 @@ std::unique_ptr<CDesignProgram> SetUpDesignProgram(const CBuildSwitches& switche
 
 int RunDesignProgram(int argc, char** argv) {
     IgnoreFileSizeSignal();
-    const std::vector<std::string> args(argv, argv + argc);
+    // The arguments come in the host's UTF-8 and are the program's text from here on; one the
+    // text cannot hold would name another file than the user's, so nothing starts with it.
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        std::string text;
+        CTextConversionFault fault;
+        if (!HostNameToText(argv[i], text, &fault)) {
+            std::fprintf(stderr, "vrkdesign: the argument \"%s\" holds %s, which the program's text cannot hold\n",
+                         argv[i], CharacterLabel(fault.character).c_str());
+            return 2;
+        }
+        args.push_back(std::move(text));
+    }
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);
         return 0;

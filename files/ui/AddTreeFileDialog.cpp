@@ -1,6 +1,7 @@
 #include "files/ui/AddTreeFileDialog.h"
 
 #include "platform/qt/QtFileDialog.h"
+#include "platform/HostPath.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -49,9 +50,15 @@ void CAddTreeFileDialog::SetMode(int mode) {
     selectFile(kPlaceholders[mode]);
 }
 
-std::vector<std::string> CAddTreeFileDialog::GetPaths() const {
+std::vector<std::string> CAddTreeFileDialog::GetPaths(std::vector<std::string>& refused) const {
     std::vector<std::string> paths;
-    for (const QString& path : selectedFiles())
-        paths.push_back(FromQt(path));
+    for (const QString& path : selectedFiles()) {
+        std::string text;
+        char32_t unheld = 0;
+        if (FromQtExact(path, text, &unheld))
+            paths.push_back(std::move(text));
+        else
+            refused.push_back(UnheldNameMessage(HostNameForMessage(path.toStdString()), unheld));
+    }
     return paths;
 }

@@ -21,7 +21,9 @@ public:
 
     // Chosen after OK.
     int m_nAddMode = onlySelectedFiles;
-    std::vector<std::string> GetPaths() const;
+    // The chosen paths as program text; a path the text cannot hold is left out and its
+    // refusal (UnheldNameMessage) put in REFUSED instead.
+    std::vector<std::string> GetPaths(std::vector<std::string>& refused) const;
 
     QRadioButton* ModeButton(int mode) const { return m_modes[mode]; }
 

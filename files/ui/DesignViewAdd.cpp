@@ -14,6 +14,7 @@
 #include "model/document/DesignTimePath.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
@@ -28,6 +29,17 @@
 namespace {
 
 const char* const kNotEntered = "Could not set cur dir";
+const char* const kNotAdded = "Files not added";
+
+// One message for the names of a folder or a choice that the project's text cannot hold.
+void RefuseUnheldNames(const std::vector<std::string>& refused) {
+    if (refused.empty())
+        return;
+    std::string text;
+    for (const std::string& sentence : refused)
+        text += (text.empty() ? "" : "\n") + sentence + ".";
+    ShowMessage(text, kNotAdded, MB_OK | MB_ICONEXCLAMATION);
+}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return WithoutTrailingSeparators(folder) + "/" + name;
@@ -92,13 +104,18 @@ void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
         ShowMessage(folder, kNotEntered, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    std::vector<std::string> refused;
     for (const CFindData& found : FindFiles(InFolder(folder, "*.*"))) {
         if (found.attributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
         if (StopRequested())
-            return;
-        AddFileToList(InFolder(folder, found.name));
+            break;
+        if (found.unheldCharacter != 0)
+            refused.push_back(UnheldNameMessage(InFolder(folder, found.name), found.unheldCharacter));
+        else
+            AddFileToList(InFolder(folder, found.name));
     }
+    RefuseUnheldNames(refused);
 }
 
 void CDesignView::AddFolderTree(const std::string& folder, bool rebuild) {
@@ -112,11 +129,16 @@ void CDesignView::AddFolderTree(const std::string& folder, bool rebuild) {
 }
 
 void CDesignView::WalkTree(const std::string& folder, std::vector<std::pair<uint64_t, uint64_t>>& seen) {
+    std::vector<std::string> refused;
     for (const CFindData& found : FindFiles(InFolder(folder, "*.*"))) {
         if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         if (StopRequested())
-            return;
+            break;
+        if (found.unheldCharacter != 0) {
+            refused.push_back(UnheldNameMessage(InFolder(folder, found.name), found.unheldCharacter));
+            continue;
+        }
         // A link back to a folder already walked would make the walk endless.
         const std::pair<uint64_t, uint64_t> id(found.volume, found.fileIndex);
         if (std::find(seen.begin(), seen.end(), id) != seen.end())
@@ -130,6 +152,7 @@ void CDesignView::WalkTree(const std::string& folder, std::vector<std::pair<uint
         AddFolderFiles(sub, false);
         WalkTree(sub, seen);
     }
+    RefuseUnheldNames(refused);
 }
 
 QStringList CDesignView::AddFilesFilters() {
@@ -164,7 +187,10 @@ void CDesignView::OnProjectAddFiles() {
     const std::string start = GetProfileString("Preferences", "LastFileAddDir", projectFolder);
     CAddTreeFileDialog dialog(this, tr("Add Files to Project"), ToQt(start), AddFilesFilters());
     const bool chosen = m_runAddFilesDialog ? m_runAddFilesDialog(dialog) : dialog.exec() == QDialog::Accepted;
-    const std::vector<std::string> paths = dialog.GetPaths();
+    std::vector<std::string> refused;
+    const std::vector<std::string> paths = dialog.GetPaths(refused);
+    if (chosen)
+        RefuseUnheldNames(refused);
     if (!chosen || paths.empty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

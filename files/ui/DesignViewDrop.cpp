@@ -6,6 +6,7 @@
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
@@ -18,13 +19,24 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
-std::vector<std::string> LocalPaths(const QMimeData& mime) {
+// The dropped local paths as program text; one the text cannot hold goes to REFUSED as the
+// sentence that refuses it, when asked for.
+std::vector<std::string> LocalPaths(const QMimeData& mime, std::vector<std::string>* refused = nullptr) {
     std::vector<std::string> paths;
-    for (const QUrl& url : mime.urls())
-        if (url.isLocalFile())
-            paths.push_back(FromQt(url.toLocalFile()));
+    for (const QUrl& url : mime.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        std::string text;
+        char32_t unheld = 0;
+        if (FromQtExact(url.toLocalFile(), text, &unheld))
+            paths.push_back(std::move(text));
+        else if (refused)
+            refused->push_back(UnheldNameMessage(HostNameForMessage(url.toLocalFile().toStdString()), unheld) + ".");
+    }
     return paths;
 }
 
@@ -44,18 +56,28 @@ bool CDesignView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (m_doc.m_nBuildRunning || LocalPaths(*drag->mimeData()).empty())
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        const bool local = std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+        if (m_doc.m_nBuildRunning || !local)
             return CFileListView::eventFilter(watched, event);
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::vector<std::string> paths = LocalPaths(*drop->mimeData());
-        if (m_doc.m_nBuildRunning || paths.empty())
+        std::vector<std::string> refused;
+        const std::vector<std::string> paths = LocalPaths(*drop->mimeData(), &refused);
+        if (m_doc.m_nBuildRunning || (paths.empty() && refused.empty()))
             return CFileListView::eventFilter(watched, event);
         drop->acceptProposedAction();
-        OnDropFiles(paths);
+        if (!refused.empty()) {
+            std::string text;
+            for (const std::string& sentence : refused)
+                text += (text.empty() ? "" : "\n") + sentence;
+            ShowMessage(text, "Files not added", MB_OK | MB_ICONEXCLAMATION);
+        }
+        if (!paths.empty())
+            OnDropFiles(paths);
         return true;
     }
     default:

@@ -1,6 +1,8 @@
 #include "shell/ui/ShellFolderDialog.h"
 
 #include "platform/qt/ModelSettledCall.h"
+#include "platform/HostPath.h"
+#include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -157,24 +159,34 @@ int CShellFolderDialog::OnValidateFailed(const std::string&) {
 }
 
 void CShellFolderDialog::OnOK() {
-    std::string chosen = SelectedFolder();
+    const QModelIndex current = m_tree->currentIndex();
+    QString chosen = current.isValid() ? m_model->filePath(current) : QString();
     if ((m_flags & BIF_EDITBOX) && !m_edit->text().isEmpty()) {
         // A typed name is taken relative to the selected folder; an absolute path stands alone.
         const QString typed = m_edit->text();
-        const QString base = ToQt(chosen.empty() ? "/" : chosen);
+        const QString base = chosen.isEmpty() ? QStringLiteral("/") : chosen;
         const QString full = QDir::isAbsolutePath(typed) ? typed : QDir(base).filePath(typed);
         if (QFileInfo(full).isDir()) {
-            chosen = FromQt(QDir::cleanPath(QFileInfo(full).absoluteFilePath()));
+            chosen = QDir::cleanPath(QFileInfo(full).absoluteFilePath());
         } else if (QFileInfo(base).fileName() != typed && (m_flags & BIF_VALIDATE)) {
             if (OnValidateFailed(FromQt(typed)))
                 return;
         }
     }
-    if (chosen.empty() || !QFileInfo(ToQt(chosen)).isDir()) {
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
         EndDialog(IDCANCEL);
         return;
     }
-    m_strChosen = chosen;
+    // A folder the program's text cannot hold could not be named again: it is refused by name
+    // and the dialog stays open for another choice.
+    std::string text;
+    char32_t unheld = 0;
+    if (!FromQtExact(chosen, text, &unheld)) {
+        ShowMessage(UnheldNameMessage(HostNameForMessage(chosen.toStdString()), unheld) + ".", "",
+                    MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_strChosen = text;
     EndDialog(IDOK);
 }
 

@@ -205,7 +205,9 @@ TEST_F(DesignViewAddTest, TheDialogsFolderModeGivesTheFolderShownAndSelectedFile
         static_cast<QDialog&>(dialog).accept(); // public as a QDialog
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_nAddMode, CAddTreeFileDialog::folderFiles);
-        const std::vector<std::string> paths = dialog.GetPaths();
+        std::vector<std::string> refused;
+        const std::vector<std::string> paths = dialog.GetPaths(refused);
+        EXPECT_TRUE(refused.empty());
         ASSERT_EQ(paths.size(), 1u);
         EXPECT_EQ(paths[0].substr(0, paths[0].rfind('/')), m_root + "/sub1");
     }
