@@ -7,6 +7,7 @@
 #include "common/QNTextFile.h"
 #include "platform/AtomicWrite.h"
 #include "platform/ByteOrder.h"
+#include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
 
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -252,29 +254,114 @@ bool CCodeSenseCtrl::SetMacro(int index, const std::string& buffer) {
     return true;
 }
 
-bool CCodeSenseCtrl::OpenFile(const std::string& path) {
-    std::string text;
-    if (ReadTextFileToString(path, text) != 0)
+bool CCodeSenseCtrl::ReadScriptFile(const std::string& path, std::string& utf8,
+                                    ScriptEncoding& encoding, std::string* reason) {
+    std::string bytes;
+    if (ReadTextFileToString(path, bytes, reason) != 0)
         return false;
-    SetText(text);
+    encoding = EncodingOfScript(bytes);
+    utf8 = ScriptBytesToUtf8(bytes, encoding);
+    return true;
+}
+
+bool CCodeSenseCtrl::OpenFile(const std::string& path, std::string* reason) {
+    std::string utf8;
+    ScriptEncoding encoding;
+    if (!ReadScriptFile(path, utf8, encoding, reason))
+        return false;
+    m_encoding = encoding;
+    m_fileOpened = true;
+    SetUtf8Text(utf8);
     SetModified(false);
     return true;
 }
 
-bool CCodeSenseCtrl::SaveFile(const std::string& path, bool clearModified) {
-    if (vrk::WriteFileAtomic(path, GetText()) != 0)
+void CCodeSenseCtrl::ImportText(const std::string& utf8, ScriptEncoding encoding) {
+    if (!m_fileOpened)
+        m_encoding = encoding;
+    setEolMode(EolModeOf(utf8));
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.c_str());
+    SendScintilla(SCI_ENDUNDOACTION);
+    setCursorPosition(0, 0);
+}
+
+int CCodeSenseCtrl::LineOfOffset(size_t offset) const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset)));
+}
+
+bool CCodeSenseCtrl::FileBytes(std::string& bytes, std::string* reason) {
+    const std::string utf8 = GetUtf8Text();
+    CTextConversionFault fault;
+    if (Utf8ToScriptBytes(utf8, m_encoding, bytes, &fault))
+        return true;
+    const std::string unheld = "Line " + std::to_string(LineOfOffset(fault.offset) + 1) +
+                               " holds the character " + CharacterLabel(fault.character) +
+                               ", which " + ScriptEncodingName(m_encoding) +
+                               ", the encoding of this file, cannot hold.";
+    if (ShowMessage(unheld + "\r\n\r\nSave the file as UTF-8 from now on?", "Save",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (reason)
+            *reason = unheld + " Nothing was written.";
         return false;
+    }
+    m_encoding = ScriptEncoding::Utf8;
+    bytes = utf8;
+    return true;
+}
+
+bool CCodeSenseCtrl::SaveFile(const std::string& path, bool clearModified, std::string* reason) {
+    std::string bytes;
+    if (!FileBytes(bytes, reason))
+        return false;
+    if (const int error = vrk::WriteFileAtomic(path, bytes); error != 0) {
+        if (reason)
+            *reason = std::strerror(error);
+        return false;
+    }
     if (clearModified)
         SetModified(false);
     return true;
 }
 
-std::string CCodeSenseCtrl::GetText() const { return FromQt(text()); }
+std::string CCodeSenseCtrl::GetUtf8Text() const {
+    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const long length = SendScintilla(SCI_GETLENGTH);
+    return data ? std::string(data, size_t(length)) : std::string();
+}
+
+std::string CCodeSenseCtrl::GetText() const {
+    const std::string utf8 = GetUtf8Text();
+    return FromQt(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+bool CCodeSenseCtrl::GetExactText(std::string& text, char32_t* unheld, int* line) const {
+    const std::string utf8 = GetUtf8Text();
+    CTextConversionFault fault;
+    if (Utf8ToText(utf8, text, &fault))
+        return true;
+    if (unheld)
+        *unheld = fault.character;
+    if (line)
+        *line = LineOfOffset(fault.offset);
+    return false;
+}
+
+void CCodeSenseCtrl::SetText(const std::string& text) {
+    SetUtf8Text(TextToUtf8(text));
+}
 
 // Lines typed into a text keep the endings it came with: a file is saved as it was opened.
-void CCodeSenseCtrl::SetText(const std::string& text) {
-    setEolMode(EolModeOf(text));
-    setText(ToQt(text));
+void CCodeSenseCtrl::SetUtf8Text(const std::string& utf8) {
+    setEolMode(EolModeOf(utf8));
+    // Given with its length, a NUL character does not end the text.
+    const bool readOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.c_str());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setReadOnly(readOnly);
 }
 
 void CCodeSenseCtrl::InsertText(const CTextPosition& at, const std::string& text) {
@@ -432,8 +519,15 @@ void CCodeSenseCtrl::ChangeSelectionCase(bool upper) {
     const CCodeRange sel = GetSel(false);
     if (sel.IsEmpty())
         return;
-    const std::string text = FromQt(selectedText());
-    ReplaceSel(upper ? Latin1UpperCase(text) : Latin1LowerCase(text));
+    if (std::string text; FromQtExact(selectedText(), text)) {
+        ReplaceSel(upper ? Latin1UpperCase(text) : Latin1LowerCase(text));
+    } else {
+        // A letter beyond the code page takes Unicode's case and is never lost.
+        QString letters = selectedText();
+        for (QChar& c : letters)
+            c = upper ? c.toUpper() : c.toLower();
+        replaceSelectedText(letters);
+    }
     SetSel(sel);
 }
 

@@ -12,6 +12,7 @@
 #include "codeedit/CodeSettings.h"
 #include "codeedit/InsertText.h"
 #include "codeedit/LuaLanguage.h"
+#include "codeedit/ScriptFileText.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -83,12 +84,31 @@ public:
     static std::string GetMacro(int index);
     static bool SetMacro(int index, const std::string& buffer);
 
-    // Text.
-    bool OpenFile(const std::string& path);
-    bool SaveFile(const std::string& path, bool clearModified = true);
+    // Text. The control holds its text as UTF-8 with its length, NUL characters included. A file
+    // is read in the encoding it is written in (codeedit/ScriptFileText.h) and saved in it; the
+    // file opened gives the encoding, and a file imported gives it while no file was opened.
+    // Failures say why in REASON (when given).
+    bool OpenFile(const std::string& path, std::string* reason = nullptr);
+    // A file's characters as UTF-8 and the encoding they were in; false with the reason.
+    static bool ReadScriptFile(const std::string& path, std::string& utf8, ScriptEncoding& encoding,
+                               std::string* reason);
+    // Replaces the whole text by a file's text (as ReadScriptFile gives it) as one step that
+    // Undo takes back.
+    void ImportText(const std::string& utf8, ScriptEncoding encoding);
+    // A character the encoding cannot hold is named, with the offer to save the file as UTF-8
+    // from then on; when that is declined nothing is written.
+    bool SaveFile(const std::string& path, bool clearModified = true,
+                  std::string* reason = nullptr);
+    // The text as the program keeps it: a character code page 1252 cannot hold is "?". For
+    // comparing and checking; text to be kept goes through GetExactText.
     std::string GetText() const;
-    // Replaces the whole text.
+    // The text as the program keeps it; false, with the first character code page 1252 cannot
+    // hold and its line (0-based), when it cannot be kept.
+    bool GetExactText(std::string& text, char32_t* unheld = nullptr, int* line = nullptr) const;
+    std::string GetUtf8Text() const;
+    // Replaces the whole text, which Undo does not take back.
     void SetText(const std::string& text);
+    void SetUtf8Text(const std::string& utf8);
     void InsertText(const CTextPosition& at, const std::string& text);
     void AppendText(const std::string& text);
     int GetTextLength() const;
@@ -172,6 +192,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The text as the bytes of the file; see SaveFile.
+    bool FileBytes(std::string& bytes, std::string* reason);
+    int LineOfOffset(size_t offset) const;
     int Notify(int code);
     bool RunHotKey(QKeyEvent* event);
     void ToggleMacroRecording();
@@ -193,6 +216,8 @@ private:
     bool m_whitespace = false;
     // Set by SetModified(true): QScintilla itself only knows edits since its save point.
     bool m_modifiedMark = false;
+    ScriptEncoding m_encoding = ScriptEncoding::CodePage1252;
+    bool m_fileOpened = false;
     QsciMacro* m_recorder = nullptr;
     std::optional<CCodeHotKey> m_chordStart;
     struct LastFind {

@@ -455,31 +455,49 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
 
 void CQNCodeEditorWnd::OpenScript(const std::string& failure) {
     const auto path = ChooseOpenPath();
-    if (path && !OpenFile(*path))
-        ShowMessage(failure + *path, "Export Error", MB_OK | MB_ICONEXCLAMATION);
+    if (!path)
+        return;
+    std::string text, reason;
+    ScriptEncoding encoding;
+    if (!ReadScriptFile(*path, text, encoding, &reason)) {
+        ShowMessage(failure + *path + "\n\n" + reason, "Export Error", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // Changes not yet saved are only replaced when the user agrees; Undo still brings them back.
+    if (IsModified() &&
+        ShowMessage("The script has changes that are not saved. Replace the whole script with the "
+                    "text of this file?\r\n\r\n" +
+                        *path + "\r\n\r\nUndo brings the present text back.",
+                    "Import", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ImportText(text, encoding);
 }
 
 void CQNCodeEditorWnd::SaveScript() {
     const auto path = ChooseSavePath();
-    if (path && !SaveFile(*path, true))
-        ShowMessage("Failed to save text file:\n\n" + *path, "Export Error", MB_OK | MB_ICONEXCLAMATION);
+    std::string reason;
+    if (path && !SaveFile(*path, true, &reason))
+        ShowMessage("Failed to save text file:\n\n" + *path + "\n\n" + reason, "Export Error",
+                    MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CQNCodeEditorWnd::DropFiles(const std::vector<std::string>& paths) {
-    std::string text = GetText();
+    std::string text = GetUtf8Text();
     bool changed = false;
     for (const std::string& path : paths) {
         if (path.size() > kMaxDroppedPath || !HasExtensionLua(path))
             continue;
-        std::string fileText;
-        if (ReadTextFileToString(path, fileText) != 0)
+        std::string fileBytes;
+        if (ReadTextFileToString(path, fileBytes) != 0)
             continue;
+        // Each file's characters, whatever encoding it is written in.
+        const std::string fileText = ScriptBytesToUtf8(fileBytes, EncodingOfScript(fileBytes));
         text = text.empty() ? fileText : text + "\r\n" + fileText;
         changed = true;
     }
     if (!changed)
         return;
-    SetText(text);
+    SetUtf8Text(text);
     SetModified(true);
     const int last = GetLineCount() - 1;
     const CTextPosition end{last, GetLineLength(last)};

@@ -9,9 +9,14 @@ void CScriptChangeDetector::AddScript(const std::string& text, CQNCodeEditorWnd*
 }
 
 bool CScriptChangeDetector::HasChanges() const {
-    for (const CScriptChangeData& script : m_scripts)
-        if (script.m_pEditor && script.m_pEditor->GetText() != script.m_strStartText)
+    for (const CScriptChangeData& script : m_scripts) {
+        if (!script.m_pEditor)
+            continue;
+        // A character the project cannot hold is a change too.
+        std::string text;
+        if (!script.m_pEditor->GetExactText(text) || text != script.m_strStartText)
             return true;
+    }
     return false;
 }
 

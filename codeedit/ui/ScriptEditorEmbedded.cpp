@@ -9,6 +9,7 @@
 #include "model/ProjectData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/ObjectList.h"
+#include "platform/Prompt.h"
 #include "platform/ServiceSlot.h"
 #include "platform/qt/QtText.h"
 #include "screens/QNActionEditorObject.h"
@@ -138,6 +139,8 @@ bool CScriptEditorEmbedded::Create(QWidget* parent) {
 
     PrepareEditor();
     m_editor->SetText(m_strScriptText);
+    // The project's text is what the page has saved so far: Open asks only over changes to it.
+    m_editor->SetModified(false);
     if (m_pEvent)
         m_editor->RestoreBookmarks(std::vector<int>(m_pEvent->m_bookmarks.begin(), m_pEvent->m_bookmarks.end()));
     m_editor->SetHelpLine([this](const std::string& text) {
@@ -204,8 +207,34 @@ void CScriptEditorEmbedded::LoadWords() {
 std::string CScriptEditorEmbedded::GetScriptText() {
     if (!m_editor)
         return {};
-    m_strScriptText = m_editor->GetText();
+    if (std::string text; m_editor->GetExactText(text))
+        m_strScriptText = std::move(text);
     return m_strScriptText;
+}
+
+bool CScriptEditorEmbedded::ProjectCanHoldText() {
+    if (!m_editor)
+        return true;
+    std::string text;
+    char32_t unheld = 0;
+    int line = 0;
+    if (m_editor->GetExactText(text, &unheld, &line)) {
+        // Nor can the project's file hold a NUL character, though a Lua file can.
+        const size_t nul = m_editor->GetUtf8Text().find('\0');
+        if (nul == std::string::npos)
+            return true;
+        unheld = 0;
+        line = int(m_editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                           static_cast<unsigned long>(nul)));
+    }
+    const char* why = unheld == 0 ? "a project's file holds no NUL character"
+                                  : "a project keeps its text in Windows code page 1252";
+    ShowMessage("Line " + std::to_string(line + 1) + " of the script holds the character " +
+                    CharacterLabel(unheld) + ", which the project cannot hold: " + why +
+                    ".\r\n\r\nReplace the character, or keep the text in a file of its own.",
+                "Script", MB_OK | MB_ICONEXCLAMATION);
+    m_editor->setFocus();
+    return false;
 }
 
 void CScriptEditorEmbedded::ShowActionHelp(const std::string& name) {

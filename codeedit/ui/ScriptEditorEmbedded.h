@@ -63,8 +63,13 @@ public:
     // False when the code editor could not be made.
     bool Create(QWidget* parent);
     bool IsCreated() const { return m_editor != nullptr; }
-    // The editor's text, which also becomes the kept script text; empty without an editor.
+    // The editor's text, which also becomes the kept script text; empty without an editor. A
+    // text the project cannot hold leaves the kept text as it was: the pages refuse to close
+    // over it first (ProjectCanHoldText).
     std::string GetScriptText();
+    // False, with a message naming the character and the editor focused, when the editor holds
+    // a character the project's text cannot hold; the text stays as typed.
+    bool ProjectCanHoldText();
     CQNCodeEditorWnd* GetCodeEditor() const { return m_editor; }
     // Runs a button or menu command; false for an id the editor does not handle.
     bool OnCommand(int id);

@@ -89,7 +89,8 @@ void CScriptMultiTabsPage::ShowSelectedTab() {
 void CScriptMultiTabsPage::OnTabChanged(int index) {
     if (index == m_nShowTab)
         return;
-    if (CScriptEditorEmbedded* current = Editor(m_nShowTab); current && !PassesAutoSyntaxCheck(*current)) {
+    if (CScriptEditorEmbedded* current = Editor(m_nShowTab);
+        current && !ScriptCanLeavePage(*current)) {
         const QSignalBlocker blocker(m_TabCtrl);
         m_TabCtrl->setCurrentIndex(m_nShowTab);
         current->GetCodeEditor()->setFocus();
@@ -110,7 +111,8 @@ bool CScriptMultiTabsPage::OnSetActive() {
 }
 
 bool CScriptMultiTabsPage::OnKillActive() {
-    if (CScriptEditorEmbedded* current = Editor(m_nShowTab); current && !PassesAutoSyntaxCheck(*current))
+    if (CScriptEditorEmbedded* current = Editor(m_nShowTab);
+        current && !ScriptCanLeavePage(*current))
         return false;
     return CPropertyPage::OnKillActive();
 }

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-bool PassesAutoSyntaxCheck(CScriptEditorEmbedded& editor) {
+bool ScriptCanLeavePage(CScriptEditorEmbedded& editor) {
+    if (!editor.ProjectCanHoldText())
+        return false;
     const CDesignDoc* doc = CDesignDoc::GetCurrent();
     CQNCodeEditorWnd* code = editor.GetCodeEditor();
     if (!doc || doc->m_Preferences.AutoSyntaxCheck == 0 || !code)
@@ -58,7 +60,7 @@ bool CScriptPage::OnInitDialog() {
 }
 
 bool CScriptPage::OnKillActive() {
-    if (m_Editor && !PassesAutoSyntaxCheck(*m_Editor))
+    if (m_Editor && !ScriptCanLeavePage(*m_Editor))
         return false;
     return CPropertyPage::OnKillActive();
 }

@@ -12,9 +12,10 @@
 
 class CScriptChangeDetector;
 
-// Shared by the script pages: the syntax check on leaving the page, when the preference asks
-// for it; false (the editor focused) when the script does not compile.
-bool PassesAutoSyntaxCheck(CScriptEditorEmbedded& editor);
+// Shared by the script pages on leaving a page or tab: false (the editor focused, the text as
+// typed) when the project cannot hold a character of the script or, with the automatic syntax
+// check on, when the script does not compile.
+bool ScriptCanLeavePage(CScriptEditorEmbedded& editor);
 
 class CScriptPage : public CPropertyPage {
     Q_OBJECT

@@ -23,21 +23,29 @@ CQNCodeEditorView::CQNCodeEditorView(CQNScriptEditorDoc& doc, QWidget* parent)
     m_editor->setObjectName(QString::number(kEditorId));
     setFocusProxy(m_editor);
     doc.SetView(this);
-    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
+    const auto changed = [this] {
         if (!m_loading)
             OnEditorChanged();
-    });
+    };
+    connect(m_editor, &QsciScintilla::textChanged, this, changed);
+    // Undo back to the saved text reaches the save point, and the mark goes with it.
+    connect(m_editor, &QsciScintilla::modificationChanged, this, changed);
 }
 
-bool CQNCodeEditorView::SaveFile(const std::string& path) { return m_editor->SaveFile(path); }
+bool CQNCodeEditorView::SaveFile(const std::string& path, std::string* reason) {
+    return m_editor->SaveFile(path, true, reason);
+}
 
-void CQNCodeEditorView::OnEditorChanged() { m_doc.SetModifiedFlag(true); }
+void CQNCodeEditorView::OnEditorChanged() {
+    m_doc.SetModifiedFlag(m_editor->IsModified());
+}
 
 bool CQNCodeEditorView::OnInitialUpdate() {
+    m_loadFailure.clear();
     if (m_doc.GetPathName().empty())
         return true;
     m_loading = true;
-    const bool opened = m_editor->OpenFile(m_doc.GetPathName());
+    const bool opened = m_editor->OpenFile(m_doc.GetPathName(), &m_loadFailure);
     m_loading = false;
     return opened;
 }

@@ -36,12 +36,14 @@ public:
     CQNScriptEditorDoc& GetDocument() const { return m_doc; }
     CScriptEditorWnd* Editor() const { return m_editor; }
 
-    // Writes the text to PATH; false when it could not be written.
-    bool SaveFile(const std::string& path);
-    // The editor's text changed.
+    // Writes the text to PATH; false, with the reason, when it was not written.
+    bool SaveFile(const std::string& path, std::string* reason = nullptr);
+    // The editor's text or its modified state changed.
     void OnEditorChanged();
-    // Loads the document's file (a new document starts empty); false when it cannot be read.
+    // Loads the document's file (a new document starts empty); false when it cannot be read,
+    // and LoadFailure says why.
     virtual bool OnInitialUpdate();
+    const std::string& LoadFailure() const { return m_loadFailure; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -50,6 +52,7 @@ private:
     CQNScriptEditorDoc& m_doc;
     CScriptEditorWnd* m_editor;
     bool m_loading = false;
+    std::string m_loadFailure;
 };
 
 }  // namespace qnse

@@ -375,7 +375,9 @@ CChildFrame* CMainFrame::OpenDocumentFile(const std::string& path) {
     CChildFrame* frame = AddFrame();
     frame->Document().SetPathName(full);
     if (!frame->View().OnInitialUpdate()) {
-        ShowMessage("Failed to open document.\r\n\r\n" + full, "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage("Failed to open document.\r\n\r\n" + full + "\r\n\r\n" +
+                        frame->View().LoadFailure(),
+                    "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
         frame->CloseWithoutAsking();
         return nullptr;
     }

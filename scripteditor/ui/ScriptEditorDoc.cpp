@@ -72,12 +72,15 @@ bool CQNScriptEditorDoc::SaveModified() {
 }
 
 bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {
-    if (m_view && m_view->SaveFile(path)) {
+    std::string reason;
+    if (m_view && m_view->SaveFile(path, &reason)) {
         SetModifiedFlag(false);
         return true;
     }
     const std::string what = m_path.empty() ? WithoutMark(m_title) : m_path;
-    ShowMessage("The file could not be saved.\r\n\r\n" + what, "Error", MB_OK | MB_ICONQUESTION);
+    ShowMessage("The file could not be saved.\r\n\r\n" + what +
+                    (reason.empty() ? "" : "\r\n\r\n" + reason),
+                "Error", MB_OK | MB_ICONQUESTION);
     return false;
 }
 

@@ -401,8 +401,11 @@ TEST_F(CodeEditorWndTest, OpenAndSaveFailuresAreShown) {
     editor.savePath = temp / "no folder/out.lua";
     editor.OnCommand(ID_CODE_SAVE);
     ASSERT_EQ(prompt.Messages().size(), 2u);
-    EXPECT_EQ(prompt.Messages()[0].text, "Failed to load text file:\n\n" + *editor.openPath);
-    EXPECT_EQ(prompt.Messages()[1].text, "Failed to save text file:\n\n" + *editor.savePath);
+    // Each says why after the path.
+    EXPECT_EQ(prompt.Messages()[0].text,
+              "Failed to load text file:\n\n" + *editor.openPath + "\n\nNo such file or directory");
+    EXPECT_EQ(prompt.Messages()[1].text,
+              "Failed to save text file:\n\n" + *editor.savePath + "\n\nNo such file or directory");
     for (const auto& message : prompt.Messages()) {
         EXPECT_EQ(message.caption, "Export Error");
         EXPECT_EQ(message.type, MB_OK | MB_ICONEXCLAMATION);
@@ -413,6 +416,7 @@ TEST_F(CodeEditorWndTest, OpenAndSaveFailuresAreShown) {
     editor.OnCommand(ID_CODE_SAVE);
     EXPECT_EQ(ReadFileText(temp / "out.lua"), "keep me");
     editor.SetText("");
+    editor.SetModified(false);
     editor.openPath = editor.savePath;
     editor.OnCommand(ID_CODE_OPEN);
     EXPECT_EQ(editor.GetText(), "keep me");
@@ -605,5 +609,6 @@ TEST_F(CScriptEditorTest, AFailedImportSaysSo) {
     importer.path = temp / "missing.lua";
     importer.ExecuteCmd(SE_CMD_IMPORTSCRIPT);
     ASSERT_EQ(prompt.Messages().size(), 1u);
-    EXPECT_EQ(prompt.Messages()[0].text, "Failed to open text file:\n\n" + importer.path);
+    EXPECT_EQ(prompt.Messages()[0].text,
+              "Failed to open text file:\n\n" + importer.path + "\n\nNo such file or directory");
 }

@@ -121,6 +121,16 @@ TEST_F(CodeSenseCtrlTest, InsertReplaceAndAppendWorkOnCharacterPositions) {
     }
 }
 
+// A letter the program's code page cannot hold changes case and is never turned into "?".
+TEST_F(CodeSenseCtrlTest, CaseOfASelectionBeyondTheCodePageKeepsEveryLetter) {
+    ctrl.SetUtf8Text("\xD0\xB6\xC3\xA9 x");
+    ctrl.SetSel(Range(0, 0, 0, 4));
+    ASSERT_TRUE(ctrl.ExecuteCmd(CMD_UPPERCASESELECTION));
+    EXPECT_EQ(ctrl.GetUtf8Text(), "\xD0\x96\xC3\x89 X");
+    ASSERT_TRUE(ctrl.ExecuteCmd(CMD_LOWERCASESELECTION));
+    EXPECT_EQ(ctrl.GetUtf8Text(), "\xD0\xB6\xC3\xA9 x");
+}
+
 TEST_F(CodeSenseCtrlTest, InsertTextAtCaretFromLineFiveColumnThree) {
     ctrl.SetText("0\r\n1\r\n2\r\n3\r\n4\r\nabcdef\r\n6");
     ctrl.SetSel(Caret(5, 3));

@@ -149,9 +149,13 @@ TEST_F(ScriptEditorEmbeddedTest, FailedOpenSaveAndREGImportAreShownAndKeepTheTex
     editor.OnCommand(ID_EMB_IMPORTREGFILE);
 
     ASSERT_EQ(m_prompt.Messages().size(), 3u);
-    EXPECT_EQ(m_prompt.Messages()[0].text, "Failed to load text file:\n\n" + *editor.Code()->openPath);
+    EXPECT_EQ(m_prompt.Messages()[0].text, "Failed to load text file:\n\n" +
+                                               *editor.Code()->openPath +
+                                               "\n\nNo such file or directory");
     EXPECT_EQ(m_prompt.Messages()[0].caption, "Export Error");
-    EXPECT_EQ(m_prompt.Messages()[1].text, "Failed to save text file:\n\n" + *editor.Code()->savePath);
+    EXPECT_EQ(m_prompt.Messages()[1].text, "Failed to save text file:\n\n" +
+                                               *editor.Code()->savePath +
+                                               "\n\nNo such file or directory");
     EXPECT_EQ(m_prompt.Messages()[1].caption, "Export Error");
     EXPECT_EQ(m_prompt.Messages()[2].text.rfind("Failed to import REG file:\r\n", 0), 0u);
     EXPECT_EQ(m_prompt.Messages()[2].caption, "Error");

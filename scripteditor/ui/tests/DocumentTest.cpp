@@ -112,7 +112,9 @@ TEST_F(ScriptEditorDocs, FailedSaveIsReportedAndTheScriptStaysModified) {
     answers = {roots / "missing/folder/x.lua"};
     EXPECT_FALSE(frame->Document().DoFileSave());
     ASSERT_EQ(prompt.Messages().size(), 1u);
-    EXPECT_EQ(prompt.Messages()[0].text, "The file could not be saved.\r\n\r\nScript1");
+    // The reason follows the name.
+    EXPECT_EQ(prompt.Messages()[0].text,
+              "The file could not be saved.\r\n\r\nScript1\r\n\r\nNo such file or directory");
     EXPECT_EQ(prompt.Messages()[0].caption, "Error");
     EXPECT_EQ(Titles(), std::vector<std::string>{"Script1*"});
 }

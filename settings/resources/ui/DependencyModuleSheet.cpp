@@ -82,7 +82,7 @@ bool CDependencyPropsDetectionScript::OnSetActive() {
 }
 
 bool CDependencyPropsDetectionScript::OnKillActive() {
-    if (m_Editor && !PassesAutoSyntaxCheck(*m_Editor))
+    if (m_Editor && !ScriptCanLeavePage(*m_Editor))
         return false;
     return CDependencyPropsPage::OnKillActive();
 }
