@@ -64,6 +64,9 @@ public:
     // The host is done with the control windows: a screen type may keep what the user chose in
     // them (the License screen its option), then they are destroyed.
     virtual void DestroyControlWindows();
+    // Takes what the user chose in a preview of a copy of this screen (the copy's control
+    // windows already destroyed): nothing for most types.
+    virtual void TakePreviewChoices(const CVRKScreenBase& /*preview*/) {}
     virtual void CreateDefaultEvents() {}
     // Puts the type's default texts into a message list.
     virtual void PutDefaultMessages(CObjectList<CVRKMessageID>& messages);
@@ -145,7 +148,11 @@ public:
     // The template's message file for the language, or empty.
     std::string FindTemplateLanguageFile(const CVRKLanguageMap& language) const;
     // The text of a message in the selected language, expanded with the project's variables.
+    // A message the language lacks (a project saved before the screen's file gained it) takes
+    // the shipped screen file's text, else none: a control never shows its message ID.
     std::string GetExpandedMessage(const std::string& id) const;
+    // The text the screen's shipped file gives the message in the selected language, or empty.
+    std::string GetShippedMessage(const std::string& id) const;
 
     // Layout and painting. Origins are added to every rectangle drawn or placed, so that a
     // screen can sit anywhere on its host.

@@ -97,6 +97,11 @@ void CVRKScreenLicenseAgreement::DestroyControlWindows() {
     CVRKScreenNavigateBtnsBase::DestroyControlWindows();
 }
 
+void CVRKScreenLicenseAgreement::TakePreviewChoices(const CVRKScreenBase& preview) {
+    if (const auto* license = dynamic_cast<const CVRKScreenLicenseAgreement*>(&preview))
+        m_nChecked = license->m_nChecked;
+}
+
 int CVRKScreenLicenseAgreement::ReadTypeXML(CQNXMLDocument& doc) {
     doc.ResetChildPosition();
     if (doc.FindChildElement(kCheckedElement))

@@ -19,6 +19,8 @@ public:
     void Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) override;
     // Keeps the option chosen (Checked 1 for disagree), then destroys the windows.
     void DestroyControlWindows() override;
+    // The option the preview closed with.
+    void TakePreviewChoices(const CVRKScreenBase& preview) override;
     int ReadTypeXML(CQNXMLDocument& doc) override;
     int WriteTypeXML(CXMLOutput out) override;
 

@@ -74,7 +74,23 @@ void CVRKScreenBase::RemoveMessageFromAllLanguages(const std::string& id) {
 }
 
 std::string CVRKScreenBase::GetExpandedMessage(const std::string& id) const {
-    return ExpandProjectVariables(m_languageManager.GetMessage(id));
+    const CVRKLanguageFile* selected = m_languageManager.GetSelectedLanguage();
+    if (selected)
+        if (const CVRKMessageID* message = selected->FindMessage(id))
+            return ExpandProjectVariables(message->m_strText);
+    return ExpandProjectVariables(GetShippedMessage(id));
+}
+
+std::string CVRKScreenBase::GetShippedMessage(const std::string& id) const {
+    const CVRKLanguageFile* selected = m_languageManager.GetSelectedLanguage();
+    if (!selected)
+        return std::string();
+    const std::string path = FindTemplateLanguageFile(selected->m_language);
+    CVRKLanguageFile shipped;
+    if (path.empty() || !LoadLanguageFile(path, &shipped))
+        return std::string();
+    const CVRKMessageID* message = shipped.FindMessage(id);
+    return message ? message->m_strText : std::string();
 }
 
 std::string CVRKScreenBase::FindTemplateLanguageFile(const CVRKLanguageMap& language) const {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -399,6 +400,7 @@ CActionWizardSheet::CActionWizardSheet(CVRKAction& action, const CActionWizardIn
     m_nFirstWidth = kFirstWidth;
     m_nFirstHeight = kFirstHeight;
     SetWizardMode();
+    GetButton(ID_WIZFINISH)->setText(tr("&Finish"));
     const std::string image = inputs.imagePath.empty() ? GetProgramFolder(12) + "/aw.jpi" : inputs.imagePath;
     m_select->m_pAction = &action;
     m_select->m_pTemplates = inputs.templates;

@@ -1,7 +1,8 @@
 // Every screen of the shipped gallery, added as the Add button adds it and previewed in each
 // language it ships in, as the preview window shows it with its control windows: no text the
 // user reads there is a message ID, and a screen whose description names a kind of control
-// shows at least one of them.
+// shows at least one of them (a list with entries to choose from). The sample's progress screen
+// shows no message ID either, even when its project lacks the bars' messages.
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "model/base/VRKLanguageMap.h"
@@ -31,18 +32,20 @@
 namespace {
 
 // The kind of control a gallery screen's description names, and the IDs it may have (none: any
-// of that kind; the Buttons screen's own buttons, not Back, Next and Cancel).
+// of that kind; the Buttons screen's own buttons, not Back, Next and Cancel); a list must show
+// entries to choose from.
 struct CNamedControls {
     int type;
     int firstID = 0;
     int lastID = 0;
+    bool withEntries = false;
 };
 const std::map<std::string, CNamedControls> kNamedControls = {
     {"Buttons", {CTRL_TYPE_BUTTON, 121, 126}},
     {"Check Boxes", {CTRL_TYPE_CHECKBOX}},
     {"Combo Boxes", {CTRL_TYPE_COMBOBOX}},
     {"Edit Fields", {CTRL_TYPE_EDIT}},
-    {"List Box", {CTRL_TYPE_LISTBOX}},
+    {"List Box", {CTRL_TYPE_LISTBOX, 0, 0, true}},
     {"Progress Bars", {CTRL_TYPE_PROGRESSBAR}},
     {"Radio Buttons", {CTRL_TYPE_RADIOBUTTON}},
     {"Scrolling Text", {CTRL_TYPE_SCROLLTEXT}},
@@ -176,7 +179,16 @@ public:
                     return false;
                 // A progress bar paints itself with its window hidden; every other kind shows its window.
                 auto* window = dynamic_cast<QWidget*>(c->GetPreviewWindow());
-                return kind.type == CTRL_TYPE_PROGRESSBAR || (window && window->isVisible() && !window->size().isEmpty());
+                if (kind.type == CTRL_TYPE_PROGRESSBAR)
+                    return true;
+                if (!window || !window->isVisible() || window->size().isEmpty())
+                    return false;
+                if (!kind.withEntries)
+                    return true;
+                auto* list = qobject_cast<QAbstractItemView*>(window);
+                if (!list)
+                    list = window->findChild<QAbstractItemView*>();
+                return list && list->model() && list->model()->rowCount() > 0;
             });
             if (!shows)
                 faults.push_back("shows none of the controls its description names");
@@ -235,4 +247,29 @@ TEST_F(GalleryScreensJourney, EveryGalleryScreenShowsItsControlsAndNoMessageIdIn
     for (const std::string& fault : faults)
         all += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// The sample's While Installing progress screen, as shipped and as a project saved before its
+// screen file gave the bars their empty messages: neither bar shows its message ID.
+TEST_F(GalleryScreensJourney, TheSamplesProgressScreenShowsNoMessageIdWithOrWithoutTheBarsMessages) {
+    std::filesystem::copy(std::filesystem::path(VRK_SOURCE_DIR) / "samples", m_t / "project",
+                          std::filesystem::copy_options::recursive);
+    CBuildSwitches switches;
+    switches.projectPath = m_t / "project/sample.vrk";
+    StartProgram(switches);
+    CVRKScreenBase* progress = nullptr;
+    for (const auto& screen : Doc().m_DuringInstallingScreens.GetScreens())
+        if (screen->GetType() == SCREEN_TYPE_PROGRESSBARS)
+            progress = screen.get();
+    ASSERT_NE(progress, nullptr) << "the sample shows progress bars while installing";
+    for (const char* id : {"IDS_CTRL_PROGRESS_BAR_01", "IDS_CTRL_PROGRESS_BAR_02"})
+        for (const auto& table : progress->GetLanguages())
+            EXPECT_NE(table->FindMessage(id), nullptr) << "the sample holds " << id << " in " << table->m_language.m_strName;
+
+    EXPECT_EQ(PreviewFaults(*progress, "Progress Bars", "sample-while-installing-progress.png"),
+              std::vector<std::string>{});
+    progress->RemoveMessageFromAllLanguages("IDS_CTRL_PROGRESS_BAR_01");
+    progress->RemoveMessageFromAllLanguages("IDS_CTRL_PROGRESS_BAR_02");
+    EXPECT_EQ(PreviewFaults(*progress, "Progress Bars", "sample-progress-without-bar-messages.png"),
+              std::vector<std::string>{});
 }

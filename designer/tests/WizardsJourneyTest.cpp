@@ -236,6 +236,62 @@ TEST_F(WizardsJourney, TheActionWizardTakesEnterAsOneValueAndAsksAboutAnEmptyReq
     EXPECT_NE(script.find("File.Copy(\"C:\\\\Data\\\\a.txt\", \"C:\\\\Backup\""), std::string::npos) << script;
 }
 
+// The action wizard's Finish has a letter of its own; after No to the question about an empty
+// required argument, Escape still closes the wizard (the focus is on that argument's empty
+// value) and no action is added.
+TEST_F(WizardsJourney, EscapeClosesTheActionWizardAfterTheRequiredArgumentQuestion) {
+    StartProgram();
+    QString finish;
+    std::vector<std::string> shared;
+    bool openAfterNo = false;
+    bool closedByEscape = false;
+    std::string before, after;
+    WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+        before = page.Editor()->GetScriptText();
+        WhenModalShown([&](QWidget* window) {
+            auto* wizard = dynamic_cast<CActionWizardSheet*>(window);
+            ASSERT_NE(wizard, nullptr);
+            Settle();
+            CActWizSelectActionPage& select = wizard->SelectPage();
+            select.GetCategoryList()->setCurrentIndex(select.GetCategoryList()->findText("File"));
+            select.FillActions();
+            const QList<QListWidgetItem*> found = select.GetActionList()->findItems("File.Copy", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            select.GetActionList()->setCurrentItem(found.front());
+            wizard->PressButton(ID_WIZNEXT);
+            Settle();
+            finish = wizard->GetButton(ID_WIZFINISH)->text();
+            shared = SharedMnemonics(wizard);
+            CQNActionSettingsGrid* grid = wizard->SettingsPage().GetGrid();
+            ASSERT_NE(grid, nullptr);
+            grid->FindItem("Source")->OnValueChanged("\"C:\\\\Data\\\\a.txt\"");
+            m_prompt->QueueAnswer(IDNO);
+            wizard->PressButton(ID_WIZFINISH);
+            Settle();
+            openAfterNo = wizard->isVisible();
+            // Where the wizard put the focus: the empty argument's value.
+            QWidget* focus = wizard->focusWidget();
+            ASSERT_NE(focus, nullptr);
+            SendKey(focus, Qt::Key_Escape);
+            Settle();
+            closedByEscape = !wizard->isVisible();
+            if (wizard->isVisible())
+                static_cast<QDialog*>(wizard)->reject();
+        });
+        page.Editor()->Button(IDC_EMB_ADDACTION)->click();
+        Settle();
+        after = page.Editor()->GetScriptText();
+        sheet.PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(MnemonicOf(finish), QChar('f')) << finish.toStdString();
+    EXPECT_TRUE(shared.empty()) << shared.front();
+    ASSERT_EQ(m_prompt->Messages().size(), 1u);
+    EXPECT_EQ(m_prompt->Messages()[0].caption, "Required Argument");
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_TRUE(closedByEscape) << "Escape closes the wizard as Cancel does";
+    EXPECT_EQ(after, before) << "no action added";
+}
+
 // The Actions dialog opens with every event's tab whole and a quick-help line that holds an
 // action's prototype; Escape in the script closes it, asking first once the script changed.
 TEST_F(WizardsJourney, TheActionsDialogOpensLargeEnoughAndEscapeClosesIt) {

@@ -485,7 +485,10 @@ bool CPropertyGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         LayoutColumns();
     if (watched == m_edit && m_selected) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape takes back what was typed; with nothing to take back it goes on to the dialog
+        // around the grid, which closes as Escape closes it elsewhere.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            m_edit->text() != ToQt(m_selected->GetValue())) {
             m_edit->setText(ToQt(m_selected->GetValue()));
             return true;
         }

@@ -1,13 +1,34 @@
 #include "platform/qt/QtPrompt.h"
 
+#include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <map>
 
 namespace {
+
+// A message box that opens centred on the window it speaks for, kept on that window's screen.
+class CCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect area = GetWorkArea(anchor ? anchor : this);
+        const QRect over = anchor && anchor->isVisible() ? anchor->frameGeometry() : area;
+        const QSize size = frameGeometry().size();
+        QPoint place = over.center() - QPoint(size.width() / 2, size.height() / 2);
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        move(place);
+    }
+};
 
 QMessageBox::StandardButton ButtonFor(int answer) {
     switch (answer) {
@@ -46,8 +67,13 @@ QMessageBox::Icon IconFor(unsigned type) {
 } // namespace
 
 int CQtPrompt::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
-    QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
-    QMessageBox box(IconFor(type), ToQt(caption.empty() ? QApplication::applicationName().toStdString() : caption),
+    // The dialog the user works in speaks, else the active window, else the program's owner.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (!owner)
+        owner = m_owner;
+    CCentredMessageBox box(IconFor(type), ToQt(caption.empty() ? QApplication::applicationName().toStdString() : caption),
                     ToQt(text), QMessageBox::NoButton, owner);
     std::map<QAbstractButton*, int> answers;
     const std::vector<int> offered = PromptButtons(type);

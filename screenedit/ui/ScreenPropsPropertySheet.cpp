@@ -33,12 +33,17 @@ void CScreenPropsPropertySheet::OnPreview() {
     m_bBusy = true;
     // The active page puts its controls into the screen first, so the preview shows them; a
     // value the page refuses does not stop the preview.
-    if (CPropertyPage* page = GetActivePage())
-        page->UpdateData(true);
+    CPropertyPage* page = GetActivePage();
+    const bool saved = page && page->UpdateData(true);
     try {
         PreviewScreen(*document, *m_pScreen, this);
     } catch (const CArchiveException& error) {
         ShowMessage(error.what(), "Error", MB_OK | MB_ICONERROR);
     }
+    // The screen may have kept a choice made in the preview: the page shows it, and so OK keeps
+    // it (the other pages read the screen when they are next shown). A page holding a value it
+    // refused keeps what the user typed.
+    if (saved)
+        page->UpdateData(false);
     m_bBusy = false;
 }

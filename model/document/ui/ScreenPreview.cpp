@@ -12,4 +12,5 @@ void PreviewScreen(CDesignDoc& document, CVRKScreenBase& screen, QWidget* owner)
     CScreenController controller;
     controller.Run(&screens, owner, std::string(), 0);
     copy->DestroyControlWindows();
+    screen.TakePreviewChoices(*copy);
 }
