@@ -7,6 +7,7 @@
 #include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
+#include "common/PathFunctions.h"
 #include "common/QNExecute.h"
 #include "common/UniqueSubfolder.h"
 #include "model/document/DesignDoc.h"
@@ -315,7 +316,7 @@ void CSetupBuilderBase::WriteSummary(const CBuildConfig& config, int64_t startTi
     const std::string folder = WithoutTrailingSeparators(
         m_pDocument ? m_pDocument->m_SessionVarMgr.ExpandSessionVariables(config.OutputFolder) : config.OutputFolder);
     OutputResult("\r\nBuild summary:");
-    OutputResult("Output folder: " + folder);
+    OutputResult("Output folder: " + LexicallyNormalPath(folder));
     OutputResult("Setup files created:");
     for (const std::string& name : m_CreatedSetupFiles) {
         CFileInfo info;

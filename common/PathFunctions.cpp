@@ -7,6 +7,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -98,6 +99,50 @@ std::string GetPathFolder(const std::string& path) {
 std::string GetPathFolderWithBackslash(const std::string& path) {
     size_t cut = FindLastSeparator(path);
     return cut == std::string::npos ? path : path.substr(0, cut + 1);
+}
+
+std::string LexicallyNormalPath(const std::string& path) {
+    std::vector<std::string> steps;
+    // ".." steps that reach above the start of a relative path stay.
+    size_t leadingUps = 0;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find_first_of("/\\", at);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string step = path.substr(at, end - at);
+        if (step == "..") {
+            if (steps.size() > leadingUps) {
+                steps.pop_back();
+            } else if (!IsPathSeparator(path[0])) {
+                steps.push_back(step);
+                ++leadingUps;
+            }
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        at = end + 1;
+    }
+    std::string out = !path.empty() && IsPathSeparator(path[0]) ? "/" : "";
+    for (size_t i = 0; i < steps.size(); ++i)
+        out += (i ? "/" : "") + steps[i];
+    return out.empty() && !path.empty() ? "." : out;
+}
+
+std::string NearestExistingPath(const std::string& path, const std::string& base) {
+    if (path.empty())
+        return base;
+    const bool absolute = IsPathSeparator(path[0]);
+    if (!absolute && base.empty())
+        return base;
+    std::string candidate =
+        LexicallyNormalPath(absolute ? path : WithoutTrailingSeparators(base) + "/" + path);
+    while (!PathExists(candidate)) {
+        const size_t cut = candidate.rfind('/');
+        if (cut == std::string::npos || candidate == "/")
+            return base;
+        candidate = cut == 0 ? "/" : candidate.substr(0, cut);
+    }
+    return candidate;
 }
 
 std::string GetModuleFolder() { return GetPathFolder(GetModuleFileName()); }

@@ -25,6 +25,14 @@ void TrimLeadingChar(std::string& text, char c);
 // Removes every "\" and "/" from both ends.
 void TrimSlashes(std::string& text);
 
+// A path of this machine with its "." steps, and each ".." step with the step before it, taken
+// out, read as text only ("/a/b/../c" is "/a/c"); separators become "/". For showing a path: on
+// the disk a ".." after a symbolic link leads elsewhere.
+std::string LexicallyNormalPath(const std::string& path);
+// Where a picker for the file or folder PATH opens (absolute, or relative to the folder BASE):
+// PATH when it exists, else its nearest existing parent folder, else BASE.
+std::string NearestExistingPath(const std::string& path, const std::string& base);
+
 // The path shortened for display to about MAX characters by putting "..." in place of the
 // folders in the middle: "C:\Program Files\...\file.txt", "/home/user/.../file.txt". The result
 // can be longer than MAX when the name alone does not fit.

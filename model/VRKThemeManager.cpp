@@ -18,7 +18,10 @@
 #include "platform/TextCase.h"
 #include "screens/VRKScreenBase.h"
 
+#include <filesystem>
 #include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -328,11 +331,46 @@ bool CVRKThemeManager::CreateThemeFromStyle(const CStyleData* style, const std::
     return true;
 }
 
-bool CVRKThemeManager::IsThemesRoot(const std::string& folder) const {
+std::vector<std::string> CVRKThemeManager::ThemesRoots() const {
     std::vector<std::string> roots = m_loadedFolders;
     roots.push_back(GetProgramFolder(kShippedThemesFolder));
     roots.push_back(GetProgramFolder(kUsersThemesFolder));
-    for (const std::string& root : roots) {
+    return roots;
+}
+
+bool CVRKThemeManager::IsOwnThemeFolder(const std::string& folder) const {
+    if (IsThemesRoot(folder))
+        return false;
+    for (size_t i = 0; i < m_themes.GetCount(); ++i) {
+        const std::string other = WithoutTrailingSeparators(m_themes[i]->m_strThemeFolder);
+        if (IsPathUnderFolder(other, folder) || IsPathUnderFolder(folder, other))
+            return false;
+    }
+    // Strictly inside a themes folder, each step from there a real folder, never a link.
+    std::error_code error;
+    const fs::path path = fs::absolute(fs::path(folder), error).lexically_normal();
+    for (const std::string& root : ThemesRoots()) {
+        error.clear();
+        const fs::path base =
+            fs::absolute(fs::path(WithoutTrailingSeparators(root)), error).lexically_normal();
+        const fs::path inside = path.lexically_relative(base);
+        if (error || inside.empty() || inside == "." || *inside.begin() == "..")
+            continue;
+        fs::path step = base;
+        bool real = true;
+        for (const fs::path& name : inside) {
+            step /= name;
+            real = real && fs::symlink_status(step, error).type() == fs::file_type::directory &&
+                   !error;
+        }
+        if (real)
+            return true;
+    }
+    return false;
+}
+
+bool CVRKThemeManager::IsThemesRoot(const std::string& folder) const {
+    for (const std::string& root : ThemesRoots()) {
         if (AsciiEqualNoCase(WithoutTrailingSeparators(root), folder))
             return true;
     }
@@ -376,6 +414,17 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
              emptied = emptied.substr(0, emptied.rfind('/')))
             if (!RemoveDirectory(emptied))
                 break;
+    }
+    if (IsOwnThemeFolder(folder)) {
+        // Only the top of the folder: a subfolder keeps what the theme does not name.
+        std::error_code error;
+        for (fs::directory_iterator entry(fs::path(folder), error), end; !error && entry != end;
+             entry.increment(error)) {
+            const fs::file_type type = entry->symlink_status(error).type();
+            if (!error && (type == fs::file_type::regular || type == fs::file_type::symlink))
+                fs::remove(entry->path(), error);
+            error.clear();
+        }
     }
     if (!IsThemesRoot(folder))
         RemoveDirectory(folder);

@@ -68,10 +68,11 @@ public:
     bool SaveThemeAs(const CVRKThemeData* source, const std::string& newName);
     // A new theme NAME in the users' themes folder with the style and copies of its images.
     bool CreateThemeFromStyle(const CStyleData* style, const std::string& name);
-    // Removes the theme from the list and deletes what is its own: its theme file and the
-    // images it names inside its folder that no remaining theme names. Other files of the
-    // folder are never touched; the folder goes only when it is empty afterwards and is no
-    // themes folder.
+    // Removes the theme from the list and deletes its theme file and the images it names inside
+    // its folder that no remaining theme names. A folder that is the theme's own (below a themes
+    // folder, reached through no symbolic link, holding and held by no other theme's folder)
+    // loses every file at its top, a link as the link only, and then goes when that empties
+    // it; a themes folder or a folder shared with another theme keeps its other files.
     void DeleteThemeFiles(CVRKThemeData* theme);
     // Asks the user for a folder holding the missing theme NAME, copies that theme into the
     // users' themes folder and adds it; null when there is no main window, the user declines
@@ -93,6 +94,11 @@ private:
     bool CheckThemeName(const std::string& name);
     std::string ProjectTheme() const;
     bool IsThemesRoot(const std::string& folder) const;
+    // The themes folders: the program's, the users' and those the themes were loaded from.
+    std::vector<std::string> ThemesRoots() const;
+    // Whether FOLDER (a theme's, after the theme left the list) is that theme's alone, as
+    // DeleteThemeFiles describes.
+    bool IsOwnThemeFolder(const std::string& folder) const;
 
     CObjectList<CVRKThemeData> m_themes;
     std::string m_strLastError;

@@ -61,6 +61,7 @@ bool RunActionEditor(CVRKAction& action, const CActionTemplate& definition,
                      const std::function<void(const std::string&)>& linkHandler, QWidget* parent) {
     CQNResizePropSheet sheet("Action Properties: " + action.m_strName, parent);
     sheet.m_strPlacementName = "ActionProps";
+    sheet.SetApplyButton(false);
     CVRKActionSettingsPage page;
     page.m_pAction = &action;
     page.m_pTemplate = &definition;

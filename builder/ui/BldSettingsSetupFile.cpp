@@ -210,7 +210,7 @@ void CBldSettingsSetupFile::OnBrowse() {
         return;
     std::string folder;
     // New dialog style, edit box, file-system folders only.
-    if (picker->Pick("Select Folder", config->OutputFolder, 0x51, folder) != 1)
+    if (picker->Pick("Select Folder", PickerStart(config->OutputFolder), 0x51, folder) != 1)
         return;
     config->OutputFolder = folder;
     m_folder->setText(ToQt(folder));

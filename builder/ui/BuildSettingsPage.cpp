@@ -5,7 +5,9 @@
 #include "builder/ui/BuildConfigNameDlg.h"
 #include "builder/ui/BuildConfigSelectorCombo.h"
 #include "builder/ui/NewBuildConfigDlg.h"
+#include "common/PathFunctions.h"
 #include "model/base/SessionVariableManager.h"
+#include "model/document/DesignDoc.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "shell/VRKHelpTopicDisplayer.h"
@@ -153,6 +155,22 @@ void CBuildSettingsPage::CompletePaths(QLineEdit* edit, bool foldersOnly) {
 std::string CBuildSettingsPage::BrowseForFile(const std::string& title, const std::string& filter,
                                               const std::string& start) {
     return FromQt(GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
+}
+
+std::string CBuildSettingsPage::PickerStart(const std::string& value,
+                                            const std::string& fallback) const {
+    std::string path = Expand(value);
+    std::string project;
+    if (CDesignDoc* document = m_context.document) {
+        document->SetBuiltInConstants(GetShownConfig());
+        path = document->ExpandDesignTimePath(value);
+        project = GetPathFolder(document->GetPathName());
+    }
+    const std::string otherwise = fallback.empty() ? project : fallback;
+    if (value.empty())
+        return otherwise;
+    const std::string start = NearestExistingPath(path, project);
+    return start.empty() ? otherwise : start;
 }
 
 std::string CBuildSettingsPage::Expand(const std::string& text) const {

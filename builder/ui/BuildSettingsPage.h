@@ -12,6 +12,7 @@ class CBuildConfig;
 class CBuildConfigManager;
 class CBuildConfigSelectorCombo;
 class CBuildConfigTransactionManager;
+class CDesignDoc;
 class CSessionVariableManager;
 class CVRKHelpTopicDisplayer;
 class QGridLayout;
@@ -26,6 +27,9 @@ struct CBuildSettingsContext {
     // For names that hold session variables; none leaves them as they are.
     const CSessionVariableManager* variables = nullptr;
     CVRKHelpTopicDisplayer* help = nullptr;
+    // The project, for the constants and the folder its paths are read against; none reads
+    // them as they are.
+    CDesignDoc* document = nullptr;
     // The configuration the sheet shows, carried from page to page; none when it opens.
     CBuildConfig* current = nullptr;
 };
@@ -71,8 +75,13 @@ protected:
     QVBoxLayout* Body() const { return m_body; }
     // A text field that completes file-system paths (folders only when asked).
     static void CompletePaths(QLineEdit* edit, bool foldersOnly);
-    // A file chosen in an open-file dialog, or empty.
+    // A file chosen in an open-file dialog opened at START, or empty.
     std::string BrowseForFile(const std::string& title, const std::string& filter, const std::string& start);
+    // Where a picker for VALUE (a path the page edits) opens: where the value points, read
+    // against the project's folder (the file, else its nearest existing folder); with no value,
+    // FALLBACK, else the project's folder.
+    std::string PickerStart(const std::string& value,
+                            const std::string& fallback = std::string()) const;
     // The text with the project's session variables replaced.
     std::string Expand(const std::string& text) const;
 

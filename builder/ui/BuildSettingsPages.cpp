@@ -277,7 +277,9 @@ bool CBuildSettingsCodeSigning::Validate() {
 
 void CBuildSettingsCodeSigning::Browse(QLineEdit* edit, bool program) {
     const char* key = program ? "LastCodeSignDir" : "LastCertificateDir";
-    const std::string start = GetProfileString("Directories", key, GetShellFolderPath(CSIDL_PERSONAL));
+    const std::string start =
+        PickerStart(FromQt(edit->text()),
+                    GetProfileString("Directories", key, GetShellFolderPath(CSIDL_PERSONAL)));
     const std::string chosen =
         program ? BrowseForFile("Choose the code-signing program", "Executable Files (*.exe);;All Files (*)", start)
                 : BrowseForFile("Choose a certificate file",
@@ -321,8 +323,8 @@ CBuildSettingsResources::CBuildSettingsResources(CBuildSettingsContext& context)
         RefreshControls();
     });
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        const std::string chosen =
-            BrowseForFile("Open", "Icon Files (*.ico);;All Files (*)", FromQt(m_iconFile->text()));
+        const std::string chosen = BrowseForFile("Open", "Icon Files (*.ico);;All Files (*)",
+                                                 PickerStart(FromQt(m_iconFile->text())));
         if (chosen.empty())
             return;
         m_iconFile->setText(ToQt(chosen));
@@ -381,7 +383,8 @@ CBuildSettingsPrePostBuild::CBuildSettingsPrePostBuild(CBuildSettingsContext& co
         Body()->addWidget(group);
         QLineEdit* edit = program;
         connect(browse, &QPushButton::clicked, this, [this, edit, filter] {
-            const std::string chosen = BrowseForFile("Open", filter, FromQt(edit->text()));
+            const std::string chosen =
+                BrowseForFile("Open", filter, PickerStart(FromQt(edit->text())));
             if (chosen.empty())
                 return;
             edit->setText(ToQt(chosen));

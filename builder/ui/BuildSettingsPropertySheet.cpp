@@ -69,6 +69,7 @@ int ShowBuildSettings(CDesignDoc& doc, QWidget* parent, const std::function<void
     context.transactions = &doc.m_BuildConfigTransactions;
     context.variables = &doc.m_SessionVarMgr;
     context.help = &doc.m_HelpTopics;
+    context.document = &doc;
     int result;
     {
         CBuildSettingsPropertySheet sheet(context, parent);

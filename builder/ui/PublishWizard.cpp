@@ -1,25 +1,25 @@
 #include "builder/ui/PublishWizard.h"
 
-#include "builder/ui/SetupBuilderWizard.h"
-#include "common/ui/VRKEdit.h"
 #include "builder/config/BuildConfig.h"
+#include "builder/ui/SetupBuilderWizard.h"
+#include "common/PathFunctions.h"
+#include "common/ui/VRKEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FolderPicker.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/SteadyWizard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -169,7 +169,10 @@ void CPublishWizardOutputLocation::OnBrowse() {
         return;
     std::string folder;
     // File-system folders only, an edit box, the new dialog style.
-    if (picker->Pick("Select Folder", Expand(FromQt(m_folder->text())), 0x51, folder) == IDOK)
+    // Opened where the typed folder points, or at its nearest existing parent, or at the project.
+    const std::string start =
+        NearestExistingPath(Expand(FromQt(m_folder->text())), GetPathFolder(m_doc.GetPathName()));
+    if (picker->Pick("Select Folder", start, 0x51, folder) == IDOK)
         m_folder->setText(ToQt(folder));
 }
 
@@ -247,9 +250,7 @@ bool RunPublishWizard(CDesignDoc& doc, CBuildConfig* config, QWidget* parent, CP
     if (!services.makeBuilder)
         services.makeBuilder = [](bool live, CDesignDoc& d) { return std::make_unique<CSetupBuilderWizard>(live, &d); };
     if (!services.openInShell)
-        services.openInShell = [](const std::string& path) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
-        };
+        services.openInShell = [](const std::string& path) { ShowWithDesktop(path); };
     if (!services.clock)
         services.clock = [] { return std::time(nullptr); };
     CPubWizardData data;

@@ -202,6 +202,23 @@ TEST(PathChecks, NamesAndShortForms) {
         EXPECT_EQ(ValidatePath(r.path, r.constants, false), r.expected) << r.path;
 }
 
+TEST(LexicallyNormalPath, TableOfPaths) {
+    const struct {
+        const char* path;
+        const char* normal;
+    } rows[] = {
+        {"/home/u/samples/../out/sample/Default", "/home/u/out/sample/Default"},
+        {"/a/./b//c/", "/a/b/c"},
+        {"C:\\setup\\..\\out", "C:/out"},
+        {"/..", "/"},
+        {"../a/../../b", "../../b"},
+        {"a/..", "."},
+        {"", ""},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(LexicallyNormalPath(r.path), r.normal) << r.path;
+}
+
 class PathFolders : public ::testing::Test {
 protected:
     CTestRoots m_temp;
@@ -230,6 +247,26 @@ TEST_F(PathFolders, CreateFolderTreeMakesEveryMissingFolder) {
 
     m_temp.Write("file");
     EXPECT_FALSE(CreateFolderTree(m_temp / "file/sub")) << "a file in the way";
+}
+
+TEST_F(PathFolders, NearestExistingPathClimbsToAFolderThatIsThere) {
+    const std::string base = m_temp.MakeFolder("project");
+    m_temp.MakeFolder("out");
+    const std::string file = m_temp.Write("out/setup.exe");
+    const struct {
+        std::string path;
+        std::string nearest;
+    } rows[] = {
+        {file, file},
+        {m_temp / "project/../out/Default/setup", m_temp / "out"},
+        {"../out", m_temp / "out"},
+        {"missing/deeper", base},
+        {"", base},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(NearestExistingPath(r.path, base), r.nearest) << r.path;
+    EXPECT_EQ(NearestExistingPath("relative", ""), "")
+        << "a relative path without a base leads nowhere";
 }
 
 TEST_F(PathFolders, CreateFolderTreeRefusesOtherForms) {

@@ -1,7 +1,8 @@
 // The Screens sheet and the screen preview as a user meets them, through the program's own set-up
-// on the offscreen platform: Apply comes on with an edit; the preview closes with Escape and with
-// its Cancel button as the installer's window does; Enter on a Custom screen makes a new line only
-// in a multi-line edit field and presses the default button everywhere else.
+// on the offscreen platform: the sheet offers no Apply that Cancel would take back; the preview
+// closes with Escape and with its Cancel button as the installer's window does; Enter on a Custom
+// screen makes a new line only in a multi-line edit field and presses the default button
+// everywhere else.
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "model/document/ui/ScreenPreview.h"
@@ -83,18 +84,17 @@ public:
 
 } // namespace
 
-// Apply is off until the screens change, and on as soon as they do; OK keeps the change.
-TEST_F(ScreensJourney, ApplyComesOnWithAnEditInTheScreensSheet) {
+// Cancel puts the screens back as they were, so the sheet offers no Apply (once it promised a
+// commit that Cancel then took back); OK keeps the change.
+TEST_F(ScreensJourney, TheScreensSheetOffersNoApplyAndOkKeepsTheChange) {
     StartProgram();
     const size_t before = Doc().m_BeforeInstallingScreens.GetCount();
     ASSERT_GT(before, 0u);
     OnScreensSheet([](CPropertySheet& sheet, CScreensManagerPage& page) {
-        QPushButton* apply = sheet.GetButton(ID_APPLY_NOW);
-        ASSERT_NE(apply, nullptr);
-        EXPECT_FALSE(apply->isEnabled()) << "nothing to apply yet";
         page.SelectRows({0});
         page.OnCommand(ID_SCREENS_REMOVE);
-        EXPECT_TRUE(apply->isEnabled()) << "an edit is there to apply";
+        QPushButton* apply = sheet.GetButton(ID_APPLY_NOW);
+        EXPECT_TRUE(apply == nullptr || !apply->isVisible()) << "no Apply is offered";
         sheet.PressButton(IDOK);
     });
     EXPECT_EQ(Doc().m_BeforeInstallingScreens.GetCount(), before - 1);

@@ -238,9 +238,10 @@ TEST_F(ThemeManager, SaveNeedsTheThemesFolder) {
     EXPECT_FALSE(m_manager.SaveTheme(nullptr));
 }
 
-TEST_F(ThemeManager, DeletingAThemeTakesOnlyItsOwnFileAndImages) {
-    // Blue is deleted; Red beside it and a file outside every theme folder must survive
-    // whatever Blue's image names.
+TEST_F(ThemeManager, DeletingAThemeEmptiesItsOwnFolderAndNothingElse) {
+    // Blue is deleted with every file at the top of its own folder (a copied image its style
+    // no longer names among them); Red beside it and a file outside every theme folder must
+    // survive whatever Blue's image names.
     struct Case {
         const char* why;
         std::string image;              // Blue's top banner image
@@ -255,12 +256,24 @@ TEST_F(ThemeManager, DeletingAThemeTakesOnlyItsOwnFileAndImages) {
     };
     const Case cases[] = {
         {"a folder of its own goes with it", "top.png", {"t/Blue/top.png"}, with({})},
-        {"other files of the folder stay", "top.png", {"t/Blue/top.png", "t/Blue/notes.txt", "t/Blue/spare.png"},
-         with({"t/Blue/notes.txt", "t/Blue/spare.png"})},
-        {"an image in a subfolder goes with the emptied subfolder", "img\\top.png", {"t/Blue/img/top.png"}, with({})},
+        {"every file of its folder goes",
+         "top.png",
+         {"t/Blue/top.png", "t/Blue/notes.txt", "t/Blue/spare.png"},
+         with({})},
+        {"a subfolder keeps what the theme does not name",
+         "top.png",
+         {"t/Blue/top.png", "t/Blue/old/notes.txt"},
+         with({"t/Blue/old/notes.txt"})},
+        {"an image in a subfolder goes with the emptied subfolder",
+         "img\\top.png",
+         {"t/Blue/img/top.png"},
+         with({})},
         {"a \"..\" step never reaches a neighbour", "../Red/red.png", {}, with({})},
         {"an absolute path is never deleted", m_temp / "outside/keep.png", {}, with({})},
-        {"a drive-like name is never deleted", "c:top.png", {"t/Blue/c:top.png"}, with({"t/Blue/c:top.png"})},
+        {"a drive-like name is resolved nowhere, yet its folder is emptied",
+         "c:top.png",
+         {"t/Blue/c:top.png"},
+         with({})},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_temp / "t");
@@ -281,6 +294,26 @@ TEST_F(ThemeManager, DeletingAThemeTakesOnlyItsOwnFileAndImages) {
         EXPECT_EQ(fs::exists(m_temp / "t/Blue"), c.left.size() > others.size()) << c.why;
         EXPECT_EQ(Names(m_manager), std::vector<std::string>{"Red"}) << c.why;
     }
+}
+
+TEST_F(ThemeManager, DeletingAThemeNeverFollowsALinkOutOfTheThemesFolder) {
+    m_temp.Write("outside/keep.png", "png");
+    m_temp.Write("outside/green/notes.txt", "keep");
+    // Blue's folder holds links to a file and a folder outside: the links go, not their targets.
+    Theme("t/Blue/Blue.xml", "Blue");
+    fs::create_symlink(m_temp / "outside/keep.png", m_temp / "t/Blue/link.png");
+    fs::create_directory_symlink(m_temp / "outside", m_temp / "t/Blue/linked-folder");
+    // Green's folder is itself a link to a folder outside: what Green does not name stays there.
+    Theme("outside/green/Green.xml", "Green");
+    fs::create_directory_symlink(m_temp / "outside/green", m_temp / "t/Green");
+    m_manager.LoadThemes({m_temp / "t"});
+    ASSERT_NE(m_manager.FindTheme("Green"), nullptr);
+    m_manager.DeleteThemeFiles(m_manager.FindTheme("Blue"));
+    m_manager.DeleteThemeFiles(m_manager.FindTheme("Green"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_temp / "t/Blue")));
+    EXPECT_TRUE(fs::exists(m_temp / "outside/keep.png"));
+    EXPECT_TRUE(fs::exists(m_temp / "outside/green/notes.txt"));
+    EXPECT_TRUE(m_manager.GetThemes().IsEmpty());
 }
 
 TEST_F(ThemeManager, DeletingAThemeOfASharedFolderKeepsTheOtherThemesFiles) {

@@ -1,6 +1,7 @@
 #include "platform/qt/QtServices.h"
 
 #include "platform/MessagePump.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtSystemMetrics.h"
@@ -30,6 +31,7 @@ CQtPrompt* InstallQtServices(const QtServiceOptions& options) {
     CClipboard::Install(&clipboard);
     CMessagePump::Install(&pump);
     SetSystemMetrics(&metrics);
+    InstallDesktopLauncher(OpenWithDesktopServices);
     if (!options.windowedPrompt)
         return nullptr;
     CPrompt::Install(&prompt);

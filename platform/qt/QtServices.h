@@ -1,5 +1,5 @@
-// Installs the windowed prompt, clipboard, message pump and display metrics for the running
-// QApplication.
+// Installs the windowed prompt, clipboard, message pump, display metrics and desktop launcher
+// for the running QApplication.
 // The program calls it once the application object exists; an unattended run leaves the
 // prompt out so that no message box ever waits for a user.
 #pragma once

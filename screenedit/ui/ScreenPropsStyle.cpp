@@ -1,14 +1,16 @@
 #include "screenedit/ui/ScreenPropsStyle.h"
 
-#include "platform/ServiceSlot.h"
 #include "actions/ui/VRKXTPPropertyGridItem.h"
 #include "common/DirectoryManager.h"
 #include "common/ui/ImagePreviewFileDlg.h"
 #include "common/ui/QNPropertyGridItemColor.h"
 #include "common/ui/QNPropertyGridItemFont.h"
 #include "model/document/DesignDoc.h"
-#include "platform/Prompt.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
+#include "platform/Prompt.h"
+#include "platform/ServiceSlot.h"
 #include "platform/qt/PropertyGrid.h"
 #include "platform/qt/QtText.h"
 #include "screenedit/ScreenAttributes.h"
@@ -374,6 +376,8 @@ std::string CScreenPropsStyle::ChooseImageFile() {
                     "Confirm File Copy", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return path;
     const std::string name = FileNameOf(path);
+    const std::string copy = folder + "/" + name;
+    const bool fresh = !PathExists(copy);
     std::error_code error;
     std::filesystem::copy_file(path, std::filesystem::path(folder) / name,
                                std::filesystem::copy_options::overwrite_existing, error);
@@ -384,7 +388,16 @@ std::string CScreenPropsStyle::ChooseImageFile() {
                     "Error", MB_OK | MB_ICONERROR);
         return path;
     }
+    if (fresh)
+        m_copiedIntoTheme.push_back(copy);
     return name;
+}
+
+void CScreenPropsStyle::OnCancel() {
+    // The theme keeps the style it had before the sheet, which names none of these files.
+    for (const std::string& copy : m_copiedIntoTheme)
+        DeleteFile(copy);
+    m_copiedIntoTheme.clear();
 }
 
 void CScreenPropsStyle::SaveAsTheme() {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CPropertyGrid;
 class CPropertyGridItem;
@@ -57,6 +58,9 @@ public:
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    // Cancel: the images this page copied into the theme's folder, where no file of their name
+    // was, go again.
+    void OnCancel() override;
     void ShowHelp() override;
     std::string GetHelpTopic() const;
 
@@ -93,4 +97,6 @@ private:
     CPropertyGridItemBool* m_customFonts = nullptr;
     // The offsets' summary rows, top, side and none.
     CPropertyGridItem* m_offsetSummary[3] = {};
+    // The files this page made in the theme's folder by copying an image there.
+    std::vector<std::string> m_copiedIntoTheme;
 };

@@ -70,6 +70,9 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
     CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page, 0, kFirstWidth, kFirstHeight);
     sheet.m_strPlacementName = uninstall ? "UninstallScreenManager" : "ScreenManager";
     sheet.setObjectName(QString::fromStdString(sheet.m_strPlacementName));
+    // Cancel puts back the screens as they were when the sheet opened: an Apply button would
+    // promise a commit that Cancel then takes away.
+    sheet.SetApplyButton(false);
     if (!uninstall && ThemePage().Get())
         if (CPropertyPage* theme = ThemePage().Get()(document))
             sheet.AddPage(theme);

@@ -1,10 +1,11 @@
 #include "shell/ui/MainFrame.h"
 
 #include "builder/BuildConfigSnapshot.h"
-#include "builder/config/BuildConfig.h"
 #include "builder/SetupBuilderBase.h"
 #include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
 #include "builder/ui/SelectBuildConfiguration.h"
+#include "common/DirectoryManager.h"
 #include "common/TextFormatting.h"
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
@@ -12,8 +13,8 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtText.h"
-#include "common/DirectoryManager.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileListView.h"
 #include "shell/ui/FrameCommands.h"
@@ -26,7 +27,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -95,7 +95,7 @@ const std::vector<int>& CMainFrame::ViewCommands() {
 
 CMainFrame::CMainFrame(CDesignDoc& document, CFileViewProvider* files, QWidget* parent)
     : QMainWindow(parent), m_doc(document), m_files(files) {
-    m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_openUrl = LaunchWithDesktop;
     setObjectName("MainFrame");
     m_doc.SetStateObserver([this] { UpdateTitle(); });
     UpdateTitle();
@@ -415,7 +415,7 @@ void CMainFrame::OnRuntimeConfiguration() {
                     MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+    ShowWithDesktop(path);
 }
 
 std::string CMainFrame::WebPageAddress(const std::string& key) {
@@ -446,7 +446,7 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::OnPendingScriptCheck() {
     const std::string report = m_doc.RunPendingScriptCheck();
     if (!report.empty())
-        m_openUrl(QUrl::fromLocalFile(ToQt(report)));
+        ShowWithDesktop(report);
 }
 
 void CMainFrame::OnAppExit() {
@@ -871,7 +871,7 @@ void CMainFrame::RunDirectBuild() {
         result = builder->Build(&settings);
     }
     if (result == 0 && prefs.OpenFolderAfterBuild)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(folder)));
+        ShowWithDesktop(folder);
     finish();
 }
 

@@ -5,12 +5,6 @@
 #include "importers/ui/WorkProgressWindows.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
-#include "platform/qt/QtText.h"
-
-#include <QDesktopServices>
-#include <QUrl>
-
-void OpenReportWithDesktop(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))); }
 
 int RunProjectReportCommand(CDesignDoc& doc, QWidget* mainWindow, CHistoryEdit* outputPane, const ReportOpener& open) {
     CProjectReportDialog dialog(doc, mainWindow);

@@ -3,6 +3,8 @@
 // user asked for it.
 #pragma once
 
+#include "platform/qt/DesktopLauncher.h"
+
 #include <functional>
 #include <string>
 
@@ -10,11 +12,11 @@ class CDesignDoc;
 class CHistoryEdit;
 class QWidget;
 
-// Opens a written report (the desktop's handler of the file by default).
+// Opens a written report (the desktop's handler of the file by default, which says so when the
+// desktop has none).
 using ReportOpener = std::function<void(const std::string& path)>;
-void OpenReportWithDesktop(const std::string& path);
 
 // Runs the command; returns the writer's result, or -1 when the dialog was cancelled. The
 // display switch lives in the profile under "Reports"/"DisplayReport".
 int RunProjectReportCommand(CDesignDoc& doc, QWidget* mainWindow, CHistoryEdit* outputPane,
-                            const ReportOpener& open = OpenReportWithDesktop);
+                            const ReportOpener& open = ShowWithDesktop);

@@ -8,11 +8,11 @@
 #include "model/document/ui/LanguagesListCtrl.h"
 #include "platform/Archive.h"
 #include "platform/Prompt.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -221,7 +221,9 @@ void CLanguageManager::OnBrowse() {
     AppendLanguage(language.release());
 }
 
-bool CLanguageManager::OpenWebPage(const std::string& url) { return QDesktopServices::openUrl(QUrl(ToQt(url))); }
+bool CLanguageManager::OpenWebPage(const std::string& url) {
+    return LaunchWithDesktop(QUrl(ToQt(url)));
+}
 
 void CLanguageManager::OnMoreLanguages() {
     if (OpenWebPage(kMoreLanguagesUrl))

@@ -5,6 +5,7 @@
 #include "model/VRKThemeManager.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
+#include "platform/qt/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -49,6 +50,14 @@ void CNewThemeName::Refuse(const std::string& text, const std::string& caption) 
 }
 
 void CNewThemeName::OnOK() {
+    // The name becomes a folder and file name: a character the program's text cannot hold is
+    // named, never turned into another one.
+    std::string exact;
+    char32_t unheld = 0;
+    if (!FromQtExact(m_name->text(), exact, &unheld)) {
+        Refuse("Theme name cannot contain the character " + CharacterLabel(unheld) + ".", "Notice");
+        return;
+    }
     if (!UpdateData(true))
         return;
     if (PathExists(Candidate(kProgramThemesFolder, m_strThemeName)) ||

@@ -9,15 +9,14 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtText.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +37,7 @@ CActionPluginInfo* PluginOf(CObject* record) {
 
 bool OpenMorePluginsPage() {
     const std::string address = GetProfileString("Links", "MorePlugins", kMorePluginsDefault);
-    return QDesktopServices::openUrl(QUrl(ToQt(address)));
+    return OpenWebAddressWithDesktop(address);
 }
 
 CPluginsListCtrl::CPluginsListCtrl(QWidget* parent) : CManagerListCtrl(parent) {

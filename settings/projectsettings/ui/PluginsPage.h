@@ -53,7 +53,7 @@ private:
 };
 
 // Opens the maker's page of further plug-ins (its address is the profile value
-// "Links"/"MorePlugins"); false when no browser took it.
+// "Links"/"MorePlugins"); false, said to the user with the address, when no browser took it.
 bool OpenMorePluginsPage();
 
 // What an installed plug-in says about itself, with its help.

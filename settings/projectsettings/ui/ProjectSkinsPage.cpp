@@ -1,6 +1,7 @@
 #include "settings/projectsettings/ui/ProjectSkinsPage.h"
 
 #include "common/DirectoryManager.h"
+#include "common/PathFunctions.h"
 #include "common/ui/VRKEdit.h"
 #include "model/ProjectData.h"
 #include "platform/AppProfile.h"
@@ -111,7 +112,11 @@ void CProjectSkinsPage::FillSubStyles(const std::string& wanted) {
 }
 
 void CProjectSkinsPage::OnBrowse() {
-    const std::string folder = GetProfileString(kSection, "LastSkinFolder", GetProgramFolder(kSkinsFolder));
+    const std::string remembered =
+        GetProfileString(kSection, "LastSkinFolder", GetProgramFolder(kSkinsFolder));
+    // A skin file already named is where the picker opens (or its nearest existing folder).
+    const std::string typed = FromQt(m_file->text().trimmed());
+    const std::string folder = typed.empty() ? remembered : NearestExistingPath(typed, remembered);
     const std::string lastExt = GetProfileString(kSection, "LastExt", "cjstyles");
     const bool skinLast = AsciiEqualNoCase(lastExt, "cjstyles") || AsciiEqualNoCase(lastExt, "msstyles");
     const std::string chosen = m_chooseFile("Select Skin File", skinLast ? kSkinsFirst : kAllFirst, folder);
