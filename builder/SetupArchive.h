@@ -204,6 +204,9 @@ private:
         std::string final;
     };
     void AddOutputFile(const OutputFile& file);
+    // Removes the staging files of this setup and its segments that a killed build left in
+    // the output folder; called with the claim held.
+    void RemoveLeftStagingFiles();
 
     // PumpMessages, then IsCancelled; on a cancel with no error pending reports 1000 and
     // makes it the result.

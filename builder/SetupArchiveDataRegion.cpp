@@ -138,6 +138,22 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint
     return result;
 }
 
+void CSetupArchive::RemoveLeftStagingFiles() {
+    // Only the holder of the claim stages files of this setup, so any there now were left by a
+    // build that was killed.
+    const size_t tail = 9 + std::strlen(kStagingSuffix);
+    for (const CFindData& found : FindFiles(m_strOutputFolder + "/*" + kStagingSuffix)) {
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail)
+            continue;
+        const std::string base = found.name.substr(0, found.name.size() - tail);
+        const std::string random = found.name.substr(base.size(), 9);
+        if (random[0] != '.' || random.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
+            continue;
+        if (base == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, base))
+            ::unlink((m_strOutputFolder + "/" + found.name).c_str());
+    }
+}
+
 int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& setupFileName,
                             uint64_t segmentSize) {
     if (!m_pBuilder || !m_pArchiveFiles)
@@ -161,6 +177,8 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
                                 kErrOutputOpen);
         return kErrOutputOpen;
     }
+
+    RemoveLeftStagingFiles();
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);

@@ -307,7 +307,16 @@ TEST(SetupArchiveDataRegion, ASecondBuildOfTheSameSetupIsRefusedWhileTheFirstWri
 
     ASSERT_TRUE(first.archive.CommitOutputFiles());
     EXPECT_EQ(FileSize(out + "/setup.exe"), 90u);
+    // Staging files that a killed build left are removed by the next build of their setup;
+    // another setup's, and names that are no staging files, stay.
+    for (const char* name : {"setup.exe.0123abcd.vrkpart", "setup.2.89abcdef.vrkpart", "other.exe.0123abcd.vrkpart",
+                             "setup.exe.notahex!.vrkpart", "setup.exe.vrkpart"})
+        first.folder.Write(std::string("out/") + name, "left");
     EXPECT_EQ(second.archive.AddFiles(out, "setup.exe", 0), 0) << "the first build has ended";
     second.archive.DiscardOutputFiles();
+    std::vector<std::string> left = first.OutputNames();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.exe.0123abcd.vrkpart", "setup.exe", "setup.exe.notahex!.vrkpart",
+                                              "setup.exe.vrkpart"}));
     EXPECT_EQ(first.archive.AddFiles(out, "setup.exe", 0), 0) << "a discarded build lets go too";
 }
