@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/UniqueFile.h"
 
@@ -150,7 +151,7 @@ void CSetupArchive::RemoveLeftStagingFiles() {
         if (random[0] != '.' || random.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
             continue;
         if (base == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, base))
-            ::unlink((m_strOutputFolder + "/" + found.name).c_str());
+            ::unlink(CHostPath(m_strOutputFolder + "/" + found.name).c_str());
     }
 }
 
