@@ -32,8 +32,11 @@ int CSetupBuilderBase::BuildSetupExecutable(CSetupArchive* archive, uint64_t arc
     if (!IsPathSeparator(config.OutputFolder.back()))
         config.OutputFolder += "\\";
 
-    // On this machine the file system of the output folder stands for its drive.
-    std::string root = config.OutputFolder;
+    // On this machine the file system of the output folder stands for its drive: named as the
+    // folder the space is asked of, without the separator the folder is stored with.
+    const std::string outputFolder =
+        WithForwardSlashes(WithoutTrailingSeparators(config.OutputFolder));
+    std::string root = outputFolder;
     if (config.OutputFolder.compare(0, 2, "\\\\") == 0) {
         root = NetworkRoot(config.OutputFolder);
         if (root.empty()) {
@@ -56,8 +59,7 @@ int CSetupBuilderBase::BuildSetupExecutable(CSetupArchive* archive, uint64_t arc
         }
     }
     uint64_t available = 0;
-    if (archive->GetFreeSpaceQuery()(WithForwardSlashes(WithoutTrailingSeparators(config.OutputFolder)),
-                                     available) != 0) {
+    if (archive->GetFreeSpaceQuery()(outputFolder, available) != 0) {
         ReportError("Could not determine amount of free space on drive: " + root,
                     CSetupArchive::kErrFreeSpaceUnknown);
         return CSetupArchive::kErrFreeSpaceUnknown;

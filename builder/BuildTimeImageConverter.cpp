@@ -3,12 +3,14 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "model/ImageInfo.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
 #include "platform/HostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -20,23 +22,27 @@ bool CBuildTimeImageConverter::Fail(std::string text) {
 bool CBuildTimeImageConverter::Fail(const char* step, int code) {
     // The number for those who know the codes, the reason for everyone else.
     std::string text = std::string(step) + ". Code " + std::to_string(unsigned(code));
-    if (const char* reason = imagekit::DescribeError(code))
-        text += std::string(": ") + reason + ".";
+    const std::string reason = imagekit::DescribeError(code);
+    if (!reason.empty())
+        text += ": " + reason + ".";
     return Fail(std::move(text));
 }
 
 bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& converted, int kind, int maxWidth,
                                        int maxHeight) {
     converted.clear();
+    m_bSourceUnreadable = true;
     if (source.empty())
         return Fail("Source path is empty.");
-    if (!FileExists(source))
-        return Fail("File not found.");
+    std::string reason;
+    if (const FdCloser file(OpenRegularFileForReading(source, reason)); file.fd < 0)
+        return Fail(errno == ENOENT ? std::string("File not found.") : reason + ".");
     const std::string sourcePath = ResolveCase(source);
 
     CISImageEx image;
     if (int rc = image.LoadFile(sourcePath, true, IS_TYPE_NONE, 0))
         return Fail("Failed to load image", rc);
+    m_bSourceUnreadable = false;
 
     std::string folder = m_strOutputFolder;
     if (folder.empty() || !FolderExists(folder))

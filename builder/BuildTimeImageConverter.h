@@ -17,6 +17,9 @@ public:
     // converted file's path goes to CONVERTED. False with GetLastError's text on failure.
     bool Convert(const std::string& source, std::string& converted, int kind, int maxWidth, int maxHeight);
     const std::string& GetLastError() const { return m_strLastError; }
+    // Whether the last failure was in reading the source (missing, not a regular file, not a
+    // picture this system reads) rather than in making or saving the converted file.
+    bool SourceUnreadable() const { return m_bSourceUnreadable; }
 
 private:
     bool Fail(std::string text);
@@ -25,4 +28,5 @@ private:
 
     std::string m_strOutputFolder;
     std::string m_strLastError;
+    bool m_bSourceUnreadable = false;
 };

@@ -247,6 +247,11 @@ int ReplaceVersionResources(const std::string& executable, const CVersionRecord&
 
 int ReplaceIconResource(const std::string& executable, const std::string& iconFile, uint16_t iconId,
                         std::string& error) {
+    // Ticked with its file left empty, the setting is named rather than an empty path.
+    if (iconFile.empty()) {
+        error = "The build setting \"Use a custom icon\" is on, but no icon file is set.";
+        return kResourceReadFailed;
+    }
     std::vector<uint8_t> icon;
     std::string reason;
     if (!ReadRegularFile(iconFile, icon, reason)) {

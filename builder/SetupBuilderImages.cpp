@@ -89,7 +89,10 @@ int CSetupBuilderBase::CollectImages(const std::string& tempBuildFolder) {
                 image->m_strConvertedPath = converted;
                 m_ImageFiles.push_back(converted);
             } else {
-                ReportError("Error saving converted image: " + image->m_strSourcePath + " :: " + converter.GetLastError(),
+                // One code for both, as the build counts them; the words say which side failed.
+                const char* what = converter.SourceUnreadable() ? "Image could not be read: "
+                                                                : "Error saving converted image: ";
+                ReportError(what + image->m_strSourcePath + " :: " + converter.GetLastError(),
                             kErrSaveImage);
                 if (!m_nFirstImageError)
                     m_nFirstImageError = kErrSaveImage;

@@ -42,7 +42,7 @@ VRK_LAZY_FUNCTION(g_magick, MagickFree);
 // A metafile of a few bytes may ask for any size: it is drawn at 16 megapixels at most.
 constexpr uint64_t kMaxRenderedPixels = uint64_t(1) << 24;
 
-// False when the library cannot be loaded: its formats are then unsupported.
+// False when the library cannot be used: MagickLibraryError() says why.
 bool StartMagick() {
     if (!g_magick.Open())
         return false;
@@ -96,7 +96,7 @@ private:
 
 int HeaderWithCoder(const char* coder, const Source& s, Header& h) {
     if (!StartMagick())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     MagickRead read(coder, s, true);
     if (!read.image())
         return read.Failure();
@@ -138,7 +138,7 @@ int ReadIndexes(Image* image, Raster& r, ExceptionInfo* exception) {
 // dropped; otherwise the picture comes as 24-bit RGB flattened onto white.
 int ReadWithCoder(const char* coder, const Source& s, Raster& r, bool asStored) {
     if (!StartMagick())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     MagickRead read(coder, s, false);
     Image* image = read.image();
     if (!image)
@@ -208,6 +208,10 @@ Image* ToMagick(const RasterView& view, const ImageInfo* info, ExceptionInfo* ex
 
 } // namespace
 
+const std::string& MagickLibraryError() {
+    return g_magick.Error();
+}
+
 int ReadHeaderPCD(const Source& s, Header& h) {
     return HeaderWithCoder("PCD", s, h);
 }
@@ -232,7 +236,7 @@ int WriteThroughMagick(const char* coder, const RasterView& view, std::vector<ui
     if (view.bits != 1 && view.bits != 8 && view.bits != 24)
         return IS_ERR_BAD_PARAM;
     if (!StartMagick())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     ExceptionInfo exception;
     GetExceptionInfo(&exception);
     ImageInfo* info = CloneImageInfo(nullptr);

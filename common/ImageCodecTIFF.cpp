@@ -180,9 +180,13 @@ int ReadRGB(TIFF* tif, uint16_t spp, Raster& r) {
 }
 } // namespace
 
+const std::string& TIFFLibraryError() {
+    return g_tiff.Error();
+}
+
 int ReadHeaderTIFF(const Source& src, Header& h) {
     if (!g_tiff.Open())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     Quiet quiet;
     Stream s{src.data, nullptr, src.size, 0};
     File f(OpenRead(s));
@@ -194,7 +198,7 @@ int ReadHeaderTIFF(const Source& src, Header& h) {
 
 int ReadTIFF(const Source& src, int page, Raster& r) {
     if (!g_tiff.Open())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     Quiet quiet;
     Stream s{src.data, nullptr, src.size, 0};
     File f(OpenRead(s));
@@ -255,7 +259,7 @@ int ReadTIFF(const Source& src, int page, Raster& r) {
 
 int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<uint8_t>& out) {
     if (!g_tiff.Open())
-        return IS_ERR_UNSUPPORTED;
+        return IS_ERR_NO_LIBRARY;
     Quiet quiet;
     if (img.width == 0 || img.height == 0)
         return IS_ERR_BAD_PARAM;

@@ -22,10 +22,10 @@ size_t Raster::RowBytesFor(uint32_t width, uint32_t bits) {
     }
 }
 
-const char* DescribeError(int code) {
+std::string DescribeError(int code) {
     switch (code) {
     case IS_OK:
-        return nullptr;
+        return {};
     case IS_ERR_MEMORY:
         return "there is not enough memory to read the picture";
     case IS_ERR_FILE_OPEN:
@@ -40,6 +40,13 @@ const char* DescribeError(int code) {
         return "the file is damaged";
     case IS_ERR_TOO_LARGE:
         return "the picture is too large";
+    case IS_ERR_NO_LIBRARY: {
+        std::string text;
+        for (const std::string* fault : {&TIFFLibraryError(), &MagickLibraryError()})
+            if (!fault->empty())
+                text += (text.empty() ? "" : "; ") + *fault;
+        return text.empty() ? "a library its format needs could not be used" : text;
+    }
     default:
         return "the picture cannot be read in the form asked for";
     }

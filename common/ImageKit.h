@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One palette entry: blue, green, red and a fourth byte that serves as alpha where a
@@ -35,11 +36,13 @@ enum Code : int {
     // The header asks for more pixels than the ceilings below, or than the file's bytes can
     // hold in its format.
     IS_ERR_TOO_LARGE = 8,
+    // The library that reads or writes the format could not be loaded, or lacks a function.
+    IS_ERR_NO_LIBRARY = 9,
 };
 
 // The reason of a code in words, for messages that name the file beside it ("the file is
-// damaged"); null for 0.
-const char* DescribeError(int code);
+// damaged"), with the library and its fault for IS_ERR_NO_LIBRARY; empty for 0.
+std::string DescribeError(int code);
 
 // Formats by the numbers the content guess answers with.
 enum Format : int {
@@ -188,6 +191,9 @@ int ReadWMF(const Source&, Raster&);
 // comes as 24-bit RGB. The writer takes 1-, 8- (a 256-entry colour map) and 24-bit pixels.
 int ReadThroughMagick(const char* coder, const Source&, Raster&);
 int WriteThroughMagick(const char* coder, const RasterView&, std::vector<uint8_t>&);
+// Why libtiff, or GraphicsMagick, could not be used; empty while nothing asked for it or it could.
+const std::string& TIFFLibraryError();
+const std::string& MagickLibraryError();
 
 // Pixel operations shared by the image object and the codecs.
 // Expands 1- or 8-bit indexes through the palette into 24 or 32 bits (alpha from the palette

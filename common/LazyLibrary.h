@@ -3,7 +3,9 @@
 // for loading them at every start even when the user never reaches the feature. Each function of
 // such a library is declared, in the one source that uses it, as a CLazyFunction of the same
 // name; calls are written as before and reach the library's own function. The caller asks Open()
-// before its first call and reports Error() when the library is missing.
+// before its first call and reports Error() when the library is missing or falls short: Open()
+// looks every declared function up at once, so that a library of the expected name that lacks
+// one fails there, named with the function, rather than in the middle of the feature.
 #pragma once
 
 #include <dlfcn.h>
@@ -14,6 +16,31 @@
 #include <mutex>
 #include <string>
 
+class CLazyLibrary;
+
+// One function of a lazily opened library, known to the library from the program's start.
+class CLazySymbolBase {
+protected:
+    CLazySymbolBase(CLazyLibrary& library, const char* name);
+
+    // The function, after a successful Open of its library. Calling one without it is a fault of
+    // the program, not of the library.
+    void* Function() const {
+        void* function = m_function.load(std::memory_order_acquire);
+        if (!function) {
+            std::fprintf(stderr, "no function %s: its library was not opened\n", m_name);
+            std::abort();
+        }
+        return function;
+    }
+
+private:
+    friend class CLazyLibrary;
+    const char* m_name;
+    CLazySymbolBase* m_next;
+    mutable std::atomic<void*> m_function{nullptr};
+};
+
 class CLazyLibrary {
 public:
     // SONAME is the name the linker would record ("libcurl.so.4").
@@ -21,13 +48,28 @@ public:
     CLazyLibrary(const CLazyLibrary&) = delete;
     CLazyLibrary& operator=(const CLazyLibrary&) = delete;
 
-    // Loads the library once; false, with Error() saying why, when it cannot be loaded.
+    // Loads the library once and looks up every function declared of it; false, with Error()
+    // saying why, when it cannot be loaded or lacks one of them.
     bool Open() {
         std::call_once(m_once, [this] {
             void* handle = dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
             if (!handle) {
                 const char* why = dlerror();
                 m_error = std::string("the library ") + m_soname + " could not be loaded" + (why ? std::string(": ") + why : "");
+                return;
+            }
+            for (CLazySymbolBase* symbol = m_symbols; symbol; symbol = symbol->m_next) {
+                void* function = dlsym(handle, symbol->m_name);
+                if (!function) {
+                    // Not the library the program was built against: none of it is used.
+                    m_error = std::string("the library ") + m_soname +
+                              " could not be used: it has no function " + symbol->m_name;
+                    for (CLazySymbolBase* done = m_symbols; done != symbol; done = done->m_next)
+                        done->m_function.store(nullptr, std::memory_order_release);
+                    dlclose(handle);
+                    return;
+                }
+                symbol->m_function.store(function, std::memory_order_release);
             }
             m_handle.store(handle);
         });
@@ -36,43 +78,28 @@ public:
 
     const std::string& Error() const { return m_error; }
 
-    // The library's function NAME, after a successful Open. A library of this name without one of
-    // the functions it is known to export is not the library the program was built against.
-    void* Symbol(const char* name) {
-        void* symbol = m_handle.load() ? dlsym(m_handle.load(), name) : nullptr;
-        if (!symbol) {
-            std::fprintf(stderr, "%s: no function %s (was the library opened?)\n", m_soname, name);
-            std::abort();
-        }
-        return symbol;
-    }
-
 private:
+    friend class CLazySymbolBase;
     const char* m_soname;
     std::once_flag m_once;
     std::atomic<void*> m_handle{nullptr};
     std::string m_error;
+    // The declared functions, linked as their declarations run at the program's start.
+    CLazySymbolBase* m_symbols = nullptr;
 };
 
-// A function of a lazily opened library, of pointer type POINTER, looked up at its first call.
-template <typename Pointer> class CLazySymbol {
+inline CLazySymbolBase::CLazySymbolBase(CLazyLibrary& library, const char* name)
+    : m_name(name), m_next(library.m_symbols) {
+    library.m_symbols = this;
+}
+
+// A function of a lazily opened library, of pointer type POINTER.
+template <typename Pointer> class CLazySymbol : public CLazySymbolBase {
 public:
-    constexpr CLazySymbol(CLazyLibrary& library, const char* name) : m_library(library), m_name(name) {}
+    CLazySymbol(CLazyLibrary& library, const char* name) : CLazySymbolBase(library, name) {}
 
 protected:
-    Pointer Resolve() const {
-        Pointer function = m_function.load(std::memory_order_acquire);
-        if (!function) {
-            function = reinterpret_cast<Pointer>(m_library.Symbol(m_name));
-            m_function.store(function, std::memory_order_release);
-        }
-        return function;
-    }
-
-private:
-    CLazyLibrary& m_library;
-    const char* m_name;
-    mutable std::atomic<Pointer> m_function{nullptr};
+    Pointer Resolve() const { return reinterpret_cast<Pointer>(Function()); }
 };
 
 template <typename Signature> class CLazyFunction;

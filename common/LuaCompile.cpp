@@ -13,14 +13,10 @@ bool CompileLuaChunk(std::string_view text, const std::string& chunkName, std::s
         error = "not enough memory";
         return false;
     }
-    // A first line starting with "#" (such as "#!/usr/bin/env lua") is skipped, as lua and luac
-    // skip it in a script file; its line break stays, so that errors keep their line numbers.
-    std::string_view chunk = text;
-    if (!chunk.empty() && chunk.front() == '#') {
-        const size_t end = chunk.find_first_of("\r\n");
-        chunk.remove_prefix(end == std::string_view::npos ? chunk.size() : end);
-    }
-    const bool compiled = luaL_loadbuffer(state, chunk.data(), chunk.size(), chunkName.c_str()) == 0;
+    // Compiled from a buffer, exactly as the setup loads its scripts: a first line starting with
+    // "#" (a "#!/usr/bin/env lua" line), which only lua and luac skip in a script file, is
+    // refused here as the setup would refuse it.
+    const bool compiled = luaL_loadbuffer(state, text.data(), text.size(), chunkName.c_str()) == 0;
     if (!compiled) {
         const char* message = lua_tolstring(state, -1, nullptr);
         error = message ? message : "unknown error";

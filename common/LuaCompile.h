@@ -6,8 +6,8 @@
 #include <string_view>
 
 // True when the text compiles as one chunk of that name; otherwise false with Lua's error
-// message (for a chunk "X": [string "X"]:line: message). A first line that starts with "#"
-// (a "#!" line) is skipped as a script file's first line is, the line numbers staying right.
+// message (for a chunk "X": [string "X"]:line: message). The text is read as the setup reads a
+// script, from a buffer: a first line starting with "#" (a "#!" line) is an error of line 1.
 bool CompileLuaChunk(std::string_view text, const std::string& chunkName, std::string& error);
 
 // Splits Lua's "[chunk]:12: message" into 12 and "message", with the script's line 12 trimmed

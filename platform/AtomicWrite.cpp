@@ -3,13 +3,17 @@
 #include "platform/FileFaults.h"
 #include "platform/HostPath.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace vrk {
 
@@ -17,7 +21,10 @@ namespace {
 
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int kMaxLinkSteps = 40;
-constexpr std::string_view kTempSuffix = ".XXXXXX";
+// The word before the six letters mkstemp picks marks the file as a save's: a file of the
+// user's own named "<name>.backup" never looks like one.
+constexpr std::string_view kTempSuffix = ".saving-XXXXXX";
+constexpr size_t kRandomLetters = 6;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -57,7 +64,7 @@ std::string FollowLinks(const std::string& path, int& err) {
     return std::string();
 }
 
-// "<folder>/<name>.XXXXXX", the name shortened (never inside a UTF-8 sequence) so that the
+// "<folder>/<name>.saving-XXXXXX", the name shortened (never inside a UTF-8 sequence) so that the
 // temporary name stays within the file-name limit.
 std::string TempPattern(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -71,6 +78,37 @@ std::string TempPattern(const std::string& path) {
         name.resize(cut);
     }
     return path.substr(0, nameStart) + name + std::string(kTempSuffix);
+}
+
+// Whether NAME is what mkstemp makes of PATTERN's name: its X's replaced by letters and digits.
+bool MadeFromPattern(const std::string& name, const std::string& pattern) {
+    const size_t fixed = pattern.size() - kRandomLetters;
+    if (name.size() != pattern.size() || name.compare(0, fixed, pattern, 0, fixed) != 0)
+        return false;
+    for (size_t i = fixed; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the file when it is an abandoned save: see RemoveAbandonedSaves.
+void RemoveIfAbandoned(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat held {
+    }, named{};
+    // A save locks its file before it writes: an empty one may be a save being set up.
+    const bool abandoned = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                           held.st_uid == geteuid() && (held.st_mode & 07777) == 0600 &&
+                           held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                           lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                           named.st_ino == held.st_ino;
+    if (abandoned)
+        unlink(path.c_str());
+    close(fd);
 }
 
 mode_t ModeFor(const std::string& path) {
@@ -107,6 +145,36 @@ int WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return file.Commit();
 }
 
+namespace {
+
+// The same as RemoveAbandonedSaves for a target named as the file system names it.
+void RemoveAbandonedSavesOf(const std::string& hostTarget) {
+    const std::string pattern = TempPattern(hostTarget);
+    const size_t slash = pattern.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : FolderOf(pattern);
+    const std::string patternName =
+        slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(listing))
+        if (MadeFromPattern(entry->d_name, patternName))
+            found.emplace_back(entry->d_name);
+    closedir(listing);
+    for (const std::string& name : found)
+        RemoveIfAbandoned(folder == "/" ? "/" + name : folder + "/" + name);
+}
+
+} // namespace
+
+void RemoveAbandonedSaves(const std::string& path) {
+    int err = 0;
+    const std::string target = FollowLinks(CHostPath(path).str(), err);
+    if (!err && !target.empty())
+        RemoveAbandonedSavesOf(target);
+}
+
 CAtomicFile::~CAtomicFile() {
     Discard();
 }
@@ -122,21 +190,37 @@ void CAtomicFile::Discard() {
     }
 }
 
+int CAtomicFile::FolderStepFailed(int err) {
+    if (err == EACCES || err == EPERM) {
+        const std::string folder = FolderOf(m_target);
+        m_refusingFolder = folder.empty() ? std::string(".") : HostNameForMessage(folder);
+    }
+    return err;
+}
+
 int CAtomicFile::Open(const std::string& path) {
     Discard();
     m_error = 0;
+    m_refusingFolder.clear();
     // From here on the names are the file system's own (UTF-8), as the links it holds are.
     m_target = FollowLinks(CHostPath(path).str(), m_error);
     if (m_error)
         return m_error;
     if ((m_error = FileFault(EFileStep::Open, m_target)))
-        return m_error;
+        return FolderStepFailed(m_error);
+    RemoveAbandonedSavesOf(m_target);
     std::string temp = TempPattern(m_target);
     m_fd = mkstemp(temp.data());
     if (m_fd < 0)
-        return m_error = errno;
+        return m_error = FolderStepFailed(errno);
     m_temp = std::move(temp);
-    return 0;
+    // Locked before a byte is written, until the file is in place: a locked or empty temporary
+    // file is never taken for an abandoned one.
+    if (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = errno;
+        Discard();
+    }
+    return m_error;
 }
 
 int CAtomicFile::Write(std::string_view bytes) {
@@ -160,19 +244,18 @@ int CAtomicFile::Commit() {
         m_error = FileFault(EFileStep::Fsync, m_target);
     if (!m_error && fsync(m_fd) != 0)
         m_error = errno;
-    if (m_fd >= 0) {
-        if (close(m_fd) != 0 && !m_error)
-            m_error = errno;
-        m_fd = -1;
-    }
+    // Renamed while still open and locked, so that no cleanup takes it for abandoned; the
+    // bytes are on the disk already, so the close after it has nothing left to report.
     if (!m_error)
-        m_error = FileFault(EFileStep::Rename, m_target);
+        m_error = FolderStepFailed(FileFault(EFileStep::Rename, m_target));
     if (!m_error && rename(m_temp.c_str(), m_target.c_str()) != 0)
-        m_error = errno;
+        m_error = FolderStepFailed(errno);
     if (m_error) {
         Discard();
         return m_error;
     }
+    close(m_fd);
+    m_fd = -1;
     m_temp.clear();
     return 0;
 }

@@ -19,6 +19,14 @@ namespace vrk {
 // programs and the tests do); otherwise the signal ends the process.
 int WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Removes the temporary files that saves of the file at PATH left behind when they were killed
+// while they wrote ("<name>.saving-XXXXXX" beside it). Only a regular file of exactly that name, of
+// this user, with the temporary file's mode 0600, not empty and not locked is removed: a save
+// locks its temporary file before it writes a byte and holds the lock until the file is in
+// place, so another process's save in flight is never touched. Every save does this first; a
+// project's open does it too.
+void RemoveAbandonedSaves(const std::string& path);
+
 // The same save for a file written piece by piece, so that a large text never has to be held
 // whole: Open creates the temporary file, Write appends to it, Commit flushes it and renames it
 // over the destination. Each returns 0 or the errno of the first failing step; after a failure
@@ -35,10 +43,17 @@ public:
     int Write(std::string_view bytes);
     int Commit();
 
+    // After a failure: the folder, when it was the folder that refused the new file or the
+    // replacement of the old one (EACCES or EPERM: a folder without write permission for us,
+    // a sticky folder holding another owner's file); empty when the failure was another.
+    const std::string& RefusingFolder() const { return m_refusingFolder; }
+
 private:
     void Discard();
+    // ERR, noting the folder when the folder step failed with a refusal.
+    int FolderStepFailed(int err);
 
-    std::string m_target, m_temp;
+    std::string m_target, m_temp, m_refusingFolder;
     int m_fd = -1;
     int m_error = 0;
 };

@@ -1,7 +1,7 @@
 #include "screens/CustomCtrlInfo.h"
 
 #include "common/QNXMLDocument.h"
-#include "platform/NumberText.h"
+#include "model/base/XMLValues.h"
 
 #include <cstdint>
 #include <string>
@@ -31,7 +31,9 @@ bool CCustomCtrlInfo::ReadXML(CQNXMLDocument& doc, std::string* problem) {
         if (!doc.FindChildElement(kElement))
             return false;
     }
-    const auto number = [&doc](const char* name) { return TextToInt32(doc.GetChildAttribute(name)); };
+    const auto number = [&doc](const char* name) {
+        return ReadXMLAttributeInt(doc, doc.GetChildPosition(), name);
+    };
     const int left = number("Left"), top = number("Top");
     m_rect = {left, top, left + number("Width"), top + number("Height")};
     m_nID = number("ID");

@@ -103,7 +103,9 @@ int CVRKCtrlBase::ReadCommonXML(CQNXMLDocument& doc) {
     doc.EnterElement();
     Fields().ReadXML(doc, *this);
     if (doc.FindChildElement("Rect")) {
-        const auto attr = [&doc](const char* name) { return TextToInt32(doc.GetChildAttribute(name)); };
+        const auto attr = [&doc](const char* name) {
+            return ReadXMLAttributeInt(doc, doc.GetChildPosition(), name);
+        };
         m_rect.left = attr("Left");
         m_rect.top = attr("Top");
         m_rect.right = m_rect.left + attr("Width");

@@ -109,8 +109,13 @@ bool CCompressionType::ReadXML(CQNXMLDocument& doc) {
     if (!FindXMLElement(doc, "CompressionType"))
         return false;
     SetTypeFromName(doc.GetChildAttribute("CompressionSetting"));
+    // A setter keeps its value for a number it refuses: the text is noted unless it was kept.
+    const uint32_t pos = doc.GetChildPosition();
     SetDictionaryExponent(TextToInt32(doc.GetChildAttribute("DictionarySize")));
+    CheckXMLAttributeKept(doc, pos, "DictionarySize", m_dictionaryExponent);
     SetWordSize(TextToInt32(doc.GetChildAttribute("WordSize")));
+    CheckXMLAttributeKept(doc, pos, "WordSize", m_wordSize);
     SetCPUThreads(TextToInt32(doc.GetChildAttribute("CPUThreads")));
+    CheckXMLAttributeKept(doc, pos, "CPUThreads", m_cpuThreads);
     return true;
 }

@@ -111,6 +111,20 @@ TEST_F(RuntimeTest, AFailedStampIsAnErrorOrWithTheSuppressingPreferenceAWarning)
     }
 }
 
+// A custom icon ticked with its file left empty names the setting, not an empty file name.
+TEST_F(RuntimeTest, ACustomIconWithoutAFileNamesTheSetting) {
+    const std::string target = m_t / "target.exe";
+    std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), target);
+    CBuildConfig config;
+    config.UseCustomIcon = true;
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(CResourceStamper(&builder, config, false).StampResources(target), 4100);
+    ASSERT_EQ(builder.m_lines.size(), 1u);
+    EXPECT_EQ(builder.m_lines[0],
+              "Error 4100: Failed to resource stamp setup runtime (1) The build setting \"Use a "
+              "custom icon\" is on, but no icon file is set.");
+}
+
 TEST_F(RuntimeTest, AnIconFileThatIsNoIconIsRefused) {
     const std::string launcher = m_t / "setup.exe";
     std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), launcher);

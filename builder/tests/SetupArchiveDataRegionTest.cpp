@@ -242,15 +242,18 @@ TEST(SetupArchiveDataRegion, NotEnoughFreeSpace) {
         return 0;
     });
     EXPECT_EQ(run.builder.CSetupBuilderBase::BuildSetupExecutable(&run.archive, 1000), 3035);
-    EXPECT_EQ(run.builder.LastLine(), "Error 3035: There is not enough free space on the drive: " + run.folder /
-                                          "out\\ Required: 1,234,567 bytes - Available: 1,234,566 bytes");
+    // The drive is named as the folder asked, without the separator the folder is stored with.
+    EXPECT_EQ(run.builder.LastLine(),
+              "Error 3035: There is not enough free space on the drive: " +
+                  run.folder / "out Required: 1,234,567 bytes - Available: 1,234,566 bytes");
     EXPECT_EQ(run.config.OutputFolder, run.folder / "out\\") << "the folder ends with exactly one separator";
     EXPECT_TRUE(run.OutputNames().empty());
 
     run.archive.SetFreeSpaceQuery([](const std::string&, uint64_t&) { return 1; });
     EXPECT_EQ(run.builder.CSetupBuilderBase::BuildSetupExecutable(&run.archive, 1000), 3033);
     EXPECT_EQ(run.builder.LastLine(),
-              "Error 3033: Could not determine amount of free space on drive: " + run.folder / "out\\");
+              "Error 3033: Could not determine amount of free space on drive: " +
+                  run.folder / "out");
 }
 
 TEST(SetupArchiveDataRegion, ASegmentSizeBelowTheHeadIsRaisedToIt) {

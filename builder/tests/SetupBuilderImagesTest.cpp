@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Pixel {
@@ -160,14 +162,24 @@ TEST_F(CollectImages, MissingImagesAreAllReportedAndTheFirstFailsTheStep) {
     AddScreen(m_builder.m_BeforeInstallingScreens, "No Side", 1, "", "");
     // A banner the style does not show is still carried; its conversion fails.
     AddScreen(m_builder.m_AfterInstallingScreens, "Finished", 1, m_temp / "unused.bmp", m_temp / "banner.bmp");
+    // Images that are there but cannot be read say so, not that saving failed.
+    const std::string pipe = m_temp / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = m_temp.Write("notes.bmp", "not an image");
+    AddScreen(m_builder.m_AfterInstallingScreens, "Pipe", 2, pipe);
+    AddScreen(m_builder.m_AfterInstallingScreens, "Text", 2, text);
 
     EXPECT_EQ(m_builder.CSetupBuilderBase::CollectImages(build), 2053);
     EXPECT_TRUE(m_builder.HasLine("Error 2053: Image file not found (screen: Welcome): " + m_temp / "none.bmp"));
     EXPECT_TRUE(m_builder.HasLine("Warning 7000: Screen \"No Top\" uses top banner style but no image file specified"));
     EXPECT_TRUE(m_builder.HasLine("Warning 7001: Screen \"No Side\" uses side banner style but no image file specified"));
-    EXPECT_TRUE(m_builder.HasLine("Error 2057: Error saving converted image: " + m_temp / "unused.bmp" +
+    EXPECT_TRUE(m_builder.HasLine("Error 2057: Image could not be read: " + m_temp / "unused.bmp" +
                                   " :: File not found."));
-    ASSERT_EQ(m_builder.m_Images.GetCount(), 2u);
+    EXPECT_TRUE(m_builder.HasLine("Error 2057: Image could not be read: " + pipe +
+                                  " :: Not a regular file (a FIFO)."));
+    EXPECT_TRUE(m_builder.HasLine("Error 2057: Image could not be read: " + text +
+                                  " :: Failed to load image. Code 6: the file is damaged."));
+    ASSERT_EQ(m_builder.m_Images.GetCount(), 4u);
     EXPECT_EQ(m_builder.m_Images[1]->GetConvertedFileName(), "QNIMG1.BMP") << "conversion went on";
     EXPECT_EQ(m_builder.m_ImageFiles, (std::vector<std::string>{build + "/QNIMG1.BMP"})) << "only converted images";
 }

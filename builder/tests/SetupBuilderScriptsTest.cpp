@@ -61,12 +61,17 @@ TEST_F(ScriptsTest, ScriptErrorLinesAndLocations) {
         {"", 0, nullptr},
         {"x = 1\r\ny = 2", 0, nullptr},
         // Two errors: only the first one the parser meets.
-        {"x = = 1\r\ny = = 2", 3100, "Line=1] Error Detail: [unexpected symbol near '='] in [x = = 1]"},
+        {"x = = 1\r\ny = = 2", 3100,
+         "Line=1] Error Detail: [unexpected symbol near '='] in [x = = 1]"},
         // The parser names the line after the last one: no source text.
-        {"if x then\r\n", 3100, "Line=2] Error Detail: ['end' expected (to close 'if' at line 1) near '<eof>'] in []"},
-        // A "#!" first line is skipped as lua and luac skip it; the lines after it keep their numbers.
-        {"#!/usr/bin/env lua\r\nx = 1", 0, nullptr},
-        {"#!/usr/bin/env lua\ny = = 2", 3100, "Line=2] Error Detail: [unexpected symbol near '='] in [y = = 2]"},
+        {"if x then\r\n", 3100,
+         "Line=2] Error Detail: ['end' expected (to close 'if' at line 1) near '<eof>'] in []"},
+        // The setup loads a script from a buffer, which refuses a "#!" first line (only lua and
+        // luac, given a file, skip it): the build refuses it on its line.
+        {"#!/usr/bin/env lua\r\nx = 1", 3100,
+         "Line=1] Error Detail: [unexpected symbol near '#'] in [#!/usr/bin/env lua]"},
+        {"#!/usr/bin/env lua\ny = = 2", 3100,
+         "Line=1] Error Detail: [unexpected symbol near '#'] in [#!/usr/bin/env lua]"},
     };
     for (const Case& c : cases) {
         CStepBuilder builder(&Doc());

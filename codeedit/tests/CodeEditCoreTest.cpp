@@ -19,17 +19,22 @@ TEST(LuaSyntaxCheck, SplitsLuasMessageIntoLineAndText) {
     const Row rows[] = {
         {"", true, 0, "", "", "an empty text compiles"},
         {"Dialog.Nothing(\"a\", 1)", true, 0, "", "", "unknown functions are not a syntax error"},
-        {"function f()", false, 1, "'end' expected near '<eof>'", "function f()", "an unclosed function"},
-        {twelve, false, 14, "'end' expected (to close 'if' at line 12) near '<eof>'", "", "reported at the end"},
-        {"a = 1\r\nb = = 2\r\n", false, 2, "unexpected symbol near '='", "b = = 2", "error on line 2"},
-        // A first line of "#" is skipped as lua and luac skip it, keeping the lines counted.
-        {"#!/usr/bin/env lua\nprint(1)\n", true, 0, "", "", "a \"#!\" first line"},
-        {"#!/usr/bin/env lua", true, 0, "", "", "a \"#!\" line alone"},
-        {"#!/usr/bin/env lua\r\nx = 1\r\nb = = 2\r\n", false, 3, "unexpected symbol near '='", "b = = 2",
-         "an error after a \"#!\" line keeps its line number"},
-        {"#!lua\rb = = 2", false, 2, "unexpected symbol near '='", "", "a \"#!\" line ended by a lone CR"},
-        {"x = 1\n#!/usr/bin/env lua\n", false, 2, "unexpected symbol near '#'", "#!/usr/bin/env lua",
-         "only the first line may start with \"#\""},
+        {"function f()", false, 1, "'end' expected near '<eof>'", "function f()",
+         "an unclosed function"},
+        {twelve, false, 14, "'end' expected (to close 'if' at line 12) near '<eof>'", "",
+         "reported at the end"},
+        {"a = 1\r\nb = = 2\r\n", false, 2, "unexpected symbol near '='", "b = = 2",
+         "error on line 2"},
+        // The setup loads its scripts from a buffer, which refuses a first line of "#" (only lua
+        // and luac, given a file, skip it): the check refuses it, on its line, as the setup would.
+        {"#!/usr/bin/env lua\nprint(1)\n", false, 1, "unexpected symbol near '#'",
+         "#!/usr/bin/env lua", "a \"#!\" first line"},
+        {"#!/usr/bin/env lua", false, 1, "unexpected symbol near '#'", "#!/usr/bin/env lua",
+         "a \"#!\" line alone"},
+        {"#!/usr/bin/env lua\r\nx = 1\r\nb = = 2\r\n", false, 1, "unexpected symbol near '#'",
+         "#!/usr/bin/env lua", "the \"#!\" line is the first error"},
+        {"x = 1\n#!/usr/bin/env lua\n", false, 2, "unexpected symbol near '#'",
+         "#!/usr/bin/env lua", "only the first line may start with \"#\""},
         {" #!/usr/bin/env lua\n", false, 1, "unexpected symbol near '#'", "#!/usr/bin/env lua",
          "only at the very start"},
     };

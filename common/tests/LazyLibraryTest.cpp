@@ -1,4 +1,5 @@
-// A library opened on first use: a missing one is reported with its name, never called.
+// A library opened on first use: a missing one, or one that lacks a function, is reported with
+// its name, never called.
 #include "common/LazyLibrary.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@ CLazyLibrary g_missing{"libvrk-no-such-library.so.1"};
 CLazyLibrary g_maths{"libm.so.6"};
 // The C library's own declaration gives the type, as a library header would.
 const CLazyFunction<double(double)> Cbrt{g_maths, "cbrt"};
+// The same library taken for one with a function it lacks.
+CLazyLibrary g_shortMaths{"libm.so.6"};
+const CLazyFunction<double(double)> Absent{g_shortMaths, "vrk_no_such_function"};
 
 } // namespace
 
@@ -24,4 +28,13 @@ TEST(LazyLibrary, AMissingLibraryIsReportedByNameAndAPresentOneAnswersThroughIts
     EXPECT_EQ(g_maths.Error(), "");
     EXPECT_DOUBLE_EQ(Cbrt(27.0), 3.0);
     EXPECT_DOUBLE_EQ(Cbrt(-8.0), std::cbrt(-8.0));
+}
+
+// A library of the expected name that lacks one of the functions declared of it is refused when
+// it is opened, naming the library and the function, rather than when the feature calls it.
+TEST(LazyLibrary, ALibraryLackingADeclaredFunctionIsRefusedByNameAndFunction) {
+    EXPECT_FALSE(g_shortMaths.Open());
+    EXPECT_EQ(g_shortMaths.Error(),
+              "the library libm.so.6 could not be used: it has no function vrk_no_such_function");
+    EXPECT_FALSE(g_shortMaths.Open()) << "asked again, the answer stays";
 }

@@ -43,8 +43,11 @@ bool NumberTextFits(std::string_view text, int64_t lowest, uint64_t highest) {
     return true;
 }
 
-void NoteNumberNotKept(const CQNXMLDocument& doc, uint32_t pos, std::string_view text, const std::string& kept) {
+void NoteNumberNotKept(const CQNXMLDocument& doc, uint32_t pos, std::string_view text,
+                       const std::string& kept, std::string_view attribute) {
     if (CXMLReadNotes* notes = CXMLReadNotes::Current())
-        notes->Add(doc.GetElementPath(pos) + ": \"" + std::string(text) + "\" is no number that the field can hold; " +
-                   kept + " was kept.");
+        notes->Add(doc.GetElementPath(pos) +
+                   (attribute.empty() ? "" : "/@" + std::string(attribute)) + ": \"" +
+                   std::string(text) + "\" is no number that the field can hold; " + kept +
+                   " was kept.");
 }

@@ -36,7 +36,9 @@ bool NumberTextFits(std::string_view text, int64_t lowest, uint64_t highest);
 // Notes the number field at pos when its text is no whole number from lowest to highest, as
 //   /DocumentData/ArchiveFiles/FileData[2]/InstallOrder: "99999999999" is no number that the
 //   field can hold; 2147483647 was kept.
-void NoteNumberNotKept(const CQNXMLDocument& doc, uint32_t pos, std::string_view text, const std::string& kept);
+// A field held in an attribute of that element is named after it: ".../CompressionType/@WordSize".
+void NoteNumberNotKept(const CQNXMLDocument& doc, uint32_t pos, std::string_view text,
+                       const std::string& kept, std::string_view attribute = {});
 
 // The check the number readers make after reading: cheap when no read is noting.
 template <class T>

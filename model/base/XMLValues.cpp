@@ -5,6 +5,8 @@
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
+#include <cctype>
+
 namespace {
 
 bool WriteText(CXMLOutput out, std::string_view name, const std::string& text) {
@@ -199,8 +201,60 @@ void ReadXMLShort(const CQNXMLDocument& doc, uint32_t pos, uint16_t& value) {
         [](uint64_t d) { return uint16_t(SaturatedInt32(d) & 0xFFFF); });
 }
 
+namespace {
+// Whether the text of a colour holds its value whole: a hexadecimal colour of up to six digits
+// (leading zeros aside), a decimal one that a 32-bit field holds.
+bool ColorTextFits(std::string_view text, const std::string& format) {
+    if (!AsciiEqualNoCase(format, "hex"))
+        return NumberTextFits(text, kInt32Min, kUInt32Max);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    const size_t first = text.find_first_not_of('0');
+    return first == std::string_view::npos || text.size() - first <= 6;
+}
+} // namespace
+
 void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value) {
-    value = XMLColorFromText(doc.GetElementTextAt(pos), doc.GetAttributeAt(pos, "format"));
+    const std::string text = doc.GetElementTextAt(pos), format = doc.GetAttributeAt(pos, "format");
+    value = XMLColorFromText(text, format);
+    if (CXMLReadNotes::Current() && !ColorTextFits(text, format)) {
+        char hex[6];
+        NoteNumberNotKept(doc, pos, text,
+                          AsciiEqualNoCase(format, "hex") ? std::string(XMLHexColorText(hex, value))
+                                                          : std::to_string(value));
+    }
+}
+
+int32_t ReadXMLAttributeInt(const CQNXMLDocument& doc, uint32_t pos, const char* name) {
+    const std::string text = doc.GetAttributeAt(pos, name);
+    const int32_t value = TextToInt32(text);
+    if (CXMLReadNotes::Current() && !text.empty() && !NumberTextFits(text, kInt32Min, kInt32Max))
+        NoteNumberNotKept(doc, pos, text, std::to_string(value), name);
+    return value;
+}
+
+void CheckXMLAttributeKept(const CQNXMLDocument& doc, uint32_t pos, const char* name,
+                           int32_t kept) {
+    if (!CXMLReadNotes::Current())
+        return;
+    const std::string text = doc.GetAttributeAt(pos, name);
+    if (text.empty())
+        return;
+    // The text reads as exactly KEPT when it fits the range that ends at KEPT and not the
+    // one that ends just before it.
+    const bool same =
+        kept >= 0 ? NumberTextFits(text, 0, uint64_t(kept)) &&
+                        (kept == 0 || !NumberTextFits(text, 0, uint64_t(kept) - 1))
+                  : NumberTextFits(text, kept, 0) && !NumberTextFits(text, int64_t(kept) + 1, 0);
+    if (!same)
+        NoteNumberNotKept(doc, pos, text, std::to_string(kept), name);
 }
 
 bool ReadXMLString(CQNXMLDocument& doc, const std::string& name, std::string& value) {

@@ -63,6 +63,14 @@ void ReadXMLColor(const CQNXMLDocument& doc, uint32_t pos, COLORREF& value);
 // their own: nothing is checked or noted.
 int32_t XMLElementInt32At(const CQNXMLDocument& doc, uint32_t pos);
 
+// A number held in the attribute NAME of the element at pos, as TextToInt32 reads it; noted as a
+// number element is when its text is no whole number a 32-bit int holds (an absent or empty
+// attribute reads as 0 unnoted).
+int32_t ReadXMLAttributeInt(const CQNXMLDocument& doc, uint32_t pos, const char* name);
+// For a record whose setter refuses some values: notes the attribute when its text is not the
+// whole number KEPT that the record holds after reading it (absent or empty: not noted).
+void CheckXMLAttributeKept(const CQNXMLDocument& doc, uint32_t pos, const char* name, int32_t kept);
+
 // Stays on the current child when it already has the name; otherwise searches the children from
 // the first one.
 bool FindXMLElement(CQNXMLDocument& doc, const std::string& name);

@@ -412,6 +412,10 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
         err = file.Commit();
         m_controlPlaces = writer.GetControlCharacterPlaces();
     }
+    if (err && !file.RefusingFolder().empty())
+        return Fail("XML save to file failed.\r\n" + path + ": the folder " +
+                    file.RefusingFolder() + " refuses the replacement of the file (" +
+                    std::strerror(err) + ")");
     if (err)
         return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
     struct stat st;
@@ -428,6 +432,8 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     const std::string real = ResolveCase(path);
     if (!FileExists(real))
         return Fail("File not found.");
+    // What a killed save of this project left beside it goes now that it is opened again.
+    vrk::RemoveAbandonedSaves(real);
     {
         // A plain file is read in pieces: its file lists a run at a time.
         CXMLListRuns runs;

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
-#include <vector>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using vrk::WriteFileAtomic;
@@ -144,4 +148,68 @@ TEST(AtomicWrite, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
     ASSERT_EQ(file.Commit(), 0);
     EXPECT_EQ(ReadFileText(path), "new text");
     EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+}
+
+// A save killed while it writes leaves its temporary file; the next save of that file removes
+// it. What only looks like one stays: another name (a user's "p.vrk.backup" among them),
+// another file's save, an empty file (a save being set up), another owner's file, another
+// mode, a link, and a save still in flight.
+TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
+    CTempFolder t;
+    const std::string path = t.Write("p.vrk", "old text");
+    vrk::CAtomicFile inFlight;
+    ASSERT_EQ(inFlight.Open(path), 0);
+    ASSERT_EQ(inFlight.Write("a save in flight"), 0);
+    const std::vector<std::string> beforeKill = Names(t.Path());
+    ASSERT_EQ(beforeKill.size(), 2u);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vrk::CAtomicFile file;
+        if (file.Open(path) == 0 && file.Write("half of the new te") == 0)
+            raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::vector<std::string> killedNames;
+    const std::vector<std::string> afterKill = Names(t.Path());
+    std::set_difference(afterKill.begin(), afterKill.end(), beforeKill.begin(), beforeKill.end(),
+                        std::back_inserter(killedNames));
+    ASSERT_EQ(killedNames.size(), 1u);
+    const std::string killed = killedNames[0];
+    EXPECT_EQ(ModeOf(t / killed), mode_t(0600));
+    EXPECT_EQ(ReadFileText(path), "old text");
+
+    const struct {
+        const char* name;
+        const char* contents;
+        mode_t mode;
+        bool foreign;
+    } lookalikes[] = {
+        {"p.vrk.saving-abc", "x", 0600, false},    {"p.vrk.saving-abcdef.bak", "x", 0600, false},
+        {"q.vrk.saving-abcdef", "x", 0600, false}, {"p.vrk.saving-ab-def", "x", 0600, false},
+        {"p.vrk.backup", "x", 0600, false},        {"p.vrk.saving-Empty1", "", 0600, false},
+        {"p.vrk.saving-Mode44", "x", 0644, false}, {"p.vrk.saving-Other1", "x", 0600, true},
+    };
+    for (const auto& l : lookalikes) {
+        const std::string file = t.Write(l.name, l.contents);
+        ASSERT_EQ(chmod(file.c_str(), l.mode), 0);
+        // Only the superuser can give a file away; other runs skip that case.
+        if (l.foreign && chown(file.c_str(), 1, 1) != 0)
+            fs::remove(file);
+    }
+    fs::create_symlink(t / killed, t / "p.vrk.saving-Link01");
+    const std::vector<std::string> before = Names(t.Path());
+
+    ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
+    EXPECT_EQ(ReadFileText(path), "new text");
+    std::vector<std::string> expected = before;
+    expected.erase(std::find(expected.begin(), expected.end(), killed));
+    EXPECT_EQ(Names(t.Path()), expected) << "only the killed save's file is gone";
+
+    ASSERT_EQ(inFlight.Commit(), 0) << "the save in flight was left alone";
+    EXPECT_EQ(ReadFileText(path), "a save in flight");
 }

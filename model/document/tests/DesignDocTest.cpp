@@ -408,17 +408,23 @@ TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndItsModeIntactAndReportsWhy) {
 
 // Whichever step of a save fails (creating the new file in a read-only folder, writing it on a
 // full disk, flushing it, putting it in place), the old project keeps its bytes and its mode, no
-// temporary file is left and the message names the cause.
+// temporary file is left and the message names the cause. A folder that refuses the new file or
+// the replacement (read-only, or sticky with the file of another owner) is named as the cause:
+// the file's own permissions, which the user would look at first, are not.
 TEST_F(DocumentTest, ASaveFailingAtAnyStepLeavesTheOldFileIntact) {
+    const std::string refused =
+        ": the folder " + m_t.Path() + " refuses the replacement of the file (";
     const struct {
         vrk::EFileStep step;
         int err;
-        const char* cause;
+        std::string cause;
     } cases[] = {
-        {vrk::EFileStep::Open, EACCES, "Permission denied"},
-        {vrk::EFileStep::Write, ENOSPC, "No space left on device"},
-        {vrk::EFileStep::Fsync, EIO, "Input/output error"},
-        {vrk::EFileStep::Rename, EXDEV, "Invalid cross-device link"},
+        {vrk::EFileStep::Open, EACCES, refused + "Permission denied)"},
+        {vrk::EFileStep::Write, ENOSPC, ": No space left on device"},
+        {vrk::EFileStep::Fsync, EIO, ": Input/output error"},
+        {vrk::EFileStep::Rename, EXDEV, ": Invalid cross-device link"},
+        {vrk::EFileStep::Rename, EPERM, refused + "Operation not permitted)"},
+        {vrk::EFileStep::Rename, EACCES, refused + "Permission denied)"},
     };
     FillProject(Doc());
     const std::string path = m_t / "project.vrk";
@@ -436,7 +442,8 @@ TEST_F(DocumentTest, ASaveFailingAtAnyStepLeavesTheOldFileIntact) {
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u) << c.cause;
-        EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + path + ": " + c.cause, "Error Saving Document"))
+        EXPECT_TRUE(
+            SawMessage("XML save to file failed.\r\n" + path + c.cause, "Error Saving Document"))
             << c.cause;
         EXPECT_TRUE(Doc().IsModified()) << c.cause;
         for (const auto& entry : std::filesystem::directory_iterator(m_t.Path()))

@@ -24,42 +24,78 @@ TEST_F(DocumentTest, RecordsLeftOutAreReportedByNameAndPlaceBeforeAnythingCanBeS
         Unmade() { RegisterScreenType(105, nullptr); }
         ~Unmade() { RegisterScreenType(105, builtIn); }
     } unmade;
+    const std::string compression = "/DocumentData/BuildConfigurations/BuildConfig/CompressionType";
     const Case cases[] = {
-        {"a package without ID", "<ID>Extras</ID>", "", "Package 2 of Packages was left out: it has no ID."},
-        {"a language without Primary", "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>\r\n<Primary>9</Primary>",
+        {"a package without ID", "<ID>Extras</ID>", "",
+         "Package 2 of Packages was left out: it has no ID."},
+        {"a language without Primary",
+         "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</"
+         "Default>\r\n<Primary>9</Primary>",
          "<LangSettings>\r\n<Language>\r\n<Name>English</Name>\r\n<Default>1</Default>",
          "Language 1 \"English\" of LangSettings was left out: it has no Primary."},
-        {"a screen without Type", "<Type>100</Type>\r\n<Name>Welcome</Name>", "<Name>Welcome</Name>",
+        {"a screen without Type", "<Type>100</Type>\r\n<Name>Welcome</Name>",
+         "<Name>Welcome</Name>",
          "Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no Type."},
         {"a Type that names no screen type", "<Type>100</Type>\r\n<Name>Finished</Name>",
          "<Type>250</Type>\r\n<Name>Finished</Name>",
-         "Screen 1 \"Finished\" of AfterInstallingScreens was left out: its Type names no screen type."},
-        {"a progress screen without Type", "<Type>100</Type>\r\n<Name>Copying</Name>", "<Name>Copying</Name>",
+         "Screen 1 \"Finished\" of AfterInstallingScreens was left out: its Type names no screen "
+         "type."},
+        {"a progress screen without Type", "<Type>100</Type>\r\n<Name>Copying</Name>",
+         "<Name>Copying</Name>",
          "Screen 1 \"Copying\" of DuringInstScreenData was left out: it has no Type."},
         {"a control whose Type names no control type", "<Controls/>",
          "<Controls>\r\n<Control>\r\n<Type>99</Type>\r\n<ID>1005</ID>\r\n</Control>\r\n</Controls>",
-         "Control 1 (ID 1005, Type 99) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: its Type "
+         "Control 1 (ID 1005, Type 99) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left "
+         "out: its Type "
          "names no control type."},
-        {"a control without Type", "<Controls/>", "<Controls>\r\n<Control>\r\n<ID>7</ID>\r\n</Control>\r\n</Controls>",
-         "Control 1 (ID 7, Type none) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no "
+        {"a control without Type", "<Controls/>",
+         "<Controls>\r\n<Control>\r\n<ID>7</ID>\r\n</Control>\r\n</Controls>",
+         "Control 1 (ID 7, Type none) of Screen 1 \"Welcome\" of BeforeInstallingScreens was left "
+         "out: it has no "
          "Type."},
         {"an event script without its Script", "<Script>Screen.Next();</Script>", "",
-         "Event 1 \"On Next\" of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it has no Script."},
+         "Event 1 \"On Next\" of Screen 1 \"Welcome\" of BeforeInstallingScreens was left out: it "
+         "has no Script."},
         {"an element no reader knows", "<FileName>readme.txt</FileName>",
          "<FileName>readme.txt</FileName>\r\n<Colour>red</Colour>",
-         "/DocumentData/ArchiveFiles/FileData/Colour is not read by this program; the next save leaves it out."},
+         "/DocumentData/ArchiveFiles/FileData/Colour is not read by this program; the next save "
+         "leaves it out."},
         {"a second copy of a section", "</GlobalScriptIncludes>",
          "</GlobalScriptIncludes>\r\n<Packages/>",
          "/DocumentData/Packages[2] is not read by this program; the next save leaves it out."},
-        {"a number beyond its field", "<InstallOrder>1000</InstallOrder>", "<InstallOrder>99999999999</InstallOrder>",
-         "/DocumentData/ArchiveFiles/FileData/InstallOrder: \"99999999999\" is no number that the field can hold; "
+        {"a number beyond its field", "<InstallOrder>1000</InstallOrder>",
+         "<InstallOrder>99999999999</InstallOrder>",
+         "/DocumentData/ArchiveFiles/FileData/InstallOrder: \"99999999999\" is no number that the "
+         "field can hold; "
          "2147483647 was kept."},
         {"a text that is no number", "<Overwrite>1</Overwrite>", "<Overwrite>abc</Overwrite>",
-         "/DocumentData/ArchiveFiles/FileData/Overwrite: \"abc\" is no number that the field can hold; 0 was "
+         "/DocumentData/ArchiveFiles/FileData/Overwrite: \"abc\" is no number that the field can "
+         "hold; 0 was "
          "kept."},
+        // Numbers held in attributes, and colours, are noted the same way.
+        {"a colour of twenty hex digits", "<TBBG format=\"hex\">ffffff</TBBG>",
+         "<TBBG format=\"hex\">ffffffffffffffffffff</TBBG>",
+         "/DocumentData/BeforeInstallingScreens/Screen/StyleData/TBBG: \"ffffffffffffffffffff\" is "
+         "no number that the field can hold; ffffff was kept."},
+        {"a dictionary size beyond any number", "DictionarySize=\"24\"",
+         "DictionarySize=\"100000000000000000000\"",
+         compression + "/@DictionarySize: \"100000000000000000000\" is no number that the field "
+                       "can hold; 24 was "
+                       "kept."},
+        {"a dictionary size below zero", "DictionarySize=\"24\"", "DictionarySize=\"-5\"",
+         compression +
+             "/@DictionarySize: \"-5\" is no number that the field can hold; 24 was kept."},
+        {"a word size below zero", "WordSize=\"32\"", "WordSize=\"-5\"",
+         compression + "/@WordSize: \"-5\" is no number that the field can hold; 32 was kept."},
+        {"a thread count beyond any number", "CPUThreads=\"2\"",
+         "CPUThreads=\"100000000000000000000\"",
+         compression +
+             "/@CPUThreads: \"100000000000000000000\" is no number that the field can hold; 2 was "
+             "kept."},
         {"an uninstall screen list that cannot be read", "<Type>100</Type>\r\n<Name>Goodbye</Name>",
          "<Type>105</Type>\r\n<Name>Goodbye</Name>",
-         "AfterScreens of UninstallData was left out: Screen type 105 is not available, so the screen list "
+         "AfterScreens of UninstallData was left out: Screen type 105 is not available, so the "
+         "screen list "
          "cannot be read."},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,9 @@
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -182,4 +185,18 @@ TEST_F(ProjectFileTest, ProductVersionOfTheFileIsKeptAndAnAbsentOneIsNoError) {
     text.erase(text.find("<ProductVersion>"), std::string("<ProductVersion>9.0.0.0</ProductVersion>\r\n").size());
     ASSERT_TRUE(Read(text));
     EXPECT_EQ(Doc().GetLoadedProductVersion(), "");
+}
+
+// What a killed save left beside the project (its temporary file, of this user, mode 0600, not
+// locked) goes when the project is opened again; a file of another name stays.
+TEST_F(ProjectFileTest, OpeningTheProjectRemovesWhatAKilledSaveLeftBesideIt) {
+    const std::string path = m_t.Write("in.vrk", Fixture());
+    const std::string left =
+        m_t.Write("in.vrk.saving-k1LL3d", "<?xml version=\"1.0\"?>\r\n<DocumentData>\r\n<Proj");
+    const std::string other = m_t.Write("in.vrk.backup", "kept");
+    for (const std::string& file : {left, other})
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(Doc().LoadProjectFile(path));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
