@@ -4,12 +4,10 @@
 #include "builder/SetupBuilderUnattended.h"
 #include "builder/VRK7BuildSettings.h"
 #include "model/document/DesignDoc.h"
-#include "platform/PathSeparators.h"
+#include "platform/FullPath.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -19,17 +17,6 @@ constexpr std::string_view kStdout = "/STDOUT";
 constexpr std::string_view kLog = "/LOG:";
 constexpr std::string_view kConst = "/CONST:";
 constexpr std::string_view kRegistryInit = "/REGISTRYINIT";
-
-// The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
-// relative to the current folder is named in full before it is opened.
-std::string FullProjectPath(const std::string& path) {
-    if (path.empty() || IsPathSeparator(path[0]))
-        return path;
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(CHostPath(WithForwardSlashes(path)).str(), error);
-    std::string text;
-    return !error && HostNameToText(full.lexically_normal().string(), text) ? text : path;
-}
 
 bool MatchesSwitch(std::string_view argument, std::string_view switchText, bool wholeArgument) {
     if (switchText.empty() || argument.size() < switchText.size())
@@ -167,7 +154,9 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
                                      "project's file before /BUILD (an argument beginning with \"-\" is not one)."});
         return kExitProjectNotOpened;
     }
-    const std::string path = FullProjectPath(switches.projectPath);
+    // The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
+    // relative to the current folder is named in full before it is opened.
+    const std::string path = FullPathOrAsGiven(switches.projectPath);
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
         WriteFailureLines(switches, {"Error (-5): Projects from previous versions of Varkona must be converted "
                                      "before use in the current version: " + path});

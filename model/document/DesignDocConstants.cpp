@@ -5,6 +5,7 @@
 
 #include "builder/config/BuildConfig.h"
 #include "common/DirectoryManager.h"
+#include "platform/FullPath.h"
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
@@ -95,8 +96,13 @@ void CDesignDoc::SetBuiltInConstants(const CBuildConfig* configuration, CSession
     std::string commonFiles = GetShellFolderPath(CSIDL_PROGRAM_FILES_COMMON);
     if (commonFiles.empty())
         commonFiles = m_SessionVarMgr.ExpandSessionVariables("%WindowsFolder%");
-    const size_t cut = m_strPathName.find_last_of("/\\");
-    const std::string projectFolder = cut == std::string::npos ? std::string("C:\\") : m_strPathName.substr(0, cut);
+    // A name without a folder names a file of the current folder; only a project without a
+    // name has no folder of its own.
+    const std::string projectPath = m_strPathName.find_first_of("/\\") == std::string::npos
+                                        ? FullPathOrAsGiven(m_strPathName)
+                                        : m_strPathName;
+    const size_t cut = projectPath.find_last_of("/\\");
+    const std::string projectFolder = cut == std::string::npos ? std::string("C:\\") : projectPath.substr(0, cut);
     char date[32];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, local.tm_mday, year % 100);
 

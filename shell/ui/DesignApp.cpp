@@ -9,6 +9,7 @@
 #include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/FullPath.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
 #include "platform/qt/QtFileDialog.h"
@@ -117,7 +118,10 @@ void CDesignApp::CreateFileMenu() {
     m_frame->UpdateCommands();
 }
 
-bool CDesignApp::OpenDocumentFile(const std::string& path) {
+bool CDesignApp::OpenDocumentFile(const std::string& typedPath) {
+    // The project's folder names its files and output, and the recent list must find it from
+    // any folder: a name relative to the current folder is opened by its full name.
+    const std::string path = FullPathOrAsGiven(typedPath);
     // The project in the window is given up only once the user has had the chance to keep it.
     if (!m_doc->SaveModified())
         return false;
@@ -201,7 +205,8 @@ void CDesignApp::NewProject(bool wizard) {
         m_frame->m_runProjectWizard();
 }
 
-void CDesignApp::OpenProjectPath(const std::string& path) {
+void CDesignApp::OpenProjectPath(const std::string& typedPath) {
+    const std::string path = FullPathOrAsGiven(typedPath);
     // A foreign project type goes through its importer into a new project first.
     CProjectImportSteps steps;
     steps.newProject = [this] { NewProject(false); };
@@ -255,4 +260,6 @@ int CDesignApp::GetRecentFileCount() const {
     return int(ReadRecentFiles().size());
 }
 
-void CDesignApp::AddToRecentFileList(const std::string& path) { AddToRecentFiles(path); }
+void CDesignApp::AddToRecentFileList(const std::string& typedPath) {
+    AddToRecentFiles(FullPathOrAsGiven(typedPath));
+}

@@ -873,6 +873,12 @@ void CMainFrame::RunDirectBuild() {
     if (result == 0 && prefs.OpenFolderAfterBuild)
         ShowWithDesktop(folder);
     finish();
+    // The builder's own messages go with it; a build that did not end well says so until the
+    // next message, never "Ready".
+    if (result == CSetupBuilderBase::kErrCancelled)
+        statusBar()->showMessage(ToQt(CSetupBuilderBase::kCancelledText));
+    else if (result != 0)
+        statusBar()->showMessage(tr("Build failed with error %1: the Output pane says why.").arg(result));
 }
 
 void CMainFrame::SetBuilding(bool building) {

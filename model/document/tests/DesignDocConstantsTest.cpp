@@ -3,6 +3,7 @@
 #include "model/document/tests/DocumentFixture.h"
 
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -56,6 +57,27 @@ TEST_F(DesignDocConstantsTest, ConfigurationConstantsComeFirstAndBuiltInOnesWin)
     EXPECT_EQ(list.GetVariableValue("#CURRENTYEAR#"), "2024");
     EXPECT_EQ(list.GetVariableValue("#PROJECTFILEDIR#"), "/home/me/projects");
     EXPECT_EQ(list.GetVariables().GetCount(), 20u);
+}
+
+// The project's folder: a name without a folder lies in the current folder, never in "C:\";
+// only a project that has no name yet gets "C:\".
+TEST_F(DesignDocConstantsTest, TheProjectFolderOfANameWithoutAFolderIsTheCurrentFolder) {
+    const std::string current = std::filesystem::current_path().string();
+    const struct {
+        const char* pathName;
+        std::string folder;
+        const char* why;
+    } rows[] = {
+        {"", "C:\\", "a project never saved has no folder"},
+        {"demo.vrk", current, "a bare name names a file of the current folder"},
+        {"/home/me/projects/demo.vrk", "/home/me/projects", "a full name keeps its folder"},
+        {"C:\\Projects\\demo.vrk", "C:\\Projects", "a Windows name keeps its folder as written"},
+    };
+    for (const auto& row : rows) {
+        Doc().SetPathName(row.pathName);
+        Doc().SetBuiltInConstants();
+        EXPECT_EQ(Doc().m_BuiltInConstants.GetVariableValue("#PROJECTFILEDIR#"), row.folder) << row.why;
+    }
 }
 
 TEST_F(DesignDocConstantsTest, DefaultDestinationKeepsTheSubfolder) {
