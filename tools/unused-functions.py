@@ -9,7 +9,7 @@ no relinked program keeps it, the members of a library that a link never loads i
 the project's own functions count: not instances of library templates (std, Qt), not what the
 compiler or moc makes (thunks, meta-object calls), not lambdas and file-local functions, which
 go with what holds them, and not constructors, destructors and assignments, which go with their
-class. Overloads share one name.
+class. Overloads are told apart by their parameters.
 
 Usage: unused-functions.py [BUILD_DIR]                 prints the names, one a line, sorted
        unused-functions.py [BUILD_DIR] --check DOC     fails naming every unreached function the
@@ -18,8 +18,10 @@ Usage: unused-functions.py [BUILD_DIR]                 prints the names, one a l
 
 The list is the table of the section "Operations that no program calls": in each row the
 second cell names the functions in backticks, each qualified or relative to the scope that the
-first cell gives in backticks; `Scope::*` names every function of a scope. The other cells are
-free text.
+first cell gives in backticks; `Scope::*` names every function of a scope. A name alone stands for
+every overload of it, and is wrong when a program reaches one of them; where only some overloads
+are unreached, each is named with its parameters as the check prints them: `Name(int, bool)`,
+with std::string and std::string_view written so. The other cells are free text.
 """
 import concurrent.futures
 import re
@@ -111,6 +113,32 @@ def without_brackets(text: str, open_char: str, close_char: str) -> str:
     return "".join(out)
 
 
+# How c++filt spells the standard strings, and how the list writes them.
+STD_SPELLINGS = (("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string"),
+                 ("std::basic_string_view<char, std::char_traits<char> >", "std::string_view"))
+
+
+def parameters_of(demangled: str) -> str:
+    """The parameter list of a demangled function, with what follows it (const, &), in the
+    list's spelling; empty for a name without one."""
+    depth = 0
+    for i, c in enumerate(demangled):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "(" and depth == 0 and not demangled[:i].endswith("operator"):
+            params = demangled[i:]
+            for long_form, short_form in STD_SPELLINGS:
+                params = params.replace(long_form, short_form)
+            return params
+    return ""
+
+
+def same_parameters(a: str, b: str) -> bool:
+    return a.replace(" ", "") == b.replace(" ", "")
+
+
 def key_of(demangled: str) -> str | None:
     """The qualified name without parameters, template arguments and qualifiers; None for what
     goes with another function or is not written in the project's sources."""
@@ -137,7 +165,8 @@ def key_of(demangled: str) -> str | None:
     return name
 
 
-def unreached(build: Path) -> list[str]:
+def functions(build: Path) -> tuple[set[tuple[str, str]], set[tuple[str, str]]]:
+    """The project's own functions as (name, parameters): those no program reaches, and all."""
     with tempfile.TemporaryDirectory(prefix="unused-functions-") as folder:
         with concurrent.futures.ThreadPoolExecutor(len(PROGRAMS)) as pool:
             links = list(pool.map(lambda p: relink(build, p, Path(folder)), PROGRAMS))
@@ -147,18 +176,31 @@ def unreached(build: Path) -> list[str]:
     names = demangle(sorted(strong | weak))
     keys = {mangled: key_of(names[mangled]) for mangled in names}
     own = {key.split("::")[0] for mangled, key in keys.items() if key and mangled in strong}
-    unreached_keys = set()
+    every, unreached_functions = set(), set()
     for mangled, key in keys.items():
-        if (not key or mangled in kept or FOREIGN.match(key.split("::")[0]) or MOC_MADE.search(key)
-                or special_member(key)):
+        if not key or FOREIGN.match(key.split("::")[0]) or MOC_MADE.search(key) or special_member(key):
             continue
         # An inline function counts when it belongs to a scope of the project's own.
         if mangled in strong or key.split("::")[0] in own:
-            unreached_keys.add(key)
-    return sorted(unreached_keys)
+            function = (key, parameters_of(names[mangled].replace("[abi:cxx11]", "")))
+            every.add(function)
+            if mangled not in kept:
+                unreached_functions.add(function)
+    # An inline function compiled into several objects is kept where one program keeps it.
+    reached = every - unreached_functions
+    return unreached_functions - reached, every
 
 
-def listed(doc: str) -> list[tuple[str, list[str]]]:
+def labels(unreached_functions: set[tuple[str, str]], every: set[tuple[str, str]]) -> list[str]:
+    """How the list names each unreached function: by name, with its parameters where the name
+    has overloads."""
+    overloads = {}
+    for name, params in every:
+        overloads.setdefault(name, set()).add(params)
+    return sorted(name if len(overloads[name]) == 1 else name + params for name, params in unreached_functions)
+
+
+def listed(doc: str) -> list[tuple[str, str, list[str]]]:
     """The names the doc's list gives, each with the forms a function's name may take for it."""
     start = doc.index(SECTION)
     end = doc.find("\n## ", start + len(SECTION))
@@ -169,7 +211,10 @@ def listed(doc: str) -> list[tuple[str, list[str]]]:
             continue
         scopes = re.findall(r"`([^`]+)`", cells[0])
         for name in re.findall(r"`([^`]+)`", cells[1]):
-            entries.append((name, [f"{scope}::{name}" for scope in scopes] + [name]))
+            bare, params = name, ""
+            if "(" in name and not name.startswith("operator"):
+                bare, params = name[:name.index("(")], name[name.index("("):]
+            entries.append((name, params, [f"{scope}::{bare}" for scope in scopes] + [bare]))
     return entries
 
 
@@ -179,19 +224,38 @@ def matches(key: str, form: str) -> bool:
     return key == form or key.endswith("::" + form)
 
 
-def check(keys: list[str], doc_path: Path) -> int:
+def check(unreached_functions: set[tuple[str, str]], every: set[tuple[str, str]], doc_path: Path) -> int:
     entries = listed(doc_path.read_text())
+    reached = every - unreached_functions
+
+    def names(entry_params: str, forms: list[str], key: str, params: str) -> bool:
+        return any(matches(key, form) for form in forms) and (not entry_params or same_parameters(entry_params, params))
+
     faults = []
-    for key in keys:
-        if not any(matches(key, form) for _, forms in entries for form in forms):
-            faults.append(f"{key}: no program calls it and {doc_path} does not list it")
-    for name, forms in entries:
-        if not any(matches(key, form) for key in keys for form in forms):
+    for key, params in sorted(unreached_functions):
+        covered = False
+        for _, entry_params, forms in entries:
+            if names(entry_params, forms, key, params):
+                # A name alone covers an overload only when no overload of it is reached.
+                covered = bool(entry_params) or not any(k in forms for k, _ in reached)
+                if covered:
+                    break
+        if not covered:
+            faults.append(f"{key}{params}: no program calls it and {doc_path} does not list it")
+    for name, entry_params, forms in entries:
+        if not any(names(entry_params, forms, key, params) for key, params in unreached_functions):
             faults.append(f"{name}: {doc_path} lists it as called by no program, but a program reaches it "
                           "(or it is gone)")
+        elif not entry_params:
+            # A name alone is wrong when the very function it names, by its scope, has a reached
+            # overload; a function of the same name in another scope is another function.
+            for key, params in sorted(reached):
+                if key in forms:
+                    faults.append(f"{name}: {doc_path} lists every overload, but a program reaches "
+                                  f"{key}{params}; name the others with their parameters")
     for fault in faults:
         print(fault, file=sys.stderr)
-    print(f"{len(keys)} functions no program calls; the list of {doc_path} is "
+    print(f"{len(unreached_functions)} functions no program calls; the list of {doc_path} is "
           f"{'true' if not faults else 'wrong in ' + str(len(faults)) + ' places'}")
     return 1 if faults else 0
 
@@ -211,14 +275,14 @@ def main(argv: list[str]) -> int:
         return 2
     build = Path(args[0] if args else "out-asan")
     try:
-        keys = unreached(build)
+        unreached_functions, every = functions(build)
     except (RuntimeError, OSError) as error:
         print(f"unused-functions: {error}", file=sys.stderr)
         return 2
     if doc is None:
-        print("\n".join(keys))
+        print("\n".join(labels(unreached_functions, every)))
         return 0
-    return check(keys, doc)
+    return check(unreached_functions, every, doc)
 
 
 if __name__ == "__main__":
