@@ -5,6 +5,7 @@
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "codeedit/ui/ScriptPage.h"
 #include "common/QNEvent.h"
+#include "designer/tests/ActionsDialog.h"
 #include "designer/tests/DesignProgramFixture.h"
 #include "testsupport/FileContents.h"
 
@@ -38,24 +39,6 @@ void AnswerFileDialog(const std::string& path) {
 
 class ScriptPageFileJourney : public DesignProgramFixture {
 public:
-    // Opens Project > Actions and runs STEP on its page; STEP closes the sheet.
-    void WithActionsDialog(const std::function<void(CPropertySheet&, CScriptPage&)>& step) {
-        bool shown = false;
-        WhenModalShown([&](QWidget* window) {
-            auto* sheet = dynamic_cast<CPropertySheet*>(window);
-            ASSERT_NE(sheet, nullptr);
-            auto* page = dynamic_cast<CScriptPage*>(sheet->GetActivePage());
-            ASSERT_NE(page, nullptr);
-            ASSERT_NE(page->Editor(), nullptr);
-            Settle();
-            shown = true;
-            step(*sheet, *page);
-        });
-        Frame().UpdateCommands();
-        Frame().Command(32862)->trigger();
-        Settle();
-        ASSERT_TRUE(shown);
-    }
 };
 
 } // namespace
@@ -98,7 +81,7 @@ TEST_F(ScriptPageFileJourney, OpenAndSaveKeepTheFilesEncodingAndOKKeepsOnlyWhatT
         const size_t before = m_prompt->Messages().size();
         std::string event;
         bool closedByOK = false;
-        WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+        WithActionsDialog(Frame(), [&](CPropertySheet& sheet, CScriptPage& page) {
             event = page.m_pEvent->m_strName;
             CQNCodeEditorWnd& code = *page.Editor()->GetCodeEditor();
             AnswerFileDialog(opened);

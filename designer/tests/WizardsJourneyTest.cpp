@@ -3,6 +3,7 @@
 // Enter confirms one value and an empty required argument is asked about; the new-project
 // wizard's answers reach the copyright and the theme preview; the Actions dialog opens large
 // enough and Escape closes it.
+#include "designer/tests/ActionsDialog.h"
 #include "designer/tests/DesignProgramFixture.h"
 #include "designer/tests/DesktopOpenRecorder.h"
 #include "designer/tests/WindowChecks.h"
@@ -61,24 +62,6 @@ public:
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%d-%m-%Y_%H-%M-%S", &local);
         return stamp;
-    }
-    // Opens Project > Actions, runs STEP on its sheet, which STEP closes.
-    void WithActionsDialog(const std::function<void(CPropertySheet&, CScriptPage&)>& step) {
-        bool shown = false;
-        WhenModalShown([&](QWidget* window) {
-            auto* sheet = dynamic_cast<CPropertySheet*>(window);
-            ASSERT_NE(sheet, nullptr);
-            auto* page = dynamic_cast<CScriptPage*>(sheet->GetActivePage());
-            ASSERT_NE(page, nullptr);
-            ASSERT_NE(page->Editor(), nullptr);
-            Settle();
-            shown = true;
-            step(*sheet, *page);
-        });
-        Frame().UpdateCommands();
-        Frame().Command(32862)->trigger();
-        Settle();
-        ASSERT_TRUE(shown);
     }
 
     CDesktopOpenRecorder m_opener;
@@ -175,7 +158,7 @@ TEST_F(WizardsJourney, TheActionWizardTakesEnterAsOneValueAndAsksAboutAnEmptyReq
     bool openAfterFirstFinish = false;
     std::string selectedAfterNo;
     std::string script;
-    WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+    WithActionsDialog(Frame(), [&](CPropertySheet& sheet, CScriptPage& page) {
         WhenModalShown([&](QWidget* window) {
             auto* wizard = dynamic_cast<CActionWizardSheet*>(window);
             ASSERT_NE(wizard, nullptr);
@@ -246,7 +229,7 @@ TEST_F(WizardsJourney, EscapeClosesTheActionWizardAfterTheRequiredArgumentQuesti
     bool openAfterNo = false;
     bool closedByEscape = false;
     std::string before, after;
-    WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+    WithActionsDialog(Frame(), [&](CPropertySheet& sheet, CScriptPage& page) {
         before = page.Editor()->GetScriptText();
         WhenModalShown([&](QWidget* window) {
             auto* wizard = dynamic_cast<CActionWizardSheet*>(window);
@@ -301,7 +284,7 @@ TEST_F(WizardsJourney, TheActionsDialogOpensLargeEnoughAndEscapeClosesIt) {
     int helpWidth = 0;
     int prototypeWidth = 0;
     bool closedByEscape = false;
-    WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+    WithActionsDialog(Frame(), [&](CPropertySheet& sheet, CScriptPage& page) {
         EXPECT_TRUE(sheet.grab().save(ScreenshotFolder() + "/actions-dialog.png"));
         QTabBar* tabs = sheet.GetTabControl()->tabBar();
         CheckTabs(tabs, cutTabs);
@@ -323,7 +306,7 @@ TEST_F(WizardsJourney, TheActionsDialogOpensLargeEnoughAndEscapeClosesIt) {
     // A changed script: Escape asks, No keeps the dialog, Yes closes it.
     bool openAfterNo = false;
     bool closedAfterYes = false;
-    WithActionsDialog([&](CPropertySheet& sheet, CScriptPage& page) {
+    WithActionsDialog(Frame(), [&](CPropertySheet& sheet, CScriptPage& page) {
         CQNCodeEditorWnd* code = page.Editor()->GetCodeEditor();
         code->setFocus();
         code->insert("x = 1\n");
