@@ -28,9 +28,10 @@ std::optional<std::string> ChooseFilePath(QWidget* parent, const std::string& st
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile("*.*");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 // The program's folder picker, with the file-system-only, edit-box and new-style flags.

@@ -154,7 +154,7 @@ void CBuildSettingsPage::CompletePaths(QLineEdit* edit, bool foldersOnly) {
 
 std::string CBuildSettingsPage::BrowseForFile(const std::string& title, const std::string& filter,
                                               const std::string& start) {
-    return FromQt(GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
+    return GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter));
 }
 
 std::string CBuildSettingsPage::PickerStart(const std::string& value,

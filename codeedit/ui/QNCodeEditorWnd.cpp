@@ -11,6 +11,7 @@
 #include "platform/TextCase.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RefusedNames.h"
 #include "shell/ui/ShellFolderDialog.h"
 
 #include <QApplication>
@@ -421,9 +422,10 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseFilePath() {
     QFileDialog dialog(this, tr("Open"), QString(), NameFiltersFromFilter("All Files (*.*)|*.*||").join(";;"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 std::optional<std::string> CQNCodeEditorWnd::ChooseFolderPath() {
@@ -438,9 +440,10 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseOpenPath() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("lua");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
@@ -448,9 +451,10 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("lua");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 void CQNCodeEditorWnd::OpenScript(const std::string& failure) {
@@ -649,10 +653,9 @@ void CQNCodeEditorWnd::dropEvent(QDropEvent* event) {
         CCodeSenseCtrl::dropEvent(event);
         return;
     }
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(FromQt(url.toLocalFile()));
+    std::vector<std::string> refused;
+    const std::vector<std::string> paths = DroppedFileNames(*event->mimeData(), refused);
+    ShowRefusedNames(refused, "Files not added");
     DropFiles(paths);
     event->acceptProposedAction();
 }

@@ -68,9 +68,10 @@ std::optional<std::string> ChooseREGFilePath(QWidget* parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("reg");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 bool ImportREGFileWithProgress(CCodeSenseCtrl& editor, const std::string& path, QWidget* parent) {

@@ -127,7 +127,7 @@ bool CCRCCalculateDialog::CalculateFile(const std::string& path) {
 }
 
 std::string CCRCCalculateDialog::BrowseForFile() {
-    return FromQt(GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*)")));
+    return GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*)"));
 }
 
 void CCRCCalculateDialog::OnBrowse() {

@@ -98,11 +98,8 @@ void CImagePreviewFileDlg::BuildPreviewPanel() {
 }
 
 int CImagePreviewFileDlg::DoModal() {
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-std::string CImagePreviewFileDlg::GetPathName() const {
-    return FromQt(selectedFiles().value(0));
+    m_chosen = ChosenFileName(*this);
+    return m_chosen.empty() ? IDCANCEL : IDOK;
 }
 
 QRect CImagePreviewFileDlg::PreviewArea() const {

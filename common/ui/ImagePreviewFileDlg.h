@@ -32,10 +32,11 @@ public:
                          unsigned flags, const std::string& filter, QWidget* parent = nullptr);
     ~CImagePreviewFileDlg() override;
 
-    // Runs the dialog: IDOK or IDCANCEL.
+    // Runs the dialog: IDOK or IDCANCEL (a file whose name the program's text cannot hold is
+    // refused by name and the dialog shown again).
     int DoModal();
     // The chosen file after OK.
-    std::string GetPathName() const;
+    const std::string& GetPathName() const { return m_chosen; }
 
     static std::string GetDepthText(int bitsPerPixel);
     // The percentage that fits an image rectangle into the area, 0 when it fits as it is.
@@ -64,6 +65,7 @@ private:
     void ShowPreviewControls();
 
     CISImageEx m_image;
+    std::string m_chosen;
     bool m_haveImage = false;
     QSize m_previewSize;
     QString m_currentPath;

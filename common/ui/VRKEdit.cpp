@@ -258,9 +258,9 @@ void CVRKEdit::InsertFilePath() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(true);
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::string path = ChosenFileName(dialog);
+    if (path.empty())
         return;
-    const std::string path = FromQt(dialog.selectedFiles().front());
     ReplaceRememberedSelection(start, length, path);
     WriteProfileString(kBrowseSection, kBrowseEntry, GetPathFolder(path));
 }

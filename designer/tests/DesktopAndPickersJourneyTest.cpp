@@ -1,7 +1,8 @@
 // What the user is told and where the pickers open, through the program's own set-up: where the
 // desktop has no program to show a file or a page, a message names the file or the address; a
 // picker opens where the path it edits points (or at the nearest folder that exists, or at the
-// project's folder); the publish wizard shows the output folder without ".." steps.
+// project's folder); a picked file whose name the project's text cannot hold is refused by name;
+// the publish wizard shows the output folder without ".." steps.
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "builder/config/BuildConfig.h"
@@ -14,11 +15,15 @@
 #include "settings/projectsettings/ui/ProjectSkinsPage.h"
 #include "shell/ui/FrameCommands.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWizard>
 
 #include <functional>
@@ -41,6 +46,52 @@ public:
 
 private:
     DesktopLauncher m_previous;
+};
+
+// Answers a file dialog each time it is shown with the next of NAMES (UTF-8, as on disk), the
+// same dialog shown again for another choice included; cancels it when no name is left.
+class CFileDialogAnswers : public QObject {
+public:
+    explicit CFileDialogAnswers(std::vector<std::string> names) : m_names(std::move(names)) {
+        WhenModalShown([this](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            ASSERT_NE(dialog, nullptr) << "a file dialog opens";
+            dialog->installEventFilter(this);
+            Answer(*dialog);
+        });
+    }
+    // How many showings were answered.
+    size_t Answered() const { return m_next; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this, dialog = QPointer<QFileDialog>(static_cast<QFileDialog*>(watched))] {
+                if (dialog && dialog->isVisible())
+                    Answer(*dialog);
+            });
+        return false;
+    }
+
+private:
+    void Answer(QFileDialog& dialog) {
+        if (m_next == m_names.size()) {
+            static_cast<QDialog&>(dialog).reject();
+            return;
+        }
+        // As a user types the name: the dialog shown again keeps the focus in its name box, where
+        // selectFile leaves the box as it was.
+        for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clear();
+        QLineEdit* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr) << "the dialog has its name box";
+        box->setText(QString::fromUtf8(m_names[m_next++]));
+        static_cast<QDialog&>(dialog).accept();
+    }
+
+    std::vector<std::string> m_names;
+    size_t m_next = 0;
 };
 
 class DesktopAndPickersJourney : public DesignProgramFixture {
@@ -208,4 +259,33 @@ TEST_F(DesktopAndPickersJourney, APickerOpensWhereThePathItEditsPoints) {
         page->OnBrowse();
     });
     EXPECT_EQ(opened, m_t / "skins");
+}
+
+// Names on disk are UTF-8. A file picked in a page whose name the project's text cannot hold is
+// refused by name and the dialog shown again for another choice; a name it holds is kept as it
+// is. A box takes no character the text cannot hold, typed or pasted.
+TEST_F(DesktopAndPickersJourney, APickedNameTheProjectCannotHoldIsRefusedByNameAndTheDialogStays) {
+    StartWithAProject();
+    const std::string unheld = m_t.Write("skins/\xD0\x96.cjstyles", "skin");
+    const std::string held = m_t.Write("skins/caf\xC3\xA9.cjstyles", "skin");
+    OnSheet(CommandOf(CProjectSheets::projectSettings), [&](CPropertySheet& sheet) {
+        CProjectSkinsPage* page = ShowPage<CProjectSkinsPage>(sheet);
+        ASSERT_NE(page, nullptr);
+        page->SkinCheck()->click();
+        CFileDialogAnswers answers({unheld, held});
+        page->OnBrowse();
+        EXPECT_EQ(answers.Answered(), 2u) << "the dialog is shown again after the refusal";
+        QLineEdit* box = page->FileEdit();
+        EXPECT_EQ(box->text().toStdString(), held);
+
+        box->clear();
+        for (const char* typed : {"\xD0\x96", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+            QCoreApplication::sendEvent(box, &key);
+        }
+        box->insert(QString::fromUtf8("a\xD0\x96"));
+        EXPECT_EQ(box->text().toStdString(), "\xC3\xA9\xE2\x82\xAC") << "only what code page 1252 holds is taken";
+    });
+    EXPECT_TRUE(Said("The name of \"" + m_t / "skins/<U+0416>.cjstyles" +
+                     "\" holds U+0416, which the project's text cannot hold."));
 }

@@ -1,8 +1,6 @@
 #include "files/ui/AddTreeFileDialog.h"
 
 #include "platform/qt/QtFileDialog.h"
-#include "platform/HostPath.h"
-#include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -51,14 +49,5 @@ void CAddTreeFileDialog::SetMode(int mode) {
 }
 
 std::vector<std::string> CAddTreeFileDialog::GetPaths(std::vector<std::string>& refused) const {
-    std::vector<std::string> paths;
-    for (const QString& path : selectedFiles()) {
-        std::string text;
-        char32_t unheld = 0;
-        if (FromQtExact(path, text, &unheld))
-            paths.push_back(std::move(text));
-        else
-            refused.push_back(UnheldNameMessage(HostNameForMessage(path.toStdString()), unheld));
-    }
-    return paths;
+    return ChosenFileNames(*this, refused);
 }

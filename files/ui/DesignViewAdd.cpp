@@ -19,6 +19,7 @@
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RefusedNames.h"
 #include "shell/ui/ShellFolderDialog.h"
 
 #include <QApplication>
@@ -30,16 +31,6 @@ namespace {
 
 const char* const kNotEntered = "Could not set cur dir";
 const char* const kNotAdded = "Files not added";
-
-// One message for the names of a folder or a choice that the project's text cannot hold.
-void RefuseUnheldNames(const std::vector<std::string>& refused) {
-    if (refused.empty())
-        return;
-    std::string text;
-    for (const std::string& sentence : refused)
-        text += (text.empty() ? "" : "\n") + sentence + ".";
-    ShowMessage(text, kNotAdded, MB_OK | MB_ICONEXCLAMATION);
-}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return WithoutTrailingSeparators(folder) + "/" + name;
@@ -115,7 +106,7 @@ void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
         else
             AddFileToList(InFolder(folder, found.name));
     }
-    RefuseUnheldNames(refused);
+    ShowRefusedNames(refused, kNotAdded);
 }
 
 void CDesignView::AddFolderTree(const std::string& folder, bool rebuild) {
@@ -152,7 +143,7 @@ void CDesignView::WalkTree(const std::string& folder, std::vector<std::pair<uint
         AddFolderFiles(sub, false);
         WalkTree(sub, seen);
     }
-    RefuseUnheldNames(refused);
+    ShowRefusedNames(refused, kNotAdded);
 }
 
 QStringList CDesignView::AddFilesFilters() {
@@ -190,7 +181,7 @@ void CDesignView::OnProjectAddFiles() {
     std::vector<std::string> refused;
     const std::vector<std::string> paths = dialog.GetPaths(refused);
     if (chosen)
-        RefuseUnheldNames(refused);
+        ShowRefusedNames(refused, kNotAdded);
     if (!chosen || paths.empty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

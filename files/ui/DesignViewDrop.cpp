@@ -6,11 +6,11 @@
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
-#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RefusedNames.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -22,23 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// The dropped local paths as program text; one the text cannot hold goes to REFUSED as the
-// sentence that refuses it, when asked for.
-std::vector<std::string> LocalPaths(const QMimeData& mime, std::vector<std::string>* refused = nullptr) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : mime.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        std::string text;
-        char32_t unheld = 0;
-        if (FromQtExact(url.toLocalFile(), text, &unheld))
-            paths.push_back(std::move(text));
-        else if (refused)
-            refused->push_back(UnheldNameMessage(HostNameForMessage(url.toLocalFile().toStdString()), unheld) + ".");
-    }
-    return paths;
-}
 
 bool IsProjectFile(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -66,16 +49,11 @@ bool CDesignView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         std::vector<std::string> refused;
-        const std::vector<std::string> paths = LocalPaths(*drop->mimeData(), &refused);
+        const std::vector<std::string> paths = DroppedFileNames(*drop->mimeData(), refused);
         if (m_doc.m_nBuildRunning || (paths.empty() && refused.empty()))
             return CFileListView::eventFilter(watched, event);
         drop->acceptProposedAction();
-        if (!refused.empty()) {
-            std::string text;
-            for (const std::string& sentence : refused)
-                text += (text.empty() ? "" : "\n") + sentence;
-            ShowMessage(text, "Files not added", MB_OK | MB_ICONEXCLAMATION);
-        }
+        ShowRefusedNames(refused, "Files not added");
         if (!paths.empty())
             OnDropFiles(paths);
         return true;

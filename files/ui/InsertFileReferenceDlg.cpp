@@ -185,7 +185,7 @@ void CInsertFileReferenceDlg::OnOK() {
 }
 
 std::string CInsertFileReferenceDlg::ChooseFile() {
-    return FromQt(GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*.*)")));
+    return GetOpenFileName(this, tr("Open"), QString(), tr("All Files (*.*)"));
 }
 
 void CInsertFileReferenceDlg::OnAddFile() {

@@ -24,9 +24,7 @@ std::string CGUIProjectImportHost::ChooseOutputFile(const std::string& proposedN
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("vrk");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::string();
-    return FromQt(dialog.selectedFiles().front());
+    return ChosenFileName(dialog);
 }
 
 bool CGUIProjectImportHost::SaveEmptyProject(const std::string& path) { return m_doc.WriteProjectFileCopy(path); }

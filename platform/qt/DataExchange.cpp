@@ -13,9 +13,24 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+
+// A box's text as program text. A character the text cannot hold fails the exchange naming it:
+// the dialog stays open on the box, and nothing the user wrote is kept as "?".
+std::string ExactText(QWidget* box, const QString& text) {
+    std::string exact;
+    char32_t unheld = 0;
+    if (!FromQtExact(text, exact, &unheld))
+        throw CDataExchangeFailure(box, "The text holds " + CharacterLabel(unheld) +
+                                            ", which the project's text cannot hold (Windows code page 1252).");
+    return exact;
+}
+
+}  // namespace
+
 void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value) {
     if (dx.m_bSaveAndValidate) {
-        value = FromQt(edit->text());
+        value = ExactText(edit, edit->text());
         return;
     }
     edit->setText(ToQt(value));
@@ -25,7 +40,7 @@ void DDX_Text(CDataExchange& dx, QLineEdit* edit, std::string& value) {
 
 void DDX_Text(CDataExchange& dx, QPlainTextEdit* edit, std::string& value) {
     if (dx.m_bSaveAndValidate)
-        value = FromQt(edit->toPlainText());
+        value = ExactText(edit, edit->toPlainText());
     else
         edit->setPlainText(ToQt(value));
 }

@@ -1,6 +1,9 @@
 #include "platform/qt/QtFileDialog.h"
 
+#include "platform/HostPath.h"
+#include "platform/Prompt.h"
 #include "platform/qt/ModelSettledCall.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtPlacement.h"
 
 #include <QEvent>
@@ -131,15 +134,14 @@ private:
     bool m_sideBarFitted = false;
 };
 
-QString Run(QFileDialog& dialog, QString* selectedFilter) {
+std::string Run(QFileDialog& dialog, QString* selectedFilter) {
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    if (selectedFilter)
+    std::string chosen = ChosenFileName(dialog);
+    if (selectedFilter && !chosen.empty())
         *selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().value(0);
+    return chosen;
 }
 
 } // namespace
@@ -154,16 +156,42 @@ void PrepareFileDialog(QFileDialog& dialog) {
         new CFileDialogFitter(dialog);
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
-                        QString* selectedFilter, QFileDialog::Options options) {
+std::string ChosenFileName(QFileDialog& dialog) {
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString chosen = dialog.selectedFiles().front();
+        std::string text;
+        char32_t unheld = 0;
+        if (FromQtExact(chosen, text, &unheld))
+            return text;
+        ShowMessage(UnheldNameMessage(HostNameForMessage(chosen.toStdString()), unheld) + ".", "",
+                    MB_OK | MB_ICONEXCLAMATION);
+    }
+    return std::string();
+}
+
+std::vector<std::string> ChosenFileNames(const QFileDialog& dialog, std::vector<std::string>& refused) {
+    std::vector<std::string> names;
+    for (const QString& path : dialog.selectedFiles()) {
+        std::string text;
+        char32_t unheld = 0;
+        if (FromQtExact(path, text, &unheld))
+            names.push_back(std::move(text));
+        else
+            refused.push_back(UnheldNameMessage(HostNameForMessage(path.toStdString()), unheld));
+    }
+    return names;
+}
+
+std::string GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                            QString* selectedFilter, QFileDialog::Options options) {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setOptions(options);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, selectedFilter);
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
-                        QString* selectedFilter, QFileDialog::Options options) {
+std::string GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                            QString* selectedFilter, QFileDialog::Options options) {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setOptions(options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

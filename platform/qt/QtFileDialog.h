@@ -8,17 +8,31 @@
 #include <QFileDialog>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class QWidget;
 
 // Sizes the dialog for its screen and keeps its columns fitted to the folder shown, until the
 // user sizes a column by hand. Call it before the dialog is shown.
 void PrepareFileDialog(QFileDialog& dialog);
 
-// QFileDialog::getOpenFileName and QFileDialog::getSaveFileName with a prepared dialog. A
-// DIRECTORY that names a file starts the dialog in its folder with the file's name proposed.
-QString GetOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
-                        const QString& directory = QString(), const QString& filter = QString(),
-                        QString* selectedFilter = nullptr, QFileDialog::Options options = {});
-QString GetSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
-                        const QString& directory = QString(), const QString& filter = QString(),
-                        QString* selectedFilter = nullptr, QFileDialog::Options options = {});
+// Shows DIALOG until the user chooses a file whose name the program's text can hold, and gives
+// that name as program text; empty when the user cancels. A name the text cannot hold (a
+// Cyrillic letter where the text is code page 1252) could not be named again, so it is refused
+// by name and the dialog shown again where the user left it, never kept as "?".
+std::string ChosenFileName(QFileDialog& dialog);
+
+// The files chosen in DIALOG (several may be) as program text, after it was shown. A name the
+// text cannot hold is left out and named in REFUSED, as UnheldNameMessage gives it.
+std::vector<std::string> ChosenFileNames(const QFileDialog& dialog, std::vector<std::string>& refused);
+
+// QFileDialog::getOpenFileName and QFileDialog::getSaveFileName with a prepared dialog, giving
+// the name as ChosenFileName does. A DIRECTORY that names a file starts the dialog in its
+// folder with the file's name proposed.
+std::string GetOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                            const QString& directory = QString(), const QString& filter = QString(),
+                            QString* selectedFilter = nullptr, QFileDialog::Options options = {});
+std::string GetSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                            const QString& directory = QString(), const QString& filter = QString(),
+                            QString* selectedFilter = nullptr, QFileDialog::Options options = {});

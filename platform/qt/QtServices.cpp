@@ -2,6 +2,7 @@
 
 #include "platform/MessagePump.h"
 #include "platform/qt/DesktopLauncher.h"
+#include "platform/qt/HeldTextGuard.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtSystemMetrics.h"
@@ -32,6 +33,7 @@ CQtPrompt* InstallQtServices(const QtServiceOptions& options) {
     CMessagePump::Install(&pump);
     SetSystemMetrics(&metrics);
     InstallDesktopLauncher(OpenWithDesktopServices);
+    GuardHeldTextInLineBoxes();
     if (!options.windowedPrompt)
         return nullptr;
     CPrompt::Install(&prompt);

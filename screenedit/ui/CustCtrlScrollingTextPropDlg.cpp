@@ -29,7 +29,7 @@ CCustCtrlScrollingTextPropDlg::CCustCtrlScrollingTextPropDlg(CVRKCtrlScrollingTe
       m_nIsHTML(control.GetIsHTML()), m_nSpecifyType(control.GetSpecifyType()), m_strBodyID(control.GetMessageID()),
       m_strFileID(control.GetFileMessageID()) {
     m_chooseFile = [this](const QStringList& filters) {
-        return FromQt(GetOpenFileName(this, QStringLiteral("Open"), QString(), filters.join(";;")));
+        return GetOpenFileName(this, QStringLiteral("Open"), QString(), filters.join(";;"));
     };
     auto* type = new QHBoxLayout;
     m_plain = new QRadioButton(QStringLiteral("Plain text"), this);

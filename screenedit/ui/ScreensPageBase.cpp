@@ -89,9 +89,7 @@ std::string CScreensPageBase::ChooseExportFile(const std::string& title, const s
     dialog.setNameFilters(NameFiltersFromFilter(kStringsFilter));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? FromQt(dialog.selectedFiles().front())
-               : std::string();
+    return ChosenFileName(dialog);
 }
 
 std::string CScreensPageBase::ChooseImportFile() {
@@ -100,9 +98,7 @@ std::string CScreensPageBase::ChooseImportFile() {
     dialog.setNameFilters(NameFiltersFromFilter(kStringsFilter));
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? FromQt(dialog.selectedFiles().front())
-               : std::string();
+    return ChosenFileName(dialog);
 }
 
 void CScreensPageBase::ShowHelp() {

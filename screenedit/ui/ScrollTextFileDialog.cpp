@@ -39,7 +39,7 @@ std::string ChooseScrollTextFile(QWidget* parent, bool htmlFirst, const std::str
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(ScrollTextFileFilter(htmlFirst)));
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 bool ImportScrollTextFile(const std::string& path, std::string& text) {

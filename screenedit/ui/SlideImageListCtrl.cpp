@@ -7,6 +7,7 @@
 #include "platform/ListCtrl.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/RefusedNames.h"
 #include "screenedit/PathAndSize.h"
 
 #include <QDragEnterEvent>
@@ -44,11 +45,12 @@ std::vector<std::string> CSlideImageListCtrl::ChooseFiles(bool multiple) {
     QFileDialog dialog(this, QStringLiteral("Select Image File"));
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromFilter(kFilter));
-    std::vector<std::string> chosen;
     PrepareFileDialog(dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        for (const QString& file : dialog.selectedFiles())
-            chosen.push_back(file.toStdString());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    std::vector<std::string> refused;
+    std::vector<std::string> chosen = ChosenFileNames(dialog, refused);
+    ShowRefusedNames(refused, "Images not added");
     return chosen;
 }
 
@@ -221,10 +223,9 @@ void CSlideImageListCtrl::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CSlideImageListCtrl::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
+    std::vector<std::string> refused;
+    const std::vector<std::string> paths = DroppedFileNames(*event->mimeData(), refused);
     event->acceptProposedAction();
+    ShowRefusedNames(refused, "Images not added");
     DropPaths(paths);
 }

@@ -8,6 +8,7 @@
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/MenuText.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RefusedNames.h"
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/DirectoryManager.h"
 #include "scripteditor/HelpHandler.h"
@@ -559,10 +560,11 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            OpenDocumentFile(FromQt(url.toLocalFile()));
+    std::vector<std::string> refused;
+    for (const std::string& path : DroppedFileNames(*event->mimeData(), refused))
+        OpenDocumentFile(path);
     event->acceptProposedAction();
+    ShowRefusedNames(refused, "Files not opened");
 }
 
 }  // namespace qnse

@@ -27,9 +27,10 @@ std::optional<std::string> RunFileDialog(const CFileDialogRequest& request) {
     if (!request.fileName.empty())
         dialog.selectFile(ToQt(request.fileName));
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::string chosen = ChosenFileName(dialog);
+    if (chosen.empty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().front());
+    return chosen;
 }
 
 }  // namespace

@@ -190,9 +190,9 @@ void CSAPrefsCodeSigningPage::Browse(QLineEdit* edit, const char* profileEntry, 
     if (tool)
         dialog.selectFile("*.exe");
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::string path = ChosenFileName(dialog);
+    if (path.empty())
         return;
-    const std::string path = FromQt(dialog.selectedFiles().front());
     edit->setText(ToQt(path));
     WriteProfileString(kDirectories, profileEntry, GetPathFolder(path));
 }

@@ -25,7 +25,7 @@ std::string ChooseExistingFile(QWidget* owner, const std::string& title, const s
     dialog.setDefaultSuffix("dic");
     dialog.setSizeGripEnabled(true);
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 // The main dictionaries' list: its browse items offer Hunspell dictionaries.

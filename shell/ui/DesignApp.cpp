@@ -52,8 +52,8 @@ bool CDesignApp::InitInstance() {
     m_doc = std::make_unique<CDesignDoc>(m_runState.get());
     m_doc->InstallPreferenceSources();
     m_doc->SetSaveAsChooser([](const std::string& proposed, bool) {
-        return FromQt(GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
-                                      QObject::tr("Varkona 9 files (*.vrk)")));
+        return GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                      QObject::tr("Varkona 9 files (*.vrk)"));
     });
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_files);
     m_frame->SetBuilderFactory([this](bool liveOutput, CDesignDoc& document, CHistoryEdit* output) {
@@ -164,8 +164,8 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
     const std::string chosen =
         m_chooseConvertedPath
             ? m_chooseConvertedPath(proposed)
-            : FromQt(GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
-                                     QObject::tr("Project Files (*.vrk);;All Files (*)")));
+            : GetSaveFileName(nullptr, QObject::tr("Save As"), ToQt(proposed),
+                                     QObject::tr("Project Files (*.vrk);;All Files (*)"));
     if (chosen.empty())
         return false;
     CQNTextFile text;
@@ -229,10 +229,10 @@ void CDesignApp::OnFileOpen() {
     fs::create_directories(folder, error);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
-                         : FromQt(GetOpenFileName(
+                         : GetOpenFileName(
                                m_frame.get(), QObject::tr("Open"), ToQt(folder),
                                NameFiltersFromFilter(m_doc->m_Importers.GetFileDialogFilter()).join(";;"), nullptr,
-                               QFileDialog::HideNameFilterDetails));
+                               QFileDialog::HideNameFilterDetails);
     if (path.empty())
         return;
     const size_t slash = path.find_last_of("/\\");

@@ -84,14 +84,14 @@ std::string CMLTextEditDlg::ChooseSaveFile() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 std::string CMLTextEditDlg::ChooseLoadFile() {
     QFileDialog dialog(this, tr("Open"), QString(), tr(kFilter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 bool CMLTextEditDlg::ChoosePrinter(QPrinter& printer) {

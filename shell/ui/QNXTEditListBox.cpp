@@ -118,7 +118,7 @@ std::string CQNXTEditListBox::BrowseForFile(const std::string& current) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 QLineEdit* CQNXTEditListBox::ActiveEditor() const {

@@ -172,7 +172,7 @@ std::string CStartupDialog::ChooseProjectFile() {
     dialog.setNameFilters(NameFiltersFromFilter(kFilter));
     dialog.setDefaultSuffix("vrk");
     PrepareFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? FromQt(dialog.selectedFiles().value(0)) : std::string();
+    return ChosenFileName(dialog);
 }
 
 void CStartupDialog::OnBrowse() {

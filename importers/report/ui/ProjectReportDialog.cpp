@@ -96,8 +96,8 @@ void CProjectReportDialog::DoDataExchange(CDataExchange& dx) {
 }
 
 std::string CProjectReportDialog::ChooseReportFile(const std::string& current) {
-    return FromQt(GetSaveFileName(this, tr("Save Report"), ToQt(current),
-                                  tr("Report Files (*.htm);;All files (*)")));
+    return GetSaveFileName(this, tr("Save Report"), ToQt(current),
+                                  tr("Report Files (*.htm);;All files (*)"));
 }
 
 void CProjectReportDialog::OnBrowse() {

@@ -105,9 +105,9 @@ void CDependencyScannerDlg::UpdateRemoveState() { m_remove->setEnabled(!m_list->
 void CDependencyScannerDlg::OnBrowse() {
     const std::string path =
         m_chooseFile ? m_chooseFile(this)
-                     : FromQt(GetOpenFileName(
+                     : GetOpenFileName(
                            this, tr("Open"), QString(),
-                           tr("Portable Executable Files (*.exe *.dll *.ocx *.vbx *.cpl *.drv *.scr);;All Files (*)")));
+                           tr("Portable Executable Files (*.exe *.dll *.ocx *.vbx *.cpl *.drv *.scr);;All Files (*)"));
     if (path.empty())
         return;
     m_strFilePath = path;

@@ -78,8 +78,8 @@ void CMissingFilesDialog::OnBrowse() {
     const std::string name = FromQt(m_list->currentItem()->text());
     const std::string chosen =
         m_locateFile ? m_locateFile(start, name)
-                     : FromQt(GetOpenFileName(this, tr("Locate File"), ToQt(start),
-                                              ToQt(name + " (" + name + ")")));
+                     : GetOpenFileName(this, tr("Locate File"), ToQt(start),
+                                              ToQt(name + " (" + name + ")"));
     if (chosen.empty())
         return;
     const size_t slash = chosen.find_last_of("\\/");

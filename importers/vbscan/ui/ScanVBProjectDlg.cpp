@@ -84,8 +84,8 @@ void CScanVBProjectDlg::DoDataExchange(CDataExchange& dx) {
 void CScanVBProjectDlg::OnBrowse() {
     const std::string path =
         m_chooseProject ? m_chooseProject(this)
-                        : FromQt(GetOpenFileName(this, tr("Open"), QString(),
-                                                 tr("Visual Basic Project (*.vbp)")));
+                        : GetOpenFileName(this, tr("Open"), QString(),
+                                                 tr("Visual Basic Project (*.vbp)"));
     if (path.empty())
         return;
     m_path->setText(ToQt(path));

@@ -187,9 +187,7 @@ std::string CLanguageManager::ChooseLanguageFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return FromQt(dialog.selectedFiles().front());
+    return ChosenFileName(dialog);
 }
 
 void CLanguageManager::OnBrowse() {

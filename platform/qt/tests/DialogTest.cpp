@@ -1,5 +1,6 @@
 #include "platform/qt/Dialog.h"
 #include "platform/qt/ModalDriver.h"
+#include "testsupport/InstalledService.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -72,6 +73,23 @@ TEST(Dialog, ExchangeFillsControlsAndSavesThemBack) {
     EXPECT_EQ(dlg.state, 0);
     EXPECT_EQ(dlg.fruit, "Cherry");
     EXPECT_EQ(dlg.radio, 0);
+}
+
+// A character code page 1252 cannot hold fails the exchange naming it, and the member keeps its
+// value: nothing typed is kept as "?".
+TEST(Dialog, ExchangeKeepsWhatTheTextHoldsAndRefusesTheRestByName) {
+    CTestPrompt prompt;
+    ValuesDialog dlg;
+    dlg.UpdateData(false);
+    dlg.edit->setText(QString::fromUtf8("\xE2\x82\xAC 5, \xD0\x96"));
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.text, "caf\xE9");
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text,
+              "The text holds U+0416, which the project's text cannot hold (Windows code page 1252).");
+    dlg.edit->setText(QString::fromUtf8("\xE2\x82\xAC 5"));
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.text, "\x80 5");
 }
 
 TEST(Dialog, EndDialogCodeIsTheModalResult) {

@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -83,6 +86,30 @@ TEST(SlideImageList, DroppedFilesAreTakenByTheirImageExtensionInAnyCase) {
     EXPECT_EQ(prompt.Messages()[0].caption, "Recurse");
     EXPECT_EQ(SelectedRows(list), (std::vector<int>{3})) << "the last added row is the one selected";
     (void)sub;
+}
+
+// Names on disk are UTF-8: a dropped image whose name the project's text holds is listed in that
+// text, one it cannot hold is named in one message and left out, never listed as "?" or as its
+// UTF-8 bytes read one by one.
+TEST(SlideImageList, DroppedNamesBeyondASCIIAreListedAsTheProjectsTextOrRefusedByName) {
+    CTempFolder folder;
+    CTestPrompt prompt;
+    const std::string held = folder.Write("caf\xC3\xA9.png", "x");
+    const std::string unheld = folder.Write("\xD0\x96.png", "x");
+    CSlideImageListCtrl list;
+    list.PreSubclassWindow();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromUtf8(held)), QUrl::fromLocalFile(QString::fromUtf8(unheld))});
+    // Qt hands a drop only to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_EQ(Paths(list), (std::vector<std::string>{folder / "caf\xE9.png"}));
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text,
+              "The name of \"" + folder / "<U+0416>.png" + "\" holds U+0416, which the project's text cannot hold.");
 }
 
 TEST(SlideImageList, CopiedRowsPasteAtTheEndSelectedWithTheOthers) {

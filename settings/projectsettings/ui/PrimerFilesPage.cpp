@@ -87,7 +87,7 @@ CPrimerFilePropertiesDlg::CPrimerFilePropertiesDlg(QWidget* parent)
     setWindowTitle(tr("Primer File Properties"));
     setSizeGripEnabled(true);
     m_chooseFile = [this] {
-        return FromQt(GetOpenFileName(this, tr("Primer File"), QString(), tr("All Files (*)")));
+        return GetOpenFileName(this, tr("Primer File"), QString(), tr("All Files (*)"));
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("&File name:"), this));

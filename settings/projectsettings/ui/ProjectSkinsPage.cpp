@@ -41,7 +41,7 @@ CProjectSkinsPage::CProjectSkinsPage(bool useSkin, const std::string& skinFile, 
         GetSkinColorSchemes(file, schemes);
     };
     m_chooseFile = [this](const std::string& title, const std::string& filter, const std::string& start) {
-        return FromQt(GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter)));
+        return GetOpenFileName(this, ToQt(title), ToQt(start), ToQt(filter));
     };
     auto* form = new QFormLayout(this);
     form->addRow(m_useSkin);

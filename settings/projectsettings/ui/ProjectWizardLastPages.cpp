@@ -258,8 +258,8 @@ CProjectWizardRuntimesPage::CProjectWizardRuntimesPage(CDesignDoc& document)
       m_versionLabel(new QLabel(tr("Visual Basic version:"), this)) {
     m_Templates.LoadTemplates();
     m_chooseFile = [this] {
-        return FromQt(GetOpenFileName(this, tr("Open"), QStringLiteral("*.vbp"),
-                                      tr("Visual Basic Project (*.vbp)")));
+        return GetOpenFileName(this, tr("Open"), QStringLiteral("*.vbp"),
+                                      tr("Visual Basic Project (*.vbp)"));
     };
     Body()->addWidget(Text(tr("Which of these &technologies does your application use?"), this));
     m_list->setSortingEnabled(true);

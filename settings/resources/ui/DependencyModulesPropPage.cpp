@@ -147,16 +147,14 @@ CDependencyModulesPropPage::CDependencyModulesPropPage(CObjectList<CSetupDepende
         return ShowDependencyModuleSheet(module, doc ? &doc->m_BuildConfigMgr : nullptr, this);
     };
     m_chooseTemplateFile = [this] {
-        return FromQt(GetOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter)));
+        return GetOpenFileName(this, tr("Browse Module"), QString(), tr(kFilter));
     };
     m_chooseExportFile = [this] {
         QFileDialog dialog(this, tr("Export Module"), QString(), tr(kFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xml"));
         PrepareFileDialog(dialog);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? FromQt(dialog.selectedFiles().front())
-                   : std::string();
+        return ChosenFileName(dialog);
     };
 
     auto* layout = new QVBoxLayout(this);

@@ -53,7 +53,7 @@ CGlobalScriptIncludeProperties::CGlobalScriptIncludeProperties(QWidget* parent)
     setWindowTitle(tr("Global Script File Properties"));
     setSizeGripEnabled(true);
     m_chooseFile = [this](const std::string& folder) {
-        return FromQt(GetOpenFileName(this, tr("Script File"), ToQt(folder), tr("All Files (*)")));
+        return GetOpenFileName(this, tr("Script File"), ToQt(folder), tr("All Files (*)"));
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("&File name:"), this));

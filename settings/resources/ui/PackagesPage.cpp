@@ -65,12 +65,10 @@ CPackagesPage::CPackagesPage(CDesignDoc* document)
         dialog.setDefaultSuffix(QStringLiteral("xml"));
         dialog.selectFile(ToQt(name));
         PrepareFileDialog(dialog);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? FromQt(dialog.selectedFiles().front())
-                   : std::string();
+        return ChosenFileName(dialog);
     };
     m_chooseImportFile = [this] {
-        return FromQt(GetOpenFileName(this, tr("Import Language"), QString(), tr(kXMLFilter)));
+        return GetOpenFileName(this, tr("Import Language"), QString(), tr(kXMLFilter));
     };
     m_runProperties = [](CPackagePropertiesDlg& dialog) { return dialog.DoModal(); };
 
