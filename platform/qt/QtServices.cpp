@@ -33,7 +33,7 @@ CQtPrompt* InstallQtServices(const QtServiceOptions& options) {
     CMessagePump::Install(&pump);
     SetSystemMetrics(&metrics);
     InstallDesktopLauncher(OpenWithDesktopServices);
-    GuardHeldTextInLineBoxes();
+    GuardHeldTextInTextBoxes();
     if (!options.windowedPrompt)
         return nullptr;
     CPrompt::Install(&prompt);

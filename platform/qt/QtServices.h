@@ -1,5 +1,5 @@
 // Installs the windowed prompt, clipboard, message pump, display metrics and desktop launcher
-// for the running QApplication, and guards its line boxes (platform/qt/HeldTextGuard.h).
+// for the running QApplication, and guards its text boxes (platform/qt/HeldTextGuard.h).
 // The program calls it once the application object exists; an unattended run leaves the
 // prompt out so that no message box ever waits for a user.
 #pragma once

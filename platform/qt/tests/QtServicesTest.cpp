@@ -5,9 +5,15 @@
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrompt.h"
+#include "platform/qt/HeldTextGuard.h"
 #include "platform/qt/QtServices.h"
 
 #include <QClipboard>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,4 +91,39 @@ TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
               int(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInchY())));
     EXPECT_EQ(GetSystemMetrics().GetScreenSize().cx, QGuiApplication::primaryScreen()->geometry().width());
     SetSystemMetrics(nullptr);
+}
+
+// Every box takes only what code page 1252 holds: a line box refuses the rest as it is typed or
+// pasted, a multi-line box takes it out again at once; a file dialog's name box takes any name.
+TEST(QtServices, TextBoxesTakeOnlyWhatTheProgramsTextHolds) {
+    GuardHeldTextInTextBoxes();
+    QWidget window;
+    auto* line = new QLineEdit(&window);
+    auto* plain = new QPlainTextEdit(&window);
+    auto* rich = new QTextEdit(&window);
+    QFileDialog files(&window);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    window.show();
+    files.show();
+    QCoreApplication::processEvents();
+
+    const QString typed = QString::fromUtf8("caf\xC3\xA9 \xD0\x96\xE2\x82\xAC\n\xF0\x9F\x98\x80" "5");
+    const QString held = QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\n5");
+    line->insert(QString::fromUtf8("a\xD0\x96"));
+    line->insert(QString::fromUtf8("\xC3\xA9"));
+    EXPECT_EQ(line->text(), QString::fromUtf8("\xC3\xA9")) << "a paste holding an unheld character is refused whole";
+    for (QWidget* box : {static_cast<QWidget*>(plain), static_cast<QWidget*>(rich)}) {
+        box->setFocus();
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(box, &key);
+    }
+    plain->insertPlainText(QString::fromUtf8("\xE6\x96\x87"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plain->toPlainText(), held);
+    EXPECT_EQ(rich->toPlainText(), held);
+
+    QLineEdit* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->insert(QString::fromUtf8("\xD0\x96.txt"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("\xD0\x96.txt")) << "a file name is refused by name when chosen";
 }
