@@ -1,10 +1,8 @@
 #include "platform/qt/QtFileDialog.h"
 
-#include "platform/HostPath.h"
-#include "platform/Prompt.h"
 #include "platform/qt/ModelSettledCall.h"
-#include "platform/qt/QtText.h"
 #include "platform/qt/QtPlacement.h"
+#include "platform/qt/RefusedNames.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -158,27 +156,19 @@ void PrepareFileDialog(QFileDialog& dialog) {
 
 std::string ChosenFileName(QFileDialog& dialog) {
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString chosen = dialog.selectedFiles().front();
-        std::string text;
-        char32_t unheld = 0;
-        if (FromQtExact(chosen, text, &unheld))
-            return text;
-        ShowMessage(UnheldNameMessage(HostNameForMessage(chosen.toStdString()), unheld) + ".", "",
-                    MB_OK | MB_ICONEXCLAMATION);
+        std::vector<std::string> names, refused;
+        TakeFileName(dialog.selectedFiles().front(), names, refused);
+        if (!names.empty())
+            return names.front();
+        ShowRefusedNames(refused, "");
     }
     return std::string();
 }
 
 std::vector<std::string> ChosenFileNames(const QFileDialog& dialog, std::vector<std::string>& refused) {
     std::vector<std::string> names;
-    for (const QString& path : dialog.selectedFiles()) {
-        std::string text;
-        char32_t unheld = 0;
-        if (FromQtExact(path, text, &unheld))
-            names.push_back(std::move(text));
-        else
-            refused.push_back(UnheldNameMessage(HostNameForMessage(path.toStdString()), unheld));
-    }
+    for (const QString& path : dialog.selectedFiles())
+        TakeFileName(path, names, refused);
     return names;
 }
 

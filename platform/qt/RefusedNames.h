@@ -6,6 +6,11 @@
 #include <vector>
 
 class QMimeData;
+class QString;
+
+// PATH, a file name as Qt gives it, added to NAMES as program text, or, when the text cannot hold
+// it, its refusal added to REFUSED as UnheldNameMessage gives it.
+void TakeFileName(const QString& path, std::vector<std::string>& names, std::vector<std::string>& refused);
 
 // The local files of a drop as program text. A name the text cannot hold is left out and named
 // in REFUSED, as UnheldNameMessage gives it.
