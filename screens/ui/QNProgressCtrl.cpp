@@ -82,6 +82,9 @@ void CQNProgressCtrl::showEvent(QShowEvent* event) {
 }
 
 void CQNProgressCtrl::paintEvent(QPaintEvent*) {
+    // A paint request means the bar's area must be drawn whole (uncovered, or rendered into a
+    // fresh picture): the bar draws only what changed when its position moves, never here.
+    EraseBackground();
     QPainter painter(this);
     PaintBar(painter);
 }

@@ -48,6 +48,23 @@ TEST(ProgressCtrl, UnchangedPositionRepaintsNothingUntilTheBackgroundIsErased) {
     EXPECT_TRUE(Paint(bar, picture)) << "a new position paints";
 }
 
+// Every paint request draws the whole bar: an unchanged bar painted again (a window uncovered, a
+// screenshot) draws itself whole, never leaving its area unpainted (black on the screen).
+TEST(ProgressCtrl, APaintRequestDrawsTheWholeBarEvenWhenNothingChanged) {
+    CQNProgressCtrl bar(nullptr);
+    bar.resize(200, 20);
+    bar.SetPos(50);
+    QImage pictures[2];
+    for (QImage& picture : pictures) {
+        picture = QImage(bar.size(), QImage::Format_RGB32);
+        picture.fill(kUnpainted);
+        bar.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+    EXPECT_GT(Count(pictures[0], Colour(CProgressLook().barColor)), 0);
+    EXPECT_EQ(Count(pictures[1], kUnpainted), 0);
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST(ProgressCtrl, FractionIsHeldToTheRangeAndEmptyForEqualBounds) {
     struct Case {
         int lower, upper, position;
