@@ -1,6 +1,7 @@
 // A window left larger than a 1024x768 screen, or partly off it (as a place saved on a larger
 // screen is), opens next time wholly on that screen, through the program's own set-up: the main
-// window with its title bar, status bar and Output pane, a property sheet and a dialog.
+// window with its title bar, status bar and Output pane, a property sheet and a dialog. The
+// shipped sample opens on that screen at the program's first start, with its recent-project menu.
 #include "designer/tests/DesignProgramFixture.h"
 #include "designer/tests/ScreenOfSize.h"
 
@@ -9,10 +10,16 @@
 #include "shell/ui/ProjectSheets.h"
 
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,4 +90,41 @@ TEST_F(WindowsFitTheScreenJourney, APlaceSavedOnALargerScreenOpensWhollyOnA1024x
         window.open();
         EXPECT_EQ(outside, "");
     }
+}
+
+TEST_F(WindowsFitTheScreenJourney, TheSampleOpensWhollyOnA1024x768ScreenAtTheFirstStart) {
+    if (!screenofsize::OnScreenOfSize(kScreen, m_t.Path()))
+        return;
+    fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", m_t / "project", fs::copy_options::recursive);
+    CBuildSwitches switches;
+    switches.projectPath = m_t / "project/sample.vrk";
+    StartProgram(switches);
+    Settle();
+    EXPECT_EQ(Outside(Frame(), {Frame().statusBar()}), "");
+    EXPECT_TRUE(Frame().grab().save(ScreenshotFolder() + "/journey-sample-1024x768.png"));
+
+    // File > Recent Projects, drawn where it opens over the window.
+    QMenu* file = Frame().Menu("&File");
+    ASSERT_NE(file, nullptr);
+    const QRect title = Frame().menuBar()->actionGeometry(file->menuAction());
+    const QPoint below = Frame().menuBar()->mapTo(&Frame(), title.bottomLeft());
+    file->popup(Frame().mapToGlobal(below));
+    Settle();
+    QMenu* recent = Frame().RecentFilesMenu();
+    const QRect entry = file->actionGeometry(recent->menuAction());
+    ASSERT_FALSE(entry.isEmpty()) << "File holds Recent Projects";
+    const QPoint beside = below + entry.topRight();
+    recent->popup(Frame().mapToGlobal(beside));
+    Settle();
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->text().toStdString(), "&1 " + m_t / "project/sample.vrk");
+    QPixmap picture = Frame().grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(below, file->grab());
+        painter.drawPixmap(beside, recent->grab());
+    }
+    recent->hide();
+    file->hide();
+    EXPECT_TRUE(picture.save(ScreenshotFolder() + "/journey-recent-projects-menu.png"));
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -46,6 +47,43 @@ QRect GetWorkArea(const QWidget* window) {
     return area.isEmpty() ? screen->geometry() : area;
 }
 
+namespace {
+
+void FitNow(QWidget* window) {
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QMargins frame = FrameMarginsOf(window);
+    const QRect place = window->geometry();
+    QScreen* screen = ScreenOfPlace(place.marginsAdded(frame));
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry().marginsRemoved(frame);
+    const QRect fitted = FitToArea(place, area);
+    if (fitted != place)
+        window->setGeometry(fitted);
+}
+
+// Fits its window once, when it first shows, then goes.
+class CFitOnShow : public QObject {
+public:
+    explicit CFitOnShow(QWidget* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            FitNow(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 QRect FitToArea(const QRect& rect, const QRect& area) {
     QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
@@ -84,15 +122,9 @@ QMargins FrameMarginsOf(const QWidget* window) {
 }
 
 void FitWindowToScreen(QWidget* window) {
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        return;
-    const QMargins frame = FrameMarginsOf(window);
-    const QRect place = window->geometry();
-    QScreen* screen = ScreenOfPlace(place.marginsAdded(frame));
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry().marginsRemoved(frame);
-    const QRect fitted = FitToArea(place, area);
-    if (fitted != place)
-        window->setGeometry(fitted);
+    FitNow(window);
+    // A window not shown yet may not know its frame (nor borrow one): it is fitted again when it
+    // shows, once the window system has made its frame.
+    if (!window->isVisible())
+        window->installEventFilter(new CFitOnShow(window));
 }
