@@ -1,11 +1,14 @@
 // A project started the way people start programs on this machine: by a name relative to the
 // folder they work in. The window opens it by its full name, so its folder constant is a full
-// path and the recent list finds it from anywhere.
+// path, the recent list finds it from anywhere and the build from the window makes its setup.
 #include "designer/tests/DesignProgramFixture.h"
 
+#include "builder/ui/PublishWizard.h"
 #include "common/ui/HistoryEdit.h"
 #include "platform/AppProfile.h"
+#include "testsupport/SetupReadBack.h"
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 
 namespace fs = std::filesystem;
@@ -43,10 +46,43 @@ public:
         Doc().m_Preferences.BuildConfirm = 0;
         Doc().m_Preferences.OpenFolderAfterBuild = 0;
     }
+    // Publish > Build (F7); the Output pane's text once it has ended.
     std::string BuildFromTheWindow() {
         Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
         Settle();
         return Frame().OutputEdit()->GetText();
+    }
+    // Publish > Build through the publish wizard, Next to its end; the result its finished page
+    // shows.
+    std::string BuildThroughTheWizard() {
+        Doc().m_Preferences.BuildWithWizard = 1;
+        std::string result = "the publish wizard did not open";
+        WhenModalShown([&](QWidget* window) {
+            auto* wizard = qobject_cast<CPublishWizard*>(window);
+            ASSERT_NE(wizard, nullptr) << "the build goes through the publish wizard";
+            QElapsedTimer clock;
+            clock.start();
+            for (int steps = 0; steps < 2; ++steps)
+                wizard->next();
+            while (wizard->currentId() != CPublishWizard::kFinishedPage && clock.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            result = wizard->currentId() == CPublishWizard::kFinishedPage
+                         ? wizard->FinishedPage()->ResultEdit()->GetText()
+                         : "the build did not finish";
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
+        Settle();
+        return result;
+    }
+    // The setups the builds wrote anywhere below the test's folder.
+    std::vector<std::string> Setups() const {
+        std::vector<std::string> setups;
+        for (const auto& entry : fs::recursive_directory_iterator(m_t.Path()))
+            if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
+                entry.path().string().find("/bin/") == std::string::npos)
+                setups.push_back(entry.path().string());
+        return setups;
     }
 };
 
@@ -104,4 +140,35 @@ TEST_F(RelativeProjectName, AFailedBuildSaysSoInTheStatusBar) {
     EXPECT_EQ(output.find("Build completed successfully"), std::string::npos) << output;
     const std::string message = Frame().statusBar()->currentMessage().toStdString();
     EXPECT_EQ(message.rfind("Build failed with error ", 0), 0u) << message;
+}
+
+// Opened by a relative name from its own folder or from its parent, the project builds from the
+// window, both with the Output pane and through the publish wizard, and its setup reads back
+// with the project's two files whole.
+TEST_F(RelativeProjectName, BuildsFromTheWindowFromItsOwnFolderAndFromItsParent) {
+    SavedProjectWithItsOwnFiles();
+    const struct {
+        const char* folder;
+        const char* typed;
+    } starts[] = {{"work", "P.vrk"}, {"", "work/P.vrk"}};
+    const struct {
+        const char* route;
+        std::string (RelativeProjectName::*build)();
+    } routes[] = {
+        {"Publish > Build with the Output pane", &RelativeProjectName::BuildFromTheWindow},
+        {"Publish > Build through the publish wizard", &RelativeProjectName::BuildThroughTheWizard},
+    };
+    for (const auto& start : starts)
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.route) + ", " + start.typed + " from \"" + start.folder + "\"");
+            WorkingFolder here(m_t / start.folder);
+            StartWith(start.typed);
+            const std::string output = (this->*route.build)();
+            EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
+            const std::vector<std::string> setups = Setups();
+            ASSERT_EQ(setups.size(), 1u) << "one setup made";
+            EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
+            m_program.reset();
+            fs::remove(setups[0]);
+        }
 }

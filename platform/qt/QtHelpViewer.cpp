@@ -1,5 +1,6 @@
 #include "platform/qt/QtHelpViewer.h"
 
+#include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include <algorithm>
 
 namespace {
 
@@ -60,12 +60,9 @@ public:
         if (!screen)
             return;
         const QRect available = screen->availableGeometry().marginsRemoved(FrameMargins());
-        const QSize size = kHelpSize.boundedTo(available.size());
-        QRect placed(QPoint(0, 0), size);
+        QRect placed(QPoint(0, 0), kHelpSize.boundedTo(available.size()));
         placed.moveCenter(owner ? owner->frameGeometry().center() : available.center());
-        placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
-        placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
-        setGeometry(placed);
+        setGeometry(FitToArea(placed, available));
     }
 
     // The frame the window system draws around the window. Until the window has been shown

@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DesktopLauncher.h"
+#include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileListView.h"
@@ -717,6 +718,10 @@ void CMainFrame::RestoreWindowState() {
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     show();
+    // Qt moves a restored window only when none of it is on a screen: one saved on a larger
+    // screen would keep its title bar's buttons, the status bar and the Output pane out of sight.
+    // Fitted once shown, when the window system has told the frame it draws.
+    FitWindowToScreen(this);
 }
 
 void CMainFrame::SaveLayout() {

@@ -410,11 +410,12 @@ TEST_F(ScreenPagesTest, TheSheetsReopenWithTheSizeTheyWereLeftWith) {
         });
     };
     int page = 0;
-    resizeThen(IDOK, QSize(811, 533));
+    // Sizes that fit the test's screen: a larger one would reopen fitted to the screen.
+    resizeThen(IDOK, QSize(711, 533));
     ShowScreensSheet(*m_doc, false, page, nullptr);
     measure();
     ShowScreensSheet(*m_doc, false, page, nullptr);
-    EXPECT_EQ(reopened, QSize(811, 533));
+    EXPECT_EQ(reopened, QSize(711, 533));
 
     CScreenPropertiesDisplayer displayer;
     resizeThen(IDCANCEL, QSize(655, 477));
