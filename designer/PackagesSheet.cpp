@@ -18,6 +18,7 @@ bool ShowPackages(CDesignDoc& document, QWidget* parent) {
     }
     CQNResizePropSheet sheet("Packages", parent);
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CPackagesPage page(&document);
     page.GetFileMap().BuildFromFiles(document.m_ArchiveFiles, document.m_ExternalFiles);
     sheet.AddPage(&page);

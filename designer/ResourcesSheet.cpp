@@ -50,6 +50,7 @@ bool ShowResources(CDesignDoc& document, int page, QWidget* parent) {
     CQNResizePropSheet sheet("Resources", parent, page);
     sheet.m_strPlacementName = "ResourcesDialog";
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CDependencyModulesPropPage modules(data.DependencyModules);
     CPrimerFilesPage primer(data.PrimerFiles, &document.m_BuildConfigMgr);
     CGlobalFunctionsPage functions(document);

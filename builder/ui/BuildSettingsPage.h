@@ -40,7 +40,7 @@ public:
     CBuildSettingsPage(const std::string& title, const char* helpTopic, CBuildSettingsContext& context);
 
     const char* GetHelpTopic() const { return m_helpTopic; }
-    void ShowHelp();
+    void ShowHelp() override;
     CBuildSettingsContext& GetContext() const { return m_context; }
     // The configuration the controls show.
     CBuildConfig* GetShownConfig() const { return m_pConfig; }

@@ -22,11 +22,6 @@ CBuildSettingsPage* CBuildSettingsPropertySheet::GetSettingsPage(int index) cons
     return static_cast<CBuildSettingsPage*>(GetPage(index));
 }
 
-void CBuildSettingsPropertySheet::OnHelp() {
-    if (auto* page = static_cast<CBuildSettingsPage*>(GetActivePage()))
-        page->ShowHelp();
-}
-
 namespace {
 
 // The name a configuration called NAME when the sheet opened has after the recorded renames;

@@ -20,9 +20,6 @@ public:
     CBuildSettingsContext& GetContext() const { return m_context; }
     CBuildSettingsPage* GetSettingsPage(int index) const;
 
-protected:
-    void OnHelp() override;
-
 private:
     CBuildSettingsContext& m_context;
 };

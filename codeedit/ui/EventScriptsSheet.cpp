@@ -39,6 +39,7 @@ bool ShowEventScriptsSheet(CDesignDoc& document, EventScriptsSheet which, int& p
     CQNResizePropSheet sheet(uninstall ? "Uninstall Actions" : "Actions", parent, page);
     sheet.m_strPlacementName = uninstall ? "UninstallActionsDialog" : "ActionsDialog";
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CScriptChangeDetector detector;
     std::vector<std::pair<CQNEvent*, std::unique_ptr<CScriptPage>>> pages;
     for (const auto& event : events) {
@@ -95,6 +96,7 @@ bool ShowGlobalFunctionsEditor(CDesignDoc& document, QWidget* parent) {
     CQNResizePropSheet sheet("Global Functions", parent);
     sheet.m_strPlacementName = "GlobalFunctionsDialog";
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CScriptChangeDetector detector;
     CGlobalFunctionsPage page(document);
     page.m_pChangeDetector = &detector;

@@ -19,7 +19,7 @@ CScriptMultiTabsPage::CScriptMultiTabsPage(const std::string& title)
     layout->addWidget(m_TabCtrl);
     connect(m_TabCtrl, &QTabWidget::currentChanged, this, &CScriptMultiTabsPage::OnTabChanged);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &CScriptMultiTabsPage::OnHelp);
+    connect(help, &QShortcut::activated, this, &CScriptMultiTabsPage::ShowHelp);
 }
 
 CScriptMultiTabsPage::~CScriptMultiTabsPage() { SaveScripts(); }
@@ -119,7 +119,7 @@ bool CScriptMultiTabsPage::OnKillActive() {
 
 bool CScriptMultiTabsPage::CanCancel() { return !m_ChangeDetector.ConfirmCancel(this); }
 
-void CScriptMultiTabsPage::OnHelp() {
+void CScriptMultiTabsPage::ShowHelp() {
     if (m_strHelpTopic.empty())
         return;
     if (CDesignDoc* doc = CDesignDoc::GetCurrent())

@@ -28,7 +28,7 @@ public:
     // The editor of a tab; null beyond the tabs built.
     CScriptEditorEmbedded* Editor(int tab) const;
     CScriptChangeDetector& ChangeDetector() { return m_ChangeDetector; }
-    void OnHelp();
+    void ShowHelp() override;
 
     // The owner's events (not owned); null builds no tab.
     CObjectList<CQNEvent>* m_pEvents = nullptr;

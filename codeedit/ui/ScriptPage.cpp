@@ -28,7 +28,7 @@ CScriptPage::CScriptPage(const std::string& title, int caretLine, int caretColum
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &CScriptPage::OnHelp);
+    connect(help, &QShortcut::activated, this, &CScriptPage::ShowHelp);
 }
 
 CScriptPage::~CScriptPage() { SaveScript(); }
@@ -81,7 +81,7 @@ bool CScriptPage::eventFilter(QObject* watched, QEvent* event) {
 
 bool CScriptPage::CanCancel() { return !(m_pChangeDetector && m_pChangeDetector->ConfirmCancel(this)); }
 
-void CScriptPage::OnHelp() {
+void CScriptPage::ShowHelp() {
     if (CDesignDoc* doc = CDesignDoc::GetCurrent())
         doc->m_HelpTopics.ShowTopic(m_strHelpTopic);
 }

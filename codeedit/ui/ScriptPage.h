@@ -25,7 +25,7 @@ public:
 
     // The embedded editor once the page has been shown; null before.
     CScriptEditorEmbedded* Editor() const { return m_Editor; }
-    void OnHelp();
+    void ShowHelp() override;
 
     std::string m_strScript;
     std::string m_strHelpTopic;

@@ -1,21 +1,26 @@
 // A walk through every dialog, sheet page and wizard page of the design program, as a user opens
 // them from the window: each text must fit its control, no two controls of a page or a menu
-// share the letter Alt reaches them with, and a wizard keeps its size and its buttons' places on
-// every page.
+// share the letter Alt reaches them with, a wizard keeps its size and its buttons' places on
+// every page, a window with help shows it on F1 wherever the focus is, and every window fits a
+// 1024x768 screen.
 #include "designer/tests/DesignProgramFixture.h"
 #include "designer/tests/WindowChecks.h"
 
 #include "builder/config/BuildConfig.h"
 #include "builder/ui/PublishWizard.h"
-#include "platform/AppProfile.h"
 #include "codeedit/ui/ScriptEditorEmbedded.h"
 #include "codeedit/ui/ScriptPage.h"
+#include "platform/AppProfile.h"
+#include "platform/HelpViewer.h"
+#include "settings/projectsettings/ui/AppearanceThemePage.h"
+#include "settings/ui/SAPrefsDialog.h"
 #include "shell/ui/FrameCommands.h"
 #include "shell/ui/StartupDialog.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QTreeWidgetItemIterator>
 #include <QWizard>
 
 #include <set>
@@ -24,15 +29,80 @@ namespace {
 
 using namespace windowchecks;
 
+// Records the help pages asked for in place of showing them.
+class CRecordingViewer : public CHelpViewer {
+public:
+    bool DisplayTopic(const std::string& displayString) override {
+        shown.push_back(displayString);
+        return true;
+    }
+    std::vector<std::string> shown;
+};
+
 class DialogWalk : public DesignProgramFixture {
 public:
-    // Adds what WINDOW shows cut or with a shared letter, naming WHERE.
+    void TearDown() override {
+        if (m_recording)
+            CHelpViewer::Install(m_previousViewer);
+        DesignProgramFixture::TearDown();
+    }
+    // Adds what WINDOW shows cut or with a shared letter, where F1 shows no help in a window that
+    // has some, and whether it fits a small screen, naming WHERE.
     void Check(QWidget* window, const std::string& where) {
         Settle();
         for (const std::string& fault : CutTexts(window))
             m_faults.push_back(where + ": " + fault);
+        for (const std::string& fault : CutGridNames(window))
+            m_faults.push_back(where + ": " + fault);
         for (const std::string& fault : SharedMnemonics(window))
             m_faults.push_back(where + ": " + fault);
+        if (const std::string fault = TooLargeFor(window, QSize(1024, 768)); !fault.empty())
+            m_faults.push_back(where + ": " + fault);
+        CheckHelpKey(window, where);
+    }
+    // A window whose Help button or F1 shows help shows it on F1 from every control that can
+    // have the focus, once, the page its Help button shows.
+    void CheckHelpKey(QWidget* window, const std::string& where) {
+        if (!m_recording) {
+            m_previousViewer = CHelpViewer::Install(&m_viewer);
+            m_recording = true;
+        }
+        QWidget* focus = window->focusWidget();
+        std::string helpPage;
+        if (QAbstractButton* help = HelpButtonOf(window)) {
+            m_viewer.shown.clear();
+            help->click();
+            if (!m_viewer.shown.empty())
+                helpPage = m_viewer.shown.back();
+        }
+        std::vector<std::string> silent;
+        std::vector<std::string> repeated;
+        std::map<std::string, std::string> elsewhere;
+        bool helped = !helpPage.empty();
+        for (QWidget* target : FocusTargets(window)) {
+            m_viewer.shown.clear();
+            PressHelpKey(target);
+            if (m_viewer.shown.empty()) {
+                silent.push_back(Describe(target));
+                continue;
+            }
+            helped = true;
+            if (m_viewer.shown.size() > 1)
+                repeated.push_back(Describe(target) + " shows help " + std::to_string(m_viewer.shown.size()) + " times");
+            if (!helpPage.empty() && m_viewer.shown.back() != helpPage)
+                elsewhere.emplace(Describe(target), m_viewer.shown.back());
+        }
+        if (focus)
+            focus->setFocus();
+        if (!helped)
+            return;
+        for (const std::string& control : silent)
+            m_faults.push_back(where + ": F1 shows no help with the focus on " + control);
+        for (const std::string& control : repeated)
+            m_faults.push_back(where + ": F1 with the focus on " + control);
+        for (const auto& [control, page] : elsewhere)
+            m_faults.push_back(where + ": F1 with the focus on " + control + " shows " + page + ", Help shows " +
+                               helpPage);
     }
     void CheckSteady(const std::vector<WizardPlace>& pages, const std::string& where) {
         for (const std::string& fault : Unsteady(pages))
@@ -56,6 +126,12 @@ public:
             if (sheet->IsWizardMode())
                 places.push_back(PlaceOf(sheet));
             Check(sheet, page);
+            // The Theme page's Edit... opens the theme's properties.
+            if (auto* theme = dynamic_cast<CAppearanceThemePage*>(sheet->GetPage(index)); theme && !m_themeWalked)
+                WalkThemeProperties(*theme, page);
+            // A list of screens opens the properties of a custom screen added to it.
+            if (auto* screens = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(index)); screens && !m_customWalked)
+                WalkCustomScreenProperties(*screens, page);
             // A script page's Add Action opens the action wizard.
             if (auto* script = dynamic_cast<CScriptPage*>(sheet->GetPage(index)); script && script->Editor() &&
                                                                                   m_actionWizardPages == 0)
@@ -66,6 +142,40 @@ public:
         sheet->PressButton(IDCANCEL);
         if (sheet->isVisible())
             static_cast<QDialog*>(sheet)->reject();
+    }
+    void WalkCustomScreenProperties(CScreensManagerPage& page, const std::string& where) {
+        AddScreenOfType(page, "Custom");
+        Settle();
+        WhenModalShown([&](QWidget* window) {
+            m_customWalked = true;
+            WalkDialog(window, where + " > Custom > Properties");
+        });
+        page.OnCommand(ID_SCREENS_PROPERTIES);
+        Settle();
+    }
+    // Edit... on a theme of the user's own (the program's default themes offer a copy instead).
+    void WalkThemeProperties(CAppearanceThemePage& page, const std::string& where) {
+        QPushButton* edit = nullptr;
+        for (QPushButton* button : page.findChildren<QPushButton*>())
+            if (button->text() == "&Edit...")
+                edit = button;
+        ASSERT_NE(edit, nullptr) << where << " has Edit...";
+        page.ThemeList()->setCurrentIndex(page.ThemeList()->findText("Meadow"));
+        ASSERT_EQ(page.ThemeList()->currentText(), "Meadow");
+        WhenModalShown([&](QWidget* window) {
+            m_themeWalked = true;
+            Shoot(window, "theme-properties.png");
+            WalkDialog(window, where + " > Edit...");
+        });
+        edit->click();
+        Settle();
+    }
+    // Saves what the user sees of WINDOW as SHOT, at the size it opens with on a 1024x768
+    // screen.
+    void Shoot(QWidget* window, const QString& shot) {
+        window->resize(window->size().boundedTo(QSize(1024, 768)));
+        Settle();
+        EXPECT_TRUE(window->grab().save(ScreenshotFolder() + "/" + shot)) << Text(shot);
     }
     void WalkActionWizard(CScriptEditorEmbedded& editor, const std::string& where) {
         WhenModalShown([&](QWidget* window) {
@@ -107,15 +217,33 @@ public:
             return WalkSheet(sheet, where);
         if (auto* wizard = qobject_cast<QWizard*>(window))
             return WalkWizard(wizard, where);
+        if (auto* preferences = dynamic_cast<CSAPrefsDialog*>(window))
+            return WalkPreferences(preferences, where);
         Check(window, where);
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
     }
-    // Chooses the window's command, walking the modal window it opens.
+    // Checks every page of the Preferences tree, then cancels.
+    void WalkPreferences(CSAPrefsDialog* dialog, const std::string& where) {
+        for (QTreeWidgetItemIterator row(dialog->GetTree()); *row; ++row) {
+            dialog->GetTree()->setCurrentItem(*row);
+            Settle();
+            const std::string page = Text((*row)->text(0));
+            m_preferencesPages.insert(page);
+            if (page == "Files")
+                Shoot(dialog, "preferences-files.png");
+            Check(dialog, where + " > " + page);
+        }
+        static_cast<QDialog*>(dialog)->reject();
+    }
+    // Chooses the window's command, walking the modal window it opens. Every sheet of the main
+    // window offers Help.
     void Open(int command, const std::string& where) {
         bool opened = false;
         WhenModalShown([&](QWidget* window) {
             opened = true;
+            if (qobject_cast<CPropertySheet*>(window) && !HelpButtonOf(window))
+                m_faults.push_back(where + ": the sheet has no Help button");
             WalkDialog(window, where);
         });
         Frame().UpdateCommands();
@@ -141,7 +269,14 @@ public:
     }
 
     std::vector<std::string> m_faults;
+    CRecordingViewer m_viewer;
+    CHelpViewer* m_previousViewer = nullptr;
+    bool m_recording = false;
     int m_actionWizardPages = 0;
+    bool m_themeWalked = false;
+    bool m_customWalked = false;
+    // The captions of the Preferences pages walked.
+    std::set<std::string> m_preferencesPages;
     // The pages each wizard walked.
     std::map<std::string, int> m_wizardPages;
 };
@@ -193,6 +328,9 @@ TEST_F(DialogWalk, EveryDialogSheetPageAndWizardPageShowsItsTextsWhole) {
     for (int id : {32958, 33051, 57664})
         Open(id, FindFrameCommand(id)->text);
     EXPECT_EQ(m_actionWizardPages, 2) << "the walk reached the action wizard";
+    EXPECT_TRUE(m_themeWalked) << "the walk reached the theme's properties";
+    EXPECT_TRUE(m_customWalked) << "the walk reached a custom screen's properties";
+    EXPECT_EQ(m_preferencesPages.size(), 13u) << "the walk reached every page of Preferences";
 
     // Publish > Build through the publish wizard.
     Doc().m_Preferences.BuildWithWizard = 1;

@@ -1,18 +1,23 @@
 // What a user reads in a window, checked as the window draws it: every text of a label, button,
-// tab, box title, column heading and list choice fits its control, measured with the control's
-// own font (so the result holds for any font the machine has), a box too narrow for its text
-// shows the text's start, and no two controls a user reaches with Alt share a letter.
+// tab, box title, column heading, list choice and property grid caption fits its control,
+// measured with the control's own font (so the result holds for any font the machine has), a
+// box too narrow for its text shows the text's start and is not squeezed below its own width by
+// its layout, and no two controls a user reaches with Alt share a letter. Besides: whether a
+// window fits a small screen, and F1 pressed as the application delivers it.
 #pragma once
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -27,8 +33,11 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWizard>
 
+#include "platform/qt/PropertyGrid.h"
 #include "platform/qt/PropertySheet.h"
 
 #include <functional>
@@ -160,15 +169,20 @@ inline void CheckHeader(const QHeaderView* header, std::vector<std::string>& cut
     }
 }
 
-// A box whose text is wider than itself shows the text's start while the user is elsewhere.
+// A box whose text is wider than itself shows the text's start while the user is elsewhere; a
+// box given less room than its own size hint while its text needs more is squeezed by its layout.
 inline void CheckLineEdit(const QLineEdit* edit, std::vector<std::string>& cut) {
     if (edit->hasFocus() || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
         return;
     QStyleOptionFrame option;
     option.initFrom(edit);
     const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    if (edit->fontMetrics().horizontalAdvance(edit->text()) > room.width() - 4 && edit->cursorPosition() != 0)
+    const int need = edit->fontMetrics().horizontalAdvance(edit->text());
+    if (need > room.width() - 4 && edit->cursorPosition() != 0)
         cut.push_back("box \"" + Text(edit->text()) + "\" shows the end of its text, its start is cut");
+    else if (need > room.width() - 4 && edit->width() < edit->sizeHint().width())
+        cut.push_back("box \"" + Text(edit->text()) + "\" is squeezed to " + std::to_string(edit->width()) +
+                      " px (its text needs " + std::to_string(need) + ")");
 }
 
 // Every text under ROOT that the window shows cut.
@@ -221,6 +235,108 @@ inline std::vector<std::string> CutEntries(QWidget* root) {
             }
     }
     return cut;
+}
+
+// The captions of every property grid shown under ROOT that their name column shows cut.
+inline std::vector<std::string> CutGridNames(QWidget* root) {
+    std::vector<std::string> cut;
+    for (CPropertyGrid* grid : root->findChildren<CPropertyGrid*>()) {
+        QTreeWidget* view = grid->GetView();
+        if (!Shown(grid) || !view)
+            continue;
+        for (QTreeWidgetItemIterator row(view); *row; ++row) {
+            const QModelIndex index = view->model()->index(view->indexFromItem(*row).row(), 0,
+                                                           view->indexFromItem(*row).parent());
+            const QRect cell = view->visualRect(index);
+            if (cell.isEmpty() || !view->viewport()->rect().intersects(cell))
+                continue;
+            const int need = view->sizeHintForIndex(index).width();
+            if (need > cell.width())
+                cut.push_back("grid name \"" + Text((*row)->text(0)) + "\" needs " + std::to_string(need) +
+                              " px, has " + std::to_string(cell.width()));
+        }
+    }
+    return cut;
+}
+
+// Empty when WINDOW, at the least size its layout allows, fits SCREEN; else what does not.
+inline std::string TooLargeFor(const QWidget* window, const QSize& screen) {
+    const QSize least = window->minimumSize().isEmpty() ? window->minimumSizeHint() : window->minimumSize();
+    if (least.width() <= screen.width() && least.height() <= screen.height())
+        return std::string();
+    return "needs at least " + std::to_string(least.width()) + "x" + std::to_string(least.height()) +
+           " px, more than a " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " screen";
+}
+
+// The Help button WINDOW shows (a sheet's, a wizard's, a button box's, or a button named
+// "IDHELP"), or null.
+inline QAbstractButton* HelpButtonOf(QWidget* window) {
+    const auto usable = [window](QAbstractButton* button) {
+        return button && button->window() == window && button->isVisible() && button->isEnabled();
+    };
+    if (auto* sheet = qobject_cast<CPropertySheet*>(window); sheet && usable(sheet->GetButton(IDHELP)))
+        return sheet->GetButton(IDHELP);
+    if (auto* wizard = qobject_cast<QWizard*>(window); wizard && usable(wizard->button(QWizard::HelpButton)))
+        return wizard->button(QWizard::HelpButton);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+        if ((box ? box->buttonRole(button) == QDialogButtonBox::HelpRole : button->objectName() == "IDHELP") &&
+            usable(button))
+            return button;
+    }
+    return nullptr;
+}
+
+// The controls of WINDOW that can have the focus now.
+inline std::vector<QWidget*> FocusTargets(QWidget* window) {
+    std::vector<QWidget*> targets;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+            w->window() == window)
+            targets.push_back(w);
+    return targets;
+}
+
+inline std::string Describe(const QWidget* w) {
+    std::string text;
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = Text(button->text());
+    else if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        text = Text(edit->text());
+    return std::string(w->metaObject()->className()) + (text.empty() ? "" : " \"" + text + "\"") +
+           (w->objectName().isEmpty() ? "" : " (" + Text(w->objectName()) + ")");
+}
+
+// F1 pressed with the focus on TARGET, delivered as the application delivers a key: a shortcut
+// for it in reach of the focus takes it first (two are ambiguous and neither fires), else the
+// focused control gets the key and it travels up to its window until one takes it.
+inline void PressHelpKey(QWidget* target) {
+    QWidget* window = target->window();
+    QApplication::setActiveWindow(window);
+    target->setFocus();
+    std::vector<QShortcut*> reached;
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        auto* owner = qobject_cast<QWidget*>(shortcut->parent());
+        if (!owner || !shortcut->isEnabled() || !owner->isVisible() || owner->window() != window ||
+            (shortcut->key() != QKeySequence(Qt::Key_F1) && shortcut->key() != QKeySequence(QKeySequence::HelpContents)))
+            continue;
+        const Qt::ShortcutContext context = shortcut->context();
+        if (context == Qt::WidgetShortcut && owner != target)
+            continue;
+        if (context == Qt::WidgetWithChildrenShortcut && owner != target && !owner->isAncestorOf(target))
+            continue;
+        reached.push_back(shortcut);
+    }
+    if (reached.size() == 1) {
+        emit reached.front()->activated();
+        return;
+    }
+    if (reached.size() > 1)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 // Qt's file dialogs keep their last view (the columns' widths, the side bar's) in the user's Qt

@@ -162,6 +162,7 @@ void RunColumnsSheet(CDesignView* archive, CDesignView* external, QWidget* paren
     }
     CColumnsSheet sheet("Columns", parent);
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CColumnsPropertyPage archivePage("Archive", copies[0], "COLUMNS_ARCHIVE");
     CColumnsPropertyPage externalPage("External", copies[1], "COLUMNS_EXTERNAL");
     sheet.AddPage(&archivePage);

@@ -139,6 +139,7 @@ bool RunFiltersManager(CVRKFilterManager& filters, QWidget* parent) {
     filters.SaveFilters();
     CFiltersManagerSheet sheet("Filters Manager", parent);
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CFilterManagerPage page(filters);
     sheet.AddPage(&page);
     if (sheet.DoModal() == IDOK) {

@@ -107,6 +107,7 @@ CInsertFileReferenceDlg::CInsertFileReferenceDlg(CDesignDoc& doc, QWidget* paren
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName("IDCANCEL");
     auto* help = new QPushButton(tr("Help"), this);
+    help->setObjectName("IDHELP");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

@@ -3,6 +3,9 @@
 #include "platform/qt/MnemonicLabels.h"
 #include "platform/qt/QtText.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QTimer>
 
 CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
@@ -55,6 +58,20 @@ void CDialog::OnCancel() {
 void CDialog::showEvent(QShowEvent* event) {
     EnsureInitialized();
     QDialog::showEvent(event);
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier)
+        for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+            const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+            const bool help = box ? box->buttonRole(button) == QDialogButtonBox::HelpRole
+                                  : button->objectName() == QLatin1String("IDHELP");
+            if (help && button->window() == this && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    QDialog::keyPressEvent(event);
 }
 
 void CDialog::SetTimer(int id, int periodMs) {

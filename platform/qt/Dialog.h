@@ -49,6 +49,9 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     void showEvent(QShowEvent* event) override;
+    // F1 that no control took, wherever the focus is: the dialog's Help button (the help button
+    // of its button box, or the button named "IDHELP"), when it shows one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_initialized = false;

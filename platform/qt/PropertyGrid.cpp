@@ -13,7 +13,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -464,6 +466,32 @@ void CPropertyGrid::UpdateHelp() {
 void CPropertyGrid::SetViewDivider(double fraction) {
     m_divider = fraction;
     LayoutColumns();
+}
+
+void CPropertyGrid::FitColumnsToContents() {
+    // Every row counts, those out of sight too: the tree's own widths of its columns measure only
+    // the rows in sight, and the caption column's measure leaves out each row's indentation.
+    int names = 0;
+    int values = 0;
+    for (QTreeWidgetItemIterator row(m_view); *row; ++row) {
+        // A category's caption spans both columns.
+        if ((*row)->isFirstColumnSpanned())
+            continue;
+        int depth = m_view->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* above = (*row)->parent(); above; above = above->parent())
+            ++depth;
+        const QModelIndex caption = m_view->indexFromItem(*row, 0);
+        names = std::max(names, depth * m_view->indentation() + m_view->sizeHintForIndex(caption).width());
+        values = std::max(values, m_view->sizeHintForIndex(m_view->indexFromItem(*row, 1)).width());
+    }
+    if (names <= 0 || values <= 0)
+        return;
+    // The stretched value column never gets less than the default width of a column: less room
+    // would push it out of sight behind a scroll bar.
+    values = std::max(values, m_view->header()->defaultSectionSize());
+    SetViewDivider(double(names) / (names + values));
+    setMinimumWidth(names + values + 2 * m_view->frameWidth() +
+                    m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void CPropertyGrid::ShowHelp(bool shown) { m_helpPanel->setVisible(shown); }

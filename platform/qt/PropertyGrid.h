@@ -158,6 +158,10 @@ public:
     // The share of the width that the caption column takes (0.5 at first).
     void SetViewDivider(double fraction);
     double GetViewDivider() const { return m_divider; }
+    // Divides the width between the two columns in the ratio of what the rows' captions and
+    // values need, and asks for the width both need, so that no caption is cut (call once the
+    // rows are in and expanded).
+    void FitColumnsToContents();
     // The description panel below the rows: shown or hidden, and its height in pixels.
     void ShowHelp(bool shown);
     bool IsHelpShown() const;

@@ -152,6 +152,10 @@ void CPropertySheet::SetApplyButton(bool shown) {
     GetButton(ID_APPLY_NOW)->setVisible(shown);
 }
 
+void CPropertySheet::SetHelpButton(bool shown) {
+    GetButton(IDHELP)->setVisible(shown);
+}
+
 void CPropertySheet::SetWizardMode() {
     m_wizard = true;
     m_tabs->tabBar()->hide();
@@ -226,23 +230,32 @@ void CPropertySheet::OnTabChanged(int index) {
     m_switching = false;
 }
 
+void CPropertySheet::OnHelp() {
+    if (CPropertyPage* page = GetActivePage())
+        page->ShowHelp();
+}
+
 void CPropertySheet::keyPressEvent(QKeyEvent* event) {
-    CPropertyPage* page = GetActivePage();
-    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || !page || m_passingHelpKey) {
+    if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || m_passingHelpKey) {
         CDialog::keyPressEvent(event);
         return;
     }
     // A page answers F1 by a shortcut that works while the focus is inside it, or by its own key
-    // handling.
-    for (QShortcut* shortcut : page->findChildren<QShortcut*>())
-        if (shortcut->isEnabled() && shortcut->key() == QKeySequence(Qt::Key_F1)) {
-            emit shortcut->activated();
+    // handling; what no page takes is the sheet's help, as its Help button gives it.
+    if (CPropertyPage* page = GetActivePage()) {
+        for (QShortcut* shortcut : page->findChildren<QShortcut*>())
+            if (shortcut->isEnabled() && shortcut->key() == QKeySequence(Qt::Key_F1)) {
+                emit shortcut->activated();
+                return;
+            }
+        m_passingHelpKey = true;
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+        QCoreApplication::sendEvent(page, &copy);
+        m_passingHelpKey = false;
+        if (copy.isAccepted())
             return;
-        }
-    m_passingHelpKey = true;
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
-    QCoreApplication::sendEvent(page, &copy);
-    m_passingHelpKey = false;
+    }
+    OnHelp();
 }
 
 void CPropertySheet::PressButton(int id) {

@@ -54,6 +54,9 @@ public:
     virtual int OnWizardBack() { return 0; }
     virtual int OnWizardNext() { return 0; }
     virtual bool OnWizardFinish() { return true; }
+    // Shows the page's help topic (the sheet's Help button and F1 ask the active page); nothing
+    // for a page without one.
+    virtual void ShowHelp() {}
 
 protected:
     virtual void DoDataExchange(CDataExchange&) {}
@@ -87,6 +90,8 @@ public:
     QPushButton* GetButton(int id) const;
     // Shows or hides the Apply button (before the sheet is shown).
     void SetApplyButton(bool shown);
+    // Shows or hides the Help button, hidden at first (before the sheet is shown).
+    void SetHelpButton(bool shown);
 
     // Wizard mode (before the sheet is shown): the pages follow one another without tabs, with
     // Back, Next and Finish in place of OK and Apply; Finish ends the sheet with ID_WIZFINISH.
@@ -107,10 +112,10 @@ protected:
     void OnCancel() override;
     // Apply: true when every shown page accepted it.
     virtual bool OnApplyNow();
-    // Help button: nothing unless a derived sheet handles it.
-    virtual void OnHelp() {}
+    // Help button: the active page's help, unless a derived sheet handles it.
+    virtual void OnHelp();
     // F1 that no control took, wherever the focus is (the tabs, the buttons): the active page
-    // answers it as if the focus were inside it.
+    // answers it as if the focus were inside it, and when it does not, the sheet's help does.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -58,9 +58,11 @@ void ExchangePageTexts(CLanguageSelectorComboBox& picker, CVRKScreenBase* screen
             continue;
         }
         SetSpellLanguage(text.edit, *language);
-        if (line)
+        if (line) {
             line->setText(ToQt(messages.GetMessage(text.messageID)));
-        else
+            // A text wider than its box shows its start, as the page's other boxes do.
+            line->setCursorPosition(0);
+        } else
             plain->setPlainText(ToQt(messages.GetMessage(text.messageID)));
     }
 }

@@ -12,7 +12,6 @@
 
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ui/ElementListCtrl.h"
-#include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +59,7 @@ struct SElementListSpec {
     const char* tips[5];
 };
 
-class CScreenElementListPage : public CPropertyPage, public CScreenPropsHelp {
+class CScreenElementListPage : public CPropertyPage {
     Q_OBJECT
 public:
     static constexpr int kNoIndex = -99;

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -180,8 +179,3 @@ void CScreenPropsAttributes::ShowHelp() {
         document->m_HelpTopics.ShowTopic(topic);
 }
 
-void CScreenPropsAttributes::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1)
-        ShowHelp();
-    CPropertyPage::keyPressEvent(event);
-}

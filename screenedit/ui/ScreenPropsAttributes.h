@@ -6,7 +6,6 @@
 
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ScreenAttributes.h"
-#include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 
-class CScreenPropsAttributes : public CPropertyPage, public CScreenPropsHelp {
+class CScreenPropsAttributes : public CPropertyPage {
     Q_OBJECT
 public:
     // Set by the creator before the sheet opens (not owned).
@@ -44,7 +43,6 @@ protected:
     explicit CScreenPropsAttributes(std::vector<SScreenButtonRow> rows);
 
     void DoDataExchange(CDataExchange& dx) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct SRow {

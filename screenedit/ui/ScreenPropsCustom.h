@@ -6,7 +6,6 @@
 #pragma once
 
 #include "platform/qt/PropertySheet.h"
-#include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <QRect>
 
@@ -21,7 +20,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
-class CScreenPropsCustom : public CPropertyPage, public CScreenPropsHelp {
+class CScreenPropsCustom : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CScreenPropsCustom(CVRKScreenBase* screen);

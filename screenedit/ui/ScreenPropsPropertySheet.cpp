@@ -21,11 +21,6 @@ CScreenPropsPropertySheet::CScreenPropsPropertySheet(const std::string& caption,
     connect(m_preview, &QPushButton::clicked, this, &CScreenPropsPropertySheet::OnPreview);
 }
 
-void CScreenPropsPropertySheet::OnHelp() {
-    if (auto* page = dynamic_cast<CScreenPropsHelp*>(GetActivePage()))
-        page->ShowHelp();
-}
-
 void CScreenPropsPropertySheet::OnPreview() {
     CDesignDoc* document = CDesignDoc::GetCurrent();
     if (!m_pScreen || !document || m_bBusy)

@@ -8,13 +8,6 @@
 class CVRKScreenBase;
 class QPushButton;
 
-// A page of the sheet that has a help topic: the sheet's Help button shows it.
-class CScreenPropsHelp {
-public:
-    virtual ~CScreenPropsHelp() = default;
-    virtual void ShowHelp() = 0;
-};
-
 class CScreenPropsPropertySheet : public CQNResizePropSheet {
     Q_OBJECT
 public:
@@ -25,9 +18,6 @@ public:
     QPushButton* GetPreviewButton() const { return m_preview; }
     // Whether a preview is showing (a second one is refused meanwhile).
     bool IsPreviewing() const { return m_bBusy; }
-
-protected:
-    void OnHelp() override;
 
 private:
     void OnPreview();

@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -283,6 +282,8 @@ void CScreenPropsStyle::BuildItems() {
                                                                           &style.m_nScreenHeight));
     for (const auto& category : m_grid->GetCategories())
         category->Expand();
+    // With half the width each, the names of the colour and font switches were cut.
+    m_grid->FitColumnsToContents();
 }
 
 void CScreenPropsStyle::OnOverride() {
@@ -433,8 +434,3 @@ void CScreenPropsStyle::ShowHelp() {
         document->m_HelpTopics.ShowTopic(topic);
 }
 
-void CScreenPropsStyle::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1)
-        ShowHelp();
-    CPropertyPage::keyPressEvent(event);
-}

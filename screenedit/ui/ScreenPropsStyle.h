@@ -9,7 +9,6 @@
 #pragma once
 
 #include "platform/qt/PropertySheet.h"
-#include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +29,7 @@ class QRadioButton;
 using ThemeNameAsker = std::function<bool(QWidget* parent, std::string& name)>;
 ThemeNameAsker SetThemeNameAsker(ThemeNameAsker asker);
 
-class CScreenPropsStyle : public CPropertyPage, public CScreenPropsHelp {
+class CScreenPropsStyle : public CPropertyPage {
     Q_OBJECT
 public:
     CScreenPropsStyle();
@@ -72,7 +71,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // Asks for an image file; empty when cancelled.
     virtual std::string AskImageFile(const std::string& folder);
 

@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -151,8 +150,3 @@ void CScreenTypePage::ShowHelp() {
         document->m_HelpTopics.ShowTopic(m_strHelpTopic);
 }
 
-void CScreenTypePage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1)
-        ShowHelp();
-    CPropertyPage::keyPressEvent(event);
-}

@@ -7,7 +7,6 @@
 
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ui/PageLanguage.h"
-#include "screenedit/ui/ScreenPropsPropertySheet.h"
 
 #include <functional>
 #include <optional>
@@ -24,7 +23,7 @@ class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
-class CScreenTypePage : public CPropertyPage, public CScreenPropsHelp {
+class CScreenTypePage : public CPropertyPage {
     Q_OBJECT
 public:
     // Set by the creator before the sheet opens (not owned); without it the page edits nothing.
@@ -84,7 +83,6 @@ protected:
     void ApplyEnableRules();
 
     void DoDataExchange(CDataExchange& dx) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     template <class T>

@@ -29,7 +29,7 @@ public:
     void ExportLanguage(CVRKScreenBase& screen, size_t index);
     // True when texts were imported.
     bool ImportLanguage(CVRKScreenBase& screen);
-    void ShowHelp();
+    void ShowHelp() override;
 
 protected:
     CScreensPageBase(CDesignDoc& document, const std::string& title, int galleryFilter, bool listPage);

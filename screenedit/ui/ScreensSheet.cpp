@@ -73,6 +73,7 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
     // Cancel puts back the screens as they were when the sheet opened: an Apply button would
     // promise a commit that Cancel then takes away.
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     if (!uninstall && ThemePage().Get())
         if (CPropertyPage* theme = ThemePage().Get()(document))
             sheet.AddPage(theme);

@@ -20,6 +20,8 @@ CSAPrefsAddingFilesDlg::CSAPrefsAddingFilesDlg(QWidget* parent)
     layout->addWidget(m_scanDll);
     layout->addWidget(m_registerTtf);
     auto* form = new QFormLayout;
+    // The questions are long: each box goes below its question, as wide as the page.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     form->addRow("Create shortcuts for files with these extensions:", m_shortcutExtensions);
     form->addRow("Read version information of files with these extensions:", m_versionExtensions);
     form->addRow("DLL names not to scan (separated by ';'):", m_ignoreDlls);

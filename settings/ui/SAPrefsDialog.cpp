@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -15,17 +14,9 @@
 CSAPrefsSubDlg::CSAPrefsSubDlg(const std::string& caption, std::string helpTopic, QWidget* parent)
     : CPropertyPage(caption, parent), m_helpTopic(std::move(helpTopic)) {}
 
-void CSAPrefsSubDlg::ShowHelp() const {
+void CSAPrefsSubDlg::ShowHelp() {
     if (CDesignDoc* doc = CDesignDoc::GetCurrent())
         doc->m_HelpTopics.ShowTopic(m_helpTopic);
-}
-
-void CSAPrefsSubDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        ShowHelp();
-        return;
-    }
-    CPropertyPage::keyPressEvent(event);
 }
 
 CSAPrefsDialog::CSAPrefsDialog(QWidget* parent)

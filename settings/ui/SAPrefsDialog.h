@@ -15,16 +15,14 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// A page of the frame, with its help topic (F1 and the frame's Help button show it).
+// A page of the frame, with its help topic: the frame's Help button and F1, wherever the focus is
+// in the frame, show it.
 class CSAPrefsSubDlg : public CPropertyPage {
     Q_OBJECT
 public:
     CSAPrefsSubDlg(const std::string& caption, std::string helpTopic, QWidget* parent = nullptr);
     const std::string& GetHelpTopic() const { return m_helpTopic; }
-    void ShowHelp() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void ShowHelp() override;
 
 private:
     std::string m_helpTopic;

@@ -205,7 +205,10 @@ void CStartupDialog::done(int result) {
 }
 
 void CStartupDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1)
+    // Taken here: going on, it would press the Help button and show the topic again.
+    if (event->key() == Qt::Key_F1) {
         ShowHelpTopic(kHelpTopic);
+        return;
+    }
     CDialog::keyPressEvent(event);
 }

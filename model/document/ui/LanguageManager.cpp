@@ -313,6 +313,7 @@ bool RunLanguagesSheet(CDesignDoc& document, QWidget* parent) {
     }
     CLanguagesSheet sheet(document, parent);
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CLanguageManager page(document, document.m_Languages);
     sheet.AddPage(&page);
     if (sheet.DoModal() != IDOK) {

@@ -3,6 +3,7 @@
 #include "testsupport/InstalledService.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,4 +108,35 @@ TEST(Dialog, NumberedTimerTicksUntilKilled) {
     loop.exec();
     EXPECT_EQ(dlg.timerTicks, (std::vector<int>{5, 5, 5}));
     EXPECT_FALSE(dlg.HasTimer(5));
+}
+
+// F1 wherever the focus is in a dialog with a Help button presses it, whether the button is
+// its button box's or one of its own named "IDHELP"; a hidden Help button is not pressed.
+TEST(Dialog, F1PressesTheShownHelpButton) {
+    for (const bool boxed : {true, false}) {
+        CDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new QLineEdit;
+        auto* ok = new QPushButton("OK");
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        QPushButton* help = new QPushButton("Help");
+        if (boxed) {
+            auto* buttons = new QDialogButtonBox;
+            buttons->addButton(help, QDialogButtonBox::HelpRole);
+            layout->addWidget(buttons);
+        } else {
+            help->setObjectName("IDHELP");
+            layout->addWidget(help);
+        }
+        int asked = 0;
+        QObject::connect(help, &QPushButton::clicked, [&asked] { ++asked; });
+        dialog.show();
+        for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(ok)})
+            SendKey(target, Qt::Key_F1);
+        EXPECT_EQ(asked, 2) << boxed;
+        help->hide();
+        SendKey(edit, Qt::Key_F1);
+        EXPECT_EQ(asked, 2) << boxed;
+    }
 }

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -219,4 +221,33 @@ TEST(PropertyGridColumns, NamesShowInAGridFilledBeforeItsPageWasShown) {
         EXPECT_EQ(names, view->viewport()->width() / 2) << size.width();
         EXPECT_GE(names, view->fontMetrics().horizontalAdvance("%ProductName%")) << size.width();
     }
+}
+
+// A grid fitted to its rows shows, at the least width it asks for, every caption whole, the
+// nested ones too, and its values without a scroll bar.
+TEST(PropertyGridColumns, FittedGridShowsEveryCaptionWholeAtItsLeastWidth) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* grid = new CPropertyGrid;
+    layout->addWidget(grid);
+    for (const char* caption : {"Colors", "Fonts"}) {
+        CPropertyGridCategory* category = grid->AddCategory(caption);
+        CPropertyGridItem* custom = category->AddChildItem(std::make_unique<CPropertyGridItem>("Use Custom Colors", "True"));
+        custom->AddChildItem(std::make_unique<CPropertyGridItem>("Dialog Background Colour", "255, 255, 255"));
+        category->Expand();
+        custom->Expand();
+    }
+    grid->FitColumnsToContents();
+    page.resize(page.minimumSizeHint().width(), 300);
+    page.show();
+    QApplication::processEvents();
+    QTreeWidget* view = grid->GetView();
+    for (QTreeWidgetItemIterator row(view); *row; ++row) {
+        if ((*row)->isFirstColumnSpanned())
+            continue;
+        const QModelIndex caption = view->indexFromItem(*row, 0);
+        EXPECT_GE(view->visualRect(caption).width(), view->sizeHintForIndex(caption).width())
+            << (*row)->text(0).toStdString();
+    }
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }

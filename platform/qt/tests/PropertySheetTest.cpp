@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -63,6 +64,18 @@ protected:
 
 private:
     Settings& m_settings;
+};
+
+// A page with a help topic: counts the times its help was asked for.
+class HelpPage : public CPropertyPage {
+public:
+    explicit HelpPage(const std::string& title) : CPropertyPage(title) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit = new QLineEdit);
+    }
+    void ShowHelp() override { ++helpShown; }
+    QLineEdit* edit;
+    int helpShown = 0;
 };
 
 struct TwoPageSheet {
@@ -155,4 +168,28 @@ TEST(PropertySheet, ApplyCommitsWithoutClosingAndReturnsToDisabled) {
     });
     EXPECT_EQ(t.sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(settings.name, "Applied") << "Cancel after Apply keeps what was applied";
+}
+
+// F1 shows the active page's help wherever the focus is: on the page's controls, the tabs and
+// the sheet's buttons, as the Help button does.
+TEST(PropertySheet, F1AnywhereShowsTheActivePagesHelp) {
+    CPropertySheet sheet("Settings");
+    HelpPage first("First"), second("Second");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.SetHelpButton(true);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    const std::pair<const char*, QWidget*> targets[] = {{"the page's box", second.edit},
+                                                        {"the tabs", sheet.GetTabControl()->tabBar()},
+                                                        {"OK", sheet.GetButton(IDOK)},
+                                                        {"Help", sheet.GetButton(IDHELP)}};
+    for (const auto& [where, target] : targets) {
+        second.helpShown = 0;
+        SendKey(target, Qt::Key_F1);
+        EXPECT_EQ(second.helpShown, 1) << where;
+    }
+    sheet.GetButton(IDHELP)->click();
+    EXPECT_EQ(second.helpShown, 2);
+    EXPECT_EQ(first.helpShown, 0) << "only the active page answers";
 }

@@ -54,7 +54,7 @@ public:
     void UpdateControls();
     void OnBrowseImage();
     void OnChooseFont(int line);
-    void ShowHelp();
+    void ShowHelp() override;
 
     // Asks for an image file (the image-preview file dialog); empty when cancelled.
     std::function<std::string()> m_chooseImage;

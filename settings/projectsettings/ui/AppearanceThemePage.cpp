@@ -249,6 +249,7 @@ bool CAppearanceThemePage::EditStyle(CVRKThemeData& theme) {
     CQNResizePropSheet sheet("Theme Properties", this);
     sheet.m_strPlacementName = "ThemeProps";
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CPropertyPage* page = StylePage().Get()(theme.m_style, SampleScreen(), theme.m_strName, theme.m_strThemeFolder);
     if (!page)
         return false;

@@ -54,7 +54,7 @@ public:
     void OnEdit();
     void OnDelete();
     void RefreshPreview();
-    void ShowHelp();
+    void ShowHelp() override;
 
     QComboBox* ThemeList() const { return m_themes; }
     QRadioButton* BannerRadio(int index) const { return m_banner[index]; }

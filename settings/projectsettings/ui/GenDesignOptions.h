@@ -40,7 +40,7 @@ public:
     QLineEdit* IconEdit() const { return m_icon; }
     QPushButton* BrowseButton() const { return m_browse; }
     QRadioButton* PrivilegeRadio(int level) const { return m_privilege[level]; }
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
     bool OnKillActive() override;

@@ -33,7 +33,7 @@ public:
     void OnAdd();
     void OnRemove();
     void OnRename();
-    void ShowHelp();
+    void ShowHelp() override;
 
     CPropertyGrid* Grid() const { return m_grid; }
     QPushButton* AddButton() const { return m_add; }

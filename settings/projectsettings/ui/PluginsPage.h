@@ -101,7 +101,7 @@ public:
     void OnRemove();
     void OnBuildConfigs();
     void OnAbout();
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
 

@@ -94,7 +94,7 @@ public:
     QPushButton* AddButton() const { return m_add; }
     QPushButton* RemoveButton() const { return m_remove; }
     QPushButton* EditButton() const { return m_edit; }
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
     bool OnKillActive() override;

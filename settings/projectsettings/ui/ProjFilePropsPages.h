@@ -29,7 +29,7 @@ public:
     QLineEdit* FileNameEdit() const { return m_fileName; }
     QLineEdit* AuthorEdit() const { return m_author; }
     QPlainTextEdit* CommentsEdit() const { return m_comments; }
-    void ShowHelp();
+    void ShowHelp() override;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -60,7 +60,7 @@ public:
 
     // The six read-only fields in the order above.
     QLineEdit* Field(int index) const { return m_fields[index]; }
-    void ShowHelp();
+    void ShowHelp() override;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -34,7 +34,7 @@ public:
     QLineEdit* FileEdit() const { return m_file; }
     QRadioButton* ModeRadio(int mode) const { return m_mode[mode]; }
     QComboBox* DetailList() const { return m_detail; }
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
     bool OnKillActive() override;

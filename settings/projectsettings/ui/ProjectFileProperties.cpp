@@ -27,25 +27,13 @@ std::string LocalTimeText(int64_t seconds) {
 class CProjFilePropsSheet : public CQNResizePropSheet {
 public:
     CProjFilePropsSheet(CProjFilePropsGeneral& general, CProjFilePropsStats& stats, QWidget* parent)
-        : CQNResizePropSheet("Project File Properties", parent), m_general(general), m_stats(stats) {
+        : CQNResizePropSheet("Project File Properties", parent) {
         m_strPlacementName = "ProjFileProps";
         SetApplyButton(false);
         GetButton(IDHELP)->show();
         AddPage(&general);
         AddPage(&stats);
     }
-
-protected:
-    void OnHelp() override {
-        if (GetActivePage() == &m_general)
-            m_general.ShowHelp();
-        else
-            m_stats.ShowHelp();
-    }
-
-private:
-    CProjFilePropsGeneral& m_general;
-    CProjFilePropsStats& m_stats;
 };
 
 } // namespace

@@ -17,6 +17,7 @@ int ShowProjectSettings(CDesignDoc& doc, int page, QWidget* parent) {
 
     CQNResizePropSheet sheet("Project Settings", parent, page);
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     CGenDesignSessionVariablesPg variables(help);
     variables.m_pVariables = &doc.m_SessionVarMgr;
     CAppearanceBGWindowPage background(help);

@@ -31,7 +31,7 @@ public:
     QLineEdit* FileEdit() const { return m_file; }
     QComboBox* SubStyleList() const { return m_subStyles; }
     const std::string& GetSubStyle() const { return m_strSubStyle; }
-    void ShowHelp();
+    void ShowHelp() override;
     void OnBrowse();
 
     bool OnInitDialog() override;

@@ -31,7 +31,7 @@ public:
 
     void Fill(const CVRKSetupRequirements& requirements);
     void Store(CVRKSetupRequirements& requirements) const;
-    void ShowHelp();
+    void ShowHelp() override;
 
     COSCheckTreeCtrl* Tree() const { return m_tree; }
     QLineEdit* MemoryEdit() const { return m_ram; }

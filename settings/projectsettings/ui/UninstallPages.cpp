@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -182,18 +180,9 @@ bool CUninstallControlPanelPage::OnInitDialog() {
     for (int i = 0; i < 13; ++i)
         category->AddChildItem(std::make_unique<CPropertyGridItem>(kSupportCaptions[i], m_strSupport[i], &m_strSupport[i]));
     category->Expand();
-    // The grid asks for the width its captions and its values as they open need, divided between
-    // the two columns in that ratio: with half each, the default Help Contact value
-    // ("%CompanyName% Support Department") was cut in a sheet of its first size.
-    // Asked as an item view: the tree's own widths of its columns include the indentation.
-    const QAbstractItemView* view = m_grid->GetView();
-    const int names = view->sizeHintForColumn(0);
-    const int values = view->sizeHintForColumn(1);
-    if (names > 0 && values > 0) {
-        m_grid->SetViewDivider(double(names) / (names + values));
-        m_grid->setMinimumWidth(names + values + 2 * view->frameWidth() +
-                                view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    }
+    // With half the width each, the default Help Contact value ("%CompanyName% Support
+    // Department") was cut in a sheet of its first size.
+    m_grid->FitColumnsToContents();
     return CUninstallPageBase::OnInitDialog();
 }
 

@@ -30,7 +30,7 @@ public:
     bool OnSetActive() override;
     // Saves the controls, then enables them by the switch and the page's own boxes.
     void UpdateEnabled();
-    void ShowHelp();
+    void ShowHelp() override;
 
 protected:
     bool IsUninstallOn() const { return m_pCreateUninstall && *m_pCreateUninstall != 0; }

@@ -33,12 +33,6 @@ public:
                                                                               pages.logs})
             AddPage(p);
     }
-
-protected:
-    void OnHelp() override {
-        if (auto* page = static_cast<CUninstallPageBase*>(GetActivePage()))
-            page->ShowHelp();
-    }
 };
 
 } // namespace

@@ -25,10 +25,10 @@
 CDependencyPropsPage::CDependencyPropsPage(const std::string& title, const char* helpTopic)
     : CPropertyPage(title), m_helpTopic(helpTopic) {
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &CDependencyPropsPage::OnHelp);
+    connect(help, &QShortcut::activated, this, &CDependencyPropsPage::ShowHelp);
 }
 
-void CDependencyPropsPage::OnHelp() {
+void CDependencyPropsPage::ShowHelp() {
     if (CDesignDoc* doc = CDesignDoc::GetCurrent())
         doc->m_HelpTopics.ShowTopic(m_helpTopic);
 }
@@ -153,6 +153,7 @@ bool ShowDependencyModuleSheet(CSetupDependency& module, const CBuildConfigManag
     CDependencyPropsBuildConfigs build;
     sheet.m_strPlacementName = "DepModulePropsDialog";
     sheet.SetApplyButton(false);
+    sheet.SetHelpButton(true);
     for (CDependencyPropsPage* page : std::initializer_list<CDependencyPropsPage*>{&info, &detection, &files, &build})
         page->m_pChangeDetector = &detector;
     installation.m_pChangeDetector = &detector;

@@ -26,7 +26,7 @@ class CDependencyPropsPage : public CPropertyPage {
     Q_OBJECT
 public:
     CDependencyPropsPage(const std::string& title, const char* helpTopic);
-    void OnHelp();
+    void ShowHelp() override;
 
     CScriptChangeDetector* m_pChangeDetector = nullptr;
 

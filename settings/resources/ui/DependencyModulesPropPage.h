@@ -81,7 +81,7 @@ public:
     CDependencyModuleTemplateManager& Templates() { return m_templates; }
     QPushButton* Button(int command) const;
     void OnMoreModules();
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
 

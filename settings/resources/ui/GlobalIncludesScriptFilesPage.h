@@ -62,7 +62,7 @@ public:
     CScriptFilesListCtrl* List() const { return m_list; }
     QPushButton* Button(int command) const;
     void OnEditScript();
-    void ShowHelp();
+    void ShowHelp() override;
 
     bool OnInitDialog() override;
     bool OnKillActive() override;

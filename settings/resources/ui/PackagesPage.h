@@ -67,7 +67,7 @@ public:
     // Fills a menu with the Advanced commands as they stand for the selection.
     void FillAdvancedMenu(QMenu& menu);
 
-    void ShowHelp();
+    void ShowHelp() override;
     bool OnInitDialog() override;
 
 protected:
