@@ -107,8 +107,9 @@ TEST_F(RelativeProjectName, OpensByItsFullNameFromItsOwnFolderAndFromItsParent) 
         EXPECT_EQ(Doc().GetPathName(), full);
         EXPECT_EQ(Doc().ExpandDesignTimePath("#PROJECTFILEDIR#"), m_t / "work");
         EXPECT_EQ(GetProfileString("Recent File List", "File1"), full) << "the recent list keeps the full name";
-        if (std::string(start.folder) == "work")
+        if (std::string(start.folder) == "work") {
             EXPECT_TRUE(Frame().grab().save(ScreenshotFolder() + "/journey-relative-project-opened.png"));
+        }
         m_program.reset();
     }
 }
