@@ -75,10 +75,13 @@ int CSetupBuilderBase::ReadUnattendedConstants() {
         const bool secret = config && IsPasswordConstant(*config, key);
         // A control character of the file (an escape sequence, a bell) never reaches the
         // terminal or the log as it is.
-        line.assign("> Constant set: ")
-            .append(EscapeControlCharacters(key))
-            .append(" = ")
-            .append(secret ? std::string(kMaskedValue) : EscapeControlCharacters(value));
+        line.assign("> Constant set: ");
+        AppendEscapedControlCharacters(line, key);
+        line.append(" = ");
+        if (secret)
+            line.append(kMaskedValue);
+        else
+            AppendEscapedControlCharacters(line, value);
         OutputLine(line);
     }
     return 0;

@@ -22,7 +22,9 @@ std::vector<size_t> FirstEntryOfEachKey(const std::vector<vrk::CProfileEntryView
     while (capacity < entries.size() * 2)
         capacity *= 2;
     const size_t mask = capacity - 1;
-    std::vector<size_t> slots(capacity, kNoEntry);
+    // Slots of 32 bits: the table is looked up at random, so half its size is fewer cache misses.
+    constexpr uint32_t kNoSlot = UINT32_MAX;
+    std::vector<uint32_t> slots(capacity, kNoSlot);
     std::vector<size_t> hashes(entries.size());
     std::vector<size_t> first(entries.size(), kNoEntry);
     size_t firstEmpty = kNoEntry;
@@ -32,11 +34,11 @@ std::vector<size_t> FirstEntryOfEachKey(const std::vector<vrk::CProfileEntryView
             firstEmpty = i;
         hashes[i] = hash(name);
         size_t pos = hashes[i] & mask;
-        while (slots[pos] != kNoEntry &&
+        while (slots[pos] != kNoSlot &&
                !(hashes[slots[pos]] == hashes[i] && AsciiEqualNoCase(entries[slots[pos]].name, name)))
             pos = (pos + 1) & mask;
-        if (slots[pos] == kNoEntry)
-            slots[pos] = i;
+        if (slots[pos] == kNoSlot)
+            slots[pos] = uint32_t(i);
         first[i] = slots[pos];
     }
     for (size_t i = 0; i < entries.size(); ++i)

@@ -100,11 +100,14 @@ bool ReplaceFirst(std::string& text, const std::string& search, const std::strin
 // Replacing every occurrence at once gives the same text as replacing the first one again
 // and again (no replacement contains a backslash or a line break that could form a new
 // occurrence), in linear time.
-std::string EscapeControlCharacters(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendEscapedControlCharacters(std::string& out, std::string_view text) {
+    // Runs of plain characters are copied whole; only a control character is written apart.
+    size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        out.append(text.substr(plain, i - plain));
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             out += "\\n";
             ++i;
@@ -114,17 +117,23 @@ std::string EscapeControlCharacters(const std::string& text) {
             out += "\\t";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else {
             // Any other control character (an escape sequence's ESC, a bell) as its code, so
             // that the text never acts on a terminal that shows it.
             static const char kHex[] = "0123456789ABCDEF";
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
-        } else {
-            out += char(c);
         }
+        plain = i + 1;
     }
+    out.append(text.substr(std::min(plain, text.size())));
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscapedControlCharacters(out, text);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The value in decimal with "," between groups of three digits: 1234567 gives "1,234,567".
@@ -31,6 +32,8 @@ bool ReplaceFirst(std::string& text, const std::string& search, const std::strin
 // a lone CR becomes "\r" and every other control character (0x00-0x1F, 0x7F) "\x" and its two
 // hexadecimal digits, so that the text shows no control character at all.
 std::string EscapeControlCharacters(const std::string& text);
+// The same, appended to OUT (a line being put together costs no string of its own).
+void AppendEscapedControlCharacters(std::string& out, std::string_view text);
 // With escape, the same as EscapeControlCharacters in place; without, the reverse: "\r\n" and
 // "\n" become CR LF and "\t" becomes TAB.
 void ConvertEscapes(std::string& text, bool escape);

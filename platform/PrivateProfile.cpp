@@ -157,16 +157,27 @@ std::string StoredText(const std::string& text, TextForm form) {
 }
 
 // Calls visit with each physical line of text, without its line ending: CR LF, LF or a lone CR.
+// Each break is found by two single-character searches (the next LF, kept until it is passed,
+// and a CR before it), which run over many bytes at once: a search for either character looks
+// every byte up in the set of breaks, several times slower on a file of 500,000 lines.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
+    constexpr size_t npos = std::string_view::npos;
     size_t pos = 0;
+    size_t nextLf = 0;
+    bool lfFound = false;
     while (pos < text.size()) {
-        const size_t brk = text.find_first_of("\r\n", pos);
-        const size_t end = brk == std::string_view::npos ? text.size() : brk;
+        if (!lfFound || (nextLf != npos && nextLf < pos)) {
+            nextLf = text.find('\n', pos);
+            lfFound = true;
+        }
+        const size_t cr = text.substr(0, nextLf == npos ? text.size() : nextLf).find('\r', pos);
+        const size_t brk = cr != npos ? cr : nextLf;
+        const size_t end = brk == npos ? text.size() : brk;
         if (!visit(text.substr(pos, end - pos)))
             return;
         pos = end + 1;
-        if (brk != std::string_view::npos && text[brk] == '\r' && pos < text.size() && text[pos] == '\n')
+        if (brk != npos && text[brk] == '\r' && pos < text.size() && text[pos] == '\n')
             ++pos;
     }
 }

@@ -4,7 +4,7 @@
 usage: python3 tools/bench-runs.py [--runs N] PROGRAM [ARGUMENTS...]
 
 Every ratio line the program prints ("... ratio (...): R" or, for alternating runs, "... ratio per
-run (...): ...; median R, ...") and every benchmark's time (its median when the program repeats
+run (...): ...; median R, ...", or any other figure "... per run (...): median F, ...") and every benchmark's time (its median when the program repeats
 it) is collected over N runs (5 unless told) and printed as the median and the range of the runs,
 with the machine's load before and after, so that a figure in docs/performance.md can be given as
 it reproduces rather than as one lucky run.
@@ -18,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-RATIO = re.compile(r"^(?P<label>.*? ratio(?: per run)? \(.*?\)):\s*(?P<rest>.*)$")
+RATIO = re.compile(r"^(?P<label>.*?(?: ratio| per run)+ \(.*?\)):\s*(?P<rest>.*)$")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
 COLOUR = re.compile(r"\x1b\[[0-9;]*m")
 

@@ -212,6 +212,17 @@ TEST_F(PrivateProfileTest, EveryLineEndingAndUtf16ReadAndKeepTheirForm) {
     }
 }
 
+// A file whose lines end every way at once splits at each break: a lone CR before the next LF,
+// CR LF as one break, an empty line between them, no break after the last line.
+TEST_F(PrivateProfileTest, MixedLineEndingsSplitAtEveryBreak) {
+    WriteText("[S]\ra=1\nb=2\r\n\r\nc=3\r\rd=4\n[T]\re=5");
+    const std::pair<const char*, const char*> values[] = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(Get("S", key), value) << key;
+    EXPECT_EQ(Get("S", "e"), "") << "a line of the next section";
+    EXPECT_EQ(Get("T", "e"), "5");
+}
+
 // A file that is there but cannot be read as text is never written over: the write fails and
 // the file keeps its bytes.
 TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNeverWrittenOver) {

@@ -6,7 +6,8 @@
 // the unattended load is the load alone, as a command-line build does it.
 //
 // The two runs alternate, five pairs by default (VRK_BENCH_RUNS chooses another count), and the
-// program prints each time, then the median and the range of the ratios against the goal.
+// program prints each time, then the median and the range of the ratios and of the window's own
+// work (its open less the load inside it) against that work's goal.
 //
 // The documents run in a temporary folder of their own: nothing reaches the real home folder.
 #include "common/DirectoryManager.h"
@@ -33,7 +34,9 @@
 
 namespace {
 
-constexpr double kGoal = 1.5;
+// The window's own work (its open less the load inside it) on 2 processors, in seconds: every
+// file's state read before the working dialog closes takes about 0.18 s of it on this machine.
+constexpr double kOwnWorkGoal = 0.25;
 
 double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
 
@@ -115,21 +118,28 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> ratios;
+    std::vector<double> ownWork;
     size_t rows = 0;
     for (int run = 0; run < runs; ++run) {
         const double load = UnattendedLoad(project);
         double openLoad = 0;
         const double open = WindowOpen(project, rows, openLoad);
         ratios.push_back(open / load);
-        std::printf("run %d: window open %.3f s (its load %.3f s), unattended load %.3f s, ratio %.2f\n", run + 1,
-                    open, openLoad, load, open / load);
+        ownWork.push_back(open - openLoad);
+        std::printf("run %d: window open %.3f s (its load %.3f s, its own work %.3f s), unattended load %.3f s, "
+                    "ratio %.2f\n",
+                    run + 1, open, openLoad, open - openLoad, load, open / load);
         std::fflush(stdout);
     }
-    // The ratio line in the form tools/bench-runs.py collects over several runs.
+    // The lines in the form tools/bench-runs.py collects over several runs.
     std::printf("%zu rows shown\nWindow open ratio per run (window open / unattended load): median %.2f, range %.2f "
-                "to %.2f (goal: at most %.1f)\n",
+                "to %.2f\n",
                 rows, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), kGoal);
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("Window's own work per run (window open less its load, seconds): median %.3f, range %.3f to %.3f "
+                "(goal: at most %.2f on 2 processors)\n",
+                Median(ownWork), *std::min_element(ownWork.begin(), ownWork.end()),
+                *std::max_element(ownWork.begin(), ownWork.end()), kOwnWorkGoal);
 
     CPrompt::Install(nullptr);
     CDirectoryManager::DeleteInstance();
