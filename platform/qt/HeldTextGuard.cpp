@@ -68,10 +68,14 @@ void TakeOutUnheld(QWidget& box, QTextDocument& document) {
     }
 }
 
-void GuardDocument(QWidget& box, QTextDocument& document) {
+// BOX is a QPlainTextEdit or a QTextEdit.
+template <class Box>
+void GuardDocument(Box& box, QTextDocument& document) {
     QObject::connect(&document, &QTextDocument::contentsChange, &box,
                      [&box, &document](int position, int, int added) {
-                         if (added == 0)
+                         // A read-only box (the build log) shows only the program's own text,
+                         // which the code page holds: its appends are not looked at.
+                         if (added == 0 || box.isReadOnly())
                              return;
                          QTextCursor cursor(&document);
                          cursor.setPosition(position);
