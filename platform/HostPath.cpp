@@ -1,5 +1,7 @@
 #include "platform/HostPath.h"
 
+#include "platform/HeldTextName.h"
+
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
@@ -39,9 +41,9 @@ std::string HostNameForMessage(std::string_view hostName) { return Utf8ToTextFor
 
 std::string UnheldNameMessage(const std::string& pathForMessage, char32_t character) {
     if (character == CTextConversionFault::kNotUtf8)
-        return "The name of \"" + pathForMessage + "\" is not UTF-8, so the project's text cannot hold it";
-    return "The name of \"" + pathForMessage + "\" holds " + CharacterLabel(character) +
-           ", which the project's text cannot hold";
+        return "The name of \"" + pathForMessage + "\" is not UTF-8, so " + HeldTextName() + " cannot hold it";
+    return "The name of \"" + pathForMessage + "\" holds " + CharacterLabel(character) + ", which " +
+           HeldTextName() + " cannot hold";
 }
 
 int MakeUniqueFile(std::string& pattern, int flags) {

@@ -42,7 +42,8 @@ std::string HostNameForMessage(std::string_view hostName);
 // The sentence that refuses a file whose name the program's text cannot hold, with the path as
 // HostNameForMessage gives it and the first character the text cannot hold:
 // "The name of "/p/files/<U+0416>.txt" holds U+0416, which the project's text cannot hold"
-// (or, for bytes that are not UTF-8, "... is not UTF-8, so the project's text cannot hold it").
+// (or, for bytes that are not UTF-8, "... is not UTF-8, so the project's text cannot hold it"),
+// the program's text named as platform/HeldTextName.h says.
 std::string UnheldNameMessage(const std::string& pathForMessage, char32_t character);
 
 // Creates a new file of its own name from a pattern of program text that ends in "XXXXXX"

@@ -1,7 +1,6 @@
 #include "codeedit/ui/CodeFindDlg.h"
 
 #include "codeedit/ui/CodeSenseCtrl.h"
-#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,15 +8,42 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QValidator>
+
+namespace {
+
+// What is searched for and put in is the script's own text: a UTF-8 script's boxes take every
+// character, a code page 1252 script's only those the code page holds (the program's other
+// boxes hold only those in any case; a validator of the box's own keeps that guard off).
+class CScriptTextValidator : public QValidator {
+public:
+    CScriptTextValidator(const CCodeSenseCtrl& editor, QLineEdit* box) : QValidator(box), m_editor(editor) {
+        connect(box, &QLineEdit::inputRejected, box, [box] {
+            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                               tr("This script is saved in Windows code page 1252, which cannot hold that "
+                                  "character."),
+                               box);
+        });
+    }
+    State validate(QString& input, int&) const override { return m_editor.CanHold(input) ? Acceptable : Invalid; }
+
+private:
+    const CCodeSenseCtrl& m_editor;
+};
+
+}  // namespace
 
 CCodeFindDlg::CCodeFindDlg(CCodeSenseCtrl* editor, bool replace) : CDialog(editor), m_editor(editor) {
     setWindowTitle(replace ? tr("Replace") : tr("Find"));
     auto* form = new QFormLayout;
     m_find = new QLineEdit(this);
+    m_find->setValidator(new CScriptTextValidator(*editor, m_find));
     form->addRow(tr("Fi&nd what:"), m_find);
     if (replace) {
         m_replace = new QLineEdit(this);
+        m_replace->setValidator(new CScriptTextValidator(*editor, m_replace));
         form->addRow(tr("Re&place with:"), m_replace);
     }
     m_matchCase = new QCheckBox(tr("Match &case"), this);
@@ -52,8 +78,8 @@ CCodeFindDlg::CCodeFindDlg(CCodeSenseCtrl* editor, bool replace) : CDialog(edito
 bool CCodeFindDlg::FindNext() {
     if (m_find->text().isEmpty())
         return false;
-    m_editor->SetLastFind(FromQt(m_find->text()), m_matchCase->isChecked(), m_wholeWord->isChecked());
-    const bool found = m_editor->FindNextMatch(FromQt(m_find->text()), m_matchCase->isChecked(),
+    m_editor->SetLastFind(m_find->text(), m_matchCase->isChecked(), m_wholeWord->isChecked());
+    const bool found = m_editor->FindNextMatch(m_find->text(), m_matchCase->isChecked(),
                                                m_wholeWord->isChecked(), true);
     m_status->setText(found ? QString() : tr("\"%1\" was not found.").arg(m_find->text()));
     return found;
@@ -78,7 +104,7 @@ int CCodeFindDlg::ReplaceAll() {
     int count = 0;
     m_editor->beginUndoAction();
     m_editor->SetSel({{0, 0}, {0, 0}}, false);
-    while (m_editor->FindNextMatch(FromQt(m_find->text()), m_matchCase->isChecked(), m_wholeWord->isChecked(),
+    while (m_editor->FindNextMatch(m_find->text(), m_matchCase->isChecked(), m_wholeWord->isChecked(),
                                    false)) {
         m_editor->replaceSelectedText(m_replace->text());
         ++count;

@@ -112,6 +112,26 @@ QString LineWithoutEnd(const QsciScintilla& editor, int line) {
     return text;
 }
 
+// The editor counts a line's columns in characters, a QString in UTF-16 units, of which a
+// character beyond U+FFFF (an emoji) takes two.
+bool IsPairAt(const QString& text, qsizetype at) {
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+}
+
+qsizetype Utf16IndexOfColumn(const QString& text, int column) {
+    qsizetype at = 0;
+    for (int i = 0; i < column && at < text.size(); ++i)
+        at += IsPairAt(text, at) ? 2 : 1;
+    return at;
+}
+
+int ColumnOfUtf16Index(const QString& text, qsizetype index) {
+    int column = 0;
+    for (qsizetype at = 0; at < index && at < text.size(); ++column)
+        at += IsPairAt(text, at) ? 2 : 1;
+    return column;
+}
+
 }  // namespace
 
 int VirtualKeyOf(int qtKey) {
@@ -197,6 +217,7 @@ CCodeSenseCtrl::CCodeSenseCtrl(QWidget* parent) : QsciScintilla(parent), m_color
     connect(this, &QsciScintilla::selectionChanged, this, [this] { Notify(CMN_SELCHANGE); });
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { Notify(CMN_SELCHANGE); });
     connect(this, &QsciScintilla::modificationChanged, this, [this] { Notify(CMN_MODIFIEDCHANGE); });
+    connect(this, &QsciScintilla::linesChanged, this, [this] { UpdateLineNumberMargin(); });
 }
 
 CCodeSenseCtrl::~CCodeSenseCtrl() {
@@ -291,44 +312,58 @@ int CCodeSenseCtrl::LineOfOffset(size_t offset) const {
     return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(offset)));
 }
 
-bool CCodeSenseCtrl::FileBytes(std::string& bytes, std::string* reason) {
+bool CCodeSenseCtrl::FileBytes(ScriptEncoding& encoding, bool copy, std::string& bytes, std::string* reason) const {
     const std::string utf8 = GetUtf8Text();
     CTextConversionFault fault;
-    if (Utf8ToScriptBytes(utf8, m_encoding, bytes, &fault))
+    if (Utf8ToScriptBytes(utf8, encoding, bytes, &fault))
         return true;
     const std::string unheld = "Line " + std::to_string(LineOfOffset(fault.offset) + 1) +
                                " holds the character " + CharacterLabel(fault.character) +
-                               ", which " + ScriptEncodingName(m_encoding) +
+                               ", which " + ScriptEncodingName(encoding) +
                                ", the encoding of this file, cannot hold.";
-    if (ShowMessage(unheld + "\r\n\r\nSave the file as UTF-8 from now on?", "Save",
-                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    const std::string question = copy ? "Save this copy as UTF-8?" : "Save the file as UTF-8 from now on?";
+    if (ShowMessage(unheld + "\r\n\r\n" + question, "Save", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (reason)
             *reason = unheld + " Nothing was written.";
         return false;
     }
-    m_encoding = ScriptEncoding::Utf8;
+    encoding = ScriptEncoding::Utf8;
     bytes = utf8;
     return true;
 }
 
-bool CCodeSenseCtrl::SaveFile(const std::string& path, bool clearModified, std::string* reason) {
+bool CCodeSenseCtrl::WriteFile(const std::string& path, bool copy, std::string* reason) {
+    ScriptEncoding encoding = m_encoding;
     std::string bytes;
-    if (!FileBytes(bytes, reason))
+    if (!FileBytes(encoding, copy, bytes, reason))
         return false;
     if (const int error = vrk::WriteFileAtomic(path, bytes); error != 0) {
         if (reason)
             *reason = std::strerror(error);
         return false;
     }
-    if (clearModified)
+    if (!copy) {
+        m_encoding = encoding;
         SetModified(false);
+    }
     return true;
 }
+
+bool CCodeSenseCtrl::SaveFile(const std::string& path, std::string* reason) { return WriteFile(path, false, reason); }
+
+bool CCodeSenseCtrl::SaveCopy(const std::string& path, std::string* reason) { return WriteFile(path, true, reason); }
 
 std::string CCodeSenseCtrl::GetUtf8Text() const {
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     const long length = SendScintilla(SCI_GETLENGTH);
     return data ? std::string(data, size_t(length)) : std::string();
+}
+
+std::string CCodeSenseCtrl::GetScriptBytes() const {
+    std::string bytes;
+    if (Utf8ToScriptBytes(GetUtf8Text(), m_encoding, bytes))
+        return bytes;
+    return GetText();
 }
 
 std::string CCodeSenseCtrl::GetText() const {
@@ -383,7 +418,8 @@ std::string CCodeSenseCtrl::GetLineText(int line) const {
 int CCodeSenseCtrl::GetLineLength(int line) const {
     if (line < 0 || line >= lines())
         return -1;
-    return int(LineWithoutEnd(*this, line).size());
+    const QString text = LineWithoutEnd(*this, line);
+    return ColumnOfUtf16Index(text, text.size());
 }
 
 void CCodeSenseCtrl::SetModified(bool modified) {
@@ -480,7 +516,7 @@ bool CCodeSenseCtrl::ExecuteCmd(int command) {
     case CMD_REPLACE: ShowFindDialog(true); return true;
     case CMD_FIND: ShowFindDialog(false); return true;
     case CMD_FINDNEXT:
-        if (m_lastFind.text.empty())
+        if (m_lastFind.text.isEmpty())
             ShowFindDialog(false);
         else
             FindNextMatch(m_lastFind.text, m_lastFind.matchCase, m_lastFind.wholeWord, true);
@@ -531,22 +567,21 @@ void CCodeSenseCtrl::ChangeSelectionCase(bool upper) {
     SetSel(sel);
 }
 
-bool CCodeSenseCtrl::FindNextMatch(const std::string& what, bool matchCase, bool wholeWord, bool wrap) {
-    const QString needle = ToQt(what);
+bool CCodeSenseCtrl::FindNextMatch(const QString& needle, bool matchCase, bool wholeWord, bool wrap) {
     if (needle.isEmpty())
         return false;
     const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
-    // Searches one line from a column; -1 when it holds no match there.
-    auto search = [&](int line, int from) {
+    // Searches one line from a column; the match's first and last column, or none.
+    auto search = [&](int line, int from) -> std::optional<std::pair<int, int>> {
         const QString text = LineWithoutEnd(*this, line);
-        for (qsizetype at = text.indexOf(needle, from, sensitivity); at >= 0;
+        for (qsizetype at = text.indexOf(needle, Utf16IndexOfColumn(text, from), sensitivity); at >= 0;
              at = text.indexOf(needle, at + 1, sensitivity)) {
             const qsizetype end = at + needle.size();
             if (!wholeWord || ((at == 0 || !isWordChar(text[at - 1])) && (end >= text.size() || !isWordChar(text[end]))))
-                return int(at);
+                return std::pair(ColumnOfUtf16Index(text, at), ColumnOfUtf16Index(text, end));
         }
-        return -1;
+        return std::nullopt;
     };
     const CTextPosition start = GetSel(true).end;
     const int count = lines();
@@ -555,18 +590,25 @@ bool CCodeSenseCtrl::FindNextMatch(const std::string& what, bool matchCase, bool
             break;
         const int line = (start.line + step) % std::max(count, 1);
         const int from = step == 0 ? start.column : 0;
-        const int found = search(line, from);
+        const auto found = search(line, from);
         // Back on the start line after wrapping, only what lies before the start counts.
-        if (found >= 0 && !(step == count && found >= start.column)) {
-            SetSel({{line, found}, {line, found + int(needle.size())}});
+        if (found && !(step == count && found->first >= start.column)) {
+            SetSel({{line, found->first}, {line, found->second}});
             return true;
         }
     }
     return false;
 }
 
-void CCodeSenseCtrl::SetLastFind(const std::string& text, bool matchCase, bool wholeWord) {
+void CCodeSenseCtrl::SetLastFind(const QString& text, bool matchCase, bool wholeWord) {
     m_lastFind = {text, matchCase, wholeWord};
+}
+
+bool CCodeSenseCtrl::CanHold(const QString& text) const {
+    if (m_encoding != ScriptEncoding::CodePage1252)
+        return true;
+    std::string held;
+    return FromQtExact(text, held);
 }
 
 void CCodeSenseCtrl::BookmarkJump(int command) {
@@ -760,10 +802,14 @@ void CCodeSenseCtrl::SetLineNumbering(const CLineNumbering& numbering) {
 
 void CCodeSenseCtrl::UpdateLineNumberMargin() {
     setMarginLineNumbers(0, m_lineNumbering.Enabled != 0);
-    if (m_lineNumbering.Enabled)
-        setMarginWidth(0, QStringLiteral("00000"));
-    else
+    if (!m_lineNumbering.Enabled) {
         setMarginWidth(0, 0);
+        return;
+    }
+    // Wide enough for the last line's number with a digit to spare (the margin's own padding
+    // takes about that), at least five digits; it widens as the text grows past 9,999 lines.
+    const int digits = int(std::to_string(std::max(lines(), 1)).size());
+    setMarginWidth(0, QString(std::max(digits, 4) + 1, '0'));
 }
 
 void CCodeSenseCtrl::SetSetting(CodeSetting setting, int value) {

@@ -96,9 +96,11 @@ public:
     // Undo takes back.
     void ImportText(const std::string& utf8, ScriptEncoding encoding);
     // A character the encoding cannot hold is named, with the offer to save the file as UTF-8
-    // from then on; when that is declined nothing is written.
-    bool SaveFile(const std::string& path, bool clearModified = true,
-                  std::string* reason = nullptr);
+    // from then on; when that is declined nothing is written. The text is then not modified.
+    bool SaveFile(const std::string& path, std::string* reason = nullptr);
+    // Writes a copy of the text: the text stays modified or not, and keeps its encoding (a
+    // character it cannot hold is named with the offer to write this copy as UTF-8).
+    bool SaveCopy(const std::string& path, std::string* reason = nullptr);
     // The text as the program keeps it: a character code page 1252 cannot hold is "?". For
     // comparing and checking; text to be kept goes through GetExactText.
     std::string GetText() const;
@@ -106,6 +108,9 @@ public:
     // hold and its line (0-based), when it cannot be kept.
     bool GetExactText(std::string& text, char32_t* unheld = nullptr, int* line = nullptr) const;
     std::string GetUtf8Text() const;
+    // The text as its file holds it: the encoding's bytes, a byte-order mark kept; a character
+    // the encoding cannot hold is "?".
+    std::string GetScriptBytes() const;
     // Replaces the whole text, which Undo does not take back.
     void SetText(const std::string& text);
     void SetUtf8Text(const std::string& utf8);
@@ -146,10 +151,14 @@ public:
     bool IsRecordingMacro() const { return m_recorder != nullptr; }
     // Selects the next match of a one-line text after the selection, wrapping to the top when
     // asked; false when there is none. Letters match without regard to case (accented ones
-    // too) unless matchCase; a whole word has no letter, digit or "_" on either side.
-    bool FindNextMatch(const std::string& what, bool matchCase, bool wholeWord, bool wrap);
+    // too) unless matchCase; a whole word has no letter, digit or "_" on either side. The text
+    // is the script's own (any character a UTF-8 script holds), not program text.
+    bool FindNextMatch(const QString& what, bool matchCase, bool wholeWord, bool wrap);
     // The search that Find Next repeats.
-    void SetLastFind(const std::string& text, bool matchCase, bool wholeWord);
+    void SetLastFind(const QString& text, bool matchCase, bool wholeWord);
+    // The encoding the text is saved in, and whether it holds every character of TEXT.
+    ScriptEncoding GetEncoding() const { return m_encoding; }
+    bool CanHold(const QString& text) const;
     // Prints the text to the printer ChoosePrinter sets up; false when it was cancelled.
     bool Print(int flags);
 
@@ -192,8 +201,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The text as the bytes of the file; see SaveFile.
-    bool FileBytes(std::string& bytes, std::string* reason);
+    // The text as the bytes of the file in ENCODING, which a user may turn to UTF-8; see SaveFile.
+    bool FileBytes(ScriptEncoding& encoding, bool copy, std::string& bytes, std::string* reason) const;
+    bool WriteFile(const std::string& path, bool copy, std::string* reason);
     int LineOfOffset(size_t offset) const;
     int Notify(int code);
     bool RunHotKey(QKeyEvent* event);
@@ -221,7 +231,7 @@ private:
     QsciMacro* m_recorder = nullptr;
     std::optional<CCodeHotKey> m_chordStart;
     struct LastFind {
-        std::string text;
+        QString text;
         bool matchCase = false;
         bool wholeWord = false;
     } m_lastFind;

@@ -259,7 +259,7 @@ bool CQNCodeEditorWnd::OnCommand(int id) {
     case ID_CODE_SHOWWHITESPACE: return ExecuteCmd(CMD_TOGGLEWHITESPACEDISPLAY);
     case ID_CODE_UPPERCASE: return ExecuteCmd(CMD_UPPERCASESELECTION);
     case ID_CODE_LOWERCASE: return ExecuteCmd(CMD_LOWERCASESELECTION);
-    case ID_CODE_OPEN: OpenScript("Failed to load text file:\n\n"); return true;
+    case ID_CODE_OPEN: OpenScript("Failed to load text file:\n\n", "Export Error"); return true;
     case ID_CODE_SAVE: SaveScript(); return true;
     case ID_CODE_PRINT:
         Print(60);
@@ -366,7 +366,12 @@ void CQNCodeEditorWnd::ShowContextMenu(const QPoint& globalPos) {
 }
 
 int CQNCodeEditorWnd::CheckSyntax(bool report) {
-    const CLuaSyntaxResult result = CheckLuaSyntax(GetText());
+    // The script editor's text goes into a setup as its file's bytes (a build packs an include
+    // script as it is on disk), so those are what a setup's Lua loader is given: a UTF-8 file's
+    // byte-order mark is an error of line 1 there, and so it is here. A project's script is
+    // program text.
+    const CLuaSyntaxResult result =
+        CheckLuaSyntax(m_host == CodeEditorHost::ScriptEditor ? GetScriptBytes() : GetText());
     if (!result.ok) {
         ShowMessage("Line=" + std::to_string(result.line) + ": " + result.message, "Syntax Error",
                     MB_OK | MB_ICONERROR);
@@ -375,7 +380,7 @@ int CQNCodeEditorWnd::CheckSyntax(bool report) {
         return 0;
     }
     if (report)
-        ShowMessage("Script OK - No syntax errors were found.", "Status", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage("Script OK - No syntax errors were found.", "Status", MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 
@@ -457,14 +462,14 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
     return chosen;
 }
 
-void CQNCodeEditorWnd::OpenScript(const std::string& failure) {
+void CQNCodeEditorWnd::OpenScript(const std::string& failure, const std::string& caption) {
     const auto path = ChooseOpenPath();
     if (!path)
         return;
     std::string text, reason;
     ScriptEncoding encoding;
     if (!ReadScriptFile(*path, text, encoding, &reason)) {
-        ShowMessage(failure + *path + "\n\n" + reason, "Export Error", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(failure + *path + "\n\n" + reason, caption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // Changes not yet saved are only replaced when the user agrees; Undo still brings them back.
@@ -480,7 +485,9 @@ void CQNCodeEditorWnd::OpenScript(const std::string& failure) {
 void CQNCodeEditorWnd::SaveScript() {
     const auto path = ChooseSavePath();
     std::string reason;
-    if (path && !SaveFile(*path, true, &reason))
+    // The text is written to a file of the user's choice, a copy: what the text belongs to
+    // (the script editor's document, a project's script) keeps its modified state and encoding.
+    if (path && !SaveCopy(*path, &reason))
         ShowMessage("Failed to save text file:\n\n" + *path + "\n\n" + reason, "Export Error",
                     MB_OK | MB_ICONEXCLAMATION);
 }
@@ -546,7 +553,7 @@ bool CQNCodeEditorWnd::OnRegisteredCommand(int command) {
             return false;
         m_registryImport(command);
         return true;
-    case SE_CMD_IMPORTSCRIPT: OpenScript("Failed to open text file:\n\n"); return true;
+    case SE_CMD_IMPORTSCRIPT: OpenScript("Failed to open text file:\n\n", "Import Error"); return true;
     case SE_CMD_EXPORTSCRIPT: SaveScript(); return true;
     case SE_CMD_PRINT: return OnCommand(ID_CODE_PRINT);
     case SE_CMD_INSERTVARIABLE: InsertVariable(); return true;

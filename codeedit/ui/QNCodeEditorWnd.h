@@ -201,7 +201,7 @@ private:
     // Replaces the selection by the text and puts the caret right after it.
     void PutTextInPlace(const std::string& text);
     // The failure text is followed by the path.
-    void OpenScript(const std::string& failure);
+    void OpenScript(const std::string& failure, const std::string& caption);
     void SaveScript();
     void ShowContextMenu(const QPoint& globalPos);
     void AcceptDroppedFiles();

@@ -1,6 +1,7 @@
 #include "codeedit/ui/RegistryImportCommands.h"
 
 #include "codeedit/RegistryValuesImport.h"
+#include "codeedit/ui/LeftOutListDlg.h"
 #include "codeedit/ui/CodeSenseCtrl.h"
 #include "common/ui/FileDialogFilter.h"
 #include "importers/registry/ui/ImportRegistryValuesDlg.h"
@@ -19,19 +20,23 @@ namespace {
 
 constexpr int kWorkingWidth = 500;
 constexpr int kWorkingHeight = 150;
-// Left-out entries named in full before the rest are counted.
-constexpr size_t kShownLeftOut = 20;
+// Entries a message box names; a longer list goes into a list that scrolls.
+constexpr size_t kLeftOutInMessage = 5;
 
 // Names what the import left out of the script, so that no key or value of the file goes
-// missing unseen.
-void ShowLeftOut(const std::vector<std::string>& leftOut) {
+// missing unseen: a few in a message, more in a scrolling list that fits the screen and can be
+// copied (a program's registry file may leave out thousands).
+void ShowLeftOut(const std::vector<std::string>& leftOut, QWidget* parent) {
     if (leftOut.empty())
         return;
+    if (leftOut.size() > kLeftOutInMessage) {
+        CLeftOutListDlg dialog(kRegImportLeftOut, leftOut, parent);
+        dialog.DoModal();
+        return;
+    }
     std::string text = kRegImportLeftOut;
-    for (size_t i = 0; i < leftOut.size() && i < kShownLeftOut; ++i)
-        text += "\r\n" + leftOut[i];
-    if (leftOut.size() > kShownLeftOut)
-        text += "\r\n... and " + std::to_string(leftOut.size() - kShownLeftOut) + " more.";
+    for (const std::string& entry : leftOut)
+        text += "\r\n" + entry;
     ShowMessage(text, "Notice", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -58,7 +63,7 @@ bool ImportREGFileIntoEditor(CCodeSenseCtrl& editor, const std::string& path, CW
         work->Finish();
     if (!imported)
         ShowMessage(kRegImportFailed + error, "Error", MB_OK | MB_ICONEXCLAMATION);
-    ShowLeftOut(leftOut);
+    ShowLeftOut(leftOut, &editor);
     return imported;
 }
 

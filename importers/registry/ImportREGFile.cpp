@@ -101,6 +101,22 @@ std::string ShortLine(const std::string& line) {
 }
 
 const char* const kNotHeld = "it holds a character above U+00FF or a NUL, which 8-bit text cannot hold";
+const char* const kNoRoot = "its key path starts with no registry root (HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, "
+                            "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS)";
+const char* const kKeyLeftOut = "its key was left out";
+
+// The length of a key line's "[...]" part: the whole line, or the line up to its "]" when blanks
+// and digits follow (the time stamp some registry writers put after a key); 0 for no key line.
+size_t KeyLineLength(const std::string& line) {
+    if (line.empty() || line.front() != '[')
+        return 0;
+    if (line.back() == ']')
+        return line.size();
+    const size_t close = line.rfind(']');
+    if (close == std::string::npos || line.find_first_not_of(" \t0123456789", close + 1) != std::string::npos)
+        return 0;
+    return close + 1;
+}
 
 // A root as the file writes it: one of the five roots, with a deletion's "-" before it. The
 // root stands unquoted in the Lua line (the names are the setup's constants).
@@ -266,24 +282,30 @@ bool CImportREGFile::Import(const std::string& path) {
     m_sink.InsertTextAtCaret("\r\n--Imported from REG file: " + EscapeControls(path));
     Status("Locating sections...");
     bool result = true;
+    bool inSection = false;
     for (int i = 1; i < m_lines.GetFieldCount() && result; ++i) {
-        if (!GoesOn())
+        if (!GoesOn()) {
             result = false;
-        else if (IsSectionHeader(i))
+        } else if (IsSectionHeader(i)) {
+            inSection = true;
             result = ImportSections(i);
+        } else if (const std::string line = m_lines.GetShownField(i);
+                   !inSection && !line.empty() && line.front() != ';') {
+            // Before the first key a line belongs to none: it is named, not passed over.
+            LeaveOut("Line \"" + ShortLine(line) + "\" before the first key", "it belongs to no key");
+        }
     }
     m_sink.InsertTextAtCaret("\r\n");
     return result;
 }
 
-bool CImportREGFile::IsSectionHeader(int index) const {
-    const std::string line = m_lines.GetField(index);
-    return !line.empty() && line.front() == '[' && line.back() == ']';
-}
+bool CImportREGFile::IsSectionHeader(int index) const { return KeyLineLength(m_lines.GetField(index)) > 0; }
 
 bool CImportREGFile::ImportSections(int s) {
-    const std::string sectionLine = m_lines.GetField(s);
+    const std::string line = m_lines.GetField(s);
+    const std::string sectionLine = line.substr(0, KeyLineLength(line));
     m_shownSection = m_lines.GetShownField(s);
+    m_shownSection.resize(KeyLineLength(m_shownSection));
     std::string section = sectionLine;
     TrimRight(section, "]");
     TrimLeft(section, "[");
@@ -291,17 +313,17 @@ bool CImportREGFile::ImportSections(int s) {
     const std::string written = section.substr(0, slash);
     const std::string keyPath = slash == std::string::npos ? std::string() : section.substr(slash + 1);
     const bool held = m_lines.IsHeld(s);
+    // A key that cannot be named, that names no registry root (nothing of the file may become
+    // Lua code, and a guessed root would write elsewhere than the file says), or a deletion
+    // (which no script action does) is left out, and each of its values named with it:
+    // creating it or setting its values would do other than the file says.
     std::string root;
-    if (held && !CanonicalRoot(written, root)) {
-        m_strError = "Unknown registry root key \"" + EscapeControls(written) + "\" in the section " +
-                     EscapeControls(sectionLine);
-        return false;
-    }
-    // A key that cannot be named, or a deletion (which no script action does), is left out whole:
-    // creating it or setting its values would do the opposite of the file.
-    const char* leftOutWhy = !held            ? kNotHeld
-                             : root[0] == '-' ? "the Registry actions cannot delete a key"
-                                              : nullptr;
+    const char* leftOutWhy = !held                             ? kNotHeld
+                             : !CanonicalRoot(written, root)   ? kNoRoot
+                             : root[0] == '-'                  ? "the Registry actions cannot delete a key"
+                                                               : nullptr;
+    if (leftOutWhy)
+        LeaveOut("Key " + m_shownSection, leftOutWhy);
 
     std::string pending;
     int pendingLine = -1;
@@ -310,7 +332,7 @@ bool CImportREGFile::ImportSections(int s) {
     auto flush = [&] {
         if (pendingLine < 0)
             return;
-        if (pendingHeld) {
+        if (pendingHeld && !leftOutWhy) {
             WriteScriptLines(root, keyPath, pending);
         } else {
             std::string name;
@@ -318,7 +340,7 @@ bool CImportREGFile::ImportSections(int s) {
             const std::string shown = m_lines.GetShownField(pendingLine);
             LeaveOut((SplitEntry(shown, name, dataStart) ? ValueText(name) : "Line \"" + ShortLine(shown) + "\"") +
                          " of " + m_shownSection,
-                     kNotHeld);
+                     leftOutWhy ? kKeyLeftOut : kNotHeld);
         }
         pending.clear();
         pendingLine = -1;
@@ -330,8 +352,6 @@ bool CImportREGFile::ImportSections(int s) {
         goesOn = GoesOn();
         if (IsSectionHeader(j))
             break;
-        if (leftOutWhy)
-            continue;
         std::string line = m_lines.GetField(j);
         TrimRight(line, "\\");
         TrimLeft(line, " ");
@@ -354,9 +374,7 @@ bool CImportREGFile::ImportSections(int s) {
         }
     }
     flush();
-    if (leftOutWhy)
-        LeaveOut("Key " + m_shownSection + (held ? "" : " with its values"), leftOutWhy);
-    else if (m_written == writtenBefore)
+    if (!leftOutWhy && m_written == writtenBefore)
         WriteScriptLines(root, keyPath, std::string());
     return goesOn;
 }

@@ -6,7 +6,9 @@
 // above U+00FF or a NUL in a UTF-16 file) is left out of the script and listed by name, so that
 // no line does something other than the file says. The file is outside input that ends up in a setup script, so
 // every text is quoted as a Lua string literal with every control character escaped, and a
-// root key must be one of the five registry roots: nothing of the file can become Lua code.
+// key whose path starts with no registry root is left out, named with each of its values:
+// nothing of the file can become Lua code. A key line may carry a time stamp after its "]";
+// a line before the first key belongs to none and is named too.
 #pragma once
 
 #include <string>
@@ -77,8 +79,7 @@ public:
     virtual ~CImportREGFile() = default;
 
     // Imports one file. False, with the reason in the error text, when the file cannot be
-    // read, is no registry file, names a root that is not a registry root, or the user
-    // cancelled; the lines written before a failure stay.
+    // read, is no registry file, or the user cancelled; the lines written before a failure stay.
     bool Import(const std::string& path);
     std::string GetErrorText() const { return m_strError; }
     // The keys, values and lines of the last import that were left out of the script, one

@@ -1,5 +1,6 @@
 #include "platform/qt/DataExchange.h"
 
+#include "platform/HeldTextName.h"
 #include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
@@ -21,8 +22,8 @@ std::string ExactText(QWidget* box, const QString& text) {
     std::string exact;
     char32_t unheld = 0;
     if (!FromQtExact(text, exact, &unheld))
-        throw CDataExchangeFailure(box, "The text holds " + CharacterLabel(unheld) +
-                                            ", which the project's text cannot hold (Windows code page 1252).");
+        throw CDataExchangeFailure(box, "The text holds " + CharacterLabel(unheld) + ", which " + HeldTextName() +
+                                            " cannot hold (Windows code page 1252).");
     return exact;
 }
 

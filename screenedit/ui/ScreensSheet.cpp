@@ -65,6 +65,8 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
         document.m_Themes.UpdateScreenThemes(false, std::string());
     std::vector<uint8_t> snapshot;
     Store(stages, snapshot);
+    // The pages mark the project at each move or removal; Cancel takes the mark back with them.
+    const bool wasModified = document.IsModified();
 
     // First opened large enough to show the selected screen's preview whole beside the list.
     CQNResizePropSheet sheet(uninstall ? "Uninstall Screens" : "Screens", parent, page, 0, kFirstWidth, kFirstHeight);
@@ -95,6 +97,7 @@ bool ShowScreensSheet(CDesignDoc& document, bool uninstall, int& page, QWidget* 
 
     if (sheet.DoModal() != IDOK) {
         Restore(stages, snapshot);
+        document.SetModifiedFlag(wasModified);
         return false;
     }
     page = sheet.GetActiveIndex();

@@ -1,6 +1,7 @@
 // The "Screens" and "Uninstall Screens" sheets: the list page of the screens before, the while
 // page and the list page of the screens after the main work. Every screen collection is kept in
-// a snapshot while the sheet is open; Cancel puts all of them back.
+// a snapshot while the sheet is open; Cancel puts all of them back, and the project's modified
+// state with them.
 #pragma once
 
 #include <functional>

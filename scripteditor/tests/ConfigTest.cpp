@@ -1,6 +1,7 @@
 #include "scripteditor/CommandLine.h"
 #include "scripteditor/DirectoryManager.h"
 #include "scripteditor/HelpHandler.h"
+#include "scripteditor/RelativePathHandler.h"
 #include "scripteditor/SEConfig.h"
 #include "scripteditor/tests/ScriptEditorRoots.h"
 
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -119,6 +123,23 @@ TEST(ScriptEditorConfig, ResolvePathTriesTheValueThenTheProgramFolder) {
     EXPECT_EQ(config.ResolvePath("\\Data\\x.xml\\"), roots.Program() + "Data\\x.xml")
         << "separators at both ends are dropped before joining";
     EXPECT_EQ(config.ResolvePath("Data/none.xml"), "Data/none.xml") << "nothing found: the value unchanged";
+}
+
+// A path relative to a current folder named with "é" is made full in the program's text: the
+// folder's name is converted, not joined on as the host spells it.
+TEST(ScriptEditorConfig, ARelativePathTakesTheCurrentFolderInTheProgramsText) {
+    CScriptEditorRoots roots;
+    const std::string hostFolder = roots / "caf\xC3\xA9";
+    std::filesystem::create_directories(hostFolder + "/Data");
+    std::ofstream(hostFolder + "/Data/x.xml") << "<x/>";
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(hostFolder.c_str()), 0);
+    const std::string found = CRelativePathHandler::MakeAbsolute("", "Data/x.xml");
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    const std::string joined = CRelativePathHandler::MakeAbsolute(roots / "caf\xE9", "Data/x.xml");
+    EXPECT_EQ(found, roots / "caf\xE9/Data/x.xml");
+    EXPECT_TRUE(FileExists(found));
+    EXPECT_EQ(joined, roots / "caf\xE9/Data/x.xml");
 }
 
 TEST(ScriptEditorConfig, CommandLineSwitches) {

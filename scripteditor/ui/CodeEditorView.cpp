@@ -33,7 +33,7 @@ CQNCodeEditorView::CQNCodeEditorView(CQNScriptEditorDoc& doc, QWidget* parent)
 }
 
 bool CQNCodeEditorView::SaveFile(const std::string& path, std::string* reason) {
-    return m_editor->SaveFile(path, true, reason);
+    return m_editor->SaveFile(path, reason);
 }
 
 void CQNCodeEditorView::OnEditorChanged() {
@@ -45,6 +45,8 @@ bool CQNCodeEditorView::OnInitialUpdate() {
     if (m_doc.GetPathName().empty())
         return true;
     m_loading = true;
+    // Noted before the bytes are read: a change made while they are read is then seen.
+    m_doc.NoteDiskVersion();
     const bool opened = m_editor->OpenFile(m_doc.GetPathName(), &m_loadFailure);
     m_loading = false;
     return opened;

@@ -3,6 +3,8 @@
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
+#include "platform/FileStamp.h"
+#include "platform/FullPath.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
 #include "platform/qt/QtPlacement.h"
@@ -32,7 +34,6 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
-#include <filesystem>
 
 namespace qnse {
 
@@ -102,10 +103,17 @@ QRect DefaultGeometry(const QWidget* window) {
     return QRect(left, top, width, height);
 }
 
-std::string FullPathOf(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(ResolveCase(path), error);
-    return error ? path : full.lexically_normal().string();
+std::string FullPathOf(const std::string& path) { return FullPathOrAsGiven(ResolveCase(path)); }
+
+// Whether FRAME holds the file FULL names, whatever name reached it (a link, "./a.lua").
+bool HoldsFile(CChildFrame& frame, const std::string& full, const std::optional<CFileStamp>& file) {
+    const std::string& path = frame.Document().GetPathName();
+    if (path.empty())
+        return false;
+    if (path == full)
+        return true;
+    const std::optional<CFileStamp> open = file ? FileStampOf(path) : std::nullopt;
+    return open && open->IsSameFile(*file);
 }
 
 }  // namespace
@@ -358,13 +366,14 @@ CChildFrame* CMainFrame::NewDocument() {
 
 CChildFrame* CMainFrame::OpenDocumentFile(const std::string& path) {
     const std::string full = FullPathOf(path);
+    const std::optional<CFileStamp> file = FileStampOf(full);
     for (CChildFrame* frame : Frames()) {
-        if (frame->Document().GetPathName() == full) {
+        if (HoldsFile(*frame, full, file)) {
             m_mdi->setActiveSubWindow(frame);
             return frame;
         }
     }
-    if (!FileExists(full)) {
+    if (!PathExists(full)) {
         ShowMessage(full + "\r\nFile not found.", "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }

@@ -71,7 +71,25 @@ bool CQNScriptEditorDoc::SaveModified() {
     }
 }
 
+void CQNScriptEditorDoc::NoteDiskVersion() { m_diskVersion = FileStampOf(m_path); }
+
+bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path) const {
+    if (!m_diskVersion || path != m_path)
+        return true;
+    const std::optional<CFileStamp> now = FileStampOf(path);
+    if (!now || *now == *m_diskVersion)
+        return true;
+    return ShowMessage(path +
+                           "\r\n\r\nThis file was changed on disk after " + kProgramName +
+                           " read it. Replace it with the text in this window?\r\n\r\n"
+                           "Yes writes this text over the changes on disk. No keeps the file on disk as "
+                           "it is; the text stays here, not saved.",
+                       kProgramName, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {
+    if (!ConfirmReplaceChangedFile(path))
+        return false;
     std::string reason;
     if (m_view && m_view->SaveFile(path, &reason)) {
         SetModifiedFlag(false);
@@ -105,6 +123,8 @@ bool CQNScriptEditorDoc::FrameworkSave(const std::string& path, bool replace) {
     }
     if (!OnSaveDocument(name))
         return false;
+    if (replace || name == m_path)
+        m_diskVersion = FileStampOf(name);
     if (replace) {
         m_path = name;
         m_title = FileNameOf(name);

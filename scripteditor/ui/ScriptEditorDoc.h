@@ -3,7 +3,10 @@
 // While the script is modified its title ends with "*".
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QObject>
+#include <optional>
 #include <string>
 
 namespace qnse {
@@ -32,9 +35,15 @@ public:
     // frames are told.
     void UpdateTitleMark(bool modified, bool notify);
 
+    // Remembers the version of the document's file on disk that its text is read from, so that
+    // a save over a version the editor never saw asks first.
+    void NoteDiskVersion();
+
     // Asks Yes, No or Cancel about a modified script; false for Cancel or a failed save.
     bool SaveModified();
-    // Has the view write the text; a failure is shown and false returned.
+    // Has the view write the text; a failure is shown and false returned. Before it writes over
+    // the document's own file changed on disk since it was read or saved here, it asks; No
+    // keeps the disk's version and the text stays modified in the window (false).
     bool OnSaveDocument(const std::string& path);
     // Saves to PATH, or asks for a path when it is empty; REPLACE makes the new path the
     // document's own. The dialog proposes the title without its "*".
@@ -47,12 +56,14 @@ signals:
 
 private:
     bool FrameworkSave(const std::string& path, bool replace);
+    bool ConfirmReplaceChangedFile(const std::string& path) const;
 
     CSEDocManager& m_manager;
     CQNCodeEditorView* m_view = nullptr;
     std::string m_path;
     std::string m_title;
     bool m_modified = false;
+    std::optional<CFileStamp> m_diskVersion;
 };
 
 }  // namespace qnse

@@ -2,6 +2,7 @@
 
 #include "actions/ui/GridDialogs.h"
 #include "common/ui/VarListDlg.h"
+#include "platform/HeldTextName.h"
 #include "platform/ProgramStart.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPrompt.h"
@@ -55,6 +56,9 @@ constexpr const char* kUsage =
 CScriptEditorProgram::CScriptEditorProgram(std::vector<std::string> args)
     : m_helpViewer(std::make_unique<CQtHelpViewer>()), m_folderPicker(std::make_unique<CShellFolderPicker>()),
       m_app(std::make_unique<CQNScriptEditorApp>(std::move(args))) {
+    // The script editor has no project: a character its text cannot hold is refused in its own
+    // name.
+    SetHeldTextName("the script editor's text");
     m_prompt = InstallQtServices();
     CHelpViewer::Install(m_helpViewer.get());
     CFolderPicker::Install(m_folderPicker.get());

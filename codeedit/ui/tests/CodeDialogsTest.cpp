@@ -70,6 +70,61 @@ TEST(CodeFindDlg, FindNextWrapsAndReplaceTakesOnlyTheSelectedMatch) {
     EXPECT_FALSE(dialog.Status()->text().isEmpty());
 }
 
+// The editor counts characters and a QString UTF-16 units: a match after an emoji is where the
+// user sees it, and Replace All writes exactly the bytes asked for.
+TEST(CodeFindDlg, FindAndReplaceAllInAUtf8ScriptCountCharacters) {
+    struct Row {
+        const char* line;
+        const char* find;
+        CCodeRange selected;
+        const char* replace;
+        const char* saved;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"-- abc abc\n", "abc", {{0, 3}, {0, 6}}, "XYZ", "-- XYZ XYZ\n", "no wide character"},
+        {"-- \xF0\x9F\x98\x80 abc abc\n", "abc", {{0, 5}, {0, 8}}, "XYZ", "-- \xF0\x9F\x98\x80 XYZ XYZ\n",
+         "an emoji before the match"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 abc abc\n", "abc", {{0, 3}, {0, 6}}, "XYZ",
+         "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 XYZ XYZ\n", "two emojis before it"},
+        {"x a\xF0\x9F\x98\x80b a\xF0\x9F\x98\x80b\n", "a\xF0\x9F\x98\x80b", {{0, 2}, {0, 5}}, "Z", "x Z Z\n",
+         "an emoji inside the match"},
+        {"-- \xD0\x96\xD1\x83\xD0\xBA \xD0\xB6\xD1\x83\xD0\xBA\n", "\xD0\xB6\xD1\x83\xD0\xBA", {{0, 3}, {0, 6}},
+         "\xD0\x81\xD0\xB6", "-- \xD0\x81\xD0\xB6 \xD0\x81\xD0\xB6\n", "a Cyrillic word, any case"},
+    };
+    CTempFolder temp;
+    for (const Row& row : rows) {
+        const std::string path = temp.Write("script.lua", row.line);
+        CCodeSenseCtrl editor;
+        ASSERT_TRUE(editor.OpenFile(path)) << row.why;
+        CCodeFindDlg dialog(&editor, true);
+        dialog.FindEdit()->insert(QString::fromUtf8(row.find));
+        dialog.ReplaceEdit()->insert(QString::fromUtf8(row.replace));
+        EXPECT_EQ(dialog.FindEdit()->text(), QString::fromUtf8(row.find)) << "a UTF-8 script's box takes it: " << row.why;
+        editor.SetSel({{0, 0}, {0, 0}});
+        ASSERT_TRUE(dialog.FindNext()) << row.why;
+        EXPECT_EQ(editor.GetSel().start, row.selected.start) << row.why;
+        EXPECT_EQ(editor.GetSel().end, row.selected.end) << row.why;
+        EXPECT_EQ(editor.selectedText().toLower(), QString::fromUtf8(row.find).toLower()) << row.why;
+        EXPECT_EQ(dialog.ReplaceAll(), 2) << row.why;
+        ASSERT_TRUE(editor.SaveFile(path)) << row.why;
+        EXPECT_EQ(ReadFileText(path), row.saved) << row.why;
+    }
+}
+
+TEST(CodeFindDlg, AScriptsBoxesTakeWhatItsEncodingHolds) {
+    CTempFolder temp;
+    CCodeSenseCtrl editor;
+    ASSERT_TRUE(editor.OpenFile(temp.Write("old.lua", "-- caf\xE9\r\n")));
+    CCodeFindDlg dialog(&editor, true);
+    dialog.FindEdit()->insert(QString::fromUtf8("\xD0\x96"));
+    dialog.ReplaceEdit()->insert(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(dialog.FindEdit()->text().isEmpty()) << "a code page 1252 script cannot hold it";
+    EXPECT_TRUE(dialog.ReplaceEdit()->text().isEmpty());
+    dialog.FindEdit()->insert(QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(dialog.FindEdit()->text(), QString::fromUtf8("caf\xC3\xA9"));
+}
+
 TEST(CodeSettingsDlg, OkAppliesTheSettingsAndTheEditorSavesItsPreferences) {
     CTempFolder temp;
     CQNCodeEditorWnd editor;

@@ -274,7 +274,7 @@ TEST_F(CodeEditorWndTest, SyntaxCheckReportsAndMovesTheCaret) {
         std::vector<std::string> shown;
         for (const auto& message : check.Messages()) {
             shown.push_back(message.caption + ": " + message.text);
-            EXPECT_EQ(message.type, message.caption == "Status" ? MB_OK | MB_ICONEXCLAMATION : MB_OK | MB_ICONERROR);
+            EXPECT_EQ(message.type, message.caption == "Status" ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
         }
         EXPECT_EQ(shown, row.messages) << row.text;
         if (row.result == 0) {
@@ -588,7 +588,7 @@ TEST_F(CScriptEditorTest, PreferencesOfTheScriptEditor) {
 
 TEST_F(CScriptEditorTest, FindNextRepeatsTheLastSearch) {
     editor.SetText("a = x\r\nb = x\r\n");
-    editor.SetLastFind("x", true, true);
+    editor.SetLastFind(QStringLiteral("x"), true, true);
     editor.SetSel({{0, 0}, {0, 0}});
     editor.ExecuteCmd(CMD_FINDNEXT);
     EXPECT_EQ(editor.GetSel().start, (CTextPosition{0, 4}));
@@ -611,4 +611,5 @@ TEST_F(CScriptEditorTest, AFailedImportSaysSo) {
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_EQ(prompt.Messages()[0].text,
               "Failed to open text file:\n\n" + importer.path + "\n\nNo such file or directory");
+    EXPECT_EQ(prompt.Messages()[0].caption, "Import Error") << "a failed import is no export";
 }

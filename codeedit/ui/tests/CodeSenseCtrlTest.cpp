@@ -355,3 +355,20 @@ TEST_F(CodeSenseCtrlTest, SettingsWithoutAControlOptionAreKept) {
     EXPECT_FALSE(ctrl.SetLanguage("NOSUCH"));
     EXPECT_EQ(ctrl.GetLanguage(), kLuaLanguageName);
 }
+
+// The line-number margin holds the last line's number whole, with the room QScintilla's own
+// padding takes: past 9,999 lines it widens by a digit.
+TEST_F(CodeSenseCtrlTest, TheLineNumberMarginHoldsTheLastNumberWhole) {
+    auto textWidth = [&](const char* text) {
+        return int(ctrl.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, long(QsciScintillaBase::STYLE_LINENUMBER), text));
+    };
+    ctrl.SetLineNumbering({1, 1, 10});
+    ctrl.SetText(std::string(9998, '\n'));
+    ASSERT_EQ(ctrl.GetLineCount(), 9999);
+    const int narrow = ctrl.marginWidth(0);
+    EXPECT_GE(narrow, textWidth("9999") + textWidth("0"));
+    ctrl.AppendText("\n-- line 10,000\n");
+    ASSERT_EQ(ctrl.GetLineCount(), 10001);
+    EXPECT_GE(ctrl.marginWidth(0), textWidth("10001") + textWidth("0"));
+    EXPECT_GT(ctrl.marginWidth(0), narrow);
+}

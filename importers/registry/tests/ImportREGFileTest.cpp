@@ -192,7 +192,8 @@ TEST_F(ImportREGFileTest, WhatTheScriptCannotSayIsLeftOutAndNamed) {
         {"a key name beyond 8 bits leaves out the key and its values",
          u"[HKEY_USERS\\\u4E2D]\r\n\"a\"=\"1\"\r\n[HKEY_USERS\\K]\r\n",
          {"Registry.CreateKey(HKEY_USERS,\"K\");"},
-         {"Key [HKEY_USERS\\<U+4E2D>] with its values was left out: " + notHeld}},
+         {"Key [HKEY_USERS\\<U+4E2D>] was left out: " + notHeld,
+          "Value \"a\" of [HKEY_USERS\\<U+4E2D>] was left out: its key was left out."}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> files = {Utf16(u"Windows Registry Editor Version 5.00\r\n\r\n" + c.body)};
@@ -215,6 +216,33 @@ TEST_F(ImportREGFileTest, WhatTheScriptCannotSayIsLeftOutAndNamed) {
             EXPECT_TRUE(CompileLuaChunk(sink.All(), "import", luaError)) << luaError;
         }
     }
+}
+
+// A file whose keys have no registry root (a program's own registry file, its key lines stamped
+// with a time): every key, value and stray line is named, none passed over.
+TEST_F(ImportREGFileTest, KeysWithoutARootAreNamedWithEachValue) {
+    const std::string noRoot = "its key path starts with no registry root (HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, "
+                               "HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or HKEY_USERS).";
+    CTextCollector sink;
+    ASSERT_TRUE(Import("REGEDIT4\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n"
+                       "[Software\\\\Foo] 1607524812\n#time=1d6cf3b1a2b3c4d\n\"Name\"=\"value\"\n@=\"default\"\n\n"
+                       "[Software\\Bar]\n\"Count\"=dword:00000001\n\n[HKEY_USERS\\K] 1607524812\n\"A\"=\"1\"\n",
+                       sink))
+        << m_error;
+    EXPECT_EQ(ValueLines(sink), std::vector<std::string>{"Registry.SetValue(HKEY_USERS,\"K\",\"A\",\"1\",REG_SZ);"})
+        << "a key line with a time stamp is a key line";
+    CImportREGFile importer(sink);
+    ASSERT_TRUE(importer.Import(m_temp / "import.reg"));
+    EXPECT_EQ(importer.GetLeftOut(),
+              (std::vector<std::string>{
+                  "Line \"#arch=win32\" before the first key was left out: it belongs to no key.",
+                  "Key [Software\\\\Foo] was left out: " + noRoot,
+                  "Line \"#time=1d6cf3b1a2b3c4d\" of [Software\\\\Foo] was left out: its key was left out.",
+                  "Value \"Name\" of [Software\\\\Foo] was left out: its key was left out.",
+                  "The default value of [Software\\\\Foo] was left out: its key was left out.",
+                  "Key [Software\\Bar] was left out: " + noRoot,
+                  "Value \"Count\" of [Software\\Bar] was left out: its key was left out.",
+              }));
 }
 
 TEST_F(ImportREGFileTest, CommentAndFinalLineBreakFrameTheLines) {
@@ -250,10 +278,13 @@ TEST_F(ImportREGFileTest, HostileFilesStayInsideTheirStrings) {
     }
 
     CTextCollector sink;
-    EXPECT_FALSE(Import(v5 + "[HKEY_USERS\\A]\r\n[os.exit(1)\\K]\r\n\"V\"=\"1\"\r\n", sink));
-    EXPECT_EQ(m_error, "Unknown registry root key \"os.exit(1)\" in the section [os.exit(1)\\K]");
+    const std::string path = m_temp.Write("import.reg", v5 + "[HKEY_USERS\\A]\r\n[os.exit(1)\\K]\r\n\"V\"=\"1\"\r\n");
+    CImportREGFile rootless(sink);
+    EXPECT_TRUE(rootless.Import(path));
     EXPECT_EQ(ValueLines(sink), std::vector<std::string>{"Registry.CreateKey(HKEY_USERS,\"A\");"})
-        << "the lines before stay, nothing of the bad section is written";
+        << "nothing of a key without a registry root is written";
+    ASSERT_EQ(rootless.GetLeftOut().size(), 2u);
+    EXPECT_EQ(rootless.GetLeftOut()[0].rfind("Key [os.exit(1)\\K] was left out: its key path starts with no registry root", 0), 0u);
 
     const std::string odd = m_temp.Write("odd\nos.exit(1)\n.reg", "REGEDIT4\n[HKEY_USERS\\K]\n");
     CTextCollector pathSink;

@@ -426,47 +426,67 @@ TEST_F(ScreenPagesTest, TheSheetsReopenWithTheSizeTheyWereLeftWith) {
 }
 
 TEST_F(ScreenPagesTest, TheScreensSheetPutsEveryListBackOnCancelAndKeepsTheEditsOnOk) {
-    m_doc->m_BeforeInstallingScreens.RemoveAll();
-    m_doc->m_AfterInstallingScreens.RemoveAll();
-    m_doc->m_DuringInstallingScreens.GetScreens().RemoveAll();
-    for (const char* name : {"Welcome", "Ready"})
-        m_doc->m_BeforeInstallingScreens.AddTail(MakeScreen(name));
-    m_doc->m_AfterInstallingScreens.AddTail(MakeScreen("Finish"));
-    m_doc->m_DuringInstallingScreens.GetScreens().AddTail(MakeScreen("Copying"));
-    m_doc->m_ScreensDlgState[0] = 1;
+    for (const bool uninstall : {false, true}) {
+        SCOPED_TRACE(uninstall ? "Uninstall Screens" : "Screens");
+        CObjectList<CVRKScreenBase>& beforeList =
+            uninstall ? m_doc->m_UninstallData.BeforeScreens : m_doc->m_BeforeInstallingScreens;
+        CObjectList<CVRKScreenBase>& afterList =
+            uninstall ? m_doc->m_UninstallData.AfterScreens : m_doc->m_AfterInstallingScreens;
+        CDuringInstallingScreenData& during =
+            uninstall ? m_doc->m_UninstallData.DuringScreens : m_doc->m_DuringInstallingScreens;
+        beforeList.RemoveAll();
+        afterList.RemoveAll();
+        during.GetScreens().RemoveAll();
+        during.m_nShowProgress = 1;
+        for (const char* name : {"Welcome", "License", "Ready"})
+            beforeList.AddTail(MakeScreen(name));
+        afterList.AddTail(MakeScreen("Finish"));
+        during.GetScreens().AddTail(MakeScreen("Copying"));
+        m_doc->m_ScreensDlgState[uninstall ? 2 : 0] = 1;
 
-    // Remove the selected before-installing screen and clear the progress flag, then Cancel.
-    const auto edit = [&](int button) {
-        WhenModalShown([button](QWidget* window) {
-            auto* sheet = static_cast<CPropertySheet*>(window);
-            auto* before = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(0));
-            ASSERT_TRUE(before);
-            EXPECT_EQ(before->GetSelectedRows(), (std::vector<int>{1}));
-            // Cancel puts every list back, so no Apply is offered that it would take back.
-            QPushButton* apply = sheet->GetButton(ID_APPLY_NOW);
-            EXPECT_TRUE(apply == nullptr || !apply->isVisible());
-            before->OnCommand(ID_SCREENS_REMOVE);
-            sheet->SetActivePage(1);
-            static_cast<CScreensWhileInstallingPage*>(sheet->GetPage(1))->ShowProgressBox()->click();
-            sheet->PressButton(button);
-        });
-    };
-    int page = 0;
-    edit(IDCANCEL);
-    EXPECT_FALSE(ShowScreensSheet(*m_doc, false, page, nullptr));
-    EXPECT_EQ(GetScreenNames(m_doc->m_BeforeInstallingScreens), (std::vector<std::string>{"Welcome", "Ready"}));
-    EXPECT_EQ(m_doc->m_DuringInstallingScreens.GetScreens()[0]->GetName(), "Copying");
-    EXPECT_EQ(m_doc->m_AfterInstallingScreens[0]->GetName(), "Finish");
-    EXPECT_EQ(m_doc->m_DuringInstallingScreens.m_nShowProgress, 1);
+        // Move the selected before screen up, remove the one then selected, clear the progress
+        // flag, and leave with BUTTON.
+        const auto edit = [&](int button) {
+            WhenModalShown([button](QWidget* window) {
+                auto* sheet = static_cast<CPropertySheet*>(window);
+                const int first = sheet->GetPageCount() - 3;
+                auto* before = dynamic_cast<CScreensManagerPage*>(sheet->GetPage(first));
+                ASSERT_TRUE(before);
+                EXPECT_EQ(before->GetSelectedRows(), (std::vector<int>{1}));
+                // Cancel puts every list back, so no Apply is offered that it would take back.
+                QPushButton* apply = sheet->GetButton(ID_APPLY_NOW);
+                EXPECT_TRUE(apply == nullptr || !apply->isVisible());
+                before->OnCommand(ID_SCREENS_MOVE_UP);
+                EXPECT_EQ(before->GetSelectedRows(), (std::vector<int>{0}));
+                before->OnCommand(ID_SCREENS_REMOVE);
+                sheet->SetActivePage(first + 1);
+                static_cast<CScreensWhileInstallingPage*>(sheet->GetPage(first + 1))->ShowProgressBox()->click();
+                sheet->PressButton(button);
+            });
+        };
+        int page = 0;
+        m_doc->SetModifiedFlag(false);
+        edit(IDCANCEL);
+        EXPECT_FALSE(ShowScreensSheet(*m_doc, uninstall, page, nullptr));
+        EXPECT_EQ(GetScreenNames(beforeList), (std::vector<std::string>{"Welcome", "License", "Ready"}));
+        EXPECT_EQ(during.GetScreens()[0]->GetName(), "Copying");
+        EXPECT_EQ(afterList[0]->GetName(), "Finish");
+        EXPECT_EQ(during.m_nShowProgress, 1);
+        EXPECT_FALSE(m_doc->IsModified()) << "Cancel leaves a project that did not change unmarked";
 
-    m_doc->SetModifiedFlag(false);
-    edit(IDOK);
-    EXPECT_TRUE(ShowScreensSheet(*m_doc, false, page, nullptr));
-    EXPECT_EQ(page, 1);
-    EXPECT_EQ(GetScreenNames(m_doc->m_BeforeInstallingScreens), (std::vector<std::string>{"Welcome"}));
-    EXPECT_EQ(m_doc->m_DuringInstallingScreens.m_nShowProgress, 0);
-    EXPECT_EQ(m_doc->m_ScreensDlgState[0], 0);
-    EXPECT_TRUE(m_doc->IsModified());
+        m_doc->SetModifiedFlag(true);
+        edit(IDCANCEL);
+        EXPECT_FALSE(ShowScreensSheet(*m_doc, uninstall, page, nullptr));
+        EXPECT_TRUE(m_doc->IsModified()) << "and a project changed before stays marked";
+
+        m_doc->SetModifiedFlag(false);
+        edit(IDOK);
+        EXPECT_TRUE(ShowScreensSheet(*m_doc, uninstall, page, nullptr));
+        EXPECT_EQ(GetScreenNames(beforeList), (std::vector<std::string>{"Welcome", "Ready"}));
+        EXPECT_EQ(during.m_nShowProgress, 0);
+        EXPECT_EQ(m_doc->m_ScreensDlgState[uninstall ? 2 : 0], 0);
+        EXPECT_TRUE(m_doc->IsModified());
+    }
 }
 
 } // namespace

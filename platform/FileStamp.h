@@ -1,0 +1,24 @@
+// What tells one file from another, and one version of a file from the next, as the file system
+// keeps it: a file reached by two names (a link, "./a.lua", "dir/../a.lua") is one file, and a
+// file written since it was looked at (in place or replaced by another program's save) has
+// another stamp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CFileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    // The last write, in nanoseconds since 1970.
+    int64_t modified = 0;
+
+    bool IsSameFile(const CFileStamp& other) const { return device == other.device && inode == other.inode; }
+    bool operator==(const CFileStamp&) const = default;
+};
+
+// The stamp of the file PATH (program text) names, links followed; none when there is no such
+// file.
+std::optional<CFileStamp> FileStampOf(const std::string& path);

@@ -1,0 +1,216 @@
+// The script editor keeps what the user wrote, through the program's own set-up: Export writes a
+// copy and leaves the script as it was (modified, its encoding), one file is open once whatever
+// name reaches it, a save over a file changed on disk asks first, and the syntax check says of a
+// file what Lua 5.1 says of its bytes.
+#include "codeedit/ui/QNCodeEditorWnd.h"
+#include "platform/HostPath.h"
+#include "platform/Prompt.h"
+#include "platform/qt/ModalDriver.h"
+#include "scripteditor/ui/ChildFrame.h"
+#include "scripteditor/ui/MainFrame.h"
+#include "scripteditor/ui/ScriptEditorDoc.h"
+#include "scripteditor/ui/ScriptEditorView.h"
+#include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
+#include "testsupport/FileContents.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSyntaxCheckCommand = 32833;
+constexpr int kExportCommand = 32839;
+
+void Type(QWidget& editor, const QString& text) {
+    editor.setFocus();
+    for (const QChar c : text) {
+        const int key = c == '\r' ? int(Qt::Key_Return) : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&editor, &press);
+    }
+}
+
+void AnswerFileDialog(const std::string& path) {
+    WhenModalShown([path](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+class KeepsTheWork : public ScriptEditorProgramFixture {
+protected:
+    qnse::CChildFrame& OnlyFrame() {
+        EXPECT_EQ(program->Frame().Frames().size(), 1u);
+        return *program->Frame().Frames().front();
+    }
+    CQNCodeEditorWnd& Editor() { return *OnlyFrame().View().Editor(); }
+    // Types TEXT at the end of the script.
+    void TypeAtEnd(const QString& text) {
+        const int last = Editor().GetLineCount() - 1;
+        Editor().SetSel({{last, Editor().GetLineLength(last)}, {last, Editor().GetLineLength(last)}});
+        Type(Editor(), text);
+    }
+};
+
+} // namespace
+
+// Edit > Export writes a copy: the script stays modified, under its own name, in its own encoding,
+// and closing still asks about it.
+TEST_F(KeepsTheWork, ExportWritesACopyAndTheScriptStaysModified) {
+    const std::string path = roots.Write("work/a.lua", "a = \"caf\xE9\"\r\n");
+    const std::string copy = roots / "work/copy.lua";
+    StartProgram({path});
+    TypeAtEnd("-- \xD0\x96");
+    ASSERT_EQ(OnlyFrame().Document().GetTitle(), "a.lua*");
+
+    prompt->QueueAnswer(IDYES);
+    AnswerFileDialog(copy);
+    ASSERT_TRUE(program->Frame().Commands().Execute(kExportCommand));
+    ASSERT_EQ(prompt->Messages().size(), 1u);
+    EXPECT_NE(prompt->Messages()[0].text.find("Save this copy as UTF-8?"), std::string::npos)
+        << prompt->Messages()[0].text;
+    EXPECT_EQ(ReadFileText(copy), "a = \"caf\xC3\xA9\"\r\n-- \xD0\x96") << "the copy holds the text";
+    EXPECT_EQ(ReadFileText(path), "a = \"caf\xE9\"\r\n") << "the script's own file is untouched";
+    EXPECT_EQ(OnlyFrame().Document().GetTitle(), "a.lua*");
+    EXPECT_TRUE(OnlyFrame().Document().IsModified());
+    EXPECT_EQ(OnlyFrame().Document().GetPathName(), path);
+    program->Frame().Commands().Update(qnse::ID_FILE_SAVE);
+    EXPECT_TRUE(program->Frame().Commands().Action(qnse::ID_FILE_SAVE)->isEnabled());
+
+    prompt->QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(program->Frame().close()) << "Cancel at the question keeps the window";
+    ASSERT_EQ(prompt->Messages().size(), 2u);
+    EXPECT_EQ(prompt->Messages()[1].text, "Save changes to a.lua?");
+
+    // The script's own encoding did not change with the copy's: its save asks again.
+    prompt->QueueAnswer(IDNO);
+    EXPECT_FALSE(OnlyFrame().Document().DoFileSave());
+    ASSERT_EQ(prompt->Messages().size(), 4u);
+    EXPECT_NE(prompt->Messages()[2].text.find("Save the file as UTF-8 from now on?"), std::string::npos);
+    EXPECT_EQ(ReadFileText(path), "a = \"caf\xE9\"\r\n");
+}
+
+// A file reached by a symbolic link, a hard link or its name written another way is the tab
+// already open.
+TEST_F(KeepsTheWork, OneFileIsOpenOnceWhateverNameReachesIt) {
+    const std::string path = roots.Write("work/dir/a.lua", "a = 1\r\n");
+    const std::string folder = roots / "work/dir";
+    std::filesystem::create_symlink(path, folder + "/link.lua");
+    std::filesystem::create_hard_link(path, folder + "/hard.lua");
+    std::filesystem::create_directory(folder + "/sub");
+    StartProgram({path});
+    qnse::CChildFrame* first = program->Frame().Frames().front();
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    for (const std::string& name : {folder + "/link.lua", folder + "/hard.lua", std::string("./a.lua"),
+                                    std::string("sub/../a.lua"), folder + "/./a.lua"}) {
+        EXPECT_EQ(program->Frame().OpenDocumentFile(name), first) << name;
+    }
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    EXPECT_EQ(program->Frame().Frames().size(), 1u);
+    EXPECT_TRUE(prompt->Messages().empty());
+}
+
+// A folder named on the command line is refused as a folder.
+TEST_F(KeepsTheWork, AFolderOnTheCommandLineIsNamedAsAFolder) {
+    roots.Write("work/a.lua", "");
+    const std::string folder = roots / "work";
+    program = qnse::SetUpScriptEditorProgram({roots / "bin/QNScriptEditor", folder});
+    prompt = std::make_unique<CTestPrompt>();
+    EXPECT_FALSE(program->Start());
+    ASSERT_EQ(prompt->Messages().size(), 1u);
+    EXPECT_EQ(prompt->Messages()[0].text,
+              "Cannot open \"" + folder + "\": it is a folder, not a script file.");
+}
+
+// Another program writes the file after the editor read it: Save asks, naming the file. No keeps
+// the disk's bytes and the edits in the window, still modified; Yes writes the window's text.
+TEST_F(KeepsTheWork, ASaveOverAFileChangedOnDiskAsksFirst) {
+    const std::string path = roots.Write("work/a.lua", "a = 1\r\n");
+    StartProgram({path});
+    qnse::CQNScriptEditorDoc& document = OnlyFrame().Document();
+    TypeAtEnd("b = 2");
+    const std::string theirs = "a = 1\r\n-- written by another editor\r\n";
+    roots.Write("work/a.lua", theirs);
+
+    prompt->QueueAnswer(IDNO);
+    EXPECT_FALSE(document.DoFileSave());
+    ASSERT_EQ(prompt->Messages().size(), 1u);
+    const CScriptedPrompt::Message asked = prompt->Messages()[0];
+    EXPECT_EQ(asked.text.rfind(path + "\r\n\r\nThis file was changed on disk after QNScriptEditor read it.", 0), 0u)
+        << asked.text;
+    EXPECT_EQ(asked.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFileText(path), theirs) << "No keeps the disk's version";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.GetTitle(), "a.lua*");
+    EXPECT_EQ(Editor().GetText(), "a = 1\r\nb = 2") << "and the edits stay in the window";
+
+    prompt->QueueAnswer(IDYES);
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(prompt->Messages().size(), 2u) << "asked again, since the disk still holds what was not seen";
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2") << "Yes writes the window's text";
+    EXPECT_FALSE(document.IsModified());
+
+    TypeAtEnd("\r");
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(prompt->Messages().size(), 2u) << "a file that changed only by this editor's saves is not asked about";
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2\r\n");
+}
+
+// The check compiles the bytes a build packs, which the setup's Lua 5.1 loader reads: it agrees
+// with the Lua 5.1 compiler on each file, a byte-order mark included.
+TEST_F(KeepsTheWork, TheSyntaxCheckAgreesWithTheLua51Compiler) {
+    const struct {
+        const char* why;
+        std::string bytes;
+    } rows[] = {
+        {"UTF-8 with a byte-order mark, good", "\xEF\xBB\xBFs = \"caf\xC3\xA9\"\r\n"},
+        {"UTF-8 with a byte-order mark, bad", "\xEF\xBB\xBFs = = \"caf\xC3\xA9\"\r\n"},
+        {"UTF-8, good", "s = \"caf\xC3\xA9\"\r\nt = \"\xD0\x96\"\r\n"},
+        {"UTF-8, bad", "s = \"caf\xC3\xA9\"\r\nif s then\r\n"},
+        {"code page 1252, good", "s = \"caf\xE9\"\r\n"},
+        {"code page 1252, bad", "s = \"caf\xE9\"\r\nx = = 1\r\n"},
+    };
+    ASSERT_EQ(std::system("command -v luac5.1 >/dev/null"), 0) << "luac5.1 comes with the package lua5.1";
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        paths.push_back(roots.Write("work/check" + std::to_string(i) + ".lua", rows[i].bytes));
+    StartProgram(paths);
+    const std::vector<qnse::CChildFrame*> frames = program->Frame().Frames();
+    ASSERT_EQ(frames.size(), std::size(rows));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(rows[i].why);
+        const std::string log = paths[i] + ".luac";
+        const int luac = std::system(("luac5.1 -p '" + paths[i] + "' 2>'" + log + "'").c_str());
+        const size_t before = prompt->Messages().size();
+        program->Frame().MdiArea()->setActiveSubWindow(frames[i]);
+        ASSERT_TRUE(program->Frame().Commands().Execute(kSyntaxCheckCommand));
+        ASSERT_EQ(prompt->Messages().size(), before + 1);
+        const CScriptedPrompt::Message said = prompt->Messages().back();
+        EXPECT_EQ(said.caption == "Status", luac == 0) << said.text << " / luac: " << ReadFileText(log);
+        if (luac == 0)
+            continue;
+        // Both name the same line.
+        const std::string luacSays = ReadFileText(log);
+        const size_t colon = luacSays.find(".lua:");
+        ASSERT_NE(colon, std::string::npos) << luacSays;
+        const std::string line = luacSays.substr(colon + 5, luacSays.find(':', colon + 5) - colon - 5);
+        EXPECT_EQ(said.text.rfind("Line=" + line + ":", 0), 0u) << said.text << " / luac: " << luacSays;
+    }
+}
+
+// The script editor has no project: a name it cannot hold is refused in its own words.
+TEST_F(KeepsTheWork, ARefusedCharacterIsNamedAgainstTheScriptEditorsText) {
+    StartProgram();
+    EXPECT_EQ(UnheldNameMessage("/w/\xD0\x96.lua", U'\x0416'),
+              "The name of \"/w/\xD0\x96.lua\" holds U+0416, which the script editor's text cannot hold");
+}
