@@ -87,7 +87,7 @@ TEST(CodeFindDlg, FindAndReplaceAllInAUtf8ScriptCountCharacters) {
          "an emoji before the match"},
         {"\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 abc abc\n", "abc", {{0, 3}, {0, 6}}, "XYZ",
          "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 XYZ XYZ\n", "two emojis before it"},
-        {"x a\xF0\x9F\x98\x80b a\xF0\x9F\x98\x80b\n", "a\xF0\x9F\x98\x80b", {{0, 2}, {0, 5}}, "Z", "x Z Z\n",
+        {"x a\xF0\x9F\x98\x80" "b a\xF0\x9F\x98\x80" "b\n", "a\xF0\x9F\x98\x80" "b", {{0, 2}, {0, 5}}, "Z", "x Z Z\n",
          "an emoji inside the match"},
         {"-- \xD0\x96\xD1\x83\xD0\xBA \xD0\xB6\xD1\x83\xD0\xBA\n", "\xD0\xB6\xD1\x83\xD0\xBA", {{0, 3}, {0, 6}},
          "\xD0\x81\xD0\xB6", "-- \xD0\x81\xD0\xB6 \xD0\x81\xD0\xB6\n", "a Cyrillic word, any case"},

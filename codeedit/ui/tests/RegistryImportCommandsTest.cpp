@@ -101,7 +101,7 @@ TEST(RegistryImportCommands, ALongListOfLeftOutEntriesFitsTheScreenAndCanBeCopie
         shown = dialog->frameGeometry();
         area = GetWorkArea(dialog);
         dialog->CopyAll();
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     ASSERT_TRUE(ImportREGFileIntoEditor(editor, path, nullptr));
     EXPECT_EQ(lines, 10000) << "each key and each value is named";
