@@ -6,6 +6,7 @@
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "model/document/ui/ScreenPreview.h"
+#include "platform/Archive.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ScreenListEdits.h"
@@ -102,6 +103,62 @@ TEST_F(ScreensJourney, TheScreensSheetOffersNoApplyAndOkKeepsTheChange) {
 }
 
 // Escape and the Cancel button close the preview, as they close the installer's window.
+// Moving and removing screens marks the project at once; Cancel puts the screens back and the
+// project's modified state with them (the title loses its "*", Exit asks nothing), in the
+// Screens and the Uninstall Screens sheet alike; OK keeps the change.
+TEST_F(ScreensJourney, CancelLeavesAProjectThatDidNotChangeUnmarked) {
+    StartProgram();
+    // The uninstall screens start as a copy of the install screens.
+    std::vector<uint8_t> bytes;
+    {
+        CArchive store(bytes, CArchive::store);
+        Doc().m_BeforeInstallingScreens.Serialize(store);
+    }
+    CArchive load(bytes, CArchive::load);
+    Doc().m_UninstallData.BeforeScreens.Serialize(load);
+    for (const CProjectSheets::Sheet kind : {CProjectSheets::screens, CProjectSheets::uninstallScreens}) {
+        SCOPED_TRACE(kind == CProjectSheets::screens ? "Screens" : "Uninstall Screens");
+        CObjectList<CVRKScreenBase>& list =
+            kind == CProjectSheets::screens ? Doc().m_BeforeInstallingScreens : Doc().m_UninstallData.BeforeScreens;
+        ASSERT_GE(list.GetCount(), 2u);
+        std::vector<std::string> names;
+        for (const auto& screen : list)
+            names.push_back(screen->GetName());
+        Doc().SetModifiedFlag(false);
+        for (const int button : {IDCANCEL, IDOK}) {
+            bool shown = false;
+            WhenModalShown([&](QWidget* window) {
+                auto* sheet = static_cast<CPropertySheet*>(window);
+                CScreensManagerPage* page = ShowFirstScreensList(*sheet);
+                ASSERT_NE(page, nullptr);
+                shown = true;
+                page->SelectRows({1});
+                page->OnCommand(ID_SCREENS_MOVE_UP);
+                page->SelectRows({1});
+                page->OnCommand(ID_SCREENS_REMOVE);
+                EXPECT_TRUE(Doc().IsModified()) << "each edit marks the project at once";
+                sheet->PressButton(button);
+            });
+            Frame().ShowSheet(kind, 0);
+            Settle();
+            ASSERT_TRUE(shown);
+            if (button == IDCANCEL) {
+                std::vector<std::string> after;
+                for (const auto& screen : list)
+                    after.push_back(screen->GetName());
+                EXPECT_EQ(after, names) << "Cancel puts the screens back";
+                EXPECT_FALSE(Doc().IsModified()) << "and the project is not modified";
+                EXPECT_FALSE(Frame().windowTitle().contains('*')) << Frame().windowTitle().toStdString();
+            } else {
+                EXPECT_EQ(list.GetCount(), names.size() - 1) << "OK keeps the change";
+                EXPECT_EQ(list[0]->GetName(), names[1]);
+                EXPECT_TRUE(Doc().IsModified());
+                EXPECT_TRUE(Frame().windowTitle().contains('*'));
+            }
+        }
+    }
+}
+
 TEST_F(ScreensJourney, ThePreviewClosesWithEscapeAndWithItsCancelButton) {
     StartProgram();
     CVRKScreenBase* welcome = BeforeInstalling("Welcome");
