@@ -318,10 +318,10 @@ bool CImportREGFile::ImportSections(int s) {
     // (which no script action does) is left out, and each of its values named with it:
     // creating it or setting its values would do other than the file says.
     std::string root;
-    const char* leftOutWhy = !held                             ? kNotHeld
-                             : !CanonicalRoot(written, root)   ? kNoRoot
-                             : root[0] == '-'                  ? "the Registry actions cannot delete a key"
-                                                               : nullptr;
+    const char* leftOutWhy = !held                           ? kNotHeld
+                             : !CanonicalRoot(written, root) ? kNoRoot
+                             : root[0] == '-'                ? "the Registry actions cannot delete a key"
+                                                             : nullptr;
     if (leftOutWhy)
         LeaveOut("Key " + m_shownSection, leftOutWhy);
 
