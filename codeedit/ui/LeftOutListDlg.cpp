@@ -27,7 +27,7 @@ std::string Lines(const std::vector<std::string>& entries) {
 CLeftOutListDlg::CLeftOutListDlg(const std::string& notice, const std::vector<std::string>& entries, QWidget* parent)
     : CDialog(parent), m_entries(entries), m_list(new QPlainTextEdit(this)) {
     setWindowTitle(tr("Notice"));
-    auto* label = new QLabel(ToQt(notice + " (" + std::to_string(entries.size()) + ")"), this);
+    auto* label = new QLabel(ToQt(notice + "\n" + std::to_string(entries.size()) + " entries"), this);
     label->setWordWrap(true);
     m_list->setReadOnly(true);
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
