@@ -59,6 +59,7 @@ public:
         kWarnDuplicateFile = 7500,
         kWarnNotRegularFile = 7501,
         kWarnLongTargetPath = 7502,
+        kWarnNoDestination = 7503,
         kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,
