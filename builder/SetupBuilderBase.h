@@ -69,7 +69,8 @@ public:
     };
     static constexpr const char* kCancelledText = "Build cancelled by user";
     static constexpr const char* kInvalidPointerText = "Error invalide internal pointer";
-    // The build works in the first free "<temporary folder>/_qn_vk_build_<n>".
+    // The build works in a folder of its own, "<temporary folder>/_qn_vk_build_XXXXXX" (six
+    // random letters and digits), mode 0700.
     static constexpr const char* kBuildFolderStem = "_qn_vk_build";
     // An unsegmented setup above this size gets warning 7300.
     static constexpr uint64_t kLargeSetupSize = 2147483648ull;

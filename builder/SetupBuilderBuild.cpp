@@ -9,7 +9,6 @@
 #include "common/FileInfo.h"
 #include "common/PathFunctions.h"
 #include "common/QNExecute.h"
-#include "common/UniqueSubfolder.h"
 #include "model/document/DesignDoc.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
@@ -18,6 +17,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
 #include "platform/HostPath.h"
+#include "platform/NewFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -129,13 +129,15 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
                 parent = preferred;
         }
     }
+    // Made by this build alone and readable by its user alone: the staged copies of the
+    // project's files are nobody else's to read.
     if (!parent.empty()) {
         RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem);
+        m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
         RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem);
+        m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
         ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()),
@@ -153,7 +155,8 @@ void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
     const std::string base = WithoutTrailingSeparators(parent);
     for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
         const std::string folder = base + "/" + found.name;
-        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !COwnedFolder::IsAbandoned(folder))
+        // Only a folder of this user's own, never a link, whoever's folder it names.
+        if (!IsOwnFolder(folder) || !COwnedFolder::IsAbandoned(folder))
             continue;
         std::error_code error;
         std::filesystem::remove_all(CHostPath(folder).str(), error);

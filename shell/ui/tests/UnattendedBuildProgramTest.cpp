@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -306,6 +307,47 @@ TEST_F(UnattendedBuildProgram, ANamePlantedInTheTemporaryFolderStopsNoBuild) {
         const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + Project() + "' /BUILD",
                                               std::string(), "-u XDG_RUNTIME_DIR TMPDIR='" + temp + "'");
         EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+// The temporary folder a build stages in is the one of its own run: after a first run has
+// stored its preferences (and after an earlier version stored "/tmp" there), a build with
+// TMPDIR set stages inside TMPDIR, in a folder only its user may enter, which is gone once the
+// build ends. A pre-build program looks at the folder while the build runs.
+TEST_F(UnattendedBuildProgram, TheBuildStagesPrivatelyInTheTemporaryFolderOfItsRun) {
+    const std::string seen = m_folder / "seen.txt";
+    const std::string looker = m_folder / "look.sh";
+    const std::string script = "#!/bin/sh\nfor d in \"$TMPDIR\"/_qn_vk_build_*; do stat -c '%a %n' \"$d\"; done > '" +
+                               seen + "'\n";
+    WriteFileBytes(looker, std::vector<uint8_t>(script.begin(), script.end()));
+    ASSERT_EQ(chmod(looker.c_str(), 0755), 0);
+    const std::string project = EditedProject("looked.vrk", {{"<PreBuildProg/>", "<PreBuildProg>" + looker + "</PreBuildProg>"},
+                                                             {"<PreBuildWait>0", "<PreBuildWait>1"}});
+    ASSERT_EQ(RunProgram(m_folder, "'" + project + "' /BUILD").status, 0);
+    std::string preferences;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_folder.Path()))
+        if (entry.path().filename() == "Preferences.xml")
+            preferences = entry.path();
+    ASSERT_NE(preferences, "");
+    std::string stored = ReadFileText(preferences);
+    EXPECT_NE(stored.find("<TempFilesFolder/>"), std::string::npos) << "the default is stored as no folder";
+
+    const std::string oldDefault = "<TempFilesFolder>/tmp</TempFilesFolder>";
+    for (const bool storedTmp : {false, true}) {
+        SCOPED_TRACE(storedTmp ? "\"/tmp\" stored by an earlier version" : "the default stored");
+        if (storedTmp) {
+            stored.replace(stored.find("<TempFilesFolder/>"), std::string("<TempFilesFolder/>").size(), oldDefault);
+            WriteFileBytes(preferences, std::vector<uint8_t>(stored.begin(), stored.end()));
+        }
+        const std::string temp = m_folder.MakeFolder(storedTmp ? "tmp-after-old" : "tmp-later");
+        fs::remove(seen);
+        const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD",
+                                              std::string(), "TMPDIR='" + temp + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string looked = ReadFileText(seen);
+        EXPECT_EQ(looked.rfind("700 " + temp + "/_qn_vk_build_", 0), 0u) << looked;
+        EXPECT_EQ(std::count(looked.begin(), looked.end(), '\n'), 1) << looked;
+        EXPECT_TRUE(fs::is_empty(temp)) << "the build folder is gone";
     }
 }
 
