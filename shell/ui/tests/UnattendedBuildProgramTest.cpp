@@ -211,6 +211,35 @@ TEST_F(UnattendedBuildProgram, AFailedBuildSaysWhyOnStandardError) {
     EXPECT_EQ(built.err, warnings);
 }
 
+// A signing password that is wrong: the run ends with 4304, and standard error holds the
+// signing tool's own reason with the error, without /STDOUT or /LOG:.
+TEST_F(UnattendedBuildProgram, AWrongSigningPasswordSaysTheToolsReasonOnStandardError) {
+    const std::string key = m_folder / "key.pem", cert = m_folder / "cert.pem", p12 = m_folder / "cert.p12";
+    m_folder.Write("pass.txt", "the password");
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vrkdesign-test -keyout '" + key +
+                           "' -out '" + cert + "' 2>/dev/null && openssl pkcs12 -export -in '" + cert + "' -inkey '" +
+                           key + "' -out '" + p12 + "' -passout 'file:" + (m_folder / "pass.txt") + "'")
+                              .c_str()),
+              0);
+    const std::string project = EditedProject(
+        "signed.vrk", {{"<CodeSignSetups>0", "<CodeSignSetups>1"},
+                       {"<CodeSignLocation/>", "<CodeSignLocation>/usr/bin/osslsigncode</CodeSignLocation>"},
+                       {"<CodeSignCertificateFileSHA256/>",
+                        "<CodeSignCertificateFileSHA256>" + p12 + "</CodeSignCertificateFileSHA256>"},
+                       {"<CodeSignCertificatePasswordSourceSHA256/>",
+                        "<CodeSignCertificatePasswordSourceSHA256>env:VRK_WRONG_PASSWORD</CodeSignCertificatePasswordSourceSHA256>"}});
+    const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD",
+                                          std::string(), "VRK_WRONG_PASSWORD='not the password'");
+    EXPECT_EQ(run.status, 4304 & 0xFF) << run.err;
+    const size_t error = run.err.find("Error 4304: Execute program error executing code signing tool - 0 (255)\n> ");
+    ASSERT_NE(error, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("> Failed to parse PKCS#12 file: " + p12 + " (Wrong password?)\n", error), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("mac verify failure", error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(Setup("Default")));
+}
+
 // Two builds of one setup at once, from environments that differ as a desktop session and a
 // scheduled job do: the first holds the setup while its signing tool waits at a gate that the
 // test opens; the second, with another TMPDIR and XDG_RUNTIME_DIR, is refused with 3012 and
