@@ -94,7 +94,8 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
     const int copied = CopyStream(in.fd, outputFd, buffer);
     if (copied == 2 && m_pBuilder)
-        m_pBuilder->ReportError("Could not write to archive file: Dest (" + std::string(strerror(errno)) + ")",
+        m_pBuilder->ReportError("Could not write to archive file: " + m_strSetupFilePath + " (" +
+                                    std::string(strerror(errno)) + ")",
                                 kErrWriteArchive);
     return copied == 0 ? 0 : 1;
 }

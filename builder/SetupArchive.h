@@ -85,8 +85,8 @@ public:
     int AppendFileToHeader(const std::string& path);
     // Appends bytes to the head file; offset (when given) receives where they now stand. 0 or 1.
     int AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset);
-    // Copies a whole file to the current position of an open output file: 0 or 1. A write
-    // failure reports error 3040.
+    // Copies a whole file to the current position of the open head file: 0 or 1. A write
+    // failure reports error 3040, naming the head file.
     int AppendFileToOpenFile(const std::string& path, int outputFd);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
@@ -219,6 +219,9 @@ private:
     int CompressDependencyFiles();
     int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
     int OpenSegment(const OutputFile& file, int& fd);
+    // Reports error 3040 with errno's reason, naming the setup file or segment being written
+    // (by its final name, the one its user knows), and returns 3040.
+    int ReportWriteFailure();
     // Writes what the output holds and closes its file: 0, or 3040 (reported) when the writing
     // fails. Nothing happens without an open file.
     int CloseOutput(CBufferedWriter& output);

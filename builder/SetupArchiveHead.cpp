@@ -143,7 +143,8 @@ int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std:
         return 1;
     }
     if (!WriteFull(headFd, bytes.data(), bytes.size())) {
-        m_pBuilder->ReportError(std::string("Could not write to Header info file. (") + std::strerror(errno) + ")",
+        m_pBuilder->ReportError("Could not write to Header info file: " + m_strSetupFilePath + " (" +
+                                    std::strerror(errno) + ")",
                                 kErrWriteArchive);
         return 1;
     }

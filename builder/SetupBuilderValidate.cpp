@@ -155,7 +155,9 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
                 (record.Attrib & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY))) {
                 // A pipe or device would hold the build for ever, or give whatever it produces.
                 record.Missing = 0;
-                ReportError("Not a regular file: " + record.FullName, missingError);
+                const std::string kind = NonRegularFileKind(record.FullName);
+                ReportError("Not a regular file: " + record.FullName + (kind.empty() ? "" : " (" + kind + ")"),
+                            missingError);
                 ++missing;
             } else if (found[n - first]) {
                 record.Missing = 0;

@@ -159,14 +159,23 @@ TEST_F(ValidateTest, OnlyRegularFilesPass) {
     const std::string linked = m_t / "linked.txt";
     ASSERT_EQ(symlink(regular.c_str(), linked.c_str()), 0);
     const std::string folder = m_t.MakeFolder("folder.txt");
+    const std::string loop = m_t / "loop.txt";
+    ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
     CObjectList<CSetupFileData> list;
-    for (const std::string& path : {fifo, std::string("/dev/null"), regular, link, linked, folder})
+    for (const std::string& path : {fifo, std::string("/dev/null"), regular, link, linked, folder, loop})
         list.AddTail(File(path));
 
     EXPECT_EQ(m_builder->ValidateFiles(&list, 1), 2051);
-    for (const std::string& refused : {fifo, std::string("/dev/null"), link, folder})
-        EXPECT_TRUE(m_builder->HasLine("Error 2051: Not a regular file: " + refused)) << refused;
-    EXPECT_EQ(m_builder->GetErrorCount(), 4);
+    const std::pair<std::string, const char*> refused[] = {
+        {fifo, "a named pipe"},
+        {"/dev/null", "a device"},
+        {link, "a symbolic link to nothing"},
+        {folder, "a folder"},
+        {loop, "a symbolic link loop (too many levels of symbolic links)"},
+    };
+    for (const auto& [path, kind] : refused)
+        EXPECT_TRUE(m_builder->HasLine("Error 2051: Not a regular file: " + path + " (" + kind + ")")) << path;
+    EXPECT_EQ(m_builder->GetErrorCount(), 5);
     EXPECT_EQ(list[3]->Missing, 0) << "a link to nothing is there, but holds nothing";
     EXPECT_EQ(list[4]->Size, 3u) << "a link to a file is the file";
 }

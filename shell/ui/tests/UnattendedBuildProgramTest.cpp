@@ -380,12 +380,14 @@ TEST_F(UnattendedBuildProgram, TheBuildStagesPrivatelyInTheTemporaryFolderOfItsR
     }
 }
 
-// Names that would leave the install folder, or that cannot exist on the target, and a named
-// pipe listed as a file: each build fails naming what it refused, and nothing is written
-// under the setup's name.
+// Names that would leave their folder, or that cannot exist on the target, and a named pipe or
+// a symbolic link loop listed as a file: each build fails naming what it refused and why, and
+// nothing is written under the setup's name.
 TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
     const std::string pipe = m_folder / "project/files/pipe.txt";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string loop = m_folder / "project/files/loop.txt";
+    ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
     using Edits = std::vector<std::pair<std::string, std::string>>;
     const Edits names = {
         {"<FileName>readme.txt</FileName>", "<FileName>..\\..\\evil.dll</FileName>"},
@@ -413,7 +415,10 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
          {"Error 1025: The setup filename 'a\\x0Ab\\x01.exe' holds a control character."}},
         {"a named pipe listed as a file",
          {{"#PROJECTFILEDIR#/files/readme.txt", "#PROJECTFILEDIR#/files/pipe.txt"}},
-         {"Error 2051: Not a regular file: " + pipe}},
+         {"Error 2051: Not a regular file: " + pipe + " (a named pipe)"}},
+        {"a symbolic link loop listed as a file",
+         {{"#PROJECTFILEDIR#/files/readme.txt", "#PROJECTFILEDIR#/files/loop.txt"}},
+         {"Error 2051: Not a regular file: " + loop + " (a symbolic link loop (too many levels of symbolic links))"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
