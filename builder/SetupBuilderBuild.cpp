@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -136,11 +137,13 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
         m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
+        CreateFolderPath(GetTempPath());
         RemoveAbandonedBuildFolders(GetTempPath());
         m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
-        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()),
+        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +
+                        " (" + std::strerror(errno) + ")",
                     kErrTempFolder);
         return kErrTempFolder;
     }
