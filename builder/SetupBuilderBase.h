@@ -69,9 +69,10 @@ public:
     };
     static constexpr const char* kCancelledText = "Build cancelled by user";
     static constexpr const char* kInvalidPointerText = "Error invalide internal pointer";
-    // The build works in a folder of its own, "<temporary folder>/_qn_vk_build_XXXXXX" (six
-    // random letters and digits), mode 0700.
+    // The build works in the first "<temporary folder>/_qn_vk_build_<n>" that it can make
+    // itself (never one that was there), open to its user alone.
     static constexpr const char* kBuildFolderStem = "_qn_vk_build";
+    static constexpr unsigned kBuildFolderMode = 0700;
     // An unsegmented setup above this size gets warning 7300.
     static constexpr uint64_t kLargeSetupSize = 2147483648ull;
 

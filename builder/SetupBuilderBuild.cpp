@@ -9,6 +9,7 @@
 #include "common/FileInfo.h"
 #include "common/PathFunctions.h"
 #include "common/QNExecute.h"
+#include "common/UniqueSubfolder.h"
 #include "model/document/DesignDoc.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
@@ -130,16 +131,17 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
                 parent = preferred;
         }
     }
-    // Made by this build alone and readable by its user alone: the staged copies of the
-    // project's files are nobody else's to read.
+    // Made by this build alone and open to its user alone: the staged copies of the project's
+    // files are nobody else's to read. The first free number keeps the paths the setup records
+    // the same from build to build.
     if (!parent.empty()) {
         RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
+        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem, kBuildFolderMode);
     }
     if (m_strTempBuildFolder.empty()) {
         CreateFolderPath(GetTempPath());
         RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
+        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem, kBuildFolderMode);
     }
     if (m_strTempBuildFolder.empty()) {
         ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +

@@ -5,14 +5,16 @@
 
 #include <cerrno>
 
-std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem) {
+std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode) {
     const std::string base = WithoutTrailingSeparators(parent);
     for (unsigned n = 0;; ++n) {
         const std::string path = base + "/" + stem + "_" + std::to_string(n);
-        const int err = MakeNewFolder(path, 0777);
+        const int err = MakeNewFolder(path, mode);
         if (err == 0)
             return path;
-        if (err != EEXIST)
+        if (err != EEXIST) {
+            errno = err;
             return std::string();
+        }
     }
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 // Makes PARENT (final separators removed) + "/" + STEM + "_" + n for the first n = 0, 1, 2 ...
-// at which nothing stands yet, and returns its path. Each name is tried by making the folder,
-// which fails when anything is there: a folder someone else made is never taken. Empty when
-// the folder cannot be made for another reason.
-std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem);
+// at which nothing stands yet, with MODE less the umask, and returns its path. Each name is
+// tried by making the folder, which fails when anything is there: a folder someone else made,
+// before or while this runs, is never taken. Empty when the folder cannot be made for another
+// reason (errno says why).
+std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode = 0777);

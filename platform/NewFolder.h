@@ -9,10 +9,5 @@
 // else the errno (EEXIST when anything already stands there, a link to nothing included).
 int MakeNewFolder(const std::string& path, unsigned mode);
 
-// Makes "PARENT/STEM_XXXXXX" (six random letters and digits, mkdtemp) readable, writable and
-// enterable by its owner only (0700) and returns its path; empty, with errno set, when it
-// cannot be made.
-std::string MakePrivateFolder(const std::string& parent, const std::string& stem);
-
 // Whether PATH itself (a link is not followed) is a folder that belongs to this process's user.
 bool IsOwnFolder(const std::string& path);

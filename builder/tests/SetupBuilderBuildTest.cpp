@@ -181,14 +181,16 @@ TEST_F(BuildDriverTest, WithoutAConfigurationTheBuildStopsBeforeCompression) {
 
 // The build makes its folder in one step that fails when anything stands at the name, so there
 // is no moment between a look and the making at which another user's folder could be planted
-// and taken: folders, files and links already there at names of the form are left as they are.
-// Only its user may look inside; it goes with the builder.
-TEST_F(BuildDriverTest, TheBuildWorksInAPrivateFolderOfItsOwnAndRemovesIt) {
+// and taken: a folder, a file, a link to a folder and a link to nothing at the first numbers are
+// passed over and left as they are. Only its user may enter the folder; it goes with the
+// builder.
+TEST_F(BuildDriverTest, TheBuildWorksInTheFirstFolderItMakesItselfAndRemovesIt) {
     const std::string temp = m_t / "tmp";
-    const std::string planted = m_t.MakeFolder("tmp/_qn_vk_build_000000");
-    m_t.Write("tmp/_qn_vk_build_000001", "a file");
+    const std::string planted = m_t.MakeFolder("tmp/_qn_vk_build_0");
+    m_t.Write("tmp/_qn_vk_build_1", "a file takes the number too");
     const std::string elsewhere = m_t.MakeFolder("elsewhere");
-    fs::create_directory_symlink(elsewhere, temp + "/_qn_vk_build_000002");
+    fs::create_directory_symlink(elsewhere, temp + "/_qn_vk_build_2");
+    fs::create_directory_symlink(m_t / "nowhere", temp + "/_qn_vk_build_3");
     auto builder = std::make_unique<CRecordingBuilder>(true, &Doc());
     std::string used;
     mode_t mode = 0;
@@ -202,8 +204,7 @@ TEST_F(BuildDriverTest, TheBuildWorksInAPrivateFolderOfItsOwnAndRemovesIt) {
         return 0;
     };
     EXPECT_EQ(builder->Build(&m_settings), 0);
-    ASSERT_EQ(used.rfind(temp + "/_qn_vk_build_", 0), 0u) << used;
-    EXPECT_EQ(used.size(), temp.size() + std::string("/_qn_vk_build_XXXXXX").size()) << used;
+    EXPECT_EQ(used, temp + "/_qn_vk_build_4");
     EXPECT_EQ(mode, mode_t(0700));
     EXPECT_FALSE(fs::exists(used + "/QNDATA.ARC"));
     EXPECT_TRUE(fs::exists(used + "/converted.bmp"));
@@ -211,11 +212,12 @@ TEST_F(BuildDriverTest, TheBuildWorksInAPrivateFolderOfItsOwnAndRemovesIt) {
     EXPECT_FALSE(fs::exists(used));
     EXPECT_TRUE(fs::is_empty(planted));
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    EXPECT_TRUE(fs::is_regular_file(temp + "/_qn_vk_build_000001"));
+    EXPECT_FALSE(fs::exists(m_t / "nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(temp + "/_qn_vk_build_1"));
 }
 
 // The folder of a build that was killed outright carries its owner file with nobody holding
-// it: the next build removes it. A folder whose owner lives, one without an owner file, a link
+// it: the next build removes it and takes its number. A folder whose owner lives, one without an owner file, a link
 // to a killed build's folder and, when the tests run as the superuser, another user's killed
 // build are left alone.
 TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
@@ -243,7 +245,8 @@ TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
         return 0;
     };
     EXPECT_EQ(builder.Build(&m_settings), 0);
-    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(used, killed);
+    EXPECT_FALSE(fs::exists(killed + "/QNDATA.ARC"));
     EXPECT_FALSE(fs::exists(used)) << "this build's own folder is gone too";
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(foreign));
@@ -274,7 +277,7 @@ TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
             return 0;
         };
         EXPECT_EQ(builder.Build(&m_settings), 0) << row.why;
-        EXPECT_EQ(used.rfind(row.expectedParent + "/_qn_vk_build_", 0), 0u) << row.why << ": " << used;
+        EXPECT_EQ(used, row.expectedParent + "/_qn_vk_build_0") << row.why;
         EXPECT_FALSE(fs::exists(used)) << row.why;
     }
 }

@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -374,8 +373,7 @@ TEST_F(UnattendedBuildProgram, TheBuildStagesPrivatelyInTheTemporaryFolderOfItsR
                                               std::string(), "TMPDIR='" + temp + "'");
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string looked = ReadFileText(seen);
-        EXPECT_EQ(looked.rfind("700 " + temp + "/_qn_vk_build_", 0), 0u) << looked;
-        EXPECT_EQ(std::count(looked.begin(), looked.end(), '\n'), 1) << looked;
+        EXPECT_EQ(looked, "700 " + temp + "/_qn_vk_build_0\n");
         EXPECT_TRUE(fs::is_empty(temp)) << "the build folder is gone";
     }
 }
