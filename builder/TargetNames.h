@@ -1,6 +1,7 @@
 // Names the setup creates on the target machine: a file's name, its destination folder and
-// the setup file's own name. One that could leave the install folder, cannot exist on a
-// Windows file system or would be read there as another name never reaches a setup.
+// the setup file's own name. A name that could leave its folder, and a name or folder step
+// that cannot exist on a Windows file system or would be read there as another, never reaches
+// a setup; where a destination folder lies (a drive, a share, beside another) is the author's.
 #pragma once
 
 #include <cstddef>
