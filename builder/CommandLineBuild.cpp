@@ -36,6 +36,19 @@ bool IsProgramSwitch(std::string_view argument) {
     return false;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "/" and letters, up to the end or to a ":" and its value, with no further "/": a switch, even
+// one this program does not know ("/STDUOT"), never a path ("/home/u/p.vrk").
+bool LooksLikeSwitch(std::string_view argument) {
+    if (argument.size() < 2 || argument[0] != '/' || argument.find('/', 1) != std::string_view::npos)
+        return false;
+    size_t end = 1;
+    while (end < argument.size() && IsAsciiLetter(argument[end]))
+        ++end;
+    return end > 1 && (end == argument.size() || argument[end] == ':');
+}
+
 // The text after a prefix switch's own letters, when the switch is there.
 std::string SwitchValue(const std::vector<std::string>& args, std::string_view prefix) {
     const std::string found = FindCommandLineSwitch(args, prefix, false);
@@ -52,7 +65,7 @@ bool HasExtension(const std::string& path, std::string_view extension) {
 
 // Why an argument of a build's command line changes nothing.
 std::string IgnoredArgumentLine(const std::string& argument) {
-    if (!argument.empty() && argument[0] == '/')
+    if (LooksLikeSwitch(argument))
         return "Unknown switch ignored: " + argument;
     if (!argument.empty() && argument[0] == '-')
         return "Option ignored: " + argument + " (a project's name does not begin with \"-\")";
@@ -97,7 +110,7 @@ CBuildSwitches ParseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsProgramSwitch(args[i]))
             continue;
-        if (switches.projectPath.empty() && !args[i].empty() && args[i][0] != '-')
+        if (switches.projectPath.empty() && !args[i].empty() && args[i][0] != '-' && !LooksLikeSwitch(args[i]))
             switches.projectPath = args[i];
         else
             switches.ignored.push_back(args[i]);

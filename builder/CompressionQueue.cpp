@@ -137,6 +137,7 @@ void CCompressionQueue::Run(Job& job) {
         job.crc = compressor.GetInputCRC();
         job.written = compressor.GetBytesWritten();
         job.inputFailure = compressor.GetInputFailure();
+        job.outputFailure = compressor.GetOutputFailure();
         return;
     }
     job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
@@ -148,6 +149,7 @@ void CCompressionQueue::Run(Job& job) {
     job.crc = compressor.GetInputCRC();
     job.written = compressor.GetBytesWritten();
     job.inputFailure = compressor.GetInputFailure();
+    job.outputFailure = compressor.GetOutputFailure();
 }
 
 bool ComputeFileCrc(const std::string& path, std::vector<uint8_t>& buffer, uint32_t& crc) {

@@ -41,6 +41,7 @@ public:
 
         int result = 0;        // the compressor's result (Compress)
         std::string inputFailure; // why the source could not be opened (Compress)
+        std::string outputFailure; // why the destination could not be written (Compress)
         bool opened = false;   // the source could be read (Crc)
         uint32_t crc = 0;      // CRC-32 of the source
         uint64_t written = 0;  // bytes of the compressed file (Compress)

@@ -132,15 +132,19 @@ int CLzmaFileCompressor::OpenInput(const std::string& inputPath, bool inputCrcOn
 
 int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn,
                                       bool lzma2, const CLzmaEncoderProps* props, const Progress& progress) {
+    m_outputFailure.clear();
     FdCloser in;
     if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
     const std::string outPath = WithForwardSlashes(outputPath);
     FdCloser out(::open(CHostPath(outPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.fd < 0)
+    if (out.fd < 0) {
+        m_outputFailure = std::strerror(errno);
         return kOpenOutput;
+    }
     const int result = Encode(in.fd, out.fd, lzma2, props, progress);
     if (::close(out.fd) != 0 && result == kOk) {
+        m_outputFailure = std::strerror(errno);
         out.fd = -1;
         ::unlink(CHostPath(outPath).c_str());
         return kWrite;
@@ -155,6 +159,7 @@ int CLzmaFileCompressor::CompressToMemory(const std::string& inputPath, std::vec
                                           bool inputCrcOn, bool lzma2, const CLzmaEncoderProps* props,
                                           const Progress& progress) {
     output.clear();
+    m_outputFailure.clear();
     FdCloser in;
     if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
@@ -340,8 +345,10 @@ bool CLzmaFileCompressor::WriteOut(int fd, const uint8_t* data, size_t count) {
         count = 0;
     }
     if (count > 0) {
-        if (!WriteFull(fd, data, count))
+        if (!WriteFull(fd, data, count)) {
+            m_outputFailure = std::strerror(errno);
             return false;
+        }
         m_bytesWritten += count;
     }
     if (m_pumpOn) {

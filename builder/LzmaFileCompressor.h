@@ -105,6 +105,9 @@ public:
     uint64_t GetInputSize() const { return m_inputSize; }
     // Why the input of the last compression could not be opened (kOpenInput), else empty.
     const std::string& GetInputFailure() const { return m_inputFailure; }
+    // Why the output of the last compression could not be opened or written (kOpenOutput,
+    // kWrite: "File too large", "No space left on device"), else empty.
+    const std::string& GetOutputFailure() const { return m_outputFailure; }
 
     // Memory the encoder needs for an input of this size (what CompressFile allocates).
     static uint64_t EncoderMemoryUsage(bool lzma2, const CLzmaEncoderProps* props, uint64_t inputSize);
@@ -127,6 +130,7 @@ private:
     uint64_t m_bytesWritten = 0;
     uint64_t m_inputSize = 0;
     std::string m_inputFailure;
+    std::string m_outputFailure;
     bool m_pumpOn = false;
     int m_pumpInterval = 0;
     int m_pumpCounter = 0;

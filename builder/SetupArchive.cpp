@@ -62,24 +62,34 @@ int CSetupArchive::Open() {
     return 0;
 }
 
+int CSetupArchive::HeadStepFailed(const std::string& path) {
+    m_strHeadFailure = path + ": " + std::strerror(errno);
+    return 1;
+}
+
 int CSetupArchive::AppendFileToHeader(const std::string& path) {
+    m_strHeadFailure.clear();
     const FdCloser in(OpenForReading(path));
+    if (in.fd < 0)
+        return HeadStepFailed(path);
     const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (in.fd < 0 || out.fd < 0)
-        return 1;
+    if (out.fd < 0)
+        return HeadStepFailed(m_strSetupFilePath);
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
-    return CopyStream(in.fd, out.fd, buffer) == 0 ? 0 : 1;
+    const int copied = CopyStream(in.fd, out.fd, buffer);
+    return copied == 0 ? 0 : HeadStepFailed(copied == 1 ? path : m_strSetupFilePath);
 }
 
 int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset) {
+    m_strHeadFailure.clear();
     if (offset)
         *offset = 0;
     const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_CLOEXEC));
     if (out.fd < 0)
-        return 1;
+        return HeadStepFailed(m_strSetupFilePath);
     const off_t end = ::lseek(out.fd, 0, SEEK_END);
     if (end < 0 || !WriteFull(out.fd, static_cast<const uint8_t*>(bytes), count))
-        return 1;
+        return HeadStepFailed(m_strSetupFilePath);
     if (offset)
         *offset = uint64_t(end);
     return 0;
@@ -94,7 +104,8 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
     const int copied = CopyStream(in.fd, outputFd, buffer);
     if (copied == 2 && m_pBuilder)
-        m_pBuilder->ReportError("Could not write to archive file: Dest (" + std::string(strerror(errno)) + ")",
+        m_pBuilder->ReportError("Could not write to archive file: " + m_strSetupFilePath + " (" +
+                                    std::string(strerror(errno)) + ")",
                                 kErrWriteArchive);
     return copied == 0 ? 0 : 1;
 }

@@ -81,12 +81,17 @@ public:
 
     // Creates the head file empty (replacing any old one): 0, or 1 when it cannot be created.
     int Open();
-    // Appends a whole file to the head file: 0, or 1 when a file cannot be opened.
+    // Appends a whole file to the head file: 0, or 1 when a file cannot be opened, read or
+    // written (HeadFailure then says which and why).
     int AppendFileToHeader(const std::string& path);
-    // Appends bytes to the head file; offset (when given) receives where they now stand. 0 or 1.
+    // Appends bytes to the head file; offset (when given) receives where they now stand. 0 or 1,
+    // as above.
     int AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset);
-    // Copies a whole file to the current position of an open output file: 0 or 1. A write
-    // failure reports error 3040.
+    // Why the last append to the head file failed: "FILE: reason" of the file that could not be
+    // read or written ("/tmp/.../QNDATA.ARC: File too large"); empty after a success.
+    const std::string& HeadFailure() const { return m_strHeadFailure; }
+    // Copies a whole file to the current position of the open head file: 0 or 1. A write
+    // failure reports error 3040, naming the head file.
     int AppendFileToOpenFile(const std::string& path, int outputFd);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
@@ -219,6 +224,11 @@ private:
     int CompressDependencyFiles();
     int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
     int OpenSegment(const OutputFile& file, int& fd);
+    // Notes errno's reason for PATH as the head's failure; returns 1.
+    int HeadStepFailed(const std::string& path);
+    // Reports error 3040 with errno's reason, naming the setup file or segment being written
+    // (by its final name, the one its user knows), and returns 3040.
+    int ReportWriteFailure();
     // Writes what the output holds and closes its file: 0, or 3040 (reported) when the writing
     // fails. Nothing happens without an open file.
     int CloseOutput(CBufferedWriter& output);
@@ -259,6 +269,7 @@ private:
                             int headFd);
 
     std::string m_strTempFolder;
+    std::string m_strHeadFailure;
     std::vector<uint8_t> m_readBuffer;
     std::vector<OutputFile> m_outputFiles;
     // Held from before the first staged file until they are all committed or discarded.

@@ -251,6 +251,9 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 m_strLastError = CLzmaFileCompressor::GetErrorText(cancelled ? 1 : job.result);
                 if (!cancelled && job.result == CLzmaFileCompressor::kOpenInput)
                     m_strLastError += ": " + entry.FullName + " (" + job.inputFailure + ")";
+                else if (!cancelled && !job.outputFailure.empty())
+                    m_strLastError += ": " + entry.ArchiveSourcePath + " (" + job.outputFailure + "), compressing " +
+                                      entry.FullName;
                 result = cancelled ? int(CSetupBuilderBase::kErrCancelled) : int(kErrCompression);
                 m_pBuilder->ReportError(m_strLastError, result);
                 break;

@@ -46,13 +46,21 @@ int CSetupArchive::CopyFileRange(const std::string& source, CBufferedWriter& out
             return kErrReadData;
         }
         if (!output.Write(m_readBuffer.data(), want)) {
-            m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
-                                    kErrWriteArchive);
-            return kErrWriteArchive;
+            return ReportWriteFailure();
         }
         CancelCheck(result);
     }
     return result;
+}
+
+int CSetupArchive::ReportWriteFailure() {
+    const std::string reason = strerror(errno);
+    if (m_outputFiles.empty())
+        m_pBuilder->ReportError("Could not write to archive file. (" + reason + ")", kErrWriteArchive);
+    else
+        m_pBuilder->ReportError("Could not write to archive file: " + m_outputFiles.back().final + " (" + reason + ")",
+                                kErrWriteArchive);
+    return kErrWriteArchive;
 }
 
 int CSetupArchive::CloseOutput(CBufferedWriter& output) {
@@ -60,9 +68,7 @@ int CSetupArchive::CloseOutput(CBufferedWriter& output) {
         return 0;
     int result = 0;
     if (!output.Flush()) {
-        m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
-                                kErrWriteArchive);
-        result = kErrWriteArchive;
+        result = ReportWriteFailure();
     }
     ::close(output.Fd());
     output.SetFd(-1);
@@ -88,9 +94,7 @@ int CSetupArchive::CopyDataRange(const std::string& path, const std::span<const 
     for (uint64_t done = 0; done < count && result == 0;) {
         const size_t piece = size_t(std::min<uint64_t>(count - done, kReadBufferSize));
         if (!output.Write(bytes->data() + offset + done, piece)) {
-            m_pBuilder->ReportError("Could not write to archive file. (" + std::string(strerror(errno)) + ")",
-                                    kErrWriteArchive);
-            return kErrWriteArchive;
+            return ReportWriteFailure();
         }
         done += piece;
         CancelCheck(result);

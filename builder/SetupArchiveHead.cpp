@@ -143,7 +143,8 @@ int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std:
         return 1;
     }
     if (!WriteFull(headFd, bytes.data(), bytes.size())) {
-        m_pBuilder->ReportError(std::string("Could not write to Header info file. (") + std::strerror(errno) + ")",
+        m_pBuilder->ReportError("Could not write to Header info file: " + m_strSetupFilePath + " (" +
+                                    std::strerror(errno) + ")",
                                 kErrWriteArchive);
         return 1;
     }
@@ -296,8 +297,10 @@ int CSetupArchive::WriteHeader() {
         return CSetupBuilderBase::kErrInvalidPointer;
     const CBuildConfig& config = *m_pBuilder->GetBuildSettings()->m_pBuildConfig;
     int result = 0;
+    m_strHeadFailure.clear();
+    // A failed append to the head says which file it could not read or write, and why.
     auto fail = [&](int number, const std::string& text) {
-        m_pBuilder->ReportError(text, number);
+        m_pBuilder->ReportError(text + (m_strHeadFailure.empty() ? "" : " (" + m_strHeadFailure + ")"), number);
         return number;
     };
     const uint32_t count = uint32_t(1 + (m_strIconPath.empty() ? 0 : 1) + (m_pImageFiles ? m_pImageFiles->size() : 0) +

@@ -59,6 +59,7 @@ public:
         kWarnDuplicateFile = 7500,
         kWarnNotRegularFile = 7501,
         kWarnLongTargetPath = 7502,
+        kWarnNoDestination = 7503,
         kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,
@@ -68,8 +69,10 @@ public:
     };
     static constexpr const char* kCancelledText = "Build cancelled by user";
     static constexpr const char* kInvalidPointerText = "Error invalide internal pointer";
-    // The build works in the first free "<temporary folder>/_qn_vk_build_<n>".
+    // The build works in the first "<temporary folder>/_qn_vk_build_<n>" that it can make
+    // itself (never one that was there), open to its user alone.
     static constexpr const char* kBuildFolderStem = "_qn_vk_build";
+    static constexpr unsigned kBuildFolderMode = 0700;
     // An unsegmented setup above this size gets warning 7300.
     static constexpr uint64_t kLargeSetupSize = 2147483648ull;
 

@@ -18,6 +18,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
 #include "platform/HostPath.h"
+#include "platform/NewFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -129,16 +131,21 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
                 parent = preferred;
         }
     }
+    // Made by this build alone and open to its user alone: the staged copies of the project's
+    // files are nobody else's to read. The first free number keeps the paths the setup records
+    // the same from build to build.
     if (!parent.empty()) {
         RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem);
+        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem, kBuildFolderMode);
     }
     if (m_strTempBuildFolder.empty()) {
+        CreateFolderPath(GetTempPath());
         RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem);
+        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem, kBuildFolderMode);
     }
     if (m_strTempBuildFolder.empty()) {
-        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()),
+        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +
+                        " (" + std::strerror(errno) + ")",
                     kErrTempFolder);
         return kErrTempFolder;
     }
@@ -153,7 +160,8 @@ void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
     const std::string base = WithoutTrailingSeparators(parent);
     for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
         const std::string folder = base + "/" + found.name;
-        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !COwnedFolder::IsAbandoned(folder))
+        // Only a folder of this user's own, never a link, whoever's folder it names.
+        if (!IsOwnFolder(folder) || !COwnedFolder::IsAbandoned(folder))
             continue;
         std::error_code error;
         std::filesystem::remove_all(CHostPath(folder).str(), error);

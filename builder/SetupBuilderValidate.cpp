@@ -155,7 +155,9 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
                 (record.Attrib & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY))) {
                 // A pipe or device would hold the build for ever, or give whatever it produces.
                 record.Missing = 0;
-                ReportError("Not a regular file: " + record.FullName, missingError);
+                const std::string kind = NonRegularFileKind(record.FullName);
+                ReportError("Not a regular file: " + record.FullName + (kind.empty() ? "" : " (" + kind + ")"),
+                            missingError);
                 ++missing;
             } else if (found[n - first]) {
                 record.Missing = 0;
@@ -207,23 +209,29 @@ int CSetupBuilderBase::CheckTargetNames() {
     const CDesignDoc* document = GetDocument();
     const CSessionVariableManager& variables = document ? document->m_SessionVarMgr : m_SessionVarMgr;
     for (const auto& record : m_ArchiveFiles) {
-        const std::pair<const char*, const std::string*> names[] = {{"file name", &record->FileName},
-                                                                    {"destination", &record->Dest}};
-        bool sound = true;
-        for (const auto& [what, name] : names) {
-            std::string fault = TargetPathFault(*name);
-            if (fault.empty() && name == &record->FileName && IsPathSeparator(name->back()))
-                fault = "ends with a folder separator and names no file";
-            if (fault.empty())
-                continue;
-            ReportError("Unsafe " + std::string(what) + " of " + PrintableName(record->FullName) + ": " +
-                            QuotedTargetName(*name) + " " + fault + ".",
+        std::string fault = TargetPathFault(record->FileName);
+        if (fault.empty() && IsPathSeparator(record->FileName.back()))
+            fault = "ends with a folder separator and names no file";
+        const bool soundName = fault.empty();
+        if (!soundName) {
+            ReportError("Unsafe file name of " + PrintableName(record->FullName) + ": " +
+                            QuotedTargetName(record->FileName) + " " + fault + ".",
                         kErrUnsafeTargetName);
             result = kErrUnsafeTargetName;
-            sound = false;
         }
-        if (!sound)
+        if (fault = DestinationFault(record->Dest); !fault.empty()) {
+            ReportError("Unsafe destination of " + PrintableName(record->FullName) + ": " +
+                            QuotedTargetName(record->Dest) + " " + fault + ".",
+                        kErrUnsafeTargetName);
+            result = kErrUnsafeTargetName;
             continue;
+        }
+        if (!soundName)
+            continue;
+        if (record->Dest.empty())
+            ReportWarning("No destination folder is set for " + PrintableName(record->FullName) +
+                              ": the setup holds it with an empty destination, as the project does.",
+                          kWarnNoDestination);
         const std::string folder = variables.ExpandSessionVariables(record->Dest);
         const bool joined = !folder.empty() && IsPathSeparator(folder.back());
         const std::string installed = folder + (joined ? "" : "\\") + record->FileName;

@@ -12,23 +12,24 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 constexpr std::string_view kForbiddenCharacters = "<>:\"|?*";
 
 // Windows opens the device for these names whatever extension follows them, and with spaces
-// before the extension too.
+// before the extension too. Its port names take the digits 0 to 9 and the superscript digits
+// one to three (code page 1252's 0xB9, 0xB2 and 0xB3), which it reads as digits.
 bool IsDeviceName(std::string_view step) {
     std::string_view base = step.substr(0, step.find('.'));
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (AsciiEqualNoCase(base, device))
             return true;
-    if (base.size() != 4 || base[3] < '1' || base[3] > '9')
+    if (base.size() != 4)
         return false;
-    return AsciiEqualNoCase(base.substr(0, 3), "COM") || AsciiEqualNoCase(base.substr(0, 3), "LPT");
+    const char digit = base[3];
+    const bool portDigit = (digit >= '0' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
+    return portDigit && (AsciiEqualNoCase(base.substr(0, 3), "COM") || AsciiEqualNoCase(base.substr(0, 3), "LPT"));
 }
 
 // Why one step of a path is refused, or an empty text.
 std::string StepFault(std::string_view step) {
-    if (step == "..")
-        return "steps out of its folder with \"..\"";
     if (step.find_first_not_of('.') == std::string_view::npos)
         return "has the step " + QuotedTargetName(step) + " of dots only, which Windows does not keep as a name";
     if (step.back() == '.' || step.back() == ' ')
@@ -44,32 +45,60 @@ std::string StepFault(std::string_view step) {
     return std::string();
 }
 
+// Why a step of PATH from START on is refused, or an empty text; a destination folder
+// (NAVIGATION) may step with "." and "..".
+std::string StepsFault(std::string_view path, size_t start, bool navigation) {
+    while (start < path.size()) {
+        size_t end = start;
+        while (end < path.size() && !IsPathSeparator(path[end]))
+            ++end;
+        const std::string_view step = path.substr(start, end - start);
+        if (step == ".." && !navigation)
+            return "steps out of its folder with \"..\"";
+        // Windows reads repeated separators as one.
+        if (!step.empty() && !(navigation && (step == "." || step == "..")))
+            if (std::string fault = StepFault(step); !fault.empty())
+                return fault;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+std::string ControlCharacterFault(std::string_view path) {
+    for (char c : path)
+        if (IsControl(static_cast<unsigned char>(c)))
+            return "holds a control character";
+    return std::string();
+}
+
+bool IsNetworkRoot(std::string_view path) {
+    return path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
+}
+
+bool IsDriveRoot(std::string_view path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
+
 } // namespace
 
 std::string TargetPathFault(std::string_view path) {
     if (path.empty())
         return "is empty";
-    for (char c : path)
-        if (IsControl(static_cast<unsigned char>(c)))
-            return "holds a control character";
-    if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]))
+    if (std::string fault = ControlCharacterFault(path); !fault.empty())
+        return fault;
+    if (IsNetworkRoot(path))
         return "is a network path";
-    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':')
+    if (IsDriveRoot(path))
         return "names a drive";
     if (IsPathSeparator(path[0]))
         return "is an absolute path";
-    size_t start = 0;
-    while (start < path.size()) {
-        size_t end = start;
-        while (end < path.size() && !IsPathSeparator(path[end]))
-            ++end;
-        // Windows reads repeated separators as one.
-        if (end > start)
-            if (std::string fault = StepFault(path.substr(start, end - start)); !fault.empty())
-                return fault;
-        start = end + 1;
-    }
-    return std::string();
+    return StepsFault(path, 0, false);
+}
+
+std::string DestinationFault(std::string_view folder) {
+    if (std::string fault = ControlCharacterFault(folder); !fault.empty())
+        return fault;
+    // The root is the author's choice: a drive ("D:"), a network share ("\\server\share", whose
+    // two names are steps like the others) or the top of the drive.
+    return StepsFault(folder, IsDriveRoot(folder) ? 2 : 0, true);
 }
 
 std::string PrintableName(std::string_view text) {

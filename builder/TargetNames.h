@@ -1,6 +1,7 @@
 // Names the setup creates on the target machine: a file's name, its destination folder and
-// the setup file's own name. One that could leave the install folder, cannot exist on a
-// Windows file system or would be read there as another name never reaches a setup.
+// the setup file's own name. A name that could leave its folder, and a name or folder step
+// that cannot exist on a Windows file system or would be read there as another, never reaches
+// a setup; where a destination folder lies (a drive, a share, beside another) is the author's.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +14,20 @@ constexpr size_t kMaxTargetNameLength = 255;
 // less its terminating NUL).
 constexpr size_t kMaxTargetPathLength = 259;
 
-// Why the path is refused, or an empty text when it is sound: empty, a control character, a
-// network (UNC) path, a drive letter, an absolute path, a ".." step, or a step that Windows
-// cannot hold or reads as another: only dots, ending in a dot or a space (Windows drops
-// those), a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension), one of
+// Why the name of a file (with the subfolders it may hold) is refused, or an empty text when
+// it is sound: empty, a control character, a network (UNC) path, a drive letter, an absolute
+// path, a ".." step, or a step that Windows cannot hold or reads as another: only dots, ending
+// in a dot or a space (Windows drops those), a device name (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM0-9 and LPT0-9 with the superscript digits 1-3 too, with any extension), one of
 // < > : " | ? *, or longer than kMaxTargetNameLength. Both "\" and "/" separate steps; a
 // separator at the end is allowed; "%Variable%" folders are names like any other.
 std::string TargetPathFault(std::string_view path);
+
+// Why a destination folder is refused, or an empty text when it is sound. Where a setup
+// installs is the author's choice: a drive, a network share, the top of a drive, "." and ".."
+// steps and an empty folder all pass; only a control character and a step that Windows cannot
+// hold or reads as another (as for TargetPathFault) are refused.
+std::string DestinationFault(std::string_view folder);
 
 // The text with every control character written as "\xNN", for a log line that names it.
 std::string PrintableName(std::string_view text);

@@ -248,6 +248,18 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     size_t skip = 0;
     uint32_t flags = docFlags;
     const char* prefix = "";
+    // UTF-16 in a form this reader does not take would otherwise fail in the parser, for a
+    // reason that is not the reason. Markup never starts with a NUL nor has one second.
+    if (const char* form = headLength < 2                            ? nullptr
+                           : head[0] == '\xFE' && head[1] == '\xFF' ? "big-endian, with its byte-order mark FE FF"
+                           : head[0] == '\0' && head[1] != '\0'    ? "big-endian, without a byte-order mark"
+                           : head[0] != '\0' && head[1] == '\0'    ? "little-endian, without a byte-order mark"
+                                                                   : nullptr) {
+        close(fd);
+        message = std::string("The file is UTF-16 text, ") + form +
+                  ", which is not read: save it as UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE";
+        return false;
+    }
     if (headLength >= 2 && head[0] == '\xFF' && head[1] == '\xFE') {
         skip = 2;
         flags = (flags | CQNXMLDocument::MDF_UTF16LEFILE) & ~CQNXMLDocument::MDF_UTF8PREAMBLE;

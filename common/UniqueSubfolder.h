@@ -1,9 +1,11 @@
-// A fresh working folder beside others of the same stem: "parent/stem_0", "parent/stem_1", ...
+// A fresh folder beside others of the same stem: "parent/stem_0", "parent/stem_1", ...
 #pragma once
 
 #include <string>
 
-// Forms PARENT (final separators removed) + "/" + STEM + "_" + n for n = 0, 1, 2 ... and takes
-// the first path where nothing exists yet; creates it and returns it. Empty when the folder
-// cannot be created.
-std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem);
+// Makes PARENT (final separators removed) + "/" + STEM + "_" + n for the first n = 0, 1, 2 ...
+// at which nothing stands yet, with MODE less the umask, and returns its path. Each name is
+// tried by making the folder, which fails when anything is there: a folder someone else made,
+// before or while this runs, is never taken. Empty when the folder cannot be made for another
+// reason (errno says why).
+std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode = 0777);

@@ -12,12 +12,14 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/FolderPicker.h"
+#include "platform/NewFolder.h"
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "screens/VRKScreenBase.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -440,15 +442,15 @@ bool CVRKThemeManager::CopyThemeFolder(const CVRKThemeData* theme, const std::st
     if (folderName.empty())
         return false;
     const std::string root = WithoutTrailingSeparators(themesFolder);
+    // The copy goes into a folder this call makes, never into one that was there already.
     std::string destination = root + "/" + folderName;
-    if (!PathExists(destination)) {
-        if (!CreateFolderPath(destination))
-            return false;
-    } else {
+    CreateFolderPath(root);
+    if (const int err = MakeNewFolder(destination, 0777); err == EEXIST)
         destination = CreateUniqueSubfolder(root, folderName);
-        if (destination.empty())
-            return false;
-    }
+    else if (err != 0)
+        return false;
+    if (destination.empty())
+        return false;
     CQNCopyFiles copy;
     copy.m_strSource = source + "/*.*";
     copy.m_strDestination = destination;

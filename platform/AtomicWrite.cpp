@@ -93,8 +93,9 @@ bool MadeFromPattern(const std::string& name, const std::string& pattern) {
     return true;
 }
 
-// Removes the file when it is an abandoned save: see RemoveAbandonedSaves.
-void RemoveIfAbandoned(const std::string& path) {
+// Removes the file when it is an abandoned save: see RemoveAbandonedSaves. SAVED_MODE is the
+// mode a save of the target gives its file just before it is put in place.
+void RemoveIfAbandoned(const std::string& path, mode_t savedMode) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
@@ -102,7 +103,8 @@ void RemoveIfAbandoned(const std::string& path) {
     }, named{};
     // A save locks its file before it writes: an empty one may be a save being set up.
     const bool abandoned = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-                           held.st_uid == geteuid() && (held.st_mode & 07777) == 0600 &&
+                           held.st_uid == geteuid() &&
+                           ((held.st_mode & 07777) == 0600 || (held.st_mode & 07777) == savedMode) &&
                            held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                            lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
                            named.st_ino == held.st_ino;
@@ -162,8 +164,9 @@ void RemoveAbandonedSavesOf(const std::string& hostTarget) {
         if (MadeFromPattern(entry->d_name, patternName))
             found.emplace_back(entry->d_name);
     closedir(listing);
+    const mode_t savedMode = ModeFor(hostTarget);
     for (const std::string& name : found)
-        RemoveIfAbandoned(folder == "/" ? "/" + name : folder + "/" + name);
+        RemoveIfAbandoned(folder == "/" ? "/" + name : folder + "/" + name, savedMode);
 }
 
 } // namespace
@@ -238,11 +241,14 @@ int CAtomicFile::Write(std::string_view bytes) {
 int CAtomicFile::Commit() {
     if (!m_error && m_fd < 0)
         m_error = EBADF;
-    if (!m_error && fchmod(m_fd, ModeFor(m_target)) != 0)
-        m_error = errno;
     if (!m_error)
         m_error = FileFault(EFileStep::Fsync, m_target);
     if (!m_error && fsync(m_fd) != 0)
+        m_error = errno;
+    // The final mode only once the bytes are on the disk, at the last moment before the rename:
+    // a save killed while it syncs leaves a file of mode 0600, one killed after this step a file
+    // of the target's mode, and the cleanup knows both.
+    if (!m_error && fchmod(m_fd, ModeFor(m_target)) != 0)
         m_error = errno;
     // Renamed while still open and locked, so that no cleanup takes it for abandoned; the
     // bytes are on the disk already, so the close after it has nothing left to report.

@@ -20,8 +20,9 @@ namespace vrk {
 int WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Removes the temporary files that saves of the file at PATH left behind when they were killed
-// while they wrote ("<name>.saving-XXXXXX" beside it). Only a regular file of exactly that name, of
-// this user, with the temporary file's mode 0600, not empty and not locked is removed: a save
+// while they wrote or synced ("<name>.saving-XXXXXX" beside it). Only a regular file of exactly
+// that name, of this user, with the temporary file's mode 0600 or the mode a save gives the
+// file (the one it replaces has), not empty and not locked is removed: a save
 // locks its temporary file before it writes a byte and holds the lock until the file is in
 // place, so another process's save in flight is never touched. Every save does this first; a
 // project's open does it too.

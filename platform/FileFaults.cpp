@@ -1,6 +1,7 @@
 #include "platform/FileFaults.h"
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <vector>
 
@@ -39,8 +40,11 @@ int FileFault(EFileStep step, const std::string& path) {
         return 0;
     std::lock_guard lock(g_mutex);
     for (const Fault& f : g_faults)
-        if (f.step == step && path.compare(0, f.prefix.size(), f.prefix) == 0)
+        if (f.step == step && path.compare(0, f.prefix.size(), f.prefix) == 0) {
+            if (f.err == kKilledAtFileStep)
+                raise(SIGKILL);
             return f.err;
+        }
     return 0;
 }
 

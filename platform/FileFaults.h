@@ -16,6 +16,10 @@ enum class EFileStep {
     Rename, // putting a save in place of the old file
 };
 
+// A fault of this value ends the process with SIGKILL at its step, as a kill at that moment
+// would: what a killed save leaves behind is then the real thing.
+constexpr int kKilledAtFileStep = -1;
+
 // From now on STEP fails with ERR for every path that begins with PATH_PREFIX (every path when
 // the prefix is empty). A later fault for the same step and prefix replaces it.
 void SetFileFault(EFileStep step, const std::string& pathPrefix, int err);

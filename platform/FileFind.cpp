@@ -220,8 +220,16 @@ std::vector<CFindData> FindFiles(const std::string& spec) {
 }
 
 std::string NonRegularFileKind(const std::string& path) {
+    const CHostPath host(ResolveCase(path));
     struct stat st {};
-    if (stat(CHostPath(ResolveCase(path)).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    if (stat(host.c_str(), &st) != 0) {
+        if (errno == ELOOP)
+            return "a symbolic link loop (too many levels of symbolic links)";
+        struct stat link {};
+        const bool dangling = errno == ENOENT && lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        return dangling ? "a symbolic link to nothing" : std::string();
+    }
+    if (S_ISREG(st.st_mode))
         return std::string();
     if (S_ISDIR(st.st_mode))
         return "a folder";

@@ -50,7 +50,8 @@ std::string ResolveCase(const std::string& path);
 std::vector<CFindData> FindFiles(const std::string& spec);
 
 // What stands at the path when it exists and is no regular file ("a folder", "a named pipe",
-// "a device", "a socket"), for the message that refuses it before anything opens it (opening a
+// "a device", "a socket", "a symbolic link to nothing", "a symbolic link loop (too many levels
+// of symbolic links)"), for the message that refuses it before anything opens it (opening a
 // named pipe waits for a writer); empty for a regular file and where nothing stands.
 std::string NonRegularFileKind(const std::string& path);
 

@@ -98,7 +98,8 @@ void CPreferences::SetDefaults() {
     SaveFileVersionInfo = 0;
     IgnoreDLLs = {"msvcp80d.dll", "msvcm80d.dll", "msvcr80d.dll"};
 
-    TempFilesFolder = GetSystemTempFolder();
+    // Empty: the system's temporary folder at the time of each build, whatever TMPDIR says then.
+    TempFilesFolder.clear();
     OutputFolder = GetProgramFolder(18);
     ProjectsFolder = GetProgramFolder(11);
     PreferencesXMLLocation = GetProfileString(PROFILE_SECTION, PROFILE_FOLDER_ENTRY);
@@ -250,6 +251,11 @@ bool CPreferences::ReadDocument(CQNXMLDocument& doc) {
     if (!doc.FindElement("Preferences"))
         return false;
     Fields().ReadXML(doc, *this);
+    // Earlier versions stored the temporary folder of their first start as the default, mostly
+    // "/tmp": that value, and the one the system gives now, stand for the default again.
+    const std::string temp = WithoutTrailingSeparators(TempFilesFolder);
+    if (temp == "/tmp" || temp == GetSystemTempFolder())
+        TempFilesFolder.clear();
     return true;
 }
 

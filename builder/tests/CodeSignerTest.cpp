@@ -315,6 +315,27 @@ TEST_F(RuntimeTest, TheEngineSignedWithBothDigestsVerifies) {
     EXPECT_NE(image.GetDirectory(CPEImage::kDirectorySecurity).size, 0u);
 }
 
+// A wrong password: the real tool fails, and its own reason comes with the error, which goes
+// wherever errors go (standard error, the window's list), not only into the log.
+TEST_F(RuntimeTest, AFailedSigningGivesTheToolsReasonWithTheError) {
+    ASSERT_TRUE(MakeCertificate(m_t, kPassword));
+    ScopedPassword password("not the password");
+    const std::string file = m_t.Write("setup.exe", "MZ unsigned");
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigner signer(&builder, Settings("/usr/bin/osslsigncode", m_t / "cert.p12"));
+    signer.SetLockWait(0);
+    EXPECT_EQ(signer.SignFile(file), 4304);
+    const std::string error = builder.LastLine();
+    EXPECT_EQ(error.rfind("Error 4304: Execute program error executing code signing tool - 0 (255)\r\n> ", 0), 0u)
+        << error;
+    EXPECT_NE(error.find("\r\n> Failed to parse PKCS#12 file: " + (m_t / "cert.p12") + " (Wrong password?)\r\n"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("mac verify failure"), std::string::npos) << error;
+    EXPECT_EQ(error.find("not the password"), std::string::npos);
+    EXPECT_EQ(ReadFileText(file), "MZ unsigned");
+}
+
 TEST(IsFileLockedTest, OnlyALockThatAnotherProcessHoldsCounts) {
     CTempFolder t;
     const std::string file = t.Write("setup.exe", "MZ");

@@ -30,8 +30,8 @@ TEST(CommandLine, SwitchesAndTheProjectPath) {
         {Args({"p.vrk", "/BUILD", "/STDOUT", "/LOG:out.log", "/CONFIG:Release", "/CONST:c.xml"}), true, "Release",
          "out.log", "c.xml", true, false, "p.vrk"},
         {Args({"/build", "/config:MiXed Case", "p.vrk"}), true, "MiXed Case", "", "", false, false, "p.vrk"},
-        // Only the whole switch is one; "/BUILDX" is no switch and may name a project.
-        {Args({"/BUILDX", "/STDOUT"}), false, "", "", "", false, false, "/BUILDX"},
+        // Only the whole switch is one; "/BUILDX" is an unknown switch and names no project.
+        {Args({"/BUILDX", "/STDOUT"}), false, "", "", "", false, false, ""},
         // Without "/BUILD" the build's switches change nothing.
         {Args({"/STDOUT", "/LOG:x", "/CONFIG:a", "p.vrk"}), false, "", "", "", false, false, "p.vrk"},
         // Empty values, and only the first occurrence counts.
@@ -39,6 +39,7 @@ TEST(CommandLine, SwitchesAndTheProjectPath) {
         {Args({"/BUILD", "/LOG:first.log", "/LOG:second.log"}), true, "", "first.log", "", false, false, ""},
         // A path beginning with "/" is a path, not a switch.
         {Args({"/BUILD", "/home/u/p.vrk"}), true, "", "", "", false, false, "/home/u/p.vrk"},
+        {Args({"/BUILD", "/p.vrk"}), true, "", "", "", false, false, "/p.vrk"},
         {Args({"/REGISTRYINIT", "p.vrk"}), false, "", "", "", false, true, "p.vrk"},
     };
     for (const Case& c : cases) {
@@ -67,8 +68,12 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
     const Case cases[] = {
         {Args({"--projekt.vrk", "/BUILD"}), "", {"--projekt.vrk"}},
         {Args({"-x", "p.vrk", "/BUILD", "/STDUOT"}), "p.vrk", {"-x", "/STDUOT"}},
-        // Alone, an unknown "/" word may be a project's full path.
-        {Args({"/BUILD", "/STDUOT"}), "/STDUOT", {}},
+        // A "/" and letters is a switch, known or not, wherever it stands: the project after a
+        // mistyped switch is still built.
+        {Args({"/BUILD", "/STDUOT", "p.vrk"}), "p.vrk", {"/STDUOT"}},
+        {Args({"/BUILD", "/STDUOT"}), "", {"/STDUOT"}},
+        {Args({"/BUILD", "/CONFG:Release", "p.vrk"}), "p.vrk", {"/CONFG:Release"}},
+        {Args({"/BUILD", "/home/u/p.vrk", "/home/u/q.vrk"}), "/home/u/p.vrk", {"/home/u/q.vrk"}},
         {Args({"/BUILD", "a.vrk", "b.vrk"}), "a.vrk", {"b.vrk"}},
         {Args({"/BUILD", "p.vrk", "/STDOUT"}), "p.vrk", {}},
     };
@@ -79,7 +84,7 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
     }
     CBuildSwitches switches;
     switches.build = true;
-    switches.ignored = {"--projekt.vrk", "/STDUOT", "b.vrk"};
+    switches.ignored = {"--projekt.vrk", "/STDUOT", "b.vrk", "/home/u/q.vrk"};
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunUnattendedBuild(switches, [](CDesignDoc&) -> std::unique_ptr<SetupBuilderUnattended> {
                   ADD_FAILURE() << "nothing may be built";
@@ -90,6 +95,7 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
     for (const char* line : {"Option ignored: --projekt.vrk (a project's name does not begin with \"-\")\n",
                              "Unknown switch ignored: /STDUOT\n",
                              "Argument ignored: b.vrk (only one project is built)\n",
+                             "Argument ignored: /home/u/q.vrk (only one project is built)\n",
                              "Error (-4): Unattended build failed.  No project file was named"})
         EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
 }

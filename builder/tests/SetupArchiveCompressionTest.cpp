@@ -2,6 +2,7 @@
 #include "builder/tests/LzmaTestDecoder.h"
 
 #include "platform/ByteOrder.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,23 @@ TEST(SetupArchiveCompression, AFileThatCannotBeOpenedIsNamedWithItsReason) {
     EXPECT_EQ(run.archive.CompressFiles(Settings(0, 20)), 2091);
     EXPECT_EQ(run.builder.m_lines.back(),
               "Error 2091: Error opening input file: " + run.folder / "gone.txt" + " (No such file or directory)");
+}
+
+// A data file its disk refuses names the file it could not write, the reason and the file
+// being compressed.
+TEST(SetupArchiveCompression, ADataFileThatCannotBeWrittenIsNamedWithItsReason) {
+    ArchiveRun run;
+    run.archive.SetMemoryDataBudget(0);
+    WriteFileBytes(run.folder / "noise.bin", RandomBytes(300000, 7));
+    CSetupFileData& entry = run.AddFile(run.folder / "noise.bin", true);
+    int result = 0;
+    {
+        const FileSizeLimit limit(100000);
+        result = run.archive.CompressFiles(Settings(0, 20));
+    }
+    EXPECT_EQ(result, 2091);
+    EXPECT_EQ(run.builder.m_lines.back(), "Error 2091: Write error: " + entry.ArchiveSourcePath +
+                                              " (File too large), compressing " + run.folder / "noise.bin");
 }
 
 TEST(SetupArchiveCompression, WithoutABuilderNothingHappens) {

@@ -187,7 +187,7 @@ TEST(SetupArchiveDataRegion, AFailedWriteIsReportedAndLeavesTheOldSetup) {
         }
 
         EXPECT_EQ(result, 3040);
-        EXPECT_EQ(run.builder.LastLine(), "Error 3040: Could not write to archive file. (File too large)");
+        EXPECT_EQ(run.builder.LastLine(), "Error 3040: Could not write to archive file: " + out + "/setup.exe (File too large)");
         EXPECT_EQ(run.OutputNames(), std::vector<std::string>{"setup.exe"}) << "no temporary output is left";
         EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup");
     }

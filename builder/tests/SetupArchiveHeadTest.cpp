@@ -9,6 +9,7 @@
 #include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
 #include "common/QNExecute.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/SetupHeadReader.h"
 
 #include <cstdlib>
@@ -373,6 +374,22 @@ TEST_F(SetupHeadTest, RuntimeFilesThatAreMissingOrBrokenEndTheHead) {
         EXPECT_EQ(builder.LastLine().rfind(r.line, 0), 0u) << r.why << ": " << builder.LastLine();
         EXPECT_FALSE(std::filesystem::exists(m_t / "build/qn_tmp_rtm.tmp")) << r.why;
     }
+}
+
+// A head its disk refuses says which file could not be written, and why.
+TEST_F(SetupHeadTest, AHeadItsDiskRefusesNamesTheFileAndTheReason) {
+    Doc().m_Preferences.NoUPX = 1;
+    WriteFileBytes(m_t / "build/QNDATA.ARC", {});
+    const HeadSources s = Sources();
+    CHeadTestBuilder builder(&Doc());
+    int result = 0;
+    {
+        const FileSizeLimit limit(100);
+        result = Write(builder, s);
+    }
+    EXPECT_EQ(result, 3013);
+    EXPECT_EQ(builder.LastLine(), "Error 3013: Failed to add launcher file to archive header: " + s.launcherPath +
+                                      " (" + (m_t / "build/QNDATA.ARC") + ": File too large)");
 }
 
 TEST_F(SetupHeadTest, EngineAndSetupSignedWithATestCertificateVerify) {

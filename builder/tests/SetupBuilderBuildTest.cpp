@@ -8,6 +8,7 @@
 #include "platform/ByteOrder.h"
 #include "testsupport/FileContents.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,39 +179,64 @@ TEST_F(BuildDriverTest, WithoutAConfigurationTheBuildStopsBeforeCompression) {
     EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings");
 }
 
-TEST_F(BuildDriverTest, TheBuildWorksInTheFirstFreeNumberedFolderAndRemovesIt) {
+// The build makes its folder in one step that fails when anything stands at the name, so there
+// is no moment between a look and the making at which another user's folder could be planted
+// and taken: a folder, a file, a link to a folder and a link to nothing at the first numbers are
+// passed over and left as they are. Only its user may enter the folder; it goes with the
+// builder.
+TEST_F(BuildDriverTest, TheBuildWorksInTheFirstFolderItMakesItselfAndRemovesIt) {
     const std::string temp = m_t / "tmp";
-    m_t.MakeFolder("tmp/_qn_vk_build_0");
+    const std::string planted = m_t.MakeFolder("tmp/_qn_vk_build_0");
     m_t.Write("tmp/_qn_vk_build_1", "a file takes the number too");
+    const std::string elsewhere = m_t.MakeFolder("elsewhere");
+    fs::create_directory_symlink(elsewhere, temp + "/_qn_vk_build_2");
+    fs::create_directory_symlink(m_t / "nowhere", temp + "/_qn_vk_build_3");
     auto builder = std::make_unique<CRecordingBuilder>(true, &Doc());
     std::string used;
+    mode_t mode = 0;
     builder->m_actions["CollectImages"] = [&] {
         used = builder->GetTempBuildFolder();
+        struct stat st {};
+        stat(used.c_str(), &st);
+        mode = st.st_mode & 07777;
         // What a step leaves in the folder goes with the builder.
         std::ofstream(used + "/converted.bmp") << "BM";
         return 0;
     };
     EXPECT_EQ(builder->Build(&m_settings), 0);
-    EXPECT_EQ(used, temp + "/_qn_vk_build_2");
+    EXPECT_EQ(used, temp + "/_qn_vk_build_4");
+    EXPECT_EQ(mode, mode_t(0700));
     EXPECT_FALSE(fs::exists(used + "/QNDATA.ARC"));
     EXPECT_TRUE(fs::exists(used + "/converted.bmp"));
     builder.reset();
     EXPECT_FALSE(fs::exists(used));
-    EXPECT_TRUE(fs::exists(temp + "/_qn_vk_build_0"));
+    EXPECT_TRUE(fs::is_empty(planted));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_FALSE(fs::exists(m_t / "nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(temp + "/_qn_vk_build_1"));
 }
 
 // The folder of a build that was killed outright carries its owner file with nobody holding
-// it: the next build removes it and takes its number. A folder whose owner lives, and one
-// without an owner file, are left alone.
+// it: the next build removes it and takes its number. A folder whose owner lives, one without an owner file, a link
+// to a killed build's folder and, when the tests run as the superuser, another user's killed
+// build are left alone.
 TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
     const std::string temp = m_t / "tmp";
+    const std::string owner = std::string("/") + COwnedFolder::kOwnerFileName;
     const std::string killed = m_t.MakeFolder("tmp/_qn_vk_build_0");
     m_t.Write("tmp/_qn_vk_build_0/QNDATA.ARC", "half");
-    m_t.Write(std::string("tmp/_qn_vk_build_0/") + COwnedFolder::kOwnerFileName, "4242\n");
+    m_t.Write("tmp/_qn_vk_build_0" + owner, "4242\n");
     const std::string running = m_t.MakeFolder("tmp/_qn_vk_build_1");
     COwnedFolder other;
     ASSERT_TRUE(other.Claim(running));
     const std::string foreign = m_t.MakeFolder("tmp/_qn_vk_build_2");
+    const std::string linkedKilled = m_t.MakeFolder("elsewhere/killed");
+    m_t.Write("elsewhere/killed/QNDATA.ARC", "half");
+    m_t.Write("elsewhere/killed" + owner, "4243\n");
+    fs::create_directory_symlink(linkedKilled, temp + "/_qn_vk_build_3");
+    const std::string otherUsers = m_t.MakeFolder("tmp/_qn_vk_build_4");
+    m_t.Write("tmp/_qn_vk_build_4" + owner, "4244\n");
+    const bool gaveAway = chown(otherUsers.c_str(), 1, 1) == 0;
 
     CRecordingBuilder builder(true, &Doc());
     std::string used;
@@ -224,6 +250,9 @@ TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
     EXPECT_FALSE(fs::exists(used)) << "this build's own folder is gone too";
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::is_symlink(temp + "/_qn_vk_build_3"));
+    EXPECT_TRUE(fs::exists(linkedKilled + "/QNDATA.ARC"));
+    EXPECT_EQ(fs::exists(otherUsers), gaveAway) << "another user's folder stays; one's own killed build goes";
 }
 
 TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
@@ -237,7 +266,7 @@ TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
         {m_t / "builds/nested", m_t / "builds/nested", "a missing folder is created"},
         {file + "/below", m_t / "tmp", "a folder below a regular file cannot be made"},
         {file, m_t / "tmp", "a regular file is no folder"},
-        {"", m_t / "tmp", "no preference"},
+        {"", m_t / "tmp", "no preference: the system's temporary folder"},
     };
     for (const Row& row : rows) {
         Doc().m_Preferences.TempFilesFolder = row.preference;

@@ -159,22 +159,32 @@ TEST_F(ValidateTest, OnlyRegularFilesPass) {
     const std::string linked = m_t / "linked.txt";
     ASSERT_EQ(symlink(regular.c_str(), linked.c_str()), 0);
     const std::string folder = m_t.MakeFolder("folder.txt");
+    const std::string loop = m_t / "loop.txt";
+    ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
     CObjectList<CSetupFileData> list;
-    for (const std::string& path : {fifo, std::string("/dev/null"), regular, link, linked, folder})
+    for (const std::string& path : {fifo, std::string("/dev/null"), regular, link, linked, folder, loop})
         list.AddTail(File(path));
 
     EXPECT_EQ(m_builder->ValidateFiles(&list, 1), 2051);
-    for (const std::string& refused : {fifo, std::string("/dev/null"), link, folder})
-        EXPECT_TRUE(m_builder->HasLine("Error 2051: Not a regular file: " + refused)) << refused;
-    EXPECT_EQ(m_builder->GetErrorCount(), 4);
+    const std::pair<std::string, const char*> refused[] = {
+        {fifo, "a named pipe"},
+        {"/dev/null", "a device"},
+        {link, "a symbolic link to nothing"},
+        {folder, "a folder"},
+        {loop, "a symbolic link loop (too many levels of symbolic links)"},
+    };
+    for (const auto& [path, kind] : refused)
+        EXPECT_TRUE(m_builder->HasLine("Error 2051: Not a regular file: " + path + " (" + kind + ")")) << path;
+    EXPECT_EQ(m_builder->GetErrorCount(), 5);
     EXPECT_EQ(list[3]->Missing, 0) << "a link to nothing is there, but holds nothing";
     EXPECT_EQ(list[4]->Size, 3u) << "a link to a file is the file";
 }
 
 // Each case: a file name and a destination as the project holds them (design-time constants
-// put in), and the line reported, if any: an error for a name that could leave the install
-// folder, that a Windows file system cannot hold or that it would read as another name, a
-// warning for an installed path too long for many Windows programs.
+// put in), and the line reported, if any: an error for a name that could leave its folder, a
+// name or a destination step that a Windows file system cannot hold or that it would read as
+// another name, a warning for an installed path too long for many Windows programs or an empty
+// destination. Where the folder is (a drive, a share, ".." steps) is the author's to choose.
 TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
     struct Case {
         std::string fileName;
@@ -196,16 +206,26 @@ TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
         {"..app.exe", "%CommonFilesFolder%/Shared", ""},
         {"my app.v1.exe", "%AppFolder%\\", ""},
         {name255, "D", ""},
-        {"console.txt", "%AppFolder%\\COM10\\LPT\\nul1", ""},
-        // Names that leave the install folder.
+        {"console.txt", "%AppFolder%\\COM10\\LPT\\nul1\\COM\xB9x\\LPT\xB4\\CONIN", ""},
+        // Destinations are the author's: drives, shares, absolute and relative folders.
+        {"x.dll", "%AppFolder%\\..\\..\\Windows", ""},
+        {"x.dll", "C:\\Windows", ""},
+        {"x.dll", "D:", ""},
+        {"x.dll", "\\\\server\\share", ""},
+        {"x.dll", "//server/share", ""},
+        {"x.dll", "\\Tools", ""},
+        {"x.dll", ".", ""},
+        {"x.dll", "%AppFolder%\\.\\x", ""},
+        {"x.dll", "", "Warning 7503: No destination folder is set for F: the setup holds it with an empty destination, as "
+                      "the project does."},
+        // Names that leave their folder.
         {"..\\..\\evil.dll", "%AppFolder%", file + "\"..\\..\\evil.dll\" steps out of its folder with \"..\"."},
-        {"evil.dll", "%AppFolder%\\..\\..\\Windows",
-         dest + "\"%AppFolder%\\..\\..\\Windows\" steps out of its folder with \"..\"."},
-        {"evil.dll", "C:\\Windows", dest + "\"C:\\Windows\" names a drive."},
         {"C:evil.dll", "%AppFolder%", file + "\"C:evil.dll\" names a drive."},
-        {"x.dll", "\\\\server\\share", dest + "\"\\\\server\\share\" is a network path."},
-        {"x.dll", "//server/share", dest + "\"//server/share\" is a network path."},
+        {"\\\\server\\share\\x.dll", "%AppFolder%", file + "\"\\\\server\\share\\x.dll\" is a network path."},
         {"\\Windows\\evil.dll", "%AppFolder%", file + "\"\\Windows\\evil.dll\" is an absolute path."},
+        // A drive's colon stands only at its start.
+        {"x.dll", "C:\\a:b", dest + "\"C:\\a:b\" holds the character ':', which no Windows name may hold."},
+        {"x.dll", "%AppFolder%\\C:", dest + "\"%AppFolder%\\C:\" holds the character ':', which no Windows name may hold."},
         // Names that Windows reads as another: trailing dots and spaces are dropped.
         {"...\\evil.dll", "%AppFolder%",
          file + "\"...\\evil.dll\" has the step \"...\" of dots only, which Windows does not keep as a name."},
@@ -218,12 +238,13 @@ TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
         {"x.dll", "%AppFolder%\\bin ",
          dest + "\"%AppFolder%\\bin \" has the step \"bin \" ending in a dot or a space, which Windows drops, so "
                 "that it names another."},
-        {"x.dll", ".", dest + "\".\" has the step \".\" of dots only, which Windows does not keep as a name."},
-        {"x.dll", "%AppFolder%\\.\\x",
-         dest + "\"%AppFolder%\\.\\x\" has the step \".\" of dots only, which Windows does not keep as a name."},
+        {"x.dll", "%AppFolder%\\...\\x",
+         dest + "\"%AppFolder%\\...\\x\" has the step \"...\" of dots only, which Windows does not keep as a name."},
+        {"x.dll", "C:\\Tools.",
+         dest + "\"C:\\Tools.\" has the step \"Tools.\" ending in a dot or a space, which Windows drops, so that it "
+                "names another."},
         // Names that cannot exist.
         {"", "%AppFolder%", file + "\"\" is empty."},
-        {"x.dll", "", dest + "\"\" is empty."},
         {"sub\\", "%AppFolder%", file + "\"sub\\\" ends with a folder separator and names no file."},
         {"a\x01" "b.dll", "%AppFolder%", file + "\"a\\x01b.dll\" holds a control character."},
         {"ab.dll", "%AppFolder%\nx", dest + "\"%AppFolder%\\x0Ax\" holds a control character."},
@@ -242,6 +263,25 @@ TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
          file + "\"nul .tar.gz\" has the step \"nul .tar.gz\", which Windows takes for a device."},
         {"com1.dll", "%AppFolder%", file + "\"com1.dll\" has the step \"com1.dll\", which Windows takes for a device."},
         {"x.dll", "%AppFolder%\\LPT9", dest + "\"%AppFolder%\\LPT9\" has the step \"LPT9\", which Windows takes for a device."},
+        {"x.dll", "\\\\server\\share\\AUX", dest + "\"\\\\server\\share\\AUX\" has the step \"AUX\", which Windows takes for a device."},
+        // The superscript digits one to three (code page 1252) are port digits to Windows,
+        // as 0 is; the console's own two names are devices too.
+        {"COM\xB9", "%AppFolder%", file + "\"COM\xB9\" has the step \"COM\xB9\", which Windows takes for a device."},
+        {"com\xB2.dll", "%AppFolder%", file + "\"com\xB2.dll\" has the step \"com\xB2.dll\", which Windows takes for a device."},
+        {"Com\xB3.txt", "%AppFolder%", file + "\"Com\xB3.txt\" has the step \"Com\xB3.txt\", which Windows takes for a device."},
+        {"LPT\xB9", "%AppFolder%", file + "\"LPT\xB9\" has the step \"LPT\xB9\", which Windows takes for a device."},
+        {"lpt\xB2.log", "%AppFolder%", file + "\"lpt\xB2.log\" has the step \"lpt\xB2.log\", which Windows takes for a device."},
+        {"LPT\xB3", "%AppFolder%", file + "\"LPT\xB3\" has the step \"LPT\xB3\", which Windows takes for a device."},
+        {"COM0", "%AppFolder%", file + "\"COM0\" has the step \"COM0\", which Windows takes for a device."},
+        {"lpt0.dll", "%AppFolder%", file + "\"lpt0.dll\" has the step \"lpt0.dll\", which Windows takes for a device."},
+        {"CONIN$", "%AppFolder%", file + "\"CONIN$\" has the step \"CONIN$\", which Windows takes for a device."},
+        {"conout$.txt", "%AppFolder%", file + "\"conout$.txt\" has the step \"conout$.txt\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\COM\xB9", dest + "\"%AppFolder%\\COM\xB9\" has the step \"COM\xB9\", which Windows takes for a device."},
+        {"x.dll", "C:\\LPT\xB3.d", dest + "\"C:\\LPT\xB3.d\" has the step \"LPT\xB3.d\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\com0", dest + "\"%AppFolder%\\com0\" has the step \"com0\", which Windows takes for a device."},
+        {"x.dll", "D:\\LPT0\\x", dest + "\"D:\\LPT0\\x\" has the step \"LPT0\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\Conin$", dest + "\"%AppFolder%\\Conin$\" has the step \"Conin$\", which Windows takes for a device."},
+        {"x.dll", "%AppFolder%\\CONOUT$.x", dest + "\"%AppFolder%\\CONOUT$.x\" has the step \"CONOUT$.x\", which Windows takes for a device."},
         // Lengths: a step over 255 characters cannot exist; a long installed path only warns.
         {longName, "%AppFolder%",
          file + "\"" + std::string(60, 'n') + "...\" has a step of 70004 characters, more than the 255 Windows keeps "

@@ -185,6 +185,16 @@ TEST(XMLFiles, LoadErrorsCarryTheirCause) {
          "10 bytes, End tag 'a' at offset 7 does not match start tag 'b' at offset 3"},
         {temp.Write("unended.xml", "\xEF\xBB\xBF<a><b/>"),
          "UTF-8 BOM + 7 bytes, Element 'a' at offset 0 not ended"},
+        // UTF-16 in a form the reader does not take says so, not what the parser would make of it.
+        {temp.Write("big-endian.xml", Utf16WithMark("<r/>", false)),
+         "The file is UTF-16 text, big-endian, with its byte-order mark FE FF, which is not read: save it as UTF-8, "
+         "or as UTF-16 little-endian with its byte-order mark FF FE"},
+        {temp.Write("big-endian-unmarked.xml", Utf16WithMark("<r/>", false).substr(2)),
+         "The file is UTF-16 text, big-endian, without a byte-order mark, which is not read: save it as UTF-8, or as "
+         "UTF-16 little-endian with its byte-order mark FF FE"},
+        {temp.Write("little-endian-unmarked.xml", Utf16WithMark("<r/>").substr(2)),
+         "The file is UTF-16 text, little-endian, without a byte-order mark, which is not read: save it as UTF-8, or "
+         "as UTF-16 little-endian with its byte-order mark FF FE"},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc("<keep/>");

@@ -336,16 +336,23 @@ TEST_F(ThemeManager, DeletingAThemeOfASharedFolderKeepsTheOtherThemesFiles) {
     EXPECT_TRUE(m_manager.GetThemes().IsEmpty());
 }
 
+// A copy goes only into a folder it made itself: a name taken by a folder, by a link to a
+// folder someone else made or by a link to nothing moves it on to the next number.
 TEST_F(ThemeManager, CopyingIntoATakenNameNumbersTheFolder) {
     Theme("t/Blue/Blue.xml", "Blue");
     m_manager.LoadThemes({m_temp / "t"});
     const std::string target = m_temp.MakeFolder("target");
+    const std::string planted = m_temp.MakeFolder("planted");
+    fs::create_directory_symlink(planted, target + "/Blue_2");
+    fs::create_directory_symlink(m_temp / "nowhere", target + "/Blue_3");
     std::string made;
-    for (const char* expected : {"Blue", "Blue_0", "Blue_1"}) {
+    for (const char* expected : {"Blue", "Blue_0", "Blue_1", "Blue_4"}) {
         ASSERT_TRUE(m_manager.CopyThemeFolder(m_manager.FindTheme("Blue"), target + "/", made));
         EXPECT_EQ(made, target + "/" + expected);
         EXPECT_TRUE(fs::exists(made + "/Blue.xml"));
     }
+    EXPECT_TRUE(fs::is_empty(planted));
+    EXPECT_FALSE(fs::exists(m_temp / "nowhere"));
 }
 
 TEST_F(ThemeManager, MissingThemeRecovery) {

@@ -1,5 +1,6 @@
 #include "platform/AtomicWrite.h"
 
+#include "platform/FileFaults.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempFolder.h"
@@ -192,7 +193,7 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
         {"p.vrk.saving-abc", "x", 0600, false},    {"p.vrk.saving-abcdef.bak", "x", 0600, false},
         {"q.vrk.saving-abcdef", "x", 0600, false}, {"p.vrk.saving-ab-def", "x", 0600, false},
         {"p.vrk.backup", "x", 0600, false},        {"p.vrk.saving-Empty1", "", 0600, false},
-        {"p.vrk.saving-Mode44", "x", 0644, false}, {"p.vrk.saving-Other1", "x", 0600, true},
+        {"p.vrk.saving-Mode04", "x", 0604, false}, {"p.vrk.saving-Other1", "x", 0600, true},
     };
     for (const auto& l : lookalikes) {
         const std::string file = t.Write(l.name, l.contents);
@@ -212,4 +213,40 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
 
     ASSERT_EQ(inFlight.Commit(), 0) << "the save in flight was left alone";
     EXPECT_EQ(ReadFileText(path), "a save in flight");
+}
+
+// A save killed while it syncs its bytes, or after it has given its file the final mode and
+// before the rename, leaves a file the next save knows for its own and removes: with the mode
+// 0600 of every temporary file, or with the mode of the file it was to replace.
+TEST(AtomicWrite, ASaveKilledWhileItSyncsOrJustBeforeTheRenameLeavesNothingForEver) {
+    const struct {
+        vrk::EFileStep step;
+        mode_t leftMode;
+    } kills[] = {{vrk::EFileStep::Fsync, 0600}, {vrk::EFileStep::Rename, 0640}};
+    for (const auto& kill : kills) {
+        SCOPED_TRACE(kill.leftMode);
+        CTempFolder t;
+        const std::string path = t.Write("p.vrk", "old text");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            vrk::SetFileFault(kill.step, path, vrk::kKilledAtFileStep);
+            vrk::CAtomicFile file;
+            if (file.Open(path) == 0 && file.Write("the new text") == 0)
+                file.Commit();
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const std::vector<std::string> left = Names(t.Path());
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(ModeOf(t / left[1]), kill.leftMode);
+        EXPECT_EQ(ReadFileText(path), "old text");
+
+        ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
+        EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"p.vrk"});
+        EXPECT_EQ(ModeOf(path), mode_t(0640));
+    }
 }

@@ -171,7 +171,7 @@ TEST_F(PreferencesTest, FirstStartCreatesTheFileWithEveryDefault) {
         EXPECT_EQ(p.IgnoreDLLs,
                   (std::vector<std::string>{"msvcp80d.dll", "msvcm80d.dll", "msvcr80d.dll"}));
         EXPECT_EQ(p.DropFolderMode, 2);
-        EXPECT_EQ(p.TempFilesFolder, m_temp / "tmp");
+        EXPECT_EQ(p.TempFilesFolder, "") << "the system's temporary folder at the time of each build";
         EXPECT_EQ(p.OutputFolder, GetProgramFolder(18));
         EXPECT_EQ(p.ProjectsFolder, GetProgramFolder(11));
         EXPECT_EQ(p.ExcludeFonts, "Arial, Courier New, Times New Roman");
@@ -207,6 +207,30 @@ TEST_F(PreferencesTest, FirstStartCreatesTheFileWithEveryDefault) {
     second.Load();
     EXPECT_TRUE(fs::is_directory(second.ProjectsFolder)) << "a load that reads the file makes them";
     EXPECT_TRUE(fs::is_directory(second.OutputFolder));
+}
+
+// The temporary folder that earlier versions stored as the default (mostly "/tmp", else the
+// folder TMPDIR named at their first start) reads as the default again, so that builds follow
+// TMPDIR; a folder the user chose stays.
+TEST_F(PreferencesTest, AStoredSystemTemporaryFolderReadsAsTheDefault) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"/tmp", ""},
+        {"/tmp/", ""},
+        {m_temp / "tmp", ""},
+        {m_temp / "builds", m_temp / "builds"},
+        {"/var/tmp", "/var/tmp"},
+    };
+    for (const auto& [stored, read] : rows) {
+        {
+            CPreferences p;
+            p.Load();
+            p.TempFilesFolder = stored;
+            ASSERT_TRUE(p.Save());
+        }
+        CPreferences p;
+        p.Load();
+        EXPECT_EQ(p.TempFilesFolder, read) << stored;
+    }
 }
 
 TEST_F(PreferencesTest, EveryValueSurvivesSaveAndLoad) {

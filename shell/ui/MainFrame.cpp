@@ -12,6 +12,7 @@
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/ShellFolders.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtPlacement.h"
@@ -902,11 +903,13 @@ void CMainFrame::OnEndSession(bool ending) {
 }
 
 void CMainFrame::RemovePreviewData() {
+    // No preference is the system's temporary folder, where the previews then went.
+    const std::string& preferred = m_doc.m_Preferences.TempFilesFolder;
     const std::string folder =
-        WithoutTrailingSeparators(WithForwardSlashes(m_doc.m_Preferences.TempFilesFolder)) + "/vrkscrn_preview_data";
+        WithoutTrailingSeparators(WithForwardSlashes(preferred.empty() ? GetTempPath() : preferred)) +
+        "/vrkscrn_preview_data";
     std::error_code error;
-    if (!m_doc.m_Preferences.TempFilesFolder.empty())
-        fs::remove_all(folder, error);
+    fs::remove_all(folder, error);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

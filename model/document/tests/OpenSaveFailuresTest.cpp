@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +41,16 @@ TEST_F(DocumentTest, WhatIsNoRegularFileIsRefusedAndTheOpenProjectStays) {
         std::string path;
         const char* kind;
     };
+    const std::string loop = m_t / "loop.vrk";
+    ASSERT_EQ(symlink("loop.vrk", loop.c_str()), 0);
+    const std::string dangling = m_t / "dangling.vrk";
+    ASSERT_EQ(symlink("nowhere.vrk", dangling.c_str()), 0);
     const Case cases[] = {
         {m_t.MakeFolder("folder.vrk"), "a folder"},
         {fifo, "a named pipe"},
         {"/dev/null", "a device"},
+        {loop, "a symbolic link loop (too many levels of symbolic links)"},
+        {dangling, "a symbolic link to nothing"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Doc().OnOpenDocument(good));
@@ -91,6 +98,17 @@ TEST_F(DocumentTest, AnUnattendedBuildOfAProjectThatCannotBeReadKeepsTheReason) 
         EXPECT_EQ(m_run.openFailure, c.reason);
         EXPECT_EQ(Doc().GetPathName(), "") << "no project under that name";
     }
+    // A project in UTF-16 big-endian says so.
+    std::string wide = "\xFE\xFF";
+    for (const char c : Fixture()) {
+        wide += '\0';
+        wide += c;
+    }
+    const std::string bigEndian = m_t.Write("big-endian.vrk", wide);
+    EXPECT_FALSE(Doc().OnOpenDocument(bigEndian));
+    EXPECT_EQ(m_run.openFailure, "Invalid XML file. " + bigEndian +
+                                     ": The file is UTF-16 text, big-endian, with its byte-order mark FE FF, which is "
+                                     "not read: save it as UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE");
     EXPECT_FALSE(Doc().OnOpenDocument(broken));
     EXPECT_EQ(m_run.openFailure.rfind("Invalid XML file. " + broken + ": ", 0), 0u) << m_run.openFailure;
     EXPECT_NE(m_run.openFailure.find("offset"), std::string::npos) << m_run.openFailure;

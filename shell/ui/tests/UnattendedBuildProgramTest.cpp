@@ -210,6 +210,35 @@ TEST_F(UnattendedBuildProgram, AFailedBuildSaysWhyOnStandardError) {
     EXPECT_EQ(built.err, warnings);
 }
 
+// A signing password that is wrong: the run ends with 4304, and standard error holds the
+// signing tool's own reason with the error, without /STDOUT or /LOG:.
+TEST_F(UnattendedBuildProgram, AWrongSigningPasswordSaysTheToolsReasonOnStandardError) {
+    const std::string key = m_folder / "key.pem", cert = m_folder / "cert.pem", p12 = m_folder / "cert.p12";
+    m_folder.Write("pass.txt", "the password");
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vrkdesign-test -keyout '" + key +
+                           "' -out '" + cert + "' 2>/dev/null && openssl pkcs12 -export -in '" + cert + "' -inkey '" +
+                           key + "' -out '" + p12 + "' -passout 'file:" + (m_folder / "pass.txt") + "'")
+                              .c_str()),
+              0);
+    const std::string project = EditedProject(
+        "signed.vrk", {{"<CodeSignSetups>0", "<CodeSignSetups>1"},
+                       {"<CodeSignLocation/>", "<CodeSignLocation>/usr/bin/osslsigncode</CodeSignLocation>"},
+                       {"<CodeSignCertificateFileSHA256/>",
+                        "<CodeSignCertificateFileSHA256>" + p12 + "</CodeSignCertificateFileSHA256>"},
+                       {"<CodeSignCertificatePasswordSourceSHA256/>",
+                        "<CodeSignCertificatePasswordSourceSHA256>env:VRK_WRONG_PASSWORD</CodeSignCertificatePasswordSourceSHA256>"}});
+    const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD",
+                                          std::string(), "VRK_WRONG_PASSWORD='not the password'");
+    EXPECT_EQ(run.status, 4304 & 0xFF) << run.err;
+    const size_t error = run.err.find("Error 4304: Execute program error executing code signing tool - 0 (255)\n> ");
+    ASSERT_NE(error, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("> Failed to parse PKCS#12 file: " + p12 + " (Wrong password?)\n", error), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("mac verify failure", error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(Setup("Default")));
+}
+
 // Two builds of one setup at once, from environments that differ as a desktop session and a
 // scheduled job do: the first holds the setup while its signing tool waits at a gate that the
 // test opens; the second, with another TMPDIR and XDG_RUNTIME_DIR, is refused with 3012 and
@@ -309,12 +338,54 @@ TEST_F(UnattendedBuildProgram, ANamePlantedInTheTemporaryFolderStopsNoBuild) {
     }
 }
 
-// Names that would leave the install folder, or that cannot exist on the target, and a named
-// pipe listed as a file: each build fails naming what it refused, and nothing is written
-// under the setup's name.
+// The temporary folder a build stages in is the one of its own run: after a first run has
+// stored its preferences (and after an earlier version stored "/tmp" there), a build with
+// TMPDIR set stages inside TMPDIR, in a folder only its user may enter, which is gone once the
+// build ends. A pre-build program looks at the folder while the build runs.
+TEST_F(UnattendedBuildProgram, TheBuildStagesPrivatelyInTheTemporaryFolderOfItsRun) {
+    const std::string seen = m_folder / "seen.txt";
+    const std::string looker = m_folder / "look.sh";
+    const std::string script = "#!/bin/sh\nfor d in \"$TMPDIR\"/_qn_vk_build_*; do stat -c '%a %n' \"$d\"; done > '" +
+                               seen + "'\n";
+    WriteFileBytes(looker, std::vector<uint8_t>(script.begin(), script.end()));
+    ASSERT_EQ(chmod(looker.c_str(), 0755), 0);
+    const std::string project = EditedProject("looked.vrk", {{"<PreBuildProg/>", "<PreBuildProg>" + looker + "</PreBuildProg>"},
+                                                             {"<PreBuildWait>0", "<PreBuildWait>1"}});
+    ASSERT_EQ(RunProgram(m_folder, "'" + project + "' /BUILD").status, 0);
+    std::string preferences;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_folder.Path()))
+        if (entry.path().filename() == "Preferences.xml")
+            preferences = entry.path();
+    ASSERT_NE(preferences, "");
+    std::string stored = ReadFileText(preferences);
+    EXPECT_NE(stored.find("<TempFilesFolder/>"), std::string::npos) << "the default is stored as no folder";
+
+    const std::string oldDefault = "<TempFilesFolder>/tmp</TempFilesFolder>";
+    for (const bool storedTmp : {false, true}) {
+        SCOPED_TRACE(storedTmp ? "\"/tmp\" stored by an earlier version" : "the default stored");
+        if (storedTmp) {
+            stored.replace(stored.find("<TempFilesFolder/>"), std::string("<TempFilesFolder/>").size(), oldDefault);
+            WriteFileBytes(preferences, std::vector<uint8_t>(stored.begin(), stored.end()));
+        }
+        const std::string temp = m_folder.MakeFolder(storedTmp ? "tmp-after-old" : "tmp-later");
+        fs::remove(seen);
+        const ProgramRun run = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder, "'" + project + "' /BUILD",
+                                              std::string(), "TMPDIR='" + temp + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string looked = ReadFileText(seen);
+        EXPECT_EQ(looked, "700 " + temp + "/_qn_vk_build_0\n");
+        EXPECT_TRUE(fs::is_empty(temp)) << "the build folder is gone";
+    }
+}
+
+// Names that would leave their folder, or that cannot exist on the target, and a named pipe or
+// a symbolic link loop listed as a file: each build fails naming what it refused and why, and
+// nothing is written under the setup's name.
 TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
     const std::string pipe = m_folder / "project/files/pipe.txt";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string loop = m_folder / "project/files/loop.txt";
+    ASSERT_EQ(symlink("loop.txt", loop.c_str()), 0);
     using Edits = std::vector<std::pair<std::string, std::string>>;
     const Edits names = {
         {"<FileName>readme.txt</FileName>", "<FileName>..\\..\\evil.dll</FileName>"},
@@ -342,7 +413,10 @@ TEST_F(UnattendedBuildProgram, AProjectOfHostileNamesBuildsNothing) {
          {"Error 1025: The setup filename 'a\\x0Ab\\x01.exe' holds a control character."}},
         {"a named pipe listed as a file",
          {{"#PROJECTFILEDIR#/files/readme.txt", "#PROJECTFILEDIR#/files/pipe.txt"}},
-         {"Error 2051: Not a regular file: " + pipe}},
+         {"Error 2051: Not a regular file: " + pipe + " (a named pipe)"}},
+        {"a symbolic link loop listed as a file",
+         {{"#PROJECTFILEDIR#/files/readme.txt", "#PROJECTFILEDIR#/files/loop.txt"}},
+         {"Error 2051: Not a regular file: " + loop + " (a symbolic link loop (too many levels of symbolic links))"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -76,15 +76,18 @@ TEST(VrkDesignProgram, BothProgramsOutliveAFileSizeLimitOnTheirOwnOutput) {
 // run is refused as a project that cannot be opened, and what was ignored is named.
 TEST(VrkDesignProgram, ABuildWithoutAProjectIsRefused) {
     CTempFolder folder;
-    for (const char* arguments : {"/BUILD", "/BUILD --projekt.vrk /STDOUT", "-x /BUILD"}) {
+    for (const char* arguments : {"/BUILD", "/BUILD --projekt.vrk /STDOUT", "-x /BUILD", "/BUILD /STDUOT"}) {
         const ProgramRun run = RunProgram(folder, arguments, folder.Path());
         EXPECT_EQ(run.status, 252) << arguments << ": " << run.err;
         EXPECT_NE(run.err.find("No project file was named"), std::string::npos) << arguments << ": " << run.err;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
         EXPECT_NE(entry.path().extension(), ".exe") << "no new project is built anywhere: " << entry.path();
-    const ProgramRun mistyped = RunProgram(folder, "p.vrk /BUILD /STDUOT", folder.Path());
-    EXPECT_EQ(mistyped.status, 252) << "p.vrk is not there";
-    EXPECT_EQ(mistyped.err.find("Unknown switch ignored: /STDUOT\n"), 0u) << mistyped.err;
+    for (const char* arguments : {"p.vrk /BUILD /STDUOT", "/BUILD /STDUOT p.vrk"}) {
+        const ProgramRun mistyped = RunProgram(folder, arguments, folder.Path());
+        EXPECT_EQ(mistyped.status, 252) << "p.vrk is not there";
+        EXPECT_EQ(mistyped.err.find("Unknown switch ignored: /STDUOT\n"), 0u) << mistyped.err;
+        EXPECT_NE(mistyped.err.find("p.vrk"), std::string::npos) << "the project is the one tried: " << mistyped.err;
+    }
     EXPECT_NE(RunProgram(folder, "/BUILD --projekt.vrk").err.find("Option ignored: --projekt.vrk"), std::string::npos);
 }
