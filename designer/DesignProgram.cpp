@@ -161,9 +161,10 @@ int RunDesignProgram(int argc, char** argv) {
     // A project named relative to a folder the text cannot hold is refused before anything
     // opens, as it is when named in full; the unattended build refuses it with its exit status.
     if (!switches.build && !switches.projectPath.empty()) {
-        std::string refusal;
-        if (!FullStartPath(switches.projectPath, switches.projectPath, refusal))
+        std::string full, refusal;
+        if (!FullStartPath(switches.projectPath, full, refusal))
             return RefuseStart(argc, argv, refusal, true);
+        switches.projectPath = full;
     }
     if (switches.registryInit)
         return 0;
