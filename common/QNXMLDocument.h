@@ -99,6 +99,10 @@ void AppendEscapedXMLText(std::string& out, std::string_view text, uint32_t flag
 // The length of the numeric character reference ("&#233;", "&#x20AC;") at AT, with the
 // character it stands for; 0 when none stands there.
 size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& character);
+// The offset of the first numeric character reference outside comments and CDATA sections
+// whose character code page 1252 cannot hold, with its length and character; npos when none.
+// A file holding one is refused when it is read, as the character itself would be.
+size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character);
 // Replaces the predefined entities and the numeric references of characters code page 1252
 // holds ("&#8364;" is byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);

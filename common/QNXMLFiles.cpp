@@ -165,37 +165,29 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
 // A character reference stands for its character, so one the 8-bit text cannot hold fails the
 // whole load as that character written out would. TEXT is the file's text after its mark
 // (`mark` bytes), `unit` bytes a character in the file; UTF8 tells that its bytes are UTF-8
-// still. Comments and CDATA sections hold no references.
+// still.
 bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message) {
+    size_t length = 0;
+    char32_t character = 0;
+    const size_t at = FindUnheldReference(text, length, character);
+    if (at == std::string_view::npos)
+        return false;
     const auto forMessage = [utf8](std::string_view run) {
         return utf8 ? HostNameForMessage(run) : std::string(run);
     };
-    for (size_t at = text.find_first_of("&<"); at != std::string_view::npos; at = text.find_first_of("&<", at + 1)) {
-        if (text.compare(at, 4, "<!--") == 0 || text.compare(at, 9, "<![CDATA[") == 0) {
-            at = text.find(text[at + 2] == '-' ? "-->" : "]]>", at);
-            if (at == std::string_view::npos)
-                return false;
-            continue;
-        }
-        char32_t character = 0;
-        const size_t length = CharacterReferenceAt(text, at, character);
-        if (length == 0 || TextByteForChar(character) >= 0)
-            continue;
-        size_t start = at, end = at + length;
-        while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
-            --start;
-        while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
-            ++end;
-        std::string shown;
-        AppendUtf8(shown, character);
-        const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
-                                    forMessage(text.substr(at + length, end - at - length));
-        message = "XML file holds character " + CharacterLabel(character) + " (as \"" +
-                  std::string(text.substr(at, length)) + "\") at byte offset " + std::to_string(mark + at * unit) +
-                  ", which the 8-bit text cannot hold: \"" + context + "\"";
-        return true;
-    }
-    return false;
+    size_t start = at, end = at + length;
+    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
+        --start;
+    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
+        ++end;
+    std::string shown;
+    AppendUtf8(shown, character);
+    const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
+                                forMessage(text.substr(at + length, end - at - length));
+    message = "XML file holds character " + CharacterLabel(character) + " (as \"" + std::string(text.substr(at, length)) +
+              "\") at byte offset " + std::to_string(mark + at * unit) + ", which the 8-bit text cannot hold: \"" +
+              context + "\"";
+    return true;
 }
 
 // UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only the characters of

@@ -531,6 +531,31 @@ size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& characte
     return j + 1 - at;
 }
 
+size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character) {
+    constexpr size_t npos = std::string_view::npos;
+    size_t markup = text.find("<!"); // the next comment, CDATA section or declaration
+    size_t at = text.find("&#");
+    while (at != npos) {
+        if (markup < at) {
+            const bool comment = text.compare(markup, 4, "<!--") == 0;
+            const bool cdata = !comment && text.compare(markup, 9, "<![CDATA[") == 0;
+            const size_t end = comment ? text.find("-->", markup + 4) : cdata ? text.find("]]>", markup + 9) : markup + 2;
+            if (end == npos)
+                return npos;
+            markup = text.find("<!", end);
+            // A reference inside a comment or CDATA section is plain text.
+            if (end > at)
+                at = text.find("&#", end);
+            continue;
+        }
+        length = CharacterReferenceAt(text, at, character);
+        if (length != 0 && TextByteForChar(character) < 0)
+            return at;
+        at = text.find("&#", at + 1);
+    }
+    return npos;
+}
+
 std::string UnescapeXMLText(std::string_view text) {
     static const struct {
         const char* entity;

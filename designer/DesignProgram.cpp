@@ -24,11 +24,11 @@
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/FirstIdleExit.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellFolderPicker.h"
 #include "platform/FullPath.h"
 #include "platform/HostPath.h"
 #include "platform/qt/QtText.h"
-#include "shell/ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -430,7 +430,7 @@ TEST(XMLReading, ElementTexts) {
         // A reference is its character in code page 1252, whatever its number; a character the
         // code page has no byte for (U+0080, Cyrillic, CJK) stays as written.
         {"<e>&#233;&#8364;&#x20AC;&#x2013;&#8482;&#x81;</e>", "\xE9\x80\x80\x96\x99\x81"},
-        {"<e>&#128; &#1046; &#x4E2D; &#x110000;</e>", "&#128; &#1046; &#x4E2D; &#x110000;"},
+        {"<e>&#128; &#1046; &#x4E2D; &#x110000; &#233;</e>", "&#128; &#1046; &#x4E2D; &#x110000; \xE9"},
         {"<e>&apos;&quot;&gt;</e>", "'\">"},
         {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
         {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},

@@ -123,6 +123,7 @@ TEST_F(UnattendedBuildProgram, BuildsFromProjectFoldersOfEveryNameTheTextHolds) 
     for (const char* name : {"plain", "a b", "\xC3\xA9", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC", "a & b"}) {
         SCOPED_TRACE(name);
         const fs::path folder = m_folder / name;
+        fs::create_directories(folder);
         fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", folder / "project", fs::copy_options::recursive);
         const std::string setup = folder / "out/sample/Default/sample_setup.exe";
         const ProgramRun full = RunProgram(m_folder, "'" + (folder / "project/sample.vrk").string() + "' /BUILD");
@@ -142,6 +143,7 @@ TEST_F(UnattendedBuildProgram, BuildsFromProjectFoldersOfEveryNameTheTextHolds) 
 // message box too, which the run leaves at once once it has shown.
 TEST_F(UnattendedBuildProgram, AFolderTheTextCannotHoldIsRefusedInOneSentenceByEveryStart) {
     const fs::path folder = m_folder / "proj_\xD0\x96";
+    fs::create_directories(folder);
     fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", folder / "samples", fs::copy_options::recursive);
     const std::string full = (folder / "samples/sample.vrk").string();
     const std::string sentence =
@@ -169,14 +171,17 @@ TEST_F(UnattendedBuildProgram, AFolderTheTextCannotHoldIsRefusedInOneSentenceByE
         SCOPED_TRACE(start.how);
         const ProgramRun run = RunProgramFile(program, m_folder, start.arguments, (folder / "samples").string(), start.environment);
         EXPECT_EQ(run.status, start.status);
-        EXPECT_EQ(run.err, start.err);
+        // The windowing library may add its own notes after the one line.
+        EXPECT_EQ(start.box ? run.err.substr(0, start.err.size()) : run.err, start.err) << run.err;
         EXPECT_EQ(run.out, start.box ? "first idle after show\n" : "") << "a message box was shown and painted";
     }
     EXPECT_FALSE(fs::exists(folder / "out")) << "nothing was built";
     // Nothing was opened, so the recent list holds nothing, least of all the bare name.
-    for (const auto& entry : fs::recursive_directory_iterator(m_folder.Path()))
-        if (entry.path().filename() == "AppData.ini")
+    for (const auto& entry : fs::recursive_directory_iterator(m_folder.Path())) {
+        if (entry.path().filename() == "AppData.ini") {
             EXPECT_EQ(ReadFileText(entry.path()).find("sample.vrk"), std::string::npos);
+        }
+    }
 }
 
 // An iso-8859-1 project whose file names hold character references, as an ordinary XML writer
