@@ -168,8 +168,13 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
         return kExitProjectNotOpened;
     }
     // The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
-    // relative to the current folder is named in full before it is opened.
-    const std::string path = FullPathOrAsGiven(switches.projectPath);
+    // relative to the current folder is named in full before it is opened, or refused when it
+    // cannot be.
+    std::string path, refusal;
+    if (!FullStartPath(switches.projectPath, path, refusal)) {
+        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  " + refusal});
+        return kExitProjectNotOpened;
+    }
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
         WriteFailureLines(switches, {"Error (-5): Projects from previous versions of Varkona must be converted "
                                      "before use in the current version: " + path});

@@ -96,7 +96,15 @@ int ParseNextXMLMarkup(XMLTokenReader& reader, XMLTagStackEntry& entry);
 std::string EscapeXMLText(std::string_view text, uint32_t flags);
 // The same, appended to out.
 void AppendEscapedXMLText(std::string& out, std::string_view text, uint32_t flags);
-// Replaces the predefined entities and numeric references of bytes 1-255.
+// The length of the numeric character reference ("&#233;", "&#x20AC;") at AT, with the
+// character it stands for; 0 when none stands there.
+size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& character);
+// The offset of the first numeric character reference outside comments and CDATA sections
+// whose character code page 1252 cannot hold, with its length and character; npos when none.
+// A file holding one is refused when it is read, as the character itself would be.
+size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character);
+// Replaces the predefined entities and the numeric references of characters code page 1252
+// holds ("&#8364;" is byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
 // File conversions and Base64.

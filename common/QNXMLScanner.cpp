@@ -1,6 +1,7 @@
 // The node scanner of the XML document, and escaping and unescaping of texts. One byte is one
 // character; all decisions look at single bytes.
 #include "common/QNXMLDocument.h"
+#include "platform/HostText.h"
 
 #include <algorithm>
 #include <array>
@@ -500,6 +501,61 @@ std::string EscapeXMLText(std::string_view text, uint32_t flags) {
     return out;
 }
 
+size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& character) {
+    // "&#" decimal or "&#x" hexadecimal, at most 7 characters before the ';'.
+    if (at + 2 >= text.size() || text[at] != '&' || text[at + 1] != '#')
+        return 0;
+    size_t j = at + 2;
+    const bool hex = text[j] == 'x';
+    if (hex)
+        ++j;
+    const size_t digitsStart = j;
+    unsigned long code = 0;
+    while (j < text.size() && j - at <= 8) {
+        const unsigned char d = uint8_t(text[j]);
+        int v;
+        if (d >= '0' && d <= '9')
+            v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            v = d - 'A' + 10;
+        else
+            break;
+        code = code * (hex ? 16 : 10) + unsigned(v);
+        ++j;
+    }
+    if (j == digitsStart || j >= text.size() || text[j] != ';' || j - at - 1 > 7 || code < 1 || code > 0x10FFFF)
+        return 0;
+    character = char32_t(code);
+    return j + 1 - at;
+}
+
+size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character) {
+    constexpr size_t npos = std::string_view::npos;
+    size_t markup = text.find("<!"); // the next comment, CDATA section or declaration
+    size_t at = text.find("&#");
+    while (at != npos) {
+        if (markup < at) {
+            const bool comment = text.compare(markup, 4, "<!--") == 0;
+            const bool cdata = !comment && text.compare(markup, 9, "<![CDATA[") == 0;
+            const size_t end = comment ? text.find("-->", markup + 4) : cdata ? text.find("]]>", markup + 9) : markup + 2;
+            if (end == npos)
+                return npos;
+            markup = text.find("<!", end);
+            // A reference inside a comment or CDATA section is plain text.
+            if (end > at)
+                at = text.find("&#", end);
+            continue;
+        }
+        length = CharacterReferenceAt(text, at, character);
+        if (length != 0 && TextByteForChar(character) < 0)
+            return at;
+        at = text.find("&#", at + 1);
+    }
+    return npos;
+}
+
 std::string UnescapeXMLText(std::string_view text) {
     static const struct {
         const char* entity;
@@ -534,32 +590,15 @@ std::string UnescapeXMLText(std::string_view text) {
         }
         if (done)
             continue;
-        if (i + 1 < text.size() && text[i + 1] == '#') {
-            // "&#" decimal or "&#x" hexadecimal, at most 7 characters before the ';'.
-            size_t j = i + 2;
-            bool hex = j < text.size() && text[j] == 'x';
-            if (hex)
-                ++j;
-            size_t digitsStart = j;
-            unsigned long code = 0;
-            while (j < text.size() && j - i <= 8) {
-                unsigned char d = uint8_t(text[j]);
-                int v;
-                if (d >= '0' && d <= '9')
-                    v = d - '0';
-                else if (hex && d >= 'a' && d <= 'f')
-                    v = d - 'a' + 10;
-                else if (hex && d >= 'A' && d <= 'F')
-                    v = d - 'A' + 10;
-                else
-                    break;
-                code = code * (hex ? 16 : 10) + unsigned(v);
-                ++j;
-            }
-            if (j > digitsStart && j < text.size() && text[j] == ';' && j - i - 1 <= 7 &&
-                code >= 1 && code <= 255) {
-                out += char(code);
-                i = j + 1;
+        char32_t character = 0;
+        const size_t length = CharacterReferenceAt(text, i, character);
+        if (length != 0) {
+            // A reference is its character, kept where code page 1252 holds it; one it cannot
+            // hold stays as written (a project file that holds one is refused when it is read).
+            const int byte = TextByteForChar(character);
+            if (byte >= 0) {
+                out += char(byte);
+                i += length;
                 continue;
             }
         }

@@ -150,7 +150,7 @@ std::string GetRegistryRootName(int rootIndex) {
 int GetDiskFreeSpaceOfPath(const std::string& path, uint64_t& bytes) {
     bytes = 0;
     struct statvfs fs {};
-    if (statvfs(path.c_str(), &fs) != 0)
+    if (statvfs(CHostPath(path).c_str(), &fs) != 0)
         return 1;
     bytes = uint64_t(fs.f_bfree) * fs.f_frsize;
     return 0;
@@ -159,7 +159,7 @@ int GetDiskFreeSpaceOfPath(const std::string& path, uint64_t& bytes) {
 int GetDiskSizeOfPath(const std::string& path, uint64_t& bytes) {
     bytes = 0;
     struct statvfs fs {};
-    if (statvfs(path.c_str(), &fs) != 0)
+    if (statvfs(CHostPath(path).c_str(), &fs) != 0)
         return 1;
     bytes = uint64_t(fs.f_blocks) * fs.f_frsize;
     return 0;

@@ -24,10 +24,14 @@
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/FirstIdleExit.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellFolderPicker.h"
+#include "platform/FullPath.h"
 #include "platform/HostPath.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QTextBrowser>
 
@@ -55,6 +59,21 @@ constexpr const char* kUsage =
     "      Prints this text.\n"
     "Switches are matched in any letter case. The first other argument that does not begin\n"
     "with \"-\" names the project; an argument beginning with \"-\" never does.\n";
+
+// A refusal the program makes at start reaches a user who has no terminal (a project opened
+// from the file manager): the line goes to standard error and, when SHOWBOX and there is a
+// display, a message box shows it too. The exit status is 2.
+int RefuseStart(int argc, char** argv, const std::string& refusal, bool showBox) {
+    std::fprintf(stderr, "vrkdesign: %s\n", TextToUtf8(refusal).c_str());
+    if (showBox && HasDisplay()) {
+        QApplication application(argc, argv);
+        QApplication::setWindowIcon(DesignProgramIcon());
+        QMessageBox box(QMessageBox::Critical, "Varkona 9", ToQt(refusal), QMessageBox::Ok);
+        ArmFirstIdleExit(box);
+        box.exec();
+    }
+    return 2;
+}
 
 } // namespace
 
@@ -128,9 +147,9 @@ int RunDesignProgram(int argc, char** argv) {
         std::string text;
         CTextConversionFault fault;
         if (!HostNameToText(argv[i], text, &fault)) {
-            std::fprintf(stderr, "vrkdesign: the argument \"%s\" holds %s, which the program's text cannot hold\n",
-                         argv[i], CharacterLabel(fault.character).c_str());
-            return 2;
+            // "/BUILD" is ASCII, alike in both forms.
+            const bool build = !FindCommandLineSwitch(std::vector<std::string>(argv, argv + argc), "/BUILD", true).empty();
+            return RefuseStart(argc, argv, UnheldStartNameMessage(argv[i], fault.character), !build);
         }
         args.push_back(std::move(text));
     }
@@ -138,7 +157,15 @@ int RunDesignProgram(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const CBuildSwitches switches = ParseCommandLine(args);
+    CBuildSwitches switches = ParseCommandLine(args);
+    // A project named relative to a folder the text cannot hold is refused before anything
+    // opens, as it is when named in full; the unattended build refuses it with its exit status.
+    if (!switches.build && !switches.projectPath.empty()) {
+        std::string full, refusal;
+        if (!FullStartPath(switches.projectPath, full, refusal))
+            return RefuseStart(argc, argv, refusal, true);
+        switches.projectPath = full;
+    }
     if (switches.registryInit)
         return 0;
     // The per-user profile "AppData.ini" holds the settings and the window layouts.

@@ -10,16 +10,22 @@
 
 namespace {
 
-std::string CurrentFolder() {
+// The current folder as the file system names it; false when it cannot be read.
+bool HostCurrentFolder(std::string& host) {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE)
-            return std::string();
+            return false;
         buffer.resize(buffer.size() * 2);
     }
+    host = buffer.data();
+    return true;
+}
+
+std::string CurrentFolder() {
     // A current folder the program's text cannot hold cannot make a path full.
-    std::string text;
-    return HostNameToText(buffer.data(), text) ? text : std::string();
+    std::string host, text;
+    return HostCurrentFolder(host) && HostNameToText(host, text) ? text : std::string();
 }
 
 } // namespace
@@ -80,4 +86,31 @@ bool FullPath(const std::string& path, std::string& full) {
 std::string FullPathOrAsGiven(const std::string& path) {
     std::string full;
     return FullPath(path, full) ? full : path;
+}
+
+bool FullStartPath(const std::string& path, std::string& full, std::string& refusal) {
+    refusal.clear();
+    if (FullPath(path, full))
+        return true;
+    std::string host;
+    if (path.empty())
+        refusal = "No file was named.";
+    else if (!HostCurrentFolder(host))
+        refusal = "The current folder cannot be read, so \"" + path + "\" cannot be named in full.";
+    else {
+        CTextConversionFault fault;
+        std::string text;
+        HostNameToText(host, text, &fault);
+        refusal = UnheldStartNameMessage(host + "/" + TextToUtf8(path), fault.character);
+    }
+    return false;
+}
+
+std::string UnheldStartNameMessage(const std::string& hostName, char32_t character) {
+    std::string full = hostName;
+    if (!hostName.empty() && hostName[0] != '/' && hostName[0] != '-') {
+        if (std::string host; HostCurrentFolder(host))
+            full = host + "/" + hostName;
+    }
+    return UnheldNameMessage(HostNameForMessage(full), character) + ".";
 }

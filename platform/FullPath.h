@@ -15,4 +15,20 @@ bool IsPlainAbsolute(const std::string& path);
 bool FullPath(const std::string& path, std::string& full);
 
 // The full form of PATH as above, or PATH as given when it cannot be made full.
+// Only for a name the program made itself: a name a user gives to open goes through
+// FullStartPath.
 std::string FullPathOrAsGiven(const std::string& path);
+
+// The full form of PATH, a name a user gives the program to open (on its command line, in a
+// dialog, from the recent list, by a drop). False, with the one sentence that refuses it in
+// REFUSAL, when PATH is relative and the current folder cannot be read or holds a character the
+// program's text cannot hold: kept relative, the name would make the project's folder unknown
+// and, kept in the recent list, would later name a file of another folder.
+// "The name of "/home/u/<U+0416>/sample.vrk" holds U+0416, which the project's text cannot hold."
+bool FullStartPath(const std::string& path, std::string& full, std::string& refusal);
+
+// The sentence that refuses a name the user gave (HOSTNAME, as the file system spells it) whose
+// character CHARACTER the program's text cannot hold; a relative name is shown in full, as the
+// current folder makes it, so that the same file is refused in the same words however it was
+// named.
+std::string UnheldStartNameMessage(const std::string& hostName, char32_t character);

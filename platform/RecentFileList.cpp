@@ -1,6 +1,7 @@
 #include "platform/RecentFileList.h"
 
 #include "platform/AppProfile.h"
+#include "platform/PathSeparators.h"
 
 #include <algorithm>
 
@@ -12,6 +13,11 @@ std::string RecentEntry(int index) {
     return "File" + std::to_string(index + 1);
 }
 
+// A name relative to some folder would open a file of whatever folder the program runs in.
+bool IsFullName(const std::string& path) {
+    return !path.empty() && IsPathSeparator(path[0]);
+}
+
 } // namespace
 
 std::vector<std::string> ReadRecentFiles() {
@@ -20,7 +26,8 @@ std::vector<std::string> ReadRecentFiles() {
         const std::string path = GetProfileString(kRecentSection, RecentEntry(i));
         if (path.empty())
             break;
-        files.push_back(path);
+        if (IsFullName(path))
+            files.push_back(path);
     }
     return files;
 }
@@ -32,6 +39,8 @@ void WriteRecentFiles(const std::vector<std::string>& files) {
 }
 
 void AddToRecentFiles(const std::string& path) {
+    if (!IsFullName(path))
+        return;
     std::vector<std::string> files = ReadRecentFiles();
     std::erase(files, path);
     files.insert(files.begin(), path);

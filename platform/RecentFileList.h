@@ -1,5 +1,7 @@
 // The recent-file list of the application's profile (section "Recent File List", values "File1"
-// to "File16"), newest first. The list ends at its first empty value.
+// to "File16"), newest first. The list ends at its first empty value. It holds full names only:
+// an entry relative to some folder (an older profile's, or one edited by hand) is left out when
+// the list is read, and such a name is never added.
 #pragma once
 
 #include <string>

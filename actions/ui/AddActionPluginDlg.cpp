@@ -4,6 +4,7 @@
 #include "platform/HelpTopics.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtPlacement.h"
+#include "platform/qt/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -18,10 +19,6 @@ namespace {
 
 const char* const kPlacementName = "AddActionPluginDlg";
 const char* const kHelpTopic = "ADD_ACTION_PLUGIN";
-
-QString FromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 } // namespace
 
@@ -54,7 +51,7 @@ CAddActionPluginDlg::CAddActionPluginDlg(const CActionPluginManager& plugins, QW
 bool CAddActionPluginDlg::OnInitDialog() {
     RestoreWindowPlacement(this, kPlacementName);
     for (size_t i = 0; i < m_plugins.GetPlugins().GetCount(); ++i) {
-        auto* item = new QListWidgetItem(FromLatin1(m_plugins.GetPlugins()[i]->m_strName));
+        auto* item = new QListWidgetItem(ToQt(m_plugins.GetPlugins()[i]->m_strName));
         item->setData(Qt::UserRole, qulonglong(i));
         m_list->addItem(item);
     }
@@ -70,7 +67,7 @@ const CActionPluginInfo* CAddActionPluginDlg::SelectedPlugin() const {
 
 void CAddActionPluginDlg::OnSelectionChanged() {
     const CActionPluginInfo* plugin = SelectedPlugin();
-    m_info->setPlainText(plugin ? FromLatin1(plugin->m_strAuthorInfo) : QString());
+    m_info->setPlainText(plugin ? ToQt(plugin->m_strAuthorInfo) : QString());
 }
 
 void CAddActionPluginDlg::OnOK() {

@@ -111,6 +111,11 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
                std::to_string(offset) + ", which the 8-bit text cannot hold" +
                (*in ? std::string(": \"") + in + "\"" : std::string());
     };
+    const auto referenceCannotHold = [](const char* codePoint, const char* reference, int offset, const char* in) {
+        return std::string("XML file holds character ") + codePoint + " (as \"" + reference + "\") at byte offset " +
+               std::to_string(offset) + ", which the 8-bit text cannot hold: \"" + in + "\"";
+    };
+    const std::string latin1Head = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n";
     std::string wideZhe = Utf16WithMark("<r>x</r>");
     wideZhe[8] = '\x16';
     wideZhe[9] = '\x04';
@@ -146,6 +151,20 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
         {"sequence cut by the end of the file", "<r/>\xE2\x82",
          "UTF-8 sequence cut short by the end of the file at byte offset 4", false},
         {"UTF-16 unit outside code page 1252", wideZhe, cannotHold("UTF-16LE", "U+0416", 8, ""), false},
+        // A character reference stands for its character: kept where code page 1252 holds it
+        // (read as its byte), refused by name like the character itself where it does not.
+        {"references of held characters", latin1Head + "<f n=\"caf&#233;&#8364;&#x20AC;.txt\"/>",
+         latin1Head + "<f n=\"caf&#233;&#8364;&#x20AC;.txt\"/>", true},
+        {"references in a comment and CDATA", latin1Head + "<r><!-- &#1046; --><![CDATA[&#20013;]]></r>",
+         latin1Head + "<r><!-- &#1046; --><![CDATA[&#20013;]]></r>", true},
+        {"Cyrillic reference", latin1Head + "<f n=\"files/caf\xE9&#1046;.txt\"/>",
+         referenceCannotHold("U+0416", "&#1046;", 60, "files/caf\xE9<U+0416>.txt"), false},
+        {"CJK reference in hexadecimal", latin1Head + "<r>a &#x4E2D; b</r>",
+         referenceCannotHold("U+4E2D", "&#x4E2D;", 49, "a <U+4E2D> b"), false},
+        {"reference in a UTF-8 file", "<r>\xC3\xA9&#20013;</r>", referenceCannotHold("U+4E2D", "&#20013;", 5, "\xE9<U+4E2D>"),
+         false},
+        {"U+0080 by reference", latin1Head + "<r>&#128;</r>", referenceCannotHold("U+0080", "&#128;", 47, "<U+0080>"),
+         false},
     };
     for (const Row& row : rows) {
         CTempFolder temp;

@@ -1,4 +1,5 @@
 #include "common/ui/QNPropertyGridItemColor.h"
+#include "platform/qt/QtText.h"
 
 #include <QColorDialog>
 #include <QGridLayout>
@@ -75,7 +76,7 @@ bool CQNPropertyGridItemColor::OnDrawItemValue(QPainter& painter, const QRect& r
     painter.drawRect(QRect(QPoint(rect.left() + 2, rect.top() + 2), QPoint(rect.left() + 18, rect.bottom() - 2)));
     painter.restore();
     painter.drawText(QRect(QPoint(rect.left() + 25, rect.top()), rect.bottomRight()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromLatin1(GetValue().c_str()));
+                     ToQt(GetValue()));
     return true;
 }
 

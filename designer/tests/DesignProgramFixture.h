@@ -8,6 +8,7 @@
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
 #include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/PropertySheet.h"
 #include "screenedit/ScreenListEdits.h"
@@ -101,11 +102,11 @@ public:
         };
         view.OnProjectAddFiles();
     }
-    // File > Save As, its dialog answered with PATH.
+    // File > Save As, its dialog answered with PATH (program text).
     void Save(const std::string& path) {
         Doc().SetSaveAsChooser([path](const std::string&, bool) { return path; });
         Frame().Command(57604)->trigger();
-        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        ASSERT_TRUE(FileExists(path));
     }
     // Where the tests leave the screenshots a person looks at.
     static QString ScreenshotFolder() {

@@ -84,18 +84,23 @@ TEST_F(FileNamesJourney, NamesTheProjectHoldsAreAddedSavedReopenedAndBuiltOthers
     EXPECT_NE(said[1].find(kRefused[0].inMessage), std::string::npos) << said[1];
     EXPECT_EQ(Doc().m_ArchiveFiles.GetCount(), kHeld.size());
 
-    fs::create_directories(m_t / "work");
-    Save(m_t / "work/P.vrk");
-    ASSERT_TRUE(m_program->App().OpenDocumentFile(m_t / "work/P.vrk"));
-    listed = ListedNames();
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, expected) << "the names read back as they were saved";
+    // Saved, read back and built, in a plain folder and in one whose name holds accents.
+    for (const std::string folder : {"work", "Projets \xE9t\xE9"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(m_t / TextToUtf8(folder));
+        const std::string project = m_t / (folder + "/P.vrk");
+        Save(project);
+        ASSERT_TRUE(m_program->App().OpenDocumentFile(project));
+        listed = ListedNames();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected) << "the names read back as they were saved";
 
-    Doc().m_Preferences.BuildWithWizard = 0;
-    Doc().m_Preferences.BuildConfirm = 0;
-    Doc().m_Preferences.OpenFolderAfterBuild = 0;
-    Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
-    const std::string output = Frame().OutputEdit()->GetText();
-    EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
-    EXPECT_EQ(output.find("File missing"), std::string::npos) << output;
+        Doc().m_Preferences.BuildWithWizard = 0;
+        Doc().m_Preferences.BuildConfirm = 0;
+        Doc().m_Preferences.OpenFolderAfterBuild = 0;
+        Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
+        const std::string output = Frame().OutputEdit()->GetText();
+        EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
+        EXPECT_EQ(output.find("File missing"), std::string::npos) << output;
+    }
 }

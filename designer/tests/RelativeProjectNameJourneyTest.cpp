@@ -6,6 +6,7 @@
 #include "builder/ui/PublishWizard.h"
 #include "common/ui/HistoryEdit.h"
 #include "platform/AppProfile.h"
+#include "platform/HostText.h"
 #include "testsupport/SetupReadBack.h"
 
 #include <QElapsedTimer>
@@ -27,14 +28,14 @@ private:
 
 class RelativeProjectName : public DesignProgramFixture {
 public:
-    // "work/P.vrk" holding two files of its own "source" folder, which the project names
-    // through its folder; then the program is closed.
-    void SavedProjectWithItsOwnFiles() {
+    // "FOLDER/P.vrk" (FOLDER in program text) holding two files of its own "source" folder,
+    // which the project names through its folder; then the program is closed.
+    void SavedProjectWithItsOwnFiles(const std::string& folder = "work") {
         StartProgram();
         for (const char* name : {"a.txt", "b.txt"})
-            m_t.Write(std::string("work/source/") + name, std::string(1000, name[0]));
-        AddFolderFiles(m_t / "work/source");
-        Save(m_t / "work/P.vrk");
+            m_t.Write(TextToUtf8(folder) + "/source/" + name, std::string(1000, name[0]));
+        AddFolderFiles(m_t / (TextToUtf8(folder) + "/source"));
+        Save(m_t / (folder + "/P.vrk"));
         m_program.reset();
     }
     // Starts the program with TYPED as its project, as "vrkdesign TYPED" from the current folder.
@@ -145,13 +146,14 @@ TEST_F(RelativeProjectName, AFailedBuildSaysSoInTheStatusBar) {
 
 // Opened by a relative name from its own folder or from its parent, the project builds from the
 // window, both with the Output pane and through the publish wizard, and its setup reads back
-// with the project's two files whole.
+// with the project's two files whole; the same from a folder whose name holds an accent.
 TEST_F(RelativeProjectName, BuildsFromTheWindowFromItsOwnFolderAndFromItsParent) {
     SavedProjectWithItsOwnFiles();
+    SavedProjectWithItsOwnFiles("proj_\xE9");
     const struct {
-        const char* folder;
+        const char* folder; // in program text
         const char* typed;
-    } starts[] = {{"work", "P.vrk"}, {"", "work/P.vrk"}};
+    } starts[] = {{"work", "P.vrk"}, {"", "work/P.vrk"}, {"proj_\xE9", "P.vrk"}};
     const struct {
         const char* route;
         std::string (RelativeProjectName::*build)();
@@ -162,8 +164,9 @@ TEST_F(RelativeProjectName, BuildsFromTheWindowFromItsOwnFolderAndFromItsParent)
     for (const auto& start : starts)
         for (const auto& route : routes) {
             SCOPED_TRACE(std::string(route.route) + ", " + start.typed + " from \"" + start.folder + "\"");
-            WorkingFolder here(m_t / start.folder);
+            WorkingFolder here(m_t / TextToUtf8(start.folder));
             StartWith(start.typed);
+            EXPECT_EQ(Doc().GetPathName(), m_t / ((*start.folder ? std::string(start.folder) : std::string("work")) + "/P.vrk"));
             const std::string output = (this->*route.build)();
             EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
             const std::vector<std::string> setups = Setups();
@@ -172,4 +175,24 @@ TEST_F(RelativeProjectName, BuildsFromTheWindowFromItsOwnFolderAndFromItsParent)
             m_program.reset();
             fs::remove(setups[0]);
         }
+}
+
+// Opened by its relative name from folders whose names hold a space, letters of code page 1252
+// above 127 and an ampersand, the project builds with F7 and its setup reads back whole.
+TEST_F(RelativeProjectName, BuildsWithF7FromFoldersOfEveryNameTheTextHolds) {
+    for (const char* folder : {"a b", "Donn\xE9" "es \xFC \xDF \x80", "a & b"}) {
+        SCOPED_TRACE(folder);
+        SavedProjectWithItsOwnFiles(folder);
+        WorkingFolder here(m_t / TextToUtf8(folder));
+        StartWith("P.vrk");
+        EXPECT_EQ(Doc().ExpandDesignTimePath("#PROJECTFILEDIR#"), m_t / folder);
+        ASSERT_EQ(Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->shortcut(), QKeySequence(Qt::Key_F7));
+        const std::string output = BuildFromTheWindow();
+        EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
+        const std::vector<std::string> setups = Setups();
+        ASSERT_EQ(setups.size(), 1u) << "one setup made";
+        EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
+        m_program.reset();
+        fs::remove(setups[0]);
+    }
 }

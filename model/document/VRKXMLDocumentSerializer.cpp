@@ -292,7 +292,11 @@ private:
         if (!m_file.ReadRunTo(m_runs[i], text.data() + m_open.size()))
             return false;
         m_close.copy(text.data() + m_open.size() + length, m_close.size());
-        return doc.SwapDocument(text) && doc.IsWellFormed();
+        // A reference to a character the text cannot hold is refused by the whole file's reader.
+        size_t referenceLength = 0;
+        char32_t character = 0;
+        return FindUnheldReference(text, referenceLength, character) == std::string::npos && doc.SwapDocument(text) &&
+               doc.IsWellFormed();
     }
 
     const CXMLListRuns& m_file;
@@ -439,7 +443,12 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         CXMLListRuns runs;
         if (runs.Scan(real, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes)) {
             CQNXMLDocument rest;
-            if (rest.SetDocument(runs.RemainingText()) && rest.IsWellFormed()) {
+            std::string remaining = runs.RemainingText();
+            size_t referenceLength = 0;
+            char32_t character = 0;
+            // A reference to a character the text cannot hold is refused by the whole file's reader.
+            if (FindUnheldReference(remaining, referenceLength, character) == std::string::npos &&
+                rest.SetDocument(std::move(remaining)) && rest.IsWellFormed()) {
                 rest.ResetToTop();
                 if (rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
                     rest.ResetToTop();

@@ -4,6 +4,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/Archive.h"
 #include "platform/qt/QtPainter.h"
+#include "platform/qt/QtText.h"
 #include "screenedit/ui/CustomCtrlPropDialogs.h"
 #include "screenedit/ui/ScreenEditorTrackerView.h"
 #include "screenedit/ui/ScreenShotSampleDlg.h"
@@ -302,7 +303,7 @@ void CScreenEditorWnd::RenderFrame() {
     m_model.UpdateFrameRects();
     const CRect frame = m_model.FrameRect();
     CScreenShotSampleDlg sample(this);
-    sample.m_strCaption = QString::fromLatin1(GetWindowTitle().c_str());
+    sample.m_strCaption = ToQt(GetWindowTitle());
     m_frameImage = sample.Render(frame.Width(), frame.Height());
     Post(kMsgFrameRendered, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "screens/ui/ScreenController.h"
 
+#include "platform/qt/QtText.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 
@@ -49,7 +50,7 @@ int CScreenController::Run(const std::vector<CVRKScreenBase*>* screens, QWidget*
         start && start->GetStyle().m_nScreenHeight > 0 ? start->GetStyle().m_nScreenHeight : kDefaultHeight;
 
     m_canvas = new CScreenCanvasWnd(owner);
-    m_canvas->setWindowTitle(QString::fromLatin1(ExpandProjectVariables("%ProductName% Setup").c_str()));
+    m_canvas->setWindowTitle(ToQt(ExpandProjectVariables("%ProductName% Setup")));
     m_canvas->setFixedSize(width, height);
     if (const QScreen* desktop = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = desktop->geometry();
@@ -165,8 +166,7 @@ int CScreenController::ShowScreen(CVRKScreenBase* screen, bool addToHistory) {
         m_canvas->setFixedSize(width ? width : m_canvas->width(), height ? height : m_canvas->height());
         screen->Layout(m_canvas, 0, CRect{}, {0, 0});
     }
-    m_canvas->setWindowTitle(
-        QString::fromLatin1((screen->GetExpandedMessage("IDS_WINDOW_TITLE") + kTitleSuffix).c_str()));
+    m_canvas->setWindowTitle(ToQt(screen->GetExpandedMessage("IDS_WINDOW_TITLE") + kTitleSuffix));
     screen->RunPreviewEvent("On Preload");
 
     const QWidget* mainWindow = m_owner ? m_owner->window() : nullptr;

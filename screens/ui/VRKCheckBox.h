@@ -8,6 +8,7 @@
 #include "common/ui/CtrlThemeCacheManager.h"
 #include "platform/ControlWindows.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
 #include <optional>
@@ -71,7 +72,7 @@ public:
     bool IsWindowEnabled() const override { return isEnabled(); }
     void SetWindowText(const std::string& text) override {
         m_strCaption = text;
-        setAccessibleName(QString::fromLatin1(text.c_str()));
+        setAccessibleName(ToQt(text));
         FitWidth();
         update();
     }

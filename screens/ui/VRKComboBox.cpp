@@ -75,9 +75,8 @@ int CVRKComboBox::AddRow(const std::string& text, uintptr_t data) {
     int row = count();
     if (m_style.sorted) {
         // Byte order, so that the window keeps the order the control sorted its items in.
-        const QByteArray key = ToQt(text).toLatin1();
         row = 0;
-        while (row < count() && itemText(row).toLatin1() <= key)
+        while (row < count() && FromQt(itemText(row)) <= text)
             ++row;
     }
     insertItem(row, ToQt(text), QVariant::fromValue<qulonglong>(data));

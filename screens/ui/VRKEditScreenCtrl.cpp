@@ -167,14 +167,14 @@ QString CVRKEditScreenCtrl::ToInputMask(const std::string& mask, char prompt) {
         case ';': break;
         case '\\':
             if (++i < mask.size() && mask[i] != ';')
-                converted += QLatin1Char('\\') + QChar::fromLatin1(mask[i]);
+                converted += QLatin1Char('\\') + QChar(char16_t(CharFromText(mask[i])));
             break;
-        default: converted += QLatin1Char('\\') + QChar::fromLatin1(c); break;
+        default: converted += QLatin1Char('\\') + QChar(char16_t(CharFromText(c))); break;
         }
     }
     if (converted.isEmpty())
         return QString();
-    return converted + QLatin1Char(';') + QChar::fromLatin1(prompt);
+    return converted + QLatin1Char(';') + QChar(char16_t(CharFromText(prompt)));
 }
 
 void CVRKEditScreenCtrl::SetMask(const std::string& mask, char prompt) {
@@ -187,7 +187,7 @@ char CVRKEditScreenCtrl::GetPromptChar() const {
         return 0;
     const QString mask = m_line->inputMask();
     const qsizetype semicolon = mask.lastIndexOf(QLatin1Char(';'));
-    return semicolon >= 0 && semicolon + 1 < mask.size() ? char(mask[semicolon + 1].toLatin1()) : ' ';
+    return semicolon >= 0 && semicolon + 1 < mask.size() ? FromQt(mask.mid(semicolon + 1, 1))[0] : ' ';
 }
 
 void CVRKEditScreenCtrl::SetSel(int start, int end, bool noScroll) {

@@ -9,6 +9,7 @@
 #include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
 #include "platform/FullPath.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
@@ -120,8 +121,11 @@ void CDesignApp::CreateFileMenu() {
 
 bool CDesignApp::OpenDocumentFile(const std::string& typedPath) {
     // The project's folder names its files and output, and the recent list must find it from
-    // any folder: a name relative to the current folder is opened by its full name.
-    const std::string path = FullPathOrAsGiven(typedPath);
+    // any folder: a name relative to the current folder is opened by its full name, and refused
+    // before anything is opened when it has none.
+    std::string path;
+    if (!FullProjectPath(typedPath, path))
+        return false;
     // The project in the window is given up only once the user has had the chance to keep it.
     if (!m_doc->SaveModified())
         return false;
@@ -205,8 +209,18 @@ void CDesignApp::NewProject(bool wizard) {
         m_frame->m_runProjectWizard();
 }
 
+bool CDesignApp::FullProjectPath(const std::string& typedPath, std::string& path) {
+    std::string refusal;
+    if (FullStartPath(typedPath, path, refusal))
+        return true;
+    ShowMessage(refusal, "Error", MB_OK | MB_ICONERROR);
+    return false;
+}
+
 void CDesignApp::OpenProjectPath(const std::string& typedPath) {
-    const std::string path = FullPathOrAsGiven(typedPath);
+    std::string path;
+    if (!FullProjectPath(typedPath, path))
+        return;
     // A foreign project type goes through its importer into a new project first.
     CProjectImportSteps steps;
     steps.newProject = [this] { NewProject(false); };
@@ -246,8 +260,7 @@ void CDesignApp::OnOpenRecentFile(int index) {
     if (index < 0 || size_t(index) >= files.size())
         return;
     const std::string path = files[size_t(index)];
-    std::error_code error;
-    if (fs::exists(path, error)) {
+    if (FileExists(path)) {
         OpenDocumentFile(path);
         return;
     }

@@ -30,10 +30,12 @@ public:
     bool InitInstance();
 
     // Opens a project file; an old version's project is converted first. False when nothing
-    // was opened.
+    // was opened (a name that cannot be made full is refused first).
     bool OpenDocumentFile(const std::string& path);
     // Empties the open project to a new untitled one.
     void NewProject(bool wizard);
+    // Opens a project file through its importer when it is another program's project, else as
+    // OpenDocumentFile does: File > Open, a drop, the start-up dialog and its recent project.
     void OpenProjectPath(const std::string& path);
     void OnFileNew();
     void OnFileOpen();
@@ -57,6 +59,9 @@ public:
     bool m_bConvertedProject = false;
 
 private:
+    // The full name of a project the user names, however it is named; false, with the refusal
+    // shown, when it has none (a relative name from a folder the program's text cannot hold).
+    bool FullProjectPath(const std::string& typedPath, std::string& path);
     // File > New Project, Open..., Save, Save As... and the recent projects.
     void CreateFileMenu();
 

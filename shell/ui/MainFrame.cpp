@@ -12,6 +12,7 @@
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
+#include "platform/RecentFileList.h"
 #include "platform/ShellFolders.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DesktopLauncher.h"
@@ -764,10 +765,10 @@ void CMainFrame::OnStartup(int newProject) {
             m_openProject(dialog.GetChosenFile());
         QApplication::restoreOverrideCursor();
     } else if (prefs.StartupOption == 1) {
-        const std::string recent = GetProfileString("Recent File List", "File1");
+        const std::vector<std::string> recent = ReadRecentFiles();
         if (!recent.empty() && m_openProject) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_openProject(recent);
+            m_openProject(recent.front());
             QApplication::restoreOverrideCursor();
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
 #include "platform/HelpTopics.h"
+#include "platform/RecentFileList.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
@@ -116,13 +117,9 @@ bool CStartupDialog::OnInitDialog() {
 
 void CStartupDialog::FillRecentFiles() {
     m_list->clear();
-    for (int i = 1;; ++i) {
-        const std::string path = GetProfileString("Recent File List", "File" + std::to_string(i));
-        if (path.empty())
-            break;
+    for (const std::string& path : ReadRecentFiles())
         if (FileExists(path))
             m_list->addItem(ToQt(path));
-    }
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 }

@@ -1,8 +1,10 @@
 #include "platform/SystemColors.h"
+#include "platform/qt/QtText.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/ui/PreviewServices.h"
 #include "screens/ui/ScreenController.h"
+#include "screens/tests/TestScreenParts.h"
 #include "testsupport/TempFolder.h"
 
 #include <QApplication>
@@ -202,4 +204,21 @@ TEST_F(ScreenPreview, PreviewPictureShowsBannerTextsAndFooterSeparator) {
         for (int x = 10; x < 300; ++x)
             dark += picture.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(dark, 20);
+}
+
+// The caption is drawn from the same program text as the screen's body: the characters code
+// page 1252 keeps at 80-9F ("\x80" euro sign, "\x96" en dash, "\x99" trade mark) are themselves
+// in the caption too, never boxes.
+TEST_F(ScreenPreview, TheCaptionShowsTheProductNameAsTheBodyDoes) {
+    CTestProject project;
+    project.m_variables = {{"%ProductName%", "Notes \x80 \x96 Pro\x99"}};
+    m_first.GetLanguageManager().SetMessage("IDS_WINDOW_TITLE", "%ProductName% Setup");
+    m_first.GetLanguageManager().SetMessage("IDS_HEADER_TEXT", "%ProductName%");
+    m_controller.Run(&m_list, &m_owner, "", 1);
+    CScreenCanvasWnd* canvas = m_controller.GetCanvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->windowTitle(), ToQt(m_first.GetExpandedMessage("IDS_HEADER_TEXT") + " Setup" +
+                                          CScreenController::kTitleSuffix));
+    EXPECT_EQ(canvas->windowTitle(), QString::fromUtf8("Notes \u20AC \u2013 Pro\u2122 Setup (Preview)"));
+    m_controller.Close();
 }

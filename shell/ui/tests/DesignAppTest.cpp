@@ -1,6 +1,7 @@
 #include "cmake/TestPaths.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/RecentFileList.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/StartupDialog.h"
@@ -10,12 +11,23 @@
 
 #include <QAction>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs with the working folder set to FOLDER (host form) and puts the old one back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(m_previous); }
+
+private:
+    fs::path m_previous;
+};
 
 class DesignAppTest : public ::testing::Test {
 protected:
@@ -100,4 +112,66 @@ TEST_F(DesignAppTest, FileCommandsAreRefusedWhileBuilding) {
     m_app.Frame().Command(57601)->trigger();
     EXPECT_NE(asked, "");
     EXPECT_EQ(m_app.Frame().Command(57601)->shortcut(), QKeySequence(QKeySequence::Open));
+}
+
+// The existence check of a recent project takes the name as program text: a project under
+// "Projets \xE9t\xE9/" opens, and its entry stays.
+TEST_F(DesignAppTest, ARecentProjectInAFolderWithAccentsOpens) {
+    const std::string saved = SavedProject("a.vrk");
+    fs::create_directories(m_t / "Projets \xC3\xA9t\xC3\xA9");
+    fs::rename(saved, m_t / "Projets \xC3\xA9t\xC3\xA9/a.vrk");
+    const std::string project = m_t / "Projets \xE9t\xE9/a.vrk";
+    WriteRecentFiles({project});
+    m_app.OnOpenRecentFile(0);
+    EXPECT_TRUE(m_prompt.Messages().empty()) << "no \"Failed to find project file\"";
+    EXPECT_EQ(m_app.Doc().GetPathName(), project);
+    EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{project});
+}
+
+// Run from a folder whose name the program's text cannot hold, a project named relative to it
+// has no name the program could keep: each way of opening it refuses it with the one sentence
+// that refuses it when named in full, before anything is opened, and the recent list keeps
+// full names only. Left relative, the name made the project's folder "C:\\" and, kept in the
+// recent list, later opened the project of the same name wherever the program ran.
+TEST_F(DesignAppTest, ARelativeNameFromAFolderTheTextCannotHoldIsRefusedByEveryWay) {
+    const std::string kept = SavedProject("kept.vrk");
+    ASSERT_TRUE(m_app.OpenDocumentFile(kept));
+    const std::string folder = m_t.MakeFolder("proj_\xD0\x96/samples");
+    fs::copy_file(kept, folder + "/sample.vrk");
+    fs::copy_file(kept, m_t / "sample.vrk");
+    const std::string refusal = "The name of \"" + m_t / "proj_<U+0416>/samples/sample.vrk" +
+                                "\" holds U+0416, which the project's text cannot hold.";
+    WorkingFolder here(folder);
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"the command line", [&] { EXPECT_FALSE(m_app.OpenDocumentFile("sample.vrk")); }},
+        {"File > Open",
+         [&] {
+             m_app.m_chooseOpenPath = [](const std::string&) { return std::string("sample.vrk"); };
+             m_app.Frame().Command(57601)->trigger();
+         }},
+        {"a drop or the start-up dialog", [&] { m_app.Frame().m_openProject("sample.vrk"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const size_t before = m_prompt.Messages().size();
+        way.open();
+        ASSERT_EQ(m_prompt.Messages().size(), before + 1) << "one message";
+        EXPECT_EQ(m_prompt.Messages().back().text, refusal);
+        EXPECT_EQ(m_prompt.Messages().back().caption, "Error");
+        EXPECT_EQ(m_app.Doc().GetPathName(), kept) << "nothing was opened";
+        EXPECT_EQ(ReadRecentFiles(), std::vector<std::string>{kept});
+    }
+    // A relative entry in the profile (an older list's, or one edited by hand) is never listed,
+    // so Recent Projects and the start-up dialog open full names only, and the next change of
+    // the list drops it.
+    WriteRecentFiles({"sample.vrk", kept});
+    EXPECT_EQ(m_app.GetRecentFileCount(), 1);
+    m_app.Doc().OnNewDocument();
+    m_app.OnOpenRecentFile(0);
+    EXPECT_EQ(m_app.Doc().GetPathName(), kept);
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), kept);
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), "");
 }

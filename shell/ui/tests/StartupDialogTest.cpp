@@ -41,10 +41,16 @@ TEST(StartupDialog, ListsExistingRecentFilesUpToTheFirstEmptyEntry) {
     WriteProfileString("Recent File List", "File1", first);
     WriteProfileString("Recent File List", "File2", roots / "gone.vrk");
     WriteProfileString("Recent File List", "File3", third);
-    WriteProfileString("Recent File List", "File5", fifth); // after the empty fourth: not read
+    // A relative entry (an older list's) names a file of whatever folder the program runs in:
+    // never listed, though such a file is there.
+    WriteProfileString("Recent File List", "File4", "third.vrk");
+    WriteProfileString("Recent File List", "File6", fifth); // after the empty fifth: not read
 
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(roots.Path());
     CStartupDialog dlg(CStartupDialog::openProject, 1);
     dlg.EnsureInitialized();
+    std::filesystem::current_path(before);
     EXPECT_EQ(Items(dlg.RecentList()), (QStringList{QString::fromStdString(first), QString::fromStdString(third)}));
     EXPECT_EQ(dlg.RecentList()->currentRow(), 0);
 }

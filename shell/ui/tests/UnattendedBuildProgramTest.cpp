@@ -114,6 +114,117 @@ TEST_F(UnattendedBuildProgram, AProjectOfThousandsOfFilesReadsBackInItsOrder) {
     EXPECT_TRUE(read == expected);
 }
 
+// The sample project copied into folders whose names hold a space, letters of code page 1252
+// above 127 and an ampersand (UTF-8 on disk) builds, named in full and relative to its folder,
+// and each setup reads back whole.
+TEST_F(UnattendedBuildProgram, BuildsFromProjectFoldersOfEveryNameTheTextHolds) {
+    const std::string files = m_folder / "project/files/";
+    const std::vector<std::string> contents = {ReadFileText(files + "readme.txt"), ReadFileText(files + "license.txt")};
+    for (const char* name : {"plain", "a b", "\xC3\xA9", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC", "a & b"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = m_folder / name;
+        fs::create_directories(folder);
+        fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", folder / "project", fs::copy_options::recursive);
+        const std::string setup = folder / "out/sample/Default/sample_setup.exe";
+        const ProgramRun full = RunProgram(m_folder, "'" + (folder / "project/sample.vrk").string() + "' /BUILD");
+        ASSERT_EQ(full.status, 0) << full.err;
+        EXPECT_EQ(ReadSetupBack(setup), contents);
+        fs::remove(setup);
+        const ProgramRun relative = RunProgram(m_folder, "sample.vrk /BUILD", (folder / "project").string());
+        ASSERT_EQ(relative.status, 0) << relative.err;
+        EXPECT_EQ(ReadSetupBack(setup), contents);
+    }
+}
+
+// A folder whose name the program's text cannot hold: the project in it is refused with one
+// sentence, the same whether it is named in full or relative to the folder the program runs in,
+// before anything is opened. The unattended build says it on standard error with its exit
+// status; a start with a display (from the file manager, with no terminal) shows it in a
+// message box too, which the run leaves at once once it has shown.
+TEST_F(UnattendedBuildProgram, AFolderTheTextCannotHoldIsRefusedInOneSentenceByEveryStart) {
+    const fs::path folder = m_folder / "proj_\xD0\x96";
+    fs::create_directories(folder);
+    fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", folder / "samples", fs::copy_options::recursive);
+    const std::string full = (folder / "samples/sample.vrk").string();
+    const std::string sentence =
+        "The name of \"" + (m_folder / "proj_<U+0416>/samples/sample.vrk") + "\" holds U+0416, which the project's text cannot hold.\n";
+    const std::string display = "QT_QPA_PLATFORM=offscreen VRK_EXIT_AT_FIRST_IDLE=1";
+    const std::string program = (BuildTree() / "bin/vrkdesign").string();
+    struct Start {
+        const char* how;
+        std::string arguments;
+        std::string environment;
+        int status;
+        std::string err;
+        bool box;
+    };
+    const Start starts[] = {
+        {"unattended, in full", "'" + full + "' /BUILD", "", 2, "vrkdesign: " + sentence, false},
+        {"unattended, relative", "sample.vrk /BUILD", "", 252, "Error (-4): Unattended build failed.  " + sentence, false},
+        {"unattended with a display, relative", "sample.vrk /build", display, 252,
+         "Error (-4): Unattended build failed.  " + sentence, false},
+        {"the window, in full", "'" + full + "'", display, 2, "vrkdesign: " + sentence, true},
+        {"the window, relative", "sample.vrk", display, 2, "vrkdesign: " + sentence, true},
+        {"no display, relative", "sample.vrk", "", 2, "vrkdesign: " + sentence, false},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.how);
+        const ProgramRun run = RunProgramFile(program, m_folder, start.arguments, (folder / "samples").string(), start.environment);
+        EXPECT_EQ(run.status, start.status);
+        // The windowing library may add its own notes after the one line.
+        EXPECT_EQ(start.box ? run.err.substr(0, start.err.size()) : run.err, start.err) << run.err;
+        EXPECT_EQ(run.out, start.box ? "first idle after show\n" : "") << "a message box was shown and painted";
+    }
+    EXPECT_FALSE(fs::exists(folder / "out")) << "nothing was built";
+    // Nothing was opened, so the recent list holds nothing, least of all the bare name.
+    for (const auto& entry : fs::recursive_directory_iterator(m_folder.Path())) {
+        if (entry.path().filename() == "AppData.ini") {
+            EXPECT_EQ(ReadFileText(entry.path()).find("sample.vrk"), std::string::npos);
+        }
+    }
+}
+
+// An iso-8859-1 project whose file names hold character references, as an ordinary XML writer
+// writes the characters its encoding lacks: a reference is its character, so the files of "é"
+// and "€" (decimal or hexadecimal) build and read back; Cyrillic and CJK, which the program's
+// text cannot hold, refuse the project by name.
+TEST_F(UnattendedBuildProgram, CharacterReferencesAreTheirCharacters) {
+    const std::string files = m_folder / "project/files/";
+    struct Case {
+        const char* reference;
+        const char* onDisk;
+        std::string refusal; // empty: it builds
+    };
+    const Case cases[] = {
+        {"&#233;", "\xC3\xA9", ""},
+        {"&#8364;", "\xE2\x82\xAC", ""},
+        {"&#x20AC;", "\xE2\x82\xAC", ""},
+        {"&#1046;", "\xD0\x96", "U+0416"},
+        {"&#20013;", "\xE4\xB8\xAD", "U+4E2D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const std::string contents = std::string("contents of ") + c.onDisk;
+        WriteFileBytes(files + "x" + c.onDisk + ".txt", std::vector<uint8_t>(contents.begin(), contents.end()));
+        const std::string project =
+            EditedProject("references.vrk", "files/readme.txt</FullName>\n<FileName>readme.txt",
+                          std::string("files/x") + c.reference + ".txt</FullName>\n<FileName>x" + c.reference + ".txt");
+        const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD");
+        if (c.refusal.empty()) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(ReadSetupBack(Setup("Default")),
+                      (std::vector<std::string>{contents, ReadFileText(files + "license.txt")}));
+            continue;
+        }
+        EXPECT_EQ(run.status, 252);
+        const std::string refusal = ": XML file holds character " + c.refusal + " (as \"" + c.reference + "\") at byte offset ";
+        EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(", which the 8-bit text cannot hold: \"#PROJECTFILEDIR#/files/x<" + c.refusal + ">.txt\"\n"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 // Each case: the project, the switches after it, the exit status and the one line printed.
 TEST_F(UnattendedBuildProgram, FailuresGiveTheirExitStatus) {
     const std::string garbage = m_folder / "project/garbage.vrk";
