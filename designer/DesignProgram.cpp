@@ -61,11 +61,11 @@ constexpr const char* kUsage =
     "with \"-\" names the project; an argument beginning with \"-\" never does.\n";
 
 // A refusal the program makes at start reaches a user who has no terminal (a project opened
-// from the file manager): the line goes to standard error and, when SHOWBOX and there is a
-// display, a message box shows it too. The exit status is 2.
-int RefuseStart(int argc, char** argv, const std::string& refusal, bool showBox) {
+// from the file manager): the line goes to standard error and, when there is a display, a
+// message box shows it too. The exit status is 2.
+int RefuseStart(int argc, char** argv, const std::string& refusal) {
     std::fprintf(stderr, "vrkdesign: %s\n", TextToUtf8(refusal).c_str());
-    if (showBox && HasDisplay()) {
+    if (HasDisplay()) {
         QApplication application(argc, argv);
         QApplication::setWindowIcon(DesignProgramIcon());
         QMessageBox box(QMessageBox::Critical, "Varkona 9", ToQt(refusal), QMessageBox::Ok);
@@ -147,9 +147,14 @@ int RunDesignProgram(int argc, char** argv) {
         std::string text;
         CTextConversionFault fault;
         if (!HostNameToText(argv[i], text, &fault)) {
-            // "/BUILD" is ASCII, alike in both forms.
-            const bool build = !FindCommandLineSwitch(std::vector<std::string>(argv, argv + argc), "/BUILD", true).empty();
-            return RefuseStart(argc, argv, UnheldStartNameMessage(argv[i], fault.character), !build);
+            // "/BUILD" is ASCII, alike in both forms. An unattended build that cannot start says
+            // so as it does for a project it cannot open, with the same status.
+            const std::string refusal = UnheldStartNameMessage(argv[i], fault.character);
+            if (!FindCommandLineSwitch(std::vector<std::string>(argv, argv + argc), "/BUILD", true).empty()) {
+                std::fprintf(stderr, "%s\n", TextToUtf8("Error (-4): Unattended build failed.  " + refusal).c_str());
+                return ExitStatusOf(kExitProjectNotOpened);
+            }
+            return RefuseStart(argc, argv, refusal);
         }
         args.push_back(std::move(text));
     }
@@ -163,7 +168,7 @@ int RunDesignProgram(int argc, char** argv) {
     if (!switches.build && !switches.projectPath.empty()) {
         std::string full, refusal;
         if (!FullStartPath(switches.projectPath, full, refusal))
-            return RefuseStart(argc, argv, refusal, true);
+            return RefuseStart(argc, argv, refusal);
         switches.projectPath = full;
     }
     if (switches.registryInit)

@@ -159,7 +159,7 @@ TEST_F(UnattendedBuildProgram, AFolderTheTextCannotHoldIsRefusedInOneSentenceByE
         bool box;
     };
     const Start starts[] = {
-        {"unattended, in full", "'" + full + "' /BUILD", "", 2, "vrkdesign: " + sentence, false},
+        {"unattended, in full", "'" + full + "' /BUILD", "", 252, "Error (-4): Unattended build failed.  " + sentence, false},
         {"unattended, relative", "sample.vrk /BUILD", "", 252, "Error (-4): Unattended build failed.  " + sentence, false},
         {"unattended with a display, relative", "sample.vrk /build", display, 252,
          "Error (-4): Unattended build failed.  " + sentence, false},
