@@ -15,6 +15,7 @@
 #include "platform/FileFind.h"
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
 #include "platform/HostPath.h"
@@ -155,8 +156,7 @@ void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
         const std::string folder = base + "/" + found.name;
         if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !COwnedFolder::IsAbandoned(folder))
             continue;
-        std::error_code error;
-        std::filesystem::remove_all(CHostPath(folder).str(), error);
+        RemoveFolderTree(folder);
     }
 }
 

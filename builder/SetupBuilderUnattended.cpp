@@ -38,14 +38,18 @@ int SetupBuilderUnattended::IsCancelled() {
     return document && document->m_nBuildRunning == 0;
 }
 
-std::string HostLine(const std::string& line) {
+std::string HostLogText(const std::string& text) {
     // Some messages carry the Windows line break of their origin within them.
-    std::string text;
-    text.reserve(line.size() + 1);
-    for (size_t i = 0; i < line.size(); ++i)
-        if (!(line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n'))
-            text += line[i];
-    std::string host = TextToUtf8(text);
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return TextToUtf8(lines);
+}
+
+std::string HostLine(const std::string& line) {
+    std::string host = HostLogText(line);
     host += '\n';
     return host;
 }
