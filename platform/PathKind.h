@@ -1,0 +1,14 @@
+// What stands at a path as written, for the callers that must tell a real folder from a link
+// to one, or that hand a file to a library that opens it by its exact name (a dictionary).
+#pragma once
+
+#include <string>
+
+enum class EPathKind { Nothing, RegularFile, Folder, Link, Other };
+
+// What stands at PATH, program text taken as written (no letter case is looked up); a link is
+// a link, whatever it points to.
+EPathKind PathKind(const std::string& path);
+
+// Whether a regular file (or a link to one) stands at PATH, program text taken as written.
+bool IsRegularFile(const std::string& path);
