@@ -6,6 +6,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -71,4 +75,16 @@ int SpawnProgram(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     return rc;
+}
+
+bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    pid_t pid = 0;
+    if (SpawnProgram(program, arguments, std::string(), -1, -1, pid) != 0)
+        return false;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }

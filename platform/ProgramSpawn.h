@@ -20,3 +20,8 @@ bool IsStartFolder(const std::string& folder);
 // written is taken with "/". 0 with the process id in PID, or the errno of the failed start.
 int SpawnProgram(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& workingFolder, int outFd, int errFd, pid_t& pid);
+
+// Starts PROGRAM with ARGUMENTS as SpawnProgram does, in this process's current folder, and
+// leaves it to run on its own: it is reaped in the background when it ends. False when it
+// cannot be started.
+bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
