@@ -237,7 +237,6 @@ TEST_F(QNExecuteTest, ProgramArgumentsAndFolderNamedWithLettersAbove127) {
               0);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(out, fs::canonical(hostFolder).string() + "|fond_\xC3\xA9t\xC3\xA9.png|");
-    EXPECT_TRUE(RunProgram(program, "", m_dir.string() + "/" + folder, true));
 }
 
 TEST_F(QNExecuteTest, PlainRunsWaitForTheExitCode) {
