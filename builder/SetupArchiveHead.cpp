@@ -17,14 +17,14 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/OpenFile.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
+#include "platform/RemoveFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,16 +56,10 @@ std::string FileNamePart(const std::string& path) {
 
 void RemoveFile(const std::string& path) {
     SetFileAttributes(path, 0);
-    ::unlink(CHostPath(path).c_str());
+    RemoveFile(path);
 }
 
-bool FileSize(const std::string& path, uint64_t& size) {
-    struct stat st {};
-    if (::stat(CHostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    size = uint64_t(st.st_size);
-    return true;
-}
+bool FileSize(const std::string& path, uint64_t& size) { return RegularFileSize(path, size); }
 
 // Removes a temporary file however the head writing ends. A file of that name left from
 // before is removed first, unless it was made ahead for this head.
@@ -212,7 +206,7 @@ int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& 
     }
 
     // The first bytes are combined with the scramble byte that the setup engine undoes.
-    int fd = ::open(CHostPath(enginePath).c_str(), O_RDWR | O_CLOEXEC);
+    int fd = OpenFile(enginePath, EOpenFor::Update);
     bool ok = fd >= 0;
     if (ok) {
         uint8_t start[SetupHead::kScrambledBytes];
@@ -374,7 +368,7 @@ int CSetupArchive::WriteHeader() {
     if (CancelCheck(result))
         return result;
 
-    int headFd = ::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int headFd = OpenFile(WithForwardSlashes(m_strSetupFilePath), EOpenFor::Appending);
     if (headFd < 0)
         return kErrHeadNotOpen;
     result = WriteEntries(headFd, compression, configuration, compressedConfiguration.Path());

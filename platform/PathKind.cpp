@@ -2,6 +2,7 @@
 
 #include "platform/HostPath.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 EPathKind PathKind(const std::string& path) {
@@ -18,4 +19,16 @@ EPathKind PathKind(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(CHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RegularFileSize(const std::string& path, uint64_t& size) {
+    struct stat st {};
+    if (stat(CHostPath(path).c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    size = uint64_t(st.st_size);
+    return true;
 }

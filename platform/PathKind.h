@@ -2,6 +2,7 @@
 // to one, or that hand a file to a library that opens it by its exact name (a dictionary).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum class EPathKind { Nothing, RegularFile, Folder, Link, Other };
@@ -12,3 +13,7 @@ EPathKind PathKind(const std::string& path);
 
 // Whether a regular file (or a link to one) stands at PATH, program text taken as written.
 bool IsRegularFile(const std::string& path);
+
+// The size of the regular file (or link to one) at PATH, program text taken as written; false,
+// with errno set, when none stands there.
+bool RegularFileSize(const std::string& path, uint64_t& size);
