@@ -54,7 +54,7 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-void RemoveFile(const std::string& path) {
+void RemoveWritable(const std::string& path) {
     SetFileAttributes(path, 0);
     RemoveFile(path);
 }
@@ -67,9 +67,9 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path, bool madeAhead = false) : m_path(std::move(path)) {
         if (!madeAhead)
-            RemoveFile(m_path);
+            RemoveWritable(m_path);
     }
-    ~TemporaryFile() { RemoveFile(m_path); }
+    ~TemporaryFile() { RemoveWritable(m_path); }
     const std::string& Path() const { return m_path; }
 
 private:
@@ -181,7 +181,7 @@ void CSetupArchive::StartEnginePreparation() {
     if (!settings || !settings->m_pBuildConfig)
         return;
     const std::string enginePath = EnginePath();
-    RemoveFile(enginePath);
+    RemoveWritable(enginePath);
     m_engineAhead.Start([plan = PlanEngine(*settings->m_pBuildConfig), enginePath](CBuildReporter& reporter) {
         return PackEngine(plan, enginePath, reporter);
     });
@@ -191,7 +191,7 @@ void CSetupArchive::AbandonEnginePreparation() {
     if (!m_engineAhead.IsHeld())
         return;
     m_engineAhead.Abandon();
-    RemoveFile(EnginePath());
+    RemoveWritable(EnginePath());
 }
 
 int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
@@ -243,7 +243,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
         m_strLastError = CLzmaFileCompressor::GetErrorText(compressed.result);
     else
         rc = AppendEntryToHeader(compressedConfiguration, SetupHead::kConfigurationEntry, compressed, headFd);
-    RemoveFile(m_strConfigFilePath);
+    RemoveWritable(m_strConfigFilePath);
     if (rc)
         return fail(kErrConfigEntry, "Error adding config file to archive header: " + m_strConfigFilePath);
     if (CancelCheck(result))
@@ -259,7 +259,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
     if (m_pImageFiles) {
         for (const std::string& image : *m_pImageFiles) {
             rc = AddNamedFileToHeader(image, FileNamePart(image), headFd, compression);
-            RemoveFile(image);
+            RemoveWritable(image);
             if (rc)
                 return fail(kErrImageEntry, "Error adding image file to archive header: " + image);
         }
