@@ -24,8 +24,6 @@ std::string& SystemSpellFolder() {
     return folder;
 }
 
-bool IsFile(const std::string& path) { return IsRegularFile(path); }
-
 bool ReadFile(const std::string& path, std::string& bytes) {
     std::string reason;
     return ReadRegularFile(path, bytes, reason);
@@ -56,7 +54,7 @@ std::string AffixFileOf(const std::string& dicPath) {
         return std::string();
     const std::string stem = dicPath.substr(0, dot);
     for (const char* ext : {".aff", ".AFF", ".Aff"})
-        if (IsFile(stem + ext))
+        if (IsRegularFile(stem + ext))
             return stem + ext;
     return std::string();
 }
@@ -163,7 +161,7 @@ std::string GetLanguageSpellDictionary(int primaryLanguage) {
     const std::string folder = SystemSpellFolder() + "/";
     const std::string code = language->code;
     for (const std::string& name : {code + "_" + language->country, code})
-        if (IsFile(folder + name + ".dic") && !AffixFileOf(folder + name + ".dic").empty())
+        if (IsRegularFile(folder + name + ".dic") && !AffixFileOf(folder + name + ".dic").empty())
             return folder + name + ".dic";
     // Another country's dictionary of the language, the first by name.
     std::vector<std::string> others;
@@ -171,7 +169,7 @@ std::string GetLanguageSpellDictionary(int primaryLanguage) {
         const std::string& name = entry.name;
         if (entry.unheldCharacter == 0 && name.size() > code.size() + 5 &&
             name.compare(0, code.size() + 1, code + "_") == 0 && name.compare(name.size() - 4, 4, ".dic") == 0 &&
-            IsFile(folder + name) && !AffixFileOf(folder + name).empty())
+            IsRegularFile(folder + name) && !AffixFileOf(folder + name).empty())
             others.push_back(folder + name);
     }
     std::sort(others.begin(), others.end());
@@ -218,7 +216,7 @@ public:
     const std::vector<MainDictionary>& WordDictionaries() const { return languageSet ? language : mains; }
 
     static int LoadDictionary(const std::string& path, MainDictionary& loaded) {
-        if (!IsFile(path))
+        if (!IsRegularFile(path))
             return PS_FILE_DOES_NOT_EXIST;
         const std::string aff = AffixFileOf(path);
         if (aff.empty() || !BeginsWithWordCount(path))
@@ -261,7 +259,7 @@ public:
             if (d.path == path)
                 return 0;
         std::string bytes;
-        if (!IsFile(path) || !ReadFile(path, bytes))
+        if (!IsRegularFile(path) || !ReadFile(path, bytes))
             return PS_FILE_DOES_NOT_EXIST;
         if (bytes.find('\0') != std::string::npos)
             return PS_NOT_A_DICTIONARY;
@@ -453,7 +451,7 @@ public:
     }
 };
 
-CSpellCheckerLib::CSpellCheckerLib() : m_bLoaded(IsFile(GetProgramSpellDictionary())) {}
+CSpellCheckerLib::CSpellCheckerLib() : m_bLoaded(IsRegularFile(GetProgramSpellDictionary())) {}
 
 CSpellCheckerLib::~CSpellCheckerLib() {
     PSDestroySpellChecker();
