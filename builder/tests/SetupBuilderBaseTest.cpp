@@ -120,7 +120,7 @@ TEST_F(BuilderTest, DeletingTheBuildFolderTakesItsFilesAndSubfolders) {
     EXPECT_FALSE(builder.DeleteTempBuildFolder());
 
     // The temporary files folder is program text: one named with letters above 127 goes too.
-    for (const std::string parent : {"tmp", "Donn\xE9" "es \xFC \xDF \x80"}) {
+    for (const std::string parent : {"tmp", "Donn\351es \xFC \xDF \x80"}) {
         const std::string host = TextToUtf8(parent);
         m_t.MakeFolder(host + "/_qn_vk_build_0");
         m_t.Write(host + "/_qn_vk_build_0/QNDATA.DAT", "data");

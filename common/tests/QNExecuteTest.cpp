@@ -225,7 +225,7 @@ TEST_F(QNExecuteTest, WorkingFolderAndStartFailures) {
 // A project's pre- and post-build programs, their arguments and their folders are program
 // text: each reaches the host in its own form, so that the program named is the one that runs.
 TEST_F(QNExecuteTest, ProgramArgumentsAndFolderNamedWithLettersAbove127) {
-    const std::string folder = "Donn\xE9" "es \xFC \xDF \x80";
+    const std::string folder = "Donn\351es \xFC \xDF \x80";
     const fs::path hostFolder = m_dir / TextToUtf8(folder);
     fs::create_directories(hostFolder);
     Script(TextToUtf8(folder) + "/caf\xC3\xA9.sh", "printf '%s|' \"$(pwd)\" \"$@\"");

@@ -82,7 +82,7 @@ TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolder) {
 // A project's output folder is program text: a folder named with letters above 127 is looked
 // at under its host name, so that a build there can count its free space.
 TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolderNamedWithLettersAbove127) {
-    for (const std::string name : {"proj_\xE9", "Donn\xE9" "es \xFC \xDF \x80", "a & b"}) {
+    for (const std::string name : {"proj_\xE9", "Donn\351es \xFC \xDF \x80", "a & b"}) {
         const std::string folder = m_dir + "/" + name + "/out";
         ASSERT_TRUE(CreateFolderPath(folder)) << name;
         uint64_t free = 0, size = 0;

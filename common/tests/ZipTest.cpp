@@ -175,9 +175,9 @@ TEST_F(ZipTest, ListsMatchingItems) {
 
 // The archive's path is program text: one in a folder named with letters above 127 is read.
 TEST_F(ZipTest, ReadsAnArchiveInAFolderNamedWithLettersAbove127) {
-    WriteArchive(temp / "Donn\xC3\xA9" "es \xE2\x82\xAC.zip", {{"logo.png", kLogo}});
+    WriteArchive(temp / "Donn\xC3\251es \xE2\x82\xAC.zip", {{"logo.png", kLogo}});
     CQNZipDir dir;
-    ASSERT_EQ(dir.Read(temp / "Donn\xE9" "es \x80.zip", "*", false), ZIP_ER_OK);
+    ASSERT_EQ(dir.Read(temp / "Donn\351es \x80.zip", "*", false), ZIP_ER_OK);
     EXPECT_EQ(Names(dir), std::vector<std::string>{"logo.png"});
 }
 

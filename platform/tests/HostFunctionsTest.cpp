@@ -32,8 +32,8 @@ class HostFunctions : public ::testing::Test {
 protected:
     CTempFolder m_temp;
     // The folder as the program names it and as the host does.
-    const std::string m_folder = m_temp.Path() + "/Donn\xE9" "es \xFC \xDF \x80";
-    const std::string m_hostFolder = m_temp.Path() + "/Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC";
+    const std::string m_folder = m_temp.Path() + "/Donn\351es \xFC \xDF \x80";
+    const std::string m_hostFolder = m_temp.Path() + "/Donn\xC3\251es \xC3\xBC \xC3\x9F \xE2\x82\xAC";
 };
 
 } // namespace
@@ -80,8 +80,8 @@ TEST_F(HostFunctions, FilesAndFoldersNamedWithLettersAbove127) {
     EXPECT_FALSE(RemoveFile(moved));
 
     std::string canonical;
-    ASSERT_TRUE(CanonicalPath(m_folder + "/../Donn\xE9" "es \xFC \xDF \x80/./journal \xE9t\xE9.txt", canonical));
-    EXPECT_EQ(canonical, fs::canonical(m_temp.Path()).string() + "/Donn\xE9" "es \xFC \xDF \x80/journal \xE9t\xE9.txt");
+    ASSERT_TRUE(CanonicalPath(m_folder + "/../Donn\351es \xFC \xDF \x80/./journal \xE9t\xE9.txt", canonical));
+    EXPECT_EQ(canonical, fs::canonical(m_temp.Path()).string() + "/Donn\351es \xFC \xDF \x80/journal \xE9t\xE9.txt");
 
     uint64_t free = 0, total = 0;
     ASSERT_TRUE(GetDiskSpace(m_folder, free, total));
@@ -98,10 +98,10 @@ TEST_F(HostFunctions, ProgramsStartedFromAFolderNamedWithLettersAbove127) {
     ASSERT_TRUE(MakeFolder(m_folder));
     EXPECT_TRUE(IsStartFolder(m_folder));
     EXPECT_FALSE(IsStartFolder(m_folder + "/missing"));
-    std::ofstream(m_hostFolder + "/\xC3\xA9" "crit.sh") << "#!/bin/sh\npwd > \"$1\"\n";
-    fs::permissions(m_hostFolder + "/\xC3\xA9" "crit.sh", fs::perms::owner_all);
+    std::ofstream(m_hostFolder + "/\xC3\251crit.sh") << "#!/bin/sh\npwd > \"$1\"\n";
+    fs::permissions(m_hostFolder + "/\xC3\251crit.sh", fs::perms::owner_all);
     pid_t pid = 0;
-    ASSERT_EQ(SpawnProgram(m_folder + "/\xE9" "crit.sh", {"sortie \xE9.txt"}, m_folder, -1, -1, pid), 0);
+    ASSERT_EQ(SpawnProgram(m_folder + "/\351crit.sh", {"sortie \xE9.txt"}, m_folder, -1, -1, pid), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
