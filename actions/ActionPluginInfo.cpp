@@ -5,12 +5,11 @@
 #include "common/PathFunctions.h"
 #include "common/QNXMLDocument.h"
 #include "model/base/FieldTable.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
 #include <cstring>
-#include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CActionPluginInfo, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -129,8 +128,7 @@ bool CActionPluginInfo::ShowHelpForAction(const std::string& action) const { ret
 
 std::string CActionPluginInfo::GetPluginTemplatePath() const {
     const std::string path = NativeJoin(GetPluginFolder(), kTemplateFile);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(CHostPath(path).str(), ec) ? path : std::string();
+    return IsRegularFile(path) ? path : std::string();
 }
 
 bool CActionPluginInfo::ReadPluginTemplate() {
@@ -186,8 +184,7 @@ void CActionPluginInfo::LoadDescription() {
 }
 
 bool CActionPluginInfo::LoadFromFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(CHostPath(path).str(), ec))
+    if (!IsRegularFile(path))
         return false;
     m_strFilePath = path;
     const std::string folder = GetProgramFolder(7);
@@ -246,8 +243,7 @@ void CActionPluginInfo::Serialize(CArchive& ar) {
 std::string DescribePluginProblem(const std::string& pluginsFolder, const std::string& relativePath) {
     CActionPluginInfo probe;
     probe.m_strFilePath = NativeJoin(pluginsFolder, relativePath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(CHostPath(probe.m_strFilePath).str(), ec))
+    if (!IsRegularFile(probe.m_strFilePath))
         return "  (file not found)";
     if (!GetPluginLoader().Load(probe.m_strFilePath))
         return "  (failed to load plugin)";

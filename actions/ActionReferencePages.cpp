@@ -4,11 +4,9 @@
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"
 #include "platform/AtomicWrite.h"
-#include "platform/HostPath.h"
+#include "platform/FileDescriptor.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -23,8 +21,8 @@ std::string Head(const std::string& title) {
 std::string Category(const std::string& name) { return name.substr(0, name.find('.')); }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(CHostPath(path).str(), std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    std::string bytes, reason;
+    return ReadRegularFile(path, bytes, reason) ? bytes : std::string();
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 #include "common/DirectoryManager.h"
 #include "common/FileInfoArray.h"
 #include "common/QNXMLDocument.h"
+#include "platform/FileFind.h"
 #include "platform/Prompt.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -18,8 +17,7 @@ const char* const kPluginCaption = "Error Reading Plugin Actions";
 
 bool CActionTemplateManager::LoadTemplates(const std::string& folder) {
     m_Templates.clear();
-    std::error_code ec;
-    bool result = std::filesystem::is_directory(CHostPath(folder).str(), ec);
+    bool result = FolderExists(folder);
 
     CFileInfoArray files;
     // Sorted by name, as the files of a folder come on the system the program was made for.

@@ -1,11 +1,11 @@
 #include "actions/PluginLoader.h"
 
 #include "common/DirectoryManager.h"
+#include "platform/CanonicalPath.h"
 #include "platform/ServiceSlot.h"
+#include "platform/SharedLibrary.h"
 
 #include <dlfcn.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -21,21 +21,12 @@ private:
 
 // Whether a path lies inside a folder, after links and ".." are resolved.
 bool IsInside(const std::string& path, const std::string& folder) {
-    std::error_code ec;
-    const auto file = std::filesystem::weakly_canonical(path, ec);
-    if (ec)
+    std::string file, root;
+    if (!CanonicalPath(path, file) || !CanonicalPath(folder, root) || root.empty())
         return false;
-    const auto root = std::filesystem::weakly_canonical(folder, ec);
-    if (ec || root.empty())
-        return false;
-    auto f = file.begin();
-    for (auto r = root.begin(); r != root.end(); ++r, ++f) {
-        if (r->empty())
-            continue;
-        if (f == file.end() || *f != *r)
-            return false;
-    }
-    return true;
+    if (root.back() != '/')
+        root += '/';
+    return file.compare(0, root.size(), root) == 0;
 }
 
 class CNativeLoader : public CPluginLoader {
@@ -43,7 +34,7 @@ public:
     std::unique_ptr<CPluginLibrary> Load(const std::string& path) override {
         if (!IsInside(path, GetProgramFolder(7)))
             return nullptr;
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* handle = OpenSharedLibrary(path);
         if (!handle)
             return nullptr;
         return std::make_unique<CNativeLibrary>(handle);

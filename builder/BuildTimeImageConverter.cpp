@@ -3,16 +3,15 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "model/ImageInfo.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 bool CBuildTimeImageConverter::Fail(std::string text) {
     m_strLastError = std::move(text);
@@ -82,10 +81,8 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
     }
 
     if (jpeg && !changed) {
-        std::error_code error;
-        std::filesystem::copy_file(CHostPath(sourcePath).str(), CHostPath(target).str(), error);
-        if (error)
-            return Fail("Failed to copy image: " + error.message());
+        if (const int error = CopyFileReplacing(sourcePath, target))
+            return Fail("Failed to copy image: " + std::string(std::strerror(error)));
     } else if (int rc = image.SaveFile(target, type)) {
         return Fail("Failed to save image", rc);
     }

@@ -2,11 +2,10 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
+#include "platform/RemoveFile.h"
 
 #include <zlib.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,7 +142,7 @@ void CCompressionQueue::Run(Job& job) {
     job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
     if (job.result == CLzmaFileCompressor::kOpenOutput && !job.stop) {
         // The data file is replaced, also when an earlier build left it read-only.
-        ::unlink(CHostPath(WithForwardSlashes(job.destination)).c_str());
+        RemoveFile(WithForwardSlashes(job.destination));
         job.result = compressor.CompressFile(job.source, job.destination, true, job.lzma2, &job.props, progress);
     }
     job.crc = compressor.GetInputCRC();

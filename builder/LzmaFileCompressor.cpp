@@ -3,13 +3,13 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileDescriptor.h"
 #include "platform/MessagePump.h"
+#include "platform/OpenFile.h"
 #include "platform/ParallelFor.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
+#include "platform/RemoveFile.h"
 
 #include <zlib.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,7 +137,7 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     if (OpenInput(inputPath, inputCrcOn, in.fd) != kOk)
         return kOpenInput;
     const std::string outPath = WithForwardSlashes(outputPath);
-    FdCloser out(::open(CHostPath(outPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FdCloser out(OpenFile(outPath, EOpenFor::Replacing));
     if (out.fd < 0) {
         m_outputFailure = std::strerror(errno);
         return kOpenOutput;
@@ -146,12 +146,12 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
     if (::close(out.fd) != 0 && result == kOk) {
         m_outputFailure = std::strerror(errno);
         out.fd = -1;
-        ::unlink(CHostPath(outPath).c_str());
+        RemoveFile(outPath);
         return kWrite;
     }
     out.fd = -1;
     if (result != kOk)
-        ::unlink(CHostPath(outPath).c_str());
+        RemoveFile(outPath);
     return result;
 }
 

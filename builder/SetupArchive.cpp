@@ -7,12 +7,13 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFile.h"
+#include "platform/RenameFile.h"
 #include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,8 +55,8 @@ void CSetupArchive::SetTempFolder(const std::string& folder) {
 
 int CSetupArchive::Open() {
     const std::string path = WithForwardSlashes(m_strSetupFilePath);
-    ::unlink(CHostPath(path).c_str());
-    const int fd = ::open(CHostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    RemoveFile(path);
+    const int fd = OpenFile(path, EOpenFor::Replacing);
     if (fd < 0)
         return 1;
     ::close(fd);
@@ -72,7 +73,7 @@ int CSetupArchive::AppendFileToHeader(const std::string& path) {
     const FdCloser in(OpenForReading(path));
     if (in.fd < 0)
         return HeadStepFailed(path);
-    const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    const FdCloser out(OpenFile(WithForwardSlashes(m_strSetupFilePath), EOpenFor::Appending));
     if (out.fd < 0)
         return HeadStepFailed(m_strSetupFilePath);
     std::vector<uint8_t> buffer(kHeaderCopyChunk);
@@ -84,7 +85,7 @@ int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t
     m_strHeadFailure.clear();
     if (offset)
         *offset = 0;
-    const FdCloser out(::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_CLOEXEC));
+    const FdCloser out(OpenFile(WithForwardSlashes(m_strSetupFilePath), EOpenFor::Writing));
     if (out.fd < 0)
         return HeadStepFailed(m_strSetupFilePath);
     const off_t end = ::lseek(out.fd, 0, SEEK_END);
@@ -160,9 +161,9 @@ void CSetupArchive::DeleteTempFiles() {
     DeleteNumberedFilesFrom(0);
     if (m_pImageFiles)
         for (const std::string& image : *m_pImageFiles)
-            DeleteFile(image);
+            RemoveFile(image);
     if (!m_strConfigFilePath.empty())
-        DeleteFile(m_strConfigFilePath);
+        RemoveFile(m_strConfigFilePath);
 }
 
 std::string CSetupArchive::GetStagedSetupPath() const {
@@ -180,7 +181,7 @@ bool CSetupArchive::CommitOutputFiles() {
         if (m_pBuilder)
             m_pBuilder->OutputLine("> Deleting existing archive segment: " + path);
         SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-        DeleteFile(path);
+        RemoveFile(path);
     }
     // The launcher's checksum covered the launcher alone; the setup's covers all of it. (A
     // signing tool sets it too, and a checksum written again is the same.)
@@ -194,8 +195,7 @@ bool CSetupArchive::CommitOutputFiles() {
     }
     while (!m_outputFiles.empty()) {
         const OutputFile& file = m_outputFiles.front();
-        if (::rename(CHostPath(file.staged).c_str(), CHostPath(file.final).c_str()) != 0) {
-            const int error = errno;
+        if (const int error = RenameFile(file.staged, file.final)) {
             if (m_pBuilder)
                 m_pBuilder->ReportError("Error adding file to archive: " + file.final + " (" + file.staged + ") (" +
                                             std::to_string(error) + ": " + std::strerror(error) + ")",
@@ -217,7 +217,7 @@ void CSetupArchive::AddOutputFile(const OutputFile& file) {
 
 void CSetupArchive::DiscardOutputFiles() {
     for (const OutputFile& file : m_outputFiles) {
-        ::unlink(CHostPath(file.staged).c_str());
+        RemoveFile(file.staged);
         vrk::KeepOnSignal(file.staged);
     }
     m_outputFiles.clear();

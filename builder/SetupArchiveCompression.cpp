@@ -6,11 +6,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
 #include "platform/ProcessorCount.h"
-#include "platform/HostPath.h"
+#include "platform/RemoveFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -314,7 +314,7 @@ void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
     if (m_pArchiveFiles)
         for (size_t n = first; n < m_pArchiveFiles->GetCount(); ++n)
             if (n >= m_memoryData.size() || !m_memoryData[n])
-                ::unlink(CHostPath(WithForwardSlashes(TempDataFilePath(n))).c_str());
+                RemoveFile(WithForwardSlashes(TempDataFilePath(n)));
     if (first < m_memoryData.size())
         m_memoryData.resize(first);
     if (first == 0)
@@ -325,13 +325,13 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
                                       std::string& errorText) {
     const std::string dest = WithForwardSlashes(destination);
     SetFileAttributes(dest, FILE_ATTRIBUTE_NORMAL);
-    ::unlink(CHostPath(dest).c_str());
+    RemoveFile(dest);
     int error = 0;
     const int in = OpenForReading(source);
     if (in < 0) {
         error = errno;
     } else {
-        const int out = ::open(CHostPath(dest).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int out = OpenFile(dest, EOpenFor::CreatingNew);
         if (out < 0) {
             error = errno;
         } else {
@@ -361,7 +361,7 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
             if (::close(out) != 0 && !error)
                 error = errno;
             if (error)
-                ::unlink(CHostPath(dest).c_str());
+                RemoveFile(dest);
         }
         ::close(in);
     }

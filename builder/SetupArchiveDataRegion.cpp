@@ -4,12 +4,11 @@
 #include "builder/SetupBuilderBase.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
-#include "platform/FileOperations.h"
-#include "platform/HostPath.h"
+#include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFile.h"
 #include "platform/UniqueFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +75,7 @@ int CSetupArchive::CloseOutput(CBufferedWriter& output) {
 }
 
 int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
-    fd = ::open(CHostPath(file.staged).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd = OpenFile(file.staged, EOpenFor::Creating);
     if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
         m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final, kErrOutputOpen);
         return kErrOutputOpen;
@@ -155,7 +154,7 @@ void CSetupArchive::RemoveLeftStagingFiles() {
         if (random[0] != '.' || random.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
             continue;
         if (base == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, base))
-            ::unlink(CHostPath(m_strOutputFolder + "/" + found.name).c_str());
+            RemoveFile(m_strOutputFolder + "/" + found.name);
     }
 }
 
@@ -256,7 +255,7 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
             added < m_memoryData.size() && m_memoryData[added] ? &*m_memoryData[added] : nullptr;
         place(entry.ArchiveSourcePath, inMemory, entry.CompSize);
         if (result != 0 && entry.Compress && !inMemory)
-            DeleteFile(entry.ArchiveSourcePath);
+            RemoveFile(entry.ArchiveSourcePath);
     }
     const int closed = CloseOutput(output);
     if (result == 0)

@@ -17,14 +17,14 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/OpenFile.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
+#include "platform/RemoveFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,18 +54,12 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-void RemoveFile(const std::string& path) {
+void RemoveWritable(const std::string& path) {
     SetFileAttributes(path, 0);
-    ::unlink(CHostPath(path).c_str());
+    RemoveFile(path);
 }
 
-bool FileSize(const std::string& path, uint64_t& size) {
-    struct stat st {};
-    if (::stat(CHostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    size = uint64_t(st.st_size);
-    return true;
-}
+bool FileSize(const std::string& path, uint64_t& size) { return RegularFileSize(path, size); }
 
 // Removes a temporary file however the head writing ends. A file of that name left from
 // before is removed first, unless it was made ahead for this head.
@@ -73,9 +67,9 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path, bool madeAhead = false) : m_path(std::move(path)) {
         if (!madeAhead)
-            RemoveFile(m_path);
+            RemoveWritable(m_path);
     }
-    ~TemporaryFile() { RemoveFile(m_path); }
+    ~TemporaryFile() { RemoveWritable(m_path); }
     const std::string& Path() const { return m_path; }
 
 private:
@@ -188,7 +182,7 @@ void CSetupArchive::StartEnginePreparation() {
     if (!settings || !settings->m_pBuildConfig)
         return;
     const std::string enginePath = EnginePath();
-    RemoveFile(enginePath);
+    RemoveWritable(enginePath);
     m_engineAhead.Start([plan = PlanEngine(*settings->m_pBuildConfig), enginePath](CBuildReporter& reporter) {
         return PackEngine(plan, enginePath, reporter);
     });
@@ -198,7 +192,7 @@ void CSetupArchive::AbandonEnginePreparation() {
     if (!m_engineAhead.IsHeld())
         return;
     m_engineAhead.Abandon();
-    RemoveFile(EnginePath());
+    RemoveWritable(EnginePath());
 }
 
 int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& enginePath) {
@@ -213,7 +207,7 @@ int CSetupArchive::PrepareEngine(const CBuildConfig& config, const std::string& 
     }
 
     // The first bytes are combined with the scramble byte that the setup engine undoes.
-    int fd = ::open(CHostPath(enginePath).c_str(), O_RDWR | O_CLOEXEC);
+    int fd = OpenFile(enginePath, EOpenFor::Update);
     bool ok = fd >= 0;
     if (ok) {
         uint8_t start[SetupHead::kScrambledBytes];
@@ -250,7 +244,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
         m_strLastError = CLzmaFileCompressor::GetErrorText(compressed.result);
     else
         rc = AppendEntryToHeader(compressedConfiguration, SetupHead::kConfigurationEntry, compressed, headFd);
-    RemoveFile(m_strConfigFilePath);
+    RemoveWritable(m_strConfigFilePath);
     if (rc)
         return fail(kErrConfigEntry, "Error adding config file to archive header: " + m_strConfigFilePath);
     if (CancelCheck(result))
@@ -266,7 +260,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
     if (m_pImageFiles) {
         for (const std::string& image : *m_pImageFiles) {
             rc = AddNamedFileToHeader(image, FileNamePart(image), headFd, compression);
-            RemoveFile(image);
+            RemoveWritable(image);
             if (rc)
                 return fail(kErrImageEntry, "Error adding image file to archive header: " + image);
         }
@@ -377,7 +371,7 @@ int CSetupArchive::WriteHeader() {
     if (CancelCheck(result))
         return result;
 
-    int headFd = ::open(CHostPath(WithForwardSlashes(m_strSetupFilePath)).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int headFd = OpenFile(WithForwardSlashes(m_strSetupFilePath), EOpenFor::Appending);
     if (headFd < 0)
         return kErrHeadNotOpen;
     result = WriteEntries(headFd, compression, configuration, compressedConfiguration.Path());

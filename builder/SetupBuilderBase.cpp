@@ -6,10 +6,9 @@
 #include "model/document/DesignDoc.h"
 #include "model/document/ProjectArchiveItems.h"
 #include "platform/Archive.h"
+#include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
 #include "platform/SignalCleanup.h"
-
-#include <unistd.h>
 
 
 CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
@@ -110,7 +109,7 @@ bool CSetupBuilderBase::DeleteTempBuildFolder() {
     del.m_bContinueAfterFailure = true;
     m_tempFolderOwner.Release();
     del.DeleteFiles(false);
-    const bool removed = rmdir(folder.c_str()) == 0;
+    const bool removed = RemoveDirectory(folder);
     if (removed)
         vrk::KeepOnSignal(m_strTempBuildFolder);
     return removed;

@@ -13,15 +13,17 @@
 #include "model/document/DesignDoc.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/NumberText.h"
+#include "platform/OpenFile.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFile.h"
+#include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
-#include "platform/HostPath.h"
 #include "platform/NewFolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <locale.h>
 #include <unistd.h>
 
@@ -30,7 +32,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -103,7 +104,7 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
     archive->DeleteTempFiles();
     const std::string setupFile = archive->GetSetupFilePath();
     if (!setupFile.empty())
-        unlink(CHostPath(setupFile).c_str());
+        RemoveFile(setupFile);
 
     if (result == 0 && config)
         WriteSummary(*config, startTime);
@@ -115,7 +116,7 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
 
     // Only an empty folder goes here; the destructor deletes what the steps left in it.
     m_tempFolderOwner.Release();
-    if (!m_strTempBuildFolder.empty() && rmdir(CHostPath(m_strTempBuildFolder).c_str()) == 0)
+    if (!m_strTempBuildFolder.empty() && RemoveDirectory(m_strTempBuildFolder))
         vrk::KeepOnSignal(m_strTempBuildFolder);
     return result;
 }
@@ -163,8 +164,7 @@ void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
         // Only a folder of this user's own, never a link, whoever's folder it names.
         if (!IsOwnFolder(folder) || !COwnedFolder::IsAbandoned(folder))
             continue;
-        std::error_code error;
-        std::filesystem::remove_all(CHostPath(folder).str(), error);
+        RemoveFolderTree(folder);
     }
 }
 
@@ -292,15 +292,15 @@ int CSetupBuilderBase::SignOutput(CBuildArchive& archive, const CBuildConfig& co
     const std::string path = archive.GetWrittenOutputPath(finalPath);
     int failure = 0;
     for (int attempt = 1; attempt <= kSizeFieldTries; ++attempt) {
-        struct stat status {};
+        uint64_t size = 0;
         int fd = -1;
-        if (stat(CHostPath(path).c_str(), &status) != 0)
+        if (!RegularFileSize(path, size))
             failure = SystemErrorCode(errno);
-        else if ((fd = open(CHostPath(path).c_str(), O_WRONLY | O_CLOEXEC)) < 0)
+        else if ((fd = OpenFile(path, EOpenFor::Writing)) < 0)
             failure = SystemErrorCode(errno);
         if (fd >= 0) {
             uint8_t field[8];
-            WriteLE<uint64_t>(field, uint64_t(status.st_size));
+            WriteLE<uint64_t>(field, size);
             const bool written =
                 pwrite(fd, field, sizeof field, off_t(archive.GetSetupSizeOffset())) == ssize_t(sizeof field);
             failure = written ? 0 : SystemErrorCode(errno);

@@ -1,10 +1,9 @@
 #include "builder/SetupBuilderUnattended.h"
 
 #include "model/document/DesignDoc.h"
-#include "platform/HostPath.h"
+#include "platform/AppendFile.h"
 #include "platform/HostText.h"
 
-#include <cerrno>
 #include <cstring>
 
 SetupBuilderUnattended::SetupBuilderUnattended(CDesignDoc* document) : CSetupBuilderBase(true, document) {}
@@ -38,14 +37,18 @@ int SetupBuilderUnattended::IsCancelled() {
     return document && document->m_nBuildRunning == 0;
 }
 
-std::string HostLine(const std::string& line) {
+std::string HostLogText(const std::string& text) {
     // Some messages carry the Windows line break of their origin within them.
-    std::string text;
-    text.reserve(line.size() + 1);
-    for (size_t i = 0; i < line.size(); ++i)
-        if (!(line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n'))
-            text += line[i];
-    std::string host = TextToUtf8(text);
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return TextToUtf8(lines);
+}
+
+std::string HostLine(const std::string& line) {
+    std::string host = HostLogText(line);
     host += '\n';
     return host;
 }
@@ -57,21 +60,11 @@ void WriteHostLine(std::FILE* out, const std::string& line) {
 }
 
 bool AppendLogLines(const std::string& path, const std::vector<std::string>& lines, std::string& reason) {
-    std::FILE* log = std::fopen(CHostPath(path).c_str(), "ab");
-    if (!log) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bool written = true;
-    for (const std::string& line : lines) {
-        const std::string host = HostLine(line);
-        written = written && std::fwrite(host.data(), 1, host.size(), log) == host.size();
-    }
-    // A full disk shows itself only when the buffer goes out.
-    written = std::fflush(log) == 0 && written;
-    const int error = errno;
-    if (std::fclose(log) != 0 || !written) {
-        reason = std::strerror(written ? errno : error);
+    std::string host;
+    for (const std::string& line : lines)
+        host += HostLine(line);
+    if (const int error = AppendToFile(path, host)) {
+        reason = std::strerror(error);
         return false;
     }
     return true;

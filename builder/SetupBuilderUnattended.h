@@ -41,6 +41,8 @@ private:
 // A line as it leaves for a terminal or a log file: UTF-8, each line break and the end of the
 // line in this system's form ("\n").
 std::string HostLine(const std::string& line);
+// A whole log as it leaves for a file: UTF-8, each line break in this system's form.
+std::string HostLogText(const std::string& text);
 // Writes the line in its host form and flushes the stream.
 void WriteHostLine(std::FILE* out, const std::string& line);
 // Appends each line in its host form to the log file; false with the system's reason when it

@@ -3,11 +3,11 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "platform/FileFind.h"
+#include "platform/OpenFile.h"
+#include "platform/PathMode.h"
+#include "platform/RemoveFile.h"
 #include "platform/SourceDate.h"
-#include "platform/HostPath.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,10 +65,10 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
     }
 
     // A file left by an earlier build goes first, even when it was made read-only.
-    chmod(CHostPath(configFilePath).c_str(), 0644);
-    unlink(CHostPath(configFilePath).c_str());
+    SetPathMode(configFilePath, 0644);
+    RemoveFile(configFilePath);
 
-    const int fd = open(CHostPath(configFilePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = OpenFile(configFilePath, EOpenFor::Replacing);
     if (fd < 0) {
         ReportError("Failed to open config file for writing: " + configFilePath, kErrConfigFile);
         return kErrConfigFile;
@@ -111,14 +111,14 @@ int CSetupBuilderBase::WriteConfigFile(const std::string& configFilePath) {
         spill(0);
     } catch (...) {
         close(fd);
-        unlink(CHostPath(configFilePath).c_str());
+        RemoveFile(configFilePath);
         throw;
     }
     if (close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure) {
         // A setup with a cut-off configuration would fail on the user's machine: none is made.
-        unlink(CHostPath(configFilePath).c_str());
+        RemoveFile(configFilePath);
         ReportError("Failed to write config file: " + configFilePath + " (" + std::strerror(failure) + ")",
                     kErrConfigFile);
         return kErrConfigFile;

@@ -2,15 +2,17 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileFind.h"
 #include "platform/HostPath.h"
+#include "platform/OpenFile.h"
+#include "platform/RemoveFile.h"
+#include "platform/RenameFile.h"
 
 #include <nettle/blowfish.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +32,8 @@ void SwapHalves(uint8_t* block) {
 }
 
 bool FolderOf(const std::string& path) {
-    std::filesystem::path parent = std::filesystem::path(CHostPath(path).str()).parent_path();
-    std::error_code ec;
-    return parent.empty() || std::filesystem::is_directory(parent, ec);
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos || slash == 0 || FolderExists(path.substr(0, slash));
 }
 
 int OpenError(int err, const std::string& path) {
@@ -64,7 +65,7 @@ public:
     }
     int fd() const { return m_fd; }
     int OpenRead(const std::string& path) {
-        m_fd = open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = OpenFile(path, EOpenFor::Reading);
         struct stat st {};
         if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode))
             return CBlowfish::kAccessDenied;
@@ -82,7 +83,7 @@ public:
     }
     void Discard() {
         if (!m_temp.empty())
-            unlink(CHostPath(m_temp).c_str());
+            RemoveFile(m_temp);
         m_temp.clear();
     }
     int Commit(const std::string& destination) {
@@ -90,9 +91,10 @@ public:
         umask(mask);
         struct stat st {};
         fchmod(m_fd, stat(CHostPath(destination).c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask);
-        if (close(m_fd) != 0 || rename(CHostPath(m_temp).c_str(), CHostPath(destination).c_str()) != 0) {
+        const int err = close(m_fd) != 0 ? errno : RenameFile(m_temp, destination);
+        if (err != 0) {
             m_fd = -1;
-            int rc = OpenError(errno, destination);
+            int rc = OpenError(err, destination);
             Discard();
             return rc;
         }

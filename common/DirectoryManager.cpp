@@ -2,15 +2,13 @@
 
 #include "common/PathFunctions.h"
 #include "platform/FileFind.h"
+#include "platform/MakeFolder.h"
 #include "platform/PathSeparators.h"
 #include "platform/RegistryStore.h"
 #include "platform/ServiceSlot.h"
 #include "platform/ShellFolders.h"
-#include "platform/HostPath.h"
 
-#include <cerrno>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
@@ -220,14 +218,7 @@ bool CreateFolderPath(const std::string& path) {
     for (size_t i = 1; i < real.size(); ++i) {
         if (real[i] != '/')
             continue;
-        std::string prefix = real.substr(0, i);
-        struct stat st {};
-        if (stat(CHostPath(prefix).c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
-        }
-        if (mkdir(CHostPath(prefix).c_str(), 0777) != 0 && errno != EEXIST)
+        if (!MakeFolder(real.substr(0, i)))
             return false;
     }
     return true;

@@ -1,13 +1,11 @@
 #include "common/FileInfo.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/FullPath.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string_view>
 #include <vector>
 #include <zlib.h>
@@ -15,10 +13,6 @@
 namespace {
 
 constexpr uint32_t kBlock = 16384;
-
-struct FileCloser {
-    void operator()(FILE* f) const { fclose(f); }
-};
 
 // Offsets of the parts of a path, as the run-time library's splitter gives them.
 struct PathParts {
@@ -108,15 +102,16 @@ uint32_t CFileInfo::Compute(Sum kind, uint32_t byteCount, bool reset, const std:
     if (done >= target)
         return value;
 
-    std::unique_ptr<FILE, FileCloser> file(fopen(CHostPath(ResolveCase(m_path)).c_str(), "rb"));
-    if (!file || fseeko(file.get(), off_t(done), SEEK_SET) != 0)
+    const FdCloser file(OpenForReading(m_path));
+    if (file.fd < 0)
         return value;
     std::vector<unsigned char> buffer(kBlock);
     while (done < target && !(abort && abort->load() != 0)) {
-        size_t want = std::min<uint32_t>(kBlock, target - done);
-        size_t got = fread(buffer.data(), 1, want, file.get());
-        if (got == 0)
+        const size_t want = std::min<uint32_t>(kBlock, target - done);
+        const ssize_t read = ReadFullAt(file.fd, buffer.data(), want, done);
+        if (read <= 0)
             break;
+        const size_t got = size_t(read);
         if (kind == Sum::Crc) {
             value = ~uint32_t(crc32(~value, buffer.data(), uInt(got)));
         } else {

@@ -1,10 +1,10 @@
 #include "common/FontFileSource.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/HostPath.h"
+#include "platform/ShellFolders.h"
 
 #include <fontconfig/fontconfig.h>
-
-#include <filesystem>
 
 namespace {
 // Character sets that need a script a Latin font may lack, as the language fontconfig
@@ -49,11 +49,10 @@ CFontFileSource::CFontFileSource() : m_config(FcInitLoadConfigAndFonts()) {}
 CFontFileSource::CFontFileSource(const std::string& folder) : m_config(FcConfigCreate()) {
     auto* config = static_cast<FcConfig*>(m_config);
     // The folder's cache goes to the temporary folder, never beside the fonts or into home.
-    const std::string cache =
-        (std::filesystem::temp_directory_path() / "vrk-fontconfig-cache").string();
+    const std::string cache = CHostPath(GetTempPath() + "vrk-fontconfig-cache").str();
     const std::string xml = "<fontconfig><cachedir>" + cache + "</cachedir></fontconfig>";
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
+    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(CHostPath(folder).c_str()));
 }
 
 CFontFileSource::~CFontFileSource() {
@@ -83,9 +82,10 @@ bool CFontFileSource::Match(const std::string& face, int weight, bool italic, ui
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     int index = 0;
-    const bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file;
+    // A font whose path the program's text cannot hold cannot be read or named: no match.
+    const bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file &&
+                    HostNameToText(reinterpret_cast<const char*>(file), match.path);
     if (ok) {
-        match.path = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(found, FC_INDEX, 0, &index);
         match.index = index & 0xFFFF; // the upper bits name a variable-font instance
         match.family = FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch && family

@@ -2,12 +2,10 @@
 
 #include "common/PEImage.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
-#include "platform/HostPath.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -28,11 +26,8 @@ uint32_t ErrorCode(int err) {
 }
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(CHostPath(path).str(), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string reason;
+    return ReadRegularFile(path, bytes, reason);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "common/MappedFile.h"
 
 #include "platform/FileDescriptor.h"
-#include "platform/HostPath.h"
+#include "platform/OpenFile.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +11,7 @@
 CMappedFile::~CMappedFile() { Close(); }
 
 int CMappedFile::Open(const std::string& path) {
-    return Map(open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC), {});
+    return Map(OpenFile(path, EOpenFor::Reading), {});
 }
 
 int CMappedFile::OpenStartingWith(const std::string& path, std::string_view signature) {

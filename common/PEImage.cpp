@@ -1,9 +1,8 @@
 #include "common/PEImage.h"
 
 #include "platform/ByteOrder.h"
-#include "platform/HostPath.h"
+#include "platform/OpenFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -404,7 +403,7 @@ uint32_t CPEChecksum::Value() const {
 }
 
 bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
-    const int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = OpenFile(path, EOpenFor::Update);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

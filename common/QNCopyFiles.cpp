@@ -7,14 +7,16 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/MessagePump.h"
+#include "platform/PathMode.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFile.h"
+#include "platform/RenameFile.h"
 #include "platform/TextCase.h"
 #include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,7 +33,7 @@ struct TempFile {
         if (fd >= 0)
             close(fd);
         if (!path.empty())
-            unlink(CHostPath(path).c_str());
+            RemoveFile(path);
     }
 };
 
@@ -291,7 +293,7 @@ bool CQNCopyFiles::CopyOneFile(const std::string& source, const std::string& des
             OnStatusText("Failed to set source file attribute to normal durign move");
             return false;
         }
-        if (!DeleteFile(source)) {
+        if (!RemoveFile(source)) {
             OnStatusText("Failed to delete file after copy");
             return false;
         }
@@ -350,11 +352,9 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
         return false;
 
     // The copy takes the source's permissions and times; failing to set them is no failure.
-    struct stat st {};
-    if (stat(CHostPath(ResolveCase(source)).c_str(), &st) == 0)
-        chmod(CHostPath(out.path).c_str(), st.st_mode & 07777);
+    CopyPathMode(source, out.path);
     SetFileTimes(out.path, found.lastAccessTime, found.lastWriteTime);
-    if (rename(CHostPath(out.path).c_str(), CHostPath(target).c_str()) != 0)
+    if (RenameFile(out.path, target) != 0)
         return false;
     out.path.clear();
     return true;

@@ -1,8 +1,8 @@
 #include "common/QNExecute.h"
 
 #include "platform/MessagePump.h"
+#include "platform/ProgramSpawn.h"
 #include "platform/SignalCleanup.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,14 +11,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -48,18 +44,6 @@ int ErrorCode(int err) {
     }
 }
 
-// A program path written with backslashes names the same file with slashes.
-std::string NativeProgram(const std::string& program) {
-    struct stat st {};
-    if (program.find('\\') == std::string::npos || stat(CHostPath(program).c_str(), &st) == 0)
-        return program;
-    std::string native = program;
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
-
 // A process that nobody waits for is reaped in the background, so that it leaves no zombie.
 void ReapLater(pid_t pid) {
     std::thread([pid] {
@@ -83,8 +67,7 @@ int CheckStart(const std::string& program, const std::string& arguments, const s
         return CQNExecute::kInvalidParameter;
     if (BuildCommandLine(program, arguments).size() >= kCommandLineBuffer)
         return CQNExecute::kCommandTooLong;
-    struct stat st {};
-    if (!workingFolder.empty() && (stat(CHostPath(workingFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+    if (!workingFolder.empty() && !IsStartFolder(workingFolder))
         return CQNExecute::kBadWorkingFolder;
     return 0;
 }
@@ -110,44 +93,12 @@ struct Pipe {
     }
 };
 
-// Starts the program with stdin from /dev/null and, when given, stdout and stderr on the
-// write ends of the pipes, in its own process group. Returns 0 or an error code.
+// Starts the program with its output and errors on the write ends of the pipes, when given.
+// Returns 0 or an error code.
 int Spawn(const std::string& program, const std::string& arguments, const std::string& workingFolder,
           const Pipe* out, const Pipe* err, pid_t& pid) {
-    std::string path = NativeProgram(program);
-    std::vector<std::string> args = SplitWindowsArguments(arguments);
-    args.insert(args.begin(), path);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (out && err) {
-        posix_spawn_file_actions_adddup2(&actions, out->write, 1);
-        posix_spawn_file_actions_adddup2(&actions, err->write, 2);
-    }
-    if (!workingFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    bool search = path.find('/') == std::string::npos;
-    int rc = search ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ)
-                    : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    const int rc = SpawnProgram(program, SplitWindowsArguments(arguments), workingFolder, out ? out->write : -1,
+                                err ? err->write : -1, pid);
     return rc == 0 ? 0 : ErrorCode(rc);
 }
 

@@ -1,10 +1,9 @@
 #include "common/QNIniFile.h"
 
+#include "platform/PathKind.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
-#include <sys/stat.h>
 
 #include <string_view>
 
@@ -88,8 +87,7 @@ std::string Join(const std::vector<std::string>& items, const std::string& separ
 
 int CQNIniFile::SetFileName(const std::string& path, bool mustExist) {
     m_path.clear();
-    struct stat st {};
-    if (mustExist && (stat(CHostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+    if (mustExist && !IsRegularFile(path))
         return 1;
     m_path = path;
     return 0;

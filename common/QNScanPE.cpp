@@ -2,11 +2,10 @@
 
 #include "common/PEDependencyList.h"
 #include "common/RegistryDiskFunctions.h"
+#include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
-#include <sys/stat.h>
 
 void CQNScanPE::ScanFile(const std::string& path) {
     LoadNegativeList();
@@ -31,8 +30,7 @@ void CQNScanPE::CollectModules(const std::string& path) {
 
 void CQNScanPE::LoadNegativeList() {
     m_ExcludedNames.clear();
-    struct stat st {};
-    if (stat(CHostPath(m_NegativeListFile).c_str(), &st) != 0) {
+    if (!PathExists(m_NegativeListFile)) {
         ShowMessage("Failed to load negative list.", "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -1,13 +1,11 @@
 #include "common/QNTTFManager.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 CQNTTFManager::CQNTTFManager() : m_source(std::make_shared<CFontFileSource>()) {}
 
@@ -35,12 +33,8 @@ bool CQNTTFManager::AddFont(const CQNTTFInfo& requested) {
     if (!m_source || !m_source->Match(requested.m_faceName, requested.m_weight,
                                       requested.m_italic != 0, requested.m_characterSet, match))
         return false;
-    std::ifstream in(CHostPath(match.path).str(), std::ios::binary);
-    if (!in)
-        return false;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::vector<uint8_t> data;
+    if (std::string reason; !ReadRegularFile(match.path, data, reason))
         return false;
     uint16_t fsType = 0;
     if (!ReadFontEmbeddingType(data, match.index, fsType))

@@ -66,23 +66,6 @@ int OpenRegularFile(const std::string& path, size_t& size, std::string& message)
     return fd;
 }
 
-// Reads up to length bytes at offset; returns the count read (short only at the end of the
-// file), or -1 with errno set.
-ssize_t ReadAt(int fd, char* buffer, size_t length, off_t offset) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = pread(fd, buffer + done, length - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
-}
-
 // Reads the file from offset `from` to its end into out, with room for the file's size (a file
 // that grows meanwhile is read to its new end). Returns 0 or the errno of a failed read.
 // The bytes pass through a small buffer that stays in the cache into room reserved for them:
@@ -94,7 +77,7 @@ int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
     out.reserve(fileSize > from ? fileSize - from : 0);
     const std::unique_ptr<char[]> chunk(new char[kChunk]);
     for (;;) {
-        const ssize_t n = ReadAt(fd, chunk.get(), kChunk, off_t(from + out.size()));
+        const ssize_t n = ReadFullAt(fd, reinterpret_cast<uint8_t*>(chunk.get()), kChunk, from + out.size());
         if (n < 0)
             return errno;
         if (n == 0)
@@ -272,7 +255,7 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     // The mark decides where the text starts; the text is then read once, into a buffer of its
     // own size, and converted where it lies.
     char head[3] = {};
-    const ssize_t headLength = ReadAt(fd, head, sizeof head, 0);
+    const ssize_t headLength = ReadFullAt(fd, reinterpret_cast<uint8_t*>(head), sizeof head, 0);
     size_t skip = 0;
     uint32_t flags = docFlags;
     const char* prefix = "";

@@ -1,17 +1,16 @@
 #include "common/RegistryDiskFunctions.h"
 
+#include "common/MappedFile.h"
 #include "common/PEExecutable.h"
 #include "platform/ByteOrder.h"
+#include "platform/DiskSpace.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileFind.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,8 +34,8 @@ bool Fits(const vrk::RegValue& value, size_t bufferSize) {
 
 class FontReader {
 public:
-    explicit FontReader(const std::string& path) : m_in(path, std::ios::binary) {}
-    bool ok() const { return bool(m_in); }
+    explicit FontReader(const std::string& path) { m_file.Open(path); }
+    bool ok() const { return m_file.GetStatus() == CMappedFile::kMapped; }
     bool U16(uint64_t at, uint16_t& v) {
         uint8_t b[2];
         if (!Bytes(at, b, 2))
@@ -52,14 +51,14 @@ public:
         return true;
     }
     bool Bytes(uint64_t at, uint8_t* out, size_t n) {
-        m_in.clear();
-        m_in.seekg(std::streamoff(at));
-        m_in.read(reinterpret_cast<char*>(out), std::streamsize(n));
-        return size_t(m_in.gcount()) == n;
+        if (at > m_file.GetSize() || n > m_file.GetSize() - at)
+            return false;
+        std::copy_n(m_file.GetView() + at, n, out);
+        return true;
     }
 
 private:
-    std::ifstream m_in;
+    CMappedFile m_file;
 };
 
 // The text of the first record with the name id among the Macintosh Roman records
@@ -148,21 +147,15 @@ std::string GetRegistryRootName(int rootIndex) {
 }
 
 int GetDiskFreeSpaceOfPath(const std::string& path, uint64_t& bytes) {
+    uint64_t total = 0;
     bytes = 0;
-    struct statvfs fs {};
-    if (statvfs(CHostPath(path).c_str(), &fs) != 0)
-        return 1;
-    bytes = uint64_t(fs.f_bfree) * fs.f_frsize;
-    return 0;
+    return GetDiskSpace(path, bytes, total) ? 0 : 1;
 }
 
 int GetDiskSizeOfPath(const std::string& path, uint64_t& bytes) {
+    uint64_t free = 0;
     bytes = 0;
-    struct statvfs fs {};
-    if (statvfs(CHostPath(path).c_str(), &fs) != 0)
-        return 1;
-    bytes = uint64_t(fs.f_blocks) * fs.f_frsize;
-    return 0;
+    return GetDiskSpace(path, free, bytes) ? 0 : 1;
 }
 
 std::string GetTrueTypeFontName(const std::string& path) {
@@ -199,8 +192,7 @@ bool IsSelfRegisteringFile(const std::string& path, uint32_t& errorCode, const s
 }
 
 int CheckLanguageFile(const std::string& path) {
-    struct stat st {};
-    if (stat(CHostPath(path).c_str(), &st) != 0)
+    if (!PathExists(path))
         return 1;
     char id[kLanguageIdBuffer];
     uint32_t n = vrk::GetPrivateProfileString("VRK60Language", "ID", "none", id, sizeof id, path);
@@ -208,7 +200,9 @@ int CheckLanguageFile(const std::string& path) {
 }
 
 bool ReadIniSectionPairs(std::vector<std::string>* list, const std::string& path, const std::string& section) {
-    if (!list || path.empty() || section.empty() || access(CHostPath(path).c_str(), R_OK) != 0)
+    if (!list || path.empty() || section.empty())
+        return false;
+    if (const FdCloser file(OpenForReading(path)); file.fd < 0)
         return false;
     list->clear();
     std::vector<char> buf(kIniSectionBuffer);

@@ -2,9 +2,8 @@
 
 #include "common/PEImage.h"
 #include "platform/ByteOrder.h"
-#include "platform/HostPath.h"
+#include "platform/FileDescriptor.h"
 
-#include <fstream>
 
 namespace {
 
@@ -24,15 +23,8 @@ CPEImage::ResourceId Named(const char* name) {
 
 bool CSkinResourceFile::Open(const std::string& path) {
     m_file.clear();
-    std::ifstream in(CHostPath(path).str(), std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxSkinFileSize)
-        return false;
-    in.seekg(0);
-    m_file.resize(size_t(size));
-    if (!in.read(reinterpret_cast<char*>(m_file.data()), size)) {
+    std::string reason;
+    if (!ReadRegularFile(path, m_file, reason, uint64_t(kMaxSkinFileSize)) || m_file.empty()) {
         m_file.clear();
         return false;
     }

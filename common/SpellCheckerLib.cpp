@@ -3,13 +3,15 @@
 #include "common/QNXMLDocument.h"
 #include "common/TextFormatting.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileFind.h"
+#include "platform/HostPath.h"
+#include "platform/PathKind.h"
 #include "platform/TextCase.h"
 
 #include <hunspell.hxx>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,19 +24,9 @@ std::string& SystemSpellFolder() {
     return folder;
 }
 
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return !in.bad();
+    std::string reason;
+    return ReadRegularFile(path, bytes, reason);
 }
 
 void StripUtf8Mark(std::string& text) {
@@ -62,17 +54,22 @@ std::string AffixFileOf(const std::string& dicPath) {
         return std::string();
     const std::string stem = dicPath.substr(0, dot);
     for (const char* ext : {".aff", ".AFF", ".Aff"})
-        if (IsFile(stem + ext))
+        if (IsRegularFile(stem + ext))
             return stem + ext;
     return std::string();
 }
 
 // A Hunspell dictionary file begins with the number of its words.
 bool BeginsWithWordCount(const std::string& dicPath) {
-    std::ifstream in(dicPath, std::ios::binary);
-    std::string first;
-    if (!in || !std::getline(in, first))
+    // The count is a few digits: the first line's start is enough to tell.
+    constexpr size_t kFirstLineBytes = 64;
+    const FdCloser file(OpenForReading(dicPath));
+    std::string first(kFirstLineBytes, '\0');
+    const ssize_t read = file.fd < 0 ? -1 : ReadFull(file.fd, reinterpret_cast<uint8_t*>(first.data()), first.size());
+    if (read <= 0)
         return false;
+    first.resize(size_t(read));
+    first = first.substr(0, first.find('\n'));
     StripUtf8Mark(first);
     return IsWordCount(TrimmedLine(first));
 }
@@ -164,17 +161,16 @@ std::string GetLanguageSpellDictionary(int primaryLanguage) {
     const std::string folder = SystemSpellFolder() + "/";
     const std::string code = language->code;
     for (const std::string& name : {code + "_" + language->country, code})
-        if (IsFile(folder + name + ".dic") && !AffixFileOf(folder + name + ".dic").empty())
+        if (IsRegularFile(folder + name + ".dic") && !AffixFileOf(folder + name + ".dic").empty())
             return folder + name + ".dic";
     // Another country's dictionary of the language, the first by name.
     std::vector<std::string> others;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(SystemSpellFolder(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > code.size() + 5 && name.compare(0, code.size() + 1, code + "_") == 0 &&
-            name.compare(name.size() - 4, 4, ".dic") == 0 && IsFile(entry.path().string()) &&
-            !AffixFileOf(entry.path().string()).empty())
-            others.push_back(entry.path().string());
+    for (const CFindData& entry : FindFiles(folder + code + "_*.dic")) {
+        const std::string& name = entry.name;
+        if (entry.unheldCharacter == 0 && name.size() > code.size() + 5 &&
+            name.compare(0, code.size() + 1, code + "_") == 0 && name.compare(name.size() - 4, 4, ".dic") == 0 &&
+            IsRegularFile(folder + name) && !AffixFileOf(folder + name).empty())
+            others.push_back(folder + name);
     }
     std::sort(others.begin(), others.end());
     return others.empty() ? std::string() : others.front();
@@ -220,13 +216,13 @@ public:
     const std::vector<MainDictionary>& WordDictionaries() const { return languageSet ? language : mains; }
 
     static int LoadDictionary(const std::string& path, MainDictionary& loaded) {
-        if (!IsFile(path))
+        if (!IsRegularFile(path))
             return PS_FILE_DOES_NOT_EXIST;
         const std::string aff = AffixFileOf(path);
         if (aff.empty() || !BeginsWithWordCount(path))
             return PS_NOT_A_DICTIONARY;
         loaded.path = path;
-        loaded.engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+        loaded.engine = std::make_unique<Hunspell>(CHostPath(aff).c_str(), CHostPath(path).c_str());
         loaded.utf8 = AsciiEqualNoCase(loaded.engine->get_dict_encoding(), "UTF-8");
         return 0;
     }
@@ -263,7 +259,7 @@ public:
             if (d.path == path)
                 return 0;
         std::string bytes;
-        if (!IsFile(path) || !ReadFile(path, bytes))
+        if (!IsRegularFile(path) || !ReadFile(path, bytes))
             return PS_FILE_DOES_NOT_EXIST;
         if (bytes.find('\0') != std::string::npos)
             return PS_NOT_A_DICTIONARY;
@@ -455,7 +451,7 @@ public:
     }
 };
 
-CSpellCheckerLib::CSpellCheckerLib() : m_bLoaded(IsFile(GetProgramSpellDictionary())) {}
+CSpellCheckerLib::CSpellCheckerLib() : m_bLoaded(IsRegularFile(GetProgramSpellDictionary())) {}
 
 CSpellCheckerLib::~CSpellCheckerLib() {
     PSDestroySpellChecker();

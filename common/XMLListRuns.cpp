@@ -2,9 +2,8 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/FileFaults.h"
-#include "platform/HostPath.h"
+#include "platform/OpenFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +50,7 @@ const char* FindText(const char* data, size_t size, std::string_view needle) {
 class CReadOnlyFile {
 public:
     explicit CReadOnlyFile(const std::string& path)
-        : m_fd(vrk::FileFault(vrk::EFileStep::Open, path) ? -1 : open(CHostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {}
+        : m_fd(vrk::FileFault(vrk::EFileStep::Open, path) ? -1 : OpenFile(path, EOpenFor::Reading)) {}
     ~CReadOnlyFile() {
         if (m_fd >= 0)
             close(m_fd);

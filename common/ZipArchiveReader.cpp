@@ -1,14 +1,13 @@
 #include "common/ZipArchiveReader.h"
 
 #include "common/LazyLibrary.h"
+#include "platform/PathKind.h"
 #include "platform/TextCase.h"
 #include "platform/HostPath.h"
 
 #include <zip.h>
 
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace zipapi {
@@ -34,17 +33,14 @@ CZipArchiveReader::~CZipArchiveReader() {
 }
 
 int CZipArchiveReader::Open(const std::string& path) {
-    struct stat st {};
-    if (::stat(CHostPath(path).c_str(), &st) != 0)
-        return errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
-    if (!S_ISREG(st.st_mode))
-        return ZIP_ER_OPEN;
+    if (!IsRegularFile(path))
+        return PathKind(path) == EPathKind::Nothing ? ZIP_ER_NOENT : ZIP_ER_OPEN;
     if (!zipapi::g_zip.Open()) {
         std::fprintf(stderr, "%s\n", zipapi::g_zip.Error().c_str());
         return ZIP_ER_OPEN;
     }
     int error = ZIP_ER_OK;
-    m_archive = zipapi::zip_open(path.c_str(), ZIP_RDONLY, &error);
+    m_archive = zipapi::zip_open(CHostPath(path).c_str(), ZIP_RDONLY, &error);
     return m_archive ? ZIP_ER_OK : error;
 }
 

@@ -9,10 +9,8 @@
 #include "model/base/XMLValues.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
-#include "platform/HostPath.h"
 
 #include <ctime>
-#include <filesystem>
 #include <memory>
 
 void CDesignViewColumnsManager::SetListKind(int listKind) {
@@ -46,11 +44,10 @@ void CDesignViewColumnsManager::Load() {
     if (m_strUserFile.empty() && m_strDefaultsFile.empty())
         return;
     m_Columns.RemoveAll();
-    std::error_code ec;
-    if (std::filesystem::exists(CHostPath(m_strUserFile).str(), ec) && ReadFile(m_strUserFile))
+    if (PathExists(m_strUserFile) && ReadFile(m_strUserFile))
         return;
     m_Columns.RemoveAll();
-    if (!std::filesystem::exists(CHostPath(m_strDefaultsFile).str(), ec)) {
+    if (!PathExists(m_strDefaultsFile)) {
         ShowMessage("Failed to find column defaults file: " + m_strDefaultsFile, "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -3,9 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/FileFind.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
-#include <filesystem>
 #include <memory>
 
 CVRKFilesFilter* CVRKFilterManager::FindFilter(const std::string& name) const {
@@ -22,8 +20,7 @@ void CVRKFilterManager::RemoveFilter(const std::string& name) {
 }
 
 bool CVRKFilterManager::LoadFilters(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(CHostPath(path).str(), ec))
+    if (!PathExists(path))
         return false;
     CQNXMLDocument doc;
     if (!doc.LoadFile(path) || !doc.FindElement("VRKListFilters"))

@@ -4,19 +4,18 @@
 #include "common/FileInfoArray.h"
 #include "common/QNXMLDocument.h"
 #include "model/base/XMLValues.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
+#include "platform/RenameFile.h"
 #include "platform/TextCase.h"
 
 #include "importers/VRK70GUIProjectImporterInterface.h"
 #include "importers/WorkProgress.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -56,10 +55,8 @@ std::string TemporaryBeside(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string pattern = folder + "/." + name.substr(0, 200) + ".import-XXXXXX";
-    const int fd = MakeUniqueFile(pattern, 0);
-    if (fd < 0)
+    if (const FdCloser file(MakeUniqueFile(pattern, 0)); file.fd < 0)
         return std::string();
-    close(fd);
     return pattern;
 }
 
@@ -67,8 +64,7 @@ std::string TemporaryBeside(const std::string& path) {
 
 bool CProjectImportManager::LoadImporters(const std::string& folder) {
     m_Importers.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
+    if (!FolderExists(folder))
         return false;
     const std::string base = WithoutTrailingSeparators(folder);
 
@@ -85,7 +81,7 @@ bool CProjectImportManager::LoadImporters(const std::string& folder) {
         if (!complete || !IsPlainFileName(importer->m_strDLL))
             continue;
         importer->m_strDLL = base + "/" + importer->m_strDLL;
-        if (std::filesystem::is_regular_file(CHostPath(importer->m_strDLL).str(), ec))
+        if (FileExists(importer->m_strDLL) && NonRegularFileKind(importer->m_strDLL).empty())
             m_Importers.push_back(std::move(importer));
     }
     return true;
@@ -138,7 +134,7 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
             success = false;
         } else {
             success = importer->Convert(input, temporary, callback) != 0;
-            if (success && std::rename(temporary.c_str(), output.c_str()) != 0) {
+            if (success && RenameFile(temporary, output) != 0) {
                 callback.Error(("Failed to save the converted project as: " + output).c_str());
                 success = false;
             }
@@ -154,7 +150,7 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
         callback.Message("Project import failed.");
         if (!temporary.empty()) {
             callback.Message(("Deleting temporary output file: " + temporary).c_str());
-            std::remove(temporary.c_str());
+            DeleteFile(temporary);
         }
     }
     callback.Message((std::to_string(callback.m_nErrors) + " Errors - " + std::to_string(callback.m_nWarnings) +

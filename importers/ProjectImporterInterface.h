@@ -8,6 +8,7 @@
 // file exists and holds an empty project; the library writes the converted project there,
 // reports through Message, Error and Warning, polls IsCancelled during long work (returning 0
 // once it is nonzero) and returns nonzero on success. It must not keep the callback pointer.
+// The two file names are in the host's form (UTF-8), ready for the host's file calls.
 #pragma once
 
 class CProjectImporterInterface {

@@ -12,18 +12,16 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/FolderPicker.h"
+#include "platform/FullPath.h"
 #include "platform/NewFolder.h"
 #include "platform/NumberText.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "screens/VRKScreenBase.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <memory>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -349,21 +347,22 @@ bool CVRKThemeManager::IsOwnThemeFolder(const std::string& folder) const {
             return false;
     }
     // Strictly inside a themes folder, each step from there a real folder, never a link.
-    std::error_code error;
-    const fs::path path = fs::absolute(fs::path(folder), error).lexically_normal();
+    std::string path;
+    if (!FullPath(folder, path))
+        return false;
+    path = WithoutTrailingSeparators(path);
     for (const std::string& root : ThemesRoots()) {
-        error.clear();
-        const fs::path base =
-            fs::absolute(fs::path(WithoutTrailingSeparators(root)), error).lexically_normal();
-        const fs::path inside = path.lexically_relative(base);
-        if (error || inside.empty() || inside == "." || *inside.begin() == "..")
+        std::string base;
+        if (!FullPath(root, base))
             continue;
-        fs::path step = base;
+        base = WithoutTrailingSeparators(base);
+        if (path.size() <= base.size() + 1 || path.compare(0, base.size(), base) != 0 || path[base.size()] != '/')
+            continue;
         bool real = true;
-        for (const fs::path& name : inside) {
-            step /= name;
-            real = real && fs::symlink_status(step, error).type() == fs::file_type::directory &&
-                   !error;
+        for (size_t end = path.find('/', base.size() + 1); real; end = path.find('/', end + 1)) {
+            real = PathKind(path.substr(0, end)) == EPathKind::Folder;
+            if (end == std::string::npos)
+                break;
         }
         if (real)
             return true;
@@ -419,13 +418,11 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
     }
     if (IsOwnThemeFolder(folder)) {
         // Only the top of the folder: a subfolder keeps what the theme does not name.
-        std::error_code error;
-        for (fs::directory_iterator entry(fs::path(folder), error), end; !error && entry != end;
-             entry.increment(error)) {
-            const fs::file_type type = entry->symlink_status(error).type();
-            if (!error && (type == fs::file_type::regular || type == fs::file_type::symlink))
-                fs::remove(entry->path(), error);
-            error.clear();
+        for (const CFindData& entry : FindFiles(WithoutTrailingSeparators(folder) + "/*")) {
+            const std::string path = WithoutTrailingSeparators(folder) + "/" + entry.name;
+            const EPathKind kind = entry.unheldCharacter ? EPathKind::Nothing : PathKind(path);
+            if (kind == EPathKind::RegularFile || kind == EPathKind::Link)
+                DeleteFile(path);
         }
     }
     if (!IsThemesRoot(folder))

@@ -160,6 +160,21 @@ ssize_t ReadFull(int fd, uint8_t* data, size_t count) {
     return ssize_t(done);
 }
 
+ssize_t ReadFullAt(int fd, uint8_t* data, size_t count, uint64_t offset) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, data + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return ssize_t(done);
+}
+
 bool WriteFull(int fd, const uint8_t* data, size_t count) {
     while (count > 0) {
         const ssize_t put = ::write(fd, data, count);

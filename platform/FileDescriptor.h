@@ -34,6 +34,8 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::
 
 // Reads until COUNT bytes are in or the file ends: the bytes read, -1 on a read error.
 ssize_t ReadFull(int fd, uint8_t* data, size_t count);
+// The same from OFFSET on, leaving the descriptor's own position where it was.
+ssize_t ReadFullAt(int fd, uint8_t* data, size_t count, uint64_t offset);
 
 // Writes all COUNT bytes; false (errno set where the system set it) when they cannot be.
 bool WriteFull(int fd, const uint8_t* data, size_t count);

@@ -3,18 +3,17 @@
 #include "model/base/FieldTable.h"
 #include "model/base/StaticLanguageManager.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CVRKCtrlScrollingText, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -51,10 +50,6 @@ bool IsUrl(const std::string& text) {
     return true;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(CHostPath(WithForwardSlashes(path)).str(), error);
-}
 
 } // namespace
 
@@ -256,7 +251,7 @@ void CVRKCtrlScrollingText::CreateBrowserWindow(CControlHost& host, CPoint offse
         return;
     }
     const std::optional<std::string> local = FileUrlPath(m_strFilePath);
-    const bool usable = !local || FileExists(*local);
+    const bool usable = !local || PathExists(*local);
     m_pBrowser->Navigate(m_nDesignMode || !usable ? "about:blank" : m_strFilePath);
     if (m_nDesignMode)
         SetBrowserHtml(Format("Control will display: %s", m_strFilePath));
@@ -286,7 +281,7 @@ void CVRKCtrlScrollingText::SetText(const std::string& text) {
             SetBrowserHtml(MakeHtml(text));
         } else if (!IsUrl(text)) {
             SetBrowserHtml(text);
-        } else if (const auto local = FileUrlPath(text); local && !FileExists(*local)) {
+        } else if (const auto local = FileUrlPath(text); local && !PathExists(*local)) {
             m_pBrowser->Navigate(std::string());
         } else {
             m_strFilePath = text;

@@ -7,7 +7,6 @@
 #include "platform/PathSeparators.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -101,7 +100,7 @@ std::string CVRKScreenBase::FindTemplateLanguageFile(const CVRKLanguageMap& lang
         const std::string root = GetProgramFolder(folderId);
         if (root.empty())
             continue;
-        const std::vector<std::string> found = ListXmlFiles((std::filesystem::path(root) / m_strTemplateName).string());
+        const std::vector<std::string> found = ListXmlFiles(JoinFolderAndName(root, m_strTemplateName));
         files.insert(files.end(), found.begin(), found.end());
     }
     for (const std::string& path : files) {

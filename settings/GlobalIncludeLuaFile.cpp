@@ -3,10 +3,9 @@
 #include "common/DirectoryManager.h"
 #include "model/base/FieldTable.h"
 #include "model/base/SessionVariableManager.h"
+#include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
 
-#include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CGlobalIncludeLuaFile, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -65,8 +64,7 @@ void CGlobalIncludeLuaFileManager::AddDefaultIncludes() {
 }
 
 std::string CGlobalIncludeLuaFileManager::GetScriptsFolder() {
-    std::error_code ec;
-    if (!m_scriptsFolder.empty() && std::filesystem::is_directory(CHostPath(m_scriptsFolder).str(), ec)) {
+    if (!m_scriptsFolder.empty() && FolderExists(m_scriptsFolder)) {
         m_scriptsFolder = WithoutTrailingSeparators(m_scriptsFolder);
         return m_scriptsFolder;
     }

@@ -6,17 +6,16 @@
 #include "model/base/FieldTable.h"
 #include "model/base/XMLValues.h"
 #include "platform/AppProfile.h"
+#include "platform/CopyFile.h"
 #include "platform/FileFind.h"
 #include "platform/NumberText.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -159,8 +158,7 @@ std::string CPreferences::GetPreferencesFilePath() {
     // A record that was never given its folder has no file (not one at the file system root).
     if (folder.empty())
         return std::string();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
+    if (!FolderExists(folder))
         CreateFolderPath(folder);
     return folder + "/" + FILE_NAME;
 }
@@ -193,10 +191,9 @@ bool CPreferences::Load() {
     m_codeSigningNotices = CCodeSigningNotices();
     m_backupPath.clear();
     const std::string path = GetPreferencesFilePath();
-    std::error_code ec;
     if (path.empty())
         return true;
-    if (!std::filesystem::exists(CHostPath(path).str(), ec)) {
+    if (!PathExists(path)) {
         // First start: the file is made from the defaults.
         Save();
         return true;
@@ -236,11 +233,10 @@ void CPreferences::ReplaceUnusableFile(const std::string& path, const std::strin
 
 bool CPreferences::KeepBrokenFile(const std::string& path) {
     m_brokenFile = path;
-    std::error_code ec;
     std::string backup = path + ".bak";
-    for (int n = 2; std::filesystem::exists(CHostPath(backup).str(), ec) && n < 1000; ++n)
+    for (int n = 2; PathExists(backup) && n < 1000; ++n)
         backup = path + ".bak" + std::to_string(n);
-    if (!std::filesystem::copy_file(CHostPath(path).str(), CHostPath(backup).str(), ec) || ec)
+    if (PathExists(backup) || CopyFileReplacing(path, backup) != 0)
         return false;
     m_brokenFile.clear();
     m_backupPath = backup;

@@ -1,5 +1,6 @@
 #include "shell/CrashHandler.h"
 
+#include "platform/HostPath.h"
 #include "platform/ShellFolders.h"
 #include "shell/CrashReport.h"
 
@@ -127,7 +128,9 @@ std::string GetCrashReporterPath() {
 bool InstallCrashHandler(const std::string& reporterPath) {
     if (!IsCrashReportEnabled())
         return false;
-    if (!CopyText(g_state.reporter, kPathSize, reporterPath.c_str()) ||
+    // The handler may call nothing that allocates: the reporter's path is kept in the host's
+    // form from here.
+    if (!CopyText(g_state.reporter, kPathSize, CHostPath(reporterPath).c_str()) ||
         !CopyText(g_state.program, kPathSize, GetModuleFileName().c_str()))
         return false;
     // A stack overflow leaves no stack to run the handler on.

@@ -2,10 +2,10 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/HelpViewer.h"
+#include "platform/PathKind.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -28,8 +28,7 @@ bool CVRKHelpTopicDisplayer::LoadTopicMap(const std::string& mapFile, const std:
     m_strDisplayFile = displayFile;
     if (mapFile.empty())
         return Fail("Help topic ID filename is empty");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(mapFile, ec))
+    if (!IsRegularFile(mapFile))
         return Fail("Help topic ID file does not exist: " + mapFile);
     CQNXMLDocument doc;
     if (!doc.LoadFile(mapFile) || !doc.IsWellFormed())

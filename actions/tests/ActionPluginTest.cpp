@@ -200,6 +200,11 @@ TEST_F(ActionPlugins, NativeLoaderOpensALinuxPluginInsideThePluginsFolderOnly) {
     outside.m_strFilePath = m_temp.Path() + "/outside.lmd";
     EXPECT_EQ(outside.QueryPluginName(), "");
     EXPECT_EQ(GetPluginLoader().Load(m_plugins + "/Native/../../../outside.lmd"), nullptr);
+
+    // A plug-in's path is program text: one in a folder named with letters above 127 loads.
+    std::filesystem::create_directories(m_plugins + "/Donn\xC3\251es \xE2\x82\xAC");
+    std::filesystem::copy_file(kVrkTestPlugin, m_plugins + "/Donn\xC3\251es \xE2\x82\xAC/native.lmd");
+    EXPECT_NE(GetPluginLoader().Load(m_plugins + "/Donn\351es \x80/native.lmd"), nullptr);
 }
 
 TEST(ActionPluginInfo, ProjectFileFormsRoundTrip) {

@@ -6,12 +6,13 @@
 #include "actions/ui/GridDialogs.h"
 #include "common/DirectoryManager.h"
 #include "common/ui/QNResizePropSheet.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtText.h"
 
+#include <QBuffer>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImageReader>
@@ -72,11 +73,14 @@ CActionWizardImage::CActionWizardImage(QWidget* parent) : QWidget(parent) {
 }
 
 bool CActionWizardImage::Load(const std::string& path) {
-    QFile file(ToQt(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string bytes, reason;
+    if (!ReadRegularFile(path, bytes, reason)) {
         m_image = QImage();
         return false;
     }
+    QByteArray data(bytes.data(), qsizetype(bytes.size()));
+    QBuffer file(&data);
+    file.open(QIODevice::ReadOnly);
     // The file is a JPEG whatever its extension says.
     QImageReader reader(&file, "jpg");
     m_image = reader.read();

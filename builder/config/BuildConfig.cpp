@@ -1,10 +1,9 @@
 #include "builder/config/BuildConfig.h"
 
 #include "model/base/FieldTable.h"
+#include "platform/FileFind.h"
 #include "platform/ServiceSlot.h"
-#include "platform/HostPath.h"
 
-#include <filesystem>
 
 VRK_IMPLEMENT_SERIAL(CBuildConfig, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -73,11 +72,8 @@ CBuildConfigDefaults CBuildConfigDefaults::Install(const CBuildConfigDefaults& d
 
 CBuildConfig::CBuildConfig() {
     const CBuildConfigDefaults& defaults = CBuildConfigDefaults::Current();
-    std::error_code ec;
-    OutputFolder = !defaults.outputFolder.empty() &&
-                           std::filesystem::is_directory(CHostPath(defaults.outputFolder).str(), ec)
-                       ? defaults.outputFolder
-                       : FALLBACK_OUTPUT_FOLDER;
+    OutputFolder = !defaults.outputFolder.empty() && FolderExists(defaults.outputFolder) ? defaults.outputFolder
+                                                                                         : FALLBACK_OUTPUT_FOLDER;
     CodeSigning = defaults.codeSigning;
     ResourceFileVersion = defaults.programVersion;
     ResourceProductVersion = defaults.programVersion;

@@ -2,16 +2,16 @@
 
 #include "common/DirectoryManager.h"
 #include "platform/AtomicWrite.h"
-#include "platform/HostPath.h"
+#include "platform/FileDescriptor.h"
+#include "platform/PathMode.h"
+#include "platform/PathSeparators.h"
 
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -69,16 +69,14 @@ std::string CCertificatePassword::Store(const std::string& password, std::string
         error = "No folder is set for stored certificate passwords.";
         return std::string();
     }
-    std::error_code ec;
-    std::filesystem::create_directories(CHostPath(folder).str(), ec);
-    if (ec || chmod(CHostPath(folder).c_str(), 0700) != 0) {
+    if (!CreateFolderPath(folder) || !SetPathMode(folder, 0700)) {
         error = "Cannot create the private folder \"" + folder + "\" for certificate passwords.";
         return std::string();
     }
-    const std::string path = (std::filesystem::path(folder) / DigestName(password)).string();
+    const std::string path = WithoutTrailingSeparators(folder) + "/" + DigestName(password);
     // The folder is private, so the file is never readable by others, even before chmod.
     const int rc = vrk::WriteFileAtomic(path, password + "\n");
-    if (rc != 0 || chmod(CHostPath(path).c_str(), 0600) != 0) {
+    if (rc != 0 || !SetPathMode(path, 0600)) {
         error = "Cannot write the certificate password file \"" + path + "\": " +
                 std::strerror(rc ? rc : errno);
         return std::string();
@@ -105,12 +103,13 @@ bool CCertificatePassword::Resolve(const std::string& reference, std::string& pa
     }
     if (StartsWith(reference, FILE_PREFIX)) {
         const std::string path = reference.substr(std::strlen(FILE_PREFIX));
-        std::ifstream in(CHostPath(path).str(), std::ios::binary);
-        if (!in || !std::getline(in, password)) {
-            password.clear();
+        std::string bytes, reason;
+        if (!ReadRegularFile(path, bytes, reason) || bytes.empty()) {
             error = "Cannot read the certificate password file \"" + path + "\".";
             return false;
         }
+        password = bytes.substr(0, bytes.find('\n'));
+        std::fill(bytes.begin(), bytes.end(), '\0');
         if (!password.empty() && password.back() == '\r')
             password.pop_back();
         return true;

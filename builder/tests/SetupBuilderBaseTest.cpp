@@ -3,6 +3,7 @@
 #include "builder/BuildConfigSnapshot.h"
 #include "builder/config/BuildConfig.h"
 #include "platform/Archive.h"
+#include "platform/HostText.h"
 
 #include <filesystem>
 #include <vector>
@@ -118,13 +119,17 @@ TEST_F(BuilderTest, DeletingTheBuildFolderTakesItsFilesAndSubfolders) {
     // No folder yet: nothing is deleted (the mask would otherwise name the root).
     EXPECT_FALSE(builder.DeleteTempBuildFolder());
 
-    const std::string folder = m_t.MakeFolder("tmp/_qn_vk_build_0");
-    m_t.Write("tmp/_qn_vk_build_0/QNDATA.DAT", "data");
-    m_t.Write("tmp/_qn_vk_build_0/images/logo.bmp", "BM");
-    builder.m_strTempBuildFolder = folder;
-    EXPECT_TRUE(builder.DeleteTempBuildFolder());
-    EXPECT_FALSE(std::filesystem::exists(folder));
-    EXPECT_TRUE(std::filesystem::exists(m_t / "tmp"));
+    // The temporary files folder is program text: one named with letters above 127 goes too.
+    for (const std::string parent : {"tmp", "Donn\351es \xFC \xDF \x80"}) {
+        const std::string host = TextToUtf8(parent);
+        m_t.MakeFolder(host + "/_qn_vk_build_0");
+        m_t.Write(host + "/_qn_vk_build_0/QNDATA.DAT", "data");
+        m_t.Write(host + "/_qn_vk_build_0/images/logo.bmp", "BM");
+        builder.m_strTempBuildFolder = m_t / (parent + "/_qn_vk_build_0");
+        EXPECT_TRUE(builder.DeleteTempBuildFolder()) << parent;
+        EXPECT_FALSE(std::filesystem::exists(m_t / (host + "/_qn_vk_build_0"))) << parent;
+        EXPECT_TRUE(std::filesystem::exists(m_t / host)) << parent;
+    }
 }
 
 TEST(ParseScriptError, SplitsChunkLineAndMessage) {

@@ -5,6 +5,8 @@
 #include "common/PathFunctions.h"
 #include "common/ui/VRKEdit.h"
 #include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/FolderPicker.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
@@ -23,9 +25,6 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -189,12 +188,11 @@ bool CPublishWizardOutputLocation::validatePage() {
     }
     const std::string target =
         WithoutTrailingSeparators(WithForwardSlashes(Expand(folder))) + "/" + WithForwardSlashes(Expand(file));
-    std::error_code error;
-    if (fs::exists(target, error)) {
+    if (PathExists(target)) {
         if (ShowMessage("The file:\r\n\r\n" + target + "\r\n\r\nalready exists, overwrite it?", "Output File Exists",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
-        if (!fs::remove(target, error)) {
+        if (!DeleteFile(target)) {
             ShowMessage("The file \"" + target +
                             "\" could not be deleted. Usually this happens when the setup is already running. Close "
                             "the setup and try re-building.",

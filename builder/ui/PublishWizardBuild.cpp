@@ -1,10 +1,12 @@
 #include "builder/BuildConfigSnapshot.h"
+#include "builder/SetupBuilderUnattended.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "builder/ui/PublishWizard.h"
 #include "builder/ui/SetupBuilderWizard.h"
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
+#include "platform/AtomicWrite.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
@@ -16,11 +18,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 // ---- Building ----
 
@@ -160,16 +157,9 @@ std::string CPublishWizardFinishedPage::SaveLogFile() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%d-%m-%Y_%H-%M-%S", &local);
     const std::string path = ExpandedOutputFolder() + "/" + name + "_" + stamp + ".txt";
-    // Written beside and then renamed over any file of that name, so that a failed write
-    // leaves no truncated log.
-    const std::string temporary = path + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << m_data->m_strLogText;
-    out.close();
-    std::error_code error;
-    if (!out || (fs::rename(temporary, path, error), error)) {
-        fs::remove(temporary, error);
+    // A log is a file of this host, as the unattended build's is: UTF-8 with "\n" line ends,
+    // saved whole so that a failed write leaves no truncated log.
+    if (vrk::WriteFileAtomic(path, HostLogText(m_data->m_strLogText)) != 0) {
         // The user asked for the log: a folder that cannot take it is said, never passed over.
         ShowMessage("The build log could not be saved as\n\n" + path, "Error", MB_OK | MB_ICONERROR);
         return {};

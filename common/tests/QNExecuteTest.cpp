@@ -1,5 +1,6 @@
 #include "common/QNExecute.h"
 
+#include "platform/HostText.h"
 #include "testsupport/ProcessState.h"
 #include "testsupport/TempFolder.h"
 
@@ -219,6 +220,23 @@ TEST_F(QNExecuteTest, WorkingFolderAndStartFailures) {
             << r.why;
         EXPECT_EQ(exitCode, 42u) << r.why << ": nothing started";
     }
+}
+
+// A project's pre- and post-build programs, their arguments and their folders are program
+// text: each reaches the host in its own form, so that the program named is the one that runs.
+TEST_F(QNExecuteTest, ProgramArgumentsAndFolderNamedWithLettersAbove127) {
+    const std::string folder = "Donn\351es \xFC \xDF \x80";
+    const fs::path hostFolder = m_dir / TextToUtf8(folder);
+    fs::create_directories(hostFolder);
+    Script(TextToUtf8(folder) + "/caf\xC3\xA9.sh", "printf '%s|' \"$(pwd)\" \"$@\"");
+    const std::string program = m_dir.string() + "/" + folder + "/caf\xE9.sh";
+    std::string out;
+    uint32_t exitCode = 1;
+    ASSERT_EQ(CQNExecute().ExecuteToStrings(&out, nullptr, program, "\"fond_\xE9t\xE9.png\"", m_dir.string() + "/" + folder,
+                                            &exitCode, nullptr),
+              0);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(out, fs::canonical(hostFolder).string() + "|fond_\xC3\xA9t\xC3\xA9.png|");
 }
 
 TEST_F(QNExecuteTest, PlainRunsWaitForTheExitCode) {

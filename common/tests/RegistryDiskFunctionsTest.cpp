@@ -1,5 +1,6 @@
 #include "common/RegistryDiskFunctions.h"
 
+#include "common/DirectoryManager.h"
 #include "PEFixtures.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TrueTypeFixture.h"
@@ -76,6 +77,19 @@ TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolder) {
     EXPECT_EQ(GetDiskSizeOfPath(m_dir + "/missing/folder", size), 1);
     EXPECT_EQ(free, 0u);
     EXPECT_EQ(size, 0u);
+}
+
+// A project's output folder is program text: a folder named with letters above 127 is looked
+// at under its host name, so that a build there can count its free space.
+TEST_F(RegistryDiskFunctionsTest, DiskSpaceOfAFolderNamedWithLettersAbove127) {
+    for (const std::string name : {"proj_\xE9", "Donn\351es \xFC \xDF \x80", "a & b"}) {
+        const std::string folder = m_dir + "/" + name + "/out";
+        ASSERT_TRUE(CreateFolderPath(folder)) << name;
+        uint64_t free = 0, size = 0;
+        EXPECT_EQ(GetDiskFreeSpaceOfPath(folder, free), 0) << name;
+        EXPECT_EQ(GetDiskSizeOfPath(folder, size), 0) << name;
+        EXPECT_GT(size, 0u) << name;
+    }
 }
 
 TEST_F(RegistryDiskFunctionsTest, TrueTypeFontAndFamilyNames) {

@@ -173,6 +173,14 @@ TEST_F(ZipTest, ListsMatchingItems) {
     EXPECT_EQ(dir.FindEntry("other.png"), nullptr);
 }
 
+// The archive's path is program text: one in a folder named with letters above 127 is read.
+TEST_F(ZipTest, ReadsAnArchiveInAFolderNamedWithLettersAbove127) {
+    WriteArchive(temp / "Donn\xC3\251es \xE2\x82\xAC.zip", {{"logo.png", kLogo}});
+    CQNZipDir dir;
+    ASSERT_EQ(dir.Read(temp / "Donn\351es \x80.zip", "*", false), ZIP_ER_OK);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"logo.png"});
+}
+
 TEST_F(ZipTest, FailedReadsLeaveTheListEmpty) {
     CQNZipDir dir;
     ASSERT_EQ(dir.Read(archive, "*", false), ZIP_ER_OK);

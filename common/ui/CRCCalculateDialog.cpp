@@ -1,6 +1,9 @@
 #include "common/ui/CRCCalculateDialog.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/FileFind.h"
 #include "platform/HelpTopics.h"
+#include "platform/PathKind.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
@@ -14,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <filesystem>
-#include <fstream>
 #include <zlib.h>
 
 namespace {
@@ -72,8 +73,7 @@ CCRCCalculateDialog::CCRCCalculateDialog(QWidget* parent) : CDialog(parent) {
 
 bool CCRCCalculateDialog::OnInitDialog() {
     RestoreWindowPlacement(this, kPlacementName);
-    std::error_code ec;
-    if (!m_strInitialPath.empty() && std::filesystem::is_regular_file(m_strInitialPath, ec))
+    if (!m_strInitialPath.empty() && IsRegularFile(m_strInitialPath))
         CalculateFile(m_strInitialPath);
     return true;
 }
@@ -92,28 +92,25 @@ void CCRCCalculateDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 std::optional<uint32_t> CCRCCalculateDialog::FileCRC32(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FdCloser file(OpenForReading(path));
+    if (file.fd < 0)
         return std::nullopt;
     uLong crc = crc32(0L, Z_NULL, 0);
-    char piece[2048];
-    while (in) {
-        in.read(piece, sizeof piece);
-        const std::streamsize got = in.gcount();
-        if (got > 0)
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(piece), uInt(got));
+    uint8_t piece[2048];
+    for (;;) {
+        const ssize_t got = ReadFull(file.fd, piece, sizeof piece);
+        if (got < 0)
+            return std::nullopt;
+        crc = crc32(crc, piece, uInt(got));
+        if (size_t(got) < sizeof piece)
+            return uint32_t(crc);
     }
-    if (in.bad())
-        return std::nullopt;
-    return uint32_t(crc);
 }
 
 bool CCRCCalculateDialog::CalculateFile(const std::string& path) {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::error_code ec;
-    const std::optional<uint32_t> crc =
-        std::filesystem::is_directory(path, ec) ? std::nullopt : FileCRC32(path);
+    const std::optional<uint32_t> crc = FolderExists(path) ? std::nullopt : FileCRC32(path);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!crc) {

@@ -2,11 +2,12 @@
 
 #include "common/DirectoryManager.h"
 #include "common/SpellCheckerLib.h"
+#include "platform/CopyFile.h"
 #include "platform/Prompt.h"
+#include "platform/PathKind.h"
 #include "settings/CurrentPreferences.h"
 #include "settings/Preferences.h"
 
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -39,11 +40,6 @@ void ReportOpenFailure(int result, const std::string& path, const char* missing,
         ShowMessage(text, path, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 } // namespace
 
 void OpenMainDictionaries(CSpellCheckerLib& checker) {
@@ -66,13 +62,10 @@ void OpenCustomDictionaries(CSpellCheckerLib& checker) {
             if (prefs.CustDictionaries.empty()) {
                 const std::string user = GetProgramFile(9);
                 const std::string shipped = GetProgramFile(10);
-                if (!IsFile(user)) {
-                    std::error_code ec;
-                    std::filesystem::create_directories(std::filesystem::path(user).parent_path(), ec);
-                    std::filesystem::copy_file(shipped, user, ec);
-                }
-                const std::string chosen = IsFile(user) ? user : shipped;
-                if (IsFile(chosen)) {
+                if (!IsRegularFile(user) && CreateFolderPath(user.substr(0, user.find_last_of('/'))))
+                    CopyFileReplacing(shipped, user);
+                const std::string chosen = IsRegularFile(user) ? user : shipped;
+                if (IsRegularFile(chosen)) {
                     prefs.CustDictionaries = {chosen};
                     prefs.LastCustDict = chosen;
                 }

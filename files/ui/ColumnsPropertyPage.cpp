@@ -4,6 +4,8 @@
 #include "files/ui/DesignView.h"
 #include "files/ui/FileViewIcons.h"
 #include "model/document/DesignDoc.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtText.h"
 
@@ -12,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <filesystem>
 
 CColumnsPropertyPage::CColumnsPropertyPage(const std::string& title, CDesignViewColumnsManager& columns,
                                            const std::string& helpTopic, QWidget* parent)
@@ -123,10 +124,9 @@ void CColumnsPropertyPage::OnRestoreDefaults() {
     if (ShowMessage("Are you sure that you want to revert to the default settings?", "Confirm",
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    std::error_code ec;
-    std::filesystem::permissions(m_columns.GetUserFile(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove(m_columns.GetUserFile(), ec);
+    // A user file made read-only goes too.
+    SetFileAttributes(m_columns.GetUserFile(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFile(m_columns.GetUserFile());
     m_columns.Load();
     Fill(0);
 }

@@ -1,5 +1,6 @@
 #include "importers/ProjectImportManager.h"
 #include "importers/WorkProgress.h"
+#include "platform/HostText.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
 
@@ -36,7 +37,8 @@ public:
     }
     bool SaveEmptyProject(const std::string& path) override {
         savedTo = path;
-        WriteFileBytes(path, {'<', 'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 'D', 'a', 't', 'a', '/', '>', '\n'});
+        // The path is program text, as the program's own save takes it.
+        WriteFileBytes(TextToUtf8(path), {'<', 'D', 'o', 'c', 'u', 'm', 'e', 'n', 't', 'D', 'a', 't', 'a', '/', '>', '\n'});
         return true;
     }
     void ClearOutput() override { cleared = true; }
@@ -92,6 +94,19 @@ TEST_F(ImportProjectTest, SuccessfulImportLogsAndRenamesIntoPlace) {
                                "0 Errors - 1 Warnings"}));
     EXPECT_EQ(ReadFileText(output), "<DocumentData/>\n<!-- converted -->\n");
     EXPECT_EQ(OutputFolder(), std::vector<std::string>{"converted.vrk"}) << "no temporary file left";
+}
+
+// The chosen file and the project imported are program text: an import into a folder and from
+// a file named with letters above 127 lands where it was asked to.
+TEST_F(ImportProjectTest, ImportsIntoAFolderNamedWithLettersAbove127) {
+    std::filesystem::create_directories(m_temp / "Projets \xC3\xA9t\xC3\xA9");
+    m_host.chosen = m_temp / "Projets \xE9t\xE9/converti \x80.vrk";
+    std::string output;
+    m_temp.Write("d\xC3\xA9j\xC3\xA0.old", "ok");
+    ASSERT_TRUE(m_manager.ImportProject(m_temp / "d\xE9j\xE0.old", output, m_host));
+    EXPECT_EQ(output, m_temp / "Projets \xE9t\xE9/converti \x80.vrk");
+    EXPECT_EQ(ReadFileText(m_temp / "Projets \xC3\xA9t\xC3\xA9/converti \xE2\x82\xAC.vrk"),
+              "<DocumentData/>\n<!-- converted -->\n");
 }
 
 // Every failure keeps a project already at the chosen path and removes only its own file.

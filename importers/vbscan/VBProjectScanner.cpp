@@ -5,15 +5,14 @@
 #include "common/RegistryDiskFunctions.h"
 #include "importers/vbscan/VBScanTarget.h"
 #include "model/SetupFileData.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -151,15 +150,13 @@ void CVBProjectScanner::LoadDoNotRedistribute() {
 }
 
 std::string CVBProjectScanner::ReadProjectText() const {
-    std::ifstream in(CHostPath(ResolveCase(m_strProjectPath)).str(), std::ios::binary);
+    std::string bytes, reason;
+    ReadRegularFile(m_strProjectPath, bytes, reason);
     std::string text;
-    char block[1024];
-    while (in) {
-        in.read(block, sizeof block);
-        const std::streamsize got = in.gcount();
-        if (got <= 0)
-            break;
-        text.append(block, std::find(block, block + got, '\0'));
+    // Each block of 1,024 bytes counts up to its first NUL.
+    for (size_t at = 0; at < bytes.size(); at += 1024) {
+        const char* block = bytes.data() + at;
+        text.append(block, std::find(block, block + std::min<size_t>(1024, bytes.size() - at), '\0'));
     }
     if (!text.empty() && text.back() != '\n')
         text += "\r\n";

@@ -4,17 +4,15 @@
 #include "common/QNXMLDocument.h"
 #include "model/base/VRKLanguageFile.h"
 #include "platform/FileFind.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
-#include "platform/HostPath.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 bool CVRKLanguageMapManager::LoadLanguageMap(const std::string& path) {
     m_strError.clear();
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(CHostPath(path).str(), ec)) {
+    if (path.empty() || !IsRegularFile(path)) {
         m_strError = "File not found";
         return false;
     }
@@ -54,8 +52,7 @@ CVRKLanguageMap* CVRKLanguageMapManager::FindLanguage(int primary,
 
 void CVRKLanguageMapManager::LinkMessageFiles(const std::string& folderIn) {
     const std::string folder = WithoutTrailingSeparators(folderIn);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(CHostPath(folder).str(), ec))
+    if (!FolderExists(folder))
         return;
     CFileInfoArray files;
     files.m_noPump = true;

@@ -14,14 +14,13 @@
 #include "platform/AppProfile.h"
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
-#include "platform/HostPath.h"
+#include "platform/FileOperations.h"
+#include "platform/PathMode.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
 #include "settings/CurrentPreferences.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -645,8 +644,8 @@ bool CDesignDoc::AutoSave() {
         if (copies.size() >= keep) {
             const size_t purge = copies.size() - keep + 1;
             for (size_t i = 0; i < purge; ++i) {
-                chmod(CHostPath(copies[i]).c_str(), 0644);
-                unlink(CHostPath(copies[i]).c_str());
+                SetPathMode(copies[i], 0644);
+                DeleteFile(copies[i]);
             }
         }
     }

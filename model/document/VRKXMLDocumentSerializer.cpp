@@ -17,13 +17,13 @@
 #include "model/VRKPackage.h"
 #include "model/XMLRecordLists.h"
 #include "platform/AtomicWrite.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/GlobalIncludeLuaFile.h"
-#include "platform/HostPath.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +33,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -422,9 +421,8 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
                     std::strerror(err) + ")");
     if (err)
         return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
-    struct stat st;
-    if (stat(CHostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
-        chmod(CHostPath(path).c_str(), (st.st_mode | S_IWUSR) & 07777);
+    // A file saved over a read-only one is the user's to change again.
+    SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 
@@ -471,9 +469,8 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     if (!declared && !mark) {
         // Without a declaration the bytes are the program's own single-byte text: they are
         // taken unchanged, never decoded as UTF-8.
-        std::ifstream in(CHostPath(real).str(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        std::string bytes, reason;
+        if (!ReadRegularFile(real, bytes, reason))
             return Fail("Invalid XML file.");
         if (!doc.SetDocument("<?" + std::string(kDeclaration) + "?>\r\n" + bytes) || !doc.IsWellFormed())
             return Fail("Invalid XML file.");

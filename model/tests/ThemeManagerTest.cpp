@@ -316,6 +316,18 @@ TEST_F(ThemeManager, DeletingAThemeNeverFollowsALinkOutOfTheThemesFolder) {
     EXPECT_TRUE(m_manager.GetThemes().IsEmpty());
 }
 
+// The theme's folder is program text: one named with letters above 127 is known as the theme's
+// own and goes whole.
+TEST_F(ThemeManager, DeletingAThemeInAFolderNamedWithLettersAbove127TakesTheFolder) {
+    Theme("t/\xC3\x89t\xC3\xA9 \xE2\x82\xAC/Blue.xml", "Blue");
+    m_temp.Write("t/\xC3\x89t\xC3\xA9 \xE2\x82\xAC/notes.txt", "x");
+    m_manager.LoadThemes({m_temp / "t"});
+    ASSERT_NE(m_manager.FindTheme("Blue"), nullptr);
+    m_manager.DeleteThemeFiles(m_manager.FindTheme("Blue"));
+    EXPECT_FALSE(fs::exists(m_temp / "t/\xC3\x89t\xC3\xA9 \xE2\x82\xAC"));
+    EXPECT_TRUE(fs::exists(m_temp / "t"));
+}
+
 TEST_F(ThemeManager, DeletingAThemeOfASharedFolderKeepsTheOtherThemesFiles) {
     // Two themes side by side at the top of a themes folder, sharing one image.
     Theme("t/a.xml", "A", 0, 1, true, "shared.png");

@@ -6,6 +6,7 @@
 #include "common/ui/QNPropertyGridItemColor.h"
 #include "common/ui/QNPropertyGridItemFont.h"
 #include "model/document/DesignDoc.h"
+#include "platform/CopyFile.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
@@ -24,8 +25,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 namespace {
 
@@ -305,9 +305,7 @@ void CScreenPropsStyle::OnOverride() {
             for (const char* caption : kImageCaptions) {
                 CPropertyGridItem* item = FindItem("Images", caption);
                 const std::string name = item ? item->GetValue() : std::string();
-                std::error_code error;
-                if (name.empty() || !IsBareFileName(name) ||
-                    std::filesystem::exists(std::filesystem::path(program) / name, error))
+                if (name.empty() || !IsBareFileName(name) || PathExists(WithoutTrailingSeparators(program) + "/" + name))
                     continue;
                 item->SetValue(folder + "/" + name);
             }
@@ -379,12 +377,9 @@ std::string CScreenPropsStyle::ChooseImageFile() {
     const std::string name = FileNameOf(path);
     const std::string copy = folder + "/" + name;
     const bool fresh = !PathExists(copy);
-    std::error_code error;
-    std::filesystem::copy_file(path, std::filesystem::path(folder) / name,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
+    if (const int error = CopyFileReplacing(path, copy)) {
         // The theme would name a file its folder does not hold: keep the file where it is.
-        ShowMessage("Failed to copy the image file to the theme's folder: " + error.message() +
+        ShowMessage("Failed to copy the image file to the theme's folder: " + std::string(std::strerror(error)) +
                         "\r\nIt is referenced from its current location.",
                     "Error", MB_OK | MB_ICONERROR);
         return path;

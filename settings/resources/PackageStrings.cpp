@@ -1,12 +1,11 @@
 #include "settings/resources/PackageStrings.h"
 
+#include "common/DirectoryManager.h"
 #include "common/QNXMLDocument.h"
 #include "model/VRKPackage.h"
 #include "platform/AppProfile.h"
 #include "platform/Prompt.h"
-#include "platform/HostPath.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -29,8 +28,7 @@ std::string PackageStringsFolder(const std::string& projectsFolder) {
     while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
         base.pop_back();
     const std::string folder = GetProfileString(kSection, kLastFolder, base + "/Exported Package Strings");
-    std::error_code error;
-    std::filesystem::create_directories(CHostPath(folder).str(), error);
+    CreateFolderPath(folder);
     return folder;
 }
 

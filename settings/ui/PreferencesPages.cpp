@@ -4,10 +4,10 @@
 #include "model/base/VRKLanguageMap.h"
 #include "model/base/VRKLanguageMapManager.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
 #include "settings/Preferences.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 CPreferencesPages::CPreferencesPages(int fileDestinationOption) : options(fileDestinationOption) {}
@@ -103,9 +103,7 @@ void CPreferencesPages::ApplyAfterOK(CPreferences& prefs, CPreferencesEffects& e
     prefs.TempFilesFolder = folders.TempFilesFolder;
     prefs.OutputFolder = folders.OutputFolder;
     prefs.ProjectsFolder = folders.ProjectsFolder;
-    std::error_code ec;
-    if (folders.PreferencesXMLLocation != prefs.PreferencesXMLLocation &&
-        !std::filesystem::exists(folders.PreferencesXMLLocation, ec))
+    if (folders.PreferencesXMLLocation != prefs.PreferencesXMLLocation && !PathExists(folders.PreferencesXMLLocation))
         CreateFolderPath(folders.PreferencesXMLLocation);
     WriteProfileString(CPreferences::PROFILE_SECTION, CPreferences::PROFILE_FOLDER_ENTRY,
                        folders.PreferencesXMLLocation);

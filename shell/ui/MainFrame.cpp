@@ -10,10 +10,13 @@
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
+#include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
 #include "platform/ShellFolders.h"
+#include "platform/RemoveFolderTree.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtPlacement.h"
@@ -46,9 +49,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -413,7 +413,7 @@ void CMainFrame::OnViewOutput() { TogglePane(m_outputPane); }
 
 void CMainFrame::OnRuntimeConfiguration() {
     const std::string path = GetProgramFolder(0) + "molvenu.exe";
-    if (!fs::exists(path)) {
+    if (!PathExists(path)) {
         ShowMessage("Could not locate the Runtime Configuration Utility:\n" + path, "Notice",
                     MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -841,12 +841,11 @@ void CMainFrame::RunDirectBuild() {
 
     const std::string folder = WithoutTrailingSeparators(m_doc.ExpandDesignTimePath(config->OutputFolder));
     const std::string outputFile = folder + "/" + m_doc.ExpandDesignTimePath(config->Filename);
-    std::error_code error;
-    if (fs::exists(outputFile, error)) {
+    if (PathExists(outputFile)) {
         if (ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
                         "Output File Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return finish();
-        if (!fs::remove(outputFile, error)) {
+        if (!DeleteFile(outputFile)) {
             ShowMessage("The file \"" + outputFile +
                             "\" could not be deleted. Usually this happens when the setup is already running. Close "
                             "the setup and try re-building.",
@@ -909,8 +908,7 @@ void CMainFrame::RemovePreviewData() {
     const std::string folder =
         WithoutTrailingSeparators(WithForwardSlashes(preferred.empty() ? GetTempPath() : preferred)) +
         "/vrkscrn_preview_data";
-    std::error_code error;
-    fs::remove_all(folder, error);
+    RemoveFolderTree(folder);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

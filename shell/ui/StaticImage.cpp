@@ -2,9 +2,9 @@
 
 #include "common/ImageFileType.h"
 #include "common/ui/ISImageQt.h"
+#include "platform/PathKind.h"
 
 #include <QPainter>
-#include <filesystem>
 
 CStaticImage::CStaticImage(QWidget* parent) : QWidget(parent) {}
 
@@ -13,8 +13,7 @@ CStaticImage::~CStaticImage() = default;
 bool CStaticImage::LoadImage() {
     FreeImage();
     m_pImage = std::make_unique<CISImageEx>();
-    std::error_code ec;
-    if (m_strImagePath.empty() || !std::filesystem::is_regular_file(m_strImagePath, ec))
+    if (m_strImagePath.empty() || !IsRegularFile(m_strImagePath))
         return false;
     if (m_pImage->LoadFile(m_strImagePath, false, GetImageTypeFromExtension(m_strImagePath), 0) != 0)
         return false;

@@ -2,6 +2,7 @@
 #include "builder/ui/PublishWizard.h"
 #include "builder/ui/SetupBuilderWizard.h"
 #include "common/ui/HistoryEdit.h"
+#include "platform/HostText.h"
 #include "platform/qt/ModalDriver.h"
 #include "platform/qt/QtText.h"
 
@@ -129,6 +130,43 @@ TEST_F(PublishWizardTest, DecliningToReplaceTheSetupKeepsItAndThePage) {
     page.FileEdit()->setText("");
     EXPECT_FALSE(page.validatePage());
     EXPECT_EQ(m_prompt.Messages().back().text, "The setup filename cannot be empty.");
+}
+
+// The setup's folder is program text: a setup already under "Projets été/" is found, and the
+// question comes before it is replaced.
+TEST_F(PublishWizardTest, ASetupInAFolderNamedWithLettersAbove127IsAskedAboutBeforeItIsReplaced) {
+    m_t.Write("Projets \xC3\xA9t\xC3\xA9/setup.exe", "old");
+    m_config->OutputFolder = m_t / "Projets \xE9t\xE9";
+    CPubWizardData data;
+    data.TakeFrom(m_config);
+    CPublishWizardOutputLocation page(&data, Doc());
+    m_prompt.QueueAnswer(IDNO);
+    EXPECT_FALSE(page.validatePage());
+    ASSERT_FALSE(m_prompt.Messages().empty());
+    EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists");
+    m_prompt.QueueAnswer(IDYES);
+    EXPECT_TRUE(page.validatePage());
+    EXPECT_FALSE(fs::exists(m_t / "Projets \xC3\xA9t\xC3\xA9/setup.exe")) << "replaced once the user agreed";
+}
+
+// A saved log is a file of this host, as the unattended build's log is: UTF-8 with "\n" line
+// ends, under the project's name in the host's form.
+TEST_F(PublishWizardTest, TheSavedLogIsUtf8WithLineFeeds) {
+    Doc().SetPathName(m_t / "fond_\xE9t\xE9 \x80.vrk");
+    std::string logPath;
+    EXPECT_TRUE(Run([&](CPublishWizard& wizard) {
+        wizard.next();
+        wizard.next();
+        ASSERT_TRUE(WaitForPage(wizard, CPublishWizard::kFinishedPage));
+        logPath = wizard.FinishedPage()->SaveLogFile();
+        wizard.FinishedPage()->OpenFolderCheck()->setChecked(false);
+        wizard.button(QWizard::FinishButton)->click();
+    }));
+    ASSERT_EQ(logPath.rfind(m_out + "/fond_\xE9t\xE9 \x80_", 0), 0u) << logPath;
+    const std::string log = ReadFileText(TextToUtf8(logPath));
+    EXPECT_NE(log.find("Project file: " + m_t / "fond_\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.vrk\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos) << "line ends in this system's form";
+    EXPECT_TRUE(IsWellFormedUtf8(log));
 }
 
 TEST_F(PublishWizardTest, ABuildRunsOnItsPageAndTheFinishedPageReportsAndSavesTheLog) {

@@ -63,6 +63,16 @@ TEST_F(CrcDialog, ShowsTheStandardCrcAsUnsignedDecimal) {
     }
 }
 
+// The path is program text: a file named with letters above 127 is read under its host name.
+TEST_F(CrcDialog, ReadsAFileNamedWithLettersAbove127) {
+    const std::string host = File("Donn\xC3\251es \xE2\x82\xAC.bin", "123456789");
+    CCRCCalculateDialog dlg;
+    dlg.m_strInitialPath = m_dir.string() + "/Donn\351es \x80.bin";
+    dlg.EnsureInitialized();
+    EXPECT_EQ(dlg.FileEdit()->text().toStdString(), host);
+    EXPECT_EQ(dlg.CrcEdit()->text(), "3421780262");
+}
+
 TEST_F(CrcDialog, MissingInitialFileOpensEmptyAndUnreadableFileIsReported) {
     CTestPrompt prompt;
     ScriptedBrowse dlg;

@@ -3,6 +3,7 @@
 #include "importers/report/ui/ProjectReportCheckTreeCtrl.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/qt/QtFileDialog.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <filesystem>
 
 namespace {
 
@@ -120,8 +120,7 @@ void CProjectReportDialog::OnOK() {
         m_path->setFocus();
         return;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(m_strReportPath, ec) &&
+    if (PathExists(m_strReportPath) &&
         ShowMessage("The report file \"" + m_strReportPath + "\" already exists. Do you want to overwrite it?",
                     "Confirm", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;

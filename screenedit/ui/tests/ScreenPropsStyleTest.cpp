@@ -141,6 +141,13 @@ TEST_F(ScreenPropsStyleTest, ThemeModeKeepsBareNamesInsideTheFolderAndAsksToCopy
                            "Confirm File Copy"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/side.png"));
 
+    // A picture named with letters above 127 (program text) is copied under its own name.
+    m_t.Write("Images \xC3\xA9t\xC3\xA9/c\xC3\xB4t\xC3\xA9.png", "picture");
+    page.m_answers = {m_t / "Images \xE9t\xE9/c\xF4t\xE9.png"};
+    m_prompt.QueueAnswer(IDYES);
+    EXPECT_EQ(page.ChooseImageFile(), "c\xF4t\xE9.png");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/c\xC3\xB4t\xC3\xA9.png"));
+
     // A copy that fails is said, and the file is referenced where it is.
     std::filesystem::remove_all(folder);
     page.m_answers = {outside};

@@ -5,6 +5,7 @@
 #include "common/ui/VRKEdit.h"
 #include "model/ProjectData.h"
 #include "platform/AppProfile.h"
+#include "platform/FileFind.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -92,8 +92,7 @@ void CProjectSkinsPage::EnableControls() {
 void CProjectSkinsPage::FillSubStyles(const std::string& wanted) {
     m_subStyles->clear();
     m_subStyles->addItem(QString());
-    std::error_code error;
-    if (m_bUseSkin && !m_strSkinFile.empty() && std::filesystem::exists(m_strSkinFile, error)) {
+    if (m_bUseSkin && !m_strSkinFile.empty() && PathExists(m_strSkinFile)) {
         std::vector<std::string> schemes;
         m_readSchemes(m_strSkinFile, schemes);
         // The list is sorted, as the names are offered to the user.

@@ -10,6 +10,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/PathSeparators.h"
+#include "platform/ProgramSpawn.h"
 #include "platform/TextCase.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
@@ -20,7 +21,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -135,10 +135,7 @@ CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc& docum
       m_editScript(new QPushButton(tr("Edit &Script"), this)) {
     m_runProperties = [](CGlobalScriptIncludeProperties& dialog) { return dialog.DoModal(); };
     m_launch = [](const std::string& program, const std::vector<std::string>& arguments) {
-        QStringList list;
-        for (const std::string& argument : arguments)
-            list << ToQt(argument);
-        return QProcess::startDetached(ToQt(program), list);
+        return StartDetachedProgram(program, arguments);
     };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Script files to include during the build:"), this));

@@ -9,6 +9,7 @@
 #include "common/ui/HistoryEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/HostText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/qt/ModalDriver.h"
 #include "shell/ui/MainFrame.h"
@@ -400,26 +401,31 @@ TEST_F(MainFrameTest, TheBuildAsksWhichConfigurationAndMayGoThroughThePublishWiz
     EXPECT_FALSE(m_doc->IsModified());
 }
 
+// The output folder is program text: a setup under "Projets été/" is found and asked about too.
 TEST_F(MainFrameTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
     CBuildConfig& config = AddConfig("Default");
-    config.OutputFolder = m_t / "Output\\\\";
-    fs::create_directories(m_t / "Output");
-    const std::string setup = m_t / "Output/setup.exe";
-    std::ofstream(setup) << "old";
     UseRecordingBuilder();
+    for (const std::string folder : {"Output", "Projets \xE9t\xE9"}) {
+        config.OutputFolder = m_t / (folder + "\\");
+        const std::string setup = m_t / (folder + "/setup.exe");
+        const std::string hostSetup = m_t / (TextToUtf8(folder) + "/setup.exe");
+        fs::create_directories(m_t / TextToUtf8(folder));
+        std::ofstream(hostSetup) << "old";
+        m_build.steps.clear();
 
-    m_prompt.QueueAnswer(IDNO);
-    Frame().OnBuild();
-    EXPECT_TRUE(m_build.steps.empty());
-    EXPECT_TRUE(fs::exists(setup));
-    ASSERT_FALSE(m_prompt.Messages().empty());
-    EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists");
-    EXPECT_NE(m_prompt.Messages().back().text.find("\r\n" + setup + "\r\n"), std::string::npos);
+        m_prompt.QueueAnswer(IDNO);
+        Frame().OnBuild();
+        EXPECT_TRUE(m_build.steps.empty()) << folder;
+        EXPECT_TRUE(fs::exists(hostSetup)) << folder;
+        ASSERT_FALSE(m_prompt.Messages().empty());
+        EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists") << folder;
+        EXPECT_NE(m_prompt.Messages().back().text.find("\r\n" + setup + "\r\n"), std::string::npos) << folder;
 
-    m_prompt.QueueAnswer(IDYES);
-    Frame().OnBuild();
-    EXPECT_FALSE(fs::exists(setup));
-    EXPECT_FALSE(m_build.steps.empty());
+        m_prompt.QueueAnswer(IDYES);
+        Frame().OnBuild();
+        EXPECT_FALSE(fs::exists(hostSetup)) << folder;
+        EXPECT_FALSE(m_build.steps.empty()) << folder;
+    }
 }
 
 TEST_F(MainFrameTest, AProjectOf2GBBuiltToOneFileAsksFirst) {

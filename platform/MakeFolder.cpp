@@ -1,0 +1,15 @@
+#include "platform/MakeFolder.h"
+
+#include "platform/HostPath.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+bool MakeFolder(const std::string& path) {
+    const CHostPath host(path);
+    struct stat st {};
+    if (stat(host.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    // Another process may make it between the look and the making.
+    return mkdir(host.c_str(), 0777) == 0 || (errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
