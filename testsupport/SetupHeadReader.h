@@ -28,6 +28,14 @@ struct CSetupHeadContents {
     std::vector<uint8_t> scriptLibrary;
     std::vector<CSetupHeadEntry> entries;
     uint64_t headSize = 0; // where the data region begins
+
+    // The entry of that name, or null.
+    const CSetupHeadEntry* Entry(const std::string& name) const {
+        for (const auto& entry : entries)
+            if (entry.name == name)
+                return &entry;
+        return nullptr;
+    }
 };
 
 // One file of the data region, as the setup configuration file describes it: its stored size,

@@ -22,10 +22,7 @@ inline std::vector<std::string> ReadSetupBack(const std::string& setup) {
     CSetupHeadContents head;
     std::string error;
     EXPECT_TRUE(reader.ReadFile(setup, head, error)) << error;
-    const CSetupHeadEntry* config = nullptr;
-    for (const auto& entry : head.entries)
-        if (entry.name == "qnsetup.dat")
-            config = &entry;
+    const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
     if (!config) {
         ADD_FAILURE() << "no configuration file in " << setup;
         return {};

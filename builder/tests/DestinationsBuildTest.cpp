@@ -64,10 +64,7 @@ TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     CSetupHeadContents head;
     std::string error;
     ASSERT_TRUE(CSetupHeadReader().ReadFile(m_t / "out/setup.exe", head, error)) << error;
-    const CSetupHeadEntry* config = nullptr;
-    for (const auto& entry : head.entries)
-        if (entry.name == "qnsetup.dat")
-            config = &entry;
+    const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
     ASSERT_NE(config, nullptr);
     CContentsBuilder reader(&Doc());
     int64_t times[2] = {};

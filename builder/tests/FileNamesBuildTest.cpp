@@ -113,10 +113,7 @@ protected:
         CSetupHeadContents head;
         std::string error;
         ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
-        const CSetupHeadEntry* config = nullptr;
-        for (const auto& entry : head.entries)
-            if (entry.name == "qnsetup.dat")
-                config = &entry;
+        const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
         ASSERT_NE(config, nullptr);
         CContentsBuilder reader(&Doc());
         int64_t times[2] = {};

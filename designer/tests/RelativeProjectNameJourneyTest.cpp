@@ -8,6 +8,7 @@
 #include "platform/AppProfile.h"
 #include "platform/HostText.h"
 #include "testsupport/SetupReadBack.h"
+#include "testsupport/WorkingFolder.h"
 
 #include <QElapsedTimer>
 #include <QStatusBar>
@@ -15,16 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs with the working folder set to FOLDER and puts the old one back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
-    ~WorkingFolder() { fs::current_path(m_previous); }
-
-private:
-    fs::path m_previous;
-};
 
 class RelativeProjectName : public DesignProgramFixture {
 public:
@@ -84,6 +75,15 @@ public:
                 entry.path().string().find("/bin/") == std::string::npos)
                 setups.push_back(entry.path().string());
         return setups;
+    }
+    // The one setup the build made reads back whole with the project's two files; it is removed,
+    // with the window, before the next build.
+    void ExpectTheOneSetupReadsBack() {
+        const std::vector<std::string> setups = Setups();
+        ASSERT_EQ(setups.size(), 1u) << "one setup made";
+        EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
+        m_program.reset();
+        fs::remove(setups[0]);
     }
 };
 
@@ -169,11 +169,7 @@ TEST_F(RelativeProjectName, BuildsFromTheWindowFromItsOwnFolderAndFromItsParent)
             EXPECT_EQ(Doc().GetPathName(), m_t / ((*start.folder ? std::string(start.folder) : std::string("work")) + "/P.vrk"));
             const std::string output = (this->*route.build)();
             EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
-            const std::vector<std::string> setups = Setups();
-            ASSERT_EQ(setups.size(), 1u) << "one setup made";
-            EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
-            m_program.reset();
-            fs::remove(setups[0]);
+            ExpectTheOneSetupReadsBack();
         }
 }
 
@@ -189,10 +185,6 @@ TEST_F(RelativeProjectName, BuildsWithF7FromFoldersOfEveryNameTheTextHolds) {
         ASSERT_EQ(Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->shortcut(), QKeySequence(Qt::Key_F7));
         const std::string output = BuildFromTheWindow();
         EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
-        const std::vector<std::string> setups = Setups();
-        ASSERT_EQ(setups.size(), 1u) << "one setup made";
-        EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
-        m_program.reset();
-        fs::remove(setups[0]);
+        ExpectTheOneSetupReadsBack();
     }
 }

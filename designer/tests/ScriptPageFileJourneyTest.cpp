@@ -8,6 +8,7 @@
 #include "designer/tests/ActionsDialog.h"
 #include "designer/tests/DesignProgramFixture.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/WindowInput.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -16,26 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Types TEXT into the editor key by key, a "\r" as the Return key.
-void Type(QWidget& editor, const QString& text) {
-    editor.setFocus();
-    for (const QChar c : text) {
-        const int key = c == '\r' ? int(Qt::Key_Return) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&editor, &press);
-    }
-}
-
-// The next file dialog is answered with PATH.
-void AnswerFileDialog(const std::string& path) {
-    WhenModalShown([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 class ScriptPageFileJourney : public DesignProgramFixture {
 public:

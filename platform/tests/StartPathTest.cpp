@@ -4,26 +4,13 @@
 #include "platform/FullPath.h"
 #include "platform/RecentFileList.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Runs with the working folder set to FOLDER (host form) and puts the old one back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
-    ~WorkingFolder() { fs::current_path(m_previous); }
-
-private:
-    fs::path m_previous;
-};
-
-} // namespace
 
 // Each case: the folder the program runs in (below the test's, UTF-8 on disk), the name typed,
 // and the full name (program text) or the refusal.

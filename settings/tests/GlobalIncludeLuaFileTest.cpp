@@ -5,6 +5,7 @@
 #include "model/base/SessionVariableManager.h"
 #include "testsupport/RecordDocument.h"
 #include "testsupport/TestRoots.h"
+#include "testsupport/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,6 @@ std::vector<uint8_t> Store(CGlobalIncludeLuaFile& file) {
     file.Serialize(ar);
     return buffer;
 }
-
-// Runs with the working folder set to a folder and puts the old one back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder)
-        : m_previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "scripteditor/ui/ScriptEditorView.h"
 #include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/WindowInput.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,24 +28,6 @@ namespace {
 
 constexpr int kSyntaxCheckCommand = 32833;
 constexpr int kExportCommand = 32839;
-
-void Type(QWidget& editor, const QString& text) {
-    editor.setFocus();
-    for (const QChar c : text) {
-        const int key = c == '\r' ? int(Qt::Key_Return) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&editor, &press);
-    }
-}
-
-void AnswerFileDialog(const std::string& path) {
-    WhenModalShown([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 class KeepsTheWork : public ScriptEditorProgramFixture {
 protected:

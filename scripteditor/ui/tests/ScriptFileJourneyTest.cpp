@@ -12,6 +12,7 @@
 #include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FileFault.h"
+#include "testsupport/WindowInput.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -25,26 +26,6 @@ namespace {
 
 constexpr int kImportCommand = 32838;
 constexpr int kSyntaxCheckCommand = 32833;
-
-// Types TEXT into the editor key by key, a "\r" as the Return key.
-void Type(QWidget& editor, const QString& text) {
-    editor.setFocus();
-    for (const QChar c : text) {
-        const int key = c == '\r' ? int(Qt::Key_Return) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&editor, &press);
-    }
-}
-
-// The next file dialog is answered with PATH.
-void AnswerFileDialog(const std::string& path) {
-    WhenModalShown([path](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 class ScriptFileJourney : public ScriptEditorProgramFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
+#include "testsupport/WorkingFolder.h"
 
 #include <QAction>
 #include <filesystem>
@@ -18,16 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs with the working folder set to FOLDER (host form) and puts the old one back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
-    ~WorkingFolder() { fs::current_path(m_previous); }
-
-private:
-    fs::path m_previous;
-};
 
 class DesignAppTest : public ::testing::Test {
 protected:
