@@ -15,7 +15,7 @@ add_dependencies(vrkdesign vrk_action_help)
 add_dependencies(QNScriptEditor vrk_action_help)
 
 set(vrk_share share/vrkdesign)
-set(vrk_version 9.0.0)
+set(vrk_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(vrk_release_date 2026-12-14)
 set(vrk_programs vrkdesign QNScriptEditor vrkcrashreport)
 # The programs are installed without their debug information, whether or not --strip is given:
@@ -96,8 +96,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "osslsigncode, fontconfig")
+set(CPACK_VRK_DEPENDS "osslsigncode, fontconfig")
 # The libraries the programs open on demand are not on their link lines, where the dependency
 # search looks: each is named by the package that installed it on the building machine.
 get_property(on_demand GLOBAL PROPERTY VRK_LIBRARIES_OPENED_ON_DEMAND)
@@ -107,13 +106,17 @@ foreach(library IN LISTS on_demand)
     if(failed OR NOT owner MATCHES "^([^:,]+)")
         message(FATAL_ERROR "No Debian package is known to hold ${library}, which the programs open: ${why}")
     endif()
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+    string(APPEND CPACK_VRK_DEPENDS ", ${CMAKE_MATCH_1}")
 endforeach()
 # Packed relative relocations need a loader that knows them (C library 2.36); the dependency
 # search counts only the functions the programs call, and would ask for less.
 if(VRK_LINKER_PACKS_RELOCATIONS)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+    string(APPEND CPACK_VRK_DEPENDS ", libc6 (>= 2.36)")
 endif()
+# The libraries the programs link with join these as cpack makes the package, each package once.
+list(TRANSFORM vrk_programs PREPEND ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ OUTPUT_VARIABLE CPACK_VRK_PROGRAM_FILES)
+set(CPACK_VRK_SHLIBDEPS_FOLDER ${CMAKE_BINARY_DIR}/packaging/shlibdeps)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake)
 # Spell checking needs a Hunspell dictionary: English for the texts of no language, French and
 # German for the screens of those languages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us")

@@ -12,6 +12,7 @@
 #include "platform/AppProfile.h"
 #include "platform/HelpTopics.h"
 #include "platform/ProgramStart.h"
+#include "platform/ShellFolders.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtServices.h"
@@ -20,6 +21,7 @@
 #include "settings/projectsettings/ui/NewProjectWizardFlow.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReport.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ui/ActionGridDialogs.h"
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/FirstIdleExit.h"
@@ -57,6 +59,8 @@ constexpr const char* kUsage =
     "      Ends at once.\n"
     "  vrkdesign --help | -h | /?\n"
     "      Prints this text.\n"
+    "  vrkdesign --version\n"
+    "      Prints the program's version.\n"
     "Switches are matched in any letter case. The first other argument that does not begin\n"
     "with \"-\" names the project; an argument beginning with \"-\" never does.\n";
 
@@ -160,6 +164,10 @@ int RunDesignProgram(int argc, char** argv) {
     }
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (IsVersionRequest(args)) {
+        std::printf("vrkdesign %s\n", GetProgramProductVersion(GetModuleFileName()).c_str());
         return 0;
     }
     CBuildSwitches switches = ParseCommandLine(args);

@@ -63,7 +63,7 @@ private:
 // Installs the design program's services for the life of the returned object.
 std::unique_ptr<CDesignProgram> SetUpDesignProgram(const CBuildSwitches& switches = {});
 
-// The whole program: "--help" prints the command line; "/REGISTRYINIT" ends at once; "/BUILD"
-// builds the project without any window (no display is needed); otherwise, given a display, the
-// main window opens. The process exit code.
+// The whole program: "--help" prints the command line; "--version" the version; "/REGISTRYINIT"
+// ends at once; "/BUILD" builds the project without any window (no display is needed);
+// otherwise, given a display, the main window opens. The process exit code.
 int RunDesignProgram(int argc, char** argv);

@@ -14,6 +14,13 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
     return false;
 }
 
+bool IsVersionRequest(const std::vector<std::string>& args) {
+    for (size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--version")
+            return true;
+    return false;
+}
+
 namespace {
 
 bool IsSet(const char* value) { return value && *value; }

@@ -1,5 +1,5 @@
 // What both windowed programs decide before they make their application object: whether the
-// command line asks for the usage text, and whether there is a display to show a window on
+// command line asks for the usage text or the version, and whether there is a display to show a window on
 // (without one the windowing library would end the process with an abort).
 #pragma once
 
@@ -14,6 +14,9 @@ void IgnoreFileSizeSignal();
 
 // True when an argument after the program path is "--help", "-h" or "/?".
 bool IsHelpRequest(const std::vector<std::string>& args);
+
+// True when an argument after the program path is "--version".
+bool IsVersionRequest(const std::vector<std::string>& args);
 
 // Whether the environment names a display for the window: the platform that QT_QPA_PLATFORM
 // chooses (offscreen and the other platforms without a server need none), else an X or

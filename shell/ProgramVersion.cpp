@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kOwnVersion = "9.0.0.0";
+const char* const kOwnVersion = VRK_VERSION;
 
 } // namespace
 

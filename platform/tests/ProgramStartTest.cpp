@@ -24,6 +24,23 @@ TEST(ProgramStart, TheUsageIsAskedForByAnyOfItsThreeSpellings) {
         EXPECT_EQ(IsHelpRequest(c.args), c.help) << c.why;
 }
 
+TEST(ProgramStart, TheVersionIsAskedForByItsLongFormAnywhere) {
+    const struct {
+        std::vector<std::string> args;
+        bool version;
+        const char* why;
+    } cases[] = {
+        {{"vrkdesign", "--version"}, true, "alone"},
+        {{"vrkdesign", "p.vrk", "/BUILD", "--version"}, true, "anywhere on the line"},
+        {{"--version"}, false, "the program's own path is no argument"},
+        {{"vrkdesign", "-v"}, false, "no short form"},
+        {{"vrkdesign", "--VERSION"}, false, "exact spelling only"},
+        {{"vrkdesign", "--help"}, false, "the usage, not the version"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsVersionRequest(c.args), c.version) << c.why;
+}
+
 TEST(ProgramStart, ADisplayIsTheOneThePlatformChoiceNeeds) {
     const struct {
         std::map<std::string, std::string> env;

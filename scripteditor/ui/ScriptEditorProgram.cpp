@@ -8,6 +8,7 @@
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtServices.h"
 #include "scripteditor/ActionCatalogue.h"
+#include "scripteditor/ui/AboutDlg.h"
 #include "scripteditor/ui/MainFrame.h"
 #include "scripteditor/ui/ScriptEditorApp.h"
 #include "shell/ui/FirstIdleExit.h"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "      Any other \"/\" followed by a single word is a switch that changes nothing.\n"
     "  QNScriptEditor --help | -h | /?\n"
     "      Prints this text.\n"
+    "  QNScriptEditor --version\n"
+    "      Prints the program's version.\n"
     "The window needs a display.\n";
 
 }  // namespace
@@ -105,6 +108,10 @@ int RunScriptEditorProgram(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (IsVersionRequest(args)) {
+        std::printf("QNScriptEditor %s\n", CAboutDlg::GetVersion().c_str());
         return 0;
     }
     if (!HasDisplay()) {

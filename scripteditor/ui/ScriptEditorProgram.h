@@ -52,8 +52,8 @@ private:
 // Installs the script editor's services for the life of the returned object.
 std::unique_ptr<CScriptEditorProgram> SetUpScriptEditorProgram(std::vector<std::string> args);
 
-// The whole program: "--help" prints the command line; otherwise, given a display, the window
-// opens. The process exit code.
+// The whole program: "--help" prints the command line, "--version" the version; otherwise, given
+// a display, the window opens. The process exit code.
 int RunScriptEditorProgram(int argc, char** argv);
 
 }  // namespace qnse

@@ -208,3 +208,16 @@ TEST(ScriptEditorCommandLine, HelpPrintsTheCommandLineAndAWindowWithoutADisplayI
         EXPECT_NE(run.err.find("QNScriptEditor needs a display"), std::string::npos) << run.err;
     }
 }
+
+// The script editor's own version, the one its About box shows, without a display.
+TEST(ScriptEditorCommandLine, VersionPrintsTheEditorsVersion) {
+    CTempFolder folder;
+    for (const char* arguments : {"--version", "a.lua --version"}) {
+        const ProgramRun run = RunProgram(folder, arguments, std::string(), "QNScriptEditor");
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "QNScriptEditor 2.0.0.0\n") << arguments;
+        EXPECT_EQ(run.err, "") << arguments;
+    }
+    EXPECT_NE(RunProgram(folder, "--help", std::string(), "QNScriptEditor").out.find("\n  QNScriptEditor --version\n"),
+              std::string::npos);
+}

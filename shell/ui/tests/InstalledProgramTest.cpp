@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -72,29 +73,55 @@ TEST(InstalledProgram, InstallsIntoAPrefixAndBuildsTheSampleFromThere) {
               (std::vector<std::string>{ReadFileText(files + "readme.txt"), ReadFileText(files + "license.txt")}));
 }
 
-// What a Debian user's tools ask of the installed tree: programs without debug information that
-// answer --help without a display and have a manual page of that text, the packer under lib/
-// with the Data folder leading to it, and a project file type that the MIME database takes.
+// What a Debian user's tools ask of the installed tree: hardened programs without debug
+// information that answer --help without a display and have a manual page of that text with a
+// synopsis, the packer under lib/ with the Data folder leading to it, and a project file type
+// that the MIME database takes.
 TEST(InstalledProgram, TheInstalledTreeIsOneDebiansToolsAccept) {
     CTempFolder folder;
     const fs::path prefix = Install(folder);
     ASSERT_FALSE(testing::Test::HasFailure());
 
+    std::map<std::string, std::string> pages;
     for (const std::string program : kPrograms) {
         const fs::path file = prefix / "bin" / program;
         const ProgramRun sections = RunProgramFile("readelf", folder, "-S -W '" + file.string() + "'");
         ASSERT_EQ(sections.status, 0) << sections.err;
         EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program << " keeps its debug information";
         EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program << " keeps its symbol table";
+        // Hardened as Debian builds its programs: position-independent, the relocations read-only
+        // once loaded and every symbol bound at start, the stack protected.
+        const ProgramRun elf = RunProgramFile("readelf", folder, "-h -l -d --dyn-syms -W '" + file.string() + "'");
+        ASSERT_EQ(elf.status, 0) << elf.err;
+        for (const char* mark : {"DYN (Position-Independent Executable file)", "GNU_RELRO", "BIND_NOW", "Flags: NOW PIE",
+                                 "__stack_chk_fail"})
+            EXPECT_NE(elf.out.find(mark), std::string::npos) << program << " lacks " << mark;
 
         const ProgramRun help = RunProgramFile(file, folder, "--help");
         EXPECT_EQ(help.status, 0) << program << ": " << help.err;
         EXPECT_EQ(help.out.find("Usage:\n  " + program + " "), 0u) << help.out;
-        const ProgramRun page = RunProgramFile("gzip", folder, "-dc '" + (prefix / "share/man/man1" / program).string() + ".1.gz'");
+        const std::string pageFile = (prefix / "share/man/man1" / program).string() + ".1.gz";
+        const ProgramRun page = RunProgramFile("gzip", folder, "-dc '" + pageFile + "'");
         ASSERT_EQ(page.status, 0) << page.err;
         EXPECT_NE(page.out.find(".SH NAME\n" + program + " \\- "), std::string::npos) << page.out;
+        EXPECT_NE(page.out.find(".SH SYNOPSIS\n.B " + program + "\n"), std::string::npos) << page.out;
         EXPECT_NE(page.out.find(".nf\nUsage:\n  " + program + " "), std::string::npos) << page.out;
+        pages[program] = page.out;
+        // The formatter takes the page without a warning, as lintian asks it to.
+        const ProgramRun shown = RunProgramFile("man", folder, "--warnings -E UTF-8 -l -Tutf8 -Z '" + pageFile + "'");
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.err, "") << program;
     }
+    // Each form of the command line in the synopsis: the name and switches in bold, what the user
+    // fills in in italics, a form that goes on over two lines of the usage on one.
+    EXPECT_NE(pages["vrkdesign"].find(".B vrkdesign\n\\fIPROJECT.vrk\\fR \\fB/BUILD\\fR [\\fB/CONFIG:\\fIname\\fR] "
+                                      "[\\fB/STDOUT\\fR] [\\fB/LOG:\\fIfile\\fR] [\\fB/CONST:\\fIfile\\fR]\n.br\n"),
+              std::string::npos) << pages["vrkdesign"];
+    EXPECT_NE(pages["vrkdesign"].find(".br\n.B vrkdesign\n\\fB\\-\\-version\\fR\n.SH DESCRIPTION\n"), std::string::npos);
+    EXPECT_NE(pages["vrkcrashreport"].find(".B vrkcrashreport\n\\fB\\-\\-code\\fR \\fI0xHEX\\fR [\\fB\\-\\-address\\fR "
+                                           "\\fI0xHEX\\fR] [\\fB\\-\\-code\\-address\\fR \\fI0xHEX\\fR] [\\fB\\-\\-module\\fR "
+                                           "\\fIFILE\\fR] [\\fB\\-\\-program\\fR \\fIFILE\\fR]\n"),
+              std::string::npos) << pages["vrkcrashreport"];
 
     if (fs::exists(BuildTree() / "bin/Data/upx.exe")) {
         const fs::path packer = prefix / "share/vrkdesign/Data/upx.exe";

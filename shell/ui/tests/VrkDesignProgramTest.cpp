@@ -46,6 +46,19 @@ TEST(VrkDesignProgram, HelpPrintsTheCommandLineAndAWindowWithoutADisplayIsRefuse
     }
 }
 
+// The version the About box shows, on standard output without a display, wherever it is asked
+// for and whatever else the line holds; the usage names the switch.
+TEST(VrkDesignProgram, VersionPrintsTheProgramsVersion) {
+    CTempFolder folder;
+    for (const char* arguments : {"--version", "project.vrk /BUILD --version", "/REGISTRYINIT --version"}) {
+        const ProgramRun run = RunProgram(folder, arguments);
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "vrkdesign 9.0.0.0\n") << arguments;
+        EXPECT_EQ(run.err, "") << arguments;
+    }
+    EXPECT_NE(RunProgram(folder, "--help").out.find("\n  vrkdesign --version\n"), std::string::npos);
+}
+
 // Under a file-size limit of 0 with its output going to files, every write of a program fails:
 // each program still ends with its own status instead of being killed by the limit's signal.
 TEST(VrkDesignProgram, BothProgramsOutliveAFileSizeLimitOnTheirOwnOutput) {
@@ -56,9 +69,11 @@ TEST(VrkDesignProgram, BothProgramsOutliveAFileSizeLimitOnTheirOwnOutput) {
         int status;
     } cases[] = {
         {"vrkdesign", "--help", 0},
+        {"vrkdesign", "--version", 0},
         {"vrkdesign", "", 2},         // no display
         {"vrkdesign", "/BUILD", 252}, // no project named
         {"QNScriptEditor", "--help", 0},
+        {"QNScriptEditor", "--version", 0},
         {"QNScriptEditor", "", 2},
     };
     for (const auto& c : cases) {
