@@ -22,7 +22,7 @@
 #include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
 #include "platform/SignalCleanup.h"
-#include "platform/NewFolder.h"
+#include "platform/MakeFolder.h"
 
 #include <locale.h>
 #include <unistd.h>

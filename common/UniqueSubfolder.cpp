@@ -1,6 +1,6 @@
 #include "common/UniqueSubfolder.h"
 
-#include "platform/NewFolder.h"
+#include "platform/MakeFolder.h"
 #include "platform/PathSeparators.h"
 
 #include <cerrno>

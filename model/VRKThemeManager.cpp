@@ -13,7 +13,7 @@
 #include "platform/FileOperations.h"
 #include "platform/FolderPicker.h"
 #include "platform/FullPath.h"
-#include "platform/NewFolder.h"
+#include "platform/MakeFolder.h"
 #include "platform/NumberText.h"
 #include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
