@@ -14,6 +14,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
