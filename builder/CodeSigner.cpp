@@ -3,22 +3,21 @@
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupBuilderReceiver.h"
 #include "builder/config/CertificatePassword.h"
+#include "common/DirectoryManager.h"
 #include "common/QNExecute.h"
 #include "platform/FileFind.h"
-#include "platform/SignalCleanup.h"
-#include "platform/TextCase.h"
-#include "platform/HostPath.h"
+#include "platform/FileLocked.h"
 #include "platform/HostText.h"
+#include "platform/PrivateFile.h"
+#include "platform/RemoveFile.h"
+#include "platform/RenameFile.h"
+#include "platform/ShellFolders.h"
+#include "platform/TextCase.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,51 +71,6 @@ private:
     std::string m_error;
 };
 
-// A private file that holds the password for one run, removed when the run is over.
-class PasswordFile {
-public:
-    ~PasswordFile() {
-        if (!m_path.empty()) {
-            ::unlink(CHostPath(m_path).c_str());
-            vrk::KeepOnSignal(m_path);
-        }
-    }
-    // Writes the password to a new file readable by its owner only; false with the cause.
-    bool Create(const std::string& folder, const std::string& password, std::string& error) {
-        std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/vrk-sign-XXXXXX";
-        int fd = MakeUniqueFile(pattern, 0); // creates the file with mode 0600
-        if (fd < 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        m_path = pattern;
-        // The password never outlives the build in clear, also when a signal ends it.
-        vrk::RemoveFileOnSignal(m_path);
-        ::fchmod(fd, 0600);
-        size_t written = 0;
-        while (written < password.size()) {
-            ssize_t n = ::write(fd, password.data() + written, password.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = std::strerror(errno);
-                ::close(fd);
-                return false;
-            }
-            written += size_t(n);
-        }
-        if (::close(fd) != 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // The switches of the signing tools whose next argument is a password or its file.
 bool IsPasswordSwitch(const std::string& word) {
     for (const char* name : {"-pass", "-readpass", "/p"})
@@ -125,24 +79,7 @@ bool IsPasswordSwitch(const std::string& word) {
     return false;
 }
 
-std::string TempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 } // namespace
-
-bool IsFileLocked(const std::string& path) {
-    int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-}
 
 CCodeSigner::Command CCodeSigner::BuildCommand(bool sha256, const std::string& path, const std::string& signedPath,
                                                const std::string& passwordFile) const {
@@ -257,7 +194,9 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
     const std::string& reference = sha256 || s.CodeSignSHA1CertificateToUse != 1
                                        ? s.CodeSignCertificatePasswordSHA256
                                        : s.CodeSignCertificatePasswordSHA1;
-    PasswordFile passwordFile;
+    // The password reaches the tool through a file only its owner may read, never on its
+    // command line, and the file is gone when the run is over.
+    CPrivateFile passwordFile;
     if (!reference.empty()) {
         std::string password, error;
         if (!CCertificatePassword::Resolve(reference, password, error)) {
@@ -265,11 +204,17 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
                                    kErrCertificate);
             return kErrCertificate;
         }
-        const std::string folder = m_builder->GetTempBuildFolder();
-        bool created = passwordFile.Create(FolderExists(folder) ? folder : TempFolder(), password, error);
+        // The build's own temporary folder, else (signing outside a build) the machine's.
+        std::string folder = m_builder->GetTempBuildFolder();
+        if (!FolderExists(folder)) {
+            folder = GetTempPath();
+            CreateFolderPath(folder);
+        }
+        const int created = passwordFile.Create(folder, "vrk-sign-", password);
         std::fill(password.begin(), password.end(), '\0');
-        if (!created) {
-            m_builder->ReportError("Code signing password file could not be written: " + error + "\r\n",
+        if (created != 0) {
+            m_builder->ReportError("Code signing password file could not be written: " +
+                                       std::string(std::strerror(created)) + "\r\n",
                                    kErrToolFailed);
             return kErrToolFailed;
         }
@@ -287,22 +232,22 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
             break;
     }
 
-    ::unlink(CHostPath(signedPath).c_str());
+    RemoveFile(signedPath);
     CSigningToolReceiver receiver(m_builder);
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, s.CodeSignLocation, JoinArguments(command.arguments), "", &exitCode,
                                       nullptr);
     if (result != 0 || exitCode != 0) {
-        ::unlink(CHostPath(signedPath).c_str());
+        RemoveFile(signedPath);
         m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
                                    " (" + std::to_string(exitCode) + ")" + receiver.ErrorLines() + "\r\n",
                                kErrToolFailed);
         return kErrToolFailed;
     }
-    if (std::rename(CHostPath(signedPath).c_str(), CHostPath(path).c_str()) != 0) {
-        std::string cause = std::strerror(errno);
-        ::unlink(CHostPath(signedPath).c_str());
-        m_builder->ReportError("The signed file could not replace " + path + ": " + cause + "\r\n", kErrToolFailed);
+    if (const int moved = RenameFile(signedPath, path); moved != 0) {
+        RemoveFile(signedPath);
+        m_builder->ReportError("The signed file could not replace " + path + ": " + std::strerror(moved) + "\r\n",
+                               kErrToolFailed);
         return kErrToolFailed;
     }
     return 0;

@@ -54,7 +54,3 @@ private:
     int m_lockWaitMs = 500;
 };
 
-// True only when the file exists and another process holds it so that it cannot be opened
-// for exclusive reading and writing. This system has no sharing modes: a lock that another
-// process holds on the whole file (fcntl) is the nearest thing, and counts.
-bool IsFileLocked(const std::string& path);

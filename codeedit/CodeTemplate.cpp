@@ -1,9 +1,7 @@
 #include "codeedit/CodeTemplate.h"
 
 #include "common/QNXMLDocument.h"
-#include "platform/HostPath.h"
-
-#include <filesystem>
+#include "platform/PathKind.h"
 
 namespace {
 
@@ -55,8 +53,7 @@ bool CCodeTemplate::LoadFromXML(CQNXMLDocument& doc) {
 
 void CCodeTemplateManager::Load(const std::string& path) {
     RemoveAll();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(CHostPath(path).str(), error))
+    if (!IsRegularFile(path))
         return;
     CQNXMLDocument doc;
     if (!doc.LoadFile(path) || !doc.FindElement("QNCodeTemplates"))

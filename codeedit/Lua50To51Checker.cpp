@@ -3,9 +3,9 @@
 #include "common/TextFormatting.h"
 #include "platform/AtomicWrite.h"
 #include "platform/Prompt.h"
+#include "platform/RemoveFile.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -215,9 +215,9 @@ bool CVRKHTMLLua50ToLua51Checker::WriteReport(std::string* writtenPath) {
         return false;
     }
     const std::string path = GetReportPath();
-    // A read-only report of the same name is replaced, not kept.
-    std::error_code error;
-    std::filesystem::remove(path, error);
+    // A read-only report of the same name is replaced, not kept: the save would give the new
+    // report the old one's permissions.
+    RemoveFile(path);
     if (vrk::WriteFileAtomic(path, m_strReport) != 0)
         return false;
     if (writtenPath)

@@ -2,13 +2,10 @@
 
 #include "builder/CodeSigner.h"
 #include "common/QNExecute.h"
+#include "platform/ShellFolders.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,30 +45,6 @@ CCodeSigningSettings Settings(const std::string& tool, const std::string& certif
     s.CodeSignCertificatePasswordSHA256 = "env:VRK_TEST_SIGN_PASSWORD";
     return s;
 }
-
-// Points TMPDIR at a folder of the test, where the signer puts its password files when the
-// build has no temporary folder.
-class ScopedTempDir {
-public:
-    explicit ScopedTempDir(const std::string& folder) : m_folder(folder) {
-        std::filesystem::create_directories(folder);
-        const char* old = std::getenv("TMPDIR");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~ScopedTempDir() {
-        if (m_had)
-            setenv("TMPDIR", m_old.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    std::string m_folder, m_old;
-    bool m_had = false;
-};
 
 class ScopedPassword {
 public:
@@ -204,36 +177,53 @@ TEST_F(RuntimeTest, SettingsAreCheckedBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists(m_t / "tool-runs.txt")) << "the tool never ran";
 }
 
+// The password reaches the tool only through a private file, also when the file to sign and the
+// temporary folder are named with letters above 127 (program text; the host's UTF-8 beside it).
 TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
     ScopedPassword password(kPassword);
-    ScopedTempDir temp(m_t / "tmp");
     const std::string tool = WriteRecordingTool(m_t);
-    const std::string file = m_t.Write("setup.exe", "MZ unsigned");
-    CRecordingBuilder builder(true, &Doc());
-    CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
-    signer.SetLockWait(0);
-    ASSERT_EQ(signer.SignFile(file), 0);
+    const std::string certificate = m_t.Write("cert.p12", "x");
+    const struct Row {
+        std::string folder, hostFolder;
+    } rows[] = {
+        {"plain", "plain"},
+        {"Donn\xE9" "es \xFC \xDF \x80", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC"},
+    };
+    for (const Row& r : rows) {
+        CPlatformRoots roots = GetPlatformRoots();
+        roots.temp = m_t / r.folder + "/tmp";
+        SetPlatformRoots(roots);
+        m_t.MakeFolder(r.hostFolder + "/tmp");
+        const std::string file = m_t / r.folder + "/setup.exe";
+        const std::string hostFile = m_t.Write(r.hostFolder + "/setup.exe", "MZ unsigned");
+        std::filesystem::remove(m_t / "tool-runs.txt");
+        CRecordingBuilder builder(true, &Doc());
+        CCodeSigner signer(&builder, Settings(tool, certificate));
+        signer.SetLockWait(0);
+        ASSERT_EQ(signer.SignFile(file), 0) << r.folder << "\n" << builder.LastLine();
 
-    const std::string runs = ReadFileText(m_t / "tool-runs.txt");
-    EXPECT_LT(runs.find("[sha1]"), runs.find("[sha256]")) << "SHA-1 first";
-    // Each run read the password from a file only its owner could read; no argument held it.
-    size_t at = 0, passes = 0;
-    while ((at = runs.find("PASS=", at)) != std::string::npos) {
-        EXPECT_EQ(runs.substr(at, runs.find('\n', at) - at), std::string("PASS=") + kPassword + " MODE=600");
-        at += 5;
-        ++passes;
+        const std::string runs = ReadFileText(m_t / "tool-runs.txt");
+        EXPECT_LT(runs.find("[sha1]"), runs.find("[sha256]")) << "SHA-1 first";
+        // Each run read the password from a file only its owner could read; no argument held it.
+        size_t at = 0, passes = 0;
+        while ((at = runs.find("PASS=", at)) != std::string::npos) {
+            EXPECT_EQ(runs.substr(at, runs.find('\n', at) - at), std::string("PASS=") + kPassword + " MODE=600");
+            at += 5;
+            ++passes;
+        }
+        EXPECT_EQ(passes, 2u);
+        EXPECT_EQ(runs.find(std::string("[") + kPassword), std::string::npos);
+        for (const auto& line : builder.m_lines)
+            EXPECT_EQ(line.find("pa$$"), std::string::npos) << line;
+        EXPECT_TRUE(builder.HasLineStarting("> Signing command: \"" + tool + "\" -pkcs12 "));
+        EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
+        EXPECT_NE(runs.find("[-in]\n[" + hostFile + "]\n"), std::string::npos) << runs;
+        // The password files are gone, and the signed copy replaced the file.
+        EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / r.hostFolder) + "/tmp/vrk-sign-"), std::string::npos) << runs;
+        EXPECT_TRUE(std::filesystem::is_empty(m_t / r.hostFolder + "/tmp")) << r.folder;
+        EXPECT_FALSE(std::filesystem::exists(hostFile + ".signed")) << r.folder;
+        EXPECT_EQ(ReadFileText(hostFile), "MZ unsigned");
     }
-    EXPECT_EQ(passes, 2u);
-    EXPECT_EQ(runs.find(std::string("[") + kPassword), std::string::npos);
-    for (const auto& line : builder.m_lines)
-        EXPECT_EQ(line.find("pa$$"), std::string::npos) << line;
-    EXPECT_TRUE(builder.HasLineStarting("> Signing command: \"" + tool + "\" -pkcs12 "));
-    EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
-    // The password files are gone, and the signed copy replaced the file.
-    EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / "tmp/vrk-sign-")), std::string::npos) << runs;
-    EXPECT_TRUE(std::filesystem::is_empty(m_t / "tmp"));
-    EXPECT_FALSE(std::filesystem::exists(file + ".signed"));
-    EXPECT_EQ(ReadFileText(file), "MZ unsigned");
 }
 
 TEST_F(RuntimeTest, ASha1FailureSkipsTheSha256Signature) {
@@ -334,33 +324,4 @@ TEST_F(RuntimeTest, AFailedSigningGivesTheToolsReasonWithTheError) {
     EXPECT_NE(error.find("mac verify failure"), std::string::npos) << error;
     EXPECT_EQ(error.find("not the password"), std::string::npos);
     EXPECT_EQ(ReadFileText(file), "MZ unsigned");
-}
-
-TEST(IsFileLockedTest, OnlyALockThatAnotherProcessHoldsCounts) {
-    CTempFolder t;
-    const std::string file = t.Write("setup.exe", "MZ");
-    EXPECT_FALSE(IsFileLocked(file));
-    EXPECT_FALSE(IsFileLocked(t / "missing.exe"));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int fd = open(file.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        fcntl(fd, F_SETLK, &lock);
-        (void)!write(ready[1], "x", 1);
-        pause();
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_TRUE(IsFileLocked(file));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    EXPECT_FALSE(IsFileLocked(file));
 }

@@ -97,25 +97,36 @@ TEST(Lua50To51Checker, TheReportListsEachSectionOnce) {
 TEST(Lua50To51Checker, PluginsAloneGiveANoInstancesReportAndNeitherWritesNothing) {
     CTempFolder temp;
     CTestPrompt prompt;
-    CScriptCheckProject project;
-    project.pathName = temp / "Old.vrk";
-    project.plugins = {"Tools/<Old>.lmd"};
     CVRKHTMLLua50ToLua51Checker checker = Checker();
-    checker.CheckProject(&project);
-    ASSERT_TRUE(checker.HasFindings());
-    const std::string path = temp / "Old_05-03-2019_14-07-33.html";
-    // A read-only report of the same name is replaced.
-    temp.Write("Old_05-03-2019_14-07-33.html", "stale");
-    chmod(path.c_str(), 0444);
-    std::string written;
-    ASSERT_TRUE(checker.WriteReport(&written));
-    EXPECT_EQ(written, path);
-    const std::string report = ReadFileText(path);
-    EXPECT_EQ(report, checker.GetReportText());
-    EXPECT_NE(report.find("<p>No instances of the old <i>for loop</i> syntax were found.</p>\r\n\r\n<hr>\r\n<h2>Legacy "
-                          "Plugins</h2>"),
-              std::string::npos);
-    EXPECT_NE(report.find("<ul>\r\n<li>Tools/&lt;Old&gt;.lmd</li>\r\n</ul>\r\n\r\n"), std::string::npos);
+    // A read-only report of the same name is replaced by a new one, in a folder of plain letters
+    // as in one named with letters above 127 (program text; the host's UTF-8 beside it).
+    const struct Row {
+        std::string folder, hostFolder;
+    } rows[] = {
+        {"plain", "plain"},
+        {"Donn\xE9" "es \xFC \xDF \x80", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC"},
+    };
+    for (const Row& r : rows) {
+        CScriptCheckProject project;
+        project.pathName = temp / r.folder + "/Old.vrk";
+        project.plugins = {"Tools/<Old>.lmd"};
+        checker.CheckProject(&project);
+        ASSERT_TRUE(checker.HasFindings());
+        const std::string hostPath = temp.Write(r.hostFolder + "/Old_05-03-2019_14-07-33.html", "stale");
+        chmod(hostPath.c_str(), 0444);
+        std::string written;
+        ASSERT_TRUE(checker.WriteReport(&written)) << r.folder;
+        EXPECT_EQ(written, temp / r.folder + "/Old_05-03-2019_14-07-33.html");
+        const std::string report = ReadFileText(hostPath);
+        EXPECT_EQ(report, checker.GetReportText());
+        EXPECT_NE(std::filesystem::status(hostPath).permissions() & std::filesystem::perms::owner_write,
+                  std::filesystem::perms::none)
+            << r.folder << ": the read-only report was kept";
+        EXPECT_NE(report.find("<p>No instances of the old <i>for loop</i> syntax were found.</p>\r\n\r\n<hr>\r\n"
+                              "<h2>Legacy Plugins</h2>"),
+                  std::string::npos);
+        EXPECT_NE(report.find("<ul>\r\n<li>Tools/&lt;Old&gt;.lmd</li>\r\n</ul>\r\n\r\n"), std::string::npos);
+    }
     EXPECT_TRUE(prompt.Messages().empty());
 
     CScriptCheckProject clean;

@@ -10,6 +10,7 @@
 #include "platform/OpenFile.h"
 #include "platform/PathKind.h"
 #include "platform/PathMode.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProgramSpawn.h"
 #include "platform/RemoveFile.h"
 #include "platform/RemoveFolderTree.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -106,4 +108,26 @@ TEST_F(HostFunctions, ProgramsStartedFromAFolderNamedWithLettersAbove127) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadFileText(m_hostFolder + "/sortie \xC3\xA9.txt"), fs::canonical(m_hostFolder).string() + "\n");
+}
+
+// A secret handed to another program lies, for its run only, in a file of mode 0600 in a folder
+// named with letters above 127; a folder that is not there gives its cause and leaves nothing.
+TEST_F(HostFunctions, APrivateFileInAFolderNamedWithLettersAbove127) {
+    ASSERT_TRUE(MakeFolder(m_folder));
+    std::string hostFile;
+    {
+        CPrivateFile secret;
+        ASSERT_EQ(secret.Create(m_folder + "/", "mot-é-", "pa$$"), 0);
+        ASSERT_EQ(secret.Path().rfind(m_folder + "/mot-é-", 0), 0u) << secret.Path();
+        hostFile = m_hostFolder + "/mot-Ã©-" + secret.Path().substr(secret.Path().size() - 6);
+        EXPECT_EQ(ReadFileText(hostFile), "pa$$");
+        EXPECT_EQ(fs::status(hostFile).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_FALSE(fs::exists(hostFile)) << "removed when the run is over";
+
+    CPrivateFile missing;
+    EXPECT_EQ(missing.Create(m_folder + "/missing", "x-", "pa$$"), ENOENT);
+    EXPECT_EQ(missing.Path(), "");
+    EXPECT_TRUE(fs::is_empty(m_hostFolder));
 }

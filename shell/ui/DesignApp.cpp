@@ -9,6 +9,7 @@
 #include "common/ui/FileDialogFilter.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/CopyFile.h"
 #include "platform/FileFind.h"
 #include "platform/FullPath.h"
 #include "platform/Prompt.h"
@@ -29,9 +30,6 @@
 #include <QMetaObject>
 #include <QSessionManager>
 #include <QStatusBar>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -163,8 +161,11 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
         ShowMessage("The project file name could not be read.", "Error", MB_OK | MB_ICONERROR);
         return false;
     }
-    const fs::path old(oldPath);
-    const std::string proposed = (old.parent_path() / old.stem()).string() + ".vrk";
+    // The new project is proposed beside the old one, under its name with the new extension.
+    const size_t nameStart = oldPath.find_last_of("/\\") + 1;
+    const size_t dot = oldPath.rfind('.');
+    const std::string proposed =
+        (dot != std::string::npos && dot > nameStart ? oldPath.substr(0, dot) : oldPath) + ".vrk";
     const std::string chosen =
         m_chooseConvertedPath
             ? m_chooseConvertedPath(proposed)
@@ -183,9 +184,7 @@ bool CDesignApp::ConvertOldProject(const std::string& oldPath, std::string& newP
     } else if (loaded == 3) {
         ShowMessage("Please be patient. The project file being imported is very large.", "Warning",
                     MB_OK | MB_ICONEXCLAMATION);
-        std::error_code error;
-        fs::remove(chosen, error);
-        converted = fs::copy_file(oldPath, chosen, error);
+        converted = CopyFileReplacing(oldPath, chosen) == 0;
     }
     if (!converted) {
         ShowMessage("The project file could not be copied.", "Error", MB_OK | MB_ICONERROR);
@@ -239,8 +238,7 @@ void CDesignApp::OnFileOpen() {
     std::string folder = GetProfileString("Defaults", "LastFileOpenDir", "NONE");
     if (folder == "NONE")
         folder = GetProgramFolder(11);
-    std::error_code error;
-    fs::create_directories(folder, error);
+    CreateFolderPath(folder);
     const std::string path =
         m_chooseOpenPath ? m_chooseOpenPath(folder)
                          : GetOpenFileName(

@@ -1,4 +1,5 @@
 #include "cmake/TestPaths.h"
+#include "common/QNTextFile.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/RecentFileList.h"
@@ -70,6 +71,41 @@ TEST_F(DesignAppTest, AnOldProjectIsConvertedIntoANewFileAndOpened) {
     ASSERT_GE(m_prompt.Messages().size(), 2u);
     EXPECT_EQ(m_prompt.Messages()[0].caption, "Notice");
     EXPECT_NE(m_prompt.Messages()[0].text.find("created with Varkona 7.0"), std::string::npos);
+}
+
+// In a folder named with letters above 127 (program text; the host's UTF-8 beside it), an old
+// project too large to read as text is copied over the new project's file the user chose, and
+// File > Open makes the folder it starts in. Given to the host as program text, the copy failed
+// with "could not be copied" and the folder was made under another name.
+TEST_F(DesignAppTest, AFolderNamedWithLettersAbove127TakesAConvertedProjectAndStartsOpen) {
+    const std::string name = "Donn\xE9" "es \xFC \xDF \x80";
+    const std::string hostName = "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC";
+    const std::string folder = m_t / name, hostFolder = m_t / hostName;
+    const std::string large(CQNTextFile::MAX_FILE_SIZE + 1, ' ');
+    m_t.Write(hostName + "/old.vk7", large);
+    m_t.Write(hostName + "/new.vrk", "an older conversion");
+    std::string proposed;
+    m_app.m_chooseConvertedPath = [&](const std::string& path) {
+        proposed = path;
+        return folder + "/new.vrk";
+    };
+    std::string converted;
+    ASSERT_TRUE(m_app.ConvertOldProject(folder + "/old.vk7", converted));
+    EXPECT_EQ(proposed, folder + "/old.vrk");
+    EXPECT_EQ(converted, folder + "/new.vrk");
+    EXPECT_TRUE(ReadFileText(hostFolder + "/new.vrk") == large);
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(m_prompt.Messages()[0].text, "Please be patient. The project file being imported is very large.");
+
+    WriteProfileString("Defaults", "LastFileOpenDir", folder + "/projets");
+    std::string asked;
+    m_app.m_chooseOpenPath = [&](const std::string& start) {
+        asked = start;
+        return std::string();
+    };
+    m_app.OnFileOpen();
+    EXPECT_EQ(asked, folder + "/projets");
+    EXPECT_TRUE(fs::is_directory(hostFolder + "/projets"));
 }
 
 TEST_F(DesignAppTest, RecentFiles) {
