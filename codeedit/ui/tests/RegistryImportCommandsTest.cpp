@@ -7,6 +7,8 @@
 #include "testsupport/InstalledService.h"
 #include "testsupport/TempFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -100,6 +102,9 @@ TEST(RegistryImportCommands, ALongListOfLeftOutEntriesFitsTheScreenAndCanBeCopie
                   "Value \"Value\" of [Software\\Key4999] was left out: its key was left out.");
         shown = dialog->frameGeometry();
         area = GetWorkArea(dialog);
+        const QString folder = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(dialog->grab().save(folder + "/registry-import-left-out-list.png"));
         dialog->CopyAll();
         static_cast<QDialog*>(dialog)->accept();
     });
