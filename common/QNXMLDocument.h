@@ -103,8 +103,9 @@ size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& characte
 // whose character code page 1252 cannot hold, with its length and character; npos when none.
 // A file holding one is refused when it is read, as the character itself would be.
 size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character);
-// Replaces the predefined entities and the numeric references of characters code page 1252
-// holds ("&#8364;" is byte 80); a reference to any other character stays as written.
+// Replaces the predefined entities and the numeric references that have a byte of program
+// text (codes 1 to 255 that byte, a higher one its character in code page 1252: "&#128;" and
+// "&#8364;" are both byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
 // File conversions and Base64.

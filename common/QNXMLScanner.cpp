@@ -531,6 +531,15 @@ size_t CharacterReferenceAt(std::string_view text, size_t at, char32_t& characte
     return j + 1 - at;
 }
 
+namespace {
+
+// The byte of program text a reference's code stands for, or -1 when it has none: codes 1 to
+// 255 are the byte of that value, as files written for this program's 8-bit text hold them
+// ("&#128;" is "€"); a higher code is its character in code page 1252 ("&#8364;" is 80 too).
+int ReferenceByte(char32_t code) { return code <= 0xFF ? int(code) : TextByteForChar(code); }
+
+} // namespace
+
 size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& character) {
     constexpr size_t npos = std::string_view::npos;
     size_t markup = text.find("<!"); // the next comment, CDATA section or declaration
@@ -549,7 +558,7 @@ size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& char
             continue;
         }
         length = CharacterReferenceAt(text, at, character);
-        if (length != 0 && TextByteForChar(character) < 0)
+        if (length != 0 && ReferenceByte(character) < 0)
             return at;
         at = text.find("&#", at + 1);
     }
@@ -593,9 +602,9 @@ std::string UnescapeXMLText(std::string_view text) {
         char32_t character = 0;
         const size_t length = CharacterReferenceAt(text, i, character);
         if (length != 0) {
-            // A reference is its character, kept where code page 1252 holds it; one it cannot
-            // hold stays as written (a project file that holds one is refused when it is read).
-            const int byte = TextByteForChar(character);
+            // A reference is its byte where it has one; one without stays as written (a
+            // project file that holds one is refused when it is read).
+            const int byte = ReferenceByte(character);
             if (byte >= 0) {
                 out += char(byte);
                 i += length;

@@ -427,10 +427,10 @@ TEST(XMLReading, ElementTexts) {
         {"<e>x&lt;y &amp; z</e>", "x<y & z"},
         {"<e>&#65;&#x42;&#x43 &#300; &#0; &copy; &#12345678;</e>",
          "AB&#x43 &#300; &#0; &copy; &#12345678;"},
-        // A reference is its character in code page 1252, whatever its number; a character the
-        // code page has no byte for (U+0080, Cyrillic, CJK) stays as written.
+        // Codes up to 255 are the byte of that value; a higher code is its character in code
+        // page 1252, and one the code page has no byte for (Cyrillic, CJK) stays as written.
         {"<e>&#233;&#8364;&#x20AC;&#x2013;&#8482;&#x81;</e>", "\xE9\x80\x80\x96\x99\x81"},
-        {"<e>&#128; &#1046; &#x4E2D; &#x110000; &#233;</e>", "&#128; &#1046; &#x4E2D; &#x110000; \xE9"},
+        {"<e>&#128;&#150;&#x99; &#1046; &#x4E2D; &#x110000; &#233;</e>", "\x80\x96\x99 &#1046; &#x4E2D; &#x110000; \xE9"},
         {"<e>&apos;&quot;&gt;</e>", "'\">"},
         {"<e><![CDATA[a]]]]><![CDATA[>b]]></e>", "a]]>b"},
         {"<e>a <?p x?> <![CDATA[<&>]]> b</e>", "a <&> b"},

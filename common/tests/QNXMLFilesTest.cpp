@@ -163,8 +163,7 @@ TEST(XMLFiles, TextTheEightBitTextCannotHoldFailsTheLoad) {
          referenceCannotHold("U+4E2D", "&#x4E2D;", 49, "a <U+4E2D> b"), false},
         {"reference in a UTF-8 file", "<r>\xC3\xA9&#20013;</r>", referenceCannotHold("U+4E2D", "&#20013;", 5, "\xE9<U+4E2D>"),
          false},
-        {"U+0080 by reference", latin1Head + "<r>&#128;</r>", referenceCannotHold("U+0080", "&#128;", 47, "<U+0080>"),
-         false},
+        {"codes up to 255 by reference", latin1Head + "<r>&#128;&#150;</r>", latin1Head + "<r>&#128;&#150;</r>", true},
     };
     for (const Row& row : rows) {
         CTempFolder temp;
