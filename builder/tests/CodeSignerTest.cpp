@@ -3,6 +3,7 @@
 #include "builder/CodeSigner.h"
 #include "common/QNExecute.h"
 #include "platform/ShellFolders.h"
+#include "testsupport/NameForms.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -183,24 +184,19 @@ TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
     ScopedPassword password(kPassword);
     const std::string tool = WriteRecordingTool(m_t);
     const std::string certificate = m_t.Write("cert.p12", "x");
-    const struct Row {
-        std::string folder, hostFolder;
-    } rows[] = {
-        {"plain", "plain"},
-        {"Donn\xE9" "es \xFC \xDF \x80", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC"},
-    };
-    for (const Row& r : rows) {
+    for (const CNameForms& name : {kPlainName, kAccentedName}) {
+        const std::string folder = name.text, hostFolder = name.host;
         CPlatformRoots roots = GetPlatformRoots();
-        roots.temp = m_t / r.folder + "/tmp";
+        roots.temp = m_t / folder + "/tmp";
         SetPlatformRoots(roots);
-        m_t.MakeFolder(r.hostFolder + "/tmp");
-        const std::string file = m_t / r.folder + "/setup.exe";
-        const std::string hostFile = m_t.Write(r.hostFolder + "/setup.exe", "MZ unsigned");
+        m_t.MakeFolder(hostFolder + "/tmp");
+        const std::string file = m_t / folder + "/setup.exe";
+        const std::string hostFile = m_t.Write(hostFolder + "/setup.exe", "MZ unsigned");
         std::filesystem::remove(m_t / "tool-runs.txt");
         CRecordingBuilder builder(true, &Doc());
         CCodeSigner signer(&builder, Settings(tool, certificate));
         signer.SetLockWait(0);
-        ASSERT_EQ(signer.SignFile(file), 0) << r.folder << "\n" << builder.LastLine();
+        ASSERT_EQ(signer.SignFile(file), 0) << folder << "\n" << builder.LastLine();
 
         const std::string runs = ReadFileText(m_t / "tool-runs.txt");
         EXPECT_LT(runs.find("[sha1]"), runs.find("[sha256]")) << "SHA-1 first";
@@ -219,9 +215,9 @@ TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
         EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
         EXPECT_NE(runs.find("[-in]\n[" + hostFile + "]\n"), std::string::npos) << runs;
         // The password files are gone, and the signed copy replaced the file.
-        EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / r.hostFolder) + "/tmp/vrk-sign-"), std::string::npos) << runs;
-        EXPECT_TRUE(std::filesystem::is_empty(m_t / r.hostFolder + "/tmp")) << r.folder;
-        EXPECT_FALSE(std::filesystem::exists(hostFile + ".signed")) << r.folder;
+        EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / hostFolder) + "/tmp/vrk-sign-"), std::string::npos) << runs;
+        EXPECT_TRUE(std::filesystem::is_empty(m_t / hostFolder + "/tmp")) << folder;
+        EXPECT_FALSE(std::filesystem::exists(hostFile + ".signed")) << folder;
         EXPECT_EQ(ReadFileText(hostFile), "MZ unsigned");
     }
 }

@@ -1,6 +1,7 @@
 #include "codeedit/Lua50To51Checker.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
+#include "testsupport/NameForms.h"
 #include "testsupport/TempFolder.h"
 
 #include <filesystem>
@@ -100,28 +101,23 @@ TEST(Lua50To51Checker, PluginsAloneGiveANoInstancesReportAndNeitherWritesNothing
     CVRKHTMLLua50ToLua51Checker checker = Checker();
     // A read-only report of the same name is replaced by a new one, in a folder of plain letters
     // as in one named with letters above 127 (program text; the host's UTF-8 beside it).
-    const struct Row {
-        std::string folder, hostFolder;
-    } rows[] = {
-        {"plain", "plain"},
-        {"Donn\xE9" "es \xFC \xDF \x80", "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC"},
-    };
-    for (const Row& r : rows) {
+    for (const CNameForms& name : {kPlainName, kAccentedName}) {
+        const std::string folder = name.text, hostFolder = name.host;
         CScriptCheckProject project;
-        project.pathName = temp / r.folder + "/Old.vrk";
+        project.pathName = temp / folder + "/Old.vrk";
         project.plugins = {"Tools/<Old>.lmd"};
         checker.CheckProject(&project);
         ASSERT_TRUE(checker.HasFindings());
-        const std::string hostPath = temp.Write(r.hostFolder + "/Old_05-03-2019_14-07-33.html", "stale");
+        const std::string hostPath = temp.Write(hostFolder + "/Old_05-03-2019_14-07-33.html", "stale");
         chmod(hostPath.c_str(), 0444);
         std::string written;
-        ASSERT_TRUE(checker.WriteReport(&written)) << r.folder;
-        EXPECT_EQ(written, temp / r.folder + "/Old_05-03-2019_14-07-33.html");
+        ASSERT_TRUE(checker.WriteReport(&written)) << folder;
+        EXPECT_EQ(written, temp / folder + "/Old_05-03-2019_14-07-33.html");
         const std::string report = ReadFileText(hostPath);
         EXPECT_EQ(report, checker.GetReportText());
         EXPECT_NE(std::filesystem::status(hostPath).permissions() & std::filesystem::perms::owner_write,
                   std::filesystem::perms::none)
-            << r.folder << ": the read-only report was kept";
+            << folder << ": the read-only report was kept";
         EXPECT_NE(report.find("<p>No instances of the old <i>for loop</i> syntax were found.</p>\r\n\r\n<hr>\r\n"
                               "<h2>Legacy Plugins</h2>"),
                   std::string::npos);

@@ -1,4 +1,5 @@
 #include "platform/FileLocked.h"
+#include "testsupport/NameForms.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ TEST(IsFileLockedTest, OnlyALockThatAnotherProcessHoldsCounts) {
         std::string file, hostFile;
     } rows[] = {
         {t / "setup.exe", t / "setup.exe"},
-        {t / "Donn\xE9" "es \xFC \xDF \x80.exe", t / "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC.exe"},
+        {t / (std::string(kAccentedName.text) + ".exe"), t / (std::string(kAccentedName.host) + ".exe")},
     };
     for (const Row& r : rows) {
         std::ofstream(r.hostFile) << "MZ";

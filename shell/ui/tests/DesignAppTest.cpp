@@ -8,6 +8,7 @@
 #include "shell/ui/StartupDialog.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
+#include "testsupport/NameForms.h"
 #include "testsupport/TestRoots.h"
 #include "testsupport/WorkingFolder.h"
 
@@ -78,8 +79,8 @@ TEST_F(DesignAppTest, AnOldProjectIsConvertedIntoANewFileAndOpened) {
 // File > Open makes the folder it starts in. Given to the host as program text, the copy failed
 // with "could not be copied" and the folder was made under another name.
 TEST_F(DesignAppTest, AFolderNamedWithLettersAbove127TakesAConvertedProjectAndStartsOpen) {
-    const std::string name = "Donn\xE9" "es \xFC \xDF \x80";
-    const std::string hostName = "Donn\xC3\xA9" "es \xC3\xBC \xC3\x9F \xE2\x82\xAC";
+    const std::string name = kAccentedName.text;
+    const std::string hostName = kAccentedName.host;
     const std::string folder = m_t / name, hostFolder = m_t / hostName;
     const std::string large(CQNTextFile::MAX_FILE_SIZE + 1, ' ');
     m_t.Write(hostName + "/old.vk7", large);
