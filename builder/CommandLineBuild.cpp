@@ -158,13 +158,17 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
     return exitCode;
 }
 
+std::string ProjectNotOpenedLine(const std::string& reason) {
+    return "Error (-4): Unattended build failed.  " + reason;
+}
+
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
     for (const std::string& argument : switches.ignored)
         WriteHostLine(stderr, IgnoredArgumentLine(argument));
     // A build of nothing named would make a default setup the user never described.
     if (switches.projectPath.empty()) {
-        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  No project file was named: give the "
-                                     "project's file before /BUILD (an argument beginning with \"-\" is not one)."});
+        WriteFailureLines(switches, {ProjectNotOpenedLine("No project file was named: give the project's file "
+                                                          "before /BUILD (an argument beginning with \"-\" is not one).")});
         return kExitProjectNotOpened;
     }
     // The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
@@ -172,7 +176,7 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
     // cannot be.
     std::string path, refusal;
     if (!FullStartPath(switches.projectPath, path, refusal)) {
-        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  " + refusal});
+        WriteFailureLines(switches, {ProjectNotOpenedLine(refusal)});
         return kExitProjectNotOpened;
     }
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
@@ -187,7 +191,7 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
     CDesignDoc document(&state);
     document.InstallPreferenceSources();
     if (path.empty() ? !document.OnNewDocument() : !document.OnOpenDocument(path)) {
-        WriteFailureLines(switches, {"Error (-4): Unattended build failed.  Could not open project file: " + path,
+        WriteFailureLines(switches, {ProjectNotOpenedLine("Could not open project file: " + path),
                                      "> " + (state.openFailure.empty() ? std::string("The project could not be read.")
                                                                        : state.openFailure)});
         return state.exitCode ? state.exitCode : kExitProjectNotOpened;

@@ -58,6 +58,10 @@ using CUnattendedBuilderFactory = std::function<std::unique_ptr<SetupBuilderUnat
 int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
                         const CUnattendedBuilderFactory& makeBuilder);
 
+// The line of an unattended run that cannot open its project, with the reason:
+// "Error (-4): Unattended build failed.  REASON".
+std::string ProjectNotOpenedLine(const std::string& reason);
+
 // A whole unattended run: a document without any window, the project opened (-4 when it
 // cannot be or none is named, -5 for an older version's project), then the build. Returns the
 // run's exit code.

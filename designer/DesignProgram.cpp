@@ -1,5 +1,7 @@
 #include "designer/DesignProgram.h"
 
+#include "builder/CommandLineBuild.h"
+#include "builder/SetupBuilderUnattended.h"
 #include "codeedit/ui/EventScriptsSheet.h"
 #include "codeedit/ui/ScriptEditorEmbedded.h"
 #include "common/DirectoryManager.h"
@@ -10,12 +12,15 @@
 #include "files/ui/FileReferenceChoosers.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
+#include "platform/FullPath.h"
 #include "platform/HelpTopics.h"
+#include "platform/HostPath.h"
 #include "platform/ProgramStart.h"
 #include "platform/ShellFolders.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPrompt.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/QtText.h"
 #include "screens/ui/PreviewServices.h"
 #include "settings/projectsettings/ui/AppearanceThemePage.h"
 #include "settings/projectsettings/ui/NewProjectWizardFlow.h"
@@ -28,9 +33,6 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellFolderPicker.h"
-#include "platform/FullPath.h"
-#include "platform/HostPath.h"
-#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -155,7 +157,7 @@ int RunDesignProgram(int argc, char** argv) {
             // so as it does for a project it cannot open, with the same status.
             const std::string refusal = UnheldStartNameMessage(argv[i], fault.character);
             if (!FindCommandLineSwitch(std::vector<std::string>(argv, argv + argc), "/BUILD", true).empty()) {
-                std::fprintf(stderr, "%s\n", TextToUtf8("Error (-4): Unattended build failed.  " + refusal).c_str());
+                WriteHostLine(stderr, ProjectNotOpenedLine(refusal));
                 return ExitStatusOf(kExitProjectNotOpened);
             }
             return RefuseStart(argc, argv, refusal);
