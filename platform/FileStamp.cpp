@@ -13,5 +13,6 @@ std::optional<CFileStamp> FileStampOf(const std::string& path) {
     stamp.inode = uint64_t(st.st_ino);
     stamp.size = int64_t(st.st_size);
     stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return stamp;
 }

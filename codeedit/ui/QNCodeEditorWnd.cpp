@@ -260,7 +260,7 @@ bool CQNCodeEditorWnd::OnCommand(int id) {
     case ID_CODE_UPPERCASE: return ExecuteCmd(CMD_UPPERCASESELECTION);
     case ID_CODE_LOWERCASE: return ExecuteCmd(CMD_LOWERCASESELECTION);
     case ID_CODE_OPEN: OpenScript("Failed to load text file:\n\n", "Export Error"); return true;
-    case ID_CODE_SAVE: SaveScript(); return true;
+    case ID_CODE_SAVE: SaveScript("Save As"); return true;
     case ID_CODE_PRINT:
         Print(60);
         repaint();
@@ -380,7 +380,7 @@ int CQNCodeEditorWnd::CheckSyntax(bool report) {
         return 0;
     }
     if (report)
-        ShowMessage("Script OK - No syntax errors were found.", "Status", MB_OK | MB_ICONINFORMATION);
+        ShowMessage("Script OK - No syntax errors were found.", "Status", MB_OK | MB_ICONEXCLAMATION);
     return 1;
 }
 
@@ -451,8 +451,8 @@ std::optional<std::string> CQNCodeEditorWnd::ChooseOpenPath() {
     return chosen;
 }
 
-std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath() {
-    QFileDialog dialog(this, tr("Save As"), QString(), NameFiltersFromFilter(kLuaFilter).join(";;"));
+std::optional<std::string> CQNCodeEditorWnd::ChooseSavePath(const std::string& title) {
+    QFileDialog dialog(this, ToQt(title), QString(), NameFiltersFromFilter(kLuaFilter).join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("lua");
     PrepareFileDialog(dialog);
@@ -482,14 +482,20 @@ void CQNCodeEditorWnd::OpenScript(const std::string& failure, const std::string&
     ImportText(text, encoding);
 }
 
-void CQNCodeEditorWnd::SaveScript() {
-    const auto path = ChooseSavePath();
+void CQNCodeEditorWnd::SaveScript(const std::string& title) {
+    const auto path = ChooseSavePath(title);
+    if (!path)
+        return;
     std::string reason;
     // The text is written to a file of the user's choice, a copy: what the text belongs to
     // (the script editor's document, a project's script) keeps its modified state and encoding.
-    if (path && !SaveCopy(*path, &reason))
+    if (!SaveCopy(*path, &reason)) {
         ShowMessage("Failed to save text file:\n\n" + *path + "\n\n" + reason, "Export Error",
                     MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_copyWritten)
+        m_copyWritten(*path);
 }
 
 void CQNCodeEditorWnd::DropFiles(const std::vector<std::string>& paths) {
@@ -554,7 +560,9 @@ bool CQNCodeEditorWnd::OnRegisteredCommand(int command) {
         m_registryImport(command);
         return true;
     case SE_CMD_IMPORTSCRIPT: OpenScript("Failed to open text file:\n\n", "Import Error"); return true;
-    case SE_CMD_EXPORTSCRIPT: SaveScript(); return true;
+    // Export writes a copy and leaves the script under its own name: a dialog titled Save As
+    // would say the script's name changes, as File > Save As does.
+    case SE_CMD_EXPORTSCRIPT: SaveScript("Export Script"); return true;
     case SE_CMD_PRINT: return OnCommand(ID_CODE_PRINT);
     case SE_CMD_INSERTVARIABLE: InsertVariable(); return true;
     case SE_CMD_INSERTFILEPATH: InsertFilePath(); return true;

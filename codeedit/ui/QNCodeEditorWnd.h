@@ -110,6 +110,11 @@ public:
     void SetFileReferenceChooser(std::function<std::optional<std::string>()> chooser) {
         m_fileReferenceChooser = std::move(chooser);
     }
+    // Told the path of each copy of the text written (Save..., Export): a host whose text
+    // belongs to a file learns when the copy went over that file.
+    void SetCopyWrittenHandler(std::function<void(const std::string& path)> handler) {
+        m_copyWritten = std::move(handler);
+    }
 
     // Runs a menu command; false for an id the editor does not handle.
     bool OnCommand(int id);
@@ -186,7 +191,8 @@ protected:
     virtual std::optional<std::string> ChooseFilePath();
     virtual std::optional<std::string> ChooseFolderPath();
     virtual std::optional<std::string> ChooseOpenPath();
-    virtual std::optional<std::string> ChooseSavePath();
+    // A save dialog titled TITLE.
+    virtual std::optional<std::string> ChooseSavePath(const std::string& title);
 
     int OnNotify(CCodeNotify& notify) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -202,7 +208,8 @@ private:
     void PutTextInPlace(const std::string& text);
     // The failure text is followed by the path.
     void OpenScript(const std::string& failure, const std::string& caption);
-    void SaveScript();
+    // Writes a copy of the text to a file the user chooses in a save dialog titled TITLE.
+    void SaveScript(const std::string& title);
     void ShowContextMenu(const QPoint& globalPos);
     void AcceptDroppedFiles();
     void OnHelp();
@@ -246,6 +253,7 @@ private:
     std::function<void(const std::string&)> m_showTopic;
     std::function<std::vector<std::string>()> m_variableNames;
     std::function<std::optional<std::string>()> m_fileReferenceChooser;
+    std::function<void(const std::string&)> m_copyWritten;
     std::string m_wizardImage;
     bool m_menuOpen = false;
     // Virtual keys held down now, for keys read together with Ctrl.

@@ -30,6 +30,7 @@ CQNCodeEditorView::CQNCodeEditorView(CQNScriptEditorDoc& doc, QWidget* parent)
     connect(m_editor, &QsciScintilla::textChanged, this, changed);
     // Undo back to the saved text reaches the save point, and the mark goes with it.
     connect(m_editor, &QsciScintilla::modificationChanged, this, changed);
+    m_editor->SetCopyWrittenHandler([this](const std::string& path) { m_doc.NoteCopyWritten(path); });
 }
 
 bool CQNCodeEditorView::SaveFile(const std::string& path, std::string* reason) {

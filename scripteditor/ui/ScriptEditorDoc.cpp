@@ -73,18 +73,28 @@ bool CQNScriptEditorDoc::SaveModified() {
 
 void CQNScriptEditorDoc::NoteDiskVersion() { m_diskVersion = FileStampOf(m_path); }
 
+void CQNScriptEditorDoc::NoteCopyWritten(const std::string& path) {
+    if (m_path.empty() || !m_diskVersion)
+        return;
+    const std::optional<CFileStamp> copy = FileStampOf(path);
+    const std::optional<CFileStamp> own = FileStampOf(m_path);
+    if (copy && own && copy->IsSameFile(*own))
+        m_diskVersion = own;
+}
+
 bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path) const {
     if (!m_diskVersion || path != m_path)
         return true;
     const std::optional<CFileStamp> now = FileStampOf(path);
     if (!now || *now == *m_diskVersion)
         return true;
+    // No is the default: Return, pressed out of habit, loses neither version.
     return ShowMessage(path +
                            "\r\n\r\nThis file was changed on disk after " + kProgramName +
                            " read it. Replace it with the text in this window?\r\n\r\n"
                            "Yes writes this text over the changes on disk. No keeps the file on disk as "
                            "it is; the text stays here, not saved.",
-                       kProgramName, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+                       kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {

@@ -38,6 +38,9 @@ public:
     // Remembers the version of the document's file on disk that its text is read from, so that
     // a save over a version the editor never saw asks first.
     void NoteDiskVersion();
+    // A copy of the text was written to PATH (Export); when that is the document's own file,
+    // under whatever name, the disk now holds this editor's text and the next save does not ask.
+    void NoteCopyWritten(const std::string& path);
 
     // Asks Yes, No or Cancel about a modified script; false for Cancel or a failed save.
     bool SaveModified();

@@ -60,7 +60,7 @@ protected:
         return folderPath;
     }
     std::optional<std::string> ChooseOpenPath() override { return openPath; }
-    std::optional<std::string> ChooseSavePath() override { return savePath; }
+    std::optional<std::string> ChooseSavePath(const std::string&) override { return savePath; }
     bool ChoosePrinter(QPrinter& printer) override {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdfPath));
@@ -274,7 +274,7 @@ TEST_F(CodeEditorWndTest, SyntaxCheckReportsAndMovesTheCaret) {
         std::vector<std::string> shown;
         for (const auto& message : check.Messages()) {
             shown.push_back(message.caption + ": " + message.text);
-            EXPECT_EQ(message.type, message.caption == "Status" ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);
+            EXPECT_EQ(message.type, message.caption == "Status" ? MB_OK | MB_ICONEXCLAMATION : MB_OK | MB_ICONERROR);
         }
         EXPECT_EQ(shown, row.messages) << row.text;
         if (row.result == 0) {

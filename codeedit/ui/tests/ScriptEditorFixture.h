@@ -21,7 +21,7 @@ public:
 
 protected:
     std::optional<std::string> ChooseOpenPath() override { return openPath; }
-    std::optional<std::string> ChooseSavePath() override { return savePath; }
+    std::optional<std::string> ChooseSavePath(const std::string&) override { return savePath; }
 };
 
 class CAnsweringEmbeddedEditor : public CScriptEditorEmbedded {

@@ -65,6 +65,26 @@ TEST(QtPrompt, EscapeAnswersCancelOrTheOnlyButton) {
     EXPECT_EQ(Answer(MB_OK | MB_ICONERROR, QMessageBox::NoButton), IDOK);
 }
 
+// Return goes to the button that has the focus, as a user's key does, and answers with the
+// button the type chose as its default.
+TEST(QtPrompt, ReturnAnswersTheDefaultButton) {
+    const struct {
+        unsigned type;
+        int answer;
+    } rows[] = {
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+    };
+    for (const auto& row : rows) {
+        WhenModalShown([](QWidget* modal) { SendKey(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return); });
+        CQtPrompt prompt;
+        EXPECT_EQ(prompt.MessageBox("Question text", "Confirm", row.type), row.answer) << "type " << row.type;
+    }
+}
+
 TEST(QtClipboard, TextKeepsItsBytesAndNamedBlocksFollowTheEmptyFirstFlag) {
     CQtClipboard clip;
     clip.SetData("VRK_BLOCK", {0, 1, 255}, true);

@@ -1,8 +1,10 @@
 // The script editor keeps what the user wrote, through the program's own set-up: Export writes a
 // copy and leaves the script as it was (modified, its encoding), one file is open once whatever
-// name reaches it, a save over a file changed on disk asks first, and the syntax check says of a
+// name reaches it, a save over a file changed on disk asks first (also after a rewrite that put
+// the old write time back) and Return keeps the disk's version, and the syntax check says of a
 // file what Lua 5.1 says of its bytes.
 #include "codeedit/ui/QNCodeEditorWnd.h"
+#include "platform/FileStamp.h"
 #include "platform/HostPath.h"
 #include "platform/Prompt.h"
 #include "platform/qt/ModalDriver.h"
@@ -12,12 +14,16 @@
 #include "scripteditor/ui/ScriptEditorView.h"
 #include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/KeptTimesRewrite.h"
 #include "testsupport/WindowInput.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,8 +52,9 @@ protected:
 
 } // namespace
 
-// Edit > Export writes a copy: the script stays modified, under its own name, in its own encoding,
-// and closing still asks about it.
+// Edit > Export writes a copy, in a dialog that says so (not "Save As", which renames the
+// script): the script stays modified, under its own name, in its own encoding, and closing still
+// asks about it.
 TEST_F(KeepsTheWork, ExportWritesACopyAndTheScriptStaysModified) {
     const std::string path = roots.Write("work/a.lua", "a = \"caf\xE9\"\r\n");
     const std::string copy = roots / "work/copy.lua";
@@ -56,8 +63,16 @@ TEST_F(KeepsTheWork, ExportWritesACopyAndTheScriptStaysModified) {
     ASSERT_EQ(OnlyFrame().Document().GetTitle(), "a.lua*");
 
     prompt->QueueAnswer(IDYES);
-    AnswerFileDialog(copy);
+    QString title;
+    WhenModalShown([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
+        title = dialog->windowTitle();
+        dialog->selectFile(QString::fromStdString(copy));
+        static_cast<QDialog*>(dialog)->accept();
+    });
     ASSERT_TRUE(program->Frame().Commands().Execute(kExportCommand));
+    EXPECT_EQ(title.toStdString(), "Export Script");
     ASSERT_EQ(prompt->Messages().size(), 1u);
     EXPECT_NE(prompt->Messages()[0].text.find("Save this copy as UTF-8?"), std::string::npos)
         << prompt->Messages()[0].text;
@@ -131,7 +146,7 @@ TEST_F(KeepsTheWork, ASaveOverAFileChangedOnDiskAsksFirst) {
     const CScriptedPrompt::Message asked = prompt->Messages()[0];
     EXPECT_EQ(asked.text.rfind(path + "\r\n\r\nThis file was changed on disk after QNScriptEditor read it.", 0), 0u)
         << asked.text;
-    EXPECT_EQ(asked.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(asked.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     EXPECT_EQ(ReadFileText(path), theirs) << "No keeps the disk's version";
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.GetTitle(), "a.lua*");
@@ -147,6 +162,67 @@ TEST_F(KeepsTheWork, ASaveOverAFileChangedOnDiskAsksFirst) {
     EXPECT_TRUE(document.DoFileSave());
     EXPECT_EQ(prompt->Messages().size(), 2u) << "a file that changed only by this editor's saves is not asked about";
     EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2\r\n");
+
+    // An export over the script's own file is this editor's write too.
+    TypeAtEnd("c = 3");
+    WhenModalShown([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr) << "a file dialog opens";
+        dialog->selectFile(QString::fromStdString(path));
+        WhenModalShown([](QWidget* replace) {
+            auto* box = qobject_cast<QMessageBox*>(replace);
+            ASSERT_NE(box, nullptr) << "the dialog asks before it replaces the file";
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(program->Frame().Commands().Execute(kExportCommand));
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2\r\nc = 3");
+    TypeAtEnd("\r");
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(prompt->Messages().size(), 2u) << "the exported file is not taken for another program's change";
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2\r\nc = 3\r\n");
+}
+
+// A program that keeps file times (a "cp -p" over the file, an editor that puts the time back)
+// rewrites it in place with as many bytes and the old write time. Save still asks, in the
+// program's own message box, and Return, pressed out of habit, keeps the disk's version.
+TEST_F(KeepsTheWork, ARewriteThatKeptTheOldTimeIsSeenAndReturnKeepsTheDisksVersion) {
+    const std::string path = roots.Write("work/a.lua", "a = 1\r\n");
+    StartProgram({path});
+    program->Frame().show();
+    qnse::CQNScriptEditorDoc& document = OnlyFrame().Document();
+    TypeAtEnd("b = 2");
+    const std::optional<CFileStamp> read = FileStampOf(path);
+    ASSERT_TRUE(read);
+    const std::string theirs = "a = 9\r\n";
+    RewriteKeepingTimes(path, theirs);
+    const std::optional<CFileStamp> rewritten = FileStampOf(path);
+    ASSERT_TRUE(rewritten);
+    ASSERT_TRUE(rewritten->IsSameFile(*read) && rewritten->size == read->size && rewritten->modified == read->modified)
+        << "the rewrite left file, size and write time as the editor read them";
+
+    prompt.reset();  // the program's own message boxes answer from here on
+    bool asked = false;
+    WhenModalShown([&](QWidget* window) {
+        asked = true;
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr) << "a message box asks";
+        EXPECT_EQ(box->text().toStdString().rfind(path + "\r\n\r\nThis file was changed on disk", 0), 0u)
+            << box->text().toStdString();
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        const QString shots = QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+        QDir().mkpath(shots);
+        EXPECT_TRUE(box->grab().save(shots + "/script-editor-changed-on-disk.png"));
+        // Return goes where a user's key goes: to the button that has the focus.
+        SendKey(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(document.DoFileSave());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ReadFileText(path), theirs) << "Return keeps the disk's version";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Editor().GetText(), "a = 1\r\nb = 2") << "and the edits stay in the window";
 }
 
 // The check compiles the bytes a build packs, which the setup's Lua 5.1 loader reads: it agrees
@@ -180,6 +256,7 @@ TEST_F(KeepsTheWork, TheSyntaxCheckAgreesWithTheLua51Compiler) {
         ASSERT_EQ(prompt->Messages().size(), before + 1);
         const CScriptedPrompt::Message said = prompt->Messages().back();
         EXPECT_EQ(said.caption == "Status", luac == 0) << said.text << " / luac: " << ReadFileText(log);
+        EXPECT_EQ(said.type, unsigned(MB_OK | (luac == 0 ? MB_ICONEXCLAMATION : MB_ICONERROR)));
         if (luac == 0)
             continue;
         // Both name the same line.
