@@ -59,7 +59,8 @@ inline Bytes Cut(Bytes b, size_t at) {
     return b;
 }
 
-// Cut halfway through the data of the first scan's and the scans after it.
+// Cut halfway between the start of the first scan's data and the end of the file: inside the
+// scan data of a baseline file, inside a later scan of a progressive one.
 inline Bytes JpegCutInScans(bool progressive) {
     const Bytes b = Written(IS_TYPE_JPG, progressive);
     const size_t sos = Find(b, "\xFF\xDA", 2);
