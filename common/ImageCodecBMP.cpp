@@ -70,7 +70,8 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
     return uint8_t(((v >> shift) & m) * 255 / m);
 }
 
-// Run-length data into one byte per pixel, rows top-down.
+// Run-length data into one byte per pixel, rows top-down. False when the data is damaged:
+// a run that leaves the file, or data that ends before the last row (a file cut short).
 bool DecodeRLE(const uint8_t* p, const uint8_t* end, uint32_t bits, uint32_t width, uint32_t height,
                bool bottomUp, uint8_t* out) {
     uint32_t x = 0, y = 0;
@@ -109,7 +110,8 @@ bool DecodeRLE(const uint8_t* p, const uint8_t* end, uint32_t bits, uint32_t wid
         if (y >= height)
             return true;
     }
-    return true;
+    // The data ran out before its end-of-bitmap mark: complete only when the last row is.
+    return y >= height || (y + 1 == height && x >= width);
 }
 
 } // namespace

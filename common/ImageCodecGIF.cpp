@@ -278,9 +278,11 @@ int ReadGIF(const Source& s, Raster& r) {
             return IS_ERR_BAD_DATA;
         if (int rc = CheckSize(r.width, r.height, s.size, density::kLzw))
             return rc;
-        if (!Decompress(data, minCodeSize, size_t(w) * ht, indexes))
+        // Codes that end before the last pixel leave part of the picture unknown: a damaged
+        // file, as to giflib, not a picture with a band of index 0.
+        if (!Decompress(data, minCodeSize, size_t(w) * ht, indexes) ||
+            indexes.size() < size_t(w) * ht)
             return IS_ERR_BAD_DATA;
-        indexes.resize(size_t(w) * ht, 0);
         r.bits = 8;
         const uint8_t fill = r.transparentIndex >= 0 ? uint8_t(r.transparentIndex) : background;
         r.pixels.assign(size_t(r.width) * r.height, fill);

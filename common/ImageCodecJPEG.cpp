@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -21,13 +22,40 @@ void OnError(j_common_ptr cinfo) {
 }
 void OnMessage(j_common_ptr, int) {}
 
+// libjpeg only warns where data is missing or wrong, fills the rest of the picture with grey
+// and goes on. A picture cut short (an interrupted download or copy) or with a bad scan is a
+// damaged file to us, never a picture: such a warning ends the read as an error does. The
+// warnings that leave every pixel as the file means it stay warnings: an unknown JFIF revision
+// or Adobe transform, a bad ICC marker (no profile is used), odd scan parameters of a
+// sequential file (they are not used), and stray bytes between segments, which many cameras
+// write and every viewer skips.
+bool LosesPixels(int messageCode) {
+    switch (messageCode) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Level -1 is a warning; higher levels are trace messages.
+void OnReadMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && LosesPixels(cinfo->err->msg_code))
+        OnError(cinfo);
+}
+
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     Decompressor() {
         cinfo.err = jpeg_std_error(&err.base);
         err.base.error_exit = OnError;
-        err.base.emit_message = OnMessage;
+        err.base.emit_message = OnReadMessage;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };

@@ -86,6 +86,16 @@ public:
     int Failure() const {
         return m_exception.severity == ResourceLimitError ? IS_ERR_TOO_LARGE : IS_ERR_BAD_DATA;
     }
+    // Several coders meet the end of the data or a bad run, record it and hand back the
+    // picture so far with the rest blank: a picture with a corrupt-image warning, or with any
+    // error, is a damaged file, not a picture. Other warnings (an unknown option, a feature
+    // drawn another way) leave every pixel as the file means it.
+    bool Damaged() const {
+        const auto damaging = [](const ExceptionInfo& e) {
+            return e.severity == CorruptImageWarning || e.severity >= ErrorException;
+        };
+        return damaging(m_exception) || (m_image && damaging(m_image->exception));
+    }
     ExceptionInfo* exception() { return &m_exception; }
 
 private:
@@ -143,6 +153,8 @@ int ReadWithCoder(const char* coder, const Source& s, Raster& r, bool asStored) 
     Image* image = read.image();
     if (!image)
         return read.Failure();
+    if (read.Damaged())
+        return IS_ERR_BAD_DATA;
     const uint32_t width = uint32_t(image->columns), height = uint32_t(image->rows);
     if (int rc = CheckSize(width, height, s.size, density::kFixed))
         return rc;

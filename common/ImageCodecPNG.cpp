@@ -44,8 +44,14 @@ struct ReadSession {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ThrowingError, Quiet);
         if (png)
             info = png_create_info_struct(png);
-        if (png && info)
+        if (png && info) {
             png_set_read_fn(png, &reader, ReadData);
+            // A bad checksum on a chunk the picture is made of (its header, palette or image
+            // data) is a damaged file. One on an ancillary chunk (a text, a time, a colour
+            // hint) only loses that chunk, as in every libpng-based viewer: refusing the
+            // picture for it would refuse files other tools show.
+            png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_WARN_DISCARD);
+        }
     }
     ~ReadSession() { png_destroy_read_struct(&png, &info, nullptr); }
     bool ok() const { return png && info; }

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 namespace imagekit {
@@ -80,9 +81,17 @@ int MapProc(thandle_t, void**, toff_t*) {
 }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
+// libtiff's errors while a picture is read, counted: some of its readers report a strip they
+// could not read or decode and go on with the next, leaving that strip blank.
+thread_local int t_errors = 0;
+void CountError(const char*, const char*, va_list) {
+    ++t_errors;
+}
+
+// Keeps libtiff from printing while it is in use, and counts its errors.
 struct Quiet {
     TIFFErrorHandler error, warning;
-    Quiet() : error(TIFFSetErrorHandler(nullptr)), warning(TIFFSetWarningHandler(nullptr)) {}
+    Quiet() : error(TIFFSetErrorHandler(CountError)), warning(TIFFSetWarningHandler(nullptr)) {}
     ~Quiet() {
         TIFFSetErrorHandler(error);
         TIFFSetWarningHandler(warning);
@@ -178,6 +187,54 @@ int ReadRGB(TIFF* tif, uint16_t spp, Raster& r) {
     r.paletteCount = 0;
     return IS_OK;
 }
+
+// The pixels of the current directory, whose size is already in the raster.
+int ReadPixels(TIFF* tif, Raster& r) {
+    uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    const bool indexed =
+        spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8) &&
+        (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
+         photometric == PHOTOMETRIC_MINISWHITE) &&
+        !TIFFIsTiled(tif);
+    if (indexed)
+        return ReadIndexed(tif, bps, photometric, r);
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    if (photometric == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) &&
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
+        (spp == 3 || (extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA)))
+        return ReadRGB(tif, spp, r);
+
+    // Everything else goes through libtiff's RGBA reader, stopping at the first strip or tile
+    // it cannot read.
+    std::vector<uint32_t> rgba(size_t(r.width) * r.height);
+    if (!TIFFReadRGBAImageOriented(tif, r.width, r.height, rgba.data(), ORIENTATION_TOPLEFT, 1))
+        return IS_ERR_BAD_DATA;
+    r.bits = extraCount > 0 ? 32 : 24;
+    const uint32_t step = r.bits / 8;
+    r.pixels.resize(r.RowBytes() * r.height);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        uint8_t* p = &r.pixels[i * step];
+        const uint32_t v = rgba[i];
+        p[0] = uint8_t(TIFFGetR(v));
+        p[1] = uint8_t(TIFFGetG(v));
+        p[2] = uint8_t(TIFFGetB(v));
+        if (step == 4) {
+            // The RGBA reader hands out colours multiplied by alpha.
+            const uint8_t a = uint8_t(TIFFGetA(v));
+            p[3] = a;
+            for (int c = 0; c < 3 && a; ++c)
+                p[c] = uint8_t(std::min(255, (p[c] * 255 + a / 2) / a));
+        }
+    }
+    r.paletteCount = 0;
+    return IS_OK;
+}
 } // namespace
 
 const std::string& TIFFLibraryError() {
@@ -212,49 +269,11 @@ int ReadTIFF(const Source& src, int page, Raster& r) {
         return rc;
     r.width = h.width;
     r.height = h.height;
-    uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(f.tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(f.tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(f.tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(f.tif, TIFFTAG_PLANARCONFIG, &planar);
-    const bool indexed =
-        spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8) &&
-        (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_MINISBLACK ||
-         photometric == PHOTOMETRIC_MINISWHITE) &&
-        !TIFFIsTiled(f.tif);
-    if (indexed)
-        return ReadIndexed(f.tif, bps, photometric, r);
-    uint16_t extraCount = 0;
-    uint16_t* extra = nullptr;
-    TIFFGetField(f.tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-    if (photometric == PHOTOMETRIC_RGB && bps == 8 && (spp == 3 || spp == 4) &&
-        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(f.tif) &&
-        (spp == 3 || (extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA)))
-        return ReadRGB(f.tif, spp, r);
-
-    // Everything else goes through libtiff's RGBA reader.
-    std::vector<uint32_t> rgba(size_t(r.width) * r.height);
-    if (!TIFFReadRGBAImageOriented(f.tif, r.width, r.height, rgba.data(), ORIENTATION_TOPLEFT, 0))
-        return IS_ERR_BAD_DATA;
-    r.bits = extraCount > 0 ? 32 : 24;
-    const uint32_t step = r.bits / 8;
-    r.pixels.resize(r.RowBytes() * r.height);
-    for (size_t i = 0; i < rgba.size(); ++i) {
-        uint8_t* p = &r.pixels[i * step];
-        const uint32_t v = rgba[i];
-        p[0] = uint8_t(TIFFGetR(v));
-        p[1] = uint8_t(TIFFGetG(v));
-        p[2] = uint8_t(TIFFGetB(v));
-        if (step == 4) {
-            // The RGBA reader hands out colours multiplied by alpha.
-            const uint8_t a = uint8_t(TIFFGetA(v));
-            p[3] = a;
-            for (int c = 0; c < 3 && a; ++c)
-                p[c] = uint8_t(std::min(255, (p[c] * 255 + a / 2) / a));
-        }
-    }
-    r.paletteCount = 0;
-    return IS_OK;
+    // A strip that could not be read or decoded (a file cut short, a broken compressed
+    // stream) makes the file damaged, even where libtiff went on past it.
+    t_errors = 0;
+    const int rc = ReadPixels(f.tif, r);
+    return rc == IS_OK && t_errors ? IS_ERR_BAD_DATA : rc;
 }
 
 int WriteTIFF(const RasterView& img, const WriteSettings& settings, std::vector<uint8_t>& out) {

@@ -31,6 +31,9 @@ enum Code : int {
     IS_ERR_FILE_READ = 3,
     IS_ERR_FILE_WRITE = 4,
     IS_ERR_UNSUPPORTED = 5,
+    // The file is damaged: not of its format, cut short, failing a checksum of a chunk the
+    // picture is made of, or with data its decoder could only fill in. A reader never hands
+    // back a picture with a part it had to make up.
     IS_ERR_BAD_DATA = 6,
     IS_ERR_BAD_PARAM = 7,
     // The header asks for more pixels than the ceilings below, or than the file's bytes can

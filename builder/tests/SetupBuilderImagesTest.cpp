@@ -1,5 +1,6 @@
 #include "builder/BuildTimeImageConverter.h"
 #include "builder/tests/ContentsFixture.h"
+#include "common/tests/DamagedImages.h"
 #include "platform/FileFind.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
@@ -182,6 +183,40 @@ TEST_F(CollectImages, MissingImagesAreAllReportedAndTheFirstFailsTheStep) {
     ASSERT_EQ(m_builder.m_Images.GetCount(), 4u);
     EXPECT_EQ(m_builder.m_Images[1]->GetConvertedFileName(), "QNIMG1.BMP") << "conversion went on";
     EXPECT_EQ(m_builder.m_ImageFiles, (std::vector<std::string>{build + "/QNIMG1.BMP"})) << "only converted images";
+}
+
+// An interrupted download or copy of a picture, or a flipped bit in it, is never shipped: as
+// banner, body or background it fails the build, naming the file and why.
+TEST_F(CollectImages, ADamagedPictureFailsTheBuildByName) {
+    enum Use { Banner, Body, Background };
+    const char* const useName[] = {"top banner", "body image", "background"};
+    int n = 0;
+    for (const damagedimages::Damaged& row : damagedimages::AllDamaged()) {
+        const std::vector<uint8_t> bytes = row.damaged();
+        const std::string path = m_temp.Write("damaged" + std::to_string(++n) + "." + row.extension,
+                                              std::string(bytes.begin(), bytes.end()));
+        for (Use use : {Banner, Body, Background}) {
+            const std::string build = m_temp.MakeFolder("build" + std::to_string(n) + "-" + std::to_string(use));
+            CContentsBuilder builder;
+            CVRKScreenBase* screen = AddScreen(builder.m_BeforeInstallingScreens, "Welcome", use == Banner ? 2 : 0,
+                                               use == Banner ? path : "");
+            if (use == Body)
+                screen->GetStyle().m_strBodyImage = path;
+            if (use == Background) {
+                CMainWindowSettings& window = builder.m_ProjectData.MainWindow;
+                window.ShowBackGroundWindow = 1;
+                window.WindowAppearance = 2;
+                window.ImageFile = path;
+            }
+            EXPECT_EQ(builder.CSetupBuilderBase::CollectImages(build), 2057) << row.what << " as " << useName[use];
+            EXPECT_TRUE(builder.HasLine("Error 2057: Image could not be read: " + path +
+                                        " :: Failed to load image. Code 6: the file is damaged."))
+                << row.what << " as " << useName[use] << "\n" << builder.LastLine();
+            ASSERT_EQ(builder.m_Images.GetCount(), 1u) << row.what;
+            EXPECT_EQ(builder.m_Images[0]->m_strConvertedPath, "") << row.what;
+            EXPECT_TRUE(builder.m_ImageFiles.empty()) << row.what << " went into the setup";
+        }
+    }
 }
 
 TEST_F(CollectImages, BackgroundWindowsAndUninstallScreens) {
