@@ -11,8 +11,9 @@ test-support library and runtime/'s build tools aside) and fails on each watched
 line of tools/host-calls-allowlist.txt ("path: symbol: reason") grants to that object's source;
 an entry that matches nothing fails too, so the list only shrinks.
 
-Not seen here: a function reached through dlsym (common/LazyLibrary.h), whose library is named by
-its soname and whose calls the code reviews.
+A function of a library opened when first needed (common/LazyLibrary.h) is reached through dlsym
+and leaves no symbol; its declaration VRK_LAZY_FUNCTION(LIBRARY, NAME) in the object's source
+counts as the symbol NAME.
 
 Usage: tools/check-host-calls.py BUILD_DIR [ALLOWLIST]
 BUILD_DIR is a built tree with compile_commands.json (out/, which holds every program library).
@@ -24,6 +25,7 @@ import shlex
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # importing the allowlist reader leaves no cache in tools/
 from host_allowlist import ALLOWLIST, is_header, read_allowlist
 
 FILE = "takes a file name"
@@ -50,7 +52,7 @@ C_CALLS = dict.fromkeys("""
     tmpnam tmpnam_r tempnam tmpfile tmpfile64 shm_open shm_unlink inotify_add_watch
     setxattr lsetxattr getxattr lgetxattr listxattr llistxattr removexattr lremovexattr
     luaL_loadfile luaL_loadfilex luaopen_io luaopen_os luaopen_package luaL_openlibs
-    zip_open zip_source_file zip_source_file_create TIFFOpen gzopen gzopen64 FT_New_Face FT_Attach_File
+    zip_open zip_source_file zip_source_file_create TIFFOpen ReadImage PingImage WriteImage WriteImages gzopen gzopen64 FT_New_Face FT_Attach_File
     FcConfigAppFontAddDir FcConfigAppFontAddFile FcConfigParseAndLoad FcConfigSetSysRoot FcFileScan
     FcDirScan FcDirSave FcDirCacheLoad FcDirCacheRead FcFreeTypeQuery FcFreeTypeQueryAll
 """.split(), FILE)
@@ -104,6 +106,7 @@ NM_LINE_RE = re.compile(r"^(.*?):\s+[Uvw]\s+(.*)$")
 NOT_PROGRAM_FOLDERS = ("platform", "runtime", "testsupport", "cmake")
 TEST_FOLDERS = ("tests", "fuzz", "bench")
 TEST_TARGET_RE = re.compile(r"(_tests$|^fuzz_|^bench_|^vrk_qt_test_main$)")
+LAZY_FUNCTION_RE = re.compile(r"\bVRK_LAZY_FUNCTION\(\s*\w+\s*,\s*(\w+)\s*\)")
 OBJECT_RE = re.compile(r"^(?:(.*)/)?CMakeFiles/([^/]+)\.dir/(.*)\.o$")
 
 
@@ -178,7 +181,7 @@ def crossing_kind(symbol):
 
 
 def program_objects(build):
-    """[(source name, target, object path)] of the program's code that BUILD_DIR compiled."""
+    """[(source name, target, object path, source path)] of the program's code BUILD_DIR compiled."""
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         commands = json.load(f)
     objects = []
@@ -196,7 +199,7 @@ def program_objects(build):
         if (parts[0] in NOT_PROGRAM_FOLDERS or any(p in TEST_FOLDERS for p in parts[:-1])
                 or TEST_TARGET_RE.search(target)):
             continue
-        objects.append((name, target, os.path.join(directory, output)))
+        objects.append((name, target, os.path.join(directory, output), os.path.join(directory, entry["file"])))
     return objects
 
 
@@ -216,6 +219,15 @@ def undefined_symbols(paths):
     return symbols
 
 
+def lazy_functions(source):
+    """The names of the lazily opened functions SOURCE declares."""
+    try:
+        with open(source, encoding="utf-8", errors="replace") as f:
+            return set(LAZY_FUNCTION_RE.findall(f.read()))
+    except FileNotFoundError:
+        return set()
+
+
 def granted(entries, name, symbol):
     """The allowlist key that grants SYMBOL to NAME: the whole symbol or its name alone."""
     if (name, symbol) in entries:
@@ -232,14 +244,14 @@ def check(build, allowlist):
     objects = program_objects(build)
     if not objects:
         return [f"{build}: no program objects in compile_commands.json"]
-    missing = [path for _, _, path in objects if not os.path.exists(path)]
+    missing = [path for _, _, path, _ in objects if not os.path.exists(path)]
     if missing:
         return [f"{path}: not built; build {build} first (bash setup.sh --no-sample)" for path in missing[:5]] + (
             [f"... and {len(missing) - 5} more objects not built"] if len(missing) > 5 else [])
-    symbols = undefined_symbols([path for _, _, path in objects])
+    symbols = undefined_symbols([path for _, _, path, _ in objects])
     used = set()
-    for name, target, path in sorted(objects):
-        for symbol in sorted(symbols[path]):
+    for name, target, path, source in sorted(objects):
+        for symbol in sorted(symbols[path] | lazy_functions(source)):
             kind = crossing_kind(symbol)
             if kind is None:
                 continue

@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # importing the allowlist reader leaves no cache in tools/
 from host_allowlist import ALLOWLIST, is_header, read_allowlist
 
 # Bottom to top. Within an ordered layer a folder may use the folders listed before it; the

@@ -40,7 +40,7 @@ PLANTS = [
      "@ORIGINAL@\n#include <cstdio>\nFILE* PlantOpen(const char* name) { return std::fopen(name, \"rb\"); }\n",
      "common/PathFunctions.cpp (vrk_common): fopen takes a file name outside platform/"),
     # What no spelling shows: a header that another brings in, a header named by a macro, a
-    # qualified call split over two lines.
+    # qualified call split over two lines, a function of a library opened when first needed.
     ("common/PlantThread.cpp", "vrk_common",
      "#include <thread>\nint PlantRemove(const char* name) { return ::unlink(name); }\n",
      "common/PlantThread.cpp (vrk_common): unlink takes a file name outside platform/"),
@@ -54,6 +54,11 @@ PLANTS = [
     ("model/PlantSplit.cpp", "vrk_model",
      "#include <cstdio>\nint PlantMove(const char* from, const char* to) { return ::std::\n    rename(from, to); }\n",
      "model/PlantSplit.cpp (vrk_model): rename takes a file name outside platform/"),
+    ("common/PlantLazy.cpp", "vrk_common",
+     '#include "common/LazyLibrary.h"\n#include <cstdio>\n'
+     'namespace plant {\nCLazyLibrary g_c{"libc.so.6"};\nVRK_LAZY_FUNCTION(g_c, popen);\n}\n'
+     'FILE* PlantRun(const char* command) { return plant::popen(command, "r"); }\n',
+     "common/PlantLazy.cpp (vrk_common): popen starts a program outside platform/"),
     ("builder/PlantFilesystem.cpp", "vrk_builder",
      "#include <filesystem>\nbool PlantDelete(const char* name) { return std::filesystem::remove(name); }\n",
      "builder/PlantFilesystem.cpp (vrk_builder): std::filesystem::remove(std::filesystem::__cxx11::path const&)"
