@@ -76,9 +76,9 @@ PLANTS = [
      '#include <cstdio>\nFILE* PlantRun(const char* command) { return popen(command, "r"); }\n',
      None),
 ]
-# An entry that matches nothing is refused.
 # The flags of a test program's plant: out/ builds no tests, so it takes its library's.
 FLAGS_OF = {"common_tests": "vrk_common"}
+# An entry that matches nothing is refused.
 STALE_ENTRY = "common/QNExecute.cpp: popen: a crossing the file does not make"
 STALE_LINE = re.compile(r"^tools/host-calls-allowlist.txt:\d+: common/QNExecute.cpp no longer calls popen: remove the entry$")
 
