@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the layer check, every unit and window test (offscreen) built with
+# Runs every test: the layer check, the check that only platform/ crosses to the host in the
+# built program's objects, every unit and window test (offscreen) built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the check that docs/architecture.md lists
 # every function no program reaches, and a bounded run of every fuzz target.
 # Each stage prints its time when it ends.
@@ -39,7 +40,10 @@ fuzz_build() {
 stage "Set-up and program build" bash setup.sh --no-sample
 source tools/ccache-env.sh
 stage "Layer check" python3 tools/check-layers.py
+# out/ holds every program library and program (only the tests are built elsewhere).
+stage "Host crossings in the program's objects" python3 tools/check-host-calls.py out
 stage "Layer check catches planted faults" bash tools/test-check-layers.sh
+stage "Host-call check catches planted crossings" python3 tools/test-check-host-calls.py out
 stage "Sanitizer build" sanitizer_tests
 stage "Functions no program calls are listed" python3 tools/unused-functions.py out-asan --check docs/architecture.md
 stage "Tests under the sanitizers" run_tests

@@ -5,6 +5,7 @@
 #include "platform/FileFind.h"
 #include "platform/HostPath.h"
 #include "platform/OpenFile.h"
+#include "platform/PathMode.h"
 #include "platform/RemoveFile.h"
 #include "platform/RenameFile.h"
 
@@ -89,8 +90,8 @@ public:
     int Commit(const std::string& destination) {
         mode_t mask = umask(0);
         umask(mask);
-        struct stat st {};
-        fchmod(m_fd, stat(CHostPath(destination).c_str(), &st) == 0 ? st.st_mode & 07777 : 0666 & ~mask);
+        unsigned mode = 0;
+        fchmod(m_fd, GetPathMode(destination, mode) ? mode_t(mode) : 0666 & ~mask);
         const int err = close(m_fd) != 0 ? errno : RenameFile(m_temp, destination);
         if (err != 0) {
             m_fd = -1;

@@ -8,6 +8,8 @@
 // one fails there, named with the function, rather than in the middle of the feature.
 #pragma once
 
+#include "platform/SharedLibrary.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -52,7 +54,7 @@ public:
     // saying why, when it cannot be loaded or lacks one of them.
     bool Open() {
         std::call_once(m_once, [this] {
-            void* handle = dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
+            void* handle = OpenSharedLibrary(m_soname);
             if (!handle) {
                 const char* why = dlerror();
                 m_error = std::string("the library ") + m_soname + " could not be loaded" + (why ? std::string(": ") + why : "");

@@ -7,7 +7,15 @@
 
 bool SetPathMode(const std::string& path, unsigned mode) { return chmod(CHostPath(path).c_str(), mode_t(mode)) == 0; }
 
-bool CopyPathMode(const std::string& from, const std::string& to) {
+bool GetPathMode(const std::string& path, unsigned& mode) {
     struct stat st {};
-    return stat(CHostPath(ResolveCase(from)).c_str(), &st) == 0 && SetPathMode(to, st.st_mode & 07777);
+    if (stat(CHostPath(path).c_str(), &st) != 0)
+        return false;
+    mode = st.st_mode & 07777;
+    return true;
+}
+
+bool CopyPathMode(const std::string& from, const std::string& to) {
+    unsigned mode = 0;
+    return GetPathMode(ResolveCase(from), mode) && SetPathMode(to, mode);
 }

@@ -8,6 +8,10 @@
 // (such as 0600). False, with errno set, when it cannot.
 bool SetPathMode(const std::string& path, unsigned mode);
 
+// The permission bits of the file or folder at PATH, program text taken as written, a link
+// followed. False, with errno set, when it cannot be reached.
+bool GetPathMode(const std::string& path, unsigned& mode);
+
 // Gives the file at TO the permission bits of the file at FROM (both program text; FROM's
 // letter case looked up). False when either cannot be reached.
 bool CopyPathMode(const std::string& from, const std::string& to);

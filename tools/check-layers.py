@@ -5,18 +5,22 @@ Fails on an include or a library link from a folder to one above it, on an inclu
 between folders, on Qt outside the window folders, on a source folder that has no place in the
 table below, and on a top-level CMakeLists.txt that adds folders out of layer order.
 
-Fails too on a crossing to the host outside platform/: an include of the host's file, process
-and disk headers, or a call of the C library's file functions, in program code (tests, fuzz
-targets, benchmarks and testsupport/ aside). Program text is code page 1252 and only platform/
-converts it for the host. A line of tools/host-calls-allowlist.txt ("path: header-or-call:
-reason") lets one file keep one such crossing for its reason; an entry that matches nothing
-fails too, so the list only shrinks.
+Fails too on an include of a header that only serves to cross to the host (files, programs,
+libraries by name; Qt's file classes in any spelling) in program code outside platform/ (tests,
+fuzz targets, benchmarks and testsupport/ aside). Program text is code page 1252 and only
+platform/ converts it for the host. The calls themselves are judged in the built objects by
+tools/check-host-calls.py. A line of tools/host-calls-allowlist.txt ("path: <header>: reason")
+lets one file keep one such include for its reason, as does a symbol of that Qt class granted to
+the file there; a header entry that matches nothing fails too, so the list only shrinks.
 
 Usage: tools/check-layers.py [SOURCE_ROOT]
 """
 import os
 import re
 import sys
+
+sys.dont_write_bytecode = True  # importing the allowlist reader leaves no cache in tools/
+from host_allowlist import ALLOWLIST, is_header, read_allowlist
 
 # Bottom to top. Within an ordered layer a folder may use the folders listed before it; the
 # folders of an unordered layer may use each other as long as no cycle forms. Every ui/
@@ -175,72 +179,34 @@ def check_includes(root, problems):
         problems.append("include cycle between folders: " + " -> ".join(cycle))
 
 
-# The host's file, process and disk headers and the Qt file classes: only platform/ includes
-# them. <cstdio> stays open to everyone for its formatting; its file calls are caught by name.
-HOST_HEADER_RE = re.compile(
-    r"^\s*#\s*include\s*<(filesystem|fstream|fcntl\.h|sys/stat\.h|sys/statvfs\.h|sys/vfs\.h|"
-    r"dirent\.h|spawn\.h|unistd\.h|sys/wait\.h|ftw\.h|fts\.h|sys/file\.h|QFile|QDir|"
-    r"QFileInfo|QSaveFile|QTemporaryFile|QTemporaryDir|QDirIterator|QProcess|QLockFile|"
-    r"QStorageInfo|QFileSystemWatcher)>")
-# The C library's calls that take a file name. std::remove with more than one argument is the
-# algorithm, not the file call; a member call (x.rename, p->remove) is not the C library's.
-HOST_CALL_RE = re.compile(r"(?<![\w.>:])(?:std::|::)?(fopen|freopen|rename|remove|tmpnam|tmpfile)\s*\(")
-ALLOWLIST = os.path.join("tools", "host-calls-allowlist.txt")
+# Headers whose only use is to cross to the host: only platform/ includes them. A header of
+# the C library that descriptor work needs too (<unistd.h>, <sys/stat.h>, <fcntl.h>) is not
+# refused here: tools/check-host-calls.py finds the calls that take a name in the built objects,
+# which also see what no spelling shows (a header brought in by another, a macro, a call split
+# over lines). This check names the line before anything is built.
+HOST_HEADERS = {"filesystem", "fstream", "dirent.h", "spawn.h", "ftw.h", "fts.h", "sys/statvfs.h", "sys/vfs.h"}
+# Qt's file, process and library classes, in every spelling of their headers (<QFile>,
+# <QtCore/QFile>, <qfile.h>, <QtCore/qfile.h>).
+QT_HOST_CLASSES = ["QFile", "QFileDevice", "QDir", "QFileInfo", "QSaveFile", "QTemporaryFile", "QTemporaryDir",
+                   "QDirIterator", "QDirListing", "QProcess", "QLockFile", "QStorageInfo", "QFileSystemWatcher",
+                   "QFileSystemModel", "QLibrary", "QPluginLoader", "QSettings", "QStandardPaths"]
+QT_HOST_HEADERS = {name.lower(): name for name in QT_HOST_CLASSES}
+ANGLE_INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+QT_HEADER_RE = re.compile(r"^(?:Qt\w+/)?(\w+?)(?:\.h)?$")
 
 
-def strip_comment(line):
-    """The line without a // comment or the text of its string literals."""
-    out, quote, i = [], None, 0
-    while i < len(line):
-        c = line[i]
-        if quote:
-            if c == "\\":
-                i += 2
-                continue
-            if c == quote:
-                quote = None
-            i += 1
-            continue
-        if c in "\"'":
-            quote = c
-            out.append(c)
-        elif line.startswith("//", i):
-            break
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
-
-
-def argument_count(text, start):
-    """The number of arguments of the call whose "(" is at START (1 when it spans lines)."""
-    depth, commas = 0, 0
-    for c in text[start:]:
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                return commas + 1
-        elif c == "," and depth == 1:
-            commas += 1
-    return commas + 1
-
-
-def host_crossings(line):
-    """The host headers and file calls one line of source uses, as allowlist keys."""
-    found = []
-    m = HOST_HEADER_RE.match(line)
-    if m:
-        found.append("<" + m.group(1) + ">")
-        return found
-    code = strip_comment(line)
-    for m in HOST_CALL_RE.finditer(code):
-        name = m.group(1)
-        if name == "remove" and argument_count(code, m.end() - 1) > 1:
-            continue
-        found.append(name + "(")
-    return found
+def host_header(line):
+    """The host header a line includes, as an allowlist key ("<QFile>"), or None."""
+    m = ANGLE_INCLUDE_RE.match(line)
+    if not m:
+        return None
+    header = m.group(1)
+    if header in HOST_HEADERS:
+        return f"<{header}>"
+    q = QT_HEADER_RE.match(header)
+    if q and q.group(1).lower() in QT_HOST_HEADERS:
+        return f"<{QT_HOST_HEADERS[q.group(1).lower()]}>"
+    return None
 
 
 def may_cross_to_host(path):
@@ -248,46 +214,36 @@ def may_cross_to_host(path):
     return parts[0] in ("platform", TEST_SUPPORT) or is_test_code(path)
 
 
-def read_allowlist(root, problems):
-    """{(path, key): reason} from the allowlist; a malformed line is a problem."""
-    entries = {}
-    try:
-        with open(os.path.join(root, ALLOWLIST), encoding="utf-8") as f:
-            lines = f.readlines()
-    except FileNotFoundError:
-        return entries
-    for number, raw in enumerate(lines, 1):
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
-        fields = [field.strip() for field in line.split(":", 2)]
-        if len(fields) != 3 or not all(fields):
-            problems.append(f"{ALLOWLIST}:{number}: not \"path: header-or-call: reason\": {line}")
-            continue
-        key = (fields[0], fields[1])
-        if key in entries:
-            problems.append(f"{ALLOWLIST}:{number}: {fields[0]} {fields[1]} is listed twice")
-        entries[key] = (number, fields[2])
-    return entries
+def header_granted(entries, path, key):
+    """Whether the allowlist lets PATH include KEY: by the header itself, or, for a Qt class, by
+    any symbol of that class granted to the file."""
+    if (path, key) in entries:
+        return True
+    scope = key[1:-1] + "::"
+    return key[1:-1] in QT_HOST_HEADERS.values() and any(p == path and k.startswith(scope) for p, k in entries)
 
 
 def check_host_crossings(root, problems):
-    entries = read_allowlist(root, problems)
+    entries = read_allowlist(os.path.join(root, ALLOWLIST), problems)
     used = set()
     for path in source_files(root):
         if folder_of(path) is None or may_cross_to_host(path):
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
-                for key in host_crossings(line):
-                    if (path, key) in entries:
-                        used.add((path, key))
-                    else:
-                        problems.append(f"{path}:{number}: crosses to the host outside platform/ ({key}):"
-                                        " call a platform/ function that takes program text")
+                key = host_header(line)
+                if key is None:
+                    continue
+                if header_granted(entries, path, key):
+                    used.add((path, key))
+                else:
+                    problems.append(f"{path}:{number}: includes {key}, which crosses to the host outside platform/:"
+                                    " call a platform/ function that takes program text")
     for key, (number, _) in sorted(entries.items(), key=lambda item: item[1][0]):
-        if key not in used:
-            problems.append(f"{ALLOWLIST}:{number}: {key[0]} no longer uses {key[1]}: remove the entry")
+        if is_header(key[1]) and host_header(f"#include {key[1]}") != key[1]:
+            problems.append(f"{ALLOWLIST}:{number}: {key[1]} is not a header this check refuses: remove the entry")
+        elif is_header(key[1]) and key not in used:
+            problems.append(f"{ALLOWLIST}:{number}: {key[0]} no longer includes {key[1]}: remove the entry")
 
 
 LIBRARY_RE = re.compile(r"vrk_library\(\s*(\w+)([^)]*)\)", re.S)
@@ -373,7 +329,7 @@ def main():
         print(f"layer check: {len(problems)} problem(s)")
         return 1
     print("layer check: every folder uses only its own layer and those below, and only platform/"
-          " crosses to the host (allowlist aside)")
+          " includes the host's file, program and library headers (allowlist aside)")
     return 0
 
 

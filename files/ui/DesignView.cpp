@@ -20,10 +20,10 @@
 #include "platform/ProcessorCount.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
 #include <QHeaderView>
@@ -416,7 +416,7 @@ void CDesignView::OnToolsOpenFile() {
     int error = 0;
     if (!PathExists(path))
         error = 2;
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))))
+    else if (!LaunchWithDesktop(QUrl::fromLocalFile(ToQt(path))))
         error = 31;
     if (error != 0)
         ShowMessage("Failed to open \"" + path + "\":\n\n" + GetShellErrorText(error), "Open Failed",

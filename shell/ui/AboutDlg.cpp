@@ -3,11 +3,11 @@
 #include "platform/AppProfile.h"
 #include "platform/ShellFolders.h"
 #include "platform/TextCase.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtText.h"
 #include "shell/ProgramVersion.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -78,5 +78,5 @@ void CAboutDlg::OpenWebSite(const std::string& address) {
     const QUrl url(ToQt(address));
     const std::string scheme = AsciiLowerCase(FromQt(url.scheme()));
     if (scheme == "http" || scheme == "https")
-        QDesktopServices::openUrl(url);
+        LaunchWithDesktop(url);
 }

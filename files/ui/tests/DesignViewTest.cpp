@@ -7,6 +7,7 @@
 #include "files/ui/WorkingProgress.h"
 #include "model/SetupFileData.h"
 #include "model/document/DesignDoc.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtText.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QUrl>
 #include <QHeaderView>
@@ -39,13 +39,23 @@ std::string Columns(std::initializer_list<const char*> texts) {
     return xml + "</Columns>";
 }
 
-// The desktop's opener of local files, replaced for a test.
-class UrlOpener : public QObject {
-    Q_OBJECT
+// The desktop's launcher, replaced for a test's lifetime: it records each local file it is asked
+// to open.
+class CRecordingDesktop {
 public:
+    CRecordingDesktop()
+        : m_previous(InstallDesktopLauncher([this](const QUrl& url) {
+              opened.append(url.toLocalFile());
+              return true;
+          })) {}
+    ~CRecordingDesktop() { InstallDesktopLauncher(m_previous); }
+    CRecordingDesktop(const CRecordingDesktop&) = delete;
+    CRecordingDesktop& operator=(const CRecordingDesktop&) = delete;
+
     QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+
+private:
+    DesktopLauncher m_previous;
 };
 
 class FilesViewTest : public ::testing::Test {
@@ -408,8 +418,7 @@ TEST_F(FilesViewTest, OpenSelectedFileOpensTheFileOrTheReferencedFolderAndReport
     auto view = View(0, {"Name"});
     view->OnInitialUpdate();
 
-    UrlOpener opener;
-    QDesktopServices::setUrlHandler("file", &opener, "open");
+    CRecordingDesktop opener;
     const auto openRow = [&](int row) {
         view->GetTable()->clearSelection();
         view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
@@ -421,7 +430,6 @@ TEST_F(FilesViewTest, OpenSelectedFileOpensTheFileOrTheReferencedFolderAndReport
     EXPECT_EQ(opener.opened, (QStringList{ToQt(m_t / "src/a.txt"), ToQt(m_t / "src")}));
     EXPECT_TRUE(m_prompt.Messages().empty());
     openRow(1);
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
     EXPECT_EQ(m_prompt.Messages()[0].text,
               "Failed to open \"" + m_t / "src/gone.txt" + "\":\n\nThe specified file was not found.");
@@ -466,8 +474,7 @@ TEST_F(FilesViewTest, ProjectRelativeFilesOpenAndReachTheCrcTool) {
     view->OnInitialUpdate();
     EXPECT_EQ(m_doc->m_ArchiveFiles[0]->Missing, 0) << "found on disk";
 
-    UrlOpener opener;
-    QDesktopServices::setUrlHandler("file", &opener, "open");
+    CRecordingDesktop opener;
     std::vector<std::string> crc;
     view->m_runCrcDialog = [&](CCRCCalculateDialog& dialog) { crc.push_back(dialog.m_strInitialPath); };
     for (int row : {0, 1}) {
@@ -477,10 +484,7 @@ TEST_F(FilesViewTest, ProjectRelativeFilesOpenAndReachTheCrcTool) {
         view->OnCommand(CDesignView::kOpenFile);
         view->OnCommand(CDesignView::kCalculateCRC);
     }
-    QDesktopServices::unsetUrlHandler("file");
     EXPECT_TRUE(m_prompt.Messages().empty());
     EXPECT_EQ(opener.opened, (QStringList{ToQt(m_t / "src/a.txt"), ToQt(m_t / "src/b.txt")}));
     EXPECT_EQ(crc, (std::vector<std::string>{m_t / "src/a.txt", m_t / "src/b.txt"}));
 }
-
-#include "DesignViewTest.moc"

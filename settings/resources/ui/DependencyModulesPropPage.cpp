@@ -8,13 +8,13 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/qt/CommandMap.h"
+#include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
 #include "settings/projectsettings/ui/NewDependencyModuleDlg.h"
 #include "settings/resources/ui/DependencyModuleSheet.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -306,7 +306,7 @@ void CDependencyModulesPropPage::OnExport() {
 
 void CDependencyModulesPropPage::OnMoreModules() {
     const std::string address = GetProfileString("Links", "MoreModules", kMoreModulesDefault);
-    if (!QDesktopServices::openUrl(QUrl(ToQt(address))))
+    if (!LaunchWithDesktop(QUrl(ToQt(address))))
         ShowMessage("Failed to open the Varkona Dependency Modules download\npage on the Web.", "Error Opening Web Page",
                     MB_OK | MB_ICONEXCLAMATION);
 }
