@@ -247,11 +247,14 @@ bool CSetupArchive::CommitOutputFiles() {
     // The old set goes aside with the setup first, so that an old setup never stands without
     // the segments it reads; a setup without segments stays whole at every moment.
     std::vector<std::string> oldNames;
-    for (const CFindData& found : FindFiles(m_strOutputFolder + "/*"))
-        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            (found.name == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, found.name)))
-            (found.name == m_strSetupFileName ? oldNames.insert(oldNames.begin(), found.name)
-                                              : oldNames.insert(oldNames.end(), found.name));
+    for (const CFindData& found : FindFiles(m_strOutputFolder + "/*")) {
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (found.name == m_strSetupFileName)
+            oldNames.insert(oldNames.begin(), found.name);
+        else if (IsSegmentOfSetup(m_strSetupFileName, found.name))
+            oldNames.push_back(found.name);
+    }
     for (const std::string& name : oldNames) {
         const std::string path = m_strOutputFolder + "/" + name;
         SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
