@@ -72,6 +72,14 @@ std::string IgnoredArgumentLine(const std::string& argument) {
     return "Argument ignored: " + argument + " (only one project is built)";
 }
 
+// What a build does without the value of a switch given empty.
+std::string EmptyValueLine(const std::string& argument) {
+    const char* meaning = MatchesSwitch(argument, kConfig, false) ? "the project's first build configuration is built"
+                          : MatchesSwitch(argument, kLog, false)  ? "no log file is written"
+                                                                  : "no constants file is read";
+    return "Switch without a value: " + argument + " (" + meaning + ")";
+}
+
 // A run that ends before its build says why wherever its user may look: standard error,
 // standard output with "/STDOUT", and the end of the "/LOG:" file.
 void WriteFailureLines(const CBuildSwitches& switches, const std::vector<std::string>& lines) {
@@ -106,6 +114,9 @@ CBuildSwitches ParseCommandLine(const std::vector<std::string>& args) {
         switches.toStdout = !FindCommandLineSwitch(args, kStdout, true).empty();
         switches.logPath = SwitchValue(args, kLog);
         switches.constantsPath = SwitchValue(args, kConst);
+        for (std::string_view prefix : {kConfig, kLog, kConst})
+            if (const std::string found = FindCommandLineSwitch(args, prefix, false); found.size() == prefix.size())
+                switches.emptyValues.push_back(found);
     }
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsProgramSwitch(args[i]))
@@ -162,9 +173,16 @@ std::string ProjectNotOpenedLine(const std::string& reason) {
     return "Error (-4): Unattended build failed.  " + reason;
 }
 
+int RefuseUnattendedBuild(const CBuildSwitches& switches, const std::string& reason) {
+    WriteFailureLines(switches, {ProjectNotOpenedLine(reason)});
+    return kExitProjectNotOpened;
+}
+
 int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
     for (const std::string& argument : switches.ignored)
         WriteHostLine(stderr, IgnoredArgumentLine(argument));
+    for (const std::string& argument : switches.emptyValues)
+        WriteHostLine(stderr, EmptyValueLine(argument));
     // A build of nothing named would make a default setup the user never described.
     if (switches.projectPath.empty()) {
         WriteFailureLines(switches, {ProjectNotOpenedLine("No project file was named: give the project's file "
@@ -175,10 +193,8 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
     // relative to the current folder is named in full before it is opened, or refused when it
     // cannot be.
     std::string path, refusal;
-    if (!FullStartPath(switches.projectPath, path, refusal)) {
-        WriteFailureLines(switches, {ProjectNotOpenedLine(refusal)});
-        return kExitProjectNotOpened;
-    }
+    if (!FullStartPath(switches.projectPath, path, refusal))
+        return RefuseUnattendedBuild(switches, refusal);
     if (IsVersion7ProjectFile(path) || IsVersion8ProjectFile(path)) {
         WriteFailureLines(switches, {"Error (-5): Projects from previous versions of Varkona must be converted "
                                      "before use in the current version: " + path});

@@ -25,6 +25,9 @@ struct CBuildSwitches {
     // The other arguments that are none of the program's switches: a mistyped switch, an
     // option ("-..."), a second project. A build names them on standard error.
     std::vector<std::string> ignored;
+    // The value switches of a build ("/CONFIG:", "/LOG:", "/CONST:") that came with nothing
+    // after them, as typed: the build goes on without them and says so on standard error.
+    std::vector<std::string> emptyValues;
 };
 
 // Exit codes of an unattended run besides the build's own result.
@@ -61,6 +64,11 @@ int RunCommandLineBuild(CDesignDoc& document, const CBuildSwitches& switches,
 // The line of an unattended run that cannot open its project, with the reason:
 // "Error (-4): Unattended build failed.  REASON".
 std::string ProjectNotOpenedLine(const std::string& reason);
+
+// Ends an unattended run that cannot start with its project (a name the text cannot hold):
+// the line of ProjectNotOpenedLine goes to standard error, to standard output with "/STDOUT" and
+// to the "/LOG:" file, as for any project it cannot open. Returns -4.
+int RefuseUnattendedBuild(const CBuildSwitches& switches, const std::string& reason);
 
 // A whole unattended run: a document without any window, the project opened (-4 when it
 // cannot be or none is named, -5 for an older version's project), then the build. Returns the

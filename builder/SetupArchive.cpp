@@ -2,16 +2,11 @@
 
 #include "builder/CompressionQueue.h"
 #include "builder/SetupBuilderBase.h"
-#include "common/PEImage.h"
 #include "common/RegistryDiskFunctions.h"
 #include "platform/FileDescriptor.h"
-#include "platform/FileFind.h"
-#include "platform/FileOperations.h"
 #include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
-#include "platform/RenameFile.h"
-#include "platform/SignalCleanup.h"
 #include "platform/TextCase.h"
 
 #include <unistd.h>
@@ -164,64 +159,6 @@ void CSetupArchive::DeleteTempFiles() {
             RemoveFile(image);
     if (!m_strConfigFilePath.empty())
         RemoveFile(m_strConfigFilePath);
-}
-
-std::string CSetupArchive::GetStagedSetupPath() const {
-    return m_outputFiles.empty() ? std::string() : m_outputFiles.front().staged;
-}
-
-bool CSetupArchive::CommitOutputFiles() {
-    if (m_outputFiles.empty())
-        return true;
-    const std::string folder = WithForwardSlashes(m_strOutputFolder);
-    for (const CFindData& found : FindFiles(folder + "/*")) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || !IsSegmentOfSetup(m_strSetupFileName, found.name))
-            continue;
-        const std::string path = folder + "/" + found.name;
-        if (m_pBuilder)
-            m_pBuilder->OutputLine("> Deleting existing archive segment: " + path);
-        SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-        RemoveFile(path);
-    }
-    // The launcher's checksum covered the launcher alone; the setup's covers all of it. (A
-    // signing tool sets it too, and a checksum written again is the same.)
-    std::string checksumError;
-    if (!UpdateFileImageChecksum(m_outputFiles.front().staged, checksumError)) {
-        if (m_pBuilder)
-            m_pBuilder->ReportError("Error adding file to archive: " + m_outputFiles.front().final + " (" +
-                                        m_outputFiles.front().staged + ") (" + checksumError + ")",
-                                    kErrAddFile);
-        return false;
-    }
-    while (!m_outputFiles.empty()) {
-        const OutputFile& file = m_outputFiles.front();
-        if (const int error = RenameFile(file.staged, file.final)) {
-            if (m_pBuilder)
-                m_pBuilder->ReportError("Error adding file to archive: " + file.final + " (" + file.staged + ") (" +
-                                            std::to_string(error) + ": " + std::strerror(error) + ")",
-                                        kErrAddFile);
-            return false;
-        }
-        vrk::KeepOnSignal(file.staged);
-        m_outputFiles.erase(m_outputFiles.begin());
-    }
-    m_outputLock.Release();
-    return true;
-}
-
-void CSetupArchive::AddOutputFile(const OutputFile& file) {
-    // A build ended by a signal leaves no half-written output behind.
-    vrk::RemoveFileOnSignal(file.staged);
-    m_outputFiles.push_back(file);
-}
-
-void CSetupArchive::DiscardOutputFiles() {
-    for (const OutputFile& file : m_outputFiles) {
-        RemoveFile(file.staged);
-        vrk::KeepOnSignal(file.staged);
-    }
-    m_outputFiles.clear();
-    m_outputLock.Release();
 }
 
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize) {

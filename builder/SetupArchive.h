@@ -6,7 +6,8 @@
 //
 // The output files are written under temporary names beside their final ones and only take
 // the final names when CommitOutputFiles is called after the build has succeeded, so that a
-// failed or cancelled build leaves the previous setup as it was.
+// failed or cancelled build leaves the previous setup as it was; the commit puts the old set
+// aside first, so that the final names hold the whole old set or the whole new one.
 #pragma once
 
 #include "builder/CompressedDataStore.h"
@@ -63,12 +64,21 @@ public:
     // Ends the name a build stages an output file under while it writes it: the final name, a
     // dot and eight random hex digits of this build's own, then this suffix.
     static constexpr const char* kStagingSuffix = ".vrkpart";
+    // Ends the folder beside the setup ("." and the setup's name before it) that holds the old
+    // setup and its segments while the commit puts the new ones in place.
+    static constexpr const char* kAsideSuffix = ".vrkold";
+    // The list of the commit's new files, in that folder: a line "final<TAB>staged" each.
+    static constexpr const char* kCommitListName = "commit";
 
     // Called on the build's thread while files compress, with the input and output bytes of
     // the file being waited for; false stops that file's compression.
     using Progress = std::function<bool(uint64_t inBytes, uint64_t outBytes)>;
     // Free bytes on the drive of a path: 0 and the bytes, or non-zero when unknown.
     using FreeSpaceQuery = std::function<int(const std::string& path, uint64_t& bytes)>;
+    // Called before each step of a commit that moves a file of the old or the new set (TO is
+    // its new path) or deletes one of the old set (TO is empty): 0 lets it go on; an errno
+    // makes a move fail with that error (a deletion goes on all the same).
+    using CommitStep = std::function<int(const std::string& from, const std::string& to)>;
 
     CSetupArchive();
     ~CSetupArchive();
@@ -126,6 +136,11 @@ public:
     bool CopyFileReplacing(const std::string& source, const std::string& destination, std::string& errorText);
     // Copies count bytes from the offset of source into the open output file. 0 or an error.
     int CopyFileRange(const std::string& source, CBufferedWriter& output, uint64_t offset, uint64_t count);
+    // Claims the setup file in the output folder for this build (one build at a time writes
+    // it) and tidies what a killed build of it left: a commit it broke off is finished or
+    // taken back, so that the final names hold a whole setup, and its staged files go.
+    // 0, or 3012 (reported) when the setup cannot be claimed or tidied.
+    int ClaimOutput(const std::string& outputFolder, const std::string& setupFileName);
     // Writes the output setup file (and its segments when segmentSize is not 0) under their
     // temporary names: the head, then the data region. 0 or the number of the error reported.
     int AddFiles(const std::string& outputFolder, const std::string& setupFileName, uint64_t segmentSize);
@@ -148,7 +163,13 @@ public:
         int result = 0;
         uint32_t crc = 0;
         uint64_t storedSize = 0;
+        // Why the input or the output could not be opened or written, when that was the failure.
+        std::string failure;
     };
+    // The text of a failed compression: the compressor's text for its result, and the reason
+    // of the file that failed when there is one ("Error opening input file: No such file or
+    // directory").
+    static std::string CompressionFailureText(const EntryCompression& entry);
     EntryCompression CompressEntry(bool lzma2, const std::string& source, const std::string& destination,
                                    const CCompressionType& settings, bool pumpMessages,
                                    const CLzmaFileCompressor::Progress& progress) const;
@@ -166,12 +187,16 @@ public:
 
     // Where the output setup file stands until it is committed (the file to sign).
     std::string GetStagedSetupPath() const;
-    // Gives every written output file its final name, deleting the old segments of the same
-    // setup first ("> Deleting existing archive segment: " for each). False (with what was
-    // renamed left in place) when a rename fails; the error is reported as 3020.
+    // Gives every written output file its final name. The old setup and every old segment of
+    // it are put aside first and deleted once the new set stands whole ("> Deleting existing
+    // archive segment: " for each old segment). False when a step fails, reported as 3020, with
+    // the old set back at its names; should even that fail, the next build of the setup puts
+    // it back. SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
     bool CommitOutputFiles();
-    // Deletes the output files not yet committed.
+    // Deletes the output files not yet committed and lets the claim on the setup go.
     void DiscardOutputFiles();
+    // Tests make a step of the commit fail, or stop the process there, through this.
+    void SetCommitStep(CommitStep step) { m_commitStep = std::move(step); }
 
     // The build's encoders take their memory from this allocator (null: the C heap); it is
     // used from several threads at once.
@@ -212,6 +237,22 @@ private:
     // Removes the staging files of this setup and its segments that a killed build left in
     // the output folder; called with the claim held.
     void RemoveLeftStagingFiles();
+    // Lets the claim on the setup go, its lock file with it.
+    void ReleaseClaim();
+    // The folder that holds the old set during a commit.
+    std::string AsideFolder() const;
+    // One rename of the commit, after the commit step: 0 or the errno.
+    int CommitRename(const std::string& from, const std::string& to);
+    // The old set back from the aside folder, the new files that had taken their names back
+    // under their staged names, and the folder gone: true when all of it went well.
+    bool PutBackOldSet(const std::vector<OutputFile>& newFiles);
+    // After a failed commit: the old set back, or, should that fail, everything the next
+    // build needs to put it back kept as it is.
+    void TakeBack();
+    // Deletes the old set kept aside, then the folder.
+    void DropOldSet();
+    // Finishes or takes back the commit a killed build left; false (reported) when it cannot.
+    bool RecoverCommit();
 
     // PumpMessages, then IsCancelled; on a cancel with no error pending reports 1000 and
     // makes it the result.
@@ -278,6 +319,7 @@ private:
     std::string m_strSetupFileName;
     const lzma_allocator* m_pEncoderAllocator = nullptr;
     FreeSpaceQuery m_freeSpaceQuery;
+    CommitStep m_commitStep;
     int m_nMaxWorkers = 0;
     // The data files kept in memory, by archive file, in the store; none where the data file
     // is on disk. Files with the same bytes share theirs.

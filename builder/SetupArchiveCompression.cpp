@@ -81,9 +81,14 @@ int CSetupArchive::CompressWith(bool lzma2, const std::string& source, const std
     m_dwCRC = entry.crc;
     m_nStoredSize = entry.storedSize;
     if (entry.result != 0)
-        m_strLastError =
-            CLzmaFileCompressor::GetErrorText(m_pBuilder && m_pBuilder->IsCancelled() ? 1 : entry.result);
+        m_strLastError = m_pBuilder && m_pBuilder->IsCancelled() ? CLzmaFileCompressor::GetErrorText(1)
+                                                                 : CompressionFailureText(entry);
     return entry.result;
+}
+
+std::string CSetupArchive::CompressionFailureText(const EntryCompression& entry) {
+    const std::string text = CLzmaFileCompressor::GetErrorText(entry.result);
+    return entry.failure.empty() ? text : text + ": " + entry.failure;
 }
 
 CSetupArchive::EntryCompression CSetupArchive::CompressEntry(bool lzma2, const std::string& source,
@@ -100,6 +105,7 @@ CSetupArchive::EntryCompression CSetupArchive::CompressEntry(bool lzma2, const s
     entry.result = compressor.CompressFile(source, destination, true, lzma2, &props, progress);
     entry.crc = compressor.GetInputCRC();
     entry.storedSize = compressor.GetBytesWritten();
+    entry.failure = !compressor.GetInputFailure().empty() ? compressor.GetInputFailure() : compressor.GetOutputFailure();
     return entry;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/OpenFile.h"
-#include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
 #include "platform/UniqueFile.h"
 
@@ -142,22 +141,6 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint
     return result;
 }
 
-void CSetupArchive::RemoveLeftStagingFiles() {
-    // Only the holder of the claim stages files of this setup, so any there now were left by a
-    // build that was killed.
-    const size_t tail = 9 + std::strlen(kStagingSuffix);
-    for (const CFindData& found : FindFiles(m_strOutputFolder + "/*" + kStagingSuffix)) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail)
-            continue;
-        const std::string base = found.name.substr(0, found.name.size() - tail);
-        const std::string random = found.name.substr(base.size(), 9);
-        if (random[0] != '.' || random.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
-            continue;
-        if (base == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, base))
-            RemoveFile(m_strOutputFolder + "/" + found.name);
-    }
-}
-
 int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& setupFileName,
                             uint64_t segmentSize) {
     if (!m_pBuilder || !m_pArchiveFiles)
@@ -168,21 +151,9 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
         if (CancelCheck(result))
             return result;
 
-    DiscardOutputFiles();
-    m_strOutputFolder = WithForwardSlashes(WithoutTrailingSeparators(outputFolder));
-    m_strSetupFileName = setupFileName;
+    if (const int error = ClaimOutput(outputFolder, setupFileName))
+        return error;
     const std::string finalPath = m_strOutputFolder + "/" + setupFileName;
-    // Two builds of one setup would replace each other's output: the second is refused.
-    if (const int error = m_outputLock.Acquire(finalPath); error != 0) {
-        m_pBuilder->ReportError(error == EWOULDBLOCK ? "Another build is writing this setup: " + finalPath +
-                                                           ". Build again once it has ended."
-                                                     : "Failed to claim the setup for this build: " + finalPath +
-                                                           ": " + m_outputLock.Refusal(),
-                                kErrOutputOpen);
-        return kErrOutputOpen;
-    }
-
-    RemoveLeftStagingFiles();
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);
@@ -192,7 +163,7 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
     if (staged < 0) {
         m_pBuilder->ReportError("Failed to open setup archive for writing: " + finalPath + " (" + strerror(errno) + ")",
                                 kErrOutputOpen);
-        m_outputLock.Release();
+        ReleaseClaim();
         return kErrOutputOpen;
     }
     ::close(staged);

@@ -7,6 +7,7 @@
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupEngineCipher.h"
 #include "builder/SetupHeadLayout.h"
+#include "builder/TargetNames.h"
 #include "builder/UPXPacker.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
@@ -48,11 +49,6 @@ constexpr int32_t kEntryDictionaryExponent = 24;
 constexpr int32_t kEntryWordSize = 32;
 constexpr int32_t kEntryThreads = 2;
 constexpr const char* kManifestWarning = "Warning: Failed to write permissions manifest to setup.";
-
-std::string FileNamePart(const std::string& path) {
-    size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 void RemoveWritable(const std::string& path) {
     SetFileAttributes(path, 0);
@@ -122,7 +118,7 @@ int CSetupArchive::AddNamedFileToHeader(const std::string& source, const std::st
     }
     if (CompressFile(source, compressed.Path(), compression) != 0)
         return 1;
-    return AppendEntryToHeader(compressed.Path(), name, {0, m_dwCRC, m_nStoredSize}, headFd);
+    return AppendEntryToHeader(compressed.Path(), name, {0, m_dwCRC, m_nStoredSize, {}}, headFd);
 }
 
 int CSetupArchive::AppendEntryToHeader(const std::string& compressed, const std::string& name,
@@ -231,8 +227,10 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
                                 std::future<EntryCompression>& configuration,
                                 const std::string& compressedConfiguration) {
     int result = 0;
+    // An entry that could not be compressed or named says why.
+    m_strLastError.clear();
     auto fail = [&](int number, const std::string& text) {
-        m_pBuilder->ReportError(text, number);
+        m_pBuilder->ReportError(text + (m_strLastError.empty() ? "" : " (" + m_strLastError + ")"), number);
         return number;
     };
     m_pBuilder->OutputLine("> Setup configuration");
@@ -241,7 +239,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
     const EntryCompression compressed = configuration.get();
     int rc = 1;
     if (compressed.result != 0)
-        m_strLastError = CLzmaFileCompressor::GetErrorText(compressed.result);
+        m_strLastError = CompressionFailureText(compressed);
     else
         rc = AppendEntryToHeader(compressedConfiguration, SetupHead::kConfigurationEntry, compressed, headFd);
     RemoveWritable(m_strConfigFilePath);
@@ -259,7 +257,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
     m_pBuilder->OutputLine("> Images");
     if (m_pImageFiles) {
         for (const std::string& image : *m_pImageFiles) {
-            rc = AddNamedFileToHeader(image, FileNamePart(image), headFd, compression);
+            rc = AddNamedFileToHeader(image, FileNameOf(image), headFd, compression);
             RemoveWritable(image);
             if (rc)
                 return fail(kErrImageEntry, "Error adding image file to archive header: " + image);
@@ -277,7 +275,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
     if (m_pPrimerFiles) {
         for (const std::string& primer : *m_pPrimerFiles) {
             m_pBuilder->OutputLine("> Primer file: " + primer);
-            if (AddNamedFileToHeader(primer, FileNamePart(primer), headFd, compression))
+            if (AddNamedFileToHeader(primer, FileNameOf(primer), headFd, compression))
                 return fail(kErrPrimerEntry, "Error adding primer file to archive header: " + primer);
             if (CancelCheck(result))
                 return result;

@@ -8,6 +8,7 @@
 
 #include "builder/BuildArchive.h"
 #include "builder/BuildReporter.h"
+#include "builder/TargetNames.h"
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNTTFManager.h"
 #include "model/DuringInstallingScreenData.h"
@@ -125,10 +126,16 @@ public:
     // Refreshes every entry from disk; each missing file is reported (2051 archive, 2052 external).
     virtual int ValidateFiles(CObjectList<CSetupFileData>* fileList, int isArchiveList);
     virtual int CalculateExternalFileCRCs();
-    // Refuses, naming each, the archive files whose name or destination could leave the
-    // install folder, cannot exist on the target or would be read there as another name; run
-    // on the whole list, once folder references are expanded and design-time constants put
-    // in. A sound name whose installed path is too long for many Windows programs warns.
+    // Every name the setup records that Windows will create: each file's name, destination and
+    // shortcut (both file lists), each primer file (plug-ins among them), each dependency
+    // module's folder and files, the setup's log, the uninstaller's folder, files, shortcut and
+    // log.
+    std::vector<CTargetName> TargetNames() const;
+    // Refuses with error 2059, naming each, every one of TargetNames that could leave its
+    // folder, cannot exist on the target or would be read there as another name; run once
+    // folder references are expanded, design-time constants put in and the primer files and
+    // plug-ins collected. A file whose installed path is too long for many Windows programs,
+    // or that has no destination, warns.
     int CheckTargetNames();
     // The fonts of the background window and of the screens with their own fonts.
     virtual int CollectFonts();

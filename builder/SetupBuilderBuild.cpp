@@ -243,7 +243,6 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
     VRK_STEP(OrderFileList(&m_ArchiveFiles));
     VRK_STEP(OrderFileList(&m_ExternalFiles));
     VRK_STEP(ExpandFolderReferences());
-    VRK_STEP(CheckTargetNames());
     BeginProgress(int(m_ArchiveFiles.GetCount() * 2));
     VRK_STEP(CalculatePackageSizes());
     VRK_STEP(CalculateExternalFileCRCs());
@@ -252,6 +251,7 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
     VRK_STEP(InitializeArchive(setupArchive, m_strTempBuildFolder));
     VRK_STEP(CollectPrimerFiles(setupArchive));
     VRK_STEP(IncludeActionPlugins(setupArchive));
+    VRK_STEP(CheckTargetNames());
     VRK_STEP(CollectFonts());
     VRK_STEP(CollectImages(m_strTempBuildFolder));
     VRK_STEP(ProcessLanguages(m_strTempBuildFolder));

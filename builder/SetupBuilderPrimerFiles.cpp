@@ -3,6 +3,7 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "builder/SetupArchive.h"
+#include "builder/TargetNames.h"
 #include "builder/VRK7BuildSettings.h"
 #include "builder/config/BuildConfig.h"
 #include "platform/FileFind.h"
@@ -18,14 +19,6 @@ constexpr int kErrPrimerNameClash = 2058;
 constexpr int kWarnScrollingTextFile = 7010;
 constexpr const char* kScrollingTextFileID = "IDS_CTRL_SCROLLTEXT_FILE";
 constexpr const char* kLaunchFolder = "%TempLaunchFolder%\\";
-
-// The name after the last separator of either kind.
-std::string FileNameOf(const std::string& path) {
-    for (size_t i = path.size(); i > 0; --i)
-        if (IsPathSeparator(path[i - 1]))
-            return path.substr(i);
-    return path;
-}
 
 bool HasSeparator(const std::string& path) {
     for (char c : path)

@@ -202,49 +202,6 @@ int CSetupBuilderBase::CalculateExternalFileCRCs() {
     return unreadable ? kErrExternalFileMissing : 0;
 }
 
-int CSetupBuilderBase::CheckTargetNames() {
-    int result = 0;
-    // The installed path as it will be on a usual machine: the folder variables take their
-    // design-time values.
-    const CDesignDoc* document = GetDocument();
-    const CSessionVariableManager& variables = document ? document->m_SessionVarMgr : m_SessionVarMgr;
-    for (const auto& record : m_ArchiveFiles) {
-        std::string fault = TargetPathFault(record->FileName);
-        if (fault.empty() && IsPathSeparator(record->FileName.back()))
-            fault = "ends with a folder separator and names no file";
-        const bool soundName = fault.empty();
-        if (!soundName) {
-            ReportError("Unsafe file name of " + PrintableName(record->FullName) + ": " +
-                            QuotedTargetName(record->FileName) + " " + fault + ".",
-                        kErrUnsafeTargetName);
-            result = kErrUnsafeTargetName;
-        }
-        if (fault = DestinationFault(record->Dest); !fault.empty()) {
-            ReportError("Unsafe destination of " + PrintableName(record->FullName) + ": " +
-                            QuotedTargetName(record->Dest) + " " + fault + ".",
-                        kErrUnsafeTargetName);
-            result = kErrUnsafeTargetName;
-            continue;
-        }
-        if (!soundName)
-            continue;
-        if (record->Dest.empty())
-            ReportWarning("No destination folder is set for " + PrintableName(record->FullName) +
-                              ": the setup holds it with an empty destination, as the project does.",
-                          kWarnNoDestination);
-        const std::string folder = variables.ExpandSessionVariables(record->Dest);
-        const bool joined = !folder.empty() && IsPathSeparator(folder.back());
-        const std::string installed = folder + (joined ? "" : "\\") + record->FileName;
-        if (installed.size() > kMaxTargetPathLength)
-            ReportWarning("The installed path of " + PrintableName(record->FullName) + " is " +
-                              std::to_string(installed.size()) + " characters long with its folder variables' usual "
-                              "values, more than the " + std::to_string(kMaxTargetPathLength) +
-                              " that Windows programs without long-path support open: " + QuotedTargetName(installed),
-                          kWarnLongTargetPath);
-    }
-    return result;
-}
-
 int CSetupBuilderBase::OrderFileList(CObjectList<CSetupFileData>* fileList) {
     if (!fileList || fileList->IsEmpty())
         return 0;

@@ -123,3 +123,35 @@ std::string QuotedTargetName(std::string_view name) {
         return "\"" + PrintableName(name) + "\"";
     return "\"" + PrintableName(name.substr(0, kShown)) + "...\"";
 }
+
+std::string TargetNameFault(const CTargetName& name) {
+    const std::string_view text = name.text;
+    switch (name.kind) {
+    case ETargetNameKind::FileIfSet:
+        if (text.empty())
+            return std::string();
+        [[fallthrough]];
+    case ETargetNameKind::File:
+        if (std::string fault = TargetPathFault(text); !fault.empty())
+            return fault;
+        break;
+    case ETargetNameKind::Folder:
+        return DestinationFault(text);
+    case ETargetNameKind::FilePath:
+        if (std::string fault = DestinationFault(text); !fault.empty())
+            return fault;
+        break;
+    }
+    if (!text.empty() && IsPathSeparator(text.back()))
+        return "ends with a folder separator and names no file";
+    return std::string();
+}
+
+std::string TargetNameRefusal(const CTargetName& name, const std::string& fault) {
+    return "Unsafe " + name.what + ": " + QuotedTargetName(name.text) + " " + fault + ".";
+}
+
+std::string FileNameOf(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}

@@ -1,7 +1,9 @@
-// Names the setup creates on the target machine: a file's name, its destination folder and
-// the setup file's own name. A name that could leave its folder, and a name or folder step
-// that cannot exist on a Windows file system or would be read there as another, never reaches
-// a setup; where a destination folder lies (a drive, a share, beside another) is the author's.
+// Names the setup creates on the target machine: a file's name, its destination folder, a
+// shortcut, a primer or dependency file, the uninstaller's files and the logs, and the setup
+// file's own name. A name that could leave its folder, and a name or folder step that cannot
+// exist on a Windows file system or would be read there as another, never reaches a setup;
+// where a destination folder lies (a drive, a share, beside another) is the author's. The build
+// lists every such name in one place (CSetupBuilderBase::TargetNames) and judges each here.
 #pragma once
 
 #include <cstddef>
@@ -34,3 +36,34 @@ std::string PrintableName(std::string_view text);
 // A name as a message quotes it: printable, in double quotes, and cut after its first 60
 // characters with "..." so that a name of thousands of characters leaves a readable line.
 std::string QuotedTargetName(std::string_view name);
+
+// How a name that reaches the setup is judged.
+enum class ETargetNameKind {
+    // The name of a file in its folder, perhaps with subfolders (TargetPathFault); it must
+    // name a file, so it does not end in a separator.
+    File,
+    // The same, where an empty name stands for none (the setup then uses its own).
+    FileIfSet,
+    // A folder where the setup puts things (DestinationFault).
+    Folder,
+    // The whole path of a file the setup writes, such as a log (DestinationFault); it does not
+    // end in a separator.
+    FilePath,
+};
+
+// One name the setup records, with what it is for the message that refuses it: "Unsafe "
+// followed by WHAT, ": ", the quoted name and the reason.
+struct CTargetName {
+    ETargetNameKind kind;
+    std::string what;
+    std::string text;
+};
+
+// Why the name is refused, or an empty text when it is sound.
+std::string TargetNameFault(const CTargetName& name);
+// The error line that refuses it: "Unsafe WHAT: "NAME" REASON."
+std::string TargetNameRefusal(const CTargetName& name, const std::string& fault);
+
+// The name after the last separator of either kind: the name a file of the setup's head
+// (a primer file, a plug-in) goes by.
+std::string FileNameOf(std::string_view path);

@@ -149,20 +149,23 @@ int RunDesignProgram(int argc, char** argv) {
     // The arguments come in the host's UTF-8 and are the program's text from here on; one the
     // text cannot hold would name another file than the user's, so nothing starts with it.
     std::vector<std::string> args;
+    std::string refusal;
     for (int i = 0; i < argc; ++i) {
         std::string text;
         CTextConversionFault fault;
-        if (!HostNameToText(argv[i], text, &fault)) {
-            // "/BUILD" is ASCII, alike in both forms. An unattended build that cannot start says
-            // so as it does for a project it cannot open, with the same status.
-            const std::string refusal = UnheldStartNameMessage(argv[i], fault.character);
-            if (!FindCommandLineSwitch(std::vector<std::string>(argv, argv + argc), "/BUILD", true).empty()) {
-                WriteHostLine(stderr, ProjectNotOpenedLine(refusal));
-                return ExitStatusOf(kExitProjectNotOpened);
-            }
-            return RefuseStart(argc, argv, refusal);
-        }
-        args.push_back(std::move(text));
+        if (HostNameToText(argv[i], text, &fault))
+            args.push_back(std::move(text));
+        else if (refusal.empty())
+            refusal = UnheldStartNameMessage(argv[i], fault.character);
+    }
+    if (!refusal.empty()) {
+        // "/BUILD" is ASCII, alike in both forms. An unattended build that cannot start says so
+        // as it does for a project it cannot open, with the same status, wherever the switches
+        // that could be read send its lines.
+        const CBuildSwitches switches = ParseCommandLine(args);
+        if (switches.build)
+            return ExitStatusOf(RefuseUnattendedBuild(switches, refusal));
+        return RefuseStart(argc, argv, refusal);
     }
     if (IsHelpRequest(args)) {
         std::fputs(kUsage, stdout);

@@ -39,6 +39,9 @@ std::mutex g_lock;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 bool g_installed = false;
 std::atomic<bool> g_running{false};
+// The holds that live now, and the signal that came while there were any.
+std::atomic<int> g_holds{0};
+std::atomic<int> g_held{0};
 
 // Removes everything below the open folder, with calls that may run in a signal handler.
 void EmptyFolder(int folder, int depth) {
@@ -87,6 +90,12 @@ void RemoveFolder(const char* path) {
 }
 
 void OnSignal(int signal) {
+    if (g_holds.load() > 0) {
+        g_held.store(signal);
+        // Its hold may have ended since the look: then it is handled now after all.
+        if (g_holds.load() > 0 || g_held.exchange(0) == 0)
+            return;
+    }
     if (!g_running.exchange(true)) {
         // The programs first, so that none of them writes into what is removed next.
         for (auto& group : g_groups)
@@ -143,6 +152,21 @@ void Register(const std::string& text, SlotState state) {
 }
 
 } // namespace
+
+CSignalHold::CSignalHold() {
+    {
+        // With the handlers in place, a signal the process would die of waits for the hold.
+        std::lock_guard<std::mutex> lock(g_lock);
+        InstallHandlers();
+    }
+    g_holds.fetch_add(1);
+}
+
+CSignalHold::~CSignalHold() {
+    if (g_holds.fetch_sub(1) == 1)
+        if (const int signal = g_held.exchange(0))
+            raise(signal);
+}
 
 void RemoveFileOnSignal(const std::string& path) { Register(path, kFile); }
 

@@ -26,4 +26,15 @@ void KeepOnSignal(const std::string& path);
 void EndGroupOnSignal(pid_t group);
 void ForgetGroupOnSignal(pid_t group);
 
+// While one of these lives, SIGTERM, SIGINT and SIGHUP wait: a step that must not stop half-way
+// (renaming a set of files that only makes sense whole) runs to its end, and the last hold to
+// end lets the signal do what it would have done. Holds nest and may be taken on any thread.
+class CSignalHold {
+public:
+    CSignalHold();
+    ~CSignalHold();
+    CSignalHold(const CSignalHold&) = delete;
+    CSignalHold& operator=(const CSignalHold&) = delete;
+};
+
 } // namespace vrk

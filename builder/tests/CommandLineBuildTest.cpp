@@ -25,22 +25,28 @@ TEST(CommandLine, SwitchesAndTheProjectPath) {
         std::string config, log, constants;
         bool toStdout, registryInit;
         std::string project;
+        // The value switches given with nothing after them, which a build names.
+        std::vector<std::string> emptyValues;
     };
     const Case cases[] = {
         {Args({"p.vrk", "/BUILD", "/STDOUT", "/LOG:out.log", "/CONFIG:Release", "/CONST:c.xml"}), true, "Release",
-         "out.log", "c.xml", true, false, "p.vrk"},
-        {Args({"/build", "/config:MiXed Case", "p.vrk"}), true, "MiXed Case", "", "", false, false, "p.vrk"},
+         "out.log", "c.xml", true, false, "p.vrk", {}},
+        {Args({"/build", "/config:MiXed Case", "p.vrk"}), true, "MiXed Case", "", "", false, false, "p.vrk", {}},
         // Only the whole switch is one; "/BUILDX" is an unknown switch and names no project.
-        {Args({"/BUILDX", "/STDOUT"}), false, "", "", "", false, false, ""},
+        {Args({"/BUILDX", "/STDOUT"}), false, "", "", "", false, false, "", {}},
         // Without "/BUILD" the build's switches change nothing.
-        {Args({"/STDOUT", "/LOG:x", "/CONFIG:a", "p.vrk"}), false, "", "", "", false, false, "p.vrk"},
+        {Args({"/STDOUT", "/LOG:x", "/CONFIG:a", "p.vrk"}), false, "", "", "", false, false, "p.vrk", {}},
+        {Args({"/LOG:", "/CONFIG:", "p.vrk"}), false, "", "", "", false, false, "p.vrk", {}},
         // Empty values, and only the first occurrence counts.
-        {Args({"/BUILD", "/CONFIG:", "/LOG:", "/CONST:", "/CONFIG:Second"}), true, "", "", "", false, false, ""},
-        {Args({"/BUILD", "/LOG:first.log", "/LOG:second.log"}), true, "", "first.log", "", false, false, ""},
+        {Args({"/BUILD", "/CONFIG:", "/LOG:", "/CONST:", "/CONFIG:Second"}), true, "", "", "", false, false, "",
+         {"/CONFIG:", "/LOG:", "/CONST:"}},
+        {Args({"p.vrk", "/build", "/log:", "/config:"}), true, "", "", "", false, false, "p.vrk", {"/config:", "/log:"}},
+        {Args({"/BUILD", "/LOG:first.log", "/LOG:second.log"}), true, "", "first.log", "", false, false, "", {}},
+        {Args({"/BUILD", "/LOG:first.log", "/LOG:"}), true, "", "first.log", "", false, false, "", {}},
         // A path beginning with "/" is a path, not a switch.
-        {Args({"/BUILD", "/home/u/p.vrk"}), true, "", "", "", false, false, "/home/u/p.vrk"},
-        {Args({"/BUILD", "/p.vrk"}), true, "", "", "", false, false, "/p.vrk"},
-        {Args({"/REGISTRYINIT", "p.vrk"}), false, "", "", "", false, true, "p.vrk"},
+        {Args({"/BUILD", "/home/u/p.vrk"}), true, "", "", "", false, false, "/home/u/p.vrk", {}},
+        {Args({"/BUILD", "/p.vrk"}), true, "", "", "", false, false, "/p.vrk", {}},
+        {Args({"/REGISTRYINIT", "p.vrk"}), false, "", "", "", false, true, "p.vrk", {}},
     };
     for (const Case& c : cases) {
         const CBuildSwitches s = ParseCommandLine(c.args);
@@ -52,13 +58,15 @@ TEST(CommandLine, SwitchesAndTheProjectPath) {
         EXPECT_EQ(s.toStdout, c.toStdout) << at;
         EXPECT_EQ(s.registryInit, c.registryInit) << at;
         EXPECT_EQ(s.projectPath, c.project) << at;
+        EXPECT_EQ(s.emptyValues, c.emptyValues) << at;
     }
     EXPECT_EQ(FindCommandLineSwitch(Args({"/config:a", "/CONFIG:b"}), "/CONFIG:", false), "/config:a");
     EXPECT_EQ(FindCommandLineSwitch(Args({"/BUILD"}), "", false), "");
 }
 
 // Arguments that are neither a switch nor the project: a mistyped switch, an option, a second
-// project. None of them is built; a build names each on standard error.
+// project. None of them is built; a build names each on standard error, and each value switch
+// given without its value with what the build does without it.
 TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
     struct Case {
         std::vector<std::string> args;
@@ -85,6 +93,7 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
     CBuildSwitches switches;
     switches.build = true;
     switches.ignored = {"--projekt.vrk", "/STDUOT", "b.vrk", "/home/u/q.vrk"};
+    switches.emptyValues = {"/config:", "/LOG:", "/CONST:"};
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunUnattendedBuild(switches, [](CDesignDoc&) -> std::unique_ptr<SetupBuilderUnattended> {
                   ADD_FAILURE() << "nothing may be built";
@@ -96,6 +105,9 @@ TEST(CommandLine, ArgumentsThatAreNeitherSwitchesNorTheProjectAreNamed) {
                              "Unknown switch ignored: /STDUOT\n",
                              "Argument ignored: b.vrk (only one project is built)\n",
                              "Argument ignored: /home/u/q.vrk (only one project is built)\n",
+                             "Switch without a value: /config: (the project's first build configuration is built)\n",
+                             "Switch without a value: /LOG: (no log file is written)\n",
+                             "Switch without a value: /CONST: (no constants file is read)\n",
                              "Error (-4): Unattended build failed.  No project file was named"})
         EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
 }

@@ -53,6 +53,10 @@ void WriteFakePacker(const std::string& path) {
     WritePacker(path, "echo \"$@\" >> \"$(dirname \"$0\")/packer-runs.txt\"\n");
 }
 
+// An allocator that has no memory to give.
+const lzma_allocator kNoMemory = {[](void*, size_t, size_t) -> void* { return nullptr; },
+                                  [](void*, void* block) { std::free(block); }, nullptr};
+
 } // namespace
 
 // A builder whose build settings a test can set.
@@ -76,6 +80,8 @@ protected:
     struct HeadSources {
         std::string launcherPath, engineDataPath, scriptLibraryPath, configFilePath, iconPath, skinPath;
         std::vector<std::string> images, primerFiles;
+        // Where the encoders take their memory (null: the C heap).
+        const lzma_allocator* allocator = nullptr;
     };
 
     HeadSources Sources(const std::string& arch = "x86") {
@@ -105,6 +111,7 @@ protected:
         archive.m_strSkinPath = s.skinPath;
         archive.m_pImageFiles = &s.images;
         archive.m_pPrimerFiles = &s.primerFiles;
+        archive.SetEncoderAllocator(s.allocator);
         if (ahead) {
             EXPECT_EQ(archive.CompressFiles(m_config.Compression), 0);
         }
@@ -362,7 +369,12 @@ TEST_F(SetupHeadTest, RuntimeFilesThatAreMissingOrBrokenEndTheHead) {
         {"library missing", [&](auto& s) { s.scriptLibraryPath = m_t / "none.dll"; }, 3013,
          "Error 3013: Failed to add Lua 5.1 DLL  file to archive header: " + (m_t / "none.dll")},
         {"config file missing", [&](auto& s) { s.configFilePath = m_t / "none.dat"; }, 3017,
-         "Error 3017: Error adding config file to archive header: " + (m_t / "none.dat")},
+         "Error 3017: Error adding config file to archive header: " + (m_t / "none.dat") +
+             " (Error opening input file: No such file or directory)"},
+        // As under a memory limit: the compressor's reason is given.
+        {"no memory for the compressor", [&](auto& s) { s.allocator = &kNoMemory; }, 3017,
+         "Error 3017: Error adding config file to archive header: " + (m_t / "build/QNDATA.DAT") +
+             " (Memory allocation error)"},
     };
     Doc().m_Preferences.NoUPX = 1;
     for (const Row& r : rows) {

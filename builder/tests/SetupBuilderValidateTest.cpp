@@ -1,6 +1,7 @@
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/StepBuilder.h"
 #include "common/QNEvent.h"
+#include "model/SetupDependency.h"
 #include "model/document/tests/DocumentFixture.h"
 #include "platform/FileFind.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -301,19 +303,132 @@ TEST_F(ValidateTest, NamesAWindowsSetupCannotHoldAreRefused) {
     };
     // As when a project is opened or made: the folder variables get their design-time values.
     Doc().m_SessionVarMgr.SetDesignTimeValues();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fileName.substr(0, 40) + " | " + c.dest.substr(0, 40));
+    // An external file is installed under its name into its destination as an archive file is.
+    for (const bool external : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(external ? "external | " : "archive | ") + c.fileName.substr(0, 40) + " | " +
+                         c.dest.substr(0, 40));
+            CStepBuilder builder(&Doc());
+            CObjectList<CSetupFileData>& list = external ? builder.m_ExternalFiles : builder.m_ArchiveFiles;
+            auto* entry = File("F");
+            entry->FileName = c.fileName;
+            entry->Dest = c.dest;
+            list.AddTail(entry);
+            auto* sound = File("G");
+            sound->FileName = "g.txt";
+            sound->Dest = "%AppFolder%";
+            list.AddTail(sound);
+            EXPECT_EQ(builder.CheckTargetNames(), c.line.starts_with("Error") ? 2059 : 0);
+            EXPECT_EQ(builder.m_lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        }
+    }
+}
+
+// Every list whose names the setup records for Windows to create goes through the same rule:
+// each row puts a name Windows cannot hold into one of them, in a project whose names are
+// otherwise those of a new project, and finds it refused by name. The new project's own names
+// pass.
+TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
+    struct Row {
+        const char* list;
+        std::function<void(CStepBuilder&)> put;
+        std::string line;
+    };
+    auto fileWith = [](CObjectList<CSetupFileData>& list, std::function<void(CSetupFileData&)> change) {
+        auto* file = File("/src/app.exe");
+        file->FileName = "app.exe";
+        file->Dest = "%AppFolder%";
+        change(*file);
+        list.AddTail(file);
+    };
+    auto module = [](CStepBuilder& b, const std::string& folder, const std::string& file) {
+        auto* dependency = new CSetupDependency;
+        dependency->Name = "Runtime";
+        dependency->RuntimeTempFolder = folder;
+        dependency->SupportFiles.AddTail(new CDependencyFile(file));
+        b.m_ProjectData.DependencyModules.AddTail(dependency);
+    };
+    const std::string device = "\"CON\" has the step \"CON\", which Windows takes for a device.";
+    const std::string colon = "holds the character ':', which no Windows name may hold.";
+    const Row rows[] = {
+        {"a new project's names", [](CStepBuilder&) {}, ""},
+        {"archive file name",
+         [&](CStepBuilder& b) { fileWith(b.m_ArchiveFiles, [](auto& f) { f.FileName = "CON"; }); },
+         "Unsafe file name of /src/app.exe: " + device},
+        {"archive file destination",
+         [&](CStepBuilder& b) { fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%AppFolder%\\a:b\\NUL"; }); },
+         "Unsafe destination of /src/app.exe: \"%AppFolder%\\a:b\\NUL\" " + colon},
+        {"external file name",
+         [&](CStepBuilder& b) { fileWith(b.m_ExternalFiles, [](auto& f) { f.FileName = "CON"; }); },
+         "Unsafe file name of /src/app.exe: " + device},
+        {"external file destination",
+         [&](CStepBuilder& b) { fileWith(b.m_ExternalFiles, [](auto& f) { f.Dest = "%AppFolder%\\a:b\\NUL"; }); },
+         "Unsafe destination of /src/app.exe: \"%AppFolder%\\a:b\\NUL\" " + colon},
+        {"shortcut name",
+         [&](CStepBuilder& b) {
+             fileWith(b.m_ExternalFiles, [](auto& f) {
+                 f.SCDesk = 1;
+                 f.SCDesc = "CON";
+             });
+         },
+         "Unsafe shortcut name of /src/app.exe: " + device},
+        {"custom shortcut folder",
+         [&](CStepBuilder& b) {
+             fileWith(b.m_ArchiveFiles, [](auto& f) {
+                 f.SCCust = 1;
+                 f.SCDesc = "App";
+                 f.CustSCPath = "%Desktop%\\a:b";
+             });
+         },
+         "Unsafe shortcut folder of /src/app.exe: \"%Desktop%\\a:b\" " + colon},
+        {"primer file", [](CStepBuilder& b) { b.m_PrimerFilePaths = {"/src/ok.txt", "/src/CON"}; },
+         "Unsafe file name of primer file /src/CON: " + device},
+        {"plug-in support file (a primer file)",
+         [](CStepBuilder& b) { b.m_PrimerFilePaths = {"/plugins/x.lmd", "/plugins/ab:c.dll"}; },
+         "Unsafe file name of primer file /plugins/ab:c.dll: \"ab:c.dll\" " + colon},
+        {"dependency module folder", [&](CStepBuilder& b) { module(b, "%TempFolder%\\a:b", "/dep/ok.dll"); },
+         "Unsafe folder of dependency module Runtime: \"%TempFolder%\\a:b\" " + colon},
+        {"dependency module file", [&](CStepBuilder& b) { module(b, "%TempFolder%\\rt", "/dep/CON"); },
+         "Unsafe file name of dependency module Runtime's file /dep/CON: " + device},
+        {"setup log", [](CStepBuilder& b) { b.m_ProjectData.Filename = "%TempFolder%\\a:b.txt"; },
+         "Unsafe setup log file: \"%TempFolder%\\a:b.txt\" " + colon},
+        {"uninstall files folder", [](CStepBuilder& b) { b.m_UninstallData.UninstallFilesFolder = "%AppFolder%\\NUL"; },
+         "Unsafe uninstall files folder: \"%AppFolder%\\NUL\" has the step \"NUL\", which Windows takes for a "
+         "device."},
+        {"uninstall configuration file", [](CStepBuilder& b) { b.m_UninstallData.CfgFile = "CON"; },
+         "Unsafe uninstall configuration file name: " + device},
+        {"uninstaller", [](CStepBuilder& b) { b.m_UninstallData.UninstallEXELocation = "%AppFolder%\\"; },
+         "Unsafe uninstaller path: \"%AppFolder%\\\" ends with a folder separator and names no file."},
+        {"uninstall shortcut",
+         [](CStepBuilder& b) {
+             b.m_UninstallData.CreateAppFldSC = 1;
+             b.m_UninstallData.AppFldSCDesc = "CON";
+         },
+         "Unsafe uninstall shortcut name: " + device},
+        {"uninstall log", [](CStepBuilder& b) { b.m_UninstallData.LFFilename = "%TempFolder%\\a:b.txt"; },
+         "Unsafe uninstall log file: \"%TempFolder%\\a:b.txt\" " + colon},
+    };
+    const CProjectData& project = Doc().m_ProjectData;
+    const CUninstallData& uninstall = Doc().m_UninstallData;
+    ASSERT_EQ(uninstall.UninstallEXELocation, "%AppFolder%\\uninstall.exe") << "a new project's settings";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.list);
         CStepBuilder builder(&Doc());
-        auto* entry = File("F");
-        entry->FileName = c.fileName;
-        entry->Dest = c.dest;
-        builder.m_ArchiveFiles.AddTail(entry);
-        auto* sound = File("G");
-        sound->FileName = "g.txt";
-        sound->Dest = "%AppFolder%";
-        builder.m_ArchiveFiles.AddTail(sound);
-        EXPECT_EQ(builder.CheckTargetNames(), c.line.starts_with("Error") ? 2059 : 0);
-        EXPECT_EQ(builder.m_lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        builder.m_ProjectData.Create = project.Create;
+        builder.m_ProjectData.Filename = project.Filename;
+        CUninstallData& copy = builder.m_UninstallData;
+        copy.CreateUninstall = uninstall.CreateUninstall;
+        copy.UninstallFilesFolder = uninstall.UninstallFilesFolder;
+        copy.CfgFile = uninstall.CfgFile;
+        copy.UninstallEXELocation = uninstall.UninstallEXELocation;
+        copy.CreateAppFldSC = uninstall.CreateAppFldSC;
+        copy.AppFldSCDesc = uninstall.AppFldSCDesc;
+        copy.LFCreate = uninstall.LFCreate;
+        copy.LFFilename = uninstall.LFFilename;
+        r.put(builder);
+        EXPECT_EQ(builder.CheckTargetNames(), r.line.empty() ? 0 : 2059);
+        EXPECT_EQ(builder.m_lines, r.line.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"Error 2059: " + r.line});
     }
 }
 

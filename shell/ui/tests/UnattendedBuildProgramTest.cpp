@@ -175,6 +175,20 @@ TEST_F(UnattendedBuildProgram, AFolderTheTextCannotHoldIsRefusedInOneSentenceByE
         EXPECT_EQ(start.box ? run.err.substr(0, start.err.size()) : run.err, start.err) << run.err;
         EXPECT_EQ(run.out, start.box ? "first idle after show\n" : "") << "a message box was shown and painted";
     }
+    // With /STDOUT and /LOG: the refusal reaches standard output and the log too, whether the
+    // project is named in full or relative.
+    const std::pair<std::string, std::string> named[] = {{"in-full", "'" + full + "'"}, {"relative", "sample.vrk"}};
+    for (const auto& [how, project] : named) {
+        SCOPED_TRACE(how);
+        const std::string log = m_folder / (how + ".log");
+        const ProgramRun run = RunProgramFile(program, m_folder, project + " /BUILD /STDOUT '/LOG:" + log + "'",
+                                              (folder / "samples").string(), "");
+        const std::string line = "Error (-4): Unattended build failed.  " + sentence;
+        EXPECT_EQ(run.status, 252);
+        EXPECT_EQ(run.err, line);
+        EXPECT_EQ(run.out, line);
+        EXPECT_EQ(ReadFileText(log), line);
+    }
     EXPECT_FALSE(fs::exists(folder / "out")) << "nothing was built";
     // Nothing was opened, so the recent list holds nothing, least of all the bare name.
     for (const auto& entry : fs::recursive_directory_iterator(m_folder.Path())) {

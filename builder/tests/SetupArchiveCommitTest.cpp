@@ -1,0 +1,196 @@
+// Putting a new setup with its segments in place of an old one: whatever fails, and wherever
+// the build is stopped, the output folder ends up holding the whole old set or the whole new
+// set, byte for byte, and nothing else.
+#include "builder/tests/ArchiveFixture.h"
+
+#include "testsupport/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything in a folder, hidden names and folders too: a folder's bytes are "<folder>".
+using Contents = std::map<std::string, std::string>;
+
+Contents FolderContents(const std::string& folder) {
+    Contents contents;
+    for (const auto& entry : fs::directory_iterator(folder))
+        contents[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<folder>") : ReadFileText(entry.path().string());
+    return contents;
+}
+
+// The old setup in the output folder: the setup and three segments.
+const Contents kOldSet = {{"setup.exe", "old setup"},
+                          {"setup.2", "old segment 2"},
+                          {"setup.3", "old segment 3"},
+                          {"setup.4", "old segment 4"}};
+
+// A build of a new setup with SEGMENTS segments (60 bytes each) written up to its commit.
+void StageNewSet(ArchiveRun& run, int segments) {
+    run.Head(60);
+    run.AddStored("data", segments == 0 ? 30 : size_t(60 * segments));
+    ASSERT_EQ(run.archive.AddFiles(run.folder / "out", "setup.exe", segments == 0 ? 0 : 60), 0);
+}
+
+// The new set as a build that nothing disturbs puts it in place.
+Contents NewSet(int segments) {
+    ArchiveRun run;
+    run.folder.MakeFolder("out");
+    StageNewSet(run, segments);
+    EXPECT_TRUE(run.archive.CommitOutputFiles());
+    return FolderContents(run.folder / "out");
+}
+
+// An output folder that holds the old set.
+std::string OldOutput(const ArchiveRun& run) {
+    const std::string out = run.folder.MakeFolder("out");
+    for (const auto& [name, bytes] : kOldSet)
+        run.folder.Write("out/" + name, bytes);
+    return out;
+}
+
+// What a child process that stages the new set and commits it ends with, when its commit step
+// raises SIG at the step numbered STOP (from 0).
+struct ChildEnd {
+    bool signalled = false;
+    int code = 0;
+};
+
+ChildEnd CommitInChild(ArchiveRun& run, int segments, int signal, int stop) {
+    const pid_t child = fork();
+    if (child == 0) {
+        StageNewSet(run, segments);
+        int step = 0;
+        run.archive.SetCommitStep([&](const std::string&, const std::string&) {
+            if (step++ == stop)
+                raise(signal);
+            return 0;
+        });
+        _exit(run.archive.CommitOutputFiles() ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return {WIFSIGNALED(status), WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)};
+}
+
+// A builder whose third look at the window, once the first segment is being written, is when
+// SIGTERM comes.
+class CStoppedBuilder : public CArchiveTestBuilder {
+public:
+    void PumpMessages() override {
+        if (++m_pumps == 3)
+            raise(SIGTERM);
+    }
+};
+
+} // namespace
+
+// Each new set (no segments, two, three) over an old one of three segments, with each way a
+// commit can go wrong: a rename that fails (the old setup's, the new setup's, a new
+// segment's), the process killed before any step of the commit (in a child), and SIGTERM
+// before any step. A failed rename leaves the old set; a kill leaves what the next build of the
+// setup turns into the old set (stopped before the new setup took its name) or the new one;
+// SIGTERM waits for the commit and leaves the new set.
+TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
+    for (const int segments : {0, 2, 3}) {
+        SCOPED_TRACE("new set with " + std::to_string(segments) + " segments");
+        const Contents newSet = NewSet(segments);
+        ASSERT_EQ(newSet.size(), size_t(segments + 1));
+
+        struct Failure {
+            const char* why;
+            std::string from, to;
+        };
+        const std::vector<Failure> failures = {
+            {"the old setup cannot be put aside", "/out/setup.exe", ""},
+            {"the new setup's rename fails", ".vrkpart", "/out/setup.exe"},
+            {"a new segment's rename fails", ".vrkpart", "/out/setup.2"},
+        };
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.why);
+            if (segments == 0 && failure.to == "/out/setup.2")
+                continue;
+            ArchiveRun run;
+            const std::string out = OldOutput(run);
+            StageNewSet(run, segments);
+            std::string failed;
+            run.archive.SetCommitStep([&](const std::string& from, const std::string& to) {
+                if (!failed.empty() || !from.ends_with(failure.from) || !to.ends_with(failure.to) || to.empty())
+                    return 0;
+                failed = from + " -> " + to;
+                return EACCES;
+            });
+            EXPECT_FALSE(run.archive.CommitOutputFiles());
+            ASSERT_FALSE(failed.empty());
+            EXPECT_TRUE(run.builder.HasLineStarting("Error 3020: Error adding file to archive: ")) << run.builder.LastLine();
+            EXPECT_TRUE(run.builder.LastLine().ends_with(" (13: Permission denied)")) << run.builder.LastLine();
+            run.archive.DiscardOutputFiles();
+            EXPECT_EQ(FolderContents(out), kOldSet);
+        }
+
+        // Killed before each step in turn, until a commit runs to its end: the old set goes
+        // aside (4 moves), the new comes in (one move a file), then the old set goes.
+        const int newFiles = segments + 1;
+        int stop = 0;
+        for (;; ++stop) {
+            SCOPED_TRACE("killed before step " + std::to_string(stop));
+            ArchiveRun run;
+            const std::string out = OldOutput(run);
+            const ChildEnd end = CommitInChild(run, segments, SIGKILL, stop);
+            // The next build of the setup finds what the killed one left.
+            CSetupArchive next;
+            next.m_pBuilder = &run.builder;
+            ASSERT_EQ(next.ClaimOutput(out, "setup.exe"), 0) << run.builder.LastLine();
+            next.DiscardOutputFiles();
+            const bool putInPlace = stop >= int(kOldSet.size()) + newFiles;
+            EXPECT_EQ(FolderContents(out), putInPlace ? newSet : kOldSet);
+            if (!end.signalled) {
+                EXPECT_EQ(end.code, 0);
+                break;
+            }
+            EXPECT_EQ(end.code, SIGKILL);
+            EXPECT_TRUE(run.builder.HasLineStarting("> The last build of " + out + "/setup.exe was stopped "));
+        }
+        EXPECT_EQ(stop, int(kOldSet.size()) * 2 + newFiles) << "every step was stopped at once";
+
+        for (int at = 0; at < stop; ++at) {
+            SCOPED_TRACE("SIGTERM before step " + std::to_string(at));
+            ArchiveRun run;
+            const std::string out = OldOutput(run);
+            const ChildEnd end = CommitInChild(run, segments, SIGTERM, at);
+            EXPECT_TRUE(end.signalled && end.code == SIGTERM) << end.code;
+            EXPECT_EQ(FolderContents(out), newSet);
+        }
+    }
+}
+
+// A build ended by SIGTERM while it writes its setup leaves the old setup as it was and nothing
+// beside it: no staged file, no lock file.
+TEST(SetupArchiveCommit, ASignalWhileTheSetupIsWrittenLeavesOnlyTheOldSetup) {
+    ArchiveRun run;
+    const std::string out = OldOutput(run);
+    const pid_t child = fork();
+    if (child == 0) {
+        CStoppedBuilder stopped;
+        run.archive.m_pBuilder = &stopped;
+        run.Head(60);
+        run.AddStored("data", 300);
+        run.archive.AddFiles(out, "setup.exe", 60);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(FolderContents(out), kOldSet);
+}
