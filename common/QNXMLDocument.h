@@ -116,6 +116,9 @@ bool WriteXMLTextFile(const std::string& path, const std::string& text, std::str
 std::string GetDeclaredXMLEncoding(std::string_view text);
 std::string UTF8ToANSI(std::string_view text, int* unconvertible = nullptr);
 std::string ANSIToUTF8(std::string_view text);
+// The text as UTF-16LE units, without a byte-order mark: each byte one unit, the character
+// code page 1252 gives it (every such character is a single unit).
+std::string TextToUTF16LE(std::string_view text);
 std::string XMLBase64Encode(const unsigned char* data, size_t length);
 // With a buffer size of 0 returns the size needed; else the bytes decoded, or 0 when the
 // buffer is too small or the text is empty.

@@ -313,14 +313,7 @@ bool WriteXMLTextFile(const std::string& path, const std::string& text, std::str
     std::string_view bytes; // what goes into the file
     std::string result;
     if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE) {
-        out.resize(2 + text.size() * 2);
-        out[0] = '\xFF';
-        out[1] = '\xFE';
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char32_t unit = CharFromText(text[i]);
-            out[2 + 2 * i] = char(unit & 0xFF);
-            out[3 + 2 * i] = char(unit >> 8);
-        }
+        out = "\xFF\xFE" + TextToUTF16LE(text);
         bytes = out;
         char buf[160];
         std::snprintf(buf, sizeof buf, "%ld bytes to %s%ld wide chars", long(text.size()),
@@ -422,6 +415,16 @@ std::string UTF8ToANSI(std::string_view text, int* unconvertible) {
 
 std::string ANSIToUTF8(std::string_view text) {
     return CountHighBytes(text) == 0 ? std::string(text) : TextToUtf8(text);
+}
+
+std::string TextToUTF16LE(std::string_view text) {
+    std::string out(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t unit = CharFromText(text[i]);
+        out[2 * i] = char(unit & 0xFF);
+        out[2 * i + 1] = char(unit >> 8);
+    }
+    return out;
 }
 
 std::string XMLBase64Encode(const unsigned char* data, size_t length) {

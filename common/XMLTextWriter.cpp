@@ -1,6 +1,7 @@
 #include "common/XMLTextWriter.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/HostText.h"
 
 #include <algorithm>
 
@@ -57,6 +58,40 @@ void CXMLTextWriter::NoteControlCharacters(std::string_view text, std::string_vi
         m_controlPlaces.push_back(std::move(place));
 }
 
+void CXMLTextWriter::AppendEscaped(std::string& out, std::string_view text, uint32_t flags) const {
+    const size_t from = out.size();
+    AppendEscapedXMLText(out, text, flags);
+    if (m_referenced.none())
+        return;
+    size_t first = from;
+    while (first < out.size() && !m_referenced[uint8_t(out[first])])
+        ++first;
+    if (first == out.size())
+        return;
+    const std::string rest = out.substr(first);
+    out.resize(first);
+    for (const char c : rest) {
+        if (m_referenced[uint8_t(c)])
+            out.append("&#").append(std::to_string(uint32_t(CharFromText(c)))).append(";");
+        else
+            out += c;
+    }
+}
+
+bool CXMLTextWriter::WritableName(std::string_view name, const char* what) {
+    if (m_referenced.none())
+        return true;
+    for (const char c : name) {
+        if (!m_referenced[uint8_t(c)])
+            continue;
+        if (m_unwritable.empty())
+            m_unwritable = std::string("the ") + what + " name \"" + std::string(name) + "\" holds " +
+                           CharacterLabel(CharFromText(c));
+        return false;
+    }
+    return true;
+}
+
 void CXMLTextWriter::HandOn() {
     if (!m_sink || m_sinkFailed || m_text.size() < kHandOnSize)
         return;
@@ -97,7 +132,7 @@ void CXMLTextWriter::Append(std::string_view name, std::string_view text, Elemen
         m_text += "/>";
     } else {
         m_text += '>';
-        AppendEscapedXMLText(m_text, text, 0);
+        AppendEscaped(m_text, text, 0);
         m_text.append("</").append(name).append(">");
     }
     m_text += kLineBreak;
@@ -143,7 +178,7 @@ bool CXMLTextWriter::AddProcessingInstruction(std::string_view text) {
 }
 
 bool CXMLTextWriter::AddRootElement(std::string_view name) {
-    if (m_anyElement || name.size() + 3 > XMLElementRecord::MAX_END_TAG)
+    if (m_anyElement || name.size() + 3 > XMLElementRecord::MAX_END_TAG || !WritableName(name, "element"))
         return false;
     const size_t start = m_handedOn + m_text.size();
     Open({start, name.size(), start + 1 + name.size(), false, true, false, 1, 0, 0}, name);
@@ -156,7 +191,7 @@ bool CXMLTextWriter::AddRootElement(std::string_view name) {
 bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view text) {
     if (m_filter && m_filter(text, m_filtered))
         text = m_filtered;
-    if (m_open.empty() || !Fits(name, text) || !Expand())
+    if (m_open.empty() || !Fits(name, text) || !WritableName(name, "element") || !Expand())
         return false;
     Append(name, text, m_child, &m_open.back());
     m_childOpen = true;
@@ -164,7 +199,7 @@ bool CXMLTextWriter::AddChildElement(std::string_view name, std::string_view tex
 }
 
 bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view value) {
-    if (!m_childOpen)
+    if (!m_childOpen || !WritableName(name, "attribute"))
         return false;
     if (m_filter && m_filter(value, m_filtered))
         value = m_filtered;
@@ -175,7 +210,7 @@ bool CXMLTextWriter::SetChildAttribute(std::string_view name, std::string_view v
     std::string attribute;
     attribute.reserve(name.size() + value.size() + 4);
     attribute.append(" ").append(name).append("=\"");
-    AppendEscapedXMLText(attribute, value, CQNXMLDocument::MNF_ESCAPEQUOTES);
+    AppendEscaped(attribute, value, CQNXMLDocument::MNF_ESCAPEQUOTES);
     attribute += '"';
     // The child is the last thing written, its attributes as this writer wrote them: each
     // ' name="value"', the value's quotes escaped. One of the same name is replaced.

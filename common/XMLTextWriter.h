@@ -13,6 +13,7 @@
 // current element and leaving goes back to its parent.
 #pragma once
 
+#include <bitset>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -35,6 +36,16 @@ public:
     // read differently where it is written; none by default.
     using TextFilter = std::function<bool(std::string_view, std::string&)>;
     void SetTextFilter(TextFilter filter) { m_filter = std::move(filter); }
+
+    // The bytes that the file's encoding cannot hold as they are; none by default. In texts and
+    // attribute values each is written as a numeric character reference to the character code
+    // page 1252 gives it ("\x80" as "&#8364;"), which every XML reader, this program's too,
+    // reads as that character. A name cannot be a reference: an element or attribute whose name
+    // holds such a byte is not written, and GetUnwritableName says which.
+    void SetReferencedBytes(const std::bitset<256>& bytes) { m_referenced = bytes; }
+    // The first name that was not written for such a byte, as «the element name "x" holds
+    // U+00E9»; empty while every name was written.
+    const std::string& GetUnwritableName() const { return m_unwritable; }
 
     // A processing instruction "<?text?>" on a line of its own; like the document's
     // InsertNodeBefore at the top, only before any element.
@@ -94,6 +105,12 @@ private:
                           std::conditional_t<std::is_same_v<T, bool>, int, T>(value));
         return std::string_view(m_number, size_t(result.ptr - m_number));
     }
+    // Appends the text escaped for markup (flags as AppendEscapedXMLText's), its referenced
+    // bytes as references.
+    void AppendEscaped(std::string& out, std::string_view text, uint32_t flags) const;
+    // False, noting the first such name, when the name holds a referenced byte; what is
+    // "element" or "attribute".
+    bool WritableName(std::string_view name, const char* what);
     // Writes an element whole at the end of the text, as the next child of parent (null at the
     // top).
     void Append(std::string_view name, std::string_view text, Element& element, Element* parent);
@@ -128,5 +145,7 @@ private:
     bool m_childOpen = false;    // while it can take attributes or be entered
     bool m_anyElement = false;
     std::vector<std::string> m_controlPlaces;
+    std::bitset<256> m_referenced;
+    std::string m_unwritable;
     char m_number[32];
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -241,4 +242,28 @@ TEST(XMLTextWriter, ASinkThatRefusesAPieceFailsTheWholeText) {
         writer.AddChildElement("Item", "some text to fill the buffer");
     EXPECT_FALSE(writer.Finish());
     EXPECT_EQ(calls, 2) << "nothing is handed on after the refusal";
+}
+
+// An encoding that cannot hold some bytes as they are gets them as references to their
+// characters in texts and attribute values, escaping included; a name cannot be a reference, so
+// an element or attribute named with such a byte is not written and is named.
+TEST(XMLTextWriter, ReferencedBytesBecomeReferencesInTextsAndRefuseNames) {
+    std::bitset<256> high;
+    for (unsigned b = 0x80; b < 0x100; ++b)
+        high.set(b);
+    CXMLTextWriter writer;
+    writer.SetReferencedBytes(high);
+    ASSERT_TRUE(writer.AddRootElement("R"));
+    ASSERT_TRUE(writer.AddChildElement("T", "\x80 \x93<x>\x94 & \xE9\x81"));
+    ASSERT_TRUE(writer.SetChildAttribute("a", "\"\x99\""));
+    EXPECT_TRUE(writer.GetUnwritableName().empty());
+    EXPECT_FALSE(writer.AddChildElement("caf\xE9", "text"));
+    EXPECT_FALSE(writer.AddChildElement("n\x80", "text")) << "the first name stays the one named";
+    ASSERT_TRUE(writer.AddChildElement("U"));
+    EXPECT_FALSE(writer.SetChildAttribute("\xE9", "v"));
+    EXPECT_EQ(writer.GetUnwritableName(), "the element name \"caf\xE9\" holds U+00E9");
+    EXPECT_EQ(writer.TakeText(), "<R>\r\n"
+                                 "<T a=\"&quot;&#8482;&quot;\">&#8364; &#8220;&lt;x&gt;&#8221; &amp; &#233;&#129;</T>\r\n"
+                                 "<U/>\r\n"
+                                 "</R>");
 }

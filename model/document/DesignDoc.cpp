@@ -213,7 +213,6 @@ void CDesignDoc::DeleteContents() {
     m_ArchiveFiles.RemoveAll();
     m_ExternalFiles.RemoveAll();
     m_ProjectData.SetDefaults();
-    m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
     m_BeforeInstallingScreens.RemoveAll();
     m_AfterInstallingScreens.RemoveAll();
     m_Packages.RemoveAll();

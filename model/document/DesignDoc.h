@@ -365,7 +365,9 @@ private:
     uint64_t m_savedStateId = 0;
     bool m_bModified = false;
     std::string m_strLoadedProductVersion;
-    // The project file's text form as read, kept by every save: a UTF-8 project stays UTF-8.
+    // The project file's text form as read, kept by every save, Save As and autosave: a UTF-8
+    // project stays UTF-8. Only a load or a new project sets it; clearing the contents (for an
+    // undo step or a folder move) leaves it.
     CVRKXMLDocumentSerializer::ETextForm m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
     std::vector<std::string> m_loadProblems;
     SaveAsChooser m_saveAsChooser;

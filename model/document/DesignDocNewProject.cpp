@@ -30,6 +30,7 @@ struct DefaultScreenGroup {
 } // namespace
 
 void CDesignDoc::InitNewProject() {
+    m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
     InitDefaultLanguages();
     m_BuildConfigMgr.AddBuildConfig("Default");
     m_UninstallData.SetDefaults();

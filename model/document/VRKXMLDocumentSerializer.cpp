@@ -20,12 +20,14 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/HostText.h"
 #include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -45,8 +47,6 @@
 namespace {
 
 constexpr const char* kRootName = "DocumentData";
-constexpr const char* kDeclaration = "xml version=\"1.0\" encoding=\"iso-8859-1\"";
-constexpr const char* kUtf8Declaration = "xml version=\"1.0\" encoding=\"UTF-8\"";
 constexpr const char* kAcceptedIDs[] = {CVRKXMLDocumentSerializer::kProductID,
                                         "{C81040FA-F9D0-4DDB-AB0B-F2696E33974F}",
                                         "{70A2EE35-89A0-4c85-931E-9B04B00EB038}"};
@@ -55,6 +55,57 @@ constexpr const char* kBadFileList = "Invalid pointer to file data.";
 constexpr size_t kRunBytes = 256 * 1024;
 // Elements that the program writes and knows, and that nothing reads back.
 constexpr const char* kKnownUnread[] = {"/DocumentData/ProductType", "/DocumentData/ProjectData/Launcher"};
+
+using ETextForm = CVRKXMLDocumentSerializer::ETextForm;
+
+// The name a file of that form declares its encoding by.
+const char* EncodingName(ETextForm form) {
+    switch (form) {
+    case ETextForm::Bytes:
+        return "iso-8859-1";
+    case ETextForm::Windows1252:
+        return "windows-1252";
+    case ETextForm::Ascii:
+        return "us-ascii";
+    case ETextForm::Utf16LE:
+        return "UTF-16";
+    case ETextForm::Utf8:
+    case ETextForm::Utf8WithMark:
+        break;
+    }
+    return "UTF-8";
+}
+
+std::string Declaration(ETextForm form) {
+    return std::string("xml version=\"1.0\" encoding=\"") + EncodingName(form) + "\"";
+}
+
+// The form of a file read with these document flags, with or without a declaration, which
+// names this encoding (empty when it names none).
+ETextForm FormOfFile(uint32_t docFlags, bool declared, const std::string& encoding) {
+    const bool mark = (docFlags & CQNXMLDocument::MDF_UTF8PREAMBLE) != 0;
+    if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE)
+        return ETextForm::Utf16LE;
+    if (!declared && !mark)
+        return ETextForm::Bytes; // the program's own text, read unchanged
+    if (encoding.empty() || AsciiStartsWithNoCase(encoding, "utf-8"))
+        return mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
+    if (AsciiEqualNoCase(encoding, "windows-1252") || AsciiEqualNoCase(encoding, "cp1252"))
+        return ETextForm::Windows1252;
+    if (AsciiEqualNoCase(encoding, "us-ascii") || AsciiEqualNoCase(encoding, "ascii"))
+        return ETextForm::Ascii;
+    return ETextForm::Bytes;
+}
+
+// The bytes of the text that a file of that form writes as character references: above 127 for
+// ASCII, the five that code page 1252 leaves open (each the control of its own number) for 1252.
+std::bitset<256> ReferencedBytes(ETextForm form) {
+    std::bitset<256> bytes;
+    for (unsigned b = 0x80; b < 0x100; ++b)
+        if (form == ETextForm::Ascii || (form == ETextForm::Windows1252 && b < 0xA0 && CharFromText(char(b)) == b))
+            bytes.set(b);
+    return bytes;
+}
 
 // Enters the root's child of that name, searching from the root's first child each time so
 // that the order of the sections in the file does not matter.
@@ -397,19 +448,32 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     // and replaces the old file only once it is complete, so a failed save leaves the old
     // project as it was, mode included. The new file takes the old one's permission bits; a
     // read-only project is replaced like any other and its owner may write it afterwards. The
-    // declared encoding is the 8-bit one the text is held in: its bytes go out unchanged.
+    // text goes out in the form the project was read in.
     vrk::CAtomicFile file;
     int err = file.Open(path);
-    const bool utf8 = m_textForm != ETextForm::Bytes;
-    if (!err && m_textForm == ETextForm::Utf8WithMark)
+    const ETextForm form = m_textForm;
+    if (!err && form == ETextForm::Utf8WithMark)
         err = file.Write("\xEF\xBB\xBF");
+    if (!err && form == ETextForm::Utf16LE)
+        err = file.Write("\xFF\xFE");
     if (!err) {
         // Each byte of the text is one character, so pieces convert on their own.
-        CXMLTextWriter writer([&file, utf8](std::string_view piece) {
-            return file.Write(utf8 ? std::string_view(ANSIToUTF8(piece)) : piece) == 0;
+        CXMLTextWriter writer([&file, form](std::string_view piece) {
+            if (form == ETextForm::Utf16LE)
+                return file.Write(TextToUTF16LE(piece)) == 0;
+            if (form == ETextForm::Utf8 || form == ETextForm::Utf8WithMark)
+                return file.Write(ANSIToUTF8(piece)) == 0;
+            return file.Write(piece) == 0;
         });
+        writer.SetReferencedBytes(ReferencedBytes(form));
         writer.SetTextFilter(m_textFilter);
-        if (!WriteDocument(writer))
+        const bool written = WriteDocument(writer);
+        if (!writer.GetUnwritableName().empty())
+            return Fail(std::string("The project cannot be saved in the encoding it was opened in, ") +
+                        EncodingName(form) + ": " + writer.GetUnwritableName() +
+                        ", which that encoding can write only as a character reference, and a name cannot be "
+                        "one. Nothing was saved.");
+        if (!written)
             return false;
         writer.Finish();
         err = file.Commit();
@@ -444,12 +508,14 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
             std::string remaining = runs.RemainingText();
             size_t referenceLength = 0;
             char32_t character = 0;
+            const ETextForm form = FormOfFile(0, true, GetDeclaredXMLEncoding(remaining));
             // A reference to a character the text cannot hold is refused by the whole file's reader.
             if (FindUnheldReference(remaining, referenceLength, character) == std::string::npos &&
                 rest.SetDocument(std::move(remaining)) && rest.IsWellFormed()) {
                 rest.ResetToTop();
                 if (rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
                     rest.ResetToTop();
+                    m_textForm = form;
                     const bool read = ReadDocument(rest, &runs);
                     if (!m_bReadWhole)
                         return read;
@@ -462,17 +528,14 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         return Fail("Invalid XML file.\r\n" + real + ": " + doc.GetError());
     doc.ResetToTop();
     const bool declared = doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION);
-    const bool mark = (doc.GetDocFlags() & CQNXMLDocument::MDF_UTF8PREAMBLE) != 0;
-    const bool utf8 = (doc.GetDocFlags() & CQNXMLDocument::MDF_UTF16LEFILE) == 0 &&
-                      (declared ? AsciiStartsWithNoCase(GetDeclaredXMLEncoding(doc.GetDoc()), "utf-8") : mark);
-    m_textForm = !utf8 ? ETextForm::Bytes : mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
-    if (!declared && !mark) {
+    m_textForm = FormOfFile(doc.GetDocFlags(), declared, declared ? GetDeclaredXMLEncoding(doc.GetDoc()) : std::string());
+    if (!declared && m_textForm == ETextForm::Bytes) {
         // Without a declaration the bytes are the program's own single-byte text: they are
         // taken unchanged, never decoded as UTF-8.
         std::string bytes, reason;
         if (!ReadRegularFile(real, bytes, reason))
             return Fail("Invalid XML file.");
-        if (!doc.SetDocument("<?" + std::string(kDeclaration) + "?>\r\n" + bytes) || !doc.IsWellFormed())
+        if (!doc.SetDocument("<?" + Declaration(ETextForm::Bytes) + "?>\r\n" + bytes) || !doc.IsWellFormed())
             return Fail("Invalid XML file.");
     }
     doc.ResetToTop();
@@ -512,8 +575,7 @@ bool CVRKXMLDocumentSerializer::WriteHeader(CXMLTextWriter& writer) {
 bool CVRKXMLDocumentSerializer::WriteDocument(CXMLTextWriter& writer) {
     if (!m_bInitialized || !m_pData)
         return Fail("Class has not been initialized");
-    const char* declaration = m_textForm == ETextForm::Bytes ? kDeclaration : kUtf8Declaration;
-    if (!writer.AddProcessingInstruction(declaration) || !writer.AddRootElement(kRootName))
+    if (!writer.AddProcessingInstruction(Declaration(m_textForm)) || !writer.AddRootElement(kRootName))
         return Fail("Failed to create empty XML document.");
     if (!WriteHeader(writer))
         return false;

@@ -32,11 +32,16 @@ public:
     void SetTextFilter(CXMLTextWriter::TextFilter filter) { m_textFilter = std::move(filter); }
     bool LoadFromFile(const std::string& path);
 
-    // How the project file holds its text. The program writes its own 8-bit text under the
-    // declaration "iso-8859-1", bytes unchanged; a file declared UTF-8 (or without declaration
-    // but with the UTF-8 byte-order mark) is decoded on reading and written back as UTF-8, with
-    // the mark when it had one.
-    enum class ETextForm { Bytes, Utf8, Utf8WithMark };
+    // How the project file holds its text; a project is saved in the form it was read in.
+    // Bytes is the program's own: its 8-bit text under the declaration "iso-8859-1", every byte
+    // unchanged (bytes 80-9F are code page 1252's, as stored projects have always held them).
+    // Windows1252 is the same bytes under "windows-1252", but for the five bytes 1252 leaves
+    // open, which are written as character references; Ascii ("us-ascii") writes every byte
+    // above 127 as a reference to its character. The UTF forms hold the text converted, with the
+    // byte-order mark where the form has one. Every form holds every character of the text,
+    // except that a name cannot be a reference: a save in Windows1252 or Ascii of an element
+    // named with such a byte fails, naming it.
+    enum class ETextForm { Bytes, Windows1252, Ascii, Utf8, Utf8WithMark, Utf16LE };
     // The form of the last file read; the form the next save writes.
     ETextForm GetTextForm() const { return m_textForm; }
     void SetTextForm(ETextForm form) { m_textForm = form; }

@@ -29,22 +29,33 @@ protected:
     }
 };
 
-// The sample is kept with LF line ends; the program ends each element's line with CR LF.
+// Files kept with LF line ends; the program ends each element's line with CR LF.
 std::string WithoutCr(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
 }
 
+// Where two texts first differ, for a failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return "they differ from byte " + std::to_string(at) + ": \"" + a.substr(at, 60) + "\" against \"" +
+           b.substr(at, 60) + "\"";
+}
+
 } // namespace
 
+// The sample is shipped as the program saves it: opened as the designer opens a project (its
+// packages given a message table for every project language) and saved under another name, it
+// keeps every byte.
 TEST_F(ScreenRoundTripTest, TheSampleProjectOpensAndSavesToTheSameBytes) {
     fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", m_t / "project", fs::copy_options::recursive);
-    ASSERT_TRUE(Open(m_t / "project/sample.vrk"));
-    const std::string saved = Save(m_t / "project/saved.vrk");
-    EXPECT_EQ(WithoutCr(saved), ReadFileText(m_t / "project/sample.vrk"));
-
-    ASSERT_TRUE(Open(m_t / "project/saved.vrk"));
-    EXPECT_EQ(Save(m_t / "project/again.vrk"), saved);
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t / "project/sample.vrk"));
+    ASSERT_TRUE(Doc().DoSave(m_t / "project/saved.vrk"));
+    const std::string saved = ReadFileText(m_t / "project/saved.vrk"),
+                      shipped = ReadFileText(m_t / "project/sample.vrk");
+    EXPECT_TRUE(saved == shipped) << FirstDifference(saved, shipped);
 }
 
 // Every screen of the gallery, added to a project that was never saved: written, opened and

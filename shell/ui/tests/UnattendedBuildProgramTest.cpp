@@ -221,8 +221,8 @@ TEST_F(UnattendedBuildProgram, CharacterReferencesAreTheirCharacters) {
         const std::string contents = std::string("contents of ") + c.onDisk;
         WriteFileBytes(files + "x" + c.onDisk + ".txt", std::vector<uint8_t>(contents.begin(), contents.end()));
         const std::string project =
-            EditedProject("references.vrk", "files/readme.txt</FullName>\n<FileName>readme.txt",
-                          std::string("files/x") + c.reference + ".txt</FullName>\n<FileName>x" + c.reference + ".txt");
+            EditedProject("references.vrk", "files/readme.txt</FullName>\r\n<FileName>readme.txt",
+                          std::string("files/x") + c.reference + ".txt</FullName>\r\n<FileName>x" + c.reference + ".txt");
         const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD");
         if (c.refusal.empty()) {
             ASSERT_EQ(run.status, 0) << run.err;

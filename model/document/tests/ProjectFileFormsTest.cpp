@@ -1,0 +1,154 @@
+// A project written in another encoding than the program's own opens, and is saved in the form
+// it came in wherever that form holds its text, so that every XML tool reads what this program
+// shows. The program's own form stays byte for byte as stored projects hold it.
+#include "DocumentFixture.h"
+
+#include "common/QNXMLDocument.h"
+#include "model/VRKPackage.h"
+#include "model/base/VRKLanguageFile.h"
+#include "platform/HostText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+// The words every form holds, in UTF-8 and in the program's text (code page 1252).
+constexpr const char* kWords = "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x93 \xE2\x84\xA2 \xC3\xA9";
+constexpr const char* kText = "\x80 \x93x\x94 \x96 \x99 \xE9";
+// Where the project keeps them: its description.
+constexpr const char* kElement = "ProjectData/ProjFileDesc";
+constexpr const char* kOwnDeclaration = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+
+std::string Redeclared(std::string text, const std::string& encoding) {
+    const size_t at = text.find(kOwnDeclaration);
+    EXPECT_EQ(at, 0u);
+    return text.replace(at, std::strlen(kOwnDeclaration), "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>");
+}
+
+// Every byte above 127 as a reference to its character.
+std::string WithReferences(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += uint8_t(c) < 0x80 ? std::string(1, c) : "&#" + std::to_string(uint32_t(CharFromText(c))) + ";";
+    return out;
+}
+
+class ProjectFileFormsTest : public DocumentTest {
+protected:
+    // The program's own file of a new project holding the words.
+    std::string OwnFile() {
+        EXPECT_TRUE(Doc().OnNewDocument());
+        Doc().m_ProjectData.ProjFileDesc = kText;
+        const std::string path = m_t / "own.vrk";
+        EXPECT_TRUE(Doc().DoSave(path));
+        return ReadFileText(path);
+    }
+
+    // The text of kElement as Python's conforming reader reads the file, in UTF-8.
+    std::string ReadByConformingReader(const std::string& file) {
+        const std::string out = m_t / "read.txt", errors = m_t / "read-errors.txt";
+        const std::string command = "python3 '" + std::string(VRK_TEST_DATA_DIR) + "/element_text.py' '" + file +
+                                    "' '" + kElement + "' '" + out + "' 2>'" + errors + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileText(errors);
+        return ReadFileText(out);
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectFileFormsTest, EachFormIsSavedAsItCameAndReadsTheSameToOtherTools) {
+    const std::string own = OwnFile();
+    ASSERT_NE(own.find(kText), std::string::npos);
+    const std::string utf8 = TextToUtf8(Redeclared(own, "UTF-8"));
+    const struct {
+        const char* form;
+        std::string bytes;
+        std::string readElsewhere; // what a conforming reader takes the words for
+    } rows[] = {
+        // Bytes 80-9F stay 1252's as stored projects hold them, though strict readers take them
+        // for the C1 controls of their numbers.
+        {"the program's own, iso-8859-1", own, "\xC2\x80 \xC2\x93x\xC2\x94 \xC2\x96 \xC2\x99 \xC3\xA9"},
+        {"windows-1252", Redeclared(own, "windows-1252"), kWords},
+        {"UTF-16LE with its mark", "\xFF\xFE" + TextToUTF16LE(Redeclared(own, "UTF-16")), kWords},
+        {"us-ascii with references", WithReferences(Redeclared(own, "us-ascii")), kWords},
+        {"UTF-8", utf8, kWords},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, kWords},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        const std::string folder = "form" + std::to_string(++number);
+        ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write(folder + "/in.vrk", row.bytes)));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, kText);
+        const std::string saved = m_t / (folder + "/saved.vrk");
+        ASSERT_TRUE(Doc().DoSave(saved));
+        EXPECT_TRUE(ReadFileText(saved) == row.bytes) << "saved in the form it came in, byte for byte";
+        EXPECT_EQ(ReadByConformingReader(saved), row.readElsewhere);
+    }
+}
+
+// Code page 1252 leaves five bytes without a character; a windows-1252 file cannot hold them as
+// they are (a strict reader refuses it), so they are written as references to the controls they
+// stand for, which this program reads back as the same bytes.
+TEST_F(ProjectFileFormsTest, AWindows1252ProjectWritesTheFiveBytes1252LeavesOpenAsReferences) {
+    const std::string path = m_t.Write("w/in.vrk", Redeclared(OwnFile(), "windows-1252"));
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    const std::string text = "\x81\x8D\x8F\x90\x9D \x80";
+    Doc().m_ProjectData.ProjFileDesc = text;
+    ASSERT_TRUE(Doc().DoSave(path));
+    EXPECT_NE(ReadFileText(path).find("<ProjFileDesc>&#129;&#141;&#143;&#144;&#157; \x80</ProjFileDesc>"),
+              std::string::npos);
+    EXPECT_EQ(ReadByConformingReader(path), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D \xE2\x82\xAC");
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, text);
+}
+
+// The form belongs to the document from its open to every save: a Save As into another folder
+// (which reloads the project for its new place), the saves after it and the autosave copies
+// keep it; a new project is in the program's own form.
+TEST_F(ProjectFileFormsTest, TheFormOutlivesSaveAsAndAutosaveAndANewProjectTakesTheOwnForm) {
+    const std::string wide = "\xFF\xFE" + TextToUTF16LE(Redeclared(OwnFile(), "UTF-16"));
+    ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("a/wide.vrk", wide)));
+    m_t.MakeFolder("b");
+    ASSERT_TRUE(Doc().DoSave(m_t / "b/moved.vrk"));
+    Doc().m_ProjectData.ProjFileAuthor = "me";
+    ASSERT_TRUE(Doc().DoSave(m_t / "b/moved.vrk"));
+    ASSERT_TRUE(Doc().AutoSave());
+    std::vector<std::string> files = {m_t / "b/moved.vrk"};
+    for (const auto& entry : std::filesystem::directory_iterator(m_t / "b/Autosave"))
+        files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadFileText(file).rfind("\xFF\xFE<\0?\0x\0m\0l\0"s, 0), 0u) << file;
+        EXPECT_EQ(ReadByConformingReader(file), kWords) << file;
+    }
+
+    ASSERT_TRUE(Doc().OnNewDocument());
+    ASSERT_TRUE(Doc().DoSave(m_t / "new.vrk"));
+    EXPECT_EQ(ReadFileText(m_t / "new.vrk").rfind(kOwnDeclaration, 0), 0u);
+}
+
+// A name cannot be a character reference: a message named with a letter above 127, in a project
+// kept as us-ascii, is refused by name, and the file stays as it was.
+TEST_F(ProjectFileFormsTest, ANameTheKeptFormCannotHoldIsRefusedByName) {
+    const std::string ascii = WithReferences(Redeclared(OwnFile(), "us-ascii"));
+    const std::string path = m_t.Write("ascii.vrk", ascii);
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    auto* package = new CVRKPackage;
+    package->m_strID = "Core";
+    Doc().m_Packages.AddTail(package);
+    Doc().SyncLanguages();
+    ASSERT_FALSE(package->GetLanguages().IsEmpty());
+    package->GetLanguages()[0]->m_messages.AddTail(new CVRKMessageID("IDS_CAF\xC9", "x"));
+    EXPECT_FALSE(Doc().DoSave(path));
+    EXPECT_TRUE(SawMessage("The project cannot be saved in the encoding it was opened in, us-ascii: the element name "
+                           "\"IDS_CAF\xC9\" holds U+00C9, which that encoding can write only as a character reference, "
+                           "and a name cannot be one. Nothing was saved.",
+                           "Error Saving Document"));
+    EXPECT_TRUE(ReadFileText(path) == ascii);
+}
