@@ -1,6 +1,5 @@
 #include "model/VRKThemeManager.h"
 
-#include "common/UniqueSubfolder.h"
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/FileInfoArray.h"
@@ -19,6 +18,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/UniqueSubfolder.h"
 #include "screens/VRKScreenBase.h"
 
 #include <memory>
