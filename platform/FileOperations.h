@@ -21,7 +21,7 @@ bool SetFileTimes(const std::string& path, uint64_t lastAccessTime, uint64_t las
 uint64_t GetCurrentFileTime();
 
 // Removes one file (never a folder); false when it is not there or cannot be removed.
-bool DeleteFile(const std::string& path);
+bool DeleteFileAnyCase(const std::string& path);
 
 // Removes one folder when it is empty; false otherwise.
 bool RemoveDirectory(const std::string& path);

@@ -44,8 +44,8 @@ TEST(HostPath, PathsOfProgramTextReachFilesNamedInUtf8) {
     ASSERT_GE(fd, 0);
     close(fd);
     EXPECT_TRUE(FileExists(made)) << "the name given back is the file made";
-    EXPECT_TRUE(DeleteFile(made));
-    EXPECT_TRUE(DeleteFile(path));
+    EXPECT_TRUE(DeleteFileAnyCase(made));
+    EXPECT_TRUE(DeleteFileAnyCase(path));
     EXPECT_FALSE(std::filesystem::exists(temp / "Stra\xC3\x9F" "e \xE2\x82\xAC/caf\xC3\xA9 & co.txt"));
 }
 

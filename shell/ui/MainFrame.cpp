@@ -844,7 +844,7 @@ void CMainFrame::RunDirectBuild() {
         if (ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
                         "Output File Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return finish();
-        if (!DeleteFile(outputFile)) {
+        if (!DeleteFileAnyCase(outputFile)) {
             ShowMessage("The file \"" + outputFile +
                             "\" could not be deleted. Usually this happens when the setup is already running. Close "
                             "the setup and try re-building.",
