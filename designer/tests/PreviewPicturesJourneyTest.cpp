@@ -72,11 +72,9 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
         const CPlantedNames& planted = *plants.emplace_back(
             std::make_unique<CPlantedNames>(row.shared, "vrkscrn_preview_data", row.shared + "-author-pictures"));
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* preview = ShownPreview();
-            ASSERT_NE(preview, nullptr) << "the preview window is shown";
-            shown = true;
-            EXPECT_TRUE(preview->grab().save(ScreenshotFolder() + "/journey-preview-pictures.png"));
+        // What the preview left while it is shown; the window closes whatever the checks find.
+        const auto checkShown = [&] {
+            EXPECT_TRUE(ShownPreview()->grab().save(ScreenshotFolder() + "/journey-preview-pictures.png"));
             const std::vector<std::string> made = planted.NewNames();
             ASSERT_EQ(made, std::vector<std::string>{planted.ExpectedFolderName()})
                 << "the preview's one folder, at a name nothing stood at";
@@ -84,6 +82,12 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
             CPlantedNames::ExpectPrivateFolder(folder);
             EXPECT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp")) << "the banner";
             EXPECT_TRUE(fs::is_regular_file(folder + "/preview_3.bmp")) << "the body picture";
+        };
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = ShownPreview();
+            ASSERT_NE(preview, nullptr) << "the preview window is shown";
+            shown = true;
+            checkShown();
             preview->close();
         });
         PreviewScreen(Doc(), *welcome, &Frame());
