@@ -7,6 +7,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ShellFolders.h"
 
 #include <algorithm>
@@ -44,8 +45,12 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
     m_bSourceUnreadable = false;
 
     std::string folder = m_strOutputFolder;
+    // Without its folder the converted file goes to this run's own folder in the temporary
+    // folder, where no file of that name can be one another user planted.
     if (folder.empty() || !FolderExists(folder))
-        folder = GetTempPath();
+        folder = GetRunFolder(GetTempPath(), "vrk-images");
+    if (folder.empty())
+        return Fail("Could not make a folder for the converted image: " + std::string(std::strerror(errno)) + ".");
     folder = WithoutTrailingSeparators(folder);
 
     const bool jpeg = image.m_fileType == IS_TYPE_JPG || image.m_fileType == IS_TYPE_JPG_GREY;

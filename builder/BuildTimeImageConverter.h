@@ -9,8 +9,8 @@
 
 class CBuildTimeImageConverter {
 public:
-    // Converted files go to the folder; a missing or empty folder means the system's
-    // temporary folder.
+    // Converted files go to the folder; a missing or empty folder means a folder of this run's
+    // own in the system's temporary folder (platform/PrivateFolder.h), removed at the run's end.
     explicit CBuildTimeImageConverter(const std::string& outputFolder) : m_strOutputFolder(outputFolder) {}
 
     // Converts the source for its kind (EImageKind) within the largest screen size; the

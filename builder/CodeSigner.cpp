@@ -9,6 +9,7 @@
 #include "platform/FileLocked.h"
 #include "platform/HostText.h"
 #include "platform/PrivateFile.h"
+#include "platform/PrivateFolder.h"
 #include "platform/RemoveFile.h"
 #include "platform/RenameFile.h"
 #include "platform/ShellFolders.h"
@@ -195,7 +196,9 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
                                        ? s.CodeSignCertificatePasswordSHA256
                                        : s.CodeSignCertificatePasswordSHA1;
     // The password reaches the tool through a file only its owner may read, never on its
-    // command line, and the file is gone when the run is over.
+    // command line, and the file is gone when the run is over (before its folder, when the run
+    // made one for it).
+    CPrivateFolder passwordFolder;
     CPrivateFile passwordFile;
     if (!reference.empty()) {
         std::string password, error;
@@ -204,13 +207,17 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
                                    kErrCertificate);
             return kErrCertificate;
         }
-        // The build's own temporary folder, else (signing outside a build) the machine's.
+        // The build's own temporary folder, else (signing outside a build) a folder of this
+        // signing's own in the machine's.
         std::string folder = m_builder->GetTempBuildFolder();
+        int created = 0;
         if (!FolderExists(folder)) {
-            folder = GetTempPath();
-            CreateFolderPath(folder);
+            CreateFolderPath(GetTempPath());
+            created = passwordFolder.Make(GetTempPath(), "vrk-sign");
+            folder = passwordFolder.Path();
         }
-        const int created = passwordFile.Create(folder, "vrk-sign-", password);
+        if (created == 0)
+            created = passwordFile.Create(folder, "vrk-sign-", password);
         std::fill(password.begin(), password.end(), '\0');
         if (created != 0) {
             m_builder->ReportError("Code signing password file could not be written: " +

@@ -73,7 +73,6 @@ public:
     // The build works in the first "<temporary folder>/_qn_vk_build_<n>" that it can make
     // itself (never one that was there), open to its user alone.
     static constexpr const char* kBuildFolderStem = "_qn_vk_build";
-    static constexpr unsigned kBuildFolderMode = 0700;
     // An unsegmented setup above this size gets warning 7300.
     static constexpr uint64_t kLargeSetupSize = 2147483648ull;
 

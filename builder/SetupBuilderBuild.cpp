@@ -9,7 +9,6 @@
 #include "common/FileInfo.h"
 #include "common/PathFunctions.h"
 #include "common/QNExecute.h"
-#include "common/UniqueSubfolder.h"
 #include "model/document/DesignDoc.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFind.h"
@@ -18,6 +17,7 @@
 #include "platform/OpenFile.h"
 #include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
+#include "platform/PrivateFolder.h"
 #include "platform/RemoveFile.h"
 #include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
@@ -137,12 +137,12 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
     // the same from build to build.
     if (!parent.empty()) {
         RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = CreateUniqueSubfolder(parent, kBuildFolderStem, kBuildFolderMode);
+        m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
         CreateFolderPath(GetTempPath());
         RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = CreateUniqueSubfolder(GetTempPath(), kBuildFolderStem, kBuildFolderMode);
+        m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
     }
     if (m_strTempBuildFolder.empty()) {
         ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +

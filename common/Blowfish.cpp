@@ -8,6 +8,7 @@
 #include "platform/PathMode.h"
 #include "platform/RemoveFile.h"
 #include "platform/RenameFile.h"
+#include "platform/UniqueFile.h"
 
 #include <nettle/blowfish.h>
 
@@ -74,8 +75,7 @@ public:
     }
     // A temporary file beside the destination, renamed over it by Commit.
     int OpenTemp(const std::string& destination) {
-        m_temp = destination + ".XXXXXX";
-        m_fd = MakeUniqueFile(m_temp, 0);
+        m_fd = CreateUniqueFile(destination + ".", "", m_temp, 0600);
         if (m_fd < 0) {
             m_temp.clear();
             return OpenError(errno, destination);

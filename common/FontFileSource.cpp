@@ -1,5 +1,6 @@
 #include "common/FontFileSource.h"
 
+#include "common/TextFormatting.h"
 #include "platform/ByteOrder.h"
 #include "platform/HostPath.h"
 #include "platform/ShellFolders.h"
@@ -48,10 +49,14 @@ CFontFileSource::CFontFileSource() : m_config(FcInitLoadConfigAndFonts()) {}
 
 CFontFileSource::CFontFileSource(const std::string& folder) : m_config(FcConfigCreate()) {
     auto* config = static_cast<FcConfig*>(m_config);
-    // The folder's cache goes to the temporary folder, never beside the fonts or into home.
-    const std::string cache = CHostPath(GetTempPath() + "vrk-fontconfig-cache").str();
-    const std::string xml = "<fontconfig><cachedir>" + cache + "</cachedir></fontconfig>";
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    // The folder's cache goes to a folder of this object's own, never beside the fonts, into home
+    // or into whatever stands at a name in the shared temporary folder. Without one, fontconfig
+    // has no cache folder and writes no cache.
+    if (m_cache.Make(GetTempPath(), "vrk-fontconfig-cache") == 0) {
+        const std::string xml =
+            "<fontconfig><cachedir>" + EscapeHtml(CHostPath(m_cache.Path()).str()) + "</cachedir></fontconfig>";
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    }
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(CHostPath(folder).c_str()));
 }
 

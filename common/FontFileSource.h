@@ -3,6 +3,8 @@
 // that stands in for it.
 #pragma once
 
+#include "platform/PrivateFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ public:
     // Every font the platform offers.
     CFontFileSource();
     // Only the fonts of one folder (no substitution rules), as tests and private font sets need.
+    // fontconfig's cache of that folder goes to a folder of the object's own in the temporary
+    // folder, gone with the object.
     explicit CFontFileSource(const std::string& folder);
     ~CFontFileSource();
     CFontFileSource(const CFontFileSource&) = delete;
@@ -32,6 +36,7 @@ public:
 
 private:
     void* m_config = nullptr;
+    CPrivateFolder m_cache;
 };
 
 // The embedding permissions of an outline font file (TrueType or OpenType, or one face of a

@@ -12,7 +12,7 @@
 #include "platform/RemoveFile.h"
 #include "platform/RenameFile.h"
 #include "platform/TextCase.h"
-#include "platform/HostPath.h"
+#include "platform/UniqueFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -317,8 +317,7 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
     std::string folder, name;
     SplitFolderAndName(target, folder, name);
     TempFile out;
-    out.path = folder + "/." + name + ".vrkcopy-XXXXXX";
-    out.fd = MakeUniqueFile(out.path, O_CLOEXEC);
+    out.fd = CreateUniqueFile(folder + "/." + name + ".vrkcopy-", "", out.path, 0600);
     if (out.fd < 0) {
         out.path.clear();
         return false;

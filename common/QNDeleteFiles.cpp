@@ -118,7 +118,7 @@ bool CQNDeleteFiles::DeleteAll() {
                 break;
             }
         }
-        const bool deleted = m_bUseRecycleBin ? MoveFileToTrash(path) : DeleteFile(path);
+        const bool deleted = m_bUseRecycleBin ? MoveFileToTrash(path) : DeleteFileAnyCase(path);
         if (deleted) {
             OnStatusText("Delete successful");
             if (m_bRemoveEmptiedFolder)

@@ -6,11 +6,11 @@
 #include "model/base/XMLValues.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
-#include "platform/FileOperations.h"
-#include "platform/HostPath.h"
 #include "platform/PathSeparators.h"
+#include "platform/RemoveFile.h"
 #include "platform/RenameFile.h"
 #include "platform/TextCase.h"
+#include "platform/UniqueFile.h"
 
 #include "importers/VRK70GUIProjectImporterInterface.h"
 #include "importers/WorkProgress.h"
@@ -54,10 +54,11 @@ std::string TemporaryBeside(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "/." + name.substr(0, 200) + ".import-XXXXXX";
-    if (const FdCloser file(MakeUniqueFile(pattern, 0)); file.fd < 0)
+    std::string made;
+    if (const FdCloser file(CreateUniqueFile(folder + "/." + name.substr(0, 200) + ".import-", "", made, 0600));
+        file.fd < 0)
         return std::string();
-    return pattern;
+    return made;
 }
 
 } // namespace
@@ -150,7 +151,7 @@ bool CProjectImportManager::ImportProject(const std::string& input, std::string&
         callback.Message("Project import failed.");
         if (!temporary.empty()) {
             callback.Message(("Deleting temporary output file: " + temporary).c_str());
-            DeleteFile(temporary);
+            RemoveFile(temporary);
         }
     }
     callback.Message((std::to_string(callback.m_nErrors) + " Errors - " + std::to_string(callback.m_nWarnings) +

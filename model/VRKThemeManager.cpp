@@ -1,6 +1,5 @@
 #include "model/VRKThemeManager.h"
 
-#include "common/UniqueSubfolder.h"
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/FileInfoArray.h"
@@ -19,6 +18,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/TextCase.h"
+#include "platform/UniqueSubfolder.h"
 #include "screens/VRKScreenBase.h"
 
 #include <memory>
@@ -397,7 +397,7 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
     // Only what is the theme's own goes: its file and the images that it names inside its
     // folder and no remaining theme names. Anything else in the folder stays, and the folder
     // (or an image's subfolder) goes only when that leaves it empty.
-    DeleteFile(themeFile);
+    DeleteFileAnyCase(themeFile);
     for (const std::string& image : images) {
         const std::string path = PathInThemeFolder(folder, image);
         if (path.empty())
@@ -409,7 +409,7 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
                                              &other->m_style.m_strBodyImage})
                 used = used || AsciiEqualNoCase(PathInThemeFolder(other->m_strThemeFolder, *named), path);
         }
-        if (used || !DeleteFile(path))
+        if (used || !DeleteFileAnyCase(path))
             continue;
         for (std::string emptied = path.substr(0, path.rfind('/')); emptied.size() > folder.size();
              emptied = emptied.substr(0, emptied.rfind('/')))
@@ -422,7 +422,7 @@ void CVRKThemeManager::DeleteThemeFiles(CVRKThemeData* theme) {
             const std::string path = WithoutTrailingSeparators(folder) + "/" + entry.name;
             const EPathKind kind = entry.unheldCharacter ? EPathKind::Nothing : PathKind(path);
             if (kind == EPathKind::RegularFile || kind == EPathKind::Link)
-                DeleteFile(path);
+                DeleteFileAnyCase(path);
         }
     }
     if (!IsThemesRoot(folder))

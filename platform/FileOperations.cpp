@@ -71,7 +71,7 @@ uint64_t GetCurrentFileTime() {
     return UnixTimeToFileTime(ns / 1000000000, ns % 1000000000);
 }
 
-bool DeleteFile(const std::string& path) {
+bool DeleteFileAnyCase(const std::string& path) {
     const CHostPath real(ResolveCase(path));
     struct stat st {};
     if (lstat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode))

@@ -20,8 +20,11 @@ bool SetFileTimes(const std::string& path, uint64_t lastAccessTime, uint64_t las
 // The current time as a file time.
 uint64_t GetCurrentFileTime();
 
-// Removes one file (never a folder); false when it is not there or cannot be removed.
-bool DeleteFile(const std::string& path);
+// Removes one file (never a folder) that a user names, its letter case looked up as above; false
+// when it is not there or cannot be removed. A file the program made or named exactly itself (a
+// temporary file, a part of its own output) goes by RemoveFile (RemoveFile.h), which never takes
+// a file of another case in its place.
+bool DeleteFileAnyCase(const std::string& path);
 
 // Removes one folder when it is empty; false otherwise.
 bool RemoveDirectory(const std::string& path);

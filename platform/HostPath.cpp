@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <cstdlib>
 
 bool IsAsciiText(std::string_view text) {
     size_t i = 0;
@@ -44,13 +43,4 @@ std::string UnheldNameMessage(const std::string& pathForMessage, char32_t charac
         return "The name of \"" + pathForMessage + "\" is not UTF-8, so " + HeldTextName() + " cannot hold it";
     return "The name of \"" + pathForMessage + "\" holds " + CharacterLabel(character) + ", which " +
            HeldTextName() + " cannot hold";
-}
-
-int MakeUniqueFile(std::string& pattern, int flags) {
-    constexpr size_t kUnique = 6; // the "XXXXXX" that the system fills in, ASCII in both forms
-    std::string host = IsAsciiText(pattern) ? pattern : TextToUtf8(pattern);
-    const int fd = mkostemp(host.data(), flags);
-    if (fd >= 0 && pattern.size() >= kUnique)
-        pattern.replace(pattern.size() - kUnique, kUnique, host, host.size() - kUnique, kUnique);
-    return fd;
 }

@@ -45,8 +45,3 @@ std::string HostNameForMessage(std::string_view hostName);
 // (or, for bytes that are not UTF-8, "... is not UTF-8, so the project's text cannot hold it"),
 // the program's text named as platform/HeldTextName.h says.
 std::string UnheldNameMessage(const std::string& pathForMessage, char32_t character);
-
-// Creates a new file of its own name from a pattern of program text that ends in "XXXXXX"
-// (mkostemp, with FLAGS such as O_CLOEXEC): the pattern becomes the name made. The descriptor,
-// or -1 with errno set.
-int MakeUniqueFile(std::string& pattern, int flags);

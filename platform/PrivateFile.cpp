@@ -1,25 +1,24 @@
 #include "platform/PrivateFile.h"
 
 #include "platform/FileDescriptor.h"
-#include "platform/HostPath.h"
 #include "platform/RemoveFile.h"
 #include "platform/SignalCleanup.h"
+#include "platform/UniqueFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 CPrivateFile::~CPrivateFile() { Remove(); }
 
 int CPrivateFile::Create(const std::string& folder, const std::string& prefix, std::string_view bytes) {
-    std::string pattern = folder;
-    if (pattern.empty() || pattern.back() != '/')
-        pattern += '/';
-    pattern += prefix + "XXXXXX";
-    const int fd = MakeUniqueFile(pattern, O_CLOEXEC); // made with mode 0600, never an existing file
+    std::string start = folder;
+    if (start.empty() || start.back() != '/')
+        start += '/';
+    std::string path;
+    const int fd = CreateUniqueFile(start + prefix, "", path, 0600); // never an existing file
     if (fd < 0)
         return errno;
-    m_path = pattern;
+    m_path = path;
     vrk::RemoveFileOnSignal(m_path);
     int error = 0;
     errno = 0;

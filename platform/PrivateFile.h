@@ -13,7 +13,7 @@ public:
     CPrivateFile& operator=(const CPrivateFile&) = delete;
     ~CPrivateFile();
 
-    // Writes BYTES to a new file of mode 0600 named "<FOLDER>/<PREFIX>" and six characters no
+    // Writes BYTES to a new file of mode 0600 named "<FOLDER>/<PREFIX>" and eight hex digits no
     // other file there has (program text; FOLDER may end in "/"). 0, or the errno of the step
     // that failed; the file is then removed and Path stays empty.
     int Create(const std::string& folder, const std::string& prefix, std::string_view bytes);

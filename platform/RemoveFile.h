@@ -1,5 +1,6 @@
 // Removing a file the program itself made or named exactly (a temporary file, a part of its
-// own output), with no letter case looked up.
+// own output), with no letter case looked up. A file a user names, whose case Windows would not
+// mind, goes by DeleteFileAnyCase (FileOperations.h).
 #pragma once
 
 #include <string>

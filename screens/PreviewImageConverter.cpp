@@ -2,8 +2,19 @@
 
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
+#include "platform/PrivateFolder.h"
 
 #include <algorithm>
+
+namespace {
+const char* const kPreviewImageFolderStem = "vrkscrn_preview_data";
+} // namespace
+
+std::string GetPreviewImageFolder(const std::string& tempFolder) {
+    return GetRunFolder(tempFolder, kPreviewImageFolderStem);
+}
+
+void RemovePreviewImageFolders() { RemoveRunFolders(kPreviewImageFolderStem); }
 
 bool CPreviewImageConverter::Convert(const std::string& source, std::string& converted, int kind, int maxWidth,
                                      int maxHeight) {

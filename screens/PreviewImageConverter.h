@@ -1,5 +1,6 @@
 // Turns a screen style's image into the picture the preview shows: read, cropped to the screen
-// the way the setup crops it, and written as a bitmap into the preview image folder.
+// the way the setup crops it, and written as a bitmap into the preview image folder, a folder of
+// this run's own in the temporary folder.
 #pragma once
 
 #include <string>
@@ -25,3 +26,11 @@ private:
     std::string m_strOutputFolder;
     std::string m_strLastError;
 };
+
+// This run's preview image folder in TEMPFOLDER: "<TEMPFOLDER>/vrkscrn_preview_data_<n>", made by
+// the run itself with mode 0700 (GetRunFolder), never a folder or link that stood there before.
+// Empty when none can be made.
+std::string GetPreviewImageFolder(const std::string& tempFolder);
+// Removes every preview image folder this run made, with the pictures in it (the main window
+// does when it closes).
+void RemovePreviewImageFolders();

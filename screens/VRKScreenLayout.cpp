@@ -2,7 +2,6 @@
 #include "common/DirectoryManager.h"
 #include "common/ImageFileType.h"
 #include "common/QNDeleteFiles.h"
-#include "platform/PathSeparators.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
@@ -20,7 +19,6 @@ constexpr int kTopBannerHeight = 63;
 constexpr int kSideBannerWidth = 167;
 // The subheader stands this far right of (or, right to left, before) and below the header.
 constexpr int kSubheaderIndent = 5;
-const char* const kPreviewImageFolder = "vrkscrn_preview_data";
 
 void DrawStyleImage(CPainter& painter, CPoint topLeft, const CISImageEx& image) {
     if (!image.IsLoaded() || image.GetBitsPerPixel() != 32)
@@ -203,7 +201,11 @@ void CVRKScreenBase::LoadStyleImages() {
     std::string temp = project ? project->GetTempFilesFolder() : std::string();
     if (temp.empty())
         temp = GetTempPath();
-    const std::string folder = WithoutTrailingSeparators(temp) + "/" + kPreviewImageFolder;
+    CreateFolderPath(temp);
+    // A folder no one can see into: the pictures may be copies of ones their owner keeps private.
+    const std::string folder = GetPreviewImageFolder(temp);
+    if (folder.empty())
+        return;
     for (const char* pattern : {"/*.jpg", "/*.bmp"}) {
         CQNDeleteFiles deleter;
         deleter.m_strSource = folder + pattern;
@@ -211,7 +213,6 @@ void CVRKScreenBase::LoadStyleImages() {
         deleter.m_bRemoveEmptiedFolder = false;
         deleter.DeleteFiles(false);
     }
-    CreateFolderPath(folder);
 
     CPreviewImageConverter converter(folder);
     const bool overrides = m_nOverrideProjTheme != 0;

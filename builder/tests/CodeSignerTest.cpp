@@ -215,7 +215,8 @@ TEST_F(RuntimeTest, ThePasswordReachesTheToolOnlyThroughAPrivateFile) {
         EXPECT_NE(builder.m_lines[1].find(" -readpass **** -h sha1 "), std::string::npos) << builder.m_lines[1];
         EXPECT_NE(runs.find("[-in]\n[" + hostFile + "]\n"), std::string::npos) << runs;
         // The password files are gone, and the signed copy replaced the file.
-        EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / hostFolder) + "/tmp/vrk-sign-"), std::string::npos) << runs;
+        EXPECT_NE(runs.find("[-readpass]\n[" + (m_t / hostFolder) + "/tmp/vrk-sign_0/vrk-sign-"), std::string::npos)
+            << runs;
         EXPECT_TRUE(std::filesystem::is_empty(m_t / hostFolder + "/tmp")) << folder;
         EXPECT_FALSE(std::filesystem::exists(hostFile + ".signed")) << folder;
         EXPECT_EQ(ReadFileText(hostFile), "MZ unsigned");

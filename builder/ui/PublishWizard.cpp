@@ -192,7 +192,7 @@ bool CPublishWizardOutputLocation::validatePage() {
         if (ShowMessage("The file:\r\n\r\n" + target + "\r\n\r\nalready exists, overwrite it?", "Output File Exists",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
-        if (!DeleteFile(target)) {
+        if (!DeleteFileAnyCase(target)) {
             ShowMessage("The file \"" + target +
                             "\" could not be deleted. Usually this happens when the setup is already running. Close "
                             "the setup and try re-building.",

@@ -2,7 +2,9 @@
 #include "common/QNTTFManager.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/InstalledService.h"
+#include "testsupport/PlantedNames.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TestRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,27 @@ TEST(FontInclusion, ArchiveForm) {
     CQNTTFManager truncated;
     CArchive ar(bytes, CArchive::load);
     EXPECT_THROW(truncated.Serialize(ar), CArchiveException);
+}
+
+// The cache fontconfig writes for a folder of fonts lies in a folder of the font source's own,
+// open to its user alone, whatever another user planted at the names it could take in the shared
+// temporary folder; it goes with the source.
+TEST(FontInclusion, TheFontCacheOfAFolderIsWrittenIntoAFolderOfItsOwn) {
+    CTestRoots roots;
+    const std::string shared = roots.MakeFolder("tmp");
+    const CPlantedNames planted(shared, "vrk-fontconfig-cache", roots / "own-files");
+    {
+        const CFontFileSource source(PatchedFont(roots, 0));
+        FontFileMatch match;
+        ASSERT_TRUE(source.Match("DejaVu Sans", 400, false, 0, match));
+        const std::vector<std::string> made = planted.NewNames();
+        ASSERT_EQ(made, std::vector<std::string>{planted.ExpectedFolderName()});
+        CPlantedNames::ExpectPrivateFolder(shared + "/" + made.front());
+        EXPECT_FALSE(std::filesystem::is_empty(shared + "/" + made.front())) << "the cache is written there";
+        planted.ExpectUnchanged();
+    }
+    EXPECT_EQ(planted.NewNames(), std::vector<std::string>{}) << "gone with the source";
+    planted.ExpectUnchanged();
 }
 
 } // namespace

@@ -126,7 +126,7 @@ void CColumnsPropertyPage::OnRestoreDefaults() {
         return;
     // A user file made read-only goes too.
     SetFileAttributes(m_columns.GetUserFile(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFile(m_columns.GetUserFile());
+    DeleteFileAnyCase(m_columns.GetUserFile());
     m_columns.Load();
     Fill(0);
 }

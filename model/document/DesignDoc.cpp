@@ -644,7 +644,7 @@ bool CDesignDoc::AutoSave() {
             const size_t purge = copies.size() - keep + 1;
             for (size_t i = 0; i < purge; ++i) {
                 SetPathMode(copies[i], 0644);
-                DeleteFile(copies[i]);
+                DeleteFileAnyCase(copies[i]);
             }
         }
     }

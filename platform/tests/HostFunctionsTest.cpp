@@ -119,7 +119,7 @@ TEST_F(HostFunctions, APrivateFileInAFolderNamedWithLettersAbove127) {
         CPrivateFile secret;
         ASSERT_EQ(secret.Create(m_folder + "/", "mot-é-", "pa$$"), 0);
         ASSERT_EQ(secret.Path().rfind(m_folder + "/mot-é-", 0), 0u) << secret.Path();
-        hostFile = m_hostFolder + "/mot-Ã©-" + secret.Path().substr(secret.Path().size() - 6);
+        hostFile = m_hostFolder + "/mot-Ã©-" + secret.Path().substr(secret.Path().size() - 8);
         EXPECT_EQ(ReadFileText(hostFile), "pa$$");
         EXPECT_EQ(fs::status(hostFile).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);

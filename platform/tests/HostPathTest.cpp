@@ -4,12 +4,12 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/HostPath.h"
+#include "platform/UniqueFile.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -39,13 +39,13 @@ TEST(HostPath, PathsOfProgramTextReachFilesNamedInUtf8) {
     ASSERT_TRUE(ReadRegularFile(path, bytes, reason)) << reason;
     EXPECT_EQ(bytes, "bytes");
 
-    std::string pattern = Text(folder) + "/new-XXXXXX";
-    const int fd = MakeUniqueFile(pattern, O_CLOEXEC);
+    std::string made;
+    const int fd = CreateUniqueFile(Text(folder) + "/new-", ".part", made);
     ASSERT_GE(fd, 0);
     close(fd);
-    EXPECT_TRUE(FileExists(pattern)) << "the pattern names the file made";
-    EXPECT_TRUE(DeleteFile(pattern));
-    EXPECT_TRUE(DeleteFile(path));
+    EXPECT_TRUE(FileExists(made)) << "the name given back is the file made";
+    EXPECT_TRUE(DeleteFileAnyCase(made));
+    EXPECT_TRUE(DeleteFileAnyCase(path));
     EXPECT_FALSE(std::filesystem::exists(temp / "Stra\xC3\x9F" "e \xE2\x82\xAC/caf\xC3\xA9 & co.txt"));
 }
 

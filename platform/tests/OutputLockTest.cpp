@@ -89,6 +89,10 @@ TEST(UniqueFile, EachCallMakesANewFileOfItsOwn) {
     }
     EXPECT_EQ(names.size(), 20u);
     std::string path;
+    const int secret = CreateUniqueFile(temp / "key-", "", path, 0600);
+    ASSERT_GE(secret, 0);
+    close(secret);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600)) << "the mode asked for";
     EXPECT_EQ(CreateUniqueFile(temp / "no/such/", ".part", path), -1);
     EXPECT_EQ(errno, ENOENT);
 }

@@ -392,7 +392,7 @@ std::string CScreenPropsStyle::ChooseImageFile() {
 void CScreenPropsStyle::OnCancel() {
     // The theme keeps the style it had before the sheet, which names none of these files.
     for (const std::string& copy : m_copiedIntoTheme)
-        DeleteFile(copy);
+        DeleteFileAnyCase(copy);
     m_copiedIntoTheme.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "common/LuaStringEscape.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
+#include "screens/PreviewImageConverter.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/VRKScreenBase.h"
 #include "screens/tests/RecordingPainter.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -333,10 +335,14 @@ TEST(ScreenImages, LoadStyleImagesEmptiesThePreviewFolderAndCropsLikeTheSetup) {
     project.m_themeFolder = temp.MakeFolder("theme");
     WriteMarkedImage(temp, "theme/top.png", 600, 70);
     WriteMarkedImage(temp, "theme/body.png", 40, 30);
-    const std::string preview = project.m_tempFolder + "/vrkscrn_preview_data";
-    const std::string stale[] = {temp.Write("tmp/vrkscrn_preview_data/old.jpg", "x"),
-                                 temp.Write("tmp/vrkscrn_preview_data/old.bmp", "x")};
-    const std::string kept = temp.Write("tmp/vrkscrn_preview_data/keep.png", "x");
+    // The run's own folder, which the screen loads its pictures through.
+    const std::string preview = GetPreviewImageFolder(project.m_tempFolder);
+    const auto write = [&](const std::string& name) {
+        std::ofstream(preview + "/" + name) << "x";
+        return preview + "/" + name;
+    };
+    const std::string stale[] = {write("old.jpg"), write("old.bmp")};
+    const std::string kept = write("keep.png");
 
     CVRKScreenBase screen;
     screen.GetStyle().m_strTopBannerImage = "top.png";
@@ -358,7 +364,7 @@ TEST(ScreenImages, LoadStyleImagesEmptiesThePreviewFolderAndCropsLikeTheSetup) {
     EXPECT_EQ(PixelAt(screen.GetBodyImage(), 0, 0), "0,255,0");
 
     // A second load converts again into an emptied folder and gives the same pictures.
-    const std::string marker = temp.Write("tmp/vrkscrn_preview_data/marker.bmp", "x");
+    const std::string marker = write("marker.bmp");
     screen.LoadStyleImages();
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_EQ(screen.GetTopBannerImage().GetWidth(), 497u);
@@ -373,6 +379,7 @@ TEST(ScreenImages, LoadStyleImagesEmptiesThePreviewFolderAndCropsLikeTheSetup) {
     EXPECT_EQ(painter.m_calls[0], "image (0,0) 40x30");
     EXPECT_EQ(painter.m_calls[1], "fill (0,0,497,63) FFFFFF");
     EXPECT_EQ(painter.m_calls[2], "image (0,0) 497x70");
+    RemovePreviewImageFolders();
 }
 
 TEST(ScreenImages, ImagesThatCannotBeReadStayEmpty) {
@@ -387,7 +394,7 @@ TEST(ScreenImages, ImagesThatCannotBeReadStayEmpty) {
     screen.LoadStyleImages();
     EXPECT_FALSE(screen.GetSideBannerImage().IsLoaded());
     EXPECT_FALSE(screen.GetBodyImage().IsLoaded());
-    EXPECT_TRUE(std::filesystem::is_directory(temp / "vrkscrn_preview_data"));
+    RemovePreviewImageFolders();
 }
 
 namespace {

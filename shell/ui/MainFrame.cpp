@@ -15,12 +15,11 @@
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
-#include "platform/ShellFolders.h"
-#include "platform/RemoveFolderTree.h"
 #include "platform/TextCase.h"
 #include "platform/qt/DesktopLauncher.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtText.h"
+#include "screens/PreviewImageConverter.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/FileListView.h"
 #include "shell/ui/FrameCommands.h"
@@ -845,7 +844,7 @@ void CMainFrame::RunDirectBuild() {
         if (ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
                         "Output File Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return finish();
-        if (!DeleteFile(outputFile)) {
+        if (!DeleteFileAnyCase(outputFile)) {
             ShowMessage("The file \"" + outputFile +
                             "\" could not be deleted. Usually this happens when the setup is already running. Close "
                             "the setup and try re-building.",
@@ -903,12 +902,9 @@ void CMainFrame::OnEndSession(bool ending) {
 }
 
 void CMainFrame::RemovePreviewData() {
-    // No preference is the system's temporary folder, where the previews then went.
-    const std::string& preferred = m_doc.m_Preferences.TempFilesFolder;
-    const std::string folder =
-        WithoutTrailingSeparators(WithForwardSlashes(preferred.empty() ? GetTempPath() : preferred)) +
-        "/vrkscrn_preview_data";
-    RemoveFolderTree(folder);
+    // Only the folders this run made for its previews: whatever else stands in the temporary
+    // folder, at whichever name, may be another user's.
+    RemovePreviewImageFolders();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

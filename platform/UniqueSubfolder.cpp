@@ -1,4 +1,4 @@
-#include "common/UniqueSubfolder.h"
+#include "platform/UniqueSubfolder.h"
 
 #include "platform/MakeFolder.h"
 #include "platform/PathSeparators.h"
