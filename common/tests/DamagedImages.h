@@ -5,6 +5,7 @@
 
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
+#include "common/tests/ImagePatterns.h"
 #include "platform/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -136,22 +137,7 @@ inline Bytes GifCodesEndEarly() {
 // An 8-bit run-length BMP of 4 x 4 pixels, one run a row and end-of-line marks between
 // them; ROWS of them, then the end-of-bitmap mark when END.
 inline Bytes BmpRuns(int rows, bool end) {
-    Bytes b = {'B', 'M'};
-    const uint32_t offset = 14 + 40 + 2 * 4;
-    AppendLE<uint32_t>(b, 0);
-    AppendLE<uint32_t>(b, 0);
-    AppendLE<uint32_t>(b, offset);
-    AppendLE<uint32_t>(b, 40);
-    AppendLE<uint32_t>(b, 4);
-    AppendLE<uint32_t>(b, 4);
-    AppendLE<uint16_t>(b, 1);
-    AppendLE<uint16_t>(b, 8);
-    AppendLE<uint32_t>(b, 1);
-    for (int i = 0; i < 3; ++i)
-        AppendLE<uint32_t>(b, 0);
-    AppendLE<uint32_t>(b, 2);
-    AppendLE<uint32_t>(b, 0);
-    b.insert(b.end(), {0, 0, 255, 0, 255, 255, 255, 0});
+    Bytes b = imagetest::RunLengthBmpHead(4, 4, {0, 0, 255, 0, 255, 255, 255, 0});
     for (int row = 0; row < rows; ++row) {
         if (row > 0)
             b.insert(b.end(), {0, 0});

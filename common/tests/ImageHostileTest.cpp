@@ -100,22 +100,9 @@ Bytes Gif() {
 
 // Run-length 8-bit rows that end at once with the end-of-bitmap mark.
 Bytes BmpRuns() {
-    Bytes b = {'B', 'M'};
-    AppendLE<uint32_t>(b, 14 + 40 + 8 + 2);
-    AppendLE<uint32_t>(b, 0);
-    AppendLE<uint32_t>(b, 14 + 40 + 8);
-    AppendLE<uint32_t>(b, 40);
-    AppendLE<uint32_t>(b, kWide);
-    AppendLE<uint32_t>(b, kTall);
-    AppendLE<uint16_t>(b, 1);
-    AppendLE<uint16_t>(b, 8);
-    AppendLE<uint32_t>(b, 1);
-    for (int i = 0; i < 3; ++i)
-        AppendLE<uint32_t>(b, 0);
-    AppendLE<uint32_t>(b, 2);
-    AppendLE<uint32_t>(b, 0);
-    b.insert(b.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    Bytes b = imagetest::RunLengthBmpHead(kWide, kTall, {0, 0, 0, 0, 255, 255, 255, 0});
     b.insert(b.end(), {0, 1});
+    WriteLE<uint32_t>(b.data() + 2, uint32_t(b.size()));
     return b;
 }
 

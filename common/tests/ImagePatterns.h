@@ -3,13 +3,36 @@
 #pragma once
 
 #include "common/ISImageEx.h"
+#include "platform/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace imagetest {
+
+// The head of an 8-bit run-length BMP of WIDE x TALL pixels with a palette of two colours: the
+// file's size stays 0 for the caller to write once the runs follow.
+inline std::vector<uint8_t> RunLengthBmpHead(uint32_t wide, uint32_t tall, const std::array<uint8_t, 8>& palette) {
+    std::vector<uint8_t> b = {'B', 'M'};
+    AppendLE<uint32_t>(b, 0);
+    AppendLE<uint32_t>(b, 0);
+    AppendLE<uint32_t>(b, 14 + 40 + 2 * 4);
+    AppendLE<uint32_t>(b, 40);
+    AppendLE<uint32_t>(b, wide);
+    AppendLE<uint32_t>(b, tall);
+    AppendLE<uint16_t>(b, 1);
+    AppendLE<uint16_t>(b, 8);
+    AppendLE<uint32_t>(b, 1);
+    for (int i = 0; i < 3; ++i)
+        AppendLE<uint32_t>(b, 0);
+    AppendLE<uint32_t>(b, 2);
+    AppendLE<uint32_t>(b, 0);
+    b.insert(b.end(), palette.begin(), palette.end());
+    return b;
+}
 
 constexpr uint32_t kW = 5, kH = 3;
 
