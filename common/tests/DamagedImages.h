@@ -164,17 +164,8 @@ inline Bytes TiffStripsCut(int strips) {
     } entries[kEntries] = {{256, 3, 1, kSide},         {257, 3, 1, kSide}, {258, 3, 1, 16},
                            {259, 3, 1, 1},             {262, 3, 1, 1},     {273, 4, kSide, arrays},
                            {277, 3, 1, 1},             {278, 3, 1, 1},     {279, 4, kSide, arrays + kSide * 4}};
-    for (const auto& e : entries) {
-        AppendLE<uint16_t>(b, e.tag);
-        AppendLE<uint16_t>(b, e.type);
-        AppendLE<uint32_t>(b, e.count);
-        if (e.type == 3) {
-            AppendLE<uint16_t>(b, uint16_t(e.value));
-            AppendLE<uint16_t>(b, 0);
-        } else {
-            AppendLE<uint32_t>(b, e.value);
-        }
-    }
+    for (const auto& e : entries)
+        imagetest::AppendTiffEntry(b, e.tag, e.type, e.count, e.value);
     AppendLE<uint32_t>(b, 0);
     for (uint32_t row = 0; row < kSide; ++row)
         AppendLE<uint32_t>(b, data + row * kRow);

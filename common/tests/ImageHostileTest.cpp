@@ -143,17 +143,8 @@ Bytes Tiff() {
                    {262, 3, 1},     {273, 4, 200},   {277, 3, 1},           {278, 4, kTall},
                    {279, 4, uint32_t(kWide) * kTall}};
     AppendLE<uint16_t>(b, uint16_t(std::size(entries)));
-    for (const auto& e : entries) {
-        AppendLE<uint16_t>(b, e.tag);
-        AppendLE<uint16_t>(b, e.type);
-        AppendLE<uint32_t>(b, 1);
-        if (e.type == 3) {
-            AppendLE<uint16_t>(b, uint16_t(e.value));
-            AppendLE<uint16_t>(b, 0);
-        } else {
-            AppendLE<uint32_t>(b, e.value);
-        }
-    }
+    for (const auto& e : entries)
+        imagetest::AppendTiffEntry(b, e.tag, e.type, 1, e.value);
     AppendLE<uint32_t>(b, 0);
     return b;
 }

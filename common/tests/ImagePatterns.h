@@ -13,6 +13,20 @@
 
 namespace imagetest {
 
+// One entry of a little-endian TIFF directory: a SHORT value sits in the first half of its
+// four bytes, any other value or offset fills them.
+inline void AppendTiffEntry(std::vector<uint8_t>& b, uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    AppendLE<uint16_t>(b, tag);
+    AppendLE<uint16_t>(b, type);
+    AppendLE<uint32_t>(b, count);
+    if (type == 3) {
+        AppendLE<uint16_t>(b, uint16_t(value));
+        AppendLE<uint16_t>(b, 0);
+    } else {
+        AppendLE<uint32_t>(b, value);
+    }
+}
+
 // The head of an 8-bit run-length BMP of WIDE x TALL pixels with a palette of two colours: the
 // file's size stays 0 for the caller to write once the runs follow.
 inline std::vector<uint8_t> RunLengthBmpHead(uint32_t wide, uint32_t tall, const std::array<uint8_t, 8>& palette) {
