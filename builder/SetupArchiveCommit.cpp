@@ -7,6 +7,7 @@
 #include "builder/SetupArchive.h"
 
 #include "builder/SetupBuilderBase.h"
+#include "builder/TargetNames.h"
 #include "common/PEImage.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
@@ -33,8 +34,6 @@ std::string CommitList(const std::vector<std::string>& finals, const std::vector
         text += finals[i] + "\t" + stageds[i] + "\n";
     return text;
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 } // namespace
 
@@ -227,8 +226,8 @@ bool CSetupArchive::CommitOutputFiles() {
         return fail(setup.final, aside, "the old setup cannot be put aside: " + ErrnoText(error));
     std::vector<std::string> finals, stageds;
     for (const OutputFile& file : m_outputFiles) {
-        finals.push_back(NameOf(file.final));
-        stageds.push_back(NameOf(file.staged));
+        finals.push_back(FileNameOf(file.final));
+        stageds.push_back(FileNameOf(file.staged));
     }
     const std::string list = CommitList(finals, stageds);
     const std::string listPath = aside + "/" + kCommitListName;
