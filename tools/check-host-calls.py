@@ -114,10 +114,11 @@ SCOPES = dict.fromkeys("""
     std::filesystem std::experimental::filesystem std::__basic_file std::basic_filebuf std::basic_ifstream
     std::basic_ofstream std::basic_fstream QFile QFileDevice QDir QFileInfo QSaveFile QTemporaryFile
     QTemporaryDir QDirIterator QDirListing QLockFile QStorageInfo QFileSystemWatcher QFileSystemModel
-    QSettings QStandardPaths QFileSelector QSharedMemory QSystemSemaphore
+    QSettings QStandardPaths QFileSelector QSharedMemory QSystemSemaphore QAbstractFileEngine QFSFileEngine
+    QFileInfoGatherer QIconLoader QZipReader QZipWriter
 """.split(), FILE)
 SCOPES.update(dict.fromkeys("QProcess".split(), PROGRAM))
-SCOPES.update(dict.fromkeys("QLibrary QPluginLoader".split(), LIBRARY))
+SCOPES.update(dict.fromkeys("QLibrary QPluginLoader QFactoryLoader".split(), LIBRARY))
 
 # Functions of other classes that read or write the file whose name is their first argument.
 NAME_FIRST = dict.fromkeys("""
@@ -126,19 +127,28 @@ NAME_FIRST = dict.fromkeys("""
     QIcon::QIcon QIcon::addFile QImageReader::QImageReader QImageReader::setFileName
     QImageReader::imageFormat QImageWriter::QImageWriter QImageWriter::setFileName QMovie::QMovie
     QMovie::setFileName QPdfWriter::QPdfWriter QTextDocumentWriter::QTextDocumentWriter
-    QTextDocumentWriter::setFileName QMimeDatabase::mimeTypeForFile QsciAPIs::load
+    QTextDocumentWriter::setFileName QsciAPIs::load
     QsciAPIs::loadPrepared QsciAPIs::savePrepared QResource::registerResource
-    QResource::unregisterResource Hunspell::Hunspell Hunspell::add_dic
+    QResource::unregisterResource QRawFont::QRawFont QRawFont::loadFromFile QIconEngine::addFile
+    QPixmapIconEngine::addFile QPlatformPixmap::fromFile Hunspell::Hunspell Hunspell::add_dic
 """.split(), FILE)
 # Functions that take a name (or a file address) whatever their arguments, or hand one to another
-# program.
+# program. The virtual functions through which Qt reads what a text view shows (loadResource,
+# doSetSource) are left out: every subclass's table names them, and what starts the reading
+# (setSource, setSearchPaths) is watched.
 FUNCTIONS = dict.fromkeys("""
     QFontDatabase::addApplicationFont QPrinter::setOutputFileName QTranslator::load
-    QCoreApplication::addLibraryPath QCoreApplication::setLibraryPaths QIcon::setThemeSearchPaths
-    QIcon::setFallbackSearchPaths QTextBrowser::setSource QTextBrowser::setSearchPaths
-    QTextBrowser::loadResource pugi::xml_document::load_file pugi::xml_document::save_file
+    QCoreApplication::addLibraryPath QCoreApplication::setLibraryPaths QCoreApplication::removeLibraryPath
+    QIcon::setThemeSearchPaths QIcon::setFallbackSearchPaths QTextBrowser::setSource QTextBrowser::setSearchPaths
+    QMimeDatabase::mimeTypeForFile
+    QMimeDatabase::mimeTypeForUrl QFileDialog::getOpenFileContent QFileDialog::saveFileContent
+    QPdfEngine::setOutputFilename QCss::Parser::Parser pugi::xml_document::load_file pugi::xml_document::save_file
 """.split(), FILE)
-FUNCTIONS["QDesktopServices::openUrl"] = PROGRAM
+FUNCTIONS.update(dict.fromkeys("""
+    QDesktopServices::openUrl QPlatformServices::openUrl QPlatformServices::openDocument
+    QGenericUnixServices::openUrl QGenericUnixServices::openDocument QSessionManager::setRestartCommand
+    QSessionManager::setDiscardCommand
+""".split(), PROGRAM))
 # Where a watched function has its own home in platform/, the refusal names it.
 INSTEAD = {"QDesktopServices::openUrl": "call LaunchWithDesktop, ShowWithDesktop or OpenWebAddressWithDesktop"
                                         " (platform/qt/DesktopLauncher.h)"}
