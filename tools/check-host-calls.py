@@ -75,8 +75,9 @@ C_NAME_RE = re.compile(r"^_*(\w+?)(?:_chk|_2|_time64|_nocancel|64)*$")
 # as it is exported (these carry no fortified or large-file names).
 LIBRARY_CALLS = {}
 for kind, names in (
-    # Lua: files of scripts, and the libraries that reach files, programs and modules.
-    (FILE, "luaL_loadfile luaL_loadfilex luaopen_io luaopen_os luaopen_package luaL_openlibs"),
+    # Lua: files of scripts, and the libraries that reach files, programs and modules (the base
+    # library's dofile and loadfile read scripts by name).
+    (FILE, "luaL_loadfile luaL_loadfilex luaopen_base luaopen_io luaopen_os luaopen_package luaL_openlibs"),
     # zlib, libpng, FreeType, libzip, libtiff: the calls that open by name (the descriptor,
     # memory and stream calls name nothing).
     (FILE, "gzopen gzopen64 gzopen_w png_image_begin_read_from_file png_image_write_to_file"),
