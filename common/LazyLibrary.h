@@ -8,6 +8,7 @@
 // one fails there, named with the function, rather than in the middle of the feature.
 #pragma once
 
+#include "platform/LibraryFunction.h"
 #include "platform/SharedLibrary.h"
 
 #include <dlfcn.h>
@@ -61,7 +62,7 @@ public:
                 return;
             }
             for (CLazySymbolBase* symbol = m_symbols; symbol; symbol = symbol->m_next) {
-                void* function = dlsym(handle, symbol->m_name);
+                void* function = FindLibraryFunction(handle, symbol->m_name);
                 if (!function) {
                     // Not the library the program was built against: none of it is used.
                     m_error = std::string("the library ") + m_soname +

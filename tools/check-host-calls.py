@@ -5,23 +5,31 @@ Program text is code page 1252 and only platform/ converts it for the host, so o
 may call what takes a file name, starts a program or loads a library. A check of the source can
 be talked round (another spelling of a header, a header that brings in another, a macro, a call
 split over lines); the objects cannot: whatever the compiler made a call of is an undefined
-symbol of the object that calls it. This reads the undefined symbols (nm -u) of every object of
-a build tree's program libraries and programs (platform/, tests, fuzz targets, benchmarks, the
-test-support library and runtime/'s build tools aside) and fails on each watched symbol that no
-line of tools/host-calls-allowlist.txt ("path: symbol: reason") grants to that object's source;
-an entry that matches nothing fails too, so the list only shrinks.
+symbol of the object that calls it.
 
-A function of a library opened when first needed (common/LazyLibrary.h) is reached through dlsym
-and leaves no symbol; its declaration VRK_LAZY_FUNCTION(LIBRARY, NAME) in the object's source
-counts as the symbol NAME.
+The judged objects are taken from the link, not from folder names: every object that
+build.ninja links into a shipped program (an executable or shared library in bin/: vrkdesign,
+QNScriptEditor, the crash reporter), directly or as a member of a static library, platform/'s
+own objects aside. Tests, fuzz targets, benchmarks and build tools link no shipped program, so
+they may cross; a source of a program library is judged wherever it lies.
+
+This reads the symbols (nm) of each judged object and fails on each watched symbol that no line
+of tools/host-calls-allowlist.txt ("path: signature: reason") grants to that object's source.
+An entry names one symbol exactly as this check prints it (the demangled signature, parameters
+and all), so it grants one overload; an entry that matches nothing fails too, so the list only
+shrinks.
+
+A function looked up by name (dlsym, platform's FindLibraryFunction, or a function of a library
+opened when first needed, common/LazyLibrary.h) leaves no symbol of its own: the name handed to
+the loader is a string of the object. In each object that reaches a loader, every string of its
+read-only data that is the name of a watched function counts as that function.
 
 Usage: tools/check-host-calls.py BUILD_DIR [ALLOWLIST]
-BUILD_DIR is a built tree with compile_commands.json (out/, which holds every program library).
+BUILD_DIR is a built tree with build.ninja (out/, which holds every program).
 """
-import json
 import os
 import re
-import shlex
+import struct
 import subprocess
 import sys
 
@@ -31,62 +39,117 @@ from host_allowlist import ALLOWLIST, is_header, read_allowlist
 FILE = "takes a file name"
 PROGRAM = "starts a program"
 LIBRARY = "loads a library"
+LOOKUP = "looks a library's function up by name"
 WHAT_TO_DO = {
     FILE: "call the platform/ function that takes program text (docs/architecture.md, \"The crossing to the host\")",
     PROGRAM: "call SpawnProgram or StartDetachedProgram (platform/ProgramSpawn.h)",
     LIBRARY: "call OpenSharedLibrary (platform/SharedLibrary.h)",
+    LOOKUP: "call FindLibraryFunction (platform/LibraryFunction.h), whose names this check reads",
 }
 
-# The C library's calls that take a path, with the names the fortified and large-file headers
-# give them. Calls on a descriptor (read, write, pread, fstat, close) name no file and stay open.
+# The C library's calls that take a path, start a program, load a library or look a function
+# up, by the base name: the names the fortified, large-file, 64-bit-time and internal headers
+# give them ("__open64_2", "__realpath_chk", "__stat64_time64", "__open") are read back to it.
+# Calls on a descriptor (read, write, pread, fstat, fchmod, close) name no file and stay open.
 C_CALLS = dict.fromkeys("""
-    open open64 __open_2 __open64_2 openat openat64 __openat_2 __openat64_2 creat creat64
-    stat stat64 lstat lstat64 fstatat fstatat64 statx __xstat __xstat64 __lxstat __lxstat64
-    __fxstatat __fxstatat64 statfs statfs64 statvfs statvfs64 access faccessat euidaccess eaccess
-    fopen fopen64 freopen freopen64 unlink unlinkat remove rename renameat renameat2
-    mkdir mkdirat rmdir opendir scandir scandir64 nftw nftw64 ftw ftw64 fts_open glob glob64
-    realpath __realpath_chk canonicalize_file_name readlink __readlink_chk readlinkat __readlinkat_chk
-    chmod lchmod fchmodat chown lchown fchownat truncate truncate64 utime utimes lutimes utimensat
-    link linkat symlink symlinkat mknod mknodat mkfifo mkfifoat chdir chroot pathconf
-    mkstemp mkstemp64 mkstemps mkstemps64 mkostemp mkostemp64 mkostemps mkostemps64 mkdtemp mktemp
-    tmpnam tmpnam_r tempnam tmpfile tmpfile64 shm_open shm_unlink inotify_add_watch
-    setxattr lsetxattr getxattr lgetxattr listxattr llistxattr removexattr lremovexattr
-    luaL_loadfile luaL_loadfilex luaopen_io luaopen_os luaopen_package luaL_openlibs
-    zip_open zip_source_file zip_source_file_create TIFFOpen ReadImage PingImage WriteImage WriteImages gzopen gzopen64 FT_New_Face FT_Attach_File
-    FcConfigAppFontAddDir FcConfigAppFontAddFile FcConfigParseAndLoad FcConfigSetSysRoot FcFileScan
-    FcDirScan FcDirSave FcDirCacheLoad FcDirCacheRead FcFreeTypeQuery FcFreeTypeQueryAll
+    open openat openat2 creat stat lstat fstatat statx xstat lxstat fxstatat xmknod xmknodat
+    statfs statvfs access faccessat faccessat2 euidaccess eaccess fopen freopen unlink unlinkat remove
+    rename renameat renameat2 mkdir mkdirat rmdir opendir scandir scandirat nftw ftw fts_open glob
+    realpath canonicalize_file_name readlink readlinkat chmod lchmod fchmodat fchmodat2 chown lchown
+    fchownat truncate utime utimes lutimes futimesat utimensat link linkat symlink symlinkat mknod
+    mknodat mkfifo mkfifoat chdir chroot pathconf mkstemp mkstemps mkostemp mkostemps mkdtemp mktemp
+    tmpnam tmpnam_r tempnam tmpfile shm_open shm_unlink inotify_add_watch fanotify_mark setxattr
+    lsetxattr getxattr lgetxattr listxattr llistxattr removexattr lremovexattr name_to_handle_at
+    mount umount umount2 setmntent catopen bindtextdomain
+    posix_spawn_file_actions_addopen posix_spawn_file_actions_addchdir_np
 """.split(), FILE)
 C_CALLS.update(dict.fromkeys("""
-    execv execve execvp execvpe execl execlp execle execveat posix_spawn posix_spawnp popen system
+    execv execve execvp execvpe execl execlp execle execveat fexecve posix_spawn posix_spawnp popen
+    system wordexp
 """.split(), PROGRAM))
 C_CALLS.update(dict.fromkeys("dlopen dlmopen".split(), LIBRARY))
+C_CALLS.update(dict.fromkeys("dlsym dlvsym".split(), LOOKUP))
+C_NAME_RE = re.compile(r"^_*(\w+?)(?:_chk|_2|_time64|_nocancel|64)*$")
+
+# The C entry points of the other libraries the programs link or open when first needed, each
+# as it is exported (these carry no fortified or large-file names).
+LIBRARY_CALLS = {}
+for kind, names in (
+    # Lua: files of scripts, and the libraries that reach files, programs and modules (the base
+    # library's dofile and loadfile read scripts by name).
+    (FILE, "luaL_loadfile luaL_loadfilex luaopen_base luaopen_io luaopen_os luaopen_package luaL_openlibs"),
+    # zlib, libpng, FreeType, libzip, libtiff: the calls that open by name (the descriptor,
+    # memory and stream calls name nothing).
+    (FILE, "gzopen gzopen64 gzopen_w png_image_begin_read_from_file png_image_write_to_file"),
+    (FILE, "FT_New_Face FT_Attach_File zip_open zip_source_file zip_source_file_create"),
+    (FILE, "TIFFOpen TIFFOpenW TIFFOpenExt TIFFOpenWExt"),
+    # fontconfig: everything that reads a configuration, a cache, a font or a folder by name. A
+    # configuration given from memory may name folders and caches in its text.
+    (FILE, """FcConfigAppFontAddDir FcConfigAppFontAddFile FcConfigParseAndLoad
+        FcConfigParseAndLoadFromMemory FcConfigSetSysRoot FcConfigFilename FcConfigGetFilename FcFileScan
+        FcFileIsDir FcDirScan FcDirSave FcDirCacheLoad FcDirCacheLoadFile FcDirCacheRead FcDirCacheUnlink
+        FcDirCacheValid FcDirCacheClean FcDirCacheRescan FcDirCacheCreateUUID FcDirCacheDeleteUUID
+        FcCacheCreateTagFile FcFreeTypeQuery FcFreeTypeQueryAll"""),
+    # Hunspell's C interface (its class is below).
+    (FILE, "Hunspell_create Hunspell_create_key Hunspell_add_dic"),
+    # GraphicsMagick: the calls that read or write the file ImageInfo.filename names (the
+    # blob calls read and write memory; the name only picks the format), its file utilities,
+    # its start (which reads its configuration from a path) and its commands.
+    (FILE, """ReadImage PingImage ReadStream WriteImage WriteImages ImageToFile SetImageInfo OpenBlob
+        FileToBlob BlobToFile IsAccessible IsAccessibleNoLogging IsAccessibleAndNotEmpty ListFiles
+        ExpandFilenames MagickCreateDirectoryPath AcquireTemporaryFileName AcquireTemporaryFileDescriptor
+        AcquireTemporaryFileStream LiberateTemporaryFile InitializeMagick InitializeMagickEx
+        AnimateImages DisplayImages"""),
+    (PROGRAM, """InvokeDelegate InvokePostscriptDelegate SystemCommand MagickSpawnVP ConvertImageCommand
+        MogrifyImageCommand CompositeImageCommand IdentifyImageCommand ImportImageCommand
+        MontageImageCommand ConjureImageCommand BenchmarkImageCommand CompareImageCommand
+        DisplayImageCommand AnimateImageCommand TimeImageCommand MagickCommand GMCommand"""),
+    (LIBRARY, "OpenModule OpenModules"),
+    # libcurl: options name files (cookies, certificates, uploads), and a file address reads one.
+    (FILE, "curl_easy_setopt curl_mime_filedata curl_formadd"),
+):
+    LIBRARY_CALLS.update(dict.fromkeys(names.split(), kind))
 
 # Classes (and namespaces) every member of which works on files, folders or programs by name.
 SCOPES = dict.fromkeys("""
-    std::filesystem std::experimental::filesystem std::basic_filebuf std::basic_ifstream
+    std::filesystem std::experimental::filesystem std::__basic_file std::basic_filebuf std::basic_ifstream
     std::basic_ofstream std::basic_fstream QFile QFileDevice QDir QFileInfo QSaveFile QTemporaryFile
     QTemporaryDir QDirIterator QDirListing QLockFile QStorageInfo QFileSystemWatcher QFileSystemModel
-    QSettings QStandardPaths
+    QSettings QStandardPaths QFileSelector QSharedMemory QSystemSemaphore QAbstractFileEngine QFSFileEngine
+    QFileInfoGatherer QIconLoader QZipReader QZipWriter
 """.split(), FILE)
 SCOPES.update(dict.fromkeys("QProcess".split(), PROGRAM))
-SCOPES.update(dict.fromkeys("QLibrary QPluginLoader".split(), LIBRARY))
+SCOPES.update(dict.fromkeys("QLibrary QPluginLoader QFactoryLoader".split(), LIBRARY))
 
 # Functions of other classes that read or write the file whose name is their first argument.
 NAME_FIRST = dict.fromkeys("""
     QImage::QImage QImage::load QImage::save QPixmap::QPixmap QPixmap::load QPixmap::save
+    QBitmap::QBitmap QBitmap::fromFile QPicture::load QPicture::save
     QIcon::QIcon QIcon::addFile QImageReader::QImageReader QImageReader::setFileName
     QImageReader::imageFormat QImageWriter::QImageWriter QImageWriter::setFileName QMovie::QMovie
     QMovie::setFileName QPdfWriter::QPdfWriter QTextDocumentWriter::QTextDocumentWriter
-    QTextDocumentWriter::setFileName QMimeDatabase::mimeTypeForFile QsciAPIs::load
+    QTextDocumentWriter::setFileName QsciAPIs::load
     QsciAPIs::loadPrepared QsciAPIs::savePrepared QResource::registerResource
-    QResource::unregisterResource Hunspell::Hunspell Hunspell::add_dic
+    QResource::unregisterResource QRawFont::QRawFont QRawFont::loadFromFile QIconEngine::addFile
+    QPixmapIconEngine::addFile QPlatformPixmap::fromFile Hunspell::Hunspell Hunspell::add_dic
 """.split(), FILE)
-# Functions that take a name whatever their arguments, or hand one to another program.
+# Functions that take a name (or a file address) whatever their arguments, or hand one to another
+# program. The virtual functions through which Qt reads what a text view shows (loadResource,
+# doSetSource) are left out: every subclass's table names them, and what starts the reading
+# (setSource, setSearchPaths) is watched.
 FUNCTIONS = dict.fromkeys("""
     QFontDatabase::addApplicationFont QPrinter::setOutputFileName QTranslator::load
-    QCoreApplication::addLibraryPath QCoreApplication::setLibraryPaths
+    QCoreApplication::addLibraryPath QCoreApplication::setLibraryPaths QCoreApplication::removeLibraryPath
+    QIcon::setThemeSearchPaths QIcon::setFallbackSearchPaths QTextBrowser::setSource QTextBrowser::setSearchPaths
+    QMimeDatabase::mimeTypeForFile
+    QMimeDatabase::mimeTypeForUrl QFileDialog::getOpenFileContent QFileDialog::saveFileContent
+    QPdfEngine::setOutputFilename QCss::Parser::Parser pugi::xml_document::load_file pugi::xml_document::save_file
 """.split(), FILE)
-FUNCTIONS["QDesktopServices::openUrl"] = PROGRAM
+FUNCTIONS.update(dict.fromkeys("""
+    QDesktopServices::openUrl QPlatformServices::openUrl QPlatformServices::openDocument
+    QGenericUnixServices::openUrl QGenericUnixServices::openDocument QSessionManager::setRestartCommand
+    QSessionManager::setDiscardCommand
+""".split(), PROGRAM))
 # Where a watched function has its own home in platform/, the refusal names it.
 INSTEAD = {"QDesktopServices::openUrl": "call LaunchWithDesktop, ShowWithDesktop or OpenWebAddressWithDesktop"
                                         " (platform/qt/DesktopLauncher.h)"}
@@ -96,18 +159,20 @@ PATH_TEXT_ONLY = {"QDir::cleanPath", "QDir::isRelativePath", "QDir::isAbsolutePa
                   "QDir::fromNativeSeparators", "QDir::listSeparator"}
 STRING_PARAMETERS = ("QString const&", "QString&&", "QString", "char const*")
 
+# What marks an object that hands names to a loader: a call of one, or the lazy library's classes.
+LOADER_CALLS = {"dlsym", "dlvsym", "FindLibraryFunction(void*, char const*)"}
+LAZY_CLASS_RE = re.compile(r"\bCLazy(?:Library|Symbol\w*|Function)\b")
+
 # What the demangler puts before a class's own name for its tables and thunks.
 SYMBOL_PREFIXES = ("construction vtable for ", "vtable for ", "VTT for ", "typeinfo name for ", "typeinfo for ",
                    "non-virtual thunk to ", "virtual thunk to ", "covariant return thunk to ", "guard variable for ")
 OPERATOR_RE = re.compile(r"operator(?:<=>|<<=|>>=|<<|>>|<=|>=|->\*?|\(\)|\[\]|<|>)")
-NM_LINE_RE = re.compile(r"^(.*?):\s+[Uvw]\s+(.*)$")
-# Not the program: platform/ itself, the build tools of runtime/, the test support; and by
-# target, tests, fuzz targets and benchmarks with their generated sources.
-NOT_PROGRAM_FOLDERS = ("platform", "runtime", "testsupport", "cmake")
-TEST_FOLDERS = ("tests", "fuzz", "bench")
-TEST_TARGET_RE = re.compile(r"(_tests$|^fuzz_|^bench_|^vrk_qt_test_main$)")
-LAZY_FUNCTION_RE = re.compile(r"\bVRK_LAZY_FUNCTION\(\s*\w+\s*,\s*(\w+)\s*\)")
+NM_LINE_RE = re.compile(r"^(.*?\.o):\s*(?:[0-9a-fA-F]+)?\s+(\S)\s+(.*)$")
 OBJECT_RE = re.compile(r"^(?:(.*)/)?CMakeFiles/([^/]+)\.dir/(.*)\.o$")
+# The folder CMake links the programs into (CMAKE_RUNTIME_OUTPUT_DIRECTORY): what lies there ships.
+PROGRAM_FOLDER = "bin"
+LINK_RULE_RE = re.compile(r"^C(?:XX)?_(?:EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)_LINKER")
+ARCHIVE_RULE_RE = re.compile(r"^C(?:XX)?_STATIC_LIBRARY_LINKER")
 
 
 def top_level_split(text, separator):
@@ -161,10 +226,18 @@ def without_templates(name):
     return "".join(out)
 
 
+def c_call_kind(name):
+    """What a C function of that exported name does at the host, or None."""
+    if name in LIBRARY_CALLS:
+        return LIBRARY_CALLS[name]
+    m = C_NAME_RE.match(name)
+    return C_CALLS.get(m.group(1)) if m else None
+
+
 def crossing_kind(symbol):
-    """What the symbol does at the host (FILE, PROGRAM, LIBRARY), or None."""
-    if symbol in C_CALLS:
-        return C_CALLS[symbol]
+    """What the symbol does at the host (FILE, PROGRAM, LIBRARY, LOOKUP), or None."""
+    if "(" not in symbol and ":" not in symbol and " " not in symbol:
+        return c_call_kind(symbol)
     name, parameters = name_and_parameters(symbol)
     name = without_templates(name)
     last = name.rsplit("::", 1)[-1]
@@ -180,90 +253,152 @@ def crossing_kind(symbol):
     return None
 
 
-def program_objects(build):
-    """[(source name, target, object path, source path)] of the program's code BUILD_DIR compiled."""
-    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-        commands = json.load(f)
-    objects = []
-    for entry in commands:
-        arguments = entry.get("arguments") or shlex.split(entry["command"])
-        output = entry.get("output") or arguments[arguments.index("-o") + 1]
-        directory = entry["directory"]
-        relative = os.path.relpath(os.path.join(directory, output), directory)
-        m = OBJECT_RE.match(relative)
-        if not m:
+def ninja_statements(path):
+    """(outputs, rule, inputs) of each build statement of a build.ninja; INPUTS are the explicit
+    and implicit ones (order-only inputs build nothing into the output)."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read().replace("$\n", "")
+    for line in text.splitlines():
+        if not line.startswith("build "):
             continue
-        folder, target, inner = m.group(1) or "", m.group(2), m.group(3)
-        name = os.path.normpath(os.path.join(folder, inner.replace("__/", "../")))
-        parts = name.split("/")
-        if (parts[0] in NOT_PROGRAM_FOLDERS or any(p in TEST_FOLDERS for p in parts[:-1])
-                or TEST_TARGET_RE.search(target)):
+        line = line[6:].replace("$$", "\x00").replace("$ ", "\x01").replace("$:", "\x02")
+        outputs, _, rest = line.partition(":")
+        words = rest.split()
+        if not words:
             continue
-        objects.append((name, target, os.path.join(directory, output), os.path.join(directory, entry["file"])))
-    return objects
+        rule, inputs = words[0], []
+        for word in words[1:]:
+            if word == "||":
+                break
+            if word not in ("|", "|@"):
+                inputs.append(word.replace("\x00", "$").replace("\x01", " ").replace("\x02", ":"))
+        yield [o.replace("\x01", " ") for o in outputs.split() if o != "|"], rule, inputs
 
 
-def undefined_symbols(paths):
-    """{object path: set of demangled undefined symbols}, read by nm in batches."""
-    symbols = {path: set() for path in paths}
+def linked_objects(build):
+    """{object path: source name} of every object linked into a shipped program, platform/'s aside,
+    and the shipped programs' paths."""
+    archives, programs = {}, []
+    for outputs, rule, inputs in ninja_statements(os.path.join(build, "build.ninja")):
+        if ARCHIVE_RULE_RE.match(rule):
+            archives[outputs[0]] = [i for i in inputs if i.endswith(".o")]
+        elif LINK_RULE_RE.match(rule) and outputs[0].split("/")[0] == PROGRAM_FOLDER:
+            programs.append((outputs[0], inputs))
+    objects = {}
+    for _, inputs in programs:
+        for item in inputs:
+            for path in archives.get(item, [item] if item.endswith(".o") else []):
+                name, target = source_of(path)
+                if name.split("/")[0] != "platform":
+                    objects[path] = (name, target)
+    return objects, [program for program, _ in programs]
+
+
+def source_of(path):
+    """(source name, target) of an object path as CMake names it."""
+    m = OBJECT_RE.match(path)
+    if not m:
+        return path, "?"
+    folder, target, inner = m.group(1) or "", m.group(2), m.group(3)
+    return os.path.normpath(os.path.join(folder, inner.replace("__/", "../"))), target
+
+
+def object_symbols(paths):
+    """{object path: (undefined symbols, defined symbols)}, demangled, read by nm in batches."""
+    symbols = {path: (set(), set()) for path in paths}
     batch = 200
     for start in range(0, len(paths), batch):
         chunk = paths[start:start + batch]
-        result = subprocess.run(["nm", "-u", "-C", "-A", *chunk], capture_output=True, text=True)
+        result = subprocess.run(["nm", "-C", "-A", *chunk], capture_output=True, text=True)
         if result.returncode != 0:
             raise SystemExit(f"nm failed: {result.stderr.strip()}")
         for line in result.stdout.splitlines():
             m = NM_LINE_RE.match(line)
-            if m:
-                symbols[m.group(1)].add(m.group(2))
+            if m and m.group(1) in symbols:
+                symbols[m.group(1)][0 if m.group(2) in "Uvw" else 1].add(m.group(3))
     return symbols
 
 
-def lazy_functions(source):
-    """The names of the lazily opened functions SOURCE declares."""
-    try:
-        with open(source, encoding="utf-8", errors="replace") as f:
-            return set(LAZY_FUNCTION_RE.findall(f.read()))
-    except FileNotFoundError:
+PROGBITS = 1  # an ELF section of the object's own bytes
+
+
+def read_only_strings(path):
+    """The NUL-ended strings of an ELF object's read-only data, where string literals go."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"\x7fELF" or data[4] != 2:
         return set()
+    section_offset, = struct.unpack_from("<Q", data, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", data, 0x3A)
+    if count == 0:  # more sections than the header holds: the first section says how many
+        count, = struct.unpack_from("<Q", data, section_offset + 0x20)
+    if names_index == 0xFFFF:
+        names_index, = struct.unpack_from("<I", data, section_offset + 0x28)
+
+    def section(index):
+        return struct.unpack_from("<IIQQQQ", data, section_offset + index * entry_size)
+
+    names = section(names_index)[4]
+    strings = set()
+    for index in range(count):
+        name, kind, _, _, offset, size = section(index)
+        if kind == PROGBITS and data[names + name:data.index(b"\0", names + name)].startswith(b".rodata"):
+            strings.update(s.decode("latin-1") for s in data[offset:offset + size].split(b"\0") if s)
+    return strings
 
 
-def granted(entries, name, symbol):
-    """The allowlist key that grants SYMBOL to NAME: the whole symbol or its name alone."""
-    if (name, symbol) in entries:
-        return symbol
-    bare = name_and_parameters(symbol)[0]
-    if (name, bare) in entries:
-        return bare
-    return None
+def reaches_loader(undefined, defined):
+    return bool(undefined & LOADER_CALLS) or any(LAZY_CLASS_RE.search(s) for s in undefined | defined)
+
+
+def looked_up_names(path):
+    """The watched functions whose names an object that reaches a loader holds."""
+    return {s for s in read_only_strings(path) if s.isidentifier() and c_call_kind(s) not in (None, LOOKUP)}
+
+
+def bare_names(entries):
+    """{(path, key): line number} of the entries that name a C++ function without its parameters,
+    which would grant every overload."""
+    return {key: number for key, (number, _) in entries.items()
+            if not is_header(key[1]) and "::" in key[1] and name_and_parameters(key[1])[1] is None}
 
 
 def check(build, allowlist):
     problems = []
     entries = read_allowlist(allowlist, problems)
-    objects = program_objects(build)
-    if not objects:
-        return [f"{build}: no program objects in compile_commands.json"]
-    missing = [path for _, _, path, _ in objects if not os.path.exists(path)]
+    bare = bare_names(entries)
+    problems += [f"{ALLOWLIST}:{number}: {path}: {key} names every overload: name the one signature, as this check"
+                 " prints it" for (path, key), number in sorted(bare.items(), key=lambda item: item[1])]
+    if not os.path.exists(os.path.join(build, "build.ninja")):
+        return problems + [f"{build}: no build.ninja; build it first (bash setup.sh --no-sample)"]
+    objects, programs = linked_objects(build)
+    if not programs:
+        return problems + [f"{build}/build.ninja: links no program into {PROGRAM_FOLDER}/"]
+    paths = {path: os.path.join(build, path) for path in objects}
+    missing = [path for path in paths.values() if not os.path.exists(path)]
     if missing:
-        return [f"{path}: not built; build {build} first (bash setup.sh --no-sample)" for path in missing[:5]] + (
+        return problems + [f"{path}: not built; build {build} first (bash setup.sh --no-sample)"
+                           for path in missing[:5]] + (
             [f"... and {len(missing) - 5} more objects not built"] if len(missing) > 5 else [])
-    symbols = undefined_symbols([path for _, _, path, _ in objects])
+    symbols = object_symbols(sorted(paths.values()))
     used = set()
-    for name, target, path, source in sorted(objects):
-        for symbol in sorted(symbols[path] | lazy_functions(source)):
+    for path, (name, target) in sorted(objects.items(), key=lambda item: item[1]):
+        undefined, defined = symbols[paths[path]]
+        found = [(symbol, "") for symbol in sorted(undefined)]
+        if reaches_loader(undefined, defined):
+            found += [(symbol, " (looked up by name)") for symbol in sorted(looked_up_names(paths[path]))]
+        for symbol, how in found:
             kind = crossing_kind(symbol)
             if kind is None:
                 continue
-            key = granted(entries, name, symbol)
-            if key:
-                used.add((name, key))
+            if (name, symbol) in entries:
+                used.add((name, symbol))
                 continue
             instead = INSTEAD.get(without_templates(name_and_parameters(symbol)[0]), WHAT_TO_DO[kind])
-            problems.append(f"{name} ({target}): {symbol} {kind} outside platform/: {instead},"
-                            f" or allowlist it with its reason in {ALLOWLIST}")
+            problems.append(f"{name} ({target}): {symbol}{how} {kind} outside platform/: {instead};"
+                            f" or, if it must stay, add the line \"{name}: {symbol}: <why>\" to {ALLOWLIST}")
     for key, (number, _) in sorted(entries.items(), key=lambda item: item[1][0]):
-        if not is_header(key[1]) and key not in used:
+        if not is_header(key[1]) and key not in used and key not in bare:
             problems.append(f"{ALLOWLIST}:{number}: {key[0]} no longer calls {key[1]}: remove the entry")
     return problems
 
@@ -281,8 +416,8 @@ def main():
     if problems:
         print(f"host-call check: {len(problems)} problem(s)")
         return 1
-    print("host-call check: no object outside platform/ takes a file name, starts a program or loads a library"
-          " (allowlist aside)")
+    print("host-call check: no object linked into a program outside platform/ takes a file name, starts a"
+          " program or loads a library (allowlist aside)")
     return 0
 
 

@@ -2,9 +2,10 @@
 platform/ keeps, each for its reason.
 
 A line is "path: key: reason". The key is a header ("<QFileInfo>"), judged by
-tools/check-layers.py in the source, or a symbol as tools/check-host-calls.py prints it
-("QFileInfo::QFileInfo(QString const&)", or without its parameter list for every overload),
-judged in the built objects. Fields are split at ": ", which a symbol's "::" never holds.
+tools/check-layers.py in the source, or one symbol exactly as tools/check-host-calls.py prints
+it, the demangled signature with its parameters ("QFileInfo::QFileInfo(QString const&)"; a C
+function's name is its whole signature), judged in the built objects. Fields are split at the
+first two ": ", which a signature never holds (its "::" has no space); the reason may hold more.
 """
 import os
 
