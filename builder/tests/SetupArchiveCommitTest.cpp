@@ -122,8 +122,9 @@ void ExpectNoSetupWithoutItsOwnSegments(const std::string& out, const Contents& 
     for (const auto& [name, bytes] : FolderContents(out))
         if (!name.starts_with(".") && !name.ends_with(".vrkpart"))
             finals[name] = bytes;
-    if (finals.contains("setup.exe"))
+    if (finals.contains("setup.exe")) {
         EXPECT_TRUE(finals == kOldSet || finals == newSet) << "the final names hold" << NamesOf(finals);
+    }
 }
 
 // A builder whose third look at the window, once the first segment is being written, is when
@@ -239,15 +240,20 @@ TEST(SetupArchiveCommit, ANewFileThatCannotGoBackLeavesTheOldSetWhole) {
                     return EIO;
                 return 0;
             };
-            int steps = 0;
+            // The steps of that commit, and the first that fails: a kill before it is one of the
+            // table above.
+            int steps = 0, firstFailure = -1;
             {
                 ArchiveRun run;
                 const std::string out = OldOutput(run);
                 StageNewSet(run, segments);
                 const std::string staged = run.archive.GetStagedSetupPath();
                 run.archive.SetCommitStep([&](const std::string& from, const std::string& to) {
+                    const int error = failure(from, to);
+                    if (error != 0 && firstFailure < 0)
+                        firstFailure = steps;
                     ++steps;
-                    return failure(from, to);
+                    return error;
                 });
                 EXPECT_FALSE(run.archive.CommitOutputFiles());
                 EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
@@ -264,7 +270,8 @@ TEST(SetupArchiveCommit, ANewFileThatCannotGoBackLeavesTheOldSetWhole) {
                 EXPECT_EQ(FolderContents(out), kOldSet);
                 EXPECT_FALSE(run.builder.HasLineStarting("> The last build of ")) << "nothing was left to tidy";
             }
-            for (int stop = 0; stop < steps; ++stop) {
+            ASSERT_GE(firstFailure, 0);
+            for (int stop = firstFailure; stop < steps; ++stop) {
                 SCOPED_TRACE("killed before step " + std::to_string(stop));
                 ArchiveRun run;
                 const std::string out = OldOutput(run);
