@@ -7,12 +7,11 @@
 #include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
-#include "platform/TextCase.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -178,19 +177,16 @@ std::string SegmentFileName(const std::string& setupFileName, int number) {
 }
 
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name) {
-    const std::string stem = setupFileName.substr(0, setupFileName.rfind('.'));
-    // Only the stem, a dot and one or two characters, as the output folder is searched for
-    // "stem.??": a user's "stem.2024" or "stem.bak" beside the setup is not ours to delete.
-    // Of those, only the numbers the segment writer gives (2 on, without a leading zero).
-    const size_t digits = name.size() - std::min(name.size(), stem.size() + 1);
-    if (digits < 1 || digits > 2 || name[stem.size()] != '.' ||
-        Latin1UpperCase(name.substr(0, stem.size())) != Latin1UpperCase(stem))
+    // The number after the last dot, read back through the writer's own naming: a leading
+    // zero, a sign, a number past what the writer counts to or another letter case gives
+    // another name, so only the exact names the writer can make are the setup's.
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
         return false;
-    const std::string number = name.substr(stem.size() + 1);
-    for (char c : number)
-        if (c < '0' || c > '9')
-            return false;
-    return number[0] != '0' && number != "1";
+    const char* last = name.data() + name.size();
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data() + dot + 1, last, number);
+    return error == std::errc() && end == last && number >= 2 && SegmentFileName(setupFileName, number) == name;
 }
 
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low) {

@@ -16,6 +16,7 @@
 #include "builder/config/CompressionType.h"
 #include "model/SetupFileData.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileStamp.h"
 #include "platform/ObjectList.h"
 #include "platform/OutputLock.h"
 
@@ -67,7 +68,8 @@ public:
     // Ends the folder beside the setup ("." and the setup's name before it) that holds the old
     // setup and its segments while the commit puts the new ones in place.
     static constexpr const char* kAsideSuffix = ".vrkold";
-    // The list of the commit's new files, in that folder: a line "final<TAB>staged" each.
+    // The list of the commit's new files, in that folder: a line
+    // "final<TAB>staged<TAB>device<TAB>file number<TAB>size" each, the numbers in decimal.
     static constexpr const char* kCommitListName = "commit";
 
     // Called on the build's thread while files compress, with the input and output bytes of
@@ -76,8 +78,9 @@ public:
     // Free bytes on the drive of a path: 0 and the bytes, or non-zero when unknown.
     using FreeSpaceQuery = std::function<int(const std::string& path, uint64_t& bytes)>;
     // Called before each step of a commit that moves a file of the old or the new set (TO is
-    // its new path) or deletes one of the old set (TO is empty): 0 lets it go on; an errno
-    // makes a move fail with that error (a deletion goes on all the same).
+    // its new path) or deletes one (TO is empty: one of the old set, or a new one that could
+    // not go back to its staged name): 0 lets it go on; an errno makes a move fail with that
+    // error (a deletion goes on all the same).
     using CommitStep = std::function<int(const std::string& from, const std::string& to)>;
 
     CSetupArchive();
@@ -190,8 +193,9 @@ public:
     // Gives every written output file its final name. The old setup and every old segment of
     // it are put aside first and deleted once the new set stands whole ("> Deleting existing
     // archive segment: " for each old segment). False when a step fails, reported as 3020, with
-    // the old set back at its names; should even that fail, the next build of the setup puts
-    // it back. SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
+    // the old set back at its names and nothing of the new set at them (a new file that cannot
+    // go back to its staged name is deleted); should even that fail, the next build of the
+    // setup puts it back. SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
     bool CommitOutputFiles();
     // Deletes the output files not yet committed and lets the claim on the setup go.
     void DiscardOutputFiles();
@@ -233,6 +237,13 @@ private:
         std::string staged;
         std::string final;
     };
+    // A new file of a commit with what tells it from every other file once it has left its
+    // staged name: its device, file number and size when the commit began (none in a list an
+    // earlier version wrote, and such a file is never taken for a new one).
+    struct NewFile {
+        OutputFile names;
+        std::optional<CFileStamp> identity;
+    };
     void AddOutputFile(const OutputFile& file);
     // Removes the staging files of this setup and its segments that a killed build left in
     // the output folder; called with the claim held.
@@ -243,12 +254,11 @@ private:
     std::string AsideFolder() const;
     // One rename of the commit, after the commit step: 0 or the errno.
     int CommitRename(const std::string& from, const std::string& to);
-    // The old set back from the aside folder, the new files that had taken their names back
-    // under their staged names, and the folder gone: true when all of it went well.
-    bool PutBackOldSet(const std::vector<OutputFile>& newFiles);
-    // After a failed commit: the old set back, or, should that fail, everything the next
-    // build needs to put it back kept as it is.
-    void TakeBack();
+    // Each new file that stands at its final name back under its staged name (or gone), then
+    // the old set back from the aside folder, the setup last, and the folder with its list
+    // gone: true when the final names hold the whole old set. Otherwise the old setup stays
+    // aside with the list, for the next build of the setup.
+    bool PutBackOldSet(const std::vector<NewFile>& newFiles);
     // Deletes the old set kept aside, then the folder.
     void DropOldSet();
     // Finishes or takes back the commit a killed build left; false (reported) when it cannot.
@@ -334,8 +344,8 @@ private:
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize);
 // The name of segment number (2, 3, ...) of a setup file: "setup.exe" gives "setup.2".
 std::string SegmentFileName(const std::string& setupFileName, int number);
-// Whether a file name is a segment of the setup file: its stem, ".", and a number of one or
-// two digits from 2 on, as the segment writer names them.
+// Whether a file name is a segment of the setup file: exactly a name SegmentFileName gives for
+// a number from 2 on, in its letter case, whatever the number of digits.
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name);
 // Stores the low half and returns true when the value fits into 32 bits.
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low);

@@ -2,8 +2,9 @@
 // them. A segmented setup is a set of files that only works whole: the commit puts the old set
 // aside in a folder of its own beside the setup before the first new file takes a final name,
 // so that after a failure the old set goes back, and after a kill the next build of the setup
-// finishes or takes back what was begun. The folder holds the list of the new files, so that
-// the next build can tell the new files at the final names from the old ones.
+// finishes or takes back what was begun. The folder holds the list of the new files with the
+// device, file number and size of each, so that the next build can tell the new files at the
+// final names from the old ones: only a file it proves new ever leaves a final name.
 #include "builder/SetupArchive.h"
 
 #include "builder/SetupBuilderBase.h"
@@ -14,6 +15,7 @@
 #include "platform/FileOperations.h"
 #include "platform/MakeFolder.h"
 #include "platform/OpenFile.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
 #include "platform/RemoveFolderTree.h"
@@ -21,18 +23,57 @@
 #include "platform/SignalCleanup.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace {
 
 std::string ErrnoText(int error) { return std::to_string(error) + ": " + std::strerror(error); }
 
-// The list of the new files as the commit writes it: "final<TAB>staged" a line, names only.
-std::string CommitList(const std::vector<std::string>& finals, const std::vector<std::string>& stageds) {
-    std::string text;
-    for (size_t i = 0; i < finals.size(); ++i)
-        text += finals[i] + "\t" + stageds[i] + "\n";
-    return text;
+// One line of the list of the new files (kCommitListName): the names without their folder, then
+// the numbers that tell the file from any other.
+std::string CommitListLine(const std::string& final, const std::string& staged, const CFileStamp& identity) {
+    return final + "\t" + staged + "\t" + std::to_string(identity.device) + "\t" + std::to_string(identity.inode) +
+           "\t" + std::to_string(identity.size) + "\n";
+}
+
+template <typename Number> bool ReadWholeNumber(const std::string& text, Number& number) {
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, number);
+    return error == std::errc() && end == last && !text.empty();
+}
+
+// The names and the numbers of one line of the list; false for a line without two names. A line
+// an earlier version wrote holds no numbers: the identity is then left empty.
+bool ReadCommitListLine(const std::string& line, std::string& final, std::string& staged,
+                        std::optional<CFileStamp>& identity) {
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+        const size_t tab = line.find('\t', at);
+        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos)
+            break;
+        at = tab + 1;
+    }
+    if (fields.size() < 2)
+        return false;
+    final = fields[0];
+    staged = fields[1];
+    identity.reset();
+    CFileStamp stamp;
+    if (fields.size() == 5 && ReadWholeNumber(fields[2], stamp.device) && ReadWholeNumber(fields[3], stamp.inode) &&
+        ReadWholeNumber(fields[4], stamp.size))
+        identity = stamp;
+    return true;
+}
+
+// Whether the very file IDENTITY stands for is a regular file at PATH, its name taken as
+// written: a file of another letter case, another file put there since, or a link is not.
+bool IsFileAt(const std::string& path, const std::optional<CFileStamp>& identity) {
+    if (!identity || PathKind(path) != EPathKind::RegularFile)
+        return false;
+    const std::optional<CFileStamp> now = FileStampOf(path);
+    return now && now->IsSameFile(*identity) && now->size == identity->size;
 }
 
 } // namespace
@@ -84,7 +125,8 @@ void CSetupArchive::RemoveLeftStagingFiles() {
     // build that was killed.
     const size_t tail = 9 + std::strlen(kStagingSuffix);
     for (const CFindData& found : FindFiles(m_strOutputFolder + "/*" + kStagingSuffix)) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail)
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail ||
+            !found.name.ends_with(kStagingSuffix))
             continue;
         const std::string base = found.name.substr(0, found.name.size() - tail);
         const std::string random = found.name.substr(base.size(), 9);
@@ -99,40 +141,61 @@ std::string CSetupArchive::GetStagedSetupPath() const {
     return m_outputFiles.empty() ? std::string() : m_outputFiles.front().staged;
 }
 
-bool CSetupArchive::PutBackOldSet(const std::vector<OutputFile>& newFiles) {
+bool CSetupArchive::PutBackOldSet(const std::vector<NewFile>& newFiles) {
     const std::string aside = AsideFolder();
-    bool whole = true;
-    // A new file at a final name goes back to its staged name first: the old file of that name
-    // then has its place free, and a second pass (after a kill here) sees the same.
-    for (const OutputFile& file : newFiles)
-        if (!FileExists(file.staged) && FileExists(file.final) && CommitRename(file.final, file.staged) != 0)
-            whole = false;
-    for (const CFindData& found : FindFiles(aside + "/*")) {
-        if (found.name == kCommitListName || (found.attributes & FILE_ATTRIBUTE_DIRECTORY))
+    // The new files leave the final names first, the setup first, so that the new setup never
+    // stands without its segments. A new file goes back to its staged name, to be removed as a
+    // staged file, or, when that rename fails, is deleted: the old file of that name then has
+    // its place free, and nothing of the new set stays beside the old one. Only a file proven
+    // to be the new one is touched, so a later pass (after a kill here) never takes an old
+    // file that is back already.
+    std::vector<int> removeErrors(newFiles.size());
+    for (size_t i = 0; i < newFiles.size(); ++i) {
+        const OutputFile& names = newFiles[i].names;
+        if (!IsFileAt(names.final, newFiles[i].identity) || CommitRename(names.final, names.staged) == 0)
             continue;
-        if (const int error = CommitRename(aside + "/" + found.name, m_strOutputFolder + "/" + found.name)) {
+        if (m_commitStep)
+            m_commitStep(names.final, std::string());
+        if (!RemoveFile(names.final))
+            removeErrors[i] = errno;
+    }
+    bool whole = true;
+    auto putBack = [&](const std::string& name) {
+        if (const int error = CommitRename(aside + "/" + name, m_strOutputFolder + "/" + name)) {
             if (m_pBuilder)
-                m_pBuilder->ReportError("The old setup file " + m_strOutputFolder + "/" + found.name +
+                m_pBuilder->ReportError("The old setup file " + m_strOutputFolder + "/" + name +
                                             " could not be put back from " + aside + " (" + ErrnoText(error) +
                                             "); the next build of this setup puts it back.",
                                         kErrAddFile);
             whole = false;
         }
+    };
+    bool setupAside = false;
+    for (const CFindData& found : FindFiles(aside + "/*")) {
+        if (found.name == kCommitListName || (found.attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        if (found.name == m_strSetupFileName)
+            setupAside = true;
+        else
+            putBack(found.name);
     }
+    // A new file of a name the old set lacks is still there when it could not be deleted.
+    for (size_t i = 0; i < newFiles.size(); ++i)
+        if (IsFileAt(newFiles[i].names.final, newFiles[i].identity)) {
+            if (m_pBuilder)
+                m_pBuilder->ReportError("The new setup file " + newFiles[i].names.final +
+                                            " could not be taken away from beside the old setup (" +
+                                            ErrnoText(removeErrors[i]) +
+                                            "); the next build of this setup takes it away.",
+                                        kErrAddFile);
+            whole = false;
+        }
+    // The old setup comes back last, and only to its whole old set.
+    if (whole && setupAside)
+        putBack(m_strSetupFileName);
     if (whole)
         RemoveFolderTree(aside);
     return whole;
-}
-
-void CSetupArchive::TakeBack() {
-    if (PutBackOldSet(m_outputFiles))
-        return;
-    // The staged files tell the next build which files at the final names are new: they stay
-    // for it, with the list.
-    for (const OutputFile& kept : m_outputFiles)
-        vrk::KeepOnSignal(kept.staged);
-    m_outputFiles.clear();
-    ReleaseClaim();
 }
 
 void CSetupArchive::DropOldSet() {
@@ -153,7 +216,7 @@ void CSetupArchive::DropOldSet() {
 
 bool CSetupArchive::RecoverCommit() {
     const std::string aside = AsideFolder();
-    if (!PathExists(aside))
+    if (PathKind(aside) == EPathKind::Nothing)
         return true;
     if (!IsOwnFolder(aside)) {
         m_pBuilder->ReportError("Failed to claim the setup for this build: " + aside +
@@ -168,20 +231,21 @@ bool CSetupArchive::RecoverCommit() {
         RemoveFolderTree(aside);
         return true;
     }
-    std::vector<OutputFile> newFiles;
+    std::vector<NewFile> newFiles;
     const std::string text(bytes.begin(), bytes.end());
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            newFiles.push_back({m_strOutputFolder + "/" + line.substr(tab + 1),
-                                m_strOutputFolder + "/" + line.substr(0, tab)});
+        std::string final, staged;
+        std::optional<CFileStamp> identity;
+        if (ReadCommitListLine(line, final, staged, identity))
+            newFiles.push_back({{m_strOutputFolder + "/" + staged, m_strOutputFolder + "/" + final}, identity});
     }
+    // The new set stood whole when every new file, the setup the last of them, reached its name.
     bool finished = !newFiles.empty();
-    for (const OutputFile& file : newFiles)
-        finished = finished && !FileExists(file.staged) && FileExists(file.final);
+    for (const NewFile& file : newFiles)
+        finished = finished && IsFileAt(file.names.final, file.identity);
     const std::string finalPath = m_strOutputFolder + "/" + m_strSetupFileName;
     vrk::CSignalHold hold;
     if (finished) {
@@ -221,15 +285,18 @@ bool CSetupArchive::CommitOutputFiles() {
     // From here the renames run to their end, or back to the old set, before a signal can end
     // the process; only a kill stops them, and the next build then tidies up.
     vrk::CSignalHold hold;
+    std::vector<NewFile> newFiles;
+    std::string list;
+    for (const OutputFile& file : m_outputFiles) {
+        const std::optional<CFileStamp> identity = FileStampOf(file.staged);
+        if (!identity)
+            return fail(file.final, file.staged, ErrnoText(errno));
+        newFiles.push_back({file, identity});
+        list += CommitListLine(FileNameOf(file.final), FileNameOf(file.staged), *identity);
+    }
     const std::string aside = AsideFolder();
     if (const int error = MakeNewFolder(aside, 0700))
         return fail(setup.final, aside, "the old setup cannot be put aside: " + ErrnoText(error));
-    std::vector<std::string> finals, stageds;
-    for (const OutputFile& file : m_outputFiles) {
-        finals.push_back(FileNameOf(file.final));
-        stageds.push_back(FileNameOf(file.staged));
-    }
-    const std::string list = CommitList(finals, stageds);
     const std::string listPath = aside + "/" + kCommitListName;
     {
         const FdCloser out(OpenFile(listPath + ".part", EOpenFor::CreatingNew));
@@ -259,7 +326,7 @@ bool CSetupArchive::CommitOutputFiles() {
         SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
         if (const int error = CommitRename(path, aside + "/" + name)) {
             fail(path, aside + "/" + name, ErrnoText(error));
-            TakeBack();
+            PutBackOldSet(newFiles);
             return false;
         }
     }
@@ -269,7 +336,7 @@ bool CSetupArchive::CommitOutputFiles() {
         const OutputFile& file = m_outputFiles[i - 1];
         if (const int error = CommitRename(file.staged, file.final)) {
             fail(file.final, file.staged, ErrnoText(error));
-            TakeBack();
+            PutBackOldSet(newFiles);
             return false;
         }
     }

@@ -60,28 +60,71 @@ std::string OldOutput(const ArchiveRun& run) {
     return out;
 }
 
-// What a child process that stages the new set and commits it ends with, when its commit step
-// raises SIG at the step numbered STOP (from 0).
+// What a child process ended with.
 struct ChildEnd {
     bool signalled = false;
     int code = 0;
 };
 
-ChildEnd CommitInChild(ArchiveRun& run, int segments, int signal, int stop) {
+ChildEnd WaitForChild(pid_t child) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return {WIFSIGNALED(status), WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)};
+}
+
+// A child process stages the new set and commits it; its commit step raises SIG at the step
+// numbered STOP (from 0), and lets FAILURE fail the steps it fails.
+ChildEnd CommitInChild(ArchiveRun& run, int segments, int signal, int stop,
+                       const CSetupArchive::CommitStep& failure = {}) {
     const pid_t child = fork();
     if (child == 0) {
         StageNewSet(run, segments);
         int step = 0;
-        run.archive.SetCommitStep([&](const std::string&, const std::string&) {
+        run.archive.SetCommitStep([&](const std::string& from, const std::string& to) {
             if (step++ == stop)
                 raise(signal);
-            return 0;
+            return failure ? failure(from, to) : 0;
         });
         _exit(run.archive.CommitOutputFiles() ? 0 : 1);
     }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return {WIFSIGNALED(status), WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)};
+    return WaitForChild(child);
+}
+
+// The next build of the setup, in a child process, stopped by SIGTERM once it holds the claim:
+// what the last build left is tidied by then.
+void NextBuildStoppedAfterItsClaim(const std::string& out) {
+    const pid_t child = fork();
+    if (child == 0) {
+        CArchiveTestBuilder builder;
+        CSetupArchive next;
+        next.m_pBuilder = &builder;
+        if (next.ClaimOutput(out, "setup.exe") == 0)
+            raise(SIGTERM);
+        _exit(1);
+    }
+    const ChildEnd end = WaitForChild(child);
+    EXPECT_TRUE(end.signalled && end.code == SIGTERM) << end.code;
+}
+
+// The names of a folder's contents, for a message.
+std::string NamesOf(const Contents& contents) {
+    std::string names;
+    for (const auto& [name, bytes] : contents)
+        names += " " + name;
+    return names;
+}
+
+// At every moment of a commit, the setup at its name stands with exactly its own segments: the
+// final names then hold the whole old set or the whole new one. (A moment without the setup is
+// allowed; its staged files and the folder the old set waits in hold no final name.)
+void ExpectNoSetupWithoutItsOwnSegments(const std::string& out, const Contents& newSet) {
+    Contents finals;
+    for (const auto& [name, bytes] : FolderContents(out))
+        if (!name.starts_with(".") && !name.ends_with(".vrkpart"))
+            finals[name] = bytes;
+    if (finals.contains("setup.exe")) {
+        EXPECT_TRUE(finals == kOldSet || finals == newSet) << "the final names hold" << NamesOf(finals);
+    }
 }
 
 // A builder whose third look at the window, once the first segment is being written, is when
@@ -96,14 +139,14 @@ public:
 
 } // namespace
 
-// Each new set (no segments, two, three) over an old one of three segments, with each way a
+// Each new set (no segments, two, three, five) over an old one of three segments, with each way a
 // commit can go wrong: a rename that fails (the old setup's, the new setup's, a new
 // segment's), the process killed before any step of the commit (in a child), and SIGTERM
 // before any step. A failed rename leaves the old set; a kill leaves what the next build of the
 // setup turns into the old set (stopped before the new setup took its name) or the new one;
 // SIGTERM waits for the commit and leaves the new set.
 TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
-    for (const int segments : {0, 2, 3}) {
+    for (const int segments : {0, 2, 3, 5}) {
         SCOPED_TRACE("new set with " + std::to_string(segments) + " segments");
         const Contents newSet = NewSet(segments);
         ASSERT_EQ(newSet.size(), size_t(segments + 1));
@@ -148,6 +191,7 @@ TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
             ArchiveRun run;
             const std::string out = OldOutput(run);
             const ChildEnd end = CommitInChild(run, segments, SIGKILL, stop);
+            ExpectNoSetupWithoutItsOwnSegments(out, newSet);
             // The next build of the setup finds what the killed one left.
             CSetupArchive next;
             next.m_pBuilder = &run.builder;
@@ -171,6 +215,72 @@ TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
             const ChildEnd end = CommitInChild(run, segments, SIGTERM, at);
             EXPECT_TRUE(end.signalled && end.code == SIGTERM) << end.code;
             EXPECT_EQ(FolderContents(out), newSet);
+        }
+    }
+}
+
+// The new setup's rename fails (3020), and so does the rename of a new segment back to its
+// staged name (the last one, whose name the old set of three segments may lack, or every one):
+// that segment is deleted instead, and the old set stands whole at the final names with nothing
+// beside it, no list of new files either for the next build to take an old file for a new one
+// by. Killed before any step of that, the final names never hold a setup without its own
+// segments, and the next build, stopped by SIGTERM once it holds the claim, leaves the old set
+// whole: it takes from the final names only files it proves new.
+TEST(SetupArchiveCommit, ANewFileThatCannotGoBackLeavesTheOldSetWhole) {
+    for (const int segments : {2, 5}) {
+        SCOPED_TRACE("new set with " + std::to_string(segments) + " segments");
+        const Contents newSet = NewSet(segments);
+        const std::string last = "/out/setup." + std::to_string(segments + 1);
+        for (const bool every : {false, true}) {
+            SCOPED_TRACE(every ? "no new segment can go back" : "the last new segment cannot go back");
+            const CSetupArchive::CommitStep failure = [&](const std::string& from, const std::string& to) {
+                if (from.ends_with(".vrkpart") && to.ends_with("/out/setup.exe"))
+                    return EIO;
+                if (to.ends_with(".vrkpart") && (every || from.ends_with(last)))
+                    return EIO;
+                return 0;
+            };
+            // The steps of that commit, and the first that fails: a kill before it is one of the
+            // table above.
+            int steps = 0, firstFailure = -1;
+            {
+                ArchiveRun run;
+                const std::string out = OldOutput(run);
+                StageNewSet(run, segments);
+                const std::string staged = run.archive.GetStagedSetupPath();
+                run.archive.SetCommitStep([&](const std::string& from, const std::string& to) {
+                    const int error = failure(from, to);
+                    if (error != 0 && firstFailure < 0)
+                        firstFailure = steps;
+                    ++steps;
+                    return error;
+                });
+                EXPECT_FALSE(run.archive.CommitOutputFiles());
+                EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
+                                                      staged + ") (5: Input/output error)");
+                run.archive.DiscardOutputFiles();
+                EXPECT_EQ(FolderContents(out), kOldSet);
+
+                NextBuildStoppedAfterItsClaim(out);
+                EXPECT_EQ(FolderContents(out), kOldSet);
+                CSetupArchive next;
+                next.m_pBuilder = &run.builder;
+                ASSERT_EQ(next.ClaimOutput(out, "setup.exe"), 0) << run.builder.LastLine();
+                next.DiscardOutputFiles();
+                EXPECT_EQ(FolderContents(out), kOldSet);
+                EXPECT_FALSE(run.builder.HasLineStarting("> The last build of ")) << "nothing was left to tidy";
+            }
+            ASSERT_GE(firstFailure, 0);
+            for (int stop = firstFailure; stop < steps; ++stop) {
+                SCOPED_TRACE("killed before step " + std::to_string(stop));
+                ArchiveRun run;
+                const std::string out = OldOutput(run);
+                const ChildEnd end = CommitInChild(run, segments, SIGKILL, stop, failure);
+                EXPECT_TRUE(end.signalled && end.code == SIGKILL) << end.code;
+                ExpectNoSetupWithoutItsOwnSegments(out, newSet);
+                NextBuildStoppedAfterItsClaim(out);
+                EXPECT_EQ(FolderContents(out), kOldSet);
+            }
         }
     }
 }

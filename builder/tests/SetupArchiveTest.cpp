@@ -1,11 +1,14 @@
 #include "builder/SetupArchive.h"
 
+#include "builder/tests/ArchiveFixture.h"
 #include "builder/tests/RecordingBuilder.h"
 #include "platform/FileFind.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(SetupArchive, HeadFileAppends) {
     CTempFolder tmp;
@@ -63,14 +66,21 @@ TEST(SetupArchive, SegmentNamesAndSizes) {
     EXPECT_EQ(SegmentFileName("setup.exe", 2), "setup.2");
     EXPECT_EQ(SegmentFileName("my.setup.exe", 12), "my.setup.12");
     EXPECT_EQ(SegmentFileName("setup", 3), "setup.3");
+    EXPECT_EQ(SegmentFileName("setup.exe", 127), "setup.127");
+    // Every name the writer gives, however many digits its number has, and nothing else: on
+    // this system another letter case is another file, a user's.
     struct Row {
         const char* name;
         bool segment;
     };
-    const Row rows[] = {{"setup.2", true},         {"setup.99", true},   {"SETUP.7", true},   {"setup.db", false},
-                        {"setup.exe", false},      {"setup.", false},    {"setup.2a", false}, {"setupx.2", false},
-                        {"setup.2.tmp", false},    {"setup.120", false}, {"setup.2024", false},
-                        {"setup.1", false},        {"setup.02", false},  {"setup", false}};
+    const Row rows[] = {{"setup.2", true},           {"setup.99", true},         {"setup.100", true},
+                        {"setup.120", true},         {"setup.2024", true},       {"setup.2147483647", true},
+                        {"SETUP.7", false},          {"Setup.100", false},       {"setup.db", false},
+                        {"setup.exe", false},        {"setup.", false},          {"setup.2a", false},
+                        {"setupx.2", false},         {"setup.2.tmp", false},     {"setup.1", false},
+                        {"setup.02", false},         {"setup.0100", false},      {"setup.-2", false},
+                        {"setup.+2", false},         {"setup. 2", false},        {"setup.2147483648", false},
+                        {"setup", false}};
     for (const Row& row : rows)
         EXPECT_EQ(IsSegmentOfSetup("setup.exe", row.name), row.segment) << row.name;
 
@@ -91,4 +101,48 @@ TEST(SetupArchive, SegmentNamesAndSizes) {
     EXPECT_EQ(low, 0xFFFFFFFFu);
     EXPECT_FALSE(SizeFitsIn32Bits(0x100000000ull, low));
     EXPECT_EQ(low, 0xFFFFFFFFu);
+}
+
+// A setup of 126 files (the setup and its segments up to ".126") built again as one file, as 99
+// and as 127: afterwards the folder holds exactly the new set, byte for byte, and the user's
+// files beside it, whatever their names look like; every old segment is said to go.
+TEST(SetupArchive, ARebuiltSetupLeavesExactlyItsOwnSetOfFiles) {
+    for (const int files : {1, 99, 127}) {
+        SCOPED_TRACE("rebuilt as " + std::to_string(files) + " files");
+        ArchiveRun run;
+        const std::string out = run.folder.MakeFolder("out");
+        run.folder.Write("out/sample_setup.exe", "old setup");
+        for (int n = 2; n <= 126; ++n)
+            run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment " + std::to_string(n));
+        const std::vector<std::string> users = {"SAMPLE_SETUP.9", "Sample_Setup.100", "sample_setup.0127",
+                                                "sample_setup.1", "sample_setup.128a", "sample_setup.db"};
+        for (const std::string& name : users)
+            run.folder.Write("out/" + name, "the user's");
+
+        const std::vector<uint8_t> head = ReadFileBytes(run.Head(60));
+        const CSetupFileData& data = run.AddStored("data", files == 1 ? 30 : size_t(60 * (files - 1) - 30));
+        ASSERT_EQ(run.archive.AddFiles(out, "sample_setup.exe", files == 1 ? 0 : 60), 0);
+        ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
+
+        std::vector<std::string> expected = users;
+        std::vector<std::vector<uint8_t>> outputs = {ReadFileBytes(out + "/sample_setup.exe")};
+        expected.push_back("sample_setup.exe");
+        for (int n = 2; n <= files; ++n) {
+            expected.push_back(SegmentFileName("sample_setup.exe", n));
+            outputs.push_back(ReadFileBytes(out + "/" + expected.back()));
+        }
+        std::vector<std::string> names = run.OutputNames();
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_TRUE(Joined(outputs) == Joined({head, ReadFileBytes(data.ArchiveSourcePath)}));
+        for (const std::string& name : users) {
+            EXPECT_EQ(ReadFileText(out + "/" + name), "the user's") << name;
+            EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/" + name)) << name;
+        }
+        for (int n = 2; n <= 126; ++n)
+            EXPECT_TRUE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/" +
+                                            SegmentFileName("sample_setup.exe", n)))
+                << n;
+    }
 }
