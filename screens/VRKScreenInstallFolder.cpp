@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TextMetrics.h"
+#include "screens/ColumnGaps.h"
 #include "screens/ScreenCrtrMeasure.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlButton.h"
@@ -10,7 +11,6 @@
 #include "screens/VRKCtrlStaticText.h"
 
 #include <algorithm>
-#include <numeric>
 
 VRK_IMPLEMENT_SERIAL(CVRKScreenInstallFolder, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -92,18 +92,7 @@ void CVRKScreenInstallFolder::PutDefaultMessages(CObjectList<CVRKMessageID>& mes
 }
 
 bool CVRKScreenInstallFolder::ShrinkGaps(Gaps& gaps, int room, int fixed) {
-    const auto total = [&] { return std::accumulate(gaps.begin(), gaps.end(), fixed); };
-    while (total() > room) {
-        bool lowered = false;
-        for (int& gap : gaps)
-            if (gap > 5) {
-                --gap;
-                lowered = true;
-            }
-        if (!lowered)
-            return false;
-    }
-    return true;
+    return ShrinkColumnGaps(gaps, room, fixed);
 }
 
 bool CVRKScreenInstallFolder::ShrinkRect(CRect& rect, int room, int others, double percent) {

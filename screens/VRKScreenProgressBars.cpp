@@ -1,13 +1,13 @@
 #include "screens/VRKScreenProgressBars.h"
 
 #include "platform/TextMetrics.h"
+#include "screens/ColumnGaps.h"
 #include "screens/ScreenCrtrMeasure.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlProgressBar.h"
 #include "screens/VRKCtrlStaticText.h"
 
 #include <algorithm>
-#include <numeric>
 
 VRK_IMPLEMENT_SERIAL(CVRKScreenProgressBars, 1 | CRuntimeClass::VERSIONABLE_SCHEMA)
 
@@ -84,18 +84,7 @@ void CVRKScreenProgressBars::PutDefaultMessages(CObjectList<CVRKMessageID>& mess
 }
 
 bool CVRKScreenProgressBars::ShrinkGaps6(Gaps& gaps, int fixed, int room) {
-    const auto total = [&] { return std::accumulate(gaps.begin(), gaps.end(), fixed); };
-    while (total() > room) {
-        bool lowered = false;
-        for (int& gap : gaps)
-            if (gap > 5) {
-                --gap;
-                lowered = true;
-            }
-        if (!lowered)
-            return false;
-    }
-    return true;
+    return ShrinkColumnGaps(gaps, room, fixed);
 }
 
 void CVRKScreenProgressBars::Layout(CScreenCanvas* canvas, int designMode, const CRect& rect, CPoint origin) {

@@ -71,29 +71,39 @@ TEST(QNEvent, ReaderAcceptsTheCurrentElementButNothingElse) {
     EXPECT_FALSE(event.ReadXML(other));
 }
 
-TEST(QNEvent, BookmarkCountDecidesTheArraySizeAsFarAsTheDataReaches) {
+TEST(QNEvent, BookmarkCountDecidesTheArraySizeAndTheDataFillsItsStart) {
     // Eight bytes of Base64 for the values 1 and 2.
     const std::string eightBytes = "AQAAAAIAAAA=";
+    std::string hundredLines = "line";
+    for (int i = 1; i < 100; ++i)
+        hundredLines += "\nline";
+    const auto zerosAfter = [](std::vector<uint32_t> values, size_t size) {
+        values.resize(size, 0);
+        return values;
+    };
     struct Row {
         std::string count;
         std::string data;
+        std::string script;
         std::vector<uint32_t> expected;
         const char* why;
     };
     const Row rows[] = {
-        {"1", eightBytes, {1}, "the count takes the first entries"},
-        {"2", eightBytes, {1, 2}, "the count and the data agree"},
-        {"3", eightBytes, {1, 2}, "no entry beyond the data"},
-        {"2147483648", "AQAAAA==", {1}, "a hostile count over four bytes makes one entry"},
-        {"4294967295", eightBytes, {1, 2}, "a hostile count never decides an allocation"},
-        {"3", "", {}, "a count without data makes nothing"},
-        {"0", eightBytes, {}, "no count, no entries"},
-        {"-2", eightBytes, {}, "a negative count is none"},
-        {"x", eightBytes, {}, "a count that is no number is none"},
+        {"1", eightBytes, "s", {1}, "the count takes the first entries"},
+        {"2", eightBytes, "s", {1, 2}, "the count and the data agree"},
+        {"3", eightBytes, "s", {1, 2, 0}, "a value the data does not reach is 0"},
+        {"3", "", "s", {0, 0, 0}, "a count without data makes that many zeros"},
+        {"2", "AQAAAAIA", "s", {1, 2}, "a value the data reaches in part keeps the bytes it has"},
+        {"2147483648", "AQAAAA==", "s", zerosAfter({1}, 64), "a hostile count over a short script is clamped"},
+        {"4294967295", eightBytes, "s", zerosAfter({1, 2}, 64), "a hostile count never decides an allocation"},
+        {"4294967295", "", hundredLines, zerosAfter({}, 100), "a script's lines may all be bookmarked"},
+        {"0", eightBytes, "s", {}, "no count, no entries"},
+        {"-2", eightBytes, "s", {}, "a negative count is none"},
+        {"x", eightBytes, "s", {}, "a count that is no number is none"},
     };
     for (const Row& row : rows) {
-        CQNXMLDocument doc("<E><Event><Name>n</Name><Script>s</Script><BookMarks count=\"" + row.count + "\">" +
-                           row.data + "</BookMarks></Event></E>");
+        CQNXMLDocument doc("<E><Event><Name>n</Name><Script>" + row.script + "</Script><BookMarks count=\"" +
+                           row.count + "\">" + row.data + "</BookMarks></Event></E>");
         ASSERT_TRUE(doc.FindElement());
         ASSERT_TRUE(doc.FindChildElement("Event"));
         CQNEvent event;

@@ -1,11 +1,11 @@
 #include "screens/ui/WebBrowser2.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 #include "platform/qt/QtText.h"
 #include "screens/ui/DesignModeInput.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -83,14 +83,20 @@ QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
     const QUrl resolved = source().isValid() && name.isRelative() ? source().resolved(name) : name;
     if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
         return QVariant();
-    QFile file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.toString());
-    if (!file.open(QIODevice::ReadOnly))
-        return QVariant();
-    const QByteArray bytes = file.readAll();
+    // A page and the files it links to hold the program's text and are named in it like every
+    // other file, so that a link to a name with a euro sign or an oe ligature finds the file the
+    // user sees under that name. A name the program's text cannot hold names no file of the user's.
+    // What cannot be read is an empty resource, never nothing: for nothing the text document
+    // would open the file itself, around these rules.
+    std::string path;
+    std::string bytes;
+    std::string reason;
+    const bool read = FromQtExact(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.toString(), path) &&
+                      ReadRegularFile(path, bytes, reason);
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource ||
         type == QTextDocument::MarkdownResource)
-        return QString::fromLatin1(bytes);
-    return bytes;
+        return read ? ToQt(bytes) : QString();
+    return read ? QByteArray(bytes.data(), qsizetype(bytes.size())) : QByteArray();
 }
 
 bool CWebBrowser2::eventFilter(QObject* watched, QEvent* event) {

@@ -28,7 +28,8 @@ public:
 
     void SetHtml(const std::string& html) override;
     void Navigate(const std::string& address) override;
-    // Local files only; any other address gives nothing.
+    // Local files only, named by the program's text and read as it (a regular file only); any
+    // other address gives nothing.
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "scripteditor/ui/ScriptEditorDoc.h"
 
+#include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
 #include "scripteditor/ui/CodeEditorView.h"
@@ -97,8 +98,22 @@ bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path) cons
                        kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
+bool CQNScriptEditorDoc::ConfirmReplaceReadOnlyFile(const std::string& path) {
+    // Judged by the file's permission bits, not by whether this process may write it: a user
+    // with the rights to write anything is still asked about a file someone made read-only.
+    const uint32_t attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    return ShowMessage(path +
+                           "\r\n\r\nThis file is read-only. Replace it with the text in this window?\r\n\r\n"
+                           "Yes writes this text over it, and the file stays read-only. No keeps the file "
+                           "as it is; the text stays here, not saved.",
+                       kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {
-    if (!ConfirmReplaceChangedFile(path))
+    if (!ConfirmReplaceChangedFile(path) || !ConfirmReplaceReadOnlyFile(path))
         return false;
     std::string reason;
     if (m_view && m_view->SaveFile(path, &reason)) {

@@ -45,8 +45,9 @@ public:
     // Asks Yes, No or Cancel about a modified script; false for Cancel or a failed save.
     bool SaveModified();
     // Has the view write the text; a failure is shown and false returned. Before it writes over
-    // the document's own file changed on disk since it was read or saved here, it asks; No
-    // keeps the disk's version and the text stays modified in the window (false).
+    // the document's own file changed on disk since it was read or saved here, or over a file
+    // without write permission for its owner, it asks; No keeps the disk's version and the text
+    // stays modified in the window (false). Yes keeps the file read-only.
     bool OnSaveDocument(const std::string& path);
     // Saves to PATH, or asks for a path when it is empty; REPLACE makes the new path the
     // document's own. The dialog proposes the title without its "*".
@@ -60,6 +61,8 @@ signals:
 private:
     bool FrameworkSave(const std::string& path, bool replace);
     bool ConfirmReplaceChangedFile(const std::string& path) const;
+    // A file made read-only is replaced only when the user says so; No is the default.
+    static bool ConfirmReplaceReadOnlyFile(const std::string& path);
 
     CSEDocManager& m_manager;
     CQNCodeEditorView* m_view = nullptr;

@@ -1,9 +1,12 @@
 #include "platform/qt/ModalDriver.h"
 #include "screens/ui/WebBrowser2.h"
+#include "testsupport/TempFolder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,4 +56,39 @@ TEST(WebBrowser2, OutsideDesignModeThePageGetsTheInput) {
     QApplication::processEvents();
     EXPECT_TRUE(p.canvas.presses.empty());
     EXPECT_TRUE(p.canvas.keys.empty());
+}
+
+// A page kept in the program's text links a style sheet by name; the sheet sits on disk under
+// the UTF-8 form of that name, as every file the program names does.
+struct LinkedName {
+    const char* inPage;  // as the page's bytes spell it
+    const char* onDisk;  // the host's name of the file
+    const char* why;
+    bool found = true;
+};
+
+const LinkedName kLinkedNames[] = {
+    {"plain.css", "plain.css", "letters every code page holds"},
+    {"caf\xE9.css", "caf\u00e9.css", "a letter at the same number in 1252 and Latin-1"},
+    {"\x80.css", "\u20ac.css", "the euro sign, which Latin-1 reads as a control character"},
+    {"\x8Cuvre.css", "\u0152uvre.css", "the OE ligature, which Latin-1 reads as a control character"},
+    {"&#8364;.css", "\u20ac.css", "the euro sign written as a reference"},
+    {"&#1046;.css", "\u0416.css", "a name the program's text cannot hold is opened by no one", false},
+};
+
+TEST(WebBrowser2, APageFindsTheFilesItLinksToByTheirNames) {
+    for (const LinkedName& row : kLinkedNames) {
+        SCOPED_TRACE(row.why);
+        CTempFolder folder;
+        folder.Write(row.onDisk, "p { color: #123456; }");
+        const std::string page = folder.Write("index.html", std::string("<html><head><link rel=\"stylesheet\" "
+                                                                        "type=\"text/css\" href=\"") +
+                                                                row.inPage + "\"></head><body><p>\x80 \x8C</p></body></html>");
+        CWebBrowser2 browser(nullptr, false);
+        browser.Navigate(page);
+        EXPECT_EQ(browser.GetWindowText(), "\x80 \x8C") << "the page is read as the program's text";
+        const QTextCharFormat text = browser.document()->begin().begin().fragment().charFormat();
+        EXPECT_EQ(text.foreground().color().name().toStdString() == "#123456", row.found)
+            << "whether the style sheet was found";
+    }
 }

@@ -1,8 +1,8 @@
 // The script editor keeps what the user wrote, through the program's own set-up: Export writes a
 // copy and leaves the script as it was (modified, its encoding), one file is open once whatever
 // name reaches it, a save over a file changed on disk asks first (also after a rewrite that put
-// the old write time back) and Return keeps the disk's version, and the syntax check says of a
-// file what Lua 5.1 says of its bytes.
+// the old write time back) and Return keeps the disk's version, a save over a read-only file
+// asks first, and the syntax check says of a file what Lua 5.1 says of its bytes.
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/FileStamp.h"
 #include "platform/HostPath.h"
@@ -223,6 +223,56 @@ TEST_F(KeepsTheWork, ARewriteThatKeptTheOldTimeIsSeenAndReturnKeepsTheDisksVersi
     EXPECT_EQ(ReadFileText(path), theirs) << "Return keeps the disk's version";
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(Editor().GetText(), "a = 1\r\nb = 2") << "and the edits stay in the window";
+}
+
+// The user made the script read-only (in a folder the user may write, so the host would let the
+// save replace it): Save asks in the program's own message box, naming the file, No first. No
+// keeps the file and the edits in the window; Yes writes the text and the file stays read-only.
+TEST_F(KeepsTheWork, ASaveOverAReadOnlyFileAsksFirst) {
+    const std::string path = roots.Write("work/locked.lua", "a = 1\r\n");
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    StartProgram({path});
+    program->Frame().show();
+    qnse::CQNScriptEditorDoc& document = OnlyFrame().Document();
+    TypeAtEnd("b = 2");
+
+    prompt.reset();  // the program's own message boxes answer from here on
+    int asked = 0;
+    const auto answer = [&](QMessageBox::StandardButton button, const char* shot) {
+        WhenModalShown([&, button, shot](QWidget* window) {
+            ++asked;
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr) << "a message box asks";
+            EXPECT_EQ(box->text().toStdString().rfind(path + "\r\n\r\nThis file is read-only.", 0), 0u)
+                << box->text().toStdString();
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            if (shot) {
+                const QString shots =
+                    QDir(QCoreApplication::applicationDirPath() + "/../test-screenshots").absolutePath();
+                QDir().mkpath(shots);
+                EXPECT_TRUE(box->grab().save(shots + "/" + shot));
+            }
+            box->button(button)->click();
+        });
+    };
+
+    answer(QMessageBox::No, "script-editor-read-only.png");
+    EXPECT_FALSE(document.DoFileSave());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\n") << "No keeps the file";
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(Editor().GetText(), "a = 1\r\nb = 2") << "and the edits stay in the window";
+
+    answer(QMessageBox::Yes, nullptr);
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2") << "Yes writes the window's text";
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
+        << "and the file stays read-only";
 }
 
 // The check compiles the bytes a build packs, which the setup's Lua 5.1 loader reads: it agrees
