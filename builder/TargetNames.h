@@ -1,9 +1,10 @@
 // Names the setup creates on the target machine: a file's name, its destination folder, a
 // shortcut, a primer or dependency file, the uninstaller's files and the logs, the folders that
-// session variables name, and the setup file's own name. A name that could leave its folder, and a name or folder step that cannot
-// exist on a Windows file system or would be read there as another, never reaches a setup;
-// where a destination folder lies (a drive, a share, beside another) is the author's. The build
-// lists every such name in one place (CSetupBuilderBase::TargetNames) and judges each here.
+// session variables name, and the setup file's own name. A name that could leave its folder,
+// and a name or folder step that cannot exist on a Windows file system or would be read there
+// as another, never reaches a setup; where a destination folder lies (a drive, a share, beside
+// another) is the author's. The build lists every such name in one place
+// (CSetupBuilderBase::TargetNames) and judges each here.
 #pragma once
 
 #include <cstddef>

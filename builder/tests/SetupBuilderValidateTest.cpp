@@ -413,7 +413,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
         // The values of the session variables that become folders and names on the target, as
         // the setup holds them: the author's variables put in, the Windows folders kept for the
         // target to fill.
-        {"install folder, a sound value", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "%ProgramFilesFolder%\\My App"); }, ""},
+        {"install folder, a sound value",
+         [&](CStepBuilder& b) { variable(b, "%AppFolder%", "%ProgramFilesFolder%\\My App"); }, ""},
         {"install folder on a drive, shortcut folder with a subfolder",
          [&](CStepBuilder& b) {
              variable(b, "%AppFolder%", "D:\\Apps\\My App");
@@ -431,7 +432,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
         {"install folder, a trailing dot", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "x."); },
          "Unsafe value of session variable %AppFolder%: \"x.\" has the step \"x.\" ending in a dot or a space, which "
          "Windows drops, so that it names another."},
-        {"install folder, a device name as a later step", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "x\\NUL"); },
+        {"install folder, a device name as a later step",
+         [&](CStepBuilder& b) { variable(b, "%AppFolder%", "x\\NUL"); },
          "Unsafe value of session variable %AppFolder%: \"x\\NUL\" has the step \"NUL\", which Windows takes for a "
          "device."},
         {"install folder, a parent step", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "..\\evil"); },
@@ -471,7 +473,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
     const CProjectData& project = Doc().m_ProjectData;
     const CUninstallData& uninstall = Doc().m_UninstallData;
     ASSERT_EQ(uninstall.UninstallEXELocation, "%AppFolder%\\uninstall.exe") << "a new project's settings";
-    ASSERT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%AppFolder%"), "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%")
+    ASSERT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%AppFolder%"),
+              "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%")
         << "a new project's variables";
     for (const Row& r : rows) {
         SCOPED_TRACE(r.list);
