@@ -128,7 +128,9 @@ public:
     // Every name the setup records that Windows will create: each file's name, destination and
     // shortcut (both file lists), each primer file (plug-ins among them), each dependency
     // module's folder and files, the setup's log, the uninstaller's folder, files, shortcut and
-    // log.
+    // log, and the values of the session variables that become folders or names there (the
+    // install folder, the shortcut folder, and each variable that makes whole steps of another
+    // of these names).
     std::vector<CTargetName> TargetNames() const;
     // Refuses with error 2059, naming each, every one of TargetNames that could leave its
     // folder, cannot exist on the target or would be read there as another name; run once

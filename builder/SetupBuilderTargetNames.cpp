@@ -6,6 +6,66 @@
 #include "model/document/DesignDoc.h"
 #include "platform/PathSeparators.h"
 
+#include <optional>
+
+namespace {
+
+// The variables whose values become folders on the target whatever names them: the install
+// folder, and the folder the shortcuts go to under the Start menu's programs.
+struct CFolderVariable {
+    const char* name;
+    ETargetNameKind kind;
+};
+constexpr CFolderVariable kFolderVariables[] = {
+    {"%AppFolder%", ETargetNameKind::FolderValue},
+    {"%AppShortcutFolderName%", ETargetNameKind::SubfolderIfSet},
+};
+
+// How a name of the setup uses a variable as whole steps of its own: a folder's value may say
+// where the folder lies only at its start; after a separator it holds names alone. A variable
+// within a step makes no step of its own, so only that step as a whole could be judged.
+std::optional<ETargetNameKind> StepUse(const CTargetName& name, const std::string& variable) {
+    std::optional<ETargetNameKind> use;
+    const std::string& text = name.text;
+    for (size_t at = text.find(variable); at != std::string::npos; at = text.find(variable, at + 1)) {
+        const size_t end = at + variable.size();
+        if ((at > 0 && !IsPathSeparator(text[at - 1])) || (end < text.size() && !IsPathSeparator(text[end])))
+            continue;
+        const bool root = at == 0 && (name.kind == ETargetNameKind::Folder || name.kind == ETargetNameKind::FilePath);
+        if (!root)
+            return ETargetNameKind::SubfolderIfSet;
+        use = ETargetNameKind::FolderValue;
+    }
+    return use;
+}
+
+// Adds, each once, the session variables whose values become folders or names on the target,
+// with each value as the setup holds it: constants put in and the author's variables expanded.
+// The design-time ones (the Windows folders) stay as written, since the target gives them its
+// own values.
+void AddSessionVariables(const CSessionVariableManager& variables, std::vector<CTargetName>& names) {
+    CSessionVariableManager authored;
+    for (const auto& variable : variables.GetVariables())
+        if (variable->m_nType != CSessionVar::TypeDesignTime && !variable->m_strName.empty() &&
+            !authored.FindVariable(variable->m_strName))
+            authored.SetVariable(variable->m_strName, variable->m_strValue, variable->m_nType);
+    const size_t listed = names.size();
+    for (const auto& variable : authored.GetVariables()) {
+        std::optional<ETargetNameKind> kind;
+        for (const CFolderVariable& folder : kFolderVariables)
+            if (variable->m_strName == folder.name)
+                kind = folder.kind;
+        for (size_t i = 0; i < listed && kind != ETargetNameKind::SubfolderIfSet; ++i)
+            if (const std::optional<ETargetNameKind> use = StepUse(names[i], variable->m_strName))
+                kind = use;
+        if (kind)
+            names.push_back({*kind, "value of session variable " + PrintableName(variable->m_strName),
+                             authored.ExpandSessionVariables(variable->m_strValue)});
+    }
+}
+
+} // namespace
+
 std::vector<CTargetName> CSetupBuilderBase::TargetNames() const {
     std::vector<CTargetName> names;
     auto add = [&](ETargetNameKind kind, const std::string& what, const std::string& text) {
@@ -45,6 +105,7 @@ std::vector<CTargetName> CSetupBuilderBase::TargetNames() const {
         if (uninstall.LFCreate)
             add(ETargetNameKind::FilePath, "uninstall log file", uninstall.LFFilename);
     }
+    AddSessionVariables(m_SessionVarMgr, names);
     return names;
 }
 

@@ -77,6 +77,19 @@ bool IsNetworkRoot(std::string_view path) {
 
 bool IsDriveRoot(std::string_view path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
+// Why a folder whose root is the author's is refused; with NAVIGATION its "." and ".." steps
+// pass, and so does a drive with no separator after it ("D:x", beside wherever that drive
+// stands).
+std::string FolderFault(std::string_view folder, bool navigation) {
+    if (std::string fault = ControlCharacterFault(folder); !fault.empty())
+        return fault;
+    // The root is the author's choice: a drive ("D:"), a network share ("\\server\share", whose
+    // two names are steps like the others) or the top of the drive.
+    const bool drive =
+        IsDriveRoot(folder) && (navigation || folder.size() == 2 || IsPathSeparator(folder[2]));
+    return StepsFault(folder, drive ? 2 : 0, navigation);
+}
+
 } // namespace
 
 std::string TargetPathFault(std::string_view path) {
@@ -93,13 +106,7 @@ std::string TargetPathFault(std::string_view path) {
     return StepsFault(path, 0, false);
 }
 
-std::string DestinationFault(std::string_view folder) {
-    if (std::string fault = ControlCharacterFault(folder); !fault.empty())
-        return fault;
-    // The root is the author's choice: a drive ("D:"), a network share ("\\server\share", whose
-    // two names are steps like the others) or the top of the drive.
-    return StepsFault(folder, IsDriveRoot(folder) ? 2 : 0, true);
-}
+std::string DestinationFault(std::string_view folder) { return FolderFault(folder, true); }
 
 std::string PrintableName(std::string_view text) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -141,6 +148,10 @@ std::string TargetNameFault(const CTargetName& name) {
         if (std::string fault = DestinationFault(text); !fault.empty())
             return fault;
         break;
+    case ETargetNameKind::FolderValue:
+        return FolderFault(text, false);
+    case ETargetNameKind::SubfolderIfSet:
+        return text.empty() ? std::string() : TargetPathFault(text);
     }
     if (!text.empty() && IsPathSeparator(text.back()))
         return "ends with a folder separator and names no file";

@@ -1,9 +1,10 @@
 // Names the setup creates on the target machine: a file's name, its destination folder, a
-// shortcut, a primer or dependency file, the uninstaller's files and the logs, and the setup
-// file's own name. A name that could leave its folder, and a name or folder step that cannot
-// exist on a Windows file system or would be read there as another, never reaches a setup;
-// where a destination folder lies (a drive, a share, beside another) is the author's. The build
-// lists every such name in one place (CSetupBuilderBase::TargetNames) and judges each here.
+// shortcut, a primer or dependency file, the uninstaller's files and the logs, the folders that
+// session variables name, and the setup file's own name. A name that could leave its folder,
+// and a name or folder step that cannot exist on a Windows file system or would be read there
+// as another, never reaches a setup; where a destination folder lies (a drive, a share, beside
+// another) is the author's. The build lists every such name in one place
+// (CSetupBuilderBase::TargetNames) and judges each here.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,15 @@ enum class ETargetNameKind {
     // The whole path of a file the setup writes, such as a log (DestinationFault); it does not
     // end in a separator.
     FilePath,
+    // A folder that a session variable's value names, such as the install folder: where it
+    // lies is the author's as for Folder, but each of its steps is a name the setup creates,
+    // so "." and ".." are refused too, and a drive's colon needs a separator or the end after
+    // it.
+    FolderValue,
+    // Folders under one the setup chooses, such as the shortcut folder under the Start menu's
+    // programs: names as for File, a separator at the end allowed; an empty text stands for
+    // that folder itself.
+    SubfolderIfSet,
 };
 
 // One name the setup records, with what it is for the message that refuses it: "Unsafe "

@@ -17,7 +17,39 @@
 
 namespace {
 
-class DestinationsBuild : public RuntimeTest {};
+class DestinationsBuild : public RuntimeTest {
+protected:
+    // Gives the document its one language and a configuration that builds into FOLDER/out,
+    // and saves it as FOLDER/project.vrk.
+    std::string SaveProject(const std::string& folder) {
+        CDesignDoc& doc = Doc();
+        auto* language = new CVRKLanguageMap;
+        language->m_strName = "English";
+        language->m_nPrimary = 9;
+        language->m_nDefault = 1;
+        doc.m_Languages.AddTail(language);
+        doc.m_BuildConfigMgr.AddBuildConfig("Default")->OutputFolder = m_t.MakeFolder(folder + "/out");
+        const std::string project = m_t / (folder + "/project.vrk");
+        EXPECT_TRUE(doc.OnSaveDocument(project));
+        return project;
+    }
+
+    // Builds the project as "vrkdesign p.vrk /BUILD" does; what the run said on standard
+    // error and in its log come back.
+    int Build(const std::string& folder, const std::string& project, std::string& stderrText, std::string& log) {
+        CBuildSwitches switches;
+        switches.build = true;
+        switches.projectPath = project;
+        switches.configName = "Default";
+        switches.logPath = m_t / (folder + "/build.log");
+        testing::internal::CaptureStderr();
+        const int result = RunUnattendedBuild(
+            switches, [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
+        stderrText = testing::internal::GetCapturedStderr();
+        log = std::filesystem::exists(switches.logPath) ? ReadFileText(switches.logPath) : std::string();
+        return result;
+    }
+};
 
 TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     const std::vector<std::string> destinations = {
@@ -35,25 +67,9 @@ TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
         file->Dest = destinations[i];
         doc.m_ArchiveFiles.AddTail(file);
     }
-    auto* language = new CVRKLanguageMap;
-    language->m_strName = "English";
-    language->m_nPrimary = 9;
-    language->m_nDefault = 1;
-    doc.m_Languages.AddTail(language);
-    doc.m_BuildConfigMgr.AddBuildConfig("Default")->OutputFolder = m_t.MakeFolder("out");
-    const std::string project = m_t / "project.vrk";
-    ASSERT_TRUE(doc.OnSaveDocument(project));
-
-    CBuildSwitches switches;
-    switches.build = true;
-    switches.projectPath = project;
-    switches.configName = "Default";
-    switches.logPath = m_t / "build.log";
-    testing::internal::CaptureStderr();
-    const int result = RunUnattendedBuild(
-        switches, [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
-    const std::string stderrText = testing::internal::GetCapturedStderr();
-    const std::string log = ReadFileText(switches.logPath);
+    const std::string project = SaveProject(".");
+    std::string stderrText, log;
+    const int result = Build(".", project, stderrText, log);
     ASSERT_EQ(result, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     const std::string warning = "Warning 7503: No destination folder is set for " + files +
@@ -75,6 +91,64 @@ TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     ASSERT_EQ(held.size(), destinations.size());
     for (size_t i = 0; i < destinations.size(); ++i)
         EXPECT_EQ(held["f" + std::to_string(i) + ".txt"], destinations[i]) << i;
+}
+
+// The install folder the setup offers is a folder Windows creates: its value, as the project
+// file holds it and with the author's variables put in, is judged by the rule of every name the
+// setup records, and a value Windows cannot hold fails the build by name with nothing written.
+TEST_F(DestinationsBuild, TheInstallFolderIsJudgedAsTheSetupHoldsIt) {
+    struct Row {
+        const char* productName;
+        const char* appFolder;
+        std::string error; // empty: it builds
+    };
+    const Row rows[] = {
+        {"My App", "%ProgramFilesFolder%\\%ProductName%", ""},
+        {"CON", "%ProgramFilesFolder%\\%ProductName%",
+         "Error 2059: Unsafe value of session variable %AppFolder%: \"%ProgramFilesFolder%\\CON\" has the step "
+         "\"CON\", which Windows takes for a device."},
+        {"My App", "..\\evil",
+         "Error 2059: Unsafe value of session variable %AppFolder%: \"..\\evil\" steps out of its folder with "
+         "\"..\"."},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.productName) + " | " + r.appFolder);
+        const std::string folder = "case" + std::to_string(n++);
+        CDesignDoc& doc = Doc();
+        doc.DeleteContents();
+        doc.m_Preferences.NoUPX = 1;
+        ASSERT_TRUE(doc.m_Preferences.Save());
+        doc.m_SessionVarMgr.SetVariable("%ProductName%", r.productName, CSessionVar::TypeProductInfo);
+        doc.m_SessionVarMgr.SetVariable("%AppFolder%", r.appFolder, CSessionVar::TypeFolderDefault);
+        doc.m_SessionVarMgr.SetVariable("%AppShortcutFolderName%", "Tools", CSessionVar::TypeFolderDefault);
+        auto* file = new CSetupFileData;
+        file->FileName = "app.txt";
+        file->FullName = m_t.Write(folder + "/app.txt", "the app");
+        file->Dest = "%AppFolder%";
+        doc.m_ArchiveFiles.AddTail(file);
+        const std::string project = SaveProject(folder);
+        std::string stderrText, log;
+        const int result = Build(folder, project, stderrText, log);
+        const std::string setup = m_t / (folder + "/out/setup.exe");
+        if (!r.error.empty()) {
+            EXPECT_NE(result, 0);
+            EXPECT_NE(log.find(r.error), std::string::npos) << log;
+            EXPECT_NE(stderrText.find(r.error), std::string::npos) << stderrText;
+            EXPECT_FALSE(std::filesystem::exists(setup));
+            continue;
+        }
+        ASSERT_EQ(result, 0) << log;
+        CSetupHeadContents head;
+        std::string error;
+        ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
+        const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
+        ASSERT_NE(config, nullptr);
+        CContentsBuilder reader(&Doc());
+        int64_t times[2] = {};
+        ReadConfigFile(config->data, reader, times);
+        EXPECT_EQ(reader.m_SessionVarMgr.GetVariableValue("%AppFolder%"), r.appFolder);
+    }
 }
 
 } // namespace

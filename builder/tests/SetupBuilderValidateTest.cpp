@@ -348,6 +348,9 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
         dependency->SupportFiles.AddTail(new CDependencyFile(file));
         b.m_ProjectData.DependencyModules.AddTail(dependency);
     };
+    auto variable = [](CStepBuilder& b, const std::string& name, const std::string& value) {
+        b.m_SessionVarMgr.SetVariable(name, value, CSessionVar::TypeCustom);
+    };
     const std::string device = "\"CON\" has the step \"CON\", which Windows takes for a device.";
     const std::string colon = "holds the character ':', which no Windows name may hold.";
     const Row rows[] = {
@@ -407,10 +410,72 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
          "Unsafe uninstall shortcut name: " + device},
         {"uninstall log", [](CStepBuilder& b) { b.m_UninstallData.LFFilename = "%TempFolder%\\a:b.txt"; },
          "Unsafe uninstall log file: \"%TempFolder%\\a:b.txt\" " + colon},
+        // The values of the session variables that become folders and names on the target, as
+        // the setup holds them: the author's variables put in, the Windows folders kept for the
+        // target to fill.
+        {"install folder, a sound value",
+         [&](CStepBuilder& b) { variable(b, "%AppFolder%", "%ProgramFilesFolder%\\My App"); }, ""},
+        {"install folder on a drive, shortcut folder with a subfolder",
+         [&](CStepBuilder& b) {
+             variable(b, "%AppFolder%", "D:\\Apps\\My App");
+             variable(b, "%AppShortcutFolderName%", "My Company\\My App");
+         },
+         ""},
+        {"install folder, a device name",
+         [&](CStepBuilder& b) { variable(b, "%AppFolder%", "%ProgramFilesFolder%\\CON"); },
+         "Unsafe value of session variable %AppFolder%: \"%ProgramFilesFolder%\\CON\" has the step \"CON\", which "
+         "Windows takes for a device."},
+        // A colon after a drive letter with no separator would name a folder relative to
+        // wherever that drive stands.
+        {"install folder, a reserved character", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "a:b"); },
+         "Unsafe value of session variable %AppFolder%: \"a:b\" " + colon},
+        {"install folder, a trailing dot", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "x."); },
+         "Unsafe value of session variable %AppFolder%: \"x.\" has the step \"x.\" ending in a dot or a space, which "
+         "Windows drops, so that it names another."},
+        {"install folder, a device name as a later step",
+         [&](CStepBuilder& b) { variable(b, "%AppFolder%", "x\\NUL"); },
+         "Unsafe value of session variable %AppFolder%: \"x\\NUL\" has the step \"NUL\", which Windows takes for a "
+         "device."},
+        {"install folder, a parent step", [&](CStepBuilder& b) { variable(b, "%AppFolder%", "..\\evil"); },
+         "Unsafe value of session variable %AppFolder%: \"..\\evil\" steps out of its folder with \"..\"."},
+        {"shortcut folder name", [&](CStepBuilder& b) { variable(b, "%AppShortcutFolderName%", "CON"); },
+         "Unsafe value of session variable %AppShortcutFolderName%: " + device},
+        {"product name as a step of the install folder",
+         [&](CStepBuilder& b) {
+             variable(b, "%ProductName%", "CON");
+             variable(b, "%AppShortcutFolderName%", "Tools");
+         },
+         "Unsafe value of session variable %AppFolder%: \"%ProgramFilesFolder%\\My Company\\CON\" has the step "
+         "\"CON\", which Windows takes for a device."},
+        // An author's variable is judged where it makes whole steps of a name; within a step
+        // only the step as a whole could be.
+        {"author's variable making the steps of a destination",
+         [&](CStepBuilder& b) {
+             variable(b, "%Data%", "%AppFolder%\\a|b");
+             variable(b, "%Tag%", "a|b");
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%Data%\\x\\v%Tag%"; });
+         },
+         "Unsafe value of session variable %Data%: \"%ProgramFilesFolder%\\My Company\\My Product\\a|b\" holds the "
+         "character '|', which no Windows name may hold."},
+        {"product name as the shortcut name",
+         [&](CStepBuilder& b) {
+             variable(b, "%ProductName%", "Tools\\..\\..\\x");
+             variable(b, "%AppFolder%", "%ProgramFilesFolder%\\My App");
+             variable(b, "%AppShortcutFolderName%", "Tools");
+             fileWith(b.m_ArchiveFiles, [](auto& f) {
+                 f.SCDesk = 1;
+                 f.SCDesc = "%ProductName%";
+             });
+         },
+         "Unsafe value of session variable %ProductName%: \"Tools\\..\\..\\x\" steps out of its folder with \"..\"."},
     };
+    ASSERT_TRUE(Doc().OnNewDocument());
     const CProjectData& project = Doc().m_ProjectData;
     const CUninstallData& uninstall = Doc().m_UninstallData;
     ASSERT_EQ(uninstall.UninstallEXELocation, "%AppFolder%\\uninstall.exe") << "a new project's settings";
+    ASSERT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%AppFolder%"),
+              "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%")
+        << "a new project's variables";
     for (const Row& r : rows) {
         SCOPED_TRACE(r.list);
         CStepBuilder builder(&Doc());
@@ -425,6 +490,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
         copy.AppFldSCDesc = uninstall.AppFldSCDesc;
         copy.LFCreate = uninstall.LFCreate;
         copy.LFFilename = uninstall.LFFilename;
+        for (const auto& variable : Doc().m_SessionVarMgr.GetVariables())
+            builder.m_SessionVarMgr.SetVariable(variable->m_strName, variable->m_strValue, variable->m_nType);
         r.put(builder);
         EXPECT_EQ(builder.CheckTargetNames(), r.line.empty() ? 0 : 2059);
         EXPECT_EQ(builder.m_lines, r.line.empty() ? std::vector<std::string>{}
