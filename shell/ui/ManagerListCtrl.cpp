@@ -108,7 +108,7 @@ std::string CManagerListCtrl::GetItemText(CObject* data, int column) const {
         caption.resize(kMaxCellText);
     std::string text = GetColumnText(data, column, caption);
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
-        text.replace(at, 2, " ");
+        text.replace(at, 2, 1, ' ');
     return TruncateWithEllipsis(text, int(kMaxCellText));
 }
 
