@@ -15,6 +15,7 @@
 #include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
 #include "model/document/DesignDoc.h"
+#include "platform/AddressSpace.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -234,7 +235,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
         return number;
     };
     m_pBuilder->OutputLine("> Setup configuration");
-    while (configuration.wait_for(kWaitSlice) != std::future_status::ready)
+    while (configuration.wait_for(kWaitSlice) == std::future_status::timeout)
         m_pBuilder->PumpMessages();
     const EntryCompression compressed = configuration.get();
     int rc = 1;
@@ -301,10 +302,13 @@ int CSetupArchive::WriteHeader() {
     const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
                                        std::max(kEntryThreads, config.Compression.GetCPUThreads()));
     // The setup configuration of a large project takes a while to compress: it compresses on a
-    // thread of its own while the rest of the head is put together. However this function
-    // ends, the thread is waited for before its file is removed.
+    // thread of its own while the rest of the head is put together (or, where the system cannot
+    // start one or an address-space limit leaves no room for one, in its place among the
+    // entries). However this function ends, the thread is
+    // waited for before its file is removed.
     const TemporaryFile compressedConfiguration(m_strTempFolder + "/tempconfig.tmp");
-    std::future<EntryCompression> configuration = std::async(std::launch::async, [&] {
+    const std::launch policy = ThreadsThatFit(1) ? std::launch::async | std::launch::deferred : std::launch::deferred;
+    std::future<EntryCompression> configuration = std::async(policy, [&] {
         return CompressEntry(compression.IsLZMA2(), m_strConfigFilePath, compressedConfiguration.Path(), compression,
                              false, {});
     });

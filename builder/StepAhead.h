@@ -26,7 +26,8 @@ public:
     CStepAhead(const CStepAhead&) = delete;
     CStepAhead& operator=(const CStepAhead&) = delete;
 
-    // Starts the step on its own thread; a step still held is abandoned first.
+    // Starts the step on its own thread (or, where none can start, leaves it to run in Finish);
+    // a step still held is abandoned first.
     void Start(Step step);
     // Whether a step was started and neither finished nor abandoned.
     bool IsHeld() const { return m_result.valid(); }
