@@ -7,6 +7,7 @@
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupEngineCipher.h"
 #include "builder/SetupHeadLayout.h"
+#include "builder/StepAhead.h"
 #include "builder/TargetNames.h"
 #include "builder/UPXPacker.h"
 #include "builder/VRK7BuildSettings.h"
@@ -15,7 +16,6 @@
 #include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
 #include "model/document/DesignDoc.h"
-#include "platform/AddressSpace.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -302,13 +302,11 @@ int CSetupArchive::WriteHeader() {
     const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
                                        std::max(kEntryThreads, config.Compression.GetCPUThreads()));
     // The setup configuration of a large project takes a while to compress: it compresses on a
-    // thread of its own while the rest of the head is put together (or, where the system cannot
-    // start one or an address-space limit leaves no room for one, in its place among the
-    // entries). However this function ends, the thread is
-    // waited for before its file is removed.
+    // thread of its own while the rest of the head is put together (or, without one, in its
+    // place among the entries). However this function ends, the thread is waited for before
+    // its file is removed.
     const TemporaryFile compressedConfiguration(m_strTempFolder + "/tempconfig.tmp");
-    const std::launch policy = ThreadsThatFit(1) ? std::launch::async | std::launch::deferred : std::launch::deferred;
-    std::future<EntryCompression> configuration = std::async(policy, [&] {
+    std::future<EntryCompression> configuration = std::async(AheadPolicy(), [&] {
         return CompressEntry(compression.IsLZMA2(), m_strConfigFilePath, compressedConfiguration.Path(), compression,
                              false, {});
     });

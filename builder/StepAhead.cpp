@@ -2,6 +2,10 @@
 
 #include "platform/AddressSpace.h"
 
+std::launch AheadPolicy() {
+    return ThreadsThatFit(1) ? std::launch::async | std::launch::deferred : std::launch::deferred;
+}
+
 void CStepAhead::CHeldReports::OutputLine(const std::string& line) {
     m_reports.push_back({Kind::Line, line, 0});
 }
@@ -32,11 +36,10 @@ void CStepAhead::Start(Step step) {
     Abandon();
     m_held = std::make_unique<CHeldReports>();
     // The reports are only read on the build's thread after the future has given the result.
-    // Where the system cannot start a thread, or an address-space limit leaves no room for one,
-    // the step runs in its place when Finish asks for it: the run is handed over as a copy,
-    // since a thread that failed to start keeps what it took.
+    // A step without a thread of its own runs when Finish asks for it: the run is handed over
+    // as a copy, since a thread that failed to start keeps what it took.
     const auto run = [held = m_held.get(), step = std::move(step)] { return step(*held); };
-    m_result = std::async(ThreadsThatFit(1) ? std::launch::async | std::launch::deferred : std::launch::deferred, run);
+    m_result = std::async(AheadPolicy(), run);
 }
 
 int CStepAhead::Finish(CBuildReporter& reporter, std::chrono::milliseconds slice) {

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// How work run beside the build starts: on a thread of its own where the system starts one and
+// an address-space limit leaves room for it, else in its place when its result is asked for.
+std::launch AheadPolicy();
+
 class CStepAhead {
 public:
     // The step's result is its error number (0 to go on), as the build's steps give it.
