@@ -1,6 +1,7 @@
 #include "builder/CommandLineBuild.h"
 
 #include "builder/BuildConfigSnapshot.h"
+#include "builder/SetupBuilderBase.h"
 #include "builder/SetupBuilderUnattended.h"
 #include "builder/VRK7BuildSettings.h"
 #include "model/document/DesignDoc.h"
@@ -8,6 +9,8 @@
 #include "platform/TextCase.h"
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -178,17 +181,23 @@ int RefuseUnattendedBuild(const CBuildSwitches& switches, const std::string& rea
     return kExitProjectNotOpened;
 }
 
-int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
-    for (const std::string& argument : switches.ignored)
-        WriteHostLine(stderr, IgnoredArgumentLine(argument));
-    for (const std::string& argument : switches.emptyValues)
-        WriteHostLine(stderr, EmptyValueLine(argument));
-    // A build of nothing named would make a default setup the user never described.
-    if (switches.projectPath.empty()) {
-        WriteFailureLines(switches, {ProjectNotOpenedLine("No project file was named: give the project's file "
-                                                          "before /BUILD (an argument beginning with \"-\" is not one).")});
-        return kExitProjectNotOpened;
+namespace {
+
+// The last word of a run that the system refused memory or a thread beyond what the build's own
+// steps could say (the builder has removed the build's temporary folder and staged files by
+// then): error 1032 wherever the run's lines go, or a fixed line on standard error when even
+// that line finds no memory.
+int EndRefusedRun(const CBuildSwitches& switches, const char* doing) {
+    try {
+        WriteFailureLines(switches, {"Error " + std::to_string(CSetupBuilderBase::kErrNoResources) + ": " +
+                                     CSetupBuilderBase::ResourceFailureText(doing)});
+    } catch (...) {
+        std::fputs("Error 1032: Out of memory\n", stderr);
     }
+    return CSetupBuilderBase::kErrNoResources;
+}
+
+int OpenAndBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
     // The project's folder names its files and output (#PROJECTFILEDIR#), so a project named
     // relative to the current folder is named in full before it is opened, or refused when it
     // cannot be.
@@ -213,6 +222,30 @@ int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderF
         return state.exitCode ? state.exitCode : kExitProjectNotOpened;
     }
     return RunCommandLineBuild(document, switches, makeBuilder);
+}
+
+} // namespace
+
+int RunUnattendedBuild(const CBuildSwitches& switches, const CUnattendedBuilderFactory& makeBuilder) {
+    for (const std::string& argument : switches.ignored)
+        WriteHostLine(stderr, IgnoredArgumentLine(argument));
+    for (const std::string& argument : switches.emptyValues)
+        WriteHostLine(stderr, EmptyValueLine(argument));
+    // A build of nothing named would make a default setup the user never described.
+    if (switches.projectPath.empty()) {
+        WriteFailureLines(switches, {ProjectNotOpenedLine("No project file was named: give the project's file "
+                                                          "before /BUILD (an argument beginning with \"-\" is not one).")});
+        return kExitProjectNotOpened;
+    }
+    // Memory or a thread refused while the project is read, or beyond what the build's steps
+    // say, still ends the run with its number, never with an abort.
+    try {
+        return OpenAndBuild(switches, makeBuilder);
+    } catch (const std::bad_alloc&) {
+        return EndRefusedRun(switches, "opening and building the project");
+    } catch (const std::system_error&) {
+        return EndRefusedRun(switches, "opening and building the project");
+    }
 }
 
 int ExitStatusOf(int exitCode) {

@@ -1,5 +1,6 @@
 #include "builder/CompressionQueue.h"
 
+#include "platform/AddressSpace.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
@@ -10,11 +11,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 CCompressionQueue::CCompressionQueue(int workers, uint64_t memoryBudget, const lzma_allocator* allocator)
     : m_budget(memoryBudget), m_allocator(allocator), m_earlyWorkers(std::max(1, workers / 4)) {
-    for (int i = 0; i < std::max(1, workers); ++i)
-        m_threads.emplace_back([this] { WorkerMain(); });
+    m_threads.reserve(size_t(std::max(0, workers)));
+    for (int i = 0; i < workers; ++i) {
+        try {
+            m_threads.emplace_back([this] { WorkerMain(); });
+        } catch (const std::system_error& e) {
+            m_threadFailure = e.code().message();
+            break;
+        }
+    }
 }
 
 CCompressionQueue::~CCompressionQueue() {
@@ -38,6 +47,18 @@ void CCompressionQueue::Submit(const std::shared_ptr<Job>& job) {
 
 bool CCompressionQueue::WaitFor(const Job& job, std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
+    // Without a worker the jobs run here, in the order a worker would take them.
+    while (m_threads.empty() && !job.done) {
+        std::deque<std::shared_ptr<Job>>* queue = NextQueue();
+        if (!queue)
+            break;
+        const std::shared_ptr<Job> next = queue->front();
+        queue->pop_front();
+        lock.unlock();
+        RunCatching(*next);
+        lock.lock();
+        next->done = true;
+    }
     return m_finished.wait_for(lock, timeout, [&] { return job.done.load(); });
 }
 
@@ -59,7 +80,9 @@ uint64_t CCompressionQueue::DefaultMemoryBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     const uint64_t physical = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : 0;
-    return std::max<uint64_t>(physical / 4, 256ull << 20);
+    // Under an address-space limit the encoders share half of what is left: the rest stays for
+    // what the build holds beside them.
+    return std::min(std::max<uint64_t>(physical / 4, 256ull << 20), AddressSpaceLeft() / 2);
 }
 
 std::vector<bool> CCompressionQueue::EarlyJobs(const std::vector<uint64_t>& sizes) {
@@ -105,7 +128,7 @@ void CCompressionQueue::WorkerMain() {
         m_memoryInUse += job->memory;
         m_runningEarly += job->early ? 1 : 0;
         lock.unlock();
-        Run(*job);
+        RunCatching(*job);
         lock.lock();
         m_runningEarly -= job->early ? 1 : 0;
         m_memoryInUse -= job->memory;
@@ -113,6 +136,14 @@ void CCompressionQueue::WorkerMain() {
         job->done = true;
         m_finished.notify_all();
         m_wake.notify_all();
+    }
+}
+
+void CCompressionQueue::RunCatching(Job& job) {
+    try {
+        Run(job);
+    } catch (...) {
+        job.failure = std::current_exception();
     }
 }
 

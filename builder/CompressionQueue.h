@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,9 @@ public:
         uint32_t crc = 0;      // CRC-32 of the source
         uint64_t written = 0;  // bytes of the compressed file (Compress)
         std::vector<uint8_t> data; // the compressed bytes (Compress in memory)
+        // What the work threw (memory refused where no result code says so), for the
+        // submitter to throw on its own thread.
+        std::exception_ptr failure;
 
         std::atomic<uint64_t> inBytes{0};
         std::atomic<uint64_t> outBytes{0};
@@ -53,6 +57,8 @@ public:
         std::atomic<bool> done{false};
     };
 
+    // Starts the workers. A worker the system cannot start leaves the work to those that did
+    // (Workers, ThreadFailure); without any, each job runs in WaitFor, on the thread that waits.
     CCompressionQueue(int workers, uint64_t memoryBudget, const lzma_allocator* allocator);
     // Stops every job and waits for the workers to end.
     ~CCompressionQueue();
@@ -66,7 +72,12 @@ public:
     // so that no worker touches any file afterwards.
     void StopAll();
 
-    // The machine's memory that a build lets its encoders use at once.
+    // The workers that run, and why the others asked for could not start (empty when all did).
+    int Workers() const { return int(m_threads.size()); }
+    const std::string& ThreadFailure() const { return m_threadFailure; }
+
+    // The machine's memory that a build lets its encoders use at once (within half of the
+    // address space left under a limit).
     static uint64_t DefaultMemoryBudget();
     // Which of the sizes are large enough to start early: the largest, until together they make
     // a fifth of the sum (what the workers allowed on early jobs carry while the others work
@@ -76,6 +87,8 @@ public:
 private:
     void WorkerMain();
     void Run(Job& job);
+    // Run, keeping what it throws in the job.
+    void RunCatching(Job& job);
     // The queue the next job comes from; null when no job may start now.
     std::deque<std::shared_ptr<Job>>* NextQueue();
 
@@ -92,6 +105,7 @@ private:
     uint64_t m_memoryInUse = 0;
     bool m_quit = false;
     std::vector<std::thread> m_threads;
+    std::string m_threadFailure;
 };
 
 // CRC-32 of a whole file, read in chunks into the buffer; false (errno set) when it cannot be

@@ -142,7 +142,12 @@ int CLzmaFileCompressor::CompressFile(const std::string& inputPath, const std::s
         m_outputFailure = std::strerror(errno);
         return kOpenOutput;
     }
-    const int result = Encode(in.fd, out.fd, lzma2, props, progress);
+    int result;
+    try {
+        result = Encode(in.fd, out.fd, lzma2, props, progress);
+    } catch (const std::bad_alloc&) {
+        result = kMemory;
+    }
     if (::close(out.fd) != 0 && result == kOk) {
         m_outputFailure = std::strerror(errno);
         out.fd = -1;

@@ -90,7 +90,8 @@ public:
     static constexpr uint64_t kParallelBlock = 256 << 10;
 
     // Compresses input into output (created or replaced). props null: the encoder's defaults.
-    // The output is removed again when compression fails after creating it.
+    // The output is removed again when compression fails after creating it. Memory refused
+    // anywhere in the work, on any of its threads, gives kMemory.
     int CompressFile(const std::string& inputPath, const std::string& outputPath, bool inputCrcOn, bool lzma2,
                      const CLzmaEncoderProps* props, const Progress& progress = Progress());
     // The same compression into memory: output receives exactly the bytes the file would hold

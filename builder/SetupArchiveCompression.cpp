@@ -3,6 +3,7 @@
 #include "builder/IdenticalFiles.h"
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
+#include "platform/AddressSpace.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -35,16 +36,22 @@ std::string RatioLine(uint64_t size, uint64_t stored) {
            std::to_string(stored) + " bytes)";
 }
 
+// The threads a build's compression asks for. LZMA's thread count bounds one encoder, and the
+// LZMA encoder runs on one thread whatever it is given: such a build compresses one file on
+// every processor it may use. LZMA2's count is the user's choice of threads for the whole build.
+int ThreadsAsked(const CCompressionType& settings) {
+    const int allowed = AllowedProcessorCount();
+    return settings.IsLZMA2() ? std::clamp(settings.GetCPUThreads(), 1, allowed) : allowed;
+}
+
 } // namespace
 
 int CSetupArchive::WorkerCount(const CCompressionType& settings) const {
     if (m_nMaxWorkers > 0)
         return m_nMaxWorkers;
-    const int allowed = AllowedProcessorCount();
-    // LZMA's thread count bounds one encoder, and the LZMA encoder runs on one thread whatever
-    // it is given: such a build compresses one file on every processor it may use. LZMA2's
-    // count is the user's choice of threads for the whole build.
-    return settings.IsLZMA2() ? std::clamp(settings.GetCPUThreads(), 1, allowed) : allowed;
+    // Under an address-space limit a thread's stack counts whole: no more threads than leave
+    // the encoders room beside their stacks; none leaves the work to the build's own thread.
+    return ThreadsThatFit(ThreadsAsked(settings));
 }
 
 bool CSetupArchive::CancelCheck(int& result) {
@@ -151,6 +158,14 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     CCompressionType current = settings;
     const int workers = WorkerCount(settings);
     CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
+    const int asked = m_nMaxWorkers > 0 ? m_nMaxWorkers : ThreadsAsked(settings);
+    if (queue.Workers() < asked)
+        m_pBuilder->OutputLine(
+            "> The files compress on " +
+            (queue.Workers() ? std::to_string(queue.Workers()) + " of " + std::to_string(asked) + " threads"
+                             : std::string("the build's own thread")) +
+            (queue.ThreadFailure().empty() ? " (the address-space limit leaves no room for more)."
+                                           : " (no more could start: " + queue.ThreadFailure() + ")."));
 
     std::vector<IdenticalFileCandidate> candidates(count);
     for (size_t index = 0; index < count; ++index)
@@ -215,6 +230,9 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (m_pBuilder->IsCancelled() || (progress && !progress(job.inBytes, job.outBytes)))
                 job.stop = true;
         }
+        // Memory a worker was refused outside the encoder ends the step here.
+        if (job.failure)
+            std::rethrow_exception(job.failure);
     };
 
     int result = 0;
@@ -260,6 +278,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 else if (!cancelled && !job.outputFailure.empty())
                     m_strLastError += ": " + entry.ArchiveSourcePath + " (" + job.outputFailure + "), compressing " +
                                       entry.FullName;
+                else if (!cancelled && job.result == CLzmaFileCompressor::kMemory)
+                    m_strLastError += ", compressing " + entry.FullName;
                 result = cancelled ? int(CSetupBuilderBase::kErrCancelled) : int(kErrCompression);
                 m_pBuilder->ReportError(m_strLastError, result);
                 break;

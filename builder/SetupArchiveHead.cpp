@@ -7,6 +7,7 @@
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupEngineCipher.h"
 #include "builder/SetupHeadLayout.h"
+#include "builder/StepAhead.h"
 #include "builder/TargetNames.h"
 #include "builder/UPXPacker.h"
 #include "builder/VRK7BuildSettings.h"
@@ -234,7 +235,7 @@ int CSetupArchive::WriteEntries(int headFd, const CCompressionType& compression,
         return number;
     };
     m_pBuilder->OutputLine("> Setup configuration");
-    while (configuration.wait_for(kWaitSlice) != std::future_status::ready)
+    while (configuration.wait_for(kWaitSlice) == std::future_status::timeout)
         m_pBuilder->PumpMessages();
     const EntryCompression compressed = configuration.get();
     int rc = 1;
@@ -301,10 +302,11 @@ int CSetupArchive::WriteHeader() {
     const CCompressionType compression(type, kEntryDictionaryExponent, kEntryWordSize,
                                        std::max(kEntryThreads, config.Compression.GetCPUThreads()));
     // The setup configuration of a large project takes a while to compress: it compresses on a
-    // thread of its own while the rest of the head is put together. However this function
-    // ends, the thread is waited for before its file is removed.
+    // thread of its own while the rest of the head is put together (or, without one, in its
+    // place among the entries). However this function ends, the thread is waited for before
+    // its file is removed.
     const TemporaryFile compressedConfiguration(m_strTempFolder + "/tempconfig.tmp");
-    std::future<EntryCompression> configuration = std::async(std::launch::async, [&] {
+    std::future<EntryCompression> configuration = std::async(AheadPolicy(), [&] {
         return CompressEntry(compression.IsLZMA2(), m_strConfigFilePath, compressedConfiguration.Path(), compression,
                              false, {});
     });

@@ -28,7 +28,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class CBuildConfig;
@@ -44,6 +46,7 @@ public:
         kErrInvalidPointer = 1010,
         kErrTempFolder = 1030,
         kErrBuildCopy = 1031,
+        kErrNoResources = 1032,
         kErrScriptInclude = 1022,
         kErrConstantsFile = 1023,
         kErrOutputFolder = 1024,
@@ -203,6 +206,24 @@ public:
     // Deletes the files of the temporary build folder and the folder; true when it is gone.
     bool DeleteTempBuildFolder();
 
+    // Runs one part of the build, which says what it does ("compressing the project's files"):
+    // memory the system refuses it, or a thread the system cannot start for it, ends the build
+    // as any failed step does, with error 1032 naming that part and the reason. Returns what
+    // the part returns, else 1032.
+    template <class Part>
+    int RunGuarded(const char* doing, const Part& part) {
+        try {
+            return part();
+        } catch (const std::bad_alloc&) {
+            return ReportResourceFailure(doing);
+        } catch (const std::system_error&) {
+            return ReportResourceFailure(doing);
+        }
+    }
+    // The text of error 1032 for the exception being handled (memory, or a thread that could not
+    // start), thrown while DOING.
+    static std::string ResourceFailureText(const char* doing);
+
     // Splits a script error "[chunk]:LINE: message" into its line number, message and the
     // line of the script it names (trimmed; lines end with "\r\n" or "\n"). Texts of
     // another form leave the outputs as they are.
@@ -252,6 +273,8 @@ protected:
     int m_nBufferedLineCount = 0;
 
 private:
+    // Reports error 1032 for the exception being handled; returns 1032.
+    int ReportResourceFailure(const char* doing);
     // The parts of the driver, each 0 to go on or the number of the error that ends the build.
     int PrepareTempBuildFolder();
     // Removes the temporary folders under parent that builds which were killed left behind.
@@ -261,7 +284,8 @@ private:
     int SignOutput(CBuildArchive& archive, const CBuildConfig& config);
     void WriteLogHead();
     void WriteSummary(const CBuildConfig& config, int64_t startTime);
-    void RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments, bool wait);
+    // Runs a pre-build or post-build program; 0, whatever became of it.
+    int RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments, bool wait);
 
     CDesignDoc* m_pDocument;
     // The first missing (2053) or unconvertible (2057) image of the image collection.

@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -95,11 +97,16 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
     CBuildConfig* config = settings ? settings->m_pBuildConfig : nullptr;
     std::unique_ptr<CBuildArchive> archive = CreateBuildArchive();
 
-    int result = PrepareTempBuildFolder();
-    if (result == 0)
-        result = CopyProject();
-    if (result == 0)
-        result = RunSteps(*archive, config);
+    // Each step names itself when the system refuses it memory or a thread; this names what is
+    // left, so that the build still ends below with its folder removed and its result line.
+    int result = RunGuarded("building the setup", [&] {
+        int rc = PrepareTempBuildFolder();
+        if (rc == 0)
+            rc = CopyProject();
+        if (rc == 0)
+            rc = RunSteps(*archive, config);
+        return rc;
+    });
 
     archive->DeleteTempFiles();
     const std::string setupFile = archive->GetSetupFilePath();
@@ -157,6 +164,23 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
     return 0;
 }
 
+std::string CSetupBuilderBase::ResourceFailureText(const char* doing) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return std::string("Out of memory while ") + doing + " (the system refused the memory asked for)";
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            return std::string("Could not start a thread while ") + doing + " (" + e.code().message() + ")";
+        return std::string("The system refused a resource while ") + doing + " (" + e.what() + ")";
+    }
+}
+
+int CSetupBuilderBase::ReportResourceFailure(const char* doing) {
+    ReportError(ResourceFailureText(doing), kErrNoResources);
+    return kErrNoResources;
+}
+
 void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
     const std::string base = WithoutTrailingSeparators(parent);
     for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
@@ -195,13 +219,20 @@ int CSetupBuilderBase::CopyProject() {
         return kErrInvalidPointer;
     }
     std::vector<uint8_t> copy;
-    copy.reserve(32768);
     // A project part that cannot be stored or read back ends the build with its cause.
+    constexpr const char* kDoing = "making the build copy of the project";
     try {
+        copy.reserve(32768);
         SaveDocumentCopy(copy, *m_pDocument);
         if (PumpAndPollCancelled())
             return kErrCancelled;
         LoadDocumentCopy(copy);
+    } catch (const std::bad_alloc&) {
+        ResetBuildData();
+        return ReportResourceFailure(kDoing);
+    } catch (const std::system_error&) {
+        ResetBuildData();
+        return ReportResourceFailure(kDoing);
     } catch (const std::exception& e) {
         ResetBuildData();
         ReportError(std::string("Could not make the build copy of the project: ") + e.what(), kErrBuildCopy);
@@ -215,54 +246,57 @@ int CSetupBuilderBase::CopyProject() {
     return 0;
 }
 
-void CSetupBuilderBase::RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments,
-                                        bool wait) {
+int CSetupBuilderBase::RunBuildProgram(const char* kind, const std::string& program, const std::string& arguments,
+                                       bool wait) {
     if (program.empty())
-        return;
+        return 0;
     OutputLine(std::string("Running ") + kind + " program: " + program);
     // Whether it started and how it ended does not change the build.
     RunProgram(program, arguments, std::string(), wait);
+    return 0;
 }
 
 int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
-#define VRK_STEP(call)                                                                                         \
-    if (int rc = (call))                                                                                       \
+#define VRK_STEP(doing, call)                                                                                  \
+    if (int rc = RunGuarded(doing, [&] { return (call); }))                                                    \
         return rc;
-    VRK_STEP(ReadUnattendedConstants());
-    VRK_STEP(LocateBuildConfiguration());
-    VRK_STEP(ExcludeFilesNotInConfiguration());
-    VRK_STEP(ExcludeDependencyModules());
+    VRK_STEP("reading the unattended build's constants", ReadUnattendedConstants());
+    VRK_STEP("preparing the build configuration", LocateBuildConfiguration());
+    VRK_STEP("leaving out the files the configuration does not take", ExcludeFilesNotInConfiguration());
+    VRK_STEP("leaving out the dependency modules the configuration does not take", ExcludeDependencyModules());
 
     if (config)
-        RunBuildProgram("pre-build", config->PreBuildProg, config->PreBuildCmdLine, config->PreBuildWait != 0);
+        VRK_STEP("running the pre-build program",
+                 RunBuildProgram("pre-build", config->PreBuildProg, config->PreBuildCmdLine, config->PreBuildWait != 0));
 
     CSetupArchive* setupArchive = archive.GetArchive();
-    VRK_STEP(ValidateProject());
-    VRK_STEP(ValidateFiles(&m_ArchiveFiles, 1));
-    VRK_STEP(ValidateFiles(&m_ExternalFiles, 0));
-    VRK_STEP(OrderFileList(&m_ArchiveFiles));
-    VRK_STEP(OrderFileList(&m_ExternalFiles));
-    VRK_STEP(ExpandFolderReferences());
+    VRK_STEP("checking the project", ValidateProject());
+    VRK_STEP("checking the archive files", ValidateFiles(&m_ArchiveFiles, 1));
+    VRK_STEP("checking the external files", ValidateFiles(&m_ExternalFiles, 0));
+    VRK_STEP("ordering the archive files", OrderFileList(&m_ArchiveFiles));
+    VRK_STEP("ordering the external files", OrderFileList(&m_ExternalFiles));
+    VRK_STEP("expanding the folder references", ExpandFolderReferences());
     BeginProgress(int(m_ArchiveFiles.GetCount() * 2));
-    VRK_STEP(CalculatePackageSizes());
-    VRK_STEP(CalculateExternalFileCRCs());
-    VRK_STEP(ExcludeGlobalScriptFiles());
-    VRK_STEP(IncludeGlobalScripts());
-    VRK_STEP(InitializeArchive(setupArchive, m_strTempBuildFolder));
-    VRK_STEP(CollectPrimerFiles(setupArchive));
-    VRK_STEP(IncludeActionPlugins(setupArchive));
-    VRK_STEP(CheckTargetNames());
-    VRK_STEP(CollectFonts());
-    VRK_STEP(CollectImages(m_strTempBuildFolder));
-    VRK_STEP(ProcessLanguages(m_strTempBuildFolder));
+    VRK_STEP("adding up the packages' sizes", CalculatePackageSizes());
+    VRK_STEP("computing the external files' CRCs", CalculateExternalFileCRCs());
+    VRK_STEP("leaving out the global script files", ExcludeGlobalScriptFiles());
+    VRK_STEP("including the global scripts", IncludeGlobalScripts());
+    VRK_STEP("initializing the setup archive", InitializeArchive(setupArchive, m_strTempBuildFolder));
+    VRK_STEP("collecting the primer files", CollectPrimerFiles(setupArchive));
+    VRK_STEP("including the action plug-ins", IncludeActionPlugins(setupArchive));
+    VRK_STEP("checking the names the setup creates", CheckTargetNames());
+    VRK_STEP("collecting the fonts", CollectFonts());
+    VRK_STEP("converting the images", CollectImages(m_strTempBuildFolder));
+    VRK_STEP("making the message tables of the languages", ProcessLanguages(m_strTempBuildFolder));
 
     if (!config) {
         ReportError(kInvalidPointerText, kErrInvalidPointer);
         return kErrInvalidPointer;
     }
-    VRK_STEP(archive.CompressFiles(config->Compression));
-    VRK_STEP(ProcessDuringInstallScreens(&m_DuringInstallingScreens));
-    VRK_STEP(WriteConfigFile(archive.GetConfigFilePath()));
+    VRK_STEP("compressing the project's files", archive.CompressFiles(config->Compression));
+    VRK_STEP("preparing the screens shown during the installation",
+             ProcessDuringInstallScreens(&m_DuringInstallingScreens));
+    VRK_STEP("writing the setup configuration file", WriteConfigFile(archive.GetConfigFilePath()));
 
     OutputLine("Initializing archive file...");
     if (archive.Open() != 0) {
@@ -270,17 +304,17 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
         return kErrOpenArchive;
     }
     OutputLine("Creating archive header...");
-    VRK_STEP(archive.WriteHeader());
+    VRK_STEP("writing the head of the setup", archive.WriteHeader());
     CFileStatus head;
     if (!GetFileStatus(archive.GetSetupFilePath(), head)) {
         ReportError("Failed to determine size of archive", kErrArchiveSize);
         return kErrArchiveSize;
     }
-    VRK_STEP(BuildSetupExecutable(setupArchive, head.m_size));
+    VRK_STEP("writing the setup file and its segments", BuildSetupExecutable(setupArchive, head.m_size));
 
     if (config->CodeSigning.CodeSignSetups)
-        VRK_STEP(SignOutput(archive, *config));
-    VRK_STEP(archive.CommitOutput());
+        VRK_STEP("signing the setup", SignOutput(archive, *config));
+    VRK_STEP("putting the new setup in place", archive.CommitOutput());
 #undef VRK_STEP
 
     RunBuildProgram("post-build", config->PostBuildProg, config->PostBuildCmdLine, config->PostBuildWait != 0);

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// How work run beside the build starts: on a thread of its own where the system starts one and
+// an address-space limit leaves room for it, else in its place when its result is asked for.
+std::launch AheadPolicy();
+
 class CStepAhead {
 public:
     // The step's result is its error number (0 to go on), as the build's steps give it.
@@ -26,7 +30,8 @@ public:
     CStepAhead(const CStepAhead&) = delete;
     CStepAhead& operator=(const CStepAhead&) = delete;
 
-    // Starts the step on its own thread; a step still held is abandoned first.
+    // Starts the step on its own thread (or, where none can start, leaves it to run in Finish);
+    // a step still held is abandoned first.
     void Start(Step step);
     // Whether a step was started and neither finished nor abandoned.
     bool IsHeld() const { return m_result.valid(); }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -45,12 +46,17 @@ int ErrorCode(int err) {
 }
 
 // A process that nobody waits for is reaped in the background, so that it leaves no zombie.
+// Where the system cannot start a thread for that, it stays a zombie until this program ends:
+// it has run all the same.
 void ReapLater(pid_t pid) {
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 uint32_t DecodeStatus(int status) {

@@ -27,8 +27,9 @@ TEST(CompressionQueue, TheLargestFilesUpToAFifthOfTheWorkStartEarly) {
         EXPECT_EQ(CCompressionQueue::EarlyJobs(c.sizes), c.early) << ::testing::PrintToString(c.sizes);
 }
 
-// Early and other jobs alike all finish with their own results, on one worker or several; a
-// stop drops the jobs of both kinds that have not started.
+// Early and other jobs alike all finish with their own results, on one worker or several, or
+// with none (no thread could start) on the thread that waits; a stop drops the jobs of both
+// kinds that have not started.
 TEST(CompressionQueue, EveryJobOfBothKindsFinishesOrIsDroppedByAStop) {
     const CTempFolder folder;
     std::vector<std::vector<uint8_t>> contents;
@@ -48,7 +49,7 @@ TEST(CompressionQueue, EveryJobOfBothKindsFinishesOrIsDroppedByAStop) {
         }
         return jobs;
     };
-    for (int workers : {1, 3, 8}) {
+    for (int workers : {0, 1, 3, 8}) {
         SCOPED_TRACE(workers);
         CCompressionQueue queue(workers, 1ull << 30, nullptr);
         const auto jobs = jobsFor();

@@ -234,9 +234,9 @@ TEST(SetupArchiveCompression, OutOfMemoryAtTheSmallestDictionaryFailsTheBuild) {
                                        "> Compressing: " + run.folder / "f0",
                                        "Warning 7004: Memory allocation error. Scaling back dictionay size from: "
                                        "1 MB to 64 KB",
-                                       "Error 2091: Memory allocation error",
+                                       "Error 2091: Memory allocation error, compressing " + run.folder / "f0",
                                    }));
-    EXPECT_EQ(run.archive.m_strLastError, "Memory allocation error");
+    EXPECT_EQ(run.archive.m_strLastError, "Memory allocation error, compressing " + run.folder / "f0");
     EXPECT_TRUE(NumberedFiles(run.archive.GetTempFolder()).empty());
 }
 

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -166,6 +169,45 @@ TEST_F(BuildDriverTest, TheFirstFailingStepEndsTheBuild) {
         EXPECT_FALSE(builder.HasLineStarting("Running post-build")) << failing;
         EXPECT_EQ(builder.LastLine(), "Build failed - 1 errors, 0 warnings") << failing;
         EXPECT_FALSE(fs::exists(post)) << failing;
+    }
+}
+
+// Memory the system refuses a step, or a thread it cannot start for one, ends the build as a
+// failed step does: error 1032 says what the build was doing and why, the steps after it do
+// not run, the temporary files and folder go and the result line is written.
+TEST_F(BuildDriverTest, MemoryOrAThreadRefusedEndsTheBuildAsAFailedStep) {
+    struct Case {
+        const char* step;
+        std::function<void()> refuse;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"ValidateProject", [] { throw std::bad_alloc(); },
+         "Error 1032: Out of memory while checking the project (the system refused the memory asked for)"},
+        {"archive.CompressFiles",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         "Error 1032: Could not start a thread while compressing the project's files (Resource temporarily "
+         "unavailable)"},
+        {"archive.WriteHeader", [] { throw std::bad_alloc(); },
+         "Error 1032: Out of memory while writing the head of the setup (the system refused the memory asked for)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        auto builder = std::make_unique<CRecordingBuilder>(true, &Doc());
+        builder->m_actions[c.step] = [&c] {
+            c.refuse();
+            return 0;
+        };
+        EXPECT_EQ(builder->Build(&m_settings), CSetupBuilderBase::kErrNoResources);
+        const auto at = std::find(kAllSteps.begin(), kAllSteps.end(), c.step);
+        std::vector<std::string> expected(kAllSteps.begin(), at + 1);
+        expected.push_back("archive.DeleteTempFiles");
+        EXPECT_EQ(builder->m_steps, expected);
+        EXPECT_TRUE(builder->HasLine(c.error)) << ::testing::PrintToString(builder->m_lines);
+        EXPECT_EQ(builder->LastLine(), "Build failed - 1 errors, 0 warnings");
+        const std::string folder = builder->GetTempBuildFolder();
+        builder.reset();
+        EXPECT_FALSE(fs::exists(folder));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -30,5 +31,22 @@ TEST(ParallelFor, WorksEveryIndexOnceOnTheThreadsGiven) {
         for (size_t i = 0; i < c.count; ++i)
             EXPECT_EQ(visits[i].load(), 1) << "count " << c.count << ", index " << i;
         EXPECT_LE(workers.size(), size_t(std::max(c.threads, 1))) << "count " << c.count;
+    }
+}
+
+// What a piece throws on any thread (memory refused, say) is thrown to the caller once every
+// thread has ended, never ending the program; the pieces not yet taken are left.
+TEST(ParallelFor, WhatAPieceThrowsReachesTheCaller) {
+    for (int threads : {1, 4}) {
+        std::atomic<size_t> worked{0};
+        EXPECT_THROW(ParallelFor(10000, threads,
+                                 [&](size_t i) {
+                                     if (i == 50)
+                                         throw std::bad_alloc();
+                                     ++worked;
+                                 }),
+                     std::bad_alloc)
+            << threads;
+        EXPECT_LT(worked.load(), size_t(9999)) << threads;
     }
 }
