@@ -245,6 +245,65 @@ int ReplaceVersionResources(const std::string& executable, const CVersionRecord&
     return Save(executable, image, error);
 }
 
+bool ReadIconDirectory(const uint8_t* data, size_t size, std::vector<CIconFileImage>& images, std::string& reason) {
+    images.clear();
+    // A 6-byte head (0, type 1, the count), then a 16-byte entry for each image.
+    if (size < 6 || ReadLE<uint16_t>(data) != 0 || ReadLE<uint16_t>(data + 2) != 1) {
+        reason = "Not an icon file.";
+        return false;
+    }
+    const uint16_t count = ReadLE<uint16_t>(data + 4);
+    const size_t directoryEnd = 6 + 16 * size_t(count);
+    if (count == 0) {
+        reason = "The directory lists no image.";
+        return false;
+    }
+    if (directoryEnd > size) {
+        reason = "The directory of " + std::to_string(count) + " images is cut short: the file holds " +
+                 std::to_string(size) + " bytes.";
+        return false;
+    }
+    auto name = [](size_t i) { return "Image " + std::to_string(i + 1); };
+    std::vector<CIconFileImage> found;
+    found.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + 16 * i;
+        const CIconFileImage image{entry, ReadLE<uint32_t>(data + entry + 12), ReadLE<uint32_t>(data + entry + 8)};
+        if (image.size == 0) {
+            reason = name(i) + " has no bytes.";
+            return false;
+        }
+        if (image.offset < directoryEnd) {
+            reason = name(i) + " starts inside the directory.";
+            return false;
+        }
+        if (image.offset > size || image.size > size - image.offset) {
+            reason = name(i) + " runs past the end of the file: " + std::to_string(image.size) + " bytes at offset " +
+                     std::to_string(image.offset) + " of a file of " + std::to_string(size) + " bytes.";
+            return false;
+        }
+        found.push_back(image);
+    }
+    // In the order of their bytes each image must end before the next begins; then together
+    // they hold no more than the file.
+    std::vector<uint16_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = uint16_t(i);
+    std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
+        return found[a].offset != found[b].offset ? found[a].offset < found[b].offset : a < b;
+    });
+    for (size_t i = 1; i < count; ++i) {
+        const CIconFileImage& before = found[order[i - 1]];
+        if (uint64_t(before.offset) + before.size > found[order[i]].offset) {
+            const auto [first, second] = std::minmax(order[i - 1], order[i]);
+            reason = "Images " + std::to_string(first + 1) + " and " + std::to_string(second + 1) + " overlap.";
+            return false;
+        }
+    }
+    images.swap(found);
+    return true;
+}
+
 int ReplaceIconResource(const std::string& executable, const std::string& iconFile, uint16_t iconId,
                         std::string& error) {
     // Ticked with its file left empty, the setting is named rather than an empty path.
@@ -258,28 +317,12 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
         error = "Cannot read " + iconFile + ": " + reason;
         return kResourceReadFailed;
     }
-    // The icon file: a 6-byte directory (0, type 1, count), 16-byte entries, then the images.
-    if (icon.size() < 6 || ReadLE<uint16_t>(icon.data()) != 0 || ReadLE<uint16_t>(icon.data() + 2) != 1 ||
-        ReadLE<uint16_t>(icon.data() + 4) == 0 || icon.size() < 6 + 16 * size_t(ReadLE<uint16_t>(icon.data() + 4))) {
-        error = "Not an icon file: " + iconFile;
+    std::vector<CIconFileImage> images;
+    if (!ReadIconDirectory(icon.data(), icon.size(), images, reason)) {
+        error = "Icon could not be read: " + iconFile + " :: " + reason;
         return kResourceBadIcon;
     }
-    const uint16_t count = ReadLE<uint16_t>(icon.data() + 4);
-    struct Image {
-        const uint8_t* entry;
-        std::vector<uint8_t> data;
-    };
-    std::vector<Image> images;
-    for (uint16_t i = 0; i < count; ++i) {
-        const uint8_t* entry = icon.data() + 6 + 16 * size_t(i);
-        const uint32_t size = ReadLE<uint32_t>(entry + 8);
-        const uint32_t offset = ReadLE<uint32_t>(entry + 12);
-        if (size == 0 || offset > icon.size() || size > icon.size() - offset) {
-            error = "Icon file cut or damaged: " + iconFile;
-            return kResourceBadIcon;
-        }
-        images.push_back({entry, std::vector<uint8_t>(icon.begin() + offset, icon.begin() + offset + size)});
-    }
+    const uint16_t count = uint16_t(images.size());
 
     std::vector<uint8_t> image;
     CPEImage pe;
@@ -301,6 +344,8 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
                 reuse.push_back(ReadLE<uint16_t>(r.data.data() + at + 12));
         }
     }
+    // Every image and the group go in with one rewrite of the resources, however many there are.
+    std::vector<CPEImage::Resource> resources(size_t(count) + 1);
     std::vector<uint8_t> group(6 + 14 * size_t(count), 0);
     WriteLE<uint16_t>(group.data() + 2, 1);
     WriteLE<uint16_t>(group.data() + 4, count);
@@ -311,25 +356,21 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
             return kResourceNotExecutable;
         }
         uint8_t* out = group.data() + 6 + 14 * size_t(i);
-        std::memcpy(out, images[i].entry, 12); // size, colours, planes, bits, bytes
+        std::memcpy(out, icon.data() + images[i].entry, 12); // size, colours, planes, bits, bytes
         WriteLE<uint16_t>(out + 12, id);
-        CPEImage::Resource resource;
+        CPEImage::Resource& resource = resources[i];
         resource.type = CPEImage::ResourceId::Number(kTypeIcon);
         resource.name = CPEImage::ResourceId::Number(id);
         resource.language = language;
-        resource.data = std::move(images[i].data);
-        if (!CPEImage::SetResource(image, resource)) {
-            error = "No room for the icon in " + executable;
-            return kResourceNotExecutable;
-        }
+        resource.data.assign(icon.begin() + images[i].offset, icon.begin() + images[i].offset + images[i].size);
     }
-    CPEImage::Resource resource;
+    CPEImage::Resource& resource = resources.back();
     resource.type = CPEImage::ResourceId::Number(kTypeGroupIcon);
     resource.name = CPEImage::ResourceId::Number(iconId);
     resource.language = language;
     resource.data = std::move(group);
-    if (!CPEImage::SetResource(image, resource)) {
-        error = "No room for the icon group in " + executable;
+    if (!CPEImage::SetResources(image, resources)) {
+        error = "No room for the icon in " + executable;
         return kResourceNotExecutable;
     }
     return Save(executable, image, error);

@@ -4,8 +4,10 @@
 // failure the file stays exactly as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The version information a build stamps. Texts hold at most kTextLimit bytes.
 struct CVersionRecord {
@@ -49,6 +51,19 @@ void ReadVersionResource(const std::string& executable, CVersionRecord& record);
 // one's language, code page and file flags). 0, or one of the results above with its cause
 // in error.
 int ReplaceVersionResources(const std::string& executable, const CVersionRecord& record, std::string& error);
+
+// One image of an icon file: where its 16-byte directory entry and its bytes lie in the file.
+struct CIconFileImage {
+    size_t entry = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+// Reads the directory of the icon file held in the bytes. Every image must have bytes, lie
+// behind the directory inside the file and share no byte with another, so the images together
+// never ask for more than the file holds. False with the reason (a sentence that names the
+// images by their place in the directory, from 1) when the bytes are no icon file or a damaged one.
+bool ReadIconDirectory(const uint8_t* data, size_t size, std::vector<CIconFileImage>& images, std::string& reason);
 
 // Makes the icon group iconId of the executable hold the images of the icon file. 0, or one
 // of the results above with its cause in error.

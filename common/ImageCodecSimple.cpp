@@ -46,15 +46,19 @@ int ParseTga(const Source& s, TgaHeader& t) {
     return IS_OK;
 }
 
-// ---- PCX
+// ---- PCX: a 128-byte header, then the rows, each plane's bytes after the other's, as runs
+// (encoding 1) or as they are (encoding 0).
+constexpr size_t kPcxHeaderSize = 128;
+
 struct PcxHeader {
     uint8_t bits, planes;
     uint32_t width, height;
     uint16_t bytesPerLine, hdpi, vdpi;
+    uint8_t encoding;
 };
 
 int ParsePcx(const Source& s, PcxHeader& h) {
-    if (s.size < 128 || s.data[0] != 0x0A || s.data[2] != 1)
+    if (s.size < kPcxHeaderSize || s.data[0] != 0x0A || s.data[2] > 1)
         return IS_ERR_BAD_DATA;
     const uint8_t* p = s.data;
     const uint16_t xmin = ReadLE<uint16_t>(p + 4), ymin = ReadLE<uint16_t>(p + 6), xmax = ReadLE<uint16_t>(p + 8), ymax = ReadLE<uint16_t>(p + 10);
@@ -66,12 +70,35 @@ int ParsePcx(const Source& s, PcxHeader& h) {
                   uint32_t(ymax - ymin) + 1,
                   ReadLE<uint16_t>(p + 66),
                   ReadLE<uint16_t>(p + 12),
-                  ReadLE<uint16_t>(p + 14)};
+                  ReadLE<uint16_t>(p + 14),
+                  p[2]};
     const bool known = (h.bits == 8 && (h.planes == 1 || h.planes == 3 || h.planes == 4)) ||
                        (h.bits == 1 && (h.planes == 1 || h.planes == 4));
     if (!known || h.bytesPerLine < (h.width * h.bits + 7) / 8)
         return IS_ERR_BAD_DATA;
     return IS_OK;
+}
+
+// True when the data after the header holds every row the header asks for. Only counts: a run
+// stands for at most 63 bytes, so a file that passes holds no more pixels than its size allows.
+bool PcxRowsWhole(const Source& s, const PcxHeader& h) {
+    const uint64_t rows = uint64_t(h.bytesPerLine) * h.planes * h.height;
+    const size_t data = s.size - kPcxHeaderSize;
+    if (h.encoding == 0)
+        return data >= rows;
+    uint64_t decoded = 0;
+    for (size_t pos = kPcxHeaderSize; decoded < rows && pos < s.size;) {
+        const uint8_t b = s.data[pos++];
+        if ((b & 0xC0) != 0xC0) {
+            ++decoded;
+            continue;
+        }
+        if (pos == s.size)
+            return false;
+        ++pos;
+        decoded += b & 0x3F;
+    }
+    return decoded >= rows;
 }
 
 // ---- WBMP: type 0, a fixed-header byte, then width and height as multi-byte integers.
@@ -141,8 +168,11 @@ int ReadPCX(const Source& s, Raster& r) {
     PcxHeader h;
     if (int rc = ParsePcx(s, h))
         return rc;
-    if (int rc = CheckSize(h.width, h.height, s.size, density::kPcxRuns))
+    if (int rc = CheckSize(h.width, h.height, s.size, density::kFixed))
         return rc;
+    // A file that ends before its last row is cut short, however large the picture.
+    if (!PcxRowsWhole(s, h))
+        return IS_ERR_BAD_DATA;
     return ReadThroughMagick("PCX", s, r);
 }
 

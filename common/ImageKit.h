@@ -136,7 +136,6 @@ inline bool SaneSize(uint32_t width, uint32_t height) {
 namespace density {
 constexpr uint32_t kRaw1Bit = 8;        // WBMP and other uncompressed 1-bit rows
 constexpr uint32_t kTgaRuns = 64;       // a TGA run: 128 pixels in 2 bytes
-constexpr uint32_t kPcxRuns = 256;      // a PCX run: 63 bytes of 1-bit pixels in 2 bytes
 constexpr uint32_t kPackBits = 512;     // a Photoshop PackBits run: 128 bytes of 1-bit pixels in 2
 constexpr uint32_t kBmpRuns = 1024;     // a BMP row ended by its end-of-line mark alone
 constexpr uint32_t kJpeg = 1024;        // blocks coded by their DC difference and end-of-block

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -266,6 +267,14 @@ struct IdOrder {
     bool operator()(const CPEImage::ResourceId& a, const CPEImage::ResourceId& b) const { return IdLess(a, b); }
 };
 
+// A resource's place as the writer replaces it: type, name and language, compared exactly.
+using ResourceKey = std::tuple<bool, uint16_t, std::u16string, bool, uint16_t, std::u16string, uint16_t>;
+
+ResourceKey KeyOf(const CPEImage::Resource& r) {
+    return {r.type.named, r.type.named ? 0 : r.type.id, r.type.named ? r.type.name : std::u16string(),
+            r.name.named, r.name.named ? 0 : r.name.id, r.name.named ? r.name.name : std::u16string(), r.language};
+}
+
 } // namespace
 
 std::vector<uint8_t> CPEImage::BuildResourceSection(const std::vector<Resource>& resources, uint32_t address) {
@@ -449,6 +458,10 @@ bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
 }
 
 bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource) {
+    return SetResources(file, {resource});
+}
+
+bool CPEImage::SetResources(std::vector<uint8_t>& file, const std::vector<Resource>& changes) {
     CPEImage image;
     if (!image.Parse(file.data(), file.size()) || image.m_directoryCount <= kDirectoryResource ||
         image.m_sections.empty())
@@ -463,15 +476,18 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     if (!powerOfTwo(fileAlign, 0x10000) || !powerOfTwo(sectionAlign, 0x200000))
         return false;
 
+    // Looked up by their keys, so that a group of many images is set in one pass.
     std::vector<Resource> resources = image.Resources();
-    auto same = [&](const Resource& r) {
-        return r.type == resource.type && r.name == resource.name && r.language == resource.language;
-    };
-    auto found = std::find_if(resources.begin(), resources.end(), same);
-    if (found != resources.end())
-        *found = resource;
-    else
-        resources.push_back(resource);
+    std::map<ResourceKey, size_t> places;
+    for (size_t i = 0; i < resources.size(); ++i)
+        places.emplace(KeyOf(resources[i]), i);
+    for (const Resource& resource : changes) {
+        const auto [at, added] = places.emplace(KeyOf(resource), resources.size());
+        if (added)
+            resources.push_back(resource);
+        else
+            resources[at->second] = resource;
+    }
 
     // Where the raw data of the sections ends; whatever follows is the overlay, kept after
     // the new section. A certificate table there would no longer match and is dropped.
@@ -620,9 +636,16 @@ bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource)
     CPEImage check;
     if (!check.Parse(result.data(), result.size()))
         return false;
-    std::vector<Resource> written = check.Resources();
-    if (std::none_of(written.begin(), written.end(), [&](const Resource& r) { return same(r) && r.data == resource.data; }))
-        return false;
+    std::map<ResourceKey, const Resource*> written;
+    const std::vector<Resource> readBack = check.Resources();
+    for (const Resource& r : readBack)
+        written.emplace(KeyOf(r), &r);
+    for (const Resource& resource : changes) {
+        const ResourceKey key = KeyOf(resource);
+        const auto found = written.find(key);
+        if (found == written.end() || found->second->data != resources[places.at(key)].data)
+            return false;
+    }
     file.swap(result);
     return true;
 }

@@ -78,6 +78,8 @@ public:
     // rewrites its resource section. Returns false (and leaves the bytes alone) when the
     // file is not a PE image or has no room for another section header.
     static bool SetResource(std::vector<uint8_t>& file, const Resource& resource);
+    // The same for several resources at once, in one rewrite of the section.
+    static bool SetResources(std::vector<uint8_t>& file, const std::vector<Resource>& resources);
     // The resource section that holds the resources, laid out for the given address.
     static std::vector<uint8_t> BuildResourceSection(const std::vector<Resource>& resources, uint32_t address);
     // The image checksum of the file, with the checksum field counted as zero.

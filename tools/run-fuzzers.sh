@@ -19,6 +19,8 @@ for target in "$build"/fuzz/*; do
   # 4 KB need at most 135 MB in one block (a 1-bit PNG at deflate's densest, as 32-bit pixels).
   limits=()
   [ "$name" = image_memory ] && limits=(-max_len=4096 -malloc_limit_mb=256)
+  # The icon reader keeps a few bytes for each entry its directory lists, never the images.
+  [ "$name" = IconFileFuzz ] && limits=(-malloc_limit_mb=16)
   echo "-- $name (${seconds}s)"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" -print_final_stats=0 "$work" 2>"$work.log" || {
     tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }

@@ -6,6 +6,10 @@
 #include "common/QNGetFileVersionInfo.h"
 #include "platform/ByteOrder.h"
 
+#include <functional>
+
+#include <sys/resource.h>
+
 TEST(VersionRecordTest, VersionTextsSplitIntoFourSixteenBitParts) {
     struct Row {
         const char* text;
@@ -137,4 +141,139 @@ TEST_F(RuntimeTest, AnIconFileThatIsNoIconIsRefused) {
         EXPECT_EQ(ReplaceIconResource(launcher, m_t / "bad.ico", 101, error), kResourceBadIcon) << icon.size();
         EXPECT_FALSE(error.empty());
     }
+}
+
+namespace {
+
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void SetImage(std::vector<uint8_t>& icon, size_t index, uint32_t offset, uint32_t size) {
+    WriteLE<uint32_t>(icon.data() + 6 + 16 * index + 8, size);
+    WriteLE<uint32_t>(icon.data() + 6 + 16 * index + 12, offset);
+}
+
+// A 1 MB icon file whose directory lists 65,535 images; each image as PLACE gives it.
+std::vector<uint8_t> FullDirectory(const std::function<void(std::vector<uint8_t>&, size_t)>& place) {
+    std::vector<uint8_t> icon = MakeIcon(std::vector<uint8_t>(65535, 16));
+    icon.resize(1 << 20);
+    for (size_t i = 0; i < 65535; ++i)
+        place(icon, i);
+    return icon;
+}
+
+} // namespace
+
+// An icon directory is believed only as far as the file holds it: an image that overlaps
+// another or the directory, runs past the end or has no bytes names the file and the image, and
+// refusing it costs no more memory than the file. The first hostile file is 1 MB of 65,535
+// images, each the whole file from its first byte: copied as listed, 64 GB.
+TEST_F(RuntimeTest, AnIconDirectoryThatAsksMoreThanItsFileHoldsIsRefusedByName) {
+    const std::vector<uint8_t> two = MakeIcon({16, 32});
+    const uint32_t first = ReadLE<uint32_t>(two.data() + 6 + 12), second = ReadLE<uint32_t>(two.data() + 22 + 12);
+    auto changed = [&two](const std::function<void(std::vector<uint8_t>&)>& change) {
+        std::vector<uint8_t> icon = two;
+        change(icon);
+        return icon;
+    };
+    const uint32_t twoSize = uint32_t(two.size());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> icon;
+        std::string reason;  // empty: the icon is taken
+    } rows[] = {
+        {"65,535 images, each the whole file from offset 0",
+         FullDirectory([](std::vector<uint8_t>& icon, size_t i) { SetImage(icon, i, 0, 1 << 20); }),
+         "Image 1 starts inside the directory."},
+        {"65,535 images, each the rest of the file behind the directory",
+         FullDirectory([](std::vector<uint8_t>& icon, size_t i) {
+             SetImage(icon, i, 6 + 16 * 65535, (1 << 20) - (6 + 16 * 65535));
+         }),
+         "Images 1 and 2 overlap."},
+        {"65,535 images in a directory the file cuts short", {0, 0, 1, 0, 0xFF, 0xFF, 0, 0},
+         "The directory of 65535 images is cut short: the file holds 8 bytes."},
+        {"a second image that starts inside the first",
+         changed([&](std::vector<uint8_t>& icon) { SetImage(icon, 1, first + 40, 40 + 32); }),
+         "Images 1 and 2 overlap."},
+        {"a first image that ends inside the second, listed after it",
+         changed([&](std::vector<uint8_t>& icon) {
+             SetImage(icon, 0, second + 1, 40 + 16);
+             SetImage(icon, 1, second, 40 + 32);
+         }),
+         "Images 1 and 2 overlap."},
+        {"an image one byte past the end",
+         changed([&](std::vector<uint8_t>& icon) { SetImage(icon, 1, second, twoSize - second + 1); }),
+         "Image 2 runs past the end of the file: " + std::to_string(twoSize - second + 1) + " bytes at offset " +
+             std::to_string(second) + " of a file of " + std::to_string(twoSize) + " bytes."},
+        {"an image whose end lies beyond 4 GB",
+         changed([&](std::vector<uint8_t>& icon) { SetImage(icon, 0, 0xFFFFFFF0u, 0x20); }),
+         "Image 1 runs past the end of the file: 32 bytes at offset 4294967280 of a file of " +
+             std::to_string(twoSize) + " bytes."},
+        {"an image with no bytes", changed([&](std::vector<uint8_t>& icon) { SetImage(icon, 1, second, 0); }),
+         "Image 2 has no bytes."},
+        {"a directory that lists no image", {0, 0, 1, 0, 0, 0}, "The directory lists no image."},
+        {"images stored in the other order, a gap between them",
+         changed([&](std::vector<uint8_t>& icon) {
+             icon.resize(first);
+             icon.insert(icon.end(), two.begin() + second, two.end());
+             icon.resize(icon.size() + 100, 0);
+             SetImage(icon, 0, uint32_t(icon.size()), second - first);
+             SetImage(icon, 1, first, twoSize - second);
+             icon.insert(icon.end(), two.begin() + first, two.begin() + second);
+         }),
+         ""},
+    };
+    const long before = PeakMegabytes();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = m_t / "custom.ico";
+        WriteFileBytes(path, row.icon);
+        const std::string launcher = m_t / "setup.exe";
+        std::filesystem::remove(launcher);
+        std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), launcher);
+        const std::vector<uint8_t> original = ReadFileBytes(launcher);
+
+        CBuildConfig config;
+        config.UseCustomIcon = 1;
+        config.CustomIconFile = path;
+        CRecordingBuilder builder(true, &Doc());
+        const int result = CResourceStamper(&builder, config, false).StampResources(launcher);
+        if (row.reason.empty()) {
+            EXPECT_EQ(result, 0) << builder.LastLine();
+            const std::vector<uint8_t> file = ReadFileBytes(launcher);
+            const std::vector<uint8_t> group = ResourceData(file, 14, 101);
+            ASSERT_EQ(group.size(), 6u + 2 * 14);
+            for (int i = 0; i < 2; ++i) {
+                const uint8_t size = i == 0 ? 16 : 32;
+                EXPECT_EQ(ResourceData(file, 3, ReadLE<uint16_t>(group.data() + 6 + 14 * i + 12)),
+                          std::vector<uint8_t>(40u + size, size));
+            }
+            continue;
+        }
+        EXPECT_EQ(result, 4100);
+        EXPECT_EQ(builder.m_lines,
+                  std::vector<std::string>{"Error 4100: Failed to resource stamp setup runtime (3) Icon could not be "
+                                           "read: " + path + " :: " + row.reason});
+        EXPECT_EQ(ReadFileBytes(launcher), original) << "a refused icon leaves the launcher as it was";
+    }
+    // Beside the 1 MB files and the launcher, nothing was allocated for what the directories asked.
+    EXPECT_LT(PeakMegabytes() - before, 64);
+}
+
+// Many small images go in with one rewrite of the resources: set one at a time, each rewrite
+// would copy all those before it.
+TEST_F(RuntimeTest, AnIconOfThirtyThousandImagesGoesInAtOnce) {
+    const std::string launcher = m_t / "setup.exe";
+    std::filesystem::copy_file(RuntimeFile("x64", "w32wiz.da1"), launcher);
+    WriteFileBytes(m_t / "many.ico", MakeIcon(std::vector<uint8_t>(30000, 1)));
+    std::string error;
+    ASSERT_EQ(ReplaceIconResource(launcher, m_t / "many.ico", 101, error), 0) << error;
+    const std::vector<uint8_t> file = ReadFileBytes(launcher);
+    const std::vector<uint8_t> group = ResourceData(file, 14, 101);
+    ASSERT_EQ(group.size(), 6u + 30000 * 14);
+    for (size_t i : {size_t(0), size_t(29999)})
+        EXPECT_EQ(ResourceData(file, 3, ReadLE<uint16_t>(group.data() + 6 + 14 * i + 12)), std::vector<uint8_t>(41, 1));
 }

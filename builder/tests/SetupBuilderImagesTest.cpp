@@ -219,6 +219,25 @@ TEST_F(CollectImages, ADamagedPictureFailsTheBuildByName) {
     }
 }
 
+// The whole pictures the damaged ones were made from (among them an uncompressed PCX) pass the
+// image step and go into the setup.
+TEST_F(CollectImages, TheWholePictureOfEachDamagedOneGoesIntoTheSetup) {
+    int n = 0;
+    for (const damagedimages::Damaged& row : damagedimages::AllDamaged()) {
+        const std::vector<uint8_t> bytes = row.good();
+        const std::string path = m_temp.Write("whole" + std::to_string(++n) + "." + row.extension,
+                                              std::string(bytes.begin(), bytes.end()));
+        const std::string build = m_temp.MakeFolder("build" + std::to_string(n));
+        CContentsBuilder builder;
+        AddScreen(builder.m_BeforeInstallingScreens, "Welcome", 2, path);
+        EXPECT_EQ(builder.CSetupBuilderBase::CollectImages(build), 0) << row.what << "\n" << builder.LastLine();
+        ASSERT_EQ(builder.m_Images.GetCount(), 1u) << row.what;
+        EXPECT_EQ(builder.m_ImageFiles, std::vector<std::string>{builder.m_Images[0]->m_strConvertedPath}) << row.what;
+        CISImageEx image;
+        EXPECT_EQ(image.LoadFile(builder.m_Images[0]->m_strConvertedPath, true, IS_TYPE_NONE, 0), 0) << row.what;
+    }
+}
+
 TEST_F(CollectImages, BackgroundWindowsAndUninstallScreens) {
     WriteTestImage(m_temp / "back.bmp", 900, 700, 24, IS_TYPE_BMP);
     const std::string build = m_temp.MakeFolder("build");

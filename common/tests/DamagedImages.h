@@ -20,13 +20,14 @@ namespace damagedimages {
 
 using Bytes = std::vector<uint8_t>;
 
-// 64 x 48 pixels of colours that change from pixel to pixel, so that the compressed data is
-// most of the file and every part of it carries pixels.
-inline void DrawPicture(CISImageEx& image) {
-    ASSERT_EQ(image.Create(64, 48, 24), 0);
+// 64 x 48 pixels (unless asked for more) of colours that change from pixel to pixel, so that
+// the compressed data is most of the file and every part of it carries pixels.
+inline void DrawPicture(CISImageEx& image, uint32_t width = 64, uint32_t height = 48) {
+    ASSERT_EQ(image.Create(width, height, 24), 0);
+    ASSERT_EQ(image.GetRowBytes(), width * 3);
     uint8_t* p = image.GetPixels();
-    for (uint32_t y = 0; y < 48; ++y)
-        for (uint32_t x = 0; x < 64; ++x, p += 3) {
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x, p += 3) {
             p[0] = uint8_t(x * 4 + y * 7);
             p[1] = uint8_t(x * y);
             p[2] = uint8_t(255 - y * 5 + (x % 3) * 40);
@@ -177,6 +178,39 @@ inline Bytes TiffStripsCut(int strips) {
     return b;
 }
 
+// The picture as an uncompressed 24-bit PCX (encoding 0, what GraphicsMagick's own tools
+// write): each row its red, green and blue planes of 64 bytes, as they are.
+inline Bytes PcxUncompressed() {
+    CISImageEx image;
+    DrawPicture(image);
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[3] = 8;
+    WriteLE<uint16_t>(b.data() + 8, 63);
+    WriteLE<uint16_t>(b.data() + 10, 47);
+    b[65] = 3;
+    WriteLE<uint16_t>(b.data() + 66, 64);
+    b[68] = 1;
+    for (uint32_t y = 0; y < 48; ++y)
+        for (int channel = 0; channel < 3; ++channel)
+            for (uint32_t x = 0; x < 64; ++x)
+                b.push_back(image.GetPixels()[y * image.GetRowBytes() + x * 3 + uint32_t(channel)]);
+    return b;
+}
+
+// The image object's run-length PCX of 256 x 192 pixels of the same colours: cut a few runs
+// after its header, its bytes are fewer than its header's rows would need even at the densest
+// runs, so only where its runs end can tell that it was cut.
+inline Bytes LargePcx() {
+    CISImageEx image;
+    DrawPicture(image, 256, 192);
+    Bytes b;
+    EXPECT_EQ(image.WriteImage(b, IS_TYPE_PCX), 0);
+    EXPECT_EQ(b[2], 1) << "written as runs";
+    return b;
+}
+
 struct Damaged {
     const char* what;
     const char* extension;
@@ -207,6 +241,11 @@ inline std::vector<Damaged> AllDamaged() {
          [] { return TiffStripsCut(5); }},
         {"a TGA cut short", "tga", written(IS_TYPE_TGA), cutInHalf(IS_TYPE_TGA)},
         {"a PCX cut short", "pcx", written(IS_TYPE_PCX), cutInHalf(IS_TYPE_PCX)},
+        {"a large PCX cut a few runs after its header", "pcx", LargePcx, [] { return Cut(LargePcx(), 160); }},
+        {"an uncompressed PCX cut short", "pcx", PcxUncompressed,
+         [] { return Cut(PcxUncompressed(), PcxUncompressed().size() / 2); }},
+        {"an uncompressed PCX one byte short of its last row", "pcx", PcxUncompressed,
+         [] { return Cut(PcxUncompressed(), PcxUncompressed().size() - 1); }},
     };
 }
 

@@ -1,6 +1,6 @@
 // Image files whose few header bytes ask for a huge picture: every reader refuses them as too
-// large for their file before it allocates the picture, so reading costs memory in proportion
-// to the file.
+// large for their file (a PCX, whose runs are counted, as cut short) before it allocates the
+// picture, so reading costs memory in proportion to the file.
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "common/tests/ImagePatterns.h"
@@ -162,11 +162,15 @@ TEST(ImageHostile, HeadersThatAskForMoreThanTheFileHoldsAreRefusedAsTooLarge) {
         const char* what;
         std::function<Bytes()> make;
         int type;
+        int code = imagekit::IS_ERR_TOO_LARGE;
     } rows[] = {
         {"Photoshop", Photoshop, IS_TYPE_PSD}, {"PNG", Png, IS_TYPE_PNG_ALPHA},
         {"JPEG", Jpeg, IS_TYPE_JPG},           {"GIF", Gif, IS_TYPE_GIF},
         {"BMP runs", BmpRuns, IS_TYPE_BMP_8},  {"TGA", Tga, IS_TYPE_TGA_8},
-        {"PCX", Pcx, IS_TYPE_PCX_8},           {"TIFF", Tiff, IS_TYPE_TIFF_8},
+        {"TIFF", Tiff, IS_TYPE_TIFF_8},
+        // A PCX's runs are counted to their end before anything is allocated: runs that end
+        // before the rows the header asks for are a cut file, whatever the header asks.
+        {"PCX", Pcx, IS_TYPE_PCX_8, imagekit::IS_ERR_BAD_DATA},
     };
     const long before = PeakMegabytes();
     for (const auto& row : rows) {
@@ -177,8 +181,7 @@ TEST(ImageHostile, HeadersThatAskForMoreThanTheFileHoldsAreRefusedAsTooLarge) {
         EXPECT_EQ(width, kWide) << row.what;
         EXPECT_EQ(height, kTall) << row.what;
         CISImageEx image;
-        EXPECT_EQ(image.LoadFromMemory(file.data(), file.size(), true, IS_TYPE_NONE, 0),
-                  imagekit::IS_ERR_TOO_LARGE)
+        EXPECT_EQ(image.LoadFromMemory(file.data(), file.size(), true, IS_TYPE_NONE, 0), row.code)
             << row.what << " of " << file.size() << " bytes";
         EXPECT_FALSE(image.IsLoaded()) << row.what;
     }

@@ -86,16 +86,21 @@ Bytes PcxHeader(uint8_t bits, uint8_t planes, uint16_t bytesPerLine) {
     return b;
 }
 
-// Indexes, each row padded to an even length, and the 256-entry palette at the end.
-Bytes PcxVga() {
-    Bytes b = PcxHeader(8, 1, 4);
-    // A value of 0xC0 or more is written as a run of one.
-    b.insert(b.end(), {0, 1, 2, 0, 3, 4, 5, 0});
+// The 256-entry palette that ends a 256-colour file: the picture's colours, then black.
+void AppendVgaPalette(Bytes& b) {
     b.push_back(0x0C);
     for (size_t i = 0; i < 256; ++i) {
         const Colour c = i < kPicture.size() ? kPicture[i] : kBlack;
         b.insert(b.end(), c.begin(), c.end());
     }
+}
+
+// Indexes, each row padded to an even length, and the 256-entry palette at the end.
+Bytes PcxVga() {
+    Bytes b = PcxHeader(8, 1, 4);
+    // A value of 0xC0 or more is written as a run of one.
+    b.insert(b.end(), {0, 1, 2, 0, 3, 4, 5, 0});
+    AppendVgaPalette(b);
     return b;
 }
 
@@ -113,6 +118,27 @@ Bytes PcxRgb() {
     }
     for (int channel = 0; channel < 3; ++channel)
         b.insert(b.end(), {0xC3, 128, 0});
+    return b;
+}
+
+// Uncompressed (encoding 0): every row's bytes as they are, padded to the even line length.
+Bytes PcxRgbUncompressed() {
+    Bytes b = PcxHeader(8, 3, 4);
+    b[2] = 0;
+    for (int row = 0; row < 2; ++row)
+        for (size_t channel = 0; channel < 3; ++channel) {
+            for (size_t x = 0; x < 3; ++x)
+                b.push_back(kPicture[size_t(row) * 3 + x][channel]);
+            b.push_back(0);
+        }
+    return b;
+}
+
+Bytes PcxVgaUncompressed() {
+    Bytes b = PcxHeader(8, 1, 4);
+    b[2] = 0;
+    b.insert(b.end(), {0, 1, 2, 0, 3, 4, 5, 0});
+    AppendVgaPalette(b);
     return b;
 }
 
@@ -163,6 +189,8 @@ TEST(ImageMagickFormats, TgaPcxAndWbmpFilesMadeHereReadWithTheirPixelsAndWriteBa
         {"TGA, grey", TgaGrey(), IS_TYPE_TGA_8, 8, greys},
         {"PCX, 256 colours", PcxVga(), IS_TYPE_PCX_8, 8, kPicture},
         {"PCX, 24 bits in planes", PcxRgb(), IS_TYPE_PCX, 24, runs},
+        {"PCX, 24 bits in planes, uncompressed", PcxRgbUncompressed(), IS_TYPE_PCX, 24, kPicture},
+        {"PCX, 256 colours, uncompressed", PcxVgaUncompressed(), IS_TYPE_PCX_8, 8, kPicture},
         {"PCX, 1 bit", PcxTwoLevel(), IS_TYPE_PCX_8, 8, kTwoLevel},
         {"PCX, 16 colours in 4 planes", PcxSixteen(), IS_TYPE_PCX_8, 8, kPicture},
         {"WBMP", Wbmp(), IS_TYPE_WBMP, 8, kTwoLevel},
