@@ -108,6 +108,12 @@ size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& char
 // "&#8364;" are both byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
+// Whether the text holds a numeric character reference whose character the 8-bit text cannot
+// hold (see FindUnheldReference); true with the sentence that refuses the file, naming it with
+// its byte offset in the file: the text starts after a mark of `mark` bytes and has `unit`
+// bytes a character there, and UTF8 tells that its bytes are UTF-8 still.
+bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message);
+
 // File conversions and Base64.
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags);

@@ -145,34 +145,6 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
     return true;
 }
 
-// A character reference stands for its character, so one the 8-bit text cannot hold fails the
-// whole load as that character written out would. TEXT is the file's text after its mark
-// (`mark` bytes), `unit` bytes a character in the file; UTF8 tells that its bytes are UTF-8
-// still.
-bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message) {
-    size_t length = 0;
-    char32_t character = 0;
-    const size_t at = FindUnheldReference(text, length, character);
-    if (at == std::string_view::npos)
-        return false;
-    const auto forMessage = [utf8](std::string_view run) {
-        return utf8 ? HostNameForMessage(run) : std::string(run);
-    };
-    size_t start = at, end = at + length;
-    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
-        --start;
-    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
-        ++end;
-    std::string shown;
-    AppendUtf8(shown, character);
-    const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
-                                forMessage(text.substr(at + length, end - at - length));
-    message = "XML file holds character " + CharacterLabel(character) + " (as \"" + std::string(text.substr(at, length)) +
-              "\") at byte offset " + std::to_string(mark + at * unit) + ", which the 8-bit text cannot hold: \"" +
-              context + "\"";
-    return true;
-}
-
 // UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only the characters of
 // code page 1252 can be held (platform/HostText.h): any other character, and any sequence that is not UTF-8 (a stray continuation byte,
 // an overlong form, a sequence cut short), fails the whole load with its offset in the file,
@@ -245,6 +217,32 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
 }
 
 } // namespace
+
+// A character reference stands for its character, so one the 8-bit text cannot hold fails the
+// whole load as that character written out would.
+bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message) {
+    size_t length = 0;
+    char32_t character = 0;
+    const size_t at = FindUnheldReference(text, length, character);
+    if (at == std::string_view::npos)
+        return false;
+    const auto forMessage = [utf8](std::string_view run) {
+        return utf8 ? HostNameForMessage(run) : std::string(run);
+    };
+    size_t start = at, end = at + length;
+    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
+        --start;
+    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
+        ++end;
+    std::string shown;
+    AppendUtf8(shown, character);
+    const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
+                                forMessage(text.substr(at + length, end - at - length));
+    message = "XML file holds character " + CharacterLabel(character) + " (as \"" + std::string(text.substr(at, length)) +
+              "\") at byte offset " + std::to_string(mark + at * unit) + ", which the 8-bit text cannot hold: \"" +
+              context + "\"";
+    return true;
+}
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
