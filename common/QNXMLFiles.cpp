@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <nettle/base64.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +220,38 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
 }
 
 } // namespace
+
+bool UTF16LEToText(const char* in, size_t count, char* out) {
+    auto one = [&](size_t k) {
+        const char32_t unit = char32_t(uint8_t(in[2 * k]) | uint8_t(in[2 * k + 1]) << 8);
+        const int byte = unit == 0 ? -1 : unit < 0x80 ? int(unit) : TextByteForChar(unit);
+        out[k] = char(byte);
+        return byte >= 0;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen units at a time where they are ASCII, the bulk of a project; others one by one.
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    auto ascii = [&](__m128i units) {
+        return _mm_andnot_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(_mm_and_si128(units, high), zero));
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i + 16));
+        if (_mm_movemask_epi8(_mm_and_si128(ascii(a), ascii(b))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+            continue;
+        }
+        for (size_t k = i; k < i + 16; ++k)
+            if (!one(k))
+                return false;
+    }
+#endif
+    for (; i < count; ++i)
+        if (!one(i))
+            return false;
+    return true;
+}
 
 // A character reference stands for its character, so one the 8-bit text cannot hold fails the
 // whole load as that character written out would.

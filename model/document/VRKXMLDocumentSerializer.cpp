@@ -121,19 +121,6 @@ std::bitset<256> ReferencedBytes(ETextForm form, const CDeclaredEncoding& declar
     return bytes;
 }
 
-// UTF-16LE units as program text (from `in` to `out`, which may be `in` itself): false at a unit
-// code page 1252 cannot hold, or at a unit 0, which ends the text for the full reader.
-bool Utf16LEToText(const char* in, size_t count, char* out) {
-    for (size_t i = 0; i < count; ++i) {
-        const char32_t unit = char32_t(uint8_t(in[2 * i]) | uint8_t(in[2 * i + 1]) << 8);
-        const int byte = unit - 1 < 0x7F ? int(unit) : unit == 0 ? -1 : TextByteForChar(unit);
-        if (byte < 0)
-            return false;
-        out[i] = char(byte);
-    }
-    return true;
-}
-
 // The first bytes of a file, enough for its mark and its declaration.
 bool ReadFileHead(const std::string& path, std::string& head, std::string& reason) {
     const FdCloser fd(OpenRegularFileForReading(path, reason));
@@ -606,7 +593,7 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
         encoding.decode = [&declared](const char* in, size_t count, char* out) { return declared.Decode(in, count, out); };
         break;
     case ETextForm::Utf16LE:
-        encoding = {2, 2, Utf16LEToText};
+        encoding = {2, 2, UTF16LEToText};
         break;
     case ETextForm::Utf8:
     case ETextForm::Utf8WithMark:

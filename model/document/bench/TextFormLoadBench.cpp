@@ -154,9 +154,9 @@ int main(int argc, char** argv) {
     }
     if (own.seconds.empty() || wide.seconds.empty())
         return 1;
-    std::printf("UTF-16 load ratio (UTF-16LE / own form, medians of %d runs): time %.2f, peak memory %.2f "
-                "(goal: at most 1.5)\n",
-                kRuns, Median(wide.seconds) / Median(own.seconds),
-                double(Median(wide.peaks)) / double(Median(own.peaks)));
+    std::printf("UTF-16 load time ratio (UTF-16LE / own form, medians of %d loads): %.2f (goal: at most 1.5)\n", kRuns,
+                Median(wide.seconds) / Median(own.seconds));
+    std::printf("UTF-16 load peak memory ratio (UTF-16LE / own form, medians of %d loads): %.2f (goal: at most 1.5)\n",
+                kRuns, double(Median(wide.peaks)) / double(Median(own.peaks)));
     return 0;
 }
