@@ -80,10 +80,11 @@ private:
     void NoteUnreadElements(const CQNXMLDocument& doc, const UnreadInRuns& inRuns,
                             std::vector<std::string>& problems) const;
     bool Fail(const std::string& text);
-    // Reads the file that holds text in that form by its list runs, where it serves; else, or
-    // when a run does not read on its own, leaves done false for the full reader.
+    // Reads the file, whose form m_textForm gives, a run of its file lists at a time where that
+    // serves; else, or when a run does not read on its own, leaves done false for the full reader.
     bool LoadByRuns(const std::string& path, bool& done);
-    // Reads the whole file in the form m_textForm.
+    // Reads the whole file in the form m_textForm; bytes are the file's own when they were read
+    // already (a file without a declaration), else empty.
     bool LoadWhole(const std::string& path, std::string bytes);
 
     std::string m_strProductVersion;
