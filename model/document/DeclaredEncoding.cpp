@@ -3,7 +3,6 @@
 #include "platform/HostText.h"
 #include "platform/SingleByteEncoding.h"
 
-#include <cstring>
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 class CDeclaredEncoding {
 public:
@@ -16,8 +15,6 @@ public:
     // does not know it, when it is not a single-byte encoding, or when its bytes do not hold
     // XML's markup as ASCII does.
     bool Find(const std::string& name, std::string& refusal);
-
-    const std::string& Name() const { return m_name; }
 
     // The file's bytes as program text, in place; false with the sentence naming the first
     // byte whose character the text cannot hold (or that has none), at its offset in the file
