@@ -108,6 +108,12 @@ size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& char
 // "&#8364;" are both byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
+// Whether the text holds a numeric character reference whose character the 8-bit text cannot
+// hold (see FindUnheldReference); true with the sentence that refuses the file, naming it with
+// its byte offset in the file: the text starts after a mark of `mark` bytes and has `unit`
+// bytes a character there, and UTF8 tells that its bytes are UTF-8 still.
+bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message);
+
 // File conversions and Base64.
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags);
@@ -119,6 +125,9 @@ std::string ANSIToUTF8(std::string_view text);
 // The text as UTF-16LE units, without a byte-order mark: each byte one unit, the character
 // code page 1252 gives it (every such character is a single unit).
 std::string TextToUTF16LE(std::string_view text);
+// COUNT UTF-16LE units at IN as program text at OUT (which may be IN itself); false at a unit
+// code page 1252 cannot hold, or at a unit 0, where the whole file's reader ends the text.
+bool UTF16LEToText(const char* in, size_t count, char* out);
 std::string XMLBase64Encode(const unsigned char* data, size_t length);
 // With a buffer size of 0 returns the size needed; else the bytes decoded, or 0 when the
 // buffer is too small or the text is empty.

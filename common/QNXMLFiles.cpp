@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <nettle/base64.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,34 +148,6 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
     return true;
 }
 
-// A character reference stands for its character, so one the 8-bit text cannot hold fails the
-// whole load as that character written out would. TEXT is the file's text after its mark
-// (`mark` bytes), `unit` bytes a character in the file; UTF8 tells that its bytes are UTF-8
-// still.
-bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message) {
-    size_t length = 0;
-    char32_t character = 0;
-    const size_t at = FindUnheldReference(text, length, character);
-    if (at == std::string_view::npos)
-        return false;
-    const auto forMessage = [utf8](std::string_view run) {
-        return utf8 ? HostNameForMessage(run) : std::string(run);
-    };
-    size_t start = at, end = at + length;
-    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
-        --start;
-    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
-        ++end;
-    std::string shown;
-    AppendUtf8(shown, character);
-    const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
-                                forMessage(text.substr(at + length, end - at - length));
-    message = "XML file holds character " + CharacterLabel(character) + " (as \"" + std::string(text.substr(at, length)) +
-              "\") at byte offset " + std::to_string(mark + at * unit) + ", which the 8-bit text cannot hold: \"" +
-              context + "\"";
-    return true;
-}
-
 // UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only the characters of
 // code page 1252 can be held (platform/HostText.h): any other character, and any sequence that is not UTF-8 (a stray continuation byte,
 // an overlong form, a sequence cut short), fails the whole load with its offset in the file,
@@ -245,6 +220,64 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
 }
 
 } // namespace
+
+bool UTF16LEToText(const char* in, size_t count, char* out) {
+    auto one = [&](size_t k) {
+        const char32_t unit = char32_t(uint8_t(in[2 * k]) | uint8_t(in[2 * k + 1]) << 8);
+        const int byte = unit == 0 ? -1 : unit < 0x80 ? int(unit) : TextByteForChar(unit);
+        out[k] = char(byte);
+        return byte >= 0;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen units at a time where they are ASCII, the bulk of a project; others one by one.
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    auto ascii = [&](__m128i units) {
+        return _mm_andnot_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(_mm_and_si128(units, high), zero));
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i + 16));
+        if (_mm_movemask_epi8(_mm_and_si128(ascii(a), ascii(b))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+            continue;
+        }
+        for (size_t k = i; k < i + 16; ++k)
+            if (!one(k))
+                return false;
+    }
+#endif
+    for (; i < count; ++i)
+        if (!one(i))
+            return false;
+    return true;
+}
+
+// A character reference stands for its character, so one the 8-bit text cannot hold fails the
+// whole load as that character written out would.
+bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message) {
+    size_t length = 0;
+    char32_t character = 0;
+    const size_t at = FindUnheldReference(text, length, character);
+    if (at == std::string_view::npos)
+        return false;
+    const auto forMessage = [utf8](std::string_view run) {
+        return utf8 ? HostNameForMessage(run) : std::string(run);
+    };
+    size_t start = at, end = at + length;
+    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
+        --start;
+    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
+        ++end;
+    std::string shown;
+    AppendUtf8(shown, character);
+    const std::string context = forMessage(text.substr(start, at - start)) + Utf8ToTextForMessage(shown) +
+                                forMessage(text.substr(at + length, end - at - length));
+    message = "XML file holds character " + CharacterLabel(character) + " (as \"" + std::string(text.substr(at, length)) +
+              "\") at byte offset " + std::to_string(mark + at * unit) + ", which the 8-bit text cannot hold: \"" +
+              context + "\"";
+    return true;
+}
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {

@@ -81,11 +81,38 @@ public:
         }
         return int64_t(done);
     }
-    // Appends up to length bytes read at offset; the count read, or -1.
-    int64_t AppendAt(std::string& out, uint64_t offset, size_t length) const {
+    // Writes up to count characters of the text from its character at offset to out; the count
+    // read, or -1 (a character the encoding's decoder cannot hold counts as a failed read).
+    int64_t ReadTextAt(char* out, uint64_t offset, size_t count, const CXMLListRuns::Encoding& encoding) const {
+        if (!encoding.decode)
+            return ReadAt(out, encoding.skip + offset, count);
+        if (encoding.unit == 1) {
+            const int64_t done = ReadAt(out, encoding.skip + offset, count);
+            return done < 0 || encoding.decode(out, size_t(done), out) ? done : -1;
+        }
+        // Wider characters pass through a buffer of their own a piece at a time.
+        constexpr size_t kPiece = 64 * 1024;
+        std::string units(std::min(count, kPiece) * encoding.unit, '\0');
+        size_t done = 0;
+        while (done < count) {
+            const size_t want = std::min(count - done, kPiece);
+            const int64_t n = ReadAt(units.data(), encoding.skip + (offset + done) * encoding.unit, want * encoding.unit);
+            if (n < 0)
+                return -1;
+            const size_t got = size_t(n) / encoding.unit;
+            if (!encoding.decode(units.data(), got, out + done))
+                return -1;
+            done += got;
+            if (got < want)
+                break;
+        }
+        return int64_t(done);
+    }
+    // Appends up to count characters of the text from offset; the count read, or -1.
+    int64_t AppendTextAt(std::string& out, uint64_t offset, size_t count, const CXMLListRuns::Encoding& encoding) const {
         const size_t old = out.size();
-        out.resize(old + length);
-        const int64_t done = ReadAt(out.data() + old, offset, length);
+        out.resize(old + count);
+        const int64_t done = ReadTextAt(out.data() + old, offset, count, encoding);
         out.resize(old + size_t(std::max<int64_t>(done, 0)));
         return done;
     }
@@ -96,13 +123,15 @@ private:
 
 } // namespace
 
-bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes) {
+bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes, Encoding encoding) {
     m_strPath = path;
+    m_encoding = std::move(encoding);
     m_sections.clear();
     m_cut.clear();
     CReadOnlyFile file(path);
-    if (!file.IsOpen() || !file.IsRegular(m_nFileSize))
+    if (!file.IsOpen() || !file.IsRegular(m_nFileSize) || m_encoding.unit == 0)
         return false;
+    m_nFileSize = m_nFileSize > m_encoding.skip ? (m_nFileSize - m_encoding.skip) / m_encoding.unit : 0;
 
     std::string window;
     uint64_t base = 0; // file offset of the window's first byte
@@ -115,7 +144,8 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
         // project should not pay for a block it does not use.
         const uint64_t from = base + window.size();
         const uint64_t left = m_nFileSize > from ? m_nFileSize - from : 0;
-        const int64_t n = file.AppendAt(window, from, size_t(std::min<uint64_t>(std::max(kBlockBytes, window.size()), left)));
+        const int64_t n =
+            file.AppendTextAt(window, from, size_t(std::min<uint64_t>(std::max(kBlockBytes, window.size()), left)), m_encoding);
         if (n < 0)
             return false;
         atEnd = n == 0;
@@ -127,8 +157,8 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
     // (a file without one is taken as UTF-8 or as the program's own text by the full reader).
     if (window.compare(0, 5, "<?xml") != 0)
         return false;
-    const std::string encoding = GetDeclaredXMLEncoding(window);
-    if (encoding.empty() || strncasecmp(encoding.c_str(), "utf-8", 5) == 0)
+    const std::string declared = GetDeclaredXMLEncoding(window);
+    if (declared.empty() || strncasecmp(declared.c_str(), "utf-8", 5) == 0)
         return false;
 
     std::vector<std::string> open; // names of the open elements, outermost first
@@ -240,7 +270,7 @@ const CXMLListRuns::Section* CXMLListRuns::FindSection(const std::string& wrappe
 
 bool CXMLListRuns::ReadRange(uint64_t offset, uint64_t length, std::string& out) const {
     CReadOnlyFile file(m_strPath);
-    return file.IsOpen() && file.AppendAt(out, offset, size_t(length)) == int64_t(length);
+    return file.IsOpen() && file.AppendTextAt(out, offset, size_t(length), m_encoding) == int64_t(length);
 }
 
 std::string CXMLListRuns::RemainingText() const {
@@ -263,5 +293,5 @@ bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
 
 bool CXMLListRuns::ReadRunTo(const Range& run, char* out) const {
     CReadOnlyFile file(m_strPath);
-    return file.IsOpen() && file.ReadAt(out, run.offset, size_t(run.length)) == int64_t(run.length);
+    return file.IsOpen() && file.ReadTextAt(out, run.offset, size_t(run.length), m_encoding) == int64_t(run.length);
 }

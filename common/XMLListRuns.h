@@ -4,7 +4,12 @@
 // one small text; each run is read from the file on its own, so that a reader can parse it, take
 // its records and let it go.
 //
-// The scan serves only plain 8-bit files with a declaration whose markup outside the lists nests
+// The file's bytes may hold the text in another form (UTF-16LE, a single-byte encoding other
+// than the program's own): the caller then gives how each character is held, and every offset
+// and length is one of the text; a character that cannot be held stops the scan, which leaves
+// the file to the full reader and its message.
+//
+// The scan serves only plain 8-bit texts with a declaration whose markup outside the lists nests
 // strictly (every end tag closes the element opened last, no document type, nothing ill-formed);
 // for any other file Scan answers false and the caller reads the file whole, with every error
 // the full parser reports. Inside a list the scan only searches for the cut marks (the record's
@@ -16,8 +21,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// How a file read in runs holds the text: from `skip` bytes on (a byte-order mark), `unit` bytes a
+// character, which decode turns into the text's byte (count characters from in to out, which may
+// be in itself; false when one cannot be held). Without decode every byte is the text's.
+struct CXMLRunEncoding {
+    uint64_t skip = 0;
+    size_t unit = 1;
+    std::function<bool(const char* in, size_t count, char* out)> decode;
+};
 
 class CXMLListRuns {
 public:
@@ -37,9 +52,11 @@ public:
         std::vector<Range> runs;
     };
 
+    using Encoding = CXMLRunEncoding;
+
     // Scans the file for these list sections among the root's children, each cut into runs of
     // about runBytes; false when the file is not one this reader serves, or cannot be read.
-    bool Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes);
+    bool Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes, Encoding encoding = {});
 
     // The file without the content of the sections (their wrappers stay, empty); empty when the
     // file cannot be read again.
@@ -56,7 +73,8 @@ private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;
 
     std::string m_strPath;
-    uint64_t m_nFileSize = 0;
+    Encoding m_encoding;
+    uint64_t m_nFileSize = 0; // in characters of the text
     std::vector<Section> m_sections;
     // The content of each section, in file order: what the remaining text leaves out.
     std::vector<Range> m_cut;

@@ -79,7 +79,7 @@ void CXMLTextWriter::AppendEscaped(std::string& out, std::string_view text, uint
 }
 
 bool CXMLTextWriter::WritableName(std::string_view name, const char* what) {
-    if (m_referenced.none())
+    if (m_referenced.none() || !m_referencedInNames)
         return true;
     for (const char c : name) {
         if (!m_referenced[uint8_t(c)])

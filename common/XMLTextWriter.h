@@ -41,8 +41,12 @@ public:
     // attribute values each is written as a numeric character reference to the character code
     // page 1252 gives it ("\x80" as "&#8364;"), which every XML reader, this program's too,
     // reads as that character. A name cannot be a reference: an element or attribute whose name
-    // holds such a byte is not written, and GetUnwritableName says which.
-    void SetReferencedBytes(const std::bitset<256>& bytes) { m_referenced = bytes; }
+    // holds such a byte is not written, and GetUnwritableName says which; with inNames false,
+    // names keep such bytes as they are (a form whose stored files always held them so).
+    void SetReferencedBytes(const std::bitset<256>& bytes, bool inNames = true) {
+        m_referenced = bytes;
+        m_referencedInNames = inNames;
+    }
     // The first name that was not written for such a byte, as «the element name "x" holds
     // U+00E9»; empty while every name was written.
     const std::string& GetUnwritableName() const { return m_unwritable; }
@@ -146,6 +150,7 @@ private:
     bool m_anyElement = false;
     std::vector<std::string> m_controlPlaces;
     std::bitset<256> m_referenced;
+    bool m_referencedInNames = true;
     std::string m_unwritable;
     char m_number[32];
 };

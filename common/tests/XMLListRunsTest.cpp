@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -24,32 +25,47 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
         list += "<F><N>" + std::to_string(i) + "</N><E/></F>\r\n<!-- <F> -->" + (i == 20 ? "<G a=\"</F>\"/>" : "");
     const std::string text = std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List>" + list +
                              "</List>\r\n<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n";
-    const std::string path = folder.Write("list.xml", text);
-    for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
-        CXMLListRuns runs;
-        ASSERT_TRUE(runs.Scan(path, {{"List", "F"}, {"Empty", "F"}, {"Missing", "F"}}, runBytes)) << runBytes;
-        ASSERT_EQ(runs.Sections().size(), 2u);
-        EXPECT_EQ(runs.FindSection("Empty")->runs.size(), 0u);
-        EXPECT_EQ(runs.FindSection("Missing"), nullptr);
-        std::string joined, run;
-        const auto& ranges = runs.FindSection("List")->runs;
-        for (size_t n = 0; n < ranges.size(); ++n) {
-            ASSERT_TRUE(runs.ReadRun(ranges[n], run));
-            std::string into(run.size() + 2, '#');
-            ASSERT_TRUE(runs.ReadRunTo(ranges[n], into.data() + 1));
-            EXPECT_EQ(into, "#" + run + "#") << "a run is written over its own bytes of the buffer, no more";
-            // Each run but the list's tail ends after a record's end tag.
-            if (n + 1 < ranges.size()) {
-                EXPECT_TRUE(run.ends_with("</F>")) << run;
+    // The same text in two bytes a character after a mark, decoded as it is read: every offset
+    // is one of the text.
+    std::string wide = "\xFF\xFE";
+    for (const char c : text)
+        wide.append({c, '\0'});
+    const CXMLListRuns::Encoding twoBytes{2, 2, [](const char* in, size_t count, char* out) {
+                                              for (size_t i = 0; i < count; ++i)
+                                                  out[i] = in[2 * i];
+                                              return true;
+                                          }};
+    for (const auto& [form, bytes, encoding] :
+         {std::tuple{"as it is", text, CXMLListRuns::Encoding{}}, {"two bytes a character", wide, twoBytes}}) {
+        for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
+            SCOPED_TRACE(form);
+            const std::string path = folder.Write("list.xml", bytes);
+            CXMLListRuns runs;
+            ASSERT_TRUE(runs.Scan(path, {{"List", "F"}, {"Empty", "F"}, {"Missing", "F"}}, runBytes, encoding))
+                << runBytes;
+            ASSERT_EQ(runs.Sections().size(), 2u);
+            EXPECT_EQ(runs.FindSection("Empty")->runs.size(), 0u);
+            EXPECT_EQ(runs.FindSection("Missing"), nullptr);
+            std::string joined, run;
+            const auto& ranges = runs.FindSection("List")->runs;
+            for (size_t n = 0; n < ranges.size(); ++n) {
+                ASSERT_TRUE(runs.ReadRun(ranges[n], run));
+                std::string into(run.size() + 2, '#');
+                ASSERT_TRUE(runs.ReadRunTo(ranges[n], into.data() + 1));
+                EXPECT_EQ(into, "#" + run + "#") << "a run is written over its own bytes of the buffer, no more";
+                // Each run but the list's tail ends after a record's end tag.
+                if (n + 1 < ranges.size()) {
+                    EXPECT_TRUE(run.ends_with("</F>")) << run;
+                }
+                joined += run;
             }
-            joined += run;
-        }
-        EXPECT_EQ(joined, list) << runBytes;
-        EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
-                                                           "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
-        if (runBytes == 1) {
-            EXPECT_EQ(ranges.size(), 42u) << "a run for each record, one ending in the attribute that holds a "
-                                             "record's end tag (it does not parse on its own) and one for the tail";
+            EXPECT_EQ(joined, list) << runBytes;
+            EXPECT_EQ(runs.RemainingText(), std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List></List>\r\n"
+                                                               "<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n");
+            if (runBytes == 1) {
+                EXPECT_EQ(ranges.size(), 42u) << "a run for each record, one ending in the attribute that holds a "
+                                                 "record's end tag (it does not parse on its own) and one for the tail";
+            }
         }
     }
 }

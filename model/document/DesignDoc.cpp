@@ -471,7 +471,7 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
     serializer.AttachData(&data);
     const bool ok = serializer.LoadFromFile(path);
     m_strLoadedProductVersion = serializer.GetProductVersion();
-    m_projectTextForm = ok ? serializer.GetTextForm() : CVRKXMLDocumentSerializer::ETextForm::Bytes;
+    m_projectTextForm = ok ? serializer.GetTextForm() : CVRKXMLDocumentSerializer::TextForm();
     m_loadProblems.clear();
     if (!ok) {
         ReportLoadFailure(path, serializer.GetErrorText());

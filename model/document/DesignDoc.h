@@ -368,7 +368,7 @@ private:
     // The project file's text form as read, kept by every save, Save As and autosave: a UTF-8
     // project stays UTF-8. Only a load or a new project sets it; clearing the contents (for an
     // undo step or a folder move) leaves it.
-    CVRKXMLDocumentSerializer::ETextForm m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
+    CVRKXMLDocumentSerializer::TextForm m_projectTextForm;
     std::vector<std::string> m_loadProblems;
     SaveAsChooser m_saveAsChooser;
     std::function<std::time_t()> m_clock;

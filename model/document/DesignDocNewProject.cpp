@@ -30,7 +30,7 @@ struct DefaultScreenGroup {
 } // namespace
 
 void CDesignDoc::InitNewProject() {
-    m_projectTextForm = CVRKXMLDocumentSerializer::ETextForm::Bytes;
+    m_projectTextForm = CVRKXMLDocumentSerializer::TextForm();
     InitDefaultLanguages();
     m_BuildConfigMgr.AddBuildConfig("Default");
     m_UninstallData.SetDefaults();

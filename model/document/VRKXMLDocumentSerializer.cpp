@@ -12,6 +12,7 @@
 #include "model/base/XMLReadNotes.h"
 #include "model/SetupFileData.h"
 #include "model/UninstallData.h"
+#include "model/document/DeclaredEncoding.h"
 #include "model/document/VRKDocSerializeData.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/VRKPackage.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -57,16 +59,19 @@ constexpr size_t kRunBytes = 256 * 1024;
 constexpr const char* kKnownUnread[] = {"/DocumentData/ProductType", "/DocumentData/ProjectData/Launcher"};
 
 using ETextForm = CVRKXMLDocumentSerializer::ETextForm;
+using TextForm = CVRKXMLDocumentSerializer::TextForm;
 
 // The name a file of that form declares its encoding by.
-const char* EncodingName(ETextForm form) {
-    switch (form) {
+std::string EncodingName(const TextForm& form) {
+    switch (form.kind) {
     case ETextForm::Bytes:
         return "iso-8859-1";
     case ETextForm::Windows1252:
         return "windows-1252";
     case ETextForm::Ascii:
         return "us-ascii";
+    case ETextForm::Declared:
+        return form.encoding;
     case ETextForm::Utf16LE:
         return "UTF-16";
     case ETextForm::Utf8:
@@ -76,35 +81,59 @@ const char* EncodingName(ETextForm form) {
     return "UTF-8";
 }
 
-std::string Declaration(ETextForm form) {
-    return std::string("xml version=\"1.0\" encoding=\"") + EncodingName(form) + "\"";
+std::string Declaration(const TextForm& form) {
+    return "xml version=\"1.0\" encoding=\"" + EncodingName(form) + "\"";
 }
 
-// The form of a file read with these document flags, with or without a declaration, which
-// names this encoding (empty when it names none).
-ETextForm FormOfFile(uint32_t docFlags, bool declared, const std::string& encoding) {
-    const bool mark = (docFlags & CQNXMLDocument::MDF_UTF8PREAMBLE) != 0;
-    if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE)
-        return ETextForm::Utf16LE;
-    if (!declared && !mark)
-        return ETextForm::Bytes; // the program's own text, read unchanged
+// The form of a file that declares this encoding (empty when its declaration names none), after
+// UTF-8's byte-order mark when it has one. False with the sentence that refuses an encoding
+// this program cannot read by its meaning; declared then holds any other single-byte one.
+bool FormOfDeclared(const std::string& encoding, bool mark, TextForm& form, CDeclaredEncoding& declared,
+                    std::string& refusal) {
+    form = {};
     if (encoding.empty() || AsciiStartsWithNoCase(encoding, "utf-8"))
-        return mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
-    if (AsciiEqualNoCase(encoding, "windows-1252") || AsciiEqualNoCase(encoding, "cp1252"))
-        return ETextForm::Windows1252;
-    if (AsciiEqualNoCase(encoding, "us-ascii") || AsciiEqualNoCase(encoding, "ascii"))
-        return ETextForm::Ascii;
-    return ETextForm::Bytes;
+        form.kind = mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
+    else if (AsciiEqualNoCase(encoding, "windows-1252") || AsciiEqualNoCase(encoding, "cp1252"))
+        form.kind = ETextForm::Windows1252;
+    else if (AsciiEqualNoCase(encoding, "us-ascii") || AsciiEqualNoCase(encoding, "ascii"))
+        form.kind = ETextForm::Ascii;
+    else if (AsciiEqualNoCase(encoding, "iso-8859-1"))
+        form.kind = ETextForm::Bytes;
+    else if (!declared.Find(encoding, refusal))
+        return false;
+    else
+        form = {ETextForm::Declared, encoding};
+    return true;
 }
 
 // The bytes of the text that a file of that form writes as character references: above 127 for
-// ASCII, the five that code page 1252 leaves open (each the control of its own number) for 1252.
-std::bitset<256> ReferencedBytes(ETextForm form) {
+// ASCII; 80-9F for ISO-8859-1, whose characters there are controls where code page 1252 has
+// letters and signs; the five 1252 leaves open (each the control of its own number) for 1252;
+// those whose characters a declared encoding lacks.
+std::bitset<256> ReferencedBytes(ETextForm form, const CDeclaredEncoding& declared) {
+    if (form == ETextForm::Declared)
+        return declared.Unheld();
     std::bitset<256> bytes;
     for (unsigned b = 0x80; b < 0x100; ++b)
-        if (form == ETextForm::Ascii || (form == ETextForm::Windows1252 && b < 0xA0 && CharFromText(char(b)) == b))
+        if (form == ETextForm::Ascii || (form == ETextForm::Bytes && b < 0xA0) ||
+            (form == ETextForm::Windows1252 && b < 0xA0 && CharFromText(char(b)) == b))
             bytes.set(b);
     return bytes;
+}
+
+// The first bytes of a file, enough for its mark and its declaration.
+bool ReadFileHead(const std::string& path, std::string& head, std::string& reason) {
+    const FdCloser fd(OpenRegularFileForReading(path, reason));
+    if (fd.fd < 0)
+        return false;
+    head.resize(4096);
+    const ssize_t n = ReadFullAt(fd.fd, reinterpret_cast<uint8_t*>(head.data()), head.size(), 0);
+    if (n < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    head.resize(size_t(n));
+    return true;
 }
 
 // Enters the root's child of that name, searching from the root's first child each time so
@@ -449,28 +478,39 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     // project as it was, mode included. The new file takes the old one's permission bits; a
     // read-only project is replaced like any other and its owner may write it afterwards. The
     // text goes out in the form the project was read in.
+    CDeclaredEncoding declared;
+    std::string refusal;
+    const ETextForm form = m_textForm.kind;
+    if (form == ETextForm::Declared && !declared.Find(m_textForm.encoding, refusal))
+        return Fail("The project cannot be saved in the encoding it was opened in. " + refusal);
     vrk::CAtomicFile file;
     int err = file.Open(path);
-    const ETextForm form = m_textForm;
     if (!err && form == ETextForm::Utf8WithMark)
         err = file.Write("\xEF\xBB\xBF");
     if (!err && form == ETextForm::Utf16LE)
         err = file.Write("\xFF\xFE");
     if (!err) {
         // Each byte of the text is one character, so pieces convert on their own.
-        CXMLTextWriter writer([&file, form](std::string_view piece) {
+        std::string encoded;
+        CXMLTextWriter writer([&file, &declared, &encoded, form](std::string_view piece) {
             if (form == ETextForm::Utf16LE)
                 return file.Write(TextToUTF16LE(piece)) == 0;
             if (form == ETextForm::Utf8 || form == ETextForm::Utf8WithMark)
                 return file.Write(ANSIToUTF8(piece)) == 0;
+            if (form == ETextForm::Declared) {
+                encoded.assign(piece);
+                declared.Encode(encoded);
+                return file.Write(encoded) == 0;
+            }
             return file.Write(piece) == 0;
         });
-        writer.SetReferencedBytes(ReferencedBytes(form));
+        // Stored projects hold 1252's bytes in names: they keep them.
+        writer.SetReferencedBytes(ReferencedBytes(form, declared), form != ETextForm::Bytes);
         writer.SetTextFilter(m_textFilter);
         const bool written = WriteDocument(writer);
         if (!writer.GetUnwritableName().empty())
-            return Fail(std::string("The project cannot be saved in the encoding it was opened in, ") +
-                        EncodingName(form) + ": " + writer.GetUnwritableName() +
+            return Fail("The project cannot be saved in the encoding it was opened in, " + EncodingName(m_textForm) +
+                        ": " + writer.GetUnwritableName() +
                         ", which that encoding can write only as a character reference, and a name cannot be "
                         "one. Nothing was saved.");
         if (!written)
@@ -491,7 +531,7 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
 }
 
 bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
-    m_textForm = ETextForm::Bytes;
+    m_textForm = {};
     if (path.empty())
         return Fail("Filename cannot be empty.");
     // The file is found whatever the letter case of its name, and read under its real name.
@@ -500,43 +540,106 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         return Fail("File not found.");
     // What a killed save of this project left beside it goes now that it is opened again.
     vrk::RemoveAbandonedSaves(real);
-    {
-        // A plain file is read in pieces: its file lists a run at a time.
-        CXMLListRuns runs;
-        if (runs.Scan(real, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes)) {
-            CQNXMLDocument rest;
-            std::string remaining = runs.RemainingText();
-            size_t referenceLength = 0;
-            char32_t character = 0;
-            const ETextForm form = FormOfFile(0, true, GetDeclaredXMLEncoding(remaining));
-            // A reference to a character the text cannot hold is refused by the whole file's reader.
-            if (FindUnheldReference(remaining, referenceLength, character) == std::string::npos &&
-                rest.SetDocument(std::move(remaining)) && rest.IsWellFormed()) {
-                rest.ResetToTop();
-                if (rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)) {
-                    rest.ResetToTop();
-                    m_textForm = form;
-                    const bool read = ReadDocument(rest, &runs);
-                    if (!m_bReadWhole)
-                        return read;
-                }
-            }
+    // The form comes from the mark and the declaration, as every XML reader takes it.
+    std::string head, reason;
+    if (!ReadFileHead(real, head, reason))
+        return Fail("Invalid XML file.\r\n" + real + ": " + reason);
+    std::string bytes;
+    if (head.starts_with("\xFF\xFE")) {
+        m_textForm.kind = ETextForm::Utf16LE;
+    } else {
+        const bool mark = head.starts_with("\xEF\xBB\xBF");
+        const std::string_view text = std::string_view(head).substr(mark ? 3 : 0);
+        if (text.starts_with("<?xml") && text.size() > 5 && std::strchr(" \t\r\n", text[5])) {
+            CDeclaredEncoding declared;
+            if (!FormOfDeclared(GetDeclaredXMLEncoding(text), mark, m_textForm, declared, reason))
+                return Fail("Invalid XML file.\r\n" + real + ": " + reason);
+        } else if (mark) {
+            m_textForm.kind = ETextForm::Utf8WithMark;
+        } else if (head.starts_with("\xFE\xFF") || (head.size() >= 2 && (!head[0] || !head[1]))) {
+            // UTF-16 in a form not read: the full reader refuses it with the reason.
+            m_textForm.kind = ETextForm::Utf8;
+        } else {
+            // Without a declaration XML is UTF-8; a file that is not is the program's own text,
+            // whose bytes are taken unchanged.
+            if (!ReadRegularFile(real, bytes, reason))
+                return Fail("Invalid XML file.\r\n" + real + ": " + reason);
+            m_textForm.kind = IsWellFormedUtf8(bytes) ? ETextForm::Utf8 : ETextForm::Bytes;
+            if (m_textForm.kind == ETextForm::Utf8)
+                bytes.clear();
+            else
+                return LoadWhole(real, std::move(bytes));
         }
     }
+    bool done = false;
+    const bool read = LoadByRuns(real, done);
+    return done ? read : LoadWhole(real, std::string());
+}
+
+bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) {
+    done = false;
+    // A plain file is read in pieces: its file lists a run at a time.
+    CDeclaredEncoding declared;
+    std::string refusal;
+    CXMLListRuns::Encoding encoding;
+    switch (m_textForm.kind) {
+    case ETextForm::Bytes:
+    case ETextForm::Windows1252:
+    case ETextForm::Ascii:
+        break;
+    case ETextForm::Declared:
+        if (!declared.Find(m_textForm.encoding, refusal))
+            return false;
+        encoding.decode = [&declared](const char* in, size_t count, char* out) { return declared.Decode(in, count, out); };
+        break;
+    case ETextForm::Utf16LE:
+        encoding = {2, 2, UTF16LEToText};
+        break;
+    case ETextForm::Utf8:
+    case ETextForm::Utf8WithMark:
+        return false;
+    }
+    CXMLListRuns runs;
+    if (!runs.Scan(path, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))
+        return false;
+    CQNXMLDocument rest;
+    std::string remaining = runs.RemainingText();
+    size_t referenceLength = 0;
+    char32_t character = 0;
+    // A reference to a character the text cannot hold is refused by the whole file's reader.
+    if (FindUnheldReference(remaining, referenceLength, character) != std::string::npos ||
+        !rest.SetDocument(std::move(remaining)) || !rest.IsWellFormed())
+        return false;
+    rest.ResetToTop();
+    if (!rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION))
+        return false;
+    rest.ResetToTop();
+    const bool read = ReadDocument(rest, &runs);
+    done = !m_bReadWhole;
+    return read;
+}
+
+bool CVRKXMLDocumentSerializer::LoadWhole(const std::string& path, std::string bytes) {
     CQNXMLDocument doc;
-    if (!doc.LoadFile(real) || !doc.IsWellFormed())
-        return Fail("Invalid XML file.\r\n" + real + ": " + doc.GetError());
-    doc.ResetToTop();
-    const bool declared = doc.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION);
-    m_textForm = FormOfFile(doc.GetDocFlags(), declared, declared ? GetDeclaredXMLEncoding(doc.GetDoc()) : std::string());
-    if (!declared && m_textForm == ETextForm::Bytes) {
-        // Without a declaration the bytes are the program's own single-byte text: they are
-        // taken unchanged, never decoded as UTF-8.
-        std::string bytes, reason;
-        if (!ReadRegularFile(real, bytes, reason))
-            return Fail("Invalid XML file.");
-        if (!doc.SetDocument("<?" + Declaration(ETextForm::Bytes) + "?>\r\n" + bytes) || !doc.IsWellFormed())
-            return Fail("Invalid XML file.");
+    std::string message;
+    if (m_textForm.kind == ETextForm::Declared || !bytes.empty()) {
+        // The converter's meaning of a declared encoding, or the program's own bytes unchanged.
+        size_t mark = 0;
+        if (bytes.empty() && !ReadRegularFile(path, bytes, message))
+            return Fail("Invalid XML file.\r\n" + path + ": " + message);
+        if (m_textForm.kind == ETextForm::Declared) {
+            CDeclaredEncoding declared;
+            mark = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+            bytes.erase(0, mark);
+            if (!declared.Find(m_textForm.encoding, message) || !declared.Decode(bytes, mark, message))
+                return Fail("Invalid XML file.\r\n" + path + ": " + message);
+        }
+        if (RefusesUnheldReference(bytes, mark, 1, false, message))
+            return Fail("Invalid XML file.\r\n" + path + ": " + message);
+        if (!doc.SetDocument(std::move(bytes)) || !doc.IsWellFormed())
+            return Fail("Invalid XML file.\r\n" + path + ": " + doc.GetError());
+    } else if (!doc.LoadFile(path) || !doc.IsWellFormed()) {
+        return Fail("Invalid XML file.\r\n" + path + ": " + doc.GetError());
     }
     doc.ResetToTop();
     return ReadDocument(doc, nullptr);

@@ -34,17 +34,25 @@ public:
 
     // How the project file holds its text; a project is saved in the form it was read in.
     // Bytes is the program's own: its 8-bit text under the declaration "iso-8859-1", every byte
-    // unchanged (bytes 80-9F are code page 1252's, as stored projects have always held them).
-    // Windows1252 is the same bytes under "windows-1252", but for the five bytes 1252 leaves
-    // open, which are written as character references; Ascii ("us-ascii") writes every byte
-    // above 127 as a reference to its character. The UTF forms hold the text converted, with the
-    // byte-order mark where the form has one. Every form holds every character of the text,
-    // except that a name cannot be a reference: a save in Windows1252 or Ascii of an element
-    // named with such a byte fails, naming it.
-    enum class ETextForm { Bytes, Windows1252, Ascii, Utf8, Utf8WithMark, Utf16LE };
+    // unchanged but 80-9F, which are code page 1252's characters and are written as references
+    // to them ("&#8364;" for "\x80"), so that every reader reads what the program holds; names
+    // keep those bytes as stored projects hold them. A file without a declaration that is not
+    // UTF-8 is read in this form, its bytes unchanged. Windows1252 is the same bytes under
+    // "windows-1252", but for the five bytes 1252 leaves open, which are written as references;
+    // Ascii ("us-ascii") writes every byte above 127 as a reference to its character. Declared
+    // is any other single-byte encoding the host knows, read by the meaning of its bytes and
+    // written in it under its own name, a character it lacks as a reference. The UTF forms hold
+    // the text converted, with the byte-order mark where the form has one. Every form holds
+    // every character of the text, except that a name cannot be a reference: a save of an
+    // element named with a byte the form writes as a reference fails, naming it.
+    enum class ETextForm { Bytes, Windows1252, Ascii, Declared, Utf8, Utf8WithMark, Utf16LE };
+    struct TextForm {
+        ETextForm kind = ETextForm::Bytes;
+        std::string encoding; // as the file declared it, for Declared
+    };
     // The form of the last file read; the form the next save writes.
-    ETextForm GetTextForm() const { return m_textForm; }
-    void SetTextForm(ETextForm form) { m_textForm = form; }
+    const TextForm& GetTextForm() const { return m_textForm; }
+    void SetTextForm(TextForm form) { m_textForm = std::move(form); }
 
     const std::string& GetErrorText() const { return m_strError; }
     // ProductVersion of the last file read; empty when it had none.
@@ -72,6 +80,12 @@ private:
     void NoteUnreadElements(const CQNXMLDocument& doc, const UnreadInRuns& inRuns,
                             std::vector<std::string>& problems) const;
     bool Fail(const std::string& text);
+    // Reads the file, whose form m_textForm gives, a run of its file lists at a time where that
+    // serves; else, or when a run does not read on its own, leaves done false for the full reader.
+    bool LoadByRuns(const std::string& path, bool& done);
+    // Reads the whole file in the form m_textForm; bytes are the file's own when they were read
+    // already (a file without a declaration), else empty.
+    bool LoadWhole(const std::string& path, std::string bytes);
 
     std::string m_strProductVersion;
     bool m_bInitialized = false;
@@ -79,7 +93,7 @@ private:
     CVRKDocSerializeData* m_pData = nullptr;
     CXMLTextWriter::TextFilter m_textFilter;
     std::string m_strError;
-    ETextForm m_textForm = ETextForm::Bytes;
+    TextForm m_textForm;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_controlPlaces;
 };

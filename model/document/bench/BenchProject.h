@@ -1,10 +1,21 @@
-// The file entries of the benchmarks' large project: 100,000 entries, nine in ten in the
-// archive list and the rest in the external list; either uniform names or the names, folders
-// and sizes of a real file tree.
+// The benchmarks' large project: its parts as the document holds them, and its file entries:
+// 100,000 entries, nine in ten in the archive list and the rest in the external list; either
+// uniform names or the names, folders and sizes of a real file tree.
 #pragma once
 
+#include "builder/config/BuildConfigManager.h"
+#include "model/DuringInstallingScreenData.h"
+#include "model/ProjectData.h"
 #include "model/SetupFileData.h"
+#include "model/UninstallData.h"
+#include "model/VRKPackage.h"
+#include "model/base/SessionVariableManager.h"
+#include "model/base/VRKLanguageMap.h"
+#include "model/document/VRKDocSerializeData.h"
+#include "model/document/VRKXMLDocumentSerializer.h"
 #include "platform/ObjectList.h"
+#include "screens/VRKScreenBase.h"
+#include "settings/GlobalIncludeLuaFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +25,50 @@
 #include <vector>
 
 constexpr int kBenchFileEntries = 100000;
+
+// The parts of one project, as the document holds them.
+struct CBenchProject {
+    CObjectList<CSetupFileData> archiveFiles, externalFiles;
+    CObjectList<CVRKScreenBase> before, after;
+    CDuringInstallingScreenData during;
+    CObjectList<CVRKPackage> packages;
+    CUninstallData uninstall;
+    CProjectData projectData;
+    CObjectList<CVRKLanguageMap> languages;
+    CSessionVariableManager variables;
+    CBuildConfigManager configs;
+    CGlobalIncludeLuaFileManager includes;
+
+    CVRKDocSerializeData Data() {
+        CVRKDocSerializeData data;
+        data.m_pArchiveFiles = &archiveFiles;
+        data.m_pDuringScreens = &during;
+        data.m_pExternalFiles = &externalFiles;
+        data.m_pBeforeScreens = &before;
+        data.m_pAfterScreens = &after;
+        data.m_pPackages = &packages;
+        data.m_pUninstallData = &uninstall;
+        data.m_pProjectData = &projectData;
+        data.m_pLanguages = &languages;
+        data.m_pSessionVars = &variables;
+        data.m_pBuildConfigs = &configs;
+        data.m_pIncludes = &includes;
+        data.m_strProgramVersion = "9.0.0.0";
+        return data;
+    }
+
+    // Reads a project file into the parts; the serializer's error text, or empty.
+    std::string Load(const std::string& path) {
+        CVRKDocSerializeData data = Data();
+        CVRKXMLDocumentSerializer serializer;
+        serializer.AttachData(&data);
+        if (!serializer.LoadFromFile(path))
+            return serializer.GetErrorText();
+        if (archiveFiles.GetCount() + externalFiles.GetCount() != size_t(kBenchFileEntries))
+            return "entries lost";
+        return std::string();
+    }
+};
 
 inline void AddBenchFileEntries(CObjectList<CSetupFileData>& archiveFiles, CObjectList<CSetupFileData>& externalFiles) {
     char name[64];

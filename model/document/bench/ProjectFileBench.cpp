@@ -17,18 +17,8 @@
 // memory stays with the process, and each side loads the file once before the timed runs, so
 // that no timed run of either side is a first touch of its memory: the comparison of the work
 // itself, which holds on any machine (the counters show the faults left, about none).
-#include "builder/config/BuildConfigManager.h"
-#include "model/DuringInstallingScreenData.h"
-#include "model/ProjectData.h"
-#include "model/base/SessionVariableManager.h"
 #include "model/SetupFileData.h"
-#include "model/UninstallData.h"
-#include "model/document/VRKDocSerializeData.h"
-#include "model/base/VRKLanguageMap.h"
-#include "model/VRKPackage.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
-#include "screens/VRKScreenBase.h"
-#include "settings/GlobalIncludeLuaFile.h"
 
 #include "common/bench/AlternatingRuns.h"
 #include "common/bench/RatioReporter.h"
@@ -56,50 +46,6 @@ constexpr const char* kMedian = "/iterations:1/repeats:5_median";
 // The same of the loads, which measure the processor time of the whole process.
 constexpr const char* kLoadRepeated = "/iterations:1/repeats:5/process_time";
 constexpr const char* kLoadMedian = "/iterations:1/repeats:5/process_time_median";
-
-// The parts of one project, as the document holds them.
-struct CBenchProject {
-    CObjectList<CSetupFileData> archiveFiles, externalFiles;
-    CObjectList<CVRKScreenBase> before, after;
-    CDuringInstallingScreenData during;
-    CObjectList<CVRKPackage> packages;
-    CUninstallData uninstall;
-    CProjectData projectData;
-    CObjectList<CVRKLanguageMap> languages;
-    CSessionVariableManager variables;
-    CBuildConfigManager configs;
-    CGlobalIncludeLuaFileManager includes;
-
-    CVRKDocSerializeData Data() {
-        CVRKDocSerializeData data;
-        data.m_pArchiveFiles = &archiveFiles;
-        data.m_pDuringScreens = &during;
-        data.m_pExternalFiles = &externalFiles;
-        data.m_pBeforeScreens = &before;
-        data.m_pAfterScreens = &after;
-        data.m_pPackages = &packages;
-        data.m_pUninstallData = &uninstall;
-        data.m_pProjectData = &projectData;
-        data.m_pLanguages = &languages;
-        data.m_pSessionVars = &variables;
-        data.m_pBuildConfigs = &configs;
-        data.m_pIncludes = &includes;
-        data.m_strProgramVersion = "9.0.0.0";
-        return data;
-    }
-
-    // Reads a project file into the parts; the serializer's error text, or empty.
-    std::string Load(const std::string& path) {
-        CVRKDocSerializeData data = Data();
-        CVRKXMLDocumentSerializer serializer;
-        serializer.AttachData(&data);
-        if (!serializer.LoadFromFile(path))
-            return serializer.GetErrorText();
-        if (archiveFiles.GetCount() + externalFiles.GetCount() != size_t(kBenchFileEntries))
-            return "entries lost";
-        return std::string();
-    }
-};
 
 std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() /

@@ -30,6 +30,17 @@ std::string Redeclared(std::string text, const std::string& encoding) {
     return text.replace(at, std::strlen(kOwnDeclaration), "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>");
 }
 
+// The file as a writer of code page 1252 gives it: the references to the characters of bytes
+// 80-9F, which the program's own form writes so, as those bytes.
+std::string Unreferenced(std::string text) {
+    for (unsigned b = 0x80; b < 0xA0; ++b) {
+        const std::string reference = "&#" + std::to_string(uint32_t(CharFromText(char(b)))) + ";";
+        for (size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at))
+            text.replace(at, reference.size(), 1, char(b));
+    }
+    return text;
+}
+
 // Every byte above 127 as a reference to its character.
 std::string WithReferences(const std::string& text) {
     std::string out;
@@ -49,6 +60,15 @@ protected:
         return ReadFileText(path);
     }
 
+    // The file as Python's xml.etree writes it in that encoding.
+    std::string RewrittenByEtree(const std::string& file, const std::string& encoding) {
+        const std::string out = m_t / "rewritten.xml", errors = m_t / "rewrite-errors.txt";
+        const std::string command = "python3 '" + std::string(VRK_TEST_DATA_DIR) + "/etree_rewrite.py' '" + file +
+                                    "' '" + encoding + "' '" + out + "' 2>'" + errors + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileText(errors);
+        return ReadFileText(out);
+    }
+
     // The text of kElement as Python's conforming reader reads the file, in UTF-8.
     std::string ReadByConformingReader(const std::string& file) {
         const std::string out = m_t / "read.txt", errors = m_t / "read-errors.txt";
@@ -63,21 +83,20 @@ protected:
 
 TEST_F(ProjectFileFormsTest, EachFormIsSavedAsItCameAndReadsTheSameToOtherTools) {
     const std::string own = OwnFile();
-    ASSERT_NE(own.find(kText), std::string::npos);
-    const std::string utf8 = TextToUtf8(Redeclared(own, "UTF-8"));
+    // ISO-8859-1 has controls at 80-9F where 1252 has the words' signs: they are references.
+    ASSERT_NE(own.find("&#8364; &#8220;x&#8221; &#8211; &#8482; \xE9"), std::string::npos);
+    const std::string bytes = Unreferenced(own);
+    const std::string utf8 = TextToUtf8(Redeclared(bytes, "UTF-8"));
     const struct {
         const char* form;
         std::string bytes;
-        std::string readElsewhere; // what a conforming reader takes the words for
     } rows[] = {
-        // Bytes 80-9F stay 1252's as stored projects hold them, though strict readers take them
-        // for the C1 controls of their numbers.
-        {"the program's own, iso-8859-1", own, "\xC2\x80 \xC2\x93x\xC2\x94 \xC2\x96 \xC2\x99 \xC3\xA9"},
-        {"windows-1252", Redeclared(own, "windows-1252"), kWords},
-        {"UTF-16LE with its mark", "\xFF\xFE" + TextToUTF16LE(Redeclared(own, "UTF-16")), kWords},
-        {"us-ascii with references", WithReferences(Redeclared(own, "us-ascii")), kWords},
-        {"UTF-8", utf8, kWords},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, kWords},
+        {"the program's own, iso-8859-1", own},
+        {"windows-1252", Redeclared(bytes, "windows-1252")},
+        {"UTF-16LE with its mark", "\xFF\xFE" + TextToUTF16LE(Redeclared(bytes, "UTF-16"))},
+        {"us-ascii with references", WithReferences(Redeclared(bytes, "us-ascii"))},
+        {"UTF-8", utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
     };
     int number = 0;
     for (const auto& row : rows) {
@@ -88,7 +107,7 @@ TEST_F(ProjectFileFormsTest, EachFormIsSavedAsItCameAndReadsTheSameToOtherTools)
         const std::string saved = m_t / (folder + "/saved.vrk");
         ASSERT_TRUE(Doc().DoSave(saved));
         EXPECT_TRUE(ReadFileText(saved) == row.bytes) << "saved in the form it came in, byte for byte";
-        EXPECT_EQ(ReadByConformingReader(saved), row.readElsewhere);
+        EXPECT_EQ(ReadByConformingReader(saved), kWords);
     }
 }
 
@@ -151,4 +170,84 @@ TEST_F(ProjectFileFormsTest, ANameTheKeptFormCannotHoldIsRefusedByName) {
                            "and a name cannot be one. Nothing was saved.",
                            "Error Saving Document"));
     EXPECT_TRUE(ReadFileText(path) == ascii);
+}
+
+// Files other tools wrote, and the program's own: each is read by what its bytes mean to every
+// XML reader, changed, saved in its form (a character the form lacks as a reference), and read
+// the same by Python's reader; the program reads its save back to the same text and saves it to
+// the same bytes.
+TEST_F(ProjectFileFormsTest, FilesOtherToolsWroteAreReadByTheirMeaningAndSavedSoEveryReaderAgrees) {
+    const std::string own = OwnFile();
+    const std::string ownPath = m_t.Write("own-copy.vrk", own);
+    std::string undeclared = Unreferenced(own);
+    undeclared.erase(0, undeclared.find("<DocumentData>"));
+    const struct {
+        const char* form;
+        std::string bytes;
+        const char* savedAs; // the declaration of the save
+    } rows[] = {
+        {"UTF-8 without a declaration, as xml.etree writes it", RewrittenByEtree(ownPath, "utf-8"), "UTF-8"},
+        {"1252 bytes without a declaration", undeclared, "iso-8859-1"},
+        {"iso-8859-1 with references, as xml.etree writes it", RewrittenByEtree(ownPath, "iso-8859-1"), "iso-8859-1"},
+        {"iso-8859-15, as xml.etree writes it", RewrittenByEtree(ownPath, "iso-8859-15"), "iso-8859-15"},
+        {"the program's own", own, "iso-8859-1"},
+    };
+    ASSERT_EQ(rows[0].bytes.find("<?xml"), std::string::npos);
+    ASSERT_NE(rows[0].bytes.find("\xE2\x82\xAC"), std::string::npos);
+    ASSERT_NE(rows[3].bytes.find("<ProjFileDesc>\xA4 &#8220;x&#8221;"), std::string::npos) << "\"\xE2\x82\xAC\" is A4";
+    // Changed by a sign 1252 has at 85 and ISO-8859-15 lacks, and by "\xE2\x80\x98".
+    const std::string changed = std::string(kText) + " \x85 \x91";
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        const std::string folder = "other" + std::to_string(++number);
+        ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write(folder + "/in.vrk", row.bytes)));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, kText);
+        Doc().m_ProjectData.ProjFileDesc = changed;
+        const std::string saved = m_t / (folder + "/saved.vrk");
+        ASSERT_TRUE(Doc().DoSave(saved));
+        const std::string savedBytes = ReadFileText(saved);
+        EXPECT_EQ(savedBytes.rfind("<?xml version=\"1.0\" encoding=\"" + std::string(row.savedAs) + "\"?>", 0), 0u);
+        EXPECT_EQ(ReadByConformingReader(saved), TextToUtf8(changed));
+        ASSERT_TRUE(Doc().OnOpenDocument(saved));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, changed);
+        const std::string again = m_t / (folder + "/again.vrk");
+        ASSERT_TRUE(Doc().DoSave(again));
+        EXPECT_TRUE(ReadFileText(again) == savedBytes) << "the program reads its own save back to the same bytes";
+    }
+}
+
+// An encoding the host's converter does not know is refused by its name, never read as another;
+// so is a file whose encoding holds a character the program's text cannot (Cyrillic in
+// iso-8859-5), named with its place.
+TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefusedByName) {
+    const std::string bytes = Unreferenced(OwnFile());
+    std::string cyrillic = Redeclared(bytes, "iso-8859-5");
+    const size_t description = cyrillic.find("<ProjFileDesc>") + 14;
+    cyrillic.replace(description, cyrillic.find("</ProjFileDesc>") - description, "files/\xB6.txt"); // U+0416
+    const struct {
+        const char* encoding;
+        std::string bytes;
+        std::string refusal;
+    } rows[] = {
+        {"no such encoding", Redeclared(bytes, "x-no-such-encoding"),
+         "The file declares the encoding \"x-no-such-encoding\", which this machine's converter does not know, so "
+         "the file is not read."},
+        {"not a single-byte encoding", Redeclared(bytes, "Shift_JIS"),
+         "The file declares the encoding \"Shift_JIS\", which is not a single-byte encoding and does not fit the "
+         "file's form, so the file is not read."},
+        {"a character 1252 lacks", cyrillic, ""},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        const std::string path = m_t.Write("refused" + std::to_string(++number) + ".vrk", row.bytes);
+        EXPECT_FALSE(Doc().OnOpenDocument(path));
+        const std::string refusal = !row.refusal.empty()
+                                        ? row.refusal
+                                        : "iso-8859-5 file holds character U+0416 at byte offset " +
+                                              std::to_string(description + 6) +
+                                              ", which the 8-bit text cannot hold: \"files/<U+0416>.txt\"";
+        EXPECT_TRUE(SawMessage("Invalid XML file.\r\n" + path + ": " + refusal, "Error Loading Document")) << refusal;
+    }
 }

@@ -71,14 +71,18 @@ TEST_F(ProjectFileTest, MissingListSectionsLeaveTheirListsEmpty) {
     EXPECT_NE(Write().find("<ArchiveFiles/>"), std::string::npos);
 }
 
-TEST_F(ProjectFileTest, FileWithoutDeclarationKeepsHighBytesUndecoded) {
+// Without a declaration a file is UTF-8, as XML has it, where its bytes are UTF-8; any other is
+// the program's own text, whose bytes are taken unchanged.
+TEST_F(ProjectFileTest, FileWithoutDeclarationIsUtf8WhereItsBytesAreElseTheProgramsOwn) {
     std::string text = Fixture();
     text.erase(0, text.find("<DocumentData>"));
-    // "Ã©" is "é" in UTF-8; without a declaration the two bytes stay two characters.
+    ASSERT_TRUE(Read(text));
+    EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%ProductName%"), "Caf\xE9 Tools");
+    // "\xC3\xA9" is "\xE9" in UTF-8.
     const size_t at = text.find("Caf\xE9");
     text.replace(at, 4, "Caf\xC3\xA9");
     ASSERT_TRUE(Read(text));
-    EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%ProductName%"), "Caf\xC3\xA9 Tools");
+    EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%ProductName%"), "Caf\xE9 Tools");
 }
 
 TEST_F(ProjectFileTest, ScreenTypesNoProgramKnowsAreSkippedButKnownUnavailableOnesRefused) {
