@@ -19,10 +19,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RemoveFile.h"
-#include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
-#include "platform/SignalCleanup.h"
-#include "platform/MakeFolder.h"
 
 #include <locale.h>
 #include <unistd.h>
@@ -30,7 +27,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -114,10 +110,8 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
     OutputLine(std::string(result ? "Build failed" : "Build completed successfully") + " - " +
                std::to_string(m_nErrorCount) + " errors, " + std::to_string(m_nWarningCount) + " warnings");
 
-    // Only an empty folder goes here; the destructor deletes what the steps left in it.
-    m_tempFolderOwner.Release();
-    if (!m_strTempBuildFolder.empty() && RemoveDirectory(m_strTempBuildFolder))
-        vrk::KeepOnSignal(m_strTempBuildFolder);
+    // Only an empty folder goes here; the builder takes what the steps left in it when it goes.
+    m_tempBuildFolder.RemoveIfEmpty();
     return result;
 }
 
@@ -134,38 +128,21 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
     }
     // Made by this build alone and open to its user alone: the staged copies of the project's
     // files are nobody else's to read. The first free number keeps the paths the setup records
-    // the same from build to build.
-    if (!parent.empty()) {
-        RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
+    // the same from build to build. A chosen folder that others could rearrange under the build
+    // is refused by name; one that merely cannot take the folder gives way to the system's.
+    int error = parent.empty() ? 0 : m_tempBuildFolder.Make(parent, kBuildFolderStem);
+    if (parent.empty() || (error != 0 && SharedFolderFault(parent).empty())) {
+        parent = GetTempPath();
+        CreateFolderPath(parent);
+        error = m_tempBuildFolder.Make(parent, kBuildFolderStem);
     }
-    if (m_strTempBuildFolder.empty()) {
-        CreateFolderPath(GetTempPath());
-        RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
-    }
-    if (m_strTempBuildFolder.empty()) {
-        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +
-                        " (" + std::strerror(errno) + ")",
+    if (error != 0) {
+        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(parent) + " (" +
+                        PrivateFolderError(parent, error) + ")",
                     kErrTempFolder);
         return kErrTempFolder;
     }
-    // A build ended by a signal takes its folder with it; one killed outright leaves it
-    // marked for the next build to remove.
-    vrk::RemoveFolderOnSignal(m_strTempBuildFolder);
-    m_tempFolderOwner.Claim(m_strTempBuildFolder);
     return 0;
-}
-
-void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
-    const std::string base = WithoutTrailingSeparators(parent);
-    for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
-        const std::string folder = base + "/" + found.name;
-        // Only a folder of this user's own, never a link, whoever's folder it names.
-        if (!IsOwnFolder(folder) || !COwnedFolder::IsAbandoned(folder))
-            continue;
-        RemoveFolderTree(folder);
-    }
 }
 
 void CSetupBuilderBase::WriteLogHead() {
@@ -248,13 +225,13 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
     VRK_STEP(CalculateExternalFileCRCs());
     VRK_STEP(ExcludeGlobalScriptFiles());
     VRK_STEP(IncludeGlobalScripts());
-    VRK_STEP(InitializeArchive(setupArchive, m_strTempBuildFolder));
+    VRK_STEP(InitializeArchive(setupArchive, GetTempBuildFolder()));
     VRK_STEP(CollectPrimerFiles(setupArchive));
     VRK_STEP(IncludeActionPlugins(setupArchive));
     VRK_STEP(CheckTargetNames());
     VRK_STEP(CollectFonts());
-    VRK_STEP(CollectImages(m_strTempBuildFolder));
-    VRK_STEP(ProcessLanguages(m_strTempBuildFolder));
+    VRK_STEP(CollectImages(GetTempBuildFolder()));
+    VRK_STEP(ProcessLanguages(GetTempBuildFolder()));
 
     if (!config) {
         ReportError(kInvalidPointerText, kErrInvalidPointer);

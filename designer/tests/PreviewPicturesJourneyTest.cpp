@@ -15,7 +15,14 @@
 
 #include <QTimer>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -37,6 +44,18 @@ std::string WritePicture(const std::string& path, int width, int height, uint8_t
     return path;
 }
 
+// The Welcome screen of DOC, set to show the banner BANNER.
+CVRKScreenBase* WelcomeWithBanner(CDesignDoc& doc, const std::string& banner) {
+    for (const auto& screen : doc.m_BeforeInstallingScreens)
+        if (screen->GetName() == "Welcome") {
+            screen->SetOverrideProjTheme(1);
+            screen->SetBannerStyle(2);
+            screen->GetStyle().m_strTopBannerImage = banner;
+            return screen.get();
+        }
+    return nullptr;
+}
+
 using PreviewPicturesJourney = DesignProgramFixture;
 
 } // namespace
@@ -45,17 +64,11 @@ using PreviewPicturesJourney = DesignProgramFixture;
 // preferences, which another user may write to as well.
 TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatClosingTakesAway) {
     StartProgram();
-    CVRKScreenBase* welcome = nullptr;
-    for (const auto& screen : Doc().m_BeforeInstallingScreens)
-        if (screen->GetName() == "Welcome")
-            welcome = screen.get();
-    ASSERT_NE(welcome, nullptr);
-    welcome->SetOverrideProjTheme(1);
-    welcome->SetBannerStyle(2);
     m_t.MakeFolder("author");
     // The banner is one the author keeps to herself.
-    welcome->GetStyle().m_strTopBannerImage =
-        WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write);
+    CVRKScreenBase* welcome = WelcomeWithBanner(
+        Doc(), WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write));
+    ASSERT_NE(welcome, nullptr);
     welcome->GetStyle().m_strBodyImage = WritePicture(m_t / "author/body.png", 497, 311, 40, fs::perms(0644));
 
     const struct {
@@ -101,4 +114,61 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
         EXPECT_EQ(planted->NewNames(), std::vector<std::string>{}) << "closing takes the preview's folders away";
         planted->ExpectUnchanged();
     }
+}
+
+// A window killed outright while its preview is open (no handler runs for SIGKILL) leaves its
+// folder with the copy of the author's private banner; the next preview, in a program started
+// again, removes it before it makes its own, and what another user planted at the names, her
+// own killed run's folder included, stays as it was.
+TEST_F(PreviewPicturesJourney, TheFolderOfAWindowKilledWithItsPreviewOpenIsRemovedByTheNextRun) {
+    const std::string shared = m_t.MakeFolder("tmp");
+    ASSERT_EQ(GetTempPath(), shared + "/");
+    m_t.MakeFolder("author");
+    const std::string banner =
+        WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write);
+    const CPlantedNames planted(shared, "vrkscrn_preview_data", shared + "-author-pictures");
+    const std::string folder = shared + "/" + planted.ExpectedFolderName();
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StartProgram();
+        CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
+        QTimer::singleShot(0, [] {
+            if (ShownPreview())
+                std::raise(SIGKILL);
+            std::_Exit(3);
+        });
+        if (welcome)
+            PreviewScreen(Doc(), *welcome, &Frame());
+        std::_Exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the window was shown and killed: " << status;
+    ASSERT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp")) << "the killed window left its copy of the banner";
+    const std::string leftOver = folder + "/left-by-the-killed-window";
+    std::ofstream(leftOver) << "x";
+
+    StartProgram();
+    CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
+    ASSERT_NE(welcome, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        EXPECT_FALSE(fs::exists(leftOver)) << "the abandoned folder went before the new one was made";
+        EXPECT_EQ(planted.NewNames(), std::vector<std::string>{planted.ExpectedFolderName()});
+        CPlantedNames::ExpectPrivateFolder(folder);
+        EXPECT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp"));
+        preview->close();
+    });
+    PreviewScreen(Doc(), *welcome, &Frame());
+    ASSERT_TRUE(shown);
+    planted.ExpectUnchanged();
+    Doc().SetModifiedFlag(false);
+    ASSERT_TRUE(Frame().close());
+    EXPECT_EQ(planted.NewNames(), std::vector<std::string>{});
 }
