@@ -295,12 +295,14 @@ TEST_F(BuildDriverTest, TheBuilderTakesTheBuildFolderWithWhatTheStepsLeftInIt) {
         std::string used;
         builder->m_actions["CollectImages"] = [&] {
             used = builder->GetTempBuildFolder();
-            std::ofstream(used + "/QNDATA.DAT") << "data";
-            fs::create_directory(used + "/images");
-            std::ofstream(used + "/images/logo.bmp") << "BM";
-            return 0;
+            const std::string hostUsed = TextToUtf8(used);
+            std::ofstream(hostUsed + "/QNDATA.DAT") << "data";
+            fs::create_directory(hostUsed + "/images");
+            std::ofstream(hostUsed + "/images/logo.bmp") << "BM";
+            return int(CSetupBuilderBase::kErrCancelled);
         };
-        EXPECT_EQ(builder->Build(&m_settings), 0);
+        // Ended by the step, the build leaves the folder to the builder.
+        EXPECT_EQ(builder->Build(&m_settings), CSetupBuilderBase::kErrCancelled);
         EXPECT_EQ(used, m_t / (parent + "/_qn_vk_build_0"));
         EXPECT_TRUE(fs::exists(m_t / (host + "/_qn_vk_build_0/images/logo.bmp")));
         builder.reset();
