@@ -11,10 +11,12 @@
 #include "model/document/ui/ScreenPreview.h"
 #include "platform/ShellFolders.h"
 #include "screens/VRKScreenBase.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/PlantedNames.h"
 
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -116,6 +119,27 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
     }
 }
 
+// The window that is killed: the program with its preview of the Welcome screen open, the
+// pictures in the folder the variables below name. It runs only in a process of its own, started
+// afresh by the test after it (a fork of a process that has run windows could hang on a lock one
+// of its threads held).
+TEST_F(PreviewPicturesJourney, DISABLED_WindowKilledWithItsPreviewOpen) {
+    const char* shared = std::getenv("VRK_KILLED_PREVIEW_FOLDER");
+    const char* banner = std::getenv("VRK_KILLED_PREVIEW_BANNER");
+    if (!shared || !banner)
+        GTEST_SKIP() << "run by the test that kills it";
+    StartProgram();
+    Doc().m_Preferences.TempFilesFolder = shared;
+    CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
+    ASSERT_NE(welcome, nullptr);
+    QTimer::singleShot(0, [] {
+        if (ShownPreview())
+            std::raise(SIGKILL);
+    });
+    PreviewScreen(Doc(), *welcome, &Frame());
+    FAIL() << "the preview was not shown";
+}
+
 // A window killed outright while its preview is open (no handler runs for SIGKILL) leaves its
 // folder with the copy of the author's private banner; the next preview, in a program started
 // again, removes it before it makes its own, and what another user planted at the names, her
@@ -129,24 +153,36 @@ TEST_F(PreviewPicturesJourney, TheFolderOfAWindowKilledWithItsPreviewOpenIsRemov
     const CPlantedNames planted(shared, "vrkscrn_preview_data", shared + "-author-pictures");
     const std::string folder = shared + "/" + planted.ExpectedFolderName();
 
+    // Everything the child needs is made before the fork: it only redirects its output and
+    // starts the test program afresh.
+    std::vector<std::string> variables = {"VRK_KILLED_PREVIEW_FOLDER=" + shared, "VRK_KILLED_PREVIEW_BANNER=" + banner};
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string program = "designer_tests", filter = "--gtest_filter=PreviewPicturesJourney.DISABLED_WindowKilledWithItsPreviewOpen",
+                disabled = "--gtest_also_run_disabled_tests";
+    char* arguments[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    const std::string log = m_t / "killed-window.log";
+    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0);
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        StartProgram();
-        CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
-        QTimer::singleShot(0, [] {
-            if (ShownPreview())
-                std::raise(SIGKILL);
-            std::_Exit(3);
-        });
-        if (welcome)
-            PreviewScreen(Doc(), *welcome, &Frame());
-        std::_Exit(4);
+        ::dup2(output, 1);
+        ::dup2(output, 2);
+        ::execve("/proc/self/exe", arguments, environment.data());
+        ::_exit(127);
     }
+    ::close(output);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the window was shown and killed: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the window was shown and killed: " << status << "\n"
+        << ReadFileText(log);
     ASSERT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp")) << "the killed window left its copy of the banner";
     const std::string leftOver = folder + "/left-by-the-killed-window";
     std::ofstream(leftOver) << "x";
