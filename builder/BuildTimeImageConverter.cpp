@@ -50,7 +50,8 @@ bool CBuildTimeImageConverter::Convert(const std::string& source, std::string& c
     if (folder.empty() || !FolderExists(folder))
         folder = GetRunFolder(GetTempPath(), "vrk-images");
     if (folder.empty())
-        return Fail("Could not make a folder for the converted image: " + std::string(std::strerror(errno)) + ".");
+        return Fail("Could not make a folder for the converted image in " + WithoutTrailingSeparators(GetTempPath()) +
+                    ": " + PrivateFolderError(GetTempPath(), errno) + ".");
     folder = WithoutTrailingSeparators(folder);
 
     const bool jpeg = image.m_fileType == IS_TYPE_JPG || image.m_fileType == IS_TYPE_JPG_GREY;

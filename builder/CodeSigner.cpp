@@ -8,6 +8,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileLocked.h"
 #include "platform/HostText.h"
+#include "platform/PathSeparators.h"
 #include "platform/PrivateFile.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RemoveFile.h"
@@ -211,17 +212,19 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
         // signing's own in the machine's.
         std::string folder = m_builder->GetTempBuildFolder();
         int created = 0;
+        std::string cause;
         if (!FolderExists(folder)) {
             CreateFolderPath(GetTempPath());
             created = passwordFolder.Make(GetTempPath(), "vrk-sign");
             folder = passwordFolder.Path();
+            if (created != 0)
+                cause = WithoutTrailingSeparators(GetTempPath()) + ": " + PrivateFolderError(GetTempPath(), created);
         }
-        if (created == 0)
-            created = passwordFile.Create(folder, "vrk-sign-", password);
+        if (created == 0 && (created = passwordFile.Create(folder, "vrk-sign-", password)) != 0)
+            cause = std::strerror(created);
         std::fill(password.begin(), password.end(), '\0');
         if (created != 0) {
-            m_builder->ReportError("Code signing password file could not be written: " +
-                                       std::string(std::strerror(created)) + "\r\n",
+            m_builder->ReportError("Code signing password file could not be written: " + cause + "\r\n",
                                    kErrToolFailed);
             return kErrToolFailed;
         }

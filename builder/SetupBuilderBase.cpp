@@ -2,13 +2,9 @@
 
 #include "builder/SetupBuildArchive.h"
 #include "common/LuaCompile.h"
-#include "common/QNDeleteFiles.h"
 #include "model/document/DesignDoc.h"
 #include "model/document/ProjectArchiveItems.h"
 #include "platform/Archive.h"
-#include "platform/FileOperations.h"
-#include "platform/PathSeparators.h"
-#include "platform/SignalCleanup.h"
 
 
 CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
@@ -16,10 +12,7 @@ CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
     ResetBuildData();
 }
 
-CSetupBuilderBase::~CSetupBuilderBase() {
-    DeleteTempBuildFolder();
-    ResetBuildData();
-}
+CSetupBuilderBase::~CSetupBuilderBase() { ResetBuildData(); }
 
 void CSetupBuilderBase::OutputLine(const std::string&) {}
 
@@ -93,26 +86,6 @@ void CSetupBuilderBase::LoadDocumentCopy(const std::vector<uint8_t>& file) {
     ar >> major >> minor;
     ar.ReadString();
     SerializeProjectItems(ar, *this);
-}
-
-bool CSetupBuilderBase::DeleteTempBuildFolder() {
-    // Without a folder the mask would name the root of the file system.
-    if (m_strTempBuildFolder.empty())
-        return false;
-    const std::string folder = WithoutTrailingSeparators(m_strTempBuildFolder);
-    if (folder.empty())
-        return false;
-    CQNDeleteFiles del;
-    del.m_strSource = folder + "/*.*";
-    // What the steps put into subfolders of the build folder goes with it.
-    del.m_bRecurse = true;
-    del.m_bContinueAfterFailure = true;
-    m_tempFolderOwner.Release();
-    del.DeleteFiles(false);
-    const bool removed = RemoveDirectory(folder);
-    if (removed)
-        vrk::KeepOnSignal(m_strTempBuildFolder);
-    return removed;
 }
 
 void CSetupBuilderBase::ParseScriptError(const std::string& errorText, const std::string& scriptText,

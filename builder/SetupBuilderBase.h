@@ -22,7 +22,7 @@
 #include "model/base/VRKLanguageFile.h"
 #include "model/base/VRKLanguageMap.h"
 #include "platform/ObjectList.h"
-#include "platform/OwnedFolder.h"
+#include "platform/PrivateFolder.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
 
@@ -200,11 +200,8 @@ public:
     bool IsLiveOutput() const { return m_bLiveOutput; }
     CVRK7BuildSettings* GetBuildSettings() const { return m_pBuildSettings; }
     CDesignDoc* GetDocument() const { return m_pDocument; }
-    const std::string& GetTempBuildFolder() const { return m_strTempBuildFolder; }
+    const std::string& GetTempBuildFolder() const { return m_tempBuildFolder.Path(); }
     const std::vector<std::string>& GetCreatedSetupFiles() const { return m_CreatedSetupFiles; }
-
-    // Deletes the files of the temporary build folder and the folder; true when it is gone.
-    bool DeleteTempBuildFolder();
 
     // Runs one part of the build, which says what it does ("compressing the project's files"):
     // memory the system refuses it, or a thread the system cannot start for it, ends the build
@@ -262,10 +259,9 @@ protected:
     int m_nErrorCount = 0;
     CVRK7BuildSettings* m_pBuildSettings = nullptr;
     std::vector<std::string> m_CreatedSetupFiles;
-    std::string m_strTempBuildFolder;
-    // Marks the temporary folder as this build's while it runs, so that the folder of a build
-    // that was killed is removed by the next one.
-    COwnedFolder m_tempFolderOwner;
+    // The build's folder in the temporary folder, marked as this build's while it runs so that
+    // the folder of a build that was killed is removed by the next one; it goes with the builder.
+    CPrivateFolder m_tempBuildFolder;
     bool m_bLiveOutput;
     // Every line followed by "\r\n", when live output is off (the front ends fill it).
     std::string m_strLogText;
@@ -277,8 +273,6 @@ private:
     int ReportResourceFailure(const char* doing);
     // The parts of the driver, each 0 to go on or the number of the error that ends the build.
     int PrepareTempBuildFolder();
-    // Removes the temporary folders under parent that builds which were killed left behind.
-    static void RemoveAbandonedBuildFolders(const std::string& parent);
     int CopyProject();
     int RunSteps(CBuildArchive& archive, CBuildConfig* config);
     int SignOutput(CBuildArchive& archive, const CBuildConfig& config);

@@ -19,10 +19,7 @@
 #include "platform/PathSeparators.h"
 #include "platform/PrivateFolder.h"
 #include "platform/RemoveFile.h"
-#include "platform/RemoveFolderTree.h"
 #include "platform/ShellFolders.h"
-#include "platform/SignalCleanup.h"
-#include "platform/MakeFolder.h"
 
 #include <locale.h>
 #include <unistd.h>
@@ -30,7 +27,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <new>
 #include <system_error>
@@ -121,10 +117,8 @@ int CSetupBuilderBase::Build(CVRK7BuildSettings* settings) {
     OutputLine(std::string(result ? "Build failed" : "Build completed successfully") + " - " +
                std::to_string(m_nErrorCount) + " errors, " + std::to_string(m_nWarningCount) + " warnings");
 
-    // Only an empty folder goes here; the destructor deletes what the steps left in it.
-    m_tempFolderOwner.Release();
-    if (!m_strTempBuildFolder.empty() && RemoveDirectory(m_strTempBuildFolder))
-        vrk::KeepOnSignal(m_strTempBuildFolder);
+    // Only an empty folder goes here; the builder takes what the steps left in it when it goes.
+    m_tempBuildFolder.RemoveIfEmpty();
     return result;
 }
 
@@ -141,26 +135,20 @@ int CSetupBuilderBase::PrepareTempBuildFolder() {
     }
     // Made by this build alone and open to its user alone: the staged copies of the project's
     // files are nobody else's to read. The first free number keeps the paths the setup records
-    // the same from build to build.
-    if (!parent.empty()) {
-        RemoveAbandonedBuildFolders(parent);
-        m_strTempBuildFolder = MakePrivateFolder(parent, kBuildFolderStem);
+    // the same from build to build. A chosen folder that others could rearrange under the build
+    // is refused by name; one that merely cannot take the folder gives way to the system's.
+    int error = parent.empty() ? 0 : m_tempBuildFolder.Make(parent, kBuildFolderStem);
+    if (parent.empty() || (error != 0 && SharedFolderFault(parent).empty())) {
+        parent = GetTempPath();
+        CreateFolderPath(parent);
+        error = m_tempBuildFolder.Make(parent, kBuildFolderStem);
     }
-    if (m_strTempBuildFolder.empty()) {
-        CreateFolderPath(GetTempPath());
-        RemoveAbandonedBuildFolders(GetTempPath());
-        m_strTempBuildFolder = MakePrivateFolder(GetTempPath(), kBuildFolderStem);
-    }
-    if (m_strTempBuildFolder.empty()) {
-        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(GetTempPath()) +
-                        " (" + std::strerror(errno) + ")",
+    if (error != 0) {
+        ReportError("Could not create the temporary build folder in: " + WithoutTrailingSeparators(parent) + " (" +
+                        PrivateFolderError(parent, error) + ")",
                     kErrTempFolder);
         return kErrTempFolder;
     }
-    // A build ended by a signal takes its folder with it; one killed outright leaves it
-    // marked for the next build to remove.
-    vrk::RemoveFolderOnSignal(m_strTempBuildFolder);
-    m_tempFolderOwner.Claim(m_strTempBuildFolder);
     return 0;
 }
 
@@ -179,17 +167,6 @@ std::string CSetupBuilderBase::ResourceFailureText(const char* doing) {
 int CSetupBuilderBase::ReportResourceFailure(const char* doing) {
     ReportError(ResourceFailureText(doing), kErrNoResources);
     return kErrNoResources;
-}
-
-void CSetupBuilderBase::RemoveAbandonedBuildFolders(const std::string& parent) {
-    const std::string base = WithoutTrailingSeparators(parent);
-    for (const CFindData& found : FindFiles(base + "/" + kBuildFolderStem + "_*")) {
-        const std::string folder = base + "/" + found.name;
-        // Only a folder of this user's own, never a link, whoever's folder it names.
-        if (!IsOwnFolder(folder) || !COwnedFolder::IsAbandoned(folder))
-            continue;
-        RemoveFolderTree(folder);
-    }
 }
 
 void CSetupBuilderBase::WriteLogHead() {
@@ -281,13 +258,13 @@ int CSetupBuilderBase::RunSteps(CBuildArchive& archive, CBuildConfig* config) {
     VRK_STEP("computing the external files' CRCs", CalculateExternalFileCRCs());
     VRK_STEP("leaving out the global script files", ExcludeGlobalScriptFiles());
     VRK_STEP("including the global scripts", IncludeGlobalScripts());
-    VRK_STEP("initializing the setup archive", InitializeArchive(setupArchive, m_strTempBuildFolder));
+    VRK_STEP("initializing the setup archive", InitializeArchive(setupArchive, GetTempBuildFolder()));
     VRK_STEP("collecting the primer files", CollectPrimerFiles(setupArchive));
     VRK_STEP("including the action plug-ins", IncludeActionPlugins(setupArchive));
     VRK_STEP("checking the names the setup creates", CheckTargetNames());
     VRK_STEP("collecting the fonts", CollectFonts());
-    VRK_STEP("converting the images", CollectImages(m_strTempBuildFolder));
-    VRK_STEP("making the message tables of the languages", ProcessLanguages(m_strTempBuildFolder));
+    VRK_STEP("converting the images", CollectImages(GetTempBuildFolder()));
+    VRK_STEP("making the message tables of the languages", ProcessLanguages(GetTempBuildFolder()));
 
     if (!config) {
         ReportError(kInvalidPointerText, kErrInvalidPointer);

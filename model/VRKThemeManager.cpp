@@ -443,7 +443,7 @@ bool CVRKThemeManager::CopyThemeFolder(const CVRKThemeData* theme, const std::st
     std::string destination = root + "/" + folderName;
     CreateFolderPath(root);
     if (const int err = MakeNewFolder(destination, 0777); err == EEXIST)
-        destination = CreateUniqueSubfolder(root, folderName);
+        destination = CreateUniqueSubfolder(root, folderName, 0777);
     else if (err != 0)
         return false;
     if (destination.empty())

@@ -49,20 +49,25 @@ std::string EncodeTrashPath(const std::string& path) {
 bool SetFileAttributes(const std::string& path, uint32_t attributes) {
     const CHostPath real(ResolveCase(path));
     struct stat st {};
-    if (stat(real.c_str(), &st) != 0)
+    if (lstat(real.c_str(), &st) != 0)
         return false;
+    // A link passes on no change to what it leads to.
+    if (S_ISLNK(st.st_mode)) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
     mode_t mode = st.st_mode & 07777;
     if (attributes != FILE_ATTRIBUTE_NORMAL && (attributes & FILE_ATTRIBUTE_READONLY))
         mode &= mode_t(~0222);
     else
         mode |= S_IWUSR;
-    return mode == (st.st_mode & 07777) || chmod(real.c_str(), mode) == 0;
+    return mode == (st.st_mode & 07777) || fchmodat(AT_FDCWD, real.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool SetFileTimes(const std::string& path, uint64_t lastAccessTime, uint64_t lastWriteTime) {
     const CHostPath real(ResolveCase(path));
     const timespec times[2] = {FileTimeToTimespec(lastAccessTime), FileTimeToTimespec(lastWriteTime)};
-    return utimensat(AT_FDCWD, real.c_str(), times, 0) == 0;
+    return utimensat(AT_FDCWD, real.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 uint64_t GetCurrentFileTime() {
@@ -74,8 +79,12 @@ uint64_t GetCurrentFileTime() {
 bool DeleteFileAnyCase(const std::string& path) {
     const CHostPath real(ResolveCase(path));
     struct stat st {};
-    if (lstat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (lstat(real.c_str(), &st) != 0)
         return false;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     return unlink(real.c_str()) == 0;
 }
 

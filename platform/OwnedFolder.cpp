@@ -27,13 +27,30 @@ bool COwnedFolder::Claim(const std::string& folder) {
     return true;
 }
 
+namespace {
+
+// Whether the name PATH itself (a link not followed) is the open file FD.
+bool IsOpenFile(const std::string& path, int fd) {
+    struct stat named {}, held {};
+    return ::lstat(CHostPath(path).c_str(), &named) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(named.st_mode) &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+} // namespace
+
 void COwnedFolder::Release() {
     if (m_fd < 0)
         return;
-    ::unlink(CHostPath(m_ownerFile).c_str());
+    if (IsOpenFile(m_ownerFile, m_fd))
+        ::unlink(CHostPath(m_ownerFile).c_str());
     ::close(m_fd);
     m_fd = -1;
     m_ownerFile.clear();
+}
+
+bool COwnedFolder::Holds(const std::string& folder) const {
+    // The held file cannot be removed and its number given to another while it is open.
+    return m_fd >= 0 && IsOpenFile(folder + "/" + kOwnerFileName, m_fd);
 }
 
 bool COwnedFolder::IsAbandoned(const std::string& folder) {

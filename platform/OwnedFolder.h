@@ -17,8 +17,13 @@ public:
 
     // Marks the existing folder as this process's; false when the owner file cannot be made.
     bool Claim(const std::string& folder);
-    // Removes the owner file and lets the lock go; the folder itself stays.
+    // Removes the owner file (only while the file at its name is still the one this object
+    // holds) and lets the lock go; the folder itself stays.
     void Release();
+    // Whether the owner file in FOLDER is the very file this object holds: another folder at the
+    // name (the one claimed was removed, or renamed, and another made or linked there) is not
+    // this one, however alike.
+    bool Holds(const std::string& folder) const;
 
     // True for a folder whose owner file names an owner that is gone: such a folder may be
     // removed. A folder without an owner file, or whose owner is still being set up or is

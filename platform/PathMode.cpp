@@ -3,9 +3,14 @@
 #include "platform/FileFind.h"
 #include "platform/HostPath.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-bool SetPathMode(const std::string& path, unsigned mode) { return chmod(CHostPath(path).c_str(), mode_t(mode)) == 0; }
+bool SetPathMode(const std::string& path, unsigned mode) {
+    // The mode goes to what stands at the name itself: a link planted there would otherwise hand
+    // the change to whatever it leads to, a file of the user's that was meant to stay private.
+    return fchmodat(AT_FDCWD, CHostPath(path).c_str(), mode_t(mode), AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 bool GetPathMode(const std::string& path, unsigned& mode) {
     struct stat st {};

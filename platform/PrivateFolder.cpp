@@ -1,32 +1,83 @@
 #include "platform/PrivateFolder.h"
 
+#include "platform/FileFind.h"
+#include "platform/HostPath.h"
 #include "platform/MakeFolder.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFolderTree.h"
 #include "platform/SignalCleanup.h"
 #include "platform/UniqueSubfolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
 
-std::string MakePrivateFolder(const std::string& parent, const std::string& stem) {
-    return CreateUniqueSubfolder(parent, stem, 0700);
+std::string SharedFolderFault(const std::string& parent) {
+    struct stat st {};
+    if (::stat(CHostPath(parent).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::string();
+    // Without the sticky bit anyone who may write to the folder may rename what others made in it.
+    if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX))
+        return "other users may write to it and it has no sticky bit";
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return "it belongs to another user";
+    return std::string();
 }
+
+std::string PrivateFolderError(const std::string& parent, int error) {
+    const std::string fault = SharedFolderFault(parent);
+    return fault.empty() ? std::string(std::strerror(error)) : fault;
+}
+
+namespace {
+
+// Removes the user's own folders "PARENT/STEM_*" whose owner is gone. A link at such a name,
+// another user's folder and a folder without an owner mark stay.
+void RemoveAbandonedFolders(const std::string& parent, const std::string& stem) {
+    const std::string base = WithoutTrailingSeparators(parent);
+    for (const CFindData& found : FindFiles(base + "/" + stem + "_*")) {
+        const std::string folder = base + "/" + found.name;
+        if (IsOwnFolder(folder) && COwnedFolder::IsAbandoned(folder))
+            RemoveFolderTree(folder);
+    }
+}
+
+} // namespace
 
 int CPrivateFolder::Make(const std::string& parent, const std::string& stem) {
     Remove();
-    std::string path = MakePrivateFolder(parent, stem);
+    if (!SharedFolderFault(parent).empty())
+        return EACCES;
+    RemoveAbandonedFolders(parent, stem);
+    std::string path = CreateUniqueSubfolder(parent, stem, 0700);
     if (path.empty())
         return errno ? errno : EIO;
+    struct stat st {};
+    if (::lstat(CHostPath(path).c_str(), &st) != 0 || !m_owner.Claim(path)) {
+        const int error = errno ? errno : EIO;
+        RemoveFolderTree(path);
+        return error;
+    }
     m_path = std::move(path);
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
     vrk::RemoveFolderOnSignal(m_path);
     return 0;
 }
 
-bool CPrivateFolder::Stands() const { return !m_path.empty() && IsOwnFolder(m_path); }
+bool CPrivateFolder::Stands() const {
+    if (m_path.empty() || !IsOwnFolder(m_path))
+        return false;
+    struct stat st {};
+    return ::lstat(CHostPath(m_path).c_str(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode &&
+           m_owner.Holds(m_path);
+}
 
 void CPrivateFolder::Remove() {
     if (m_path.empty())
@@ -35,8 +86,19 @@ void CPrivateFolder::Remove() {
     // stand at the name by now: that one is left alone.
     if (Stands())
         RemoveFolderTree(m_path);
+    m_owner.Release();
     vrk::KeepOnSignal(m_path);
     m_path.clear();
+}
+
+bool CPrivateFolder::RemoveIfEmpty() {
+    if (!Stands())
+        return false;
+    for (const CFindData& found : FindFiles(m_path + "/*"))
+        if (found.name != COwnedFolder::kOwnerFileName)
+            return false;
+    Remove();
+    return true;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 
 std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode) {
     const std::string base = WithoutTrailingSeparators(parent);
-    for (unsigned n = 0;; ++n) {
+    for (unsigned n = 0; n < kUniqueSubfolderTries; ++n) {
         const std::string path = base + "/" + stem + "_" + std::to_string(n);
         const int err = MakeNewFolder(path, mode);
         if (err == 0)
@@ -17,4 +17,6 @@ std::string CreateUniqueSubfolder(const std::string& parent, const std::string& 
             return std::string();
         }
     }
+    errno = EEXIST;
+    return std::string();
 }

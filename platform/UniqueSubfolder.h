@@ -4,8 +4,12 @@
 #include <string>
 
 // Makes PARENT (final separators removed) + "/" + STEM + "_" + n for the first n = 0, 1, 2 ...
-// at which nothing stands yet, with MODE less the umask, and returns its path. Each name is
-// tried by making the folder, which fails when anything is there: a folder someone else made,
-// before or while this runs, is never taken. Empty when the folder cannot be made for another
-// reason (errno says why).
-std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode = 0777);
+// below kUniqueSubfolderTries at which nothing stands yet, with MODE less the umask (0700 for a
+// folder of one process's own, see PrivateFolder.h), and returns its path. Each name is tried by
+// making the folder, which fails when anything is there: a folder someone else made, before or
+// while this runs, is never taken. Empty when the folder cannot be made for another reason, or
+// every name up to the bound is taken (EEXIST); errno says why.
+std::string CreateUniqueSubfolder(const std::string& parent, const std::string& stem, unsigned mode);
+
+// How many numbers CreateUniqueSubfolder tries: names planted without end cannot hold it.
+constexpr unsigned kUniqueSubfolderTries = 10000;

@@ -1,5 +1,6 @@
 #include "testsupport/PlantedNames.h"
 
+#include "platform/OwnedFolder.h"
 #include "testsupport/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -51,8 +53,11 @@ CPlantedNames::CPlantedNames(const std::string& parent, const std::string& stem,
     WriteBytes(m_otherUsers + "/her.jpg", "her photo", fs::perms(0644));
     WriteBytes(m_otherUsers + "/her.bmp", "her bitmap", fs::perms(0644));
     fs::permissions(m_otherUsers, fs::perms(0777));
+    static_assert(std::string_view(COwnedFolder::kOwnerFileName) == ".vrk-owner");
     if (::geteuid() == 0) {
-        for (const char* name : {"", "/her.jpg", "/her.bmp"})
+        // Her folder looks like one a killed run of hers left: the owner mark that no one holds.
+        WriteBytes(m_otherUsers + "/" + COwnedFolder::kOwnerFileName, "4242\n", fs::perms(0644));
+        for (const char* name : {"", "/her.jpg", "/her.bmp", "/.vrk-owner"})
             EXPECT_EQ(::chown((m_otherUsers + name).c_str(), kOtherUser, kOtherUser), 0);
     }
     fs::create_symlink(parent + "/nowhere", parent + "/" + stem + "_2");
@@ -73,8 +78,10 @@ void CPlantedNames::ExpectUnchanged() const {
     EXPECT_TRUE(S_ISDIR(other.st_mode));
     EXPECT_EQ(other.st_mode & 07777, 0777u);
     EXPECT_EQ(other.st_uid, ::geteuid() == 0 ? kOtherUser : ::geteuid()) << "her folder is still hers";
-    EXPECT_EQ(Names(m_otherUsers), (std::vector<std::string>{"her.bmp", "her.jpg"}))
-        << "nothing of hers deleted, nothing of the program's written there";
+    std::vector<std::string> hers = {"her.bmp", "her.jpg"};
+    if (::geteuid() == 0)
+        hers.insert(hers.begin(), COwnedFolder::kOwnerFileName);
+    EXPECT_EQ(Names(m_otherUsers), hers) << "nothing of hers deleted, nothing of the program's written there";
     EXPECT_EQ(ReadFileText(m_otherUsers + "/her.jpg"), "her photo");
     EXPECT_EQ(ReadFileText(m_otherUsers + "/her.bmp"), "her bitmap");
 

@@ -2,7 +2,8 @@
 // names a program would give its folder STEM there: at STEM itself and at STEM_0 .. STEM_3 (the
 // names a fresh "STEM_<n>" folder tries first) stand a link to a folder of the user's own files
 // ("a.jpg", "b.bmp"), another user's folder of mode 0777 with her files in it (of a second uid
-// when the test runs as root, which can give it one), a link to nothing and a regular file.
+// when the test runs as root, which can give it one, and then with the owner mark of a killed
+// run of hers that no one holds), a link to nothing and a regular file.
 // A program that makes its folder safely leaves every one of them as it was and takes STEM_4.
 #pragma once
 

@@ -63,7 +63,6 @@ public:
 
     // Makes the counters and the created files reachable for tests that fill them by hand.
     using Base::m_CreatedSetupFiles;
-    using Base::m_strTempBuildFolder;
 
     // Records a step and runs its action.
     int Step(const std::string& name) {

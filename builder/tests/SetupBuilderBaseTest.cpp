@@ -114,24 +114,6 @@ TEST_F(BuilderTest, TheConfigurationSnapshotRestoresEveryField) {
     EXPECT_EQ(config.FindConstant("#EXTRA#"), nullptr);
 }
 
-TEST_F(BuilderTest, DeletingTheBuildFolderTakesItsFilesAndSubfolders) {
-    CRecordingBuilder builder(true, &Doc());
-    // No folder yet: nothing is deleted (the mask would otherwise name the root).
-    EXPECT_FALSE(builder.DeleteTempBuildFolder());
-
-    // The temporary files folder is program text: one named with letters above 127 goes too.
-    for (const std::string parent : {"tmp", "Donn\351es \xFC \xDF \x80"}) {
-        const std::string host = TextToUtf8(parent);
-        m_t.MakeFolder(host + "/_qn_vk_build_0");
-        m_t.Write(host + "/_qn_vk_build_0/QNDATA.DAT", "data");
-        m_t.Write(host + "/_qn_vk_build_0/images/logo.bmp", "BM");
-        builder.m_strTempBuildFolder = m_t / (parent + "/_qn_vk_build_0");
-        EXPECT_TRUE(builder.DeleteTempBuildFolder()) << parent;
-        EXPECT_FALSE(std::filesystem::exists(m_t / (host + "/_qn_vk_build_0"))) << parent;
-        EXPECT_TRUE(std::filesystem::exists(m_t / host)) << parent;
-    }
-}
-
 TEST(ParseScriptError, SplitsChunkLineAndMessage) {
     const std::string script = "-- one\r\n\t  local x = 1\r\nlocal y =\r\n";
     struct Row {

@@ -6,6 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/OwnedFolder.h"
 #include "platform/ByteOrder.h"
+#include "platform/HostText.h"
 #include "testsupport/FileContents.h"
 
 #include <sys/stat.h>
@@ -321,6 +322,82 @@ TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
         EXPECT_EQ(builder.Build(&m_settings), 0) << row.why;
         EXPECT_EQ(used, row.expectedParent + "/_qn_vk_build_0") << row.why;
         EXPECT_FALSE(fs::exists(used)) << row.why;
+    }
+}
+
+// What the steps leave in the build folder, in subfolders too, goes with the builder; the
+// temporary files folder is program text, so one named with letters above 127 serves as well.
+TEST_F(BuildDriverTest, TheBuilderTakesTheBuildFolderWithWhatTheStepsLeftInIt) {
+    for (const std::string parent : {"tmp", "Donn\351es \xFC \xDF \x80"}) {
+        SCOPED_TRACE(parent);
+        const std::string host = TextToUtf8(parent);
+        m_t.MakeFolder(host);
+        Doc().m_Preferences.TempFilesFolder = m_t / parent;
+        auto builder = std::make_unique<CRecordingBuilder>(true, &Doc());
+        std::string used;
+        builder->m_actions["CollectImages"] = [&] {
+            used = builder->GetTempBuildFolder();
+            const std::string hostUsed = TextToUtf8(used);
+            std::ofstream(hostUsed + "/QNDATA.DAT") << "data";
+            fs::create_directory(hostUsed + "/images");
+            std::ofstream(hostUsed + "/images/logo.bmp") << "BM";
+            return int(CSetupBuilderBase::kErrCancelled);
+        };
+        // Ended by the step, the build leaves the folder to the builder.
+        EXPECT_EQ(builder->Build(&m_settings), CSetupBuilderBase::kErrCancelled);
+        EXPECT_EQ(used, m_t / (parent + "/_qn_vk_build_0"));
+        EXPECT_TRUE(fs::exists(m_t / (host + "/_qn_vk_build_0/images/logo.bmp")));
+        builder.reset();
+        EXPECT_FALSE(fs::exists(m_t / (host + "/_qn_vk_build_0")));
+        EXPECT_TRUE(fs::exists(m_t / host));
+    }
+}
+
+// A temporary folder that another user could rearrange under the build (rename its folder and
+// put a link of hers in its place) is refused by name, with the reason, whether it is the
+// system's (TMPDIR) or the one chosen in the preferences; nothing is built or made there. A
+// chosen folder is never passed over for the system's in silence. The sticky folder all share
+// is fine.
+TEST_F(BuildDriverTest, ATemporaryFolderOthersCouldRearrangeIsRefusedByName) {
+    const std::string open = "other users may write to it and it has no sticky bit";
+    struct Row {
+        const char* why;
+        std::string preference;
+        std::string shared;
+        mode_t mode;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"the system's", "", m_t / "tmp", 0777, open.c_str()},
+        {"the chosen one", m_t / "chosen", m_t / "chosen", 0777, open.c_str()},
+        {"the chosen one, sticky", m_t / "sticky", m_t / "sticky", 01777, ""},
+        {"the system's, sticky", "", m_t / "tmp", 01777, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        fs::create_directories(row.shared);
+        ASSERT_EQ(chmod(row.shared.c_str(), row.mode), 0);
+        Doc().m_Preferences.TempFilesFolder = row.preference;
+        CRecordingBuilder builder(true, &Doc());
+        std::string used;
+        builder.m_actions["ValidateProject"] = [&] {
+            used = builder.GetTempBuildFolder();
+            return 0;
+        };
+        const int result = builder.Build(&m_settings);
+        if (*row.fault) {
+            EXPECT_EQ(result, CSetupBuilderBase::kErrTempFolder);
+            EXPECT_TRUE(builder.HasLine("Error 1030: Could not create the temporary build folder in: " + row.shared +
+                                        " (" + row.fault + ")"))
+                << builder.LastLine();
+            EXPECT_EQ(used, "") << "no step ran";
+            EXPECT_TRUE(fs::is_empty(row.shared)) << "nothing made there";
+            EXPECT_TRUE(fs::is_empty(m_t / "tmp") || row.preference.empty()) << "nor in the system's instead";
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(used, row.shared + "/_qn_vk_build_0");
+        }
+        ASSERT_EQ(chmod(row.shared.c_str(), 0755), 0);
     }
 }
 

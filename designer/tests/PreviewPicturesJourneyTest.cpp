@@ -11,12 +11,22 @@
 #include "model/document/ui/ScreenPreview.h"
 #include "platform/ShellFolders.h"
 #include "screens/VRKScreenBase.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/PlantedNames.h"
 
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,6 +47,18 @@ std::string WritePicture(const std::string& path, int width, int height, uint8_t
     return path;
 }
 
+// The Welcome screen of DOC, set to show the banner BANNER.
+CVRKScreenBase* WelcomeWithBanner(CDesignDoc& doc, const std::string& banner) {
+    for (const auto& screen : doc.m_BeforeInstallingScreens)
+        if (screen->GetName() == "Welcome") {
+            screen->SetOverrideProjTheme(1);
+            screen->SetBannerStyle(2);
+            screen->GetStyle().m_strTopBannerImage = banner;
+            return screen.get();
+        }
+    return nullptr;
+}
+
 using PreviewPicturesJourney = DesignProgramFixture;
 
 } // namespace
@@ -45,17 +67,11 @@ using PreviewPicturesJourney = DesignProgramFixture;
 // preferences, which another user may write to as well.
 TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatClosingTakesAway) {
     StartProgram();
-    CVRKScreenBase* welcome = nullptr;
-    for (const auto& screen : Doc().m_BeforeInstallingScreens)
-        if (screen->GetName() == "Welcome")
-            welcome = screen.get();
-    ASSERT_NE(welcome, nullptr);
-    welcome->SetOverrideProjTheme(1);
-    welcome->SetBannerStyle(2);
     m_t.MakeFolder("author");
     // The banner is one the author keeps to herself.
-    welcome->GetStyle().m_strTopBannerImage =
-        WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write);
+    CVRKScreenBase* welcome = WelcomeWithBanner(
+        Doc(), WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write));
+    ASSERT_NE(welcome, nullptr);
     welcome->GetStyle().m_strBodyImage = WritePicture(m_t / "author/body.png", 497, 311, 40, fs::perms(0644));
 
     const struct {
@@ -101,4 +117,94 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
         EXPECT_EQ(planted->NewNames(), std::vector<std::string>{}) << "closing takes the preview's folders away";
         planted->ExpectUnchanged();
     }
+}
+
+// The window that is killed: the program with its preview of the Welcome screen open, the
+// pictures in the folder the variables below name. It runs only in a process of its own, started
+// afresh by the test after it (a fork of a process that has run windows could hang on a lock one
+// of its threads held).
+TEST_F(PreviewPicturesJourney, DISABLED_WindowKilledWithItsPreviewOpen) {
+    const char* shared = std::getenv("VRK_KILLED_PREVIEW_FOLDER");
+    const char* banner = std::getenv("VRK_KILLED_PREVIEW_BANNER");
+    if (!shared || !banner)
+        GTEST_SKIP() << "run by the test that kills it";
+    StartProgram();
+    Doc().m_Preferences.TempFilesFolder = shared;
+    CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
+    ASSERT_NE(welcome, nullptr);
+    QTimer::singleShot(0, [] {
+        if (ShownPreview())
+            std::raise(SIGKILL);
+    });
+    PreviewScreen(Doc(), *welcome, &Frame());
+    FAIL() << "the preview was not shown";
+}
+
+// A window killed outright while its preview is open (no handler runs for SIGKILL) leaves its
+// folder with the copy of the author's private banner; the next preview, in a program started
+// again, removes it before it makes its own, and what another user planted at the names, her
+// own killed run's folder included, stays as it was.
+TEST_F(PreviewPicturesJourney, TheFolderOfAWindowKilledWithItsPreviewOpenIsRemovedByTheNextRun) {
+    const std::string shared = m_t.MakeFolder("tmp");
+    ASSERT_EQ(GetTempPath(), shared + "/");
+    m_t.MakeFolder("author");
+    const std::string banner =
+        WritePicture(m_t / "author/banner.png", 600, 63, 200, fs::perms::owner_read | fs::perms::owner_write);
+    const CPlantedNames planted(shared, "vrkscrn_preview_data", shared + "-author-pictures");
+    const std::string folder = shared + "/" + planted.ExpectedFolderName();
+
+    // Everything the child needs is made before the fork: it only redirects its output and
+    // starts the test program afresh.
+    std::vector<std::string> variables = {"VRK_KILLED_PREVIEW_FOLDER=" + shared, "VRK_KILLED_PREVIEW_BANNER=" + banner};
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string program = "designer_tests", filter = "--gtest_filter=PreviewPicturesJourney.DISABLED_WindowKilledWithItsPreviewOpen",
+                disabled = "--gtest_also_run_disabled_tests";
+    char* arguments[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    const std::string log = m_t / "killed-window.log";
+    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(output, 1);
+        ::dup2(output, 2);
+        ::execve("/proc/self/exe", arguments, environment.data());
+        ::_exit(127);
+    }
+    ::close(output);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the window was shown and killed: " << status << "\n"
+        << ReadFileText(log);
+    ASSERT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp")) << "the killed window left its copy of the banner";
+    const std::string leftOver = folder + "/left-by-the-killed-window";
+    std::ofstream(leftOver) << "x";
+
+    StartProgram();
+    CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
+    ASSERT_NE(welcome, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        EXPECT_FALSE(fs::exists(leftOver)) << "the abandoned folder went before the new one was made";
+        EXPECT_EQ(planted.NewNames(), std::vector<std::string>{planted.ExpectedFolderName()});
+        CPlantedNames::ExpectPrivateFolder(folder);
+        EXPECT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp"));
+        preview->close();
+    });
+    PreviewScreen(Doc(), *welcome, &Frame());
+    ASSERT_TRUE(shown);
+    planted.ExpectUnchanged();
+    Doc().SetModifiedFlag(false);
+    ASSERT_TRUE(Frame().close());
+    EXPECT_EQ(planted.NewNames(), std::vector<std::string>{});
 }

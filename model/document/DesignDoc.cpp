@@ -15,7 +15,6 @@
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
-#include "platform/PathMode.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
@@ -642,10 +641,10 @@ bool CDesignDoc::AutoSave() {
         const size_t keep = size_t(std::max(m_Preferences.AutoSavePurgeLevel, 1));
         if (copies.size() >= keep) {
             const size_t purge = copies.size() - keep + 1;
-            for (size_t i = 0; i < purge; ++i) {
-                SetPathMode(copies[i], 0644);
+            // Removing a name needs no permission of the file itself, so no mode is changed:
+            // a link planted at an old copy's name goes, what it leads to stays as it is.
+            for (size_t i = 0; i < purge; ++i)
                 DeleteFileAnyCase(copies[i]);
-            }
         }
     }
     const std::time_t now = m_clock();

@@ -2,6 +2,7 @@
 // name, open to its user alone, and gone, with what is in it, when its holder or the run is done,
 // though never when someone else's stands at its name by then.
 #include "platform/PrivateFolder.h"
+#include "platform/UniqueSubfolder.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/PlantedNames.h"
 #include "testsupport/TempFolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,13 +24,75 @@ TEST(PrivateFolder, IsMadeAtTheFirstFreeNameAndNothingPlantedThereIsTakenOrTouch
     const std::string shared = temp.MakeFolder("tmp");
     const CPlantedNames planted(shared, "work", temp / "own");
 
-    const std::string made = MakePrivateFolder(shared + "/", "work");
-    EXPECT_EQ(made, shared + "/" + planted.ExpectedFolderName());
-    CPlantedNames::ExpectPrivateFolder(made);
+    CPrivateFolder made;
+    ASSERT_EQ(made.Make(shared + "/", "work"), 0);
+    EXPECT_EQ(made.Path(), shared + "/" + planted.ExpectedFolderName());
+    CPlantedNames::ExpectPrivateFolder(made.Path());
     planted.ExpectUnchanged();
 
-    EXPECT_EQ(MakePrivateFolder(temp / "missing", "work"), "");
-    EXPECT_EQ(errno, ENOENT);
+    CPrivateFolder missing;
+    EXPECT_EQ(missing.Make(temp / "missing", "work"), ENOENT);
+    EXPECT_EQ(missing.Path(), "");
+}
+
+// Names planted without end hold the search for a free number only so long.
+TEST(PrivateFolder, AFreeNumberIsSoughtOnlyUpToABound) {
+    CTempFolder temp;
+    const std::string shared = temp.MakeFolder("tmp");
+    for (unsigned n = 0; n < kUniqueSubfolderTries; ++n)
+        std::ofstream(shared + "/work_" + std::to_string(n)) << "";
+    errno = 0;
+    EXPECT_EQ(CreateUniqueSubfolder(shared, "work", 0700), "");
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(fs::exists(shared + "/work_" + std::to_string(kUniqueSubfolderTries)));
+}
+
+// A folder that others could rearrange (rename the folder made in it and put a link in its
+// place) is refused by name, whoever would use it; one with the sticky bit, such as the
+// system's temporary folder, and one of the user's own are fine.
+TEST(PrivateFolder, AParentOthersCouldRearrangeIsRefused) {
+    CTempFolder temp;
+    const bool root = ::geteuid() == 0;
+    struct Row {
+        const char* name;
+        mode_t mode;
+        bool otherUser;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"open", 0777, false, "other users may write to it and it has no sticky bit"},
+        {"others-write", 0703, false, "other users may write to it and it has no sticky bit"},
+        {"sticky", 01777, false, ""},
+        {"own", 0755, false, ""},
+        {"hers", 01777, true, "it belongs to another user"},
+    };
+    for (const Row& row : rows) {
+        if (row.otherUser && !root)
+            continue;
+        SCOPED_TRACE(row.name);
+        const std::string parent = temp.MakeFolder(row.name);
+        ASSERT_EQ(::chmod(parent.c_str(), row.mode), 0);
+        if (row.otherUser) {
+            ASSERT_EQ(::chown(parent.c_str(), 4242, 4242), 0);
+        }
+        EXPECT_EQ(SharedFolderFault(parent), row.fault);
+        CPrivateFolder folder;
+        const int error = folder.Make(parent, "work");
+        const std::string run = GetRunFolder(parent, "run");
+        if (*row.fault) {
+            EXPECT_EQ(error, EACCES);
+            EXPECT_EQ(run, "");
+            EXPECT_EQ(errno, EACCES);
+            EXPECT_EQ(PrivateFolderError(parent, error), row.fault);
+            EXPECT_TRUE(fs::is_empty(parent)) << "nothing made there";
+        } else {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(folder.Path(), parent + "/work_0");
+            EXPECT_EQ(run, parent + "/run_0");
+        }
+        RemoveRunFolders("run");
+    }
+    EXPECT_EQ(SharedFolderFault("/tmp"), "") << "the superuser's sticky folder";
 }
 
 TEST(PrivateFolder, GoesWithItsHolderButNeverTakesWhatStandsAtItsNameByThen) {
@@ -51,7 +115,7 @@ TEST(PrivateFolder, GoesWithItsHolderButNeverTakesWhatStandsAtItsNameByThen) {
         CPrivateFolder folder;
         ASSERT_EQ(folder.Make(temp.Path(), "work"), 0);
         EXPECT_TRUE(folder.Stands());
-        fs::remove(folder.Path());
+        fs::remove_all(folder.Path());
         fs::create_directory_symlink(temp / "own", folder.Path());
         EXPECT_FALSE(folder.Stands());
         path = folder.Path();
@@ -85,6 +149,26 @@ TEST(PrivateFolder, TheRunKeepsOneFolderPerParentAndStemUntilItsStemIsRemoved) {
     EXPECT_FALSE(fs::exists(images));
     EXPECT_EQ(GetRunFolder(first, "preview"), first + "/preview_0") << "made anew after its removal";
     RemoveRunFolders("preview");
+}
+
+// Another process of the same user removed the run's folder (its own tidying, or a cleaner) and
+// made its own at the name: that one is not the run's, however alike, and the run neither works
+// in it nor removes it.
+TEST(PrivateFolder, AFolderOfAnotherProcessOfTheSameUserAtTheNameIsNotTheRuns) {
+    CTempFolder temp;
+    const std::string parent = temp.MakeFolder("tmp");
+    const std::string first = GetRunFolder(parent, "preview");
+    ASSERT_EQ(first, parent + "/preview_0");
+    fs::remove_all(first);
+    CPrivateFolder others;
+    ASSERT_EQ(others.Make(parent, "preview"), 0);
+    ASSERT_EQ(others.Path(), first);
+    temp.Write("tmp/preview_0/theirs.bmp", "x");
+
+    EXPECT_EQ(GetRunFolder(parent, "preview"), parent + "/preview_1");
+    RemoveRunFolders("preview");
+    EXPECT_EQ(ReadFileText(first + "/theirs.bmp"), "x") << "the other's folder and file stay";
+    EXPECT_TRUE(others.Stands());
 }
 
 TEST(PrivateFolder, TheRunsFoldersGoWhenItEnds) {

@@ -2,7 +2,10 @@
 
 #include "common/QNDelimitedString.h"
 #include "platform/FolderPicker.h"
+#include "platform/PathSeparators.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Prompt.h"
+#include "platform/ShellFolders.h"
 #include "platform/qt/QtText.h"
 
 #include <QGridLayout>
@@ -29,7 +32,8 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 CSAPrefsFoldersPage::CSAPrefsFoldersPage(QWidget* parent)
-    : CSAPrefsSubDlg("Folders", "PREFERENCES_FOLDERS", parent), m_themeFolders(new QListWidget(this)) {
+    : CSAPrefsSubDlg("Folders", "PREFERENCES_FOLDERS", parent), m_themeFolders(new QListWidget(this)),
+      m_tempFolderWarning(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     const char* labels[] = {"Temporary build files:", "Default output folder:", "Preferences file folder:",
@@ -45,6 +49,11 @@ CSAPrefsFoldersPage::CSAPrefsFoldersPage(QWidget* parent)
         connect(m_browse[i], &QToolButton::clicked, this, [this, i] { Browse(i); });
     }
     layout->addLayout(grid);
+    m_tempFolderWarning->setWordWrap(true);
+    m_tempFolderWarning->setStyleSheet("color: #b00000");
+    m_tempFolderWarning->hide();
+    layout->addWidget(m_tempFolderWarning);
+    connect(m_edits[0], &QLineEdit::textChanged, this, [this] { ShowTempFolderFault(); });
 
     auto* themes = new QGroupBox("Theme Folders", this);
     auto* themeLayout = new QGridLayout(themes);
@@ -82,6 +91,16 @@ std::string* CSAPrefsFoldersPage::Member(int which) {
     return members[which];
 }
 
+void CSAPrefsFoldersPage::ShowTempFolderFault() {
+    std::string folder = FromQt(m_edits[0]->text());
+    if (folder.empty())
+        folder = GetTempPath();
+    const std::string fault = SharedFolderFault(folder);
+    m_tempFolderWarning->setText(ToQt("Temporary files cannot go to " + WithoutTrailingSeparators(folder) + ": " +
+                                      fault + ". Builds there are refused; choose a folder of your own."));
+    m_tempFolderWarning->setVisible(!fault.empty());
+}
+
 void CSAPrefsFoldersPage::DoDataExchange(CDataExchange& dx) {
     for (int i = 0; i < 4; ++i)
         DDX_Text(dx, m_edits[i], *Member(i));
@@ -95,7 +114,9 @@ bool CSAPrefsFoldersPage::OnInitDialog() {
             auto* item = new QListWidgetItem(ToQt(folders.GetField(i)), m_themeFolders);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         }
-    return CSAPrefsSubDlg::OnInitDialog();
+    const bool shown = CSAPrefsSubDlg::OnInitDialog();
+    ShowTempFolderFault();
+    return shown;
 }
 
 void CSAPrefsFoldersPage::Browse(int which) {

@@ -4,6 +4,7 @@
 
 #include "settings/ui/SAPrefsDialog.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -27,6 +28,9 @@ public:
     QLineEdit* m_edits[4];
     QToolButton* m_browse[4];
     QListWidget* m_themeFolders;
+    // Says, while the temporary files folder (the system's when the field is empty) is one the
+    // build and the preview refuse, which folder and why; hidden otherwise.
+    QLabel* m_tempFolderWarning;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -34,4 +38,5 @@ protected:
 private:
     void Browse(int which);
     std::string* Member(int which);
+    void ShowTempFolderFault();
 };

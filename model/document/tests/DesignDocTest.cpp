@@ -524,6 +524,29 @@ TEST_F(DocumentTest, AutoSavePurgeLevelBelowOneKeepsOnlyTheNewCopy) {
     EXPECT_EQ(count, 1u);
 }
 
+// The old copies the clean-up removes may be read-only, and one may be a link someone planted in
+// the Autosave folder, leading to a private file of the user's: the copies go, the link goes
+// itself, and the file it leads to keeps its bytes and its mode.
+TEST_F(DocumentTest, AutoSaveCleanUpRemovesALinkAtAnOldNameAndLeavesWhatItLeadsTo) {
+    const std::string path = m_t / "project.vrk";
+    ASSERT_TRUE(Doc().DoSave(path));
+    const std::string secret = m_t.Write("private/letter.txt", "keep me");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const std::string readOnly = m_t.Write("Autosave/autosave_2026-01-01_10-00-00.vrk", "old");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    const std::string link = m_t / "Autosave/autosave_2026-01-02_10-00-00.vrk";
+    std::filesystem::create_symlink(secret, link);
+    Doc().m_Preferences.AutoSavePurgeLevel = 1;
+    ASSERT_TRUE(Doc().AutoSave());
+
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(readOnly))) << "a read-only copy goes too";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link))) << "the link itself is removed";
+    struct stat st {};
+    ASSERT_EQ(stat(secret.c_str(), &st), 0) << "the file it led to stays";
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadFileText(secret), "keep me");
+}
+
 TEST_F(DocumentTest, DocumentIsTheCurrentOneAndLoadsTheShippedManagers) {
     CDesignDoc& doc = Doc();
     EXPECT_EQ(CDesignDoc::GetCurrent(), &doc);

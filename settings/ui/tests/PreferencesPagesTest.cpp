@@ -10,11 +10,14 @@
 #include "testsupport/TestRoots.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -118,6 +121,32 @@ TEST_F(PreferencesPagesTest, ThemeFoldersAreJoinedWithoutEmptyItems) {
     page.m_themeFolders->item(1)->setText("  /themes/b  ");
     page.OnOK();
     EXPECT_EQ(page.AdditionalThemesFolder, "/themes/a;/themes/b");
+}
+
+// The temporary files field says, by name and with the reason, when the folder it names (the
+// system's while it is empty) is one the build refuses, and says nothing for a fine one.
+TEST_F(PreferencesPagesTest, TheTemporaryFilesFieldSaysWhenItsFolderIsRefused) {
+    const std::string open = m_roots.MakeFolder("open"), sticky = m_roots.MakeFolder("sticky");
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    CSAPrefsFoldersPage page;
+    page.TempFilesFolder = open;
+    page.OnInitDialog();
+    EXPECT_FALSE(page.m_tempFolderWarning->isHidden());
+    EXPECT_EQ(page.m_tempFolderWarning->text().toStdString(),
+              "Temporary files cannot go to " + open +
+                  ": other users may write to it and it has no sticky bit. Builds there are refused; choose a "
+                  "folder of your own.");
+    page.m_edits[0]->setText(QString::fromStdString(sticky));
+    EXPECT_TRUE(page.m_tempFolderWarning->isHidden());
+
+    const std::string system = m_roots / "tmp";
+    std::filesystem::create_directories(system);
+    ASSERT_EQ(chmod(system.c_str(), 0777), 0);
+    page.m_edits[0]->setText("");
+    EXPECT_FALSE(page.m_tempFolderWarning->isHidden()) << "the system's folder serves when the field is empty";
+    EXPECT_NE(page.m_tempFolderWarning->text().toStdString().find(system + ":"), std::string::npos);
+    ASSERT_EQ(chmod(system.c_str(), 0755), 0);
 }
 
 TEST_F(PreferencesPagesTest, SwitchingUpdateChecksOnCountsFromToday) {

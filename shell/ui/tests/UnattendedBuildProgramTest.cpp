@@ -81,6 +81,29 @@ TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
 
 // A project of 4,200 files: the build's copy of the project stores its list on several
 // processors, and the setup still reads back whole, each file with its CRC, in the project's order.
+// TMPDIR at a folder every user may write to without the sticky bit: another user could swap
+// the build's folder there for a link of hers, so the build is refused with the folder's name
+// and the reason and nothing is made there. With the sticky bit the build goes ahead.
+TEST_F(UnattendedBuildProgram, ATemporaryFolderOthersCouldRearrangeIsRefusedByName) {
+    const std::string open = m_folder.MakeFolder("tmp-open"), sticky = m_folder.MakeFolder("tmp-sticky");
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const ProgramRun refused = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder,
+                                              "'" + Project() + "' /BUILD /STDOUT", std::string(), "TMPDIR='" + open + "'");
+    EXPECT_EQ(refused.status, 1030 & 0xFF) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find("Error 1030: Could not create the temporary build folder in: " + open +
+                               " (other users may write to it and it has no sticky bit)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_TRUE(fs::is_empty(open));
+    EXPECT_FALSE(fs::exists(Setup("Default")));
+
+    const ProgramRun built = RunProgramFile(BuildTree() / "bin/vrkdesign", m_folder,
+                                            "'" + Project() + "' /BUILD /STDOUT", std::string(), "TMPDIR='" + sticky + "'");
+    EXPECT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_TRUE(fs::exists(Setup("Default")));
+}
+
 TEST_F(UnattendedBuildProgram, AProjectOfThousandsOfFilesReadsBackInItsOrder) {
     const fs::path many = m_folder / "many";
     fs::create_directories(many);
