@@ -2,12 +2,9 @@
 // folder variable's or none at all build as "vrkdesign p.vrk /BUILD" builds them, and the
 // setup holds each destination as the project gives it. An empty one is said by a warning
 // that names the file.
-#include "builder/CommandLineBuild.h"
-#include "builder/SetupBuilderUnattended.h"
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/ContentsFixture.h"
 #include "builder/tests/RuntimeFixture.h"
-#include "testsupport/FileContents.h"
 #include "testsupport/SetupHeadReader.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +30,6 @@ protected:
         EXPECT_TRUE(doc.OnSaveDocument(project));
         return project;
     }
-
-    // Builds the project as "vrkdesign p.vrk /BUILD" does; what the run said on standard
-    // error and in its log come back.
-    int Build(const std::string& folder, const std::string& project, std::string& stderrText, std::string& log) {
-        CBuildSwitches switches;
-        switches.build = true;
-        switches.projectPath = project;
-        switches.configName = "Default";
-        switches.logPath = m_t / (folder + "/build.log");
-        testing::internal::CaptureStderr();
-        const int result = RunUnattendedBuild(
-            switches, [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
-        stderrText = testing::internal::GetCapturedStderr();
-        log = std::filesystem::exists(switches.logPath) ? ReadFileText(switches.logPath) : std::string();
-        return result;
-    }
 };
 
 TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
@@ -69,7 +50,7 @@ TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     }
     const std::string project = SaveProject(".");
     std::string stderrText, log;
-    const int result = Build(".", project, stderrText, log);
+    const int result = BuildAsCommandLine(".", project, stderrText, log);
     ASSERT_EQ(result, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     const std::string warning = "Warning 7503: No destination folder is set for " + files +
@@ -129,7 +110,7 @@ TEST_F(DestinationsBuild, TheInstallFolderIsJudgedAsTheSetupHoldsIt) {
         doc.m_ArchiveFiles.AddTail(file);
         const std::string project = SaveProject(folder);
         std::string stderrText, log;
-        const int result = Build(folder, project, stderrText, log);
+        const int result = BuildAsCommandLine(folder, project, stderrText, log);
         const std::string setup = m_t / (folder + "/out/setup.exe");
         if (!r.error.empty()) {
             EXPECT_NE(result, 0);

@@ -3,8 +3,6 @@
 // them. On disk every name is UTF-8. A name the program's text holds builds and the setup
 // records it in its 8-bit form; one it cannot hold is refused with the file named, where the
 // project is read or where a folder reference finds it, and nothing is built.
-#include "builder/CommandLineBuild.h"
-#include "builder/SetupBuilderUnattended.h"
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/ContentsFixture.h"
 #include "builder/tests/RuntimeFixture.h"
@@ -92,17 +90,9 @@ protected:
     // Builds the project as the command line does; what the run said on standard error and in
     // its log comes back in `said`.
     int Build(const std::string& folder, const std::string& project, std::string& said) {
-        CBuildSwitches switches;
-        switches.build = true;
-        switches.projectPath = project;
-        switches.configName = "Default";
-        switches.logPath = m_t / (folder + "/build.log");
-        testing::internal::CaptureStderr();
-        const int result = RunUnattendedBuild(
-            switches, [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
-        said = testing::internal::GetCapturedStderr();
-        if (std::filesystem::exists(switches.logPath))
-            said += ReadFileText(switches.logPath);
+        std::string log;
+        const int result = BuildAsCommandLine(folder, project, said, log);
+        said += log;
         return result;
     }
 

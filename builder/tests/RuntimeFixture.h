@@ -4,10 +4,13 @@
 
 #include "builder/tests/BuilderFixture.h"
 
+#include "builder/CommandLineBuild.h"
+#include "builder/SetupBuilderUnattended.h"
 #include "builder/SetupEngineCipher.h"
 #include "common/Blowfish.h"
 #include "common/PEImage.h"
 #include "platform/ByteOrder.h"
+#include "testsupport/FileContents.h"
 
 #include <filesystem>
 #include <string>
@@ -38,6 +41,23 @@ protected:
             std::filesystem::copy(std::string(VRK_RUNTIME_FOLDER) + "/" + arch, DataFolder() + "/" + arch,
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Builds PROJECT as "vrkdesign PROJECT /BUILD /CONFIG:Default /LOG:FOLDER/build.log" does:
+    // its result, and what the run said on standard error and in its log (empty without one).
+    int BuildAsCommandLine(const std::string& folder, const std::string& project, std::string& stderrText,
+                           std::string& log) {
+        CBuildSwitches switches;
+        switches.build = true;
+        switches.projectPath = project;
+        switches.configName = "Default";
+        switches.logPath = m_t / (folder + "/build.log");
+        testing::internal::CaptureStderr();
+        const int result = RunUnattendedBuild(
+            switches, [](CDesignDoc& document) { return std::make_unique<SetupBuilderUnattended>(&document); });
+        stderrText = testing::internal::GetCapturedStderr();
+        log = std::filesystem::exists(switches.logPath) ? ReadFileText(switches.logPath) : std::string();
+        return result;
     }
 
     std::string DataFolder() const { return m_t / "bin/Data"; }

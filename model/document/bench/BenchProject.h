@@ -57,6 +57,10 @@ struct CBenchProject {
         return data;
     }
 
+    // The 100,000 uniform file entries, the "Default" configuration, English, and PRODUCT as
+    // the product's name: the project both load benchmarks write.
+    void FillUniform(const std::string& product);
+
     // Reads a project file into the parts; the serializer's error text, or empty.
     std::string Load(const std::string& path) {
         CVRKDocSerializeData data = Data();
@@ -114,4 +118,15 @@ inline void AddRealTreeFileEntries(CObjectList<CSetupFileData>& archiveFiles,
         file->Size = fs::file_size(path, ec);
         (i % 10 ? archiveFiles : externalFiles).AddTail(file);
     }
+}
+
+inline void CBenchProject::FillUniform(const std::string& product) {
+    AddBenchFileEntries(archiveFiles, externalFiles);
+    configs.AddBuildConfig("Default");
+    auto* english = new CVRKLanguageMap;
+    english->m_strName = "English";
+    english->m_nPrimary = 9;
+    english->m_nDefault = 1;
+    languages.AddTail(english);
+    variables.SetVariable("%ProductName%", product, 10);
 }

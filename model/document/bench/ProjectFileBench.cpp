@@ -57,14 +57,7 @@ std::string TempPath(const char* name) {
 const std::string& ProjectFile() {
     static const std::string path = [] {
         CBenchProject project;
-        AddBenchFileEntries(project.archiveFiles, project.externalFiles);
-        project.configs.AddBuildConfig("Default");
-        auto* english = new CVRKLanguageMap;
-        english->m_strName = "English";
-        english->m_nPrimary = 9;
-        english->m_nDefault = 1;
-        project.languages.AddTail(english);
-        project.variables.SetVariable("%ProductName%", "Sample", 10);
+        project.FillUniform("Sample");
         const std::string file = TempPath("project.vrk");
         CVRKDocSerializeData data = project.Data();
         CVRKXMLDocumentSerializer serializer;

@@ -74,14 +74,7 @@ bool WriteFiles() {
     return InChild(
         [] {
             CBenchProject project;
-            AddBenchFileEntries(project.archiveFiles, project.externalFiles);
-            project.configs.AddBuildConfig("Default");
-            auto* english = new CVRKLanguageMap;
-            english->m_strName = "English";
-            english->m_nPrimary = 9;
-            english->m_nDefault = 1;
-            project.languages.AddTail(english);
-            project.variables.SetVariable("%ProductName%", "Sample \x80 \x93x\x94", 10);
+            project.FillUniform("Sample \x80 \x93x\x94");
             CVRKDocSerializeData data = project.Data();
             for (const CFormFile& file : g_forms) {
                 CVRKXMLDocumentSerializer serializer;
