@@ -14,23 +14,7 @@
 
 namespace {
 
-class DestinationsBuild : public RuntimeTest {
-protected:
-    // Gives the document its one language and a configuration that builds into FOLDER/out,
-    // and saves it as FOLDER/project.vrk.
-    std::string SaveProject(const std::string& folder) {
-        CDesignDoc& doc = Doc();
-        auto* language = new CVRKLanguageMap;
-        language->m_strName = "English";
-        language->m_nPrimary = 9;
-        language->m_nDefault = 1;
-        doc.m_Languages.AddTail(language);
-        doc.m_BuildConfigMgr.AddBuildConfig("Default")->OutputFolder = m_t.MakeFolder(folder + "/out");
-        const std::string project = m_t / (folder + "/project.vrk");
-        EXPECT_TRUE(doc.OnSaveDocument(project));
-        return project;
-    }
-};
+class DestinationsBuild : public RuntimeTest {};
 
 TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     const std::vector<std::string> destinations = {

@@ -66,15 +66,7 @@ protected:
         }
         file->Dest = "%AppFolder%";
         doc.m_ArchiveFiles.AddTail(file);
-        auto* language = new CVRKLanguageMap;
-        language->m_strName = "English";
-        language->m_nPrimary = 9;
-        language->m_nDefault = 1;
-        doc.m_Languages.AddTail(language);
-        doc.m_BuildConfigMgr.AddBuildConfig("Default")->OutputFolder = m_t.MakeFolder(folder + "/out");
-
-        const std::string project = m_t / (folder + "/project.vrk");
-        EXPECT_TRUE(doc.OnSaveDocument(project));
+        const std::string project = SaveProject(folder);
         if (form == EForm::Utf8) {
             std::string bytes = ReadFileText(project);
             const std::string declared = "encoding=\"iso-8859-1\"";

@@ -7,8 +7,10 @@
 #include "builder/CommandLineBuild.h"
 #include "builder/SetupBuilderUnattended.h"
 #include "builder/SetupEngineCipher.h"
+#include "builder/config/BuildConfig.h"
 #include "common/Blowfish.h"
 #include "common/PEImage.h"
+#include "model/base/VRKLanguageMap.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/FileContents.h"
 
@@ -41,6 +43,21 @@ protected:
             std::filesystem::copy(std::string(VRK_RUNTIME_FOLDER) + "/" + arch, DataFolder() + "/" + arch,
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Gives the document its one language and a configuration that builds into FOLDER/out,
+    // and saves it as FOLDER/project.vrk.
+    std::string SaveProject(const std::string& folder) {
+        CDesignDoc& doc = Doc();
+        auto* language = new CVRKLanguageMap;
+        language->m_strName = "English";
+        language->m_nPrimary = 9;
+        language->m_nDefault = 1;
+        doc.m_Languages.AddTail(language);
+        doc.m_BuildConfigMgr.AddBuildConfig("Default")->OutputFolder = m_t.MakeFolder(folder + "/out");
+        const std::string project = m_t / (folder + "/project.vrk");
+        EXPECT_TRUE(doc.OnSaveDocument(project));
+        return project;
     }
 
     // Builds PROJECT as "vrkdesign PROJECT /BUILD /CONFIG:Default /LOG:FOLDER/build.log" does:
