@@ -54,11 +54,9 @@ PLANTS = [
     ("shell/CrashHandler.cpp", "vrk_shell",
      "@ORIGINAL@\nint PlantForget(const char* path) { return ::unlink(path); }\n",
      ["shell/CrashHandler.cpp (vrk_shell): unlink " + FILE]),
-    ("screens/ui/WebBrowser2.cpp", "vrk_screens_ui",
-     "@ORIGINAL@\nbool PlantTruncate(QFile& file, int descriptor) {\n"
-     "    return file.open(descriptor, QIODevice::WriteOnly | QIODevice::Truncate);\n}\n",
-     ["screens/ui/WebBrowser2.cpp (vrk_screens_ui): QFile::open(int, QFlags<QIODeviceBase::OpenModeFlag>,"
-      " QFlags<QFileDevice::FileHandleFlag>) " + FILE]),
+    ("files/ui/SysListInfoManager.cpp", "vrk_files_ui",
+     "@ORIGINAL@\nbool PlantExists(const QString& name) { return QFileInfo::exists(name); }\n",
+     ["files/ui/SysListInfoManager.cpp (vrk_files_ui): QFileInfo::exists(QString const&) " + FILE]),
     ("common/PathFunctions.cpp", "vrk_common",
      "@ORIGINAL@\n#include <cstdio>\nFILE* PlantOpen(const char* name) { return std::fopen(name, \"rb\"); }\n",
      ["common/PathFunctions.cpp (vrk_common): fopen " + FILE]),
