@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -287,16 +288,8 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
             if (job.written >= entry.Size) {
                 // Compression does not pay: the data file becomes a plain copy of the file.
                 std::string error;
-                if (job.inMemory) {
-                    std::vector<uint8_t> copy;
-                    if (LoadFileBytes(entry.FullName, copy))
-                        m_memoryData[n] = m_memoryStore.Add(copy);
-                    else
-                        error = "File copy failed (" + std::string(strerror(errno)) + "): " + entry.FullName +
-                                " -> " + entry.ArchiveSourcePath;
-                } else {
+                if (!job.inMemory || !HoldCopyInMemory(n, entry.FullName))
                     CopyFileReplacing(entry.FullName, entry.ArchiveSourcePath, error);
-                }
                 if (!error.empty()) {
                     m_pBuilder->ReportError(error, kErrDependencyMissing);
                     result = kErrDependencyMissing;
@@ -305,8 +298,15 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                 entry.StoreOnly = 1;
                 entry.Compress = 0;
                 m_nStoredSize = entry.Size;
-            } else if (job.inMemory) {
-                m_memoryData[n] = m_memoryStore.Add(job.data);
+            } else if (job.inMemory && !HoldInMemory(n, job.data)) {
+                std::string reason;
+                if (!WriteDataFile(entry.ArchiveSourcePath, job.data, reason)) {
+                    m_strLastError = CLzmaFileCompressor::GetErrorText(CLzmaFileCompressor::kOpenOutput) + ": " +
+                                     entry.ArchiveSourcePath + " (" + reason + "), compressing " + entry.FullName;
+                    result = kErrCompression;
+                    m_pBuilder->ReportError(m_strLastError, result);
+                    break;
+                }
             }
             jobs[n].reset();
         } else {
@@ -345,6 +345,32 @@ void CSetupArchive::DeleteNumberedFilesFrom(size_t first) {
         m_memoryData.resize(first);
     if (first == 0)
         m_memoryStore.Clear();
+}
+
+bool CSetupArchive::HoldInMemory(size_t index, std::span<const uint8_t> bytes) {
+    try {
+        m_memoryData[index] = m_memoryStore.Add(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSetupArchive::HoldCopyInMemory(size_t index, const std::string& path) {
+    try {
+        std::vector<uint8_t> copy;
+        return LoadFileBytes(path, copy) && HoldInMemory(index, copy);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CSetupArchive::WriteDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
+    const FdCloser out(OpenFile(WithForwardSlashes(path), EOpenFor::Replacing));
+    if (out.fd >= 0 && WriteFull(out.fd, bytes.data(), bytes.size()))
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -83,7 +84,12 @@ std::string GetSystemTempFolder() {
 CPreferences::CPreferences() = default;
 
 CPreferences::~CPreferences() {
-    Save();
+    // A destructor has no one to tell: preferences that find no memory to be saved in leave
+    // the file as it was (the save replaces it whole or not at all) rather than end the program.
+    try {
+        Save();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CPreferences::SetDefaults() {

@@ -3,7 +3,7 @@
 // under such a limit) builds the sample project with a file of 500 KB. Whatever the limit,
 // the run ends with its setup or with a numbered error that says what the build was doing,
 // never with a signal; it leaves no temporary folder, and a failed run leaves the setup that
-// was there before whole.
+// was there before whole. With room enough for its steps it builds.
 #include "cmake/TestPaths.h"
 #include "platform/FileFind.h"
 #include "shell/ui/tests/ProgramRun.h"
@@ -118,13 +118,18 @@ TEST(UnattendedBuildUnderMemoryLimits, EndsWithItsSetupOrANumberedErrorNeverASig
         ASSERT_EQ(first.status, 0) << first.out << first.err;
         std::map<std::string, std::string> setup = FolderFiles(output);
 
-        for (long megabytes = 100; megabytes <= 400; megabytes += 25) {
+        for (long megabytes = 100; megabytes <= 400; megabytes += 10) {
             SCOPED_TRACE(config + " under " + std::to_string(megabytes) + " MB");
             fs::remove(log);
             const LimitedRun limited = RunLimited(program, folder, arguments, megabytes * 1024, environment);
             const ProgramRun& run = limited.run;
             EXPECT_EQ(limited.signal, 0) << "ended by signal " << limited.signal << ": " << run.err;
             EXPECT_TRUE(FindFiles(temp + "/_qn_vk_build_*").empty()) << "the build's temporary folder is left";
+            // From 200 MB on there is room for every step: what a build short of memory can do
+            // without (the compressed data held in memory, more threads) it does without.
+            if (megabytes >= 200) {
+                EXPECT_EQ(run.status, 0) << run.err;
+            }
             if (run.status == 0) {
                 EXPECT_NE(run.out.find("\nBuild completed successfully - 0 errors, "), std::string::npos) << run.out;
                 setup = FolderFiles(output);
@@ -138,8 +143,9 @@ TEST(UnattendedBuildUnderMemoryLimits, EndsWithItsSetupOrANumberedErrorNeverASig
             const int number = FirstErrorNumber(run.err, line);
             EXPECT_GT(number, 0) << run.err;
             EXPECT_EQ(run.status, number % 256 == 0 ? 1 : number % 256) << line;
-            if (number == 1032)
+            if (number == 1032) {
                 EXPECT_NE(line.find(" while "), std::string::npos) << "the error names the step: " << line;
+            }
             EXPECT_NE(ReadFileText(log).find(line + "\n"), std::string::npos) << "the log lacks " << line;
             EXPECT_TRUE(FolderFiles(output) == setup) << "the old setup is not kept whole after " << line;
         }
