@@ -8,6 +8,7 @@
 #include "builder/tests/BuilderFixture.h"
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
+#include "testsupport/SetupHeadReader.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,15 @@ inline void ReadConfigFile(const std::vector<uint8_t>& file, CSetupBuilderBase& 
         EXPECT_EQ(marker, 0x8000000Au);
     }
     EXPECT_EQ(ar.Remaining(), 0u);
+}
+
+// Reads the head of the built SETUP into HEAD and its configuration file into INTO, as
+// ReadConfigFile does; a setup whose head cannot be read, or holds no configuration, fails the test.
+inline void ReadSetupConfiguration(const std::string& setup, CSetupHeadContents& head, CSetupBuilderBase& into) {
+    std::string error;
+    ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
+    const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
+    ASSERT_NE(config, nullptr) << "no configuration file in " << setup;
+    int64_t times[2] = {};
+    ReadConfigFile(config->data, into, times);
 }

@@ -5,7 +5,6 @@
 #include "builder/config/BuildConfig.h"
 #include "builder/tests/ContentsFixture.h"
 #include "builder/tests/RuntimeFixture.h"
-#include "testsupport/SetupHeadReader.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +42,8 @@ TEST_F(DestinationsBuild, EveryDestinationTheAuthorGivesIsHeldAsGiven) {
     EXPECT_NE(stderrText.find(warning), std::string::npos) << stderrText;
 
     CSetupHeadContents head;
-    std::string error;
-    ASSERT_TRUE(CSetupHeadReader().ReadFile(m_t / "out/setup.exe", head, error)) << error;
-    const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
-    ASSERT_NE(config, nullptr);
     CContentsBuilder reader(&Doc());
-    int64_t times[2] = {};
-    ReadConfigFile(config->data, reader, times);
+    ASSERT_NO_FATAL_FAILURE(ReadSetupConfiguration(m_t / "out/setup.exe", head, reader));
     std::map<std::string, std::string> held;
     for (size_t i = 0; i < reader.m_ArchiveFiles.GetCount(); ++i)
         held[reader.m_ArchiveFiles[i]->FileName] = reader.m_ArchiveFiles[i]->Dest;
@@ -105,13 +99,8 @@ TEST_F(DestinationsBuild, TheInstallFolderIsJudgedAsTheSetupHoldsIt) {
         }
         ASSERT_EQ(result, 0) << log;
         CSetupHeadContents head;
-        std::string error;
-        ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
-        const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
-        ASSERT_NE(config, nullptr);
         CContentsBuilder reader(&Doc());
-        int64_t times[2] = {};
-        ReadConfigFile(config->data, reader, times);
+        ASSERT_NO_FATAL_FAILURE(ReadSetupConfiguration(setup, head, reader));
         EXPECT_EQ(reader.m_SessionVarMgr.GetVariableValue("%AppFolder%"), r.appFolder);
     }
 }

@@ -93,13 +93,8 @@ protected:
     void ExpectSetupHolds(const std::string& folder, const NameRow& row) {
         const std::string setup = m_t / (folder + "/out/setup.exe");
         CSetupHeadContents head;
-        std::string error;
-        ASSERT_TRUE(CSetupHeadReader().ReadFile(setup, head, error)) << error;
-        const CSetupHeadEntry* config = head.Entry("qnsetup.dat");
-        ASSERT_NE(config, nullptr);
         CContentsBuilder reader(&Doc());
-        int64_t times[2] = {};
-        ReadConfigFile(config->data, reader, times);
+        ASSERT_NO_FATAL_FAILURE(ReadSetupConfiguration(setup, head, reader));
         ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 1u);
         const CSetupFileData& recorded = *reader.m_ArchiveFiles[0];
         std::string text;
@@ -110,6 +105,7 @@ protected:
         files[0].storedSize = recorded.CompSize;
         files[0].storeOnly = recorded.StoreOnly != 0;
         files[0].crc = recorded.CRC;
+        std::string error;
         ASSERT_TRUE(CSetupHeadReader().ReadDataRegion(setup, head, files, error)) << error;
         EXPECT_EQ(std::string(files[0].data.begin(), files[0].data.end()), "the file named " + row.name);
     }

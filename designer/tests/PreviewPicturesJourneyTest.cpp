@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,23 @@ CVRKScreenBase* WelcomeWithBanner(CDesignDoc& doc, const std::string& banner) {
     return nullptr;
 }
 
-using PreviewPicturesJourney = DesignProgramFixture;
+class PreviewPicturesJourney : public DesignProgramFixture {
+protected:
+    // Previews SCREEN and runs CHECK while its window is shown; the window closes whatever CHECK
+    // finds.
+    void PreviewWhileShown(CVRKScreenBase& screen, const std::function<void()>& check) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = ShownPreview();
+            ASSERT_NE(preview, nullptr) << "the preview window is shown";
+            shown = true;
+            check();
+            preview->close();
+        });
+        PreviewScreen(Doc(), screen, &Frame());
+        ASSERT_TRUE(shown);
+    }
+};
 
 } // namespace
 
@@ -87,9 +104,8 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
         Doc().m_Preferences.TempFilesFolder = row.preference;
         const CPlantedNames& planted = *plants.emplace_back(
             std::make_unique<CPlantedNames>(row.shared, "vrkscrn_preview_data", row.shared + "-author-pictures"));
-        bool shown = false;
-        // What the preview left while it is shown; the window closes whatever the checks find.
-        const auto checkShown = [&] {
+        // What the preview left while it is shown.
+        PreviewWhileShown(*welcome, [&] {
             EXPECT_TRUE(ShownPreview()->grab().save(ScreenshotFolder() + "/journey-preview-pictures.png"));
             const std::vector<std::string> made = planted.NewNames();
             ASSERT_EQ(made, std::vector<std::string>{planted.ExpectedFolderName()})
@@ -98,16 +114,7 @@ TEST_F(PreviewPicturesJourney, ThePreviewKeepsItsPicturesInAFolderOfItsOwnThatCl
             CPlantedNames::ExpectPrivateFolder(folder);
             EXPECT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp")) << "the banner";
             EXPECT_TRUE(fs::is_regular_file(folder + "/preview_3.bmp")) << "the body picture";
-        };
-        QTimer::singleShot(0, [&] {
-            QWidget* preview = ShownPreview();
-            ASSERT_NE(preview, nullptr) << "the preview window is shown";
-            shown = true;
-            checkShown();
-            preview->close();
         });
-        PreviewScreen(Doc(), *welcome, &Frame());
-        ASSERT_TRUE(shown);
         planted.ExpectUnchanged();
     }
 
@@ -190,19 +197,12 @@ TEST_F(PreviewPicturesJourney, TheFolderOfAWindowKilledWithItsPreviewOpenIsRemov
     StartProgram();
     CVRKScreenBase* welcome = WelcomeWithBanner(Doc(), banner);
     ASSERT_NE(welcome, nullptr);
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* preview = ShownPreview();
-        ASSERT_NE(preview, nullptr);
-        shown = true;
+    PreviewWhileShown(*welcome, [&] {
         EXPECT_FALSE(fs::exists(leftOver)) << "the abandoned folder went before the new one was made";
         EXPECT_EQ(planted.NewNames(), std::vector<std::string>{planted.ExpectedFolderName()});
         CPlantedNames::ExpectPrivateFolder(folder);
         EXPECT_TRUE(fs::is_regular_file(folder + "/preview_1.bmp"));
-        preview->close();
     });
-    PreviewScreen(Doc(), *welcome, &Frame());
-    ASSERT_TRUE(shown);
     planted.ExpectUnchanged();
     Doc().SetModifiedFlag(false);
     ASSERT_TRUE(Frame().close());
