@@ -85,6 +85,14 @@ protected:
         m_settings.m_pBuildConfig = m_config;
     }
 
+    // Makes the first step of BUILDER note in USED the temporary folder the build gave it.
+    static void NoteTheTempFolder(CRecordingBuilder& builder, std::string& used) {
+        builder.m_actions["ValidateProject"] = [&] {
+            used = builder.GetTempBuildFolder();
+            return 0;
+        };
+    }
+
     // Makes the setup-writing step create these files in the output folder, each reported
     // as a created setup file.
     void CreateSetupFiles(CRecordingBuilder& builder, std::vector<std::pair<std::string, uint64_t>> files) {
@@ -283,10 +291,7 @@ TEST_F(BuildDriverTest, TheFolderOfAKilledBuildIsRemovedByTheNext) {
 
     CRecordingBuilder builder(true, &Doc());
     std::string used;
-    builder.m_actions["ValidateProject"] = [&] {
-        used = builder.GetTempBuildFolder();
-        return 0;
-    };
+    NoteTheTempFolder(builder, used);
     EXPECT_EQ(builder.Build(&m_settings), 0);
     EXPECT_EQ(used, killed);
     EXPECT_FALSE(fs::exists(killed + "/QNDATA.ARC"));
@@ -315,10 +320,7 @@ TEST_F(BuildDriverTest, TheBuildFolderPreferenceIsUsedOnlyWhenItIsAFolder) {
         Doc().m_Preferences.TempFilesFolder = row.preference;
         CRecordingBuilder builder(true, &Doc());
         std::string used;
-        builder.m_actions["ValidateProject"] = [&] {
-            used = builder.GetTempBuildFolder();
-            return 0;
-        };
+        NoteTheTempFolder(builder, used);
         EXPECT_EQ(builder.Build(&m_settings), 0) << row.why;
         EXPECT_EQ(used, row.expectedParent + "/_qn_vk_build_0") << row.why;
         EXPECT_FALSE(fs::exists(used)) << row.why;
@@ -380,10 +382,7 @@ TEST_F(BuildDriverTest, ATemporaryFolderOthersCouldRearrangeIsRefusedByName) {
         Doc().m_Preferences.TempFilesFolder = row.preference;
         CRecordingBuilder builder(true, &Doc());
         std::string used;
-        builder.m_actions["ValidateProject"] = [&] {
-            used = builder.GetTempBuildFolder();
-            return 0;
-        };
+        NoteTheTempFolder(builder, used);
         const int result = builder.Build(&m_settings);
         if (*row.fault) {
             EXPECT_EQ(result, CSetupBuilderBase::kErrTempFolder);
