@@ -4,6 +4,7 @@
 #include "builder/SetupBuilderBase.h"
 #include "common/RegistryDiskFunctions.h"
 #include "platform/FileDescriptor.h"
+#include "platform/NumberText.h"
 #include "platform/OpenFile.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -183,10 +183,9 @@ bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name)
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return false;
-    const char* last = name.data() + name.size();
     int number = 0;
-    const auto [end, error] = std::from_chars(name.data() + dot + 1, last, number);
-    return error == std::errc() && end == last && number >= 2 && SegmentFileName(setupFileName, number) == name;
+    return ReadWholeNumber(std::string_view(name).substr(dot + 1), number) && number >= 2 &&
+           SegmentFileName(setupFileName, number) == name;
 }
 
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low) {

@@ -135,14 +135,6 @@ public:
     // dependency files are located and measured. 0 or the number of the error reported.
     // The setup engine, which needs none of this, is prepared meanwhile for WriteHeader.
     int CompressFiles(const CCompressionType& settings, const Progress& progress = {});
-    // Keeps a file's data in the memory store; false when the store is refused the memory, and
-    // the data then goes to the file's data file, as the data of a file past the budget does,
-    // so that a build short of memory still ends with its setup.
-    bool HoldInMemory(size_t index, std::span<const uint8_t> bytes);
-    // The same for a plain copy of the file at PATH; false when it cannot be read or held.
-    bool HoldCopyInMemory(size_t index, const std::string& path);
-    // Writes a file's compressed data to its data file; false with the reason.
-    static bool WriteDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason);
     // Replaces destination by a copy of source; false with the error text on failure.
     bool CopyFileReplacing(const std::string& source, const std::string& destination, std::string& errorText);
     // Copies count bytes from the offset of source into the open output file. 0 or an error.
@@ -253,6 +245,12 @@ private:
         std::optional<CFileStamp> identity;
     };
     void AddOutputFile(const OutputFile& file);
+    // Keeps a file's data in the memory store; false when the store is refused the memory, and
+    // the data then goes to the file's data file, as the data of a file past the budget does,
+    // so that a build short of memory still ends with its setup.
+    bool HoldInMemory(size_t index, std::span<const uint8_t> bytes);
+    // The same for a plain copy of the file at PATH; false when it cannot be read or held.
+    bool HoldCopyInMemory(size_t index, const std::string& path);
     // Removes the staging files of this setup and its segments that a killed build left in
     // the output folder; called with the claim held.
     void RemoveLeftStagingFiles();

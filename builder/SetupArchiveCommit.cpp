@@ -14,6 +14,7 @@
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
 #include "platform/MakeFolder.h"
+#include "platform/NumberText.h"
 #include "platform/OpenFile.h"
 #include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
@@ -23,7 +24,6 @@
 #include "platform/SignalCleanup.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -35,12 +35,6 @@ std::string ErrnoText(int error) { return std::to_string(error) + ": " + std::st
 std::string CommitListLine(const std::string& final, const std::string& staged, const CFileStamp& identity) {
     return final + "\t" + staged + "\t" + std::to_string(identity.device) + "\t" + std::to_string(identity.inode) +
            "\t" + std::to_string(identity.size) + "\n";
-}
-
-template <typename Number> bool ReadWholeNumber(const std::string& text, Number& number) {
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, number);
-    return error == std::errc() && end == last && !text.empty();
 }
 
 // The names and the numbers of one line of the list; false for a line without two names. A line

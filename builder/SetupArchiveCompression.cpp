@@ -45,6 +45,23 @@ int ThreadsAsked(const CCompressionType& settings) {
     return settings.IsLZMA2() ? std::clamp(settings.GetCPUThreads(), 1, allowed) : allowed;
 }
 
+// Writes a file's compressed data to its data file; false with the reason.
+bool WriteDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
+    const int fd = OpenFile(WithForwardSlashes(path), EOpenFor::Replacing);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = WriteFull(fd, bytes.data(), bytes.size());
+    int error = written ? 0 : errno;
+    // The data is read back from the file: a write the closing refuses is no write.
+    if (::close(fd) != 0 && written)
+        error = errno;
+    if (error != 0)
+        reason = std::strerror(error);
+    return error == 0;
+}
+
 } // namespace
 
 int CSetupArchive::WorkerCount(const CCompressionType& settings) const {
@@ -363,14 +380,6 @@ bool CSetupArchive::HoldCopyInMemory(size_t index, const std::string& path) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-}
-
-bool CSetupArchive::WriteDataFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
-    const FdCloser out(OpenFile(WithForwardSlashes(path), EOpenFor::Replacing));
-    if (out.fd >= 0 && WriteFull(out.fd, bytes.data(), bytes.size()))
-        return true;
-    reason = std::strerror(errno);
-    return false;
 }
 
 bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::string& destination,

@@ -108,6 +108,14 @@ size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& char
 // "&#8364;" are both byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
+// Whether C ends the run of text that the message refusing a file for a character shows around
+// it (markup or a line break), so that a name in an attribute or element is shown whole.
+bool EndsMessageRun(char c);
+// The sentence that refuses a file of FORM ("UTF-16LE", "iso-8859-15") for a character the
+// 8-bit text cannot hold, at its byte offset in the file, with the run around it when given.
+std::string UnholdableCharacterMessage(const std::string& form, char32_t character, uint64_t offset,
+                                       const std::string& context);
+
 // Whether the text holds a numeric character reference whose character the 8-bit text cannot
 // hold (see FindUnheldReference); true with the sentence that refuses the file, naming it with
 // its byte offset in the file: the text starts after a mark of `mark` bytes and has `unit`

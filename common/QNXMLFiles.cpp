@@ -89,28 +89,15 @@ int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
     }
 }
 
-// Where a character lies for the message that refuses it: the run of text around it up to the
-// nearest markup or line break, so that a name in an attribute or element is named whole.
-bool EndsRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
-
-std::string Unholdable(const char* form, uint32_t codePoint, size_t offset, const std::string& context) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf,
-                  "%s file holds character %s at byte offset %zu, which the 8-bit text "
-                  "cannot hold",
-                  form, CharacterLabel(codePoint).c_str(), offset);
-    return context.empty() ? std::string(buf) : std::string(buf) + ": \"" + context + "\"";
-}
-
 // The run around a character at `at` of UTF-8 input whose first `done` bytes of program text
 // are already in `text` (converted in place before `at`).
 std::string Utf8Context(const std::string& text, size_t done, size_t at) {
     constexpr size_t kMost = 120;
     size_t start = done;
-    while (start > 0 && done - start < kMost && !EndsRun(text[start - 1]))
+    while (start > 0 && done - start < kMost && !EndsMessageRun(text[start - 1]))
         --start;
     size_t end = at;
-    while (end < text.size() && end - at < kMost && !EndsRun(text[end]))
+    while (end < text.size() && end - at < kMost && !EndsMessageRun(text[end]))
         ++end;
     return text.substr(start, done - start) + HostNameForMessage(std::string_view(text).substr(at, end - at));
 }
@@ -137,9 +124,9 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             }
             size_t start = i;
-            while (start > 0 && i - start < 120 && !EndsRun(bytes[start - 1]))
+            while (start > 0 && i - start < 120 && !EndsMessageRun(bytes[start - 1]))
                 --start;
-            message = Unholdable("UTF-16LE", unit, mark + 2 * i, bytes.substr(start, i - start));
+            message = UnholdableCharacterMessage("UTF-16LE", unit, mark + 2 * i, bytes.substr(start, i - start));
             return false;
         }
         bytes[i] = char(byte);
@@ -209,7 +196,7 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
             return fail("UTF-8 sequence of no character", i);
         const int byte = TextByteForChar(value);
         if (byte < 0) {
-            message = Unholdable("UTF-8", value, mark + i, Utf8Context(text, o, i));
+            message = UnholdableCharacterMessage("UTF-8", value, mark + i, Utf8Context(text, o, i));
             return false;
         }
         text[o++] = char(byte);
@@ -220,6 +207,15 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
 }
 
 } // namespace
+
+bool EndsMessageRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
+
+std::string UnholdableCharacterMessage(const std::string& form, char32_t character, uint64_t offset,
+                                       const std::string& context) {
+    const std::string sentence = form + " file holds character " + CharacterLabel(character) + " at byte offset " +
+                                 std::to_string(offset) + ", which the 8-bit text cannot hold";
+    return context.empty() ? sentence : sentence + ": \"" + context + "\"";
+}
 
 bool UTF16LEToText(const char* in, size_t count, char* out) {
     auto one = [&](size_t k) {
@@ -265,9 +261,9 @@ bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, boo
         return utf8 ? HostNameForMessage(run) : std::string(run);
     };
     size_t start = at, end = at + length;
-    while (start > 0 && at - start < 120 && !EndsRun(text[start - 1]))
+    while (start > 0 && at - start < 120 && !EndsMessageRun(text[start - 1]))
         --start;
-    while (end < text.size() && end - at < 120 && !EndsRun(text[end]))
+    while (end < text.size() && end - at < 120 && !EndsMessageRun(text[end]))
         ++end;
     std::string shown;
     AppendUtf8(shown, character);

@@ -3,9 +3,19 @@
 // "1,500000" and reads "2.5" as 2. "." is always the decimal point.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+// Whether the whole text is one decimal number in the range of NUMBER's type, which it gets: no
+// blank, no "+", no other character before or after (a "-" only for a signed type).
+template <typename Number> bool ReadWholeNumber(std::string_view text, Number& number) {
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, number);
+    return !text.empty() && error == std::errc() && end == last;
+}
 
 // Whole numbers read the way the C library's strtol and strtoul read them in the "C" locale:
 // leading white space is skipped, an optional sign, then the digits of the base (base 16 also

@@ -4,6 +4,7 @@
 #include "common/PathFunctions.h"
 #include "common/ui/VRKEdit.h"
 #include "platform/FolderPicker.h"
+#include "platform/NumberText.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <charconv>
 
 namespace {
 
@@ -37,8 +37,7 @@ void ExchangeNumber(CDataExchange& dx, QLineEdit* edit, int64_t& value) {
     }
     const std::string text = FromQt(edit->text().trimmed());
     int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (!ReadWholeNumber(text, number))
         throw CDataExchangeFailure(edit, "Please enter an integer.");
     value = number;
 }

@@ -7,6 +7,7 @@
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/NumberText.h"
 #include "platform/FolderPicker.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <charconv>
 
 namespace {
 
@@ -97,8 +97,7 @@ bool CPublishWizardMediaType::validatePage() {
     const int unit = m_unit->currentIndex();
     const std::string text = FromQt(m_size->text().trimmed());
     int64_t typed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), typed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (!ReadWholeNumber(text, typed)) {
         if (mode == 5 || !text.empty()) {
             Notice(m_size, "Please enter an integer.");
             return false;

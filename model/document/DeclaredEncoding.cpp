@@ -1,5 +1,6 @@
 #include "model/document/DeclaredEncoding.h"
 
+#include "common/QNXMLDocument.h"
 #include "platform/HostText.h"
 #include "platform/SingleByteEncoding.h"
 
@@ -9,8 +10,6 @@ namespace {
 // What markup is written with: each must be its ASCII byte for the file to be read at all.
 constexpr const char* kMarkup = "<>/?!=&#;:\"'-._ \t\r\n"
                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-bool EndsRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
 
 } // namespace
 
@@ -65,9 +64,9 @@ bool CDeclaredEncoding::Decode(std::string& bytes, uint64_t offset, std::string&
         // The run around it, up to the nearest markup, so that a name is shown whole: what is
         // before it is program text already, what follows is read as it will be where it can.
         size_t start = i, end = i + 1;
-        while (start > 0 && i - start < 120 && !EndsRun(bytes[start - 1]))
+        while (start > 0 && i - start < 120 && !EndsMessageRun(bytes[start - 1]))
             --start;
-        while (end < bytes.size() && end - i < 120 && !EndsRun(bytes[end]))
+        while (end < bytes.size() && end - i < 120 && !EndsMessageRun(bytes[end]))
             ++end;
         std::string context = bytes.substr(start, i - start);
         for (size_t k = i; k < end; ++k) {
@@ -80,11 +79,10 @@ bool CDeclaredEncoding::Decode(std::string& bytes, uint64_t offset, std::string&
                 context += "<" + CharacterLabel(m_characters[c]) + ">";
         }
         const char32_t character = m_characters[b];
-        const std::string at = " at byte offset " + std::to_string(offset + i);
         message = character == CSingleByteEncoding::kNoCharacter
-                      ? m_name + " file holds a byte that is no character of that encoding" + at + ": \"" + context + "\""
-                      : m_name + " file holds character " + CharacterLabel(character) + at +
-                            ", which the 8-bit text cannot hold: \"" + context + "\"";
+                      ? m_name + " file holds a byte that is no character of that encoding at byte offset " +
+                            std::to_string(offset + i) + ": \"" + context + "\""
+                      : UnholdableCharacterMessage(m_name, character, offset + i, context);
         return false;
     }
     return true;
