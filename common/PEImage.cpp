@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 #include <tuple>
 
 namespace {
@@ -32,7 +33,6 @@ constexpr uint16_t kMagic64 = 0x20B;
 // Bounds on the work that hostile tables can ask for.
 constexpr size_t kMaxNameLength = 4096;
 constexpr size_t kMaxTableEntries = 65536;
-constexpr size_t kMaxResourceEntries = 100000;
 
 uint64_t AlignUp(uint64_t v, uint64_t a) { return a ? (v + a - 1) / a * a : v; }
 
@@ -173,80 +173,150 @@ std::vector<std::string> CPEImage::ExportNames() const {
     return names;
 }
 
-std::vector<CPEImage::Resource> CPEImage::Resources() const {
-    std::vector<Resource> out;
+// A resource tree has three levels (type, name, language) and every entry takes 8 bytes of the
+// file, so a tree is walked with no more entries than its bytes hold and no directory twice:
+// a hostile tree that shares its directories, loops back, lists more entries than it holds or
+// goes deeper is refused by name, in time and memory that grow with the file. Names stay in
+// the file's bytes; a name that many entries share is never copied for them.
+bool CPEImage::WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage) const {
+    damage.clear();
     Directory dir = GetDirectory(kDirectoryResource);
     int64_t base = dir.address ? RvaToOffset(dir.address) : -1;
     if (base < 0 || uint64_t(base) >= m_size)
-        return out;
+        return true;
     const size_t root = size_t(base);
-    size_t visited = 0;
-
-    // Reads the directory at offset (from the section start) and returns its entries as
-    // (id, offset-with-flag) pairs.
-    auto entries = [&](uint32_t offset, std::vector<std::pair<ResourceId, uint32_t>>& list) {
-        list.clear();
+    const size_t entryLimit = (m_size - root) / 8;
+    size_t entries = 0;
+    std::unordered_set<uint32_t> walked;
+    Leaf leaf;
+    bool stopped = false;
+    auto walk = [&](auto& self, uint32_t offset, int level) -> bool {
+        const std::string where = "the directory at offset " + std::to_string(offset) + " of the resources";
+        if (!walked.insert(offset).second) {
+            damage = where + " is reached a second time (a loop or a shared directory)";
+            return false;
+        }
         uint16_t named = 0, ids = 0;
-        size_t at = root + offset;
-        if (!Read16(at + 12, named) || !Read16(at + 14, ids))
-            return;
-        for (size_t i = 0; i < size_t(named) + ids && visited < kMaxResourceEntries; ++i, ++visited) {
-            uint32_t nameField = 0, target = 0;
-            size_t e = at + 16 + i * 8;
-            if (!Read32(e, nameField) || !Read32(e + 4, target))
-                return;
-            ResourceId id;
+        const size_t at = root + offset;
+        if (!Read16(at + 12, named) || !Read16(at + 14, ids)) {
+            damage = where + " lies past the end of the file";
+            return false;
+        }
+        const size_t count = size_t(named) + ids;
+        if ((m_size - at - 16) / 8 < count) {
+            damage = where + " lists " + std::to_string(count) + " entries, more than the file holds";
+            return false;
+        }
+        entries += count;
+        if (entries > entryLimit) {
+            damage = "the resource directories list more entries than the file holds";
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const size_t e = at + 16 + i * 8;
+            const uint32_t nameField = ReadLE<uint32_t>(m_data + e), target = ReadLE<uint32_t>(m_data + e + 4);
+            EntryId id;
             if (nameField & 0x80000000u) {
                 uint16_t length = 0;
-                size_t s = root + (nameField & 0x7FFFFFFFu);
-                if (!Read16(s, length) || s + 2 > m_size || (m_size - s - 2) / 2 < length)
-                    continue;
-                id.named = true;
-                for (uint16_t k = 0; k < length; ++k)
-                    id.name += char16_t(ReadLE<uint16_t>(m_data + s + 2 + size_t(k) * 2));
+                const size_t s = root + (nameField & 0x7FFFFFFFu);
+                if (!Read16(s, length) || (m_size - s - 2) / 2 < length)
+                    continue; // a name outside the file names nothing
+                id = EntryId{true, 0, s + 2, length};
             } else {
-                id.id = uint16_t(nameField);
+                id = EntryId{false, uint16_t(nameField), 0, 0};
             }
-            list.emplace_back(id, target);
+            const bool directory = target & 0x80000000u;
+            if (level < 2) {
+                if (!directory)
+                    continue; // data above the language level belongs to no resource
+                (level == 0 ? leaf.type : leaf.name) = id;
+                if (!self(self, target & 0x7FFFFFFFu, level + 1))
+                    return false;
+                if (stopped)
+                    return true;
+                continue;
+            }
+            if (directory) {
+                damage = where + " leads to a fourth level; resources have three";
+                return false;
+            }
+            if (id.named || !Read32(root + target, leaf.rva) || !Read32(root + target + 4, leaf.size) ||
+                !Read32(root + target + 8, leaf.codePage))
+                continue;
+            leaf.language = id.id;
+            if (!visit(leaf)) {
+                stopped = true;
+                return true;
+            }
         }
+        return true;
     };
+    return walk(walk, 0, 0);
+}
 
-    // Legitimate resources never add up to more than the file; shared or looping entries in
-    // a hostile one must not make the copies grow without bound.
+CPEImage::ResourceId CPEImage::CopyId(const EntryId& entry) const {
+    ResourceId id;
+    id.named = entry.named;
+    id.id = entry.id;
+    id.name.resize(entry.nameLength);
+    for (size_t k = 0; k < entry.nameLength; ++k)
+        id.name[k] = char16_t(ReadLE<uint16_t>(m_data + entry.nameAt + k * 2));
+    return id;
+}
+
+std::vector<CPEImage::Resource> CPEImage::Resources(std::string* damage) const {
+    std::vector<Resource> out;
+    // Legitimate resources never copy to more than the file holds; entries that share their
+    // data or their names would copy it many times over.
     size_t copied = 0;
     const size_t copyLimit = m_size + 65536;
-    std::vector<std::pair<ResourceId, uint32_t>> types, names, languages;
-    entries(0, types);
-    for (const auto& [type, typeTarget] : types) {
-        if (!(typeTarget & 0x80000000u))
-            continue;
-        entries(typeTarget & 0x7FFFFFFFu, names);
-        for (const auto& [name, nameTarget] : names) {
-            if (!(nameTarget & 0x80000000u))
-                continue;
-            entries(nameTarget & 0x7FFFFFFFu, languages);
-            for (const auto& [language, dataTarget] : languages) {
-                uint32_t rva = 0, size = 0, codePage = 0;
-                if ((dataTarget & 0x80000000u) || language.named || !Read32(root + dataTarget, rva) ||
-                    !Read32(root + dataTarget + 4, size) || !Read32(root + dataTarget + 8, codePage))
-                    continue;
-                if ((size && !RvaInFile(rva, size)) || size > copyLimit - copied)
-                    continue;
-                copied += size;
-                Resource r;
-                r.type = type;
-                r.name = name;
-                r.language = language.id;
-                r.codePage = codePage;
-                if (size) {
-                    const uint8_t* p = m_data + RvaToOffset(rva);
-                    r.data.assign(p, p + size);
-                }
-                out.push_back(std::move(r));
+    std::string why;
+    const bool whole = WalkResources(
+        [&](const Leaf& leaf) {
+            if (leaf.size && !RvaInFile(leaf.rva, leaf.size))
+                return true; // data outside the file is no resource
+            const size_t size = size_t(leaf.size) + 2 * (size_t(leaf.type.nameLength) + leaf.name.nameLength);
+            if (size > copyLimit - copied) {
+                why = "its entries share names or data that, copied for each, come to more than the file holds";
+                return false;
             }
-        }
+            copied += size;
+            Resource r;
+            r.type = CopyId(leaf.type);
+            r.name = CopyId(leaf.name);
+            r.language = leaf.language;
+            r.codePage = leaf.codePage;
+            if (leaf.size) {
+                const uint8_t* p = m_data + RvaToOffset(leaf.rva);
+                r.data.assign(p, p + leaf.size);
+            }
+            out.push_back(std::move(r));
+            return true;
+        },
+        why);
+    if (!whole || !why.empty()) {
+        if (damage)
+            *damage = why;
+        return {};
     }
+    if (damage)
+        damage->clear();
     return out;
+}
+
+bool CPEImage::FindResource(uint16_t type, const uint8_t*& data, size_t& size, std::string& damage) const {
+    bool found = false;
+    const bool whole = WalkResources(
+        [&](const Leaf& leaf) {
+            if (leaf.type.named || leaf.type.id != type || (leaf.size && !RvaInFile(leaf.rva, leaf.size)))
+                return true;
+            data = leaf.size ? m_data + RvaToOffset(leaf.rva) : m_data;
+            size = leaf.size;
+            found = true;
+            return false;
+        },
+        damage);
+    return whole && found;
 }
 
 namespace {
@@ -477,7 +547,11 @@ bool CPEImage::SetResources(std::vector<uint8_t>& file, const std::vector<Resour
         return false;
 
     // Looked up by their keys, so that a group of many images is set in one pass.
-    std::vector<Resource> resources = image.Resources();
+    // A damaged tree cannot be rewritten without losing the resources it hides.
+    std::string damage;
+    std::vector<Resource> resources = image.Resources(&damage);
+    if (!damage.empty())
+        return false;
     std::map<ResourceKey, size_t> places;
     for (size_t i = 0; i < resources.size(); ++i)
         places.emplace(KeyOf(resources[i]), i);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,17 @@ public:
     std::vector<std::string> ImportNames() const;
     // Names in the export table, in table order.
     std::vector<std::string> ExportNames() const;
-    // Every resource, as type / name / language, in directory order.
-    std::vector<Resource> Resources() const;
+    // Every resource, as type / name / language, in directory order. A tree that claims more
+    // than the file holds gives none, and DAMAGE (when asked for) says how; else it is cleared.
+    std::vector<Resource> Resources(std::string* damage = nullptr) const;
+    // The bytes of the first resource of the numbered TYPE, left in the image's bytes. False
+    // when there is none, or when the tree is damaged before it: DAMAGE then says how.
+    bool FindResource(uint16_t type, const uint8_t*& data, size_t& size, std::string& damage) const;
 
     // Sets or replaces the resource of that type, name and language in a whole file and
     // rewrites its resource section. Returns false (and leaves the bytes alone) when the
-    // file is not a PE image or has no room for another section header.
+    // file is not a PE image, its resource tree is damaged or it has no room for another
+    // section header.
     static bool SetResource(std::vector<uint8_t>& file, const Resource& resource);
     // The same for several resources at once, in one rewrite of the section.
     static bool SetResources(std::vector<uint8_t>& file, const std::vector<Resource>& resources);
@@ -88,6 +94,27 @@ public:
     uint32_t ChecksumOffset() const;
 
 private:
+    // An entry's type, name or language as the file holds it: a number, or a name of
+    // nameLength UTF-16 units at nameAt, left in place.
+    struct EntryId {
+        bool named = false;
+        uint16_t id = 0;
+        size_t nameAt = 0;
+        uint16_t nameLength = 0;
+    };
+    struct Leaf {
+        EntryId type;
+        EntryId name;
+        uint16_t language = 0;
+        uint32_t rva = 0;
+        uint32_t size = 0;
+        uint32_t codePage = 0;
+    };
+    // Hands every resource of the tree to VISIT in directory order, until VISIT returns false.
+    // False, with DAMAGE saying why, when the tree claims more than the file holds.
+    bool WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage) const;
+    ResourceId CopyId(const EntryId& entry) const;
+
     bool Read16(size_t offset, uint16_t& v) const;
     bool Read32(size_t offset, uint32_t& v) const;
     bool ReadString(uint32_t rva, std::string& out) const;

@@ -69,21 +69,26 @@ bool FindChild(const std::vector<uint8_t>& b, const Node& parent, const std::str
 
 } // namespace
 
-bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block) {
+bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block, std::string* damage) {
     constexpr uint16_t kVersionType = 16;
+    if (damage)
+        damage->clear();
     CMappedFile file;
     if (file.OpenStartingWith(path, CPEImage::kSignature) != CMappedFile::kMapped)
         return false;
     CPEImage image;
     if (!image.Parse(file.GetView(), file.GetSize()))
         return false;
-    for (const CPEImage::Resource& resource : image.Resources()) {
-        if (!resource.type.named && resource.type.id == kVersionType) {
-            block = resource.data;
-            return true;
-        }
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    std::string why;
+    if (!image.FindResource(kVersionType, data, size, why)) {
+        if (damage && !why.empty())
+            *damage = "The resources of " + path + " are damaged: " + why + ".";
+        return false;
     }
-    return false;
+    block.assign(data, data + size);
+    return true;
 }
 
 bool VerQueryValue(const std::vector<uint8_t>& block, const std::string& subBlock,

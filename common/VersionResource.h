@@ -25,8 +25,10 @@ struct CFixedFileInfo {
 };
 
 // The version block of the first version resource of a PE file; false when the file cannot be
-// read, is no PE image or has no version resource.
-bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block);
+// read, is no PE image or has no version resource. A resource tree that claims more than the
+// file holds is read no further than the file, and DAMAGE (when asked for) names the file and
+// says how it is damaged; else it is cleared.
+bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block, std::string* damage = nullptr);
 
 // The value at SUBBLOCK: its bytes, and whether it is text (UTF-16). False when there is none.
 bool VerQueryValue(const std::vector<uint8_t>& block, const std::string& subBlock,

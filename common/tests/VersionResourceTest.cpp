@@ -1,7 +1,14 @@
 #include "common/VersionResource.h"
+#include "common/PEImage.h"
 #include "common/tests/VersionBlockFixture.h"
+#include "platform/ByteOrder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/MemoryCeiling.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -125,6 +132,216 @@ TEST(FileVersionInfo, FallsBackToTheFixedNumbers) {
         EXPECT_EQ(info.GetFileVersion(t / name), "") << name;
         EXPECT_EQ(info.GetProductVersion(t / name), "") << name;
         EXPECT_EQ(info.GetPrivateBuild(t / name), "") << name;
+    }
+}
+
+// A resource section laid out entry by entry, so that a test can hold any tree a hostile file
+// could: offsets are from the section's start, which the image maps at kSectionAddress.
+class CRawResources {
+public:
+    static constexpr uint32_t kSectionAddress = 0x1000;
+    static constexpr uint32_t kDirectory = 0x80000000u;
+    static constexpr uint32_t kNamed = 0x80000000u;
+
+    // Room for a directory of NAMED named entries and IDS numbered ones; its offset.
+    uint32_t Directory(uint16_t named, uint16_t ids) {
+        const uint32_t at = Room(16 + 8 * (size_t(named) + ids));
+        WriteLE<uint16_t>(m_bytes.data() + at + 12, named);
+        WriteLE<uint16_t>(m_bytes.data() + at + 14, ids);
+        return at;
+    }
+    void Entry(uint32_t directory, size_t index, uint32_t name, uint32_t target) {
+        WriteLE<uint32_t>(m_bytes.data() + directory + 16 + 8 * index, name);
+        WriteLE<uint32_t>(m_bytes.data() + directory + 16 + 8 * index + 4, target);
+    }
+    // A name of LENGTH units; its offset.
+    uint32_t Name(uint16_t length) {
+        const uint32_t at = Room(2 + 2 * size_t(length));
+        WriteLE<uint16_t>(m_bytes.data() + at, length);
+        for (size_t k = 0; k < length; ++k)
+            m_bytes[at + 2 + 2 * k] = 'N';
+        return at;
+    }
+    // The data entry of BYTES, which follow it; the entry's offset.
+    uint32_t Data(const std::vector<uint8_t>& bytes) {
+        const uint32_t at = Room(16 + bytes.size());
+        WriteLE<uint32_t>(m_bytes.data() + at, kSectionAddress + at + 16);
+        WriteLE<uint32_t>(m_bytes.data() + at + 4, uint32_t(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + at + 16);
+        return at;
+    }
+    uint32_t Room(size_t size) {
+        const uint32_t at = uint32_t(m_bytes.size());
+        m_bytes.resize((at + size + 3) & ~size_t(3), 0);
+        return at;
+    }
+    void Set32(uint32_t at, uint32_t value) { WriteLE<uint32_t>(m_bytes.data() + at, value); }
+
+    // A 32-bit image with one section that holds these resources.
+    std::vector<uint8_t> Image() const {
+        std::vector<uint8_t> file(0x200, 0);
+        file[0] = 'M';
+        file[1] = 'Z';
+        const size_t nt = 64;
+        WriteLE<uint32_t>(file.data() + 60, nt);
+        WriteLE<uint32_t>(file.data() + nt, 0x00004550);
+        WriteLE<uint16_t>(file.data() + nt + 4, 0x14C);
+        WriteLE<uint16_t>(file.data() + nt + 6, 1);
+        WriteLE<uint16_t>(file.data() + nt + 20, 224);
+        WriteLE<uint16_t>(file.data() + nt + 24, 0x10B);
+        WriteLE<uint32_t>(file.data() + nt + 24 + 92, 16);
+        WriteLE<uint32_t>(file.data() + nt + 24 + 96 + 2 * 8, kSectionAddress);
+        WriteLE<uint32_t>(file.data() + nt + 24 + 96 + 2 * 8 + 4, uint32_t(m_bytes.size()));
+        uint8_t* section = file.data() + nt + 24 + 224;
+        std::copy_n(".rsrc", 5, section);
+        WriteLE<uint32_t>(section + 8, uint32_t(m_bytes.size()));
+        WriteLE<uint32_t>(section + 12, kSectionAddress);
+        WriteLE<uint32_t>(section + 16, uint32_t(m_bytes.size()));
+        WriteLE<uint32_t>(section + 20, 0x200);
+        file.insert(file.end(), m_bytes.begin(), m_bytes.end());
+        return file;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// The version resource under type 16, name 1, language 1033, at the end of a root of NAMEDTYPES
+// named and OTHERTYPES numbered entries more, which the caller fills; the root is at 0. The
+// offset of the version's data entry.
+uint32_t VersionUnderRoot(CRawResources& r, uint16_t namedTypes, uint16_t otherTypes, uint32_t& root) {
+    root = r.Directory(namedTypes, uint16_t(otherTypes + 1));
+    const uint32_t names = r.Directory(0, 1);
+    const uint32_t languages = r.Directory(0, 1);
+    const uint32_t data = r.Data(Sample());
+    r.Entry(root, size_t(namedTypes) + otherTypes, 16, names | CRawResources::kDirectory);
+    r.Entry(names, 0, 1, languages | CRawResources::kDirectory);
+    r.Entry(languages, 0, 1033, data);
+    return data;
+}
+
+// Hostile resource trees: each is read, or refused by name, without holding more memory than a
+// small multiple of the file. Reading as the trees claim, the first would copy its 64 KB name
+// for each of 13,000 entries and again for each resource: 3.4 GB from a 550 KB file.
+TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItOrRefusedByName) {
+    CTempFolder t;
+    const struct {
+        const char* what;
+        std::function<CRawResources()> make;
+        bool found;
+        std::string versionDamage;   // what reading the version says
+        std::string resourcesDamage; // what reading every resource says
+    } rows[] = {
+        {"a plain tree",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 0, root);
+             return r;
+         },
+         true, "", ""},
+        {"one 65,535-character name shared by 13,000 entries before the version",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             const uint32_t data = VersionUnderRoot(r, 1, 0, root);
+             const uint32_t name = r.Name(65535);
+             constexpr uint16_t kEntries = 13000;
+             const uint32_t names = r.Directory(kEntries, 0);
+             r.Entry(root, 0, name | CRawResources::kNamed, names | CRawResources::kDirectory);
+             for (size_t i = 0; i < kEntries; ++i) {
+                 const uint32_t languages = r.Directory(0, 1);
+                 r.Entry(languages, 0, 1033, data);
+                 r.Entry(names, i, name | CRawResources::kNamed, languages | CRawResources::kDirectory);
+             }
+             return r;
+         },
+         true, "", "its entries share names or data that, copied for each, come to more than the file holds"},
+        {"a type whose names lead back to the root",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 1, root);
+             r.Entry(root, 0, 3, root | CRawResources::kDirectory);
+             return r;
+         },
+         false, "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)",
+         "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)"},
+        {"two types that share their names",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 2, root);
+             // The version's names, at 40 behind a root of three entries.
+             r.Entry(root, 0, 3, 40 | CRawResources::kDirectory);
+             r.Entry(root, 1, 4, 40 | CRawResources::kDirectory);
+             return r;
+         },
+         false,
+         "the directory at offset 40 of the resources is reached a second time (a loop or a shared directory)",
+         "the directory at offset 40 of the resources is reached a second time (a loop or a shared directory)"},
+        {"a root that lists 65,535 entries in a few hundred bytes",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 0, root);
+             r.Set32(root + 12, 0xFFFF0000u);
+             return r;
+         },
+         false, "the directory at offset 0 of the resources lists 65535 entries, more than the file holds",
+         "the directory at offset 0 of the resources lists 65535 entries, more than the file holds"},
+        {"4,000 overlapping directories of 256 entries each",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             constexpr uint16_t kTypes = 4000;
+             VersionUnderRoot(r, 0, kTypes, root);
+             // Every word's second half reads as a directory head of 256 named entries.
+             const uint32_t block = r.Room(8 * (size_t(kTypes) + 260));
+             for (size_t w = 0; w < size_t(kTypes) + 260; ++w)
+                 r.Set32(uint32_t(block + 8 * w + 4), 256);
+             for (size_t i = 0; i < kTypes; ++i)
+                 r.Entry(root, i, uint32_t(100 + i), uint32_t(block + 8 * i) | CRawResources::kDirectory);
+             return r;
+         },
+         false, "the resource directories list more entries than the file holds",
+         "the resource directories list more entries than the file holds"},
+        {"a language that leads to a fourth level",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 0, root);
+             const uint32_t deeper = r.Directory(0, 0);
+             // The version's languages, at 48 behind a root of one entry and its names.
+             r.Entry(48, 0, 1033, deeper | CRawResources::kDirectory);
+             return r;
+         },
+         false, "the directory at offset 48 of the resources leads to a fourth level; resources have three",
+         "the directory at offset 48 of the resources leads to a fourth level; resources have three"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = t / "hostile.dll";
+        WriteFileBytes(path, row.make().Image());
+        // The reader may hold the file a few times over, never what the tree claims.
+        const CCeilingRun run = RunUnderMemoryCeiling(32, [&] {
+            std::vector<uint8_t> block;
+            std::string damage;
+            const bool found = GetFileVersionInfo(path, block, &damage);
+            CFixedFileInfo fixed;
+            const bool versioned = found && VerQueryFixedFileInfo(block, fixed) && fixed.fileVersionLS == 0x00030004u;
+            const std::vector<uint8_t> file = ReadFileBytes(path);
+            CPEImage image;
+            std::string resourcesDamage;
+            const size_t count = image.Parse(file.data(), file.size()) ? image.Resources(&resourcesDamage).size() : 0;
+            return std::string(versioned ? "found" : "none") + "\n" + damage + "\n" + resourcesDamage + "\n" +
+                   std::to_string(count);
+        });
+        ASSERT_EQ(run.failure, "");
+        const std::string versionDamage =
+            row.versionDamage.empty() ? "" : "The resources of " + path + " are damaged: " + row.versionDamage + ".";
+        EXPECT_EQ(run.value, std::string(row.found ? "found" : "none") + "\n" + versionDamage + "\n" +
+                                 row.resourcesDamage + "\n" + (row.resourcesDamage.empty() ? "1" : "0"));
     }
 }
 
