@@ -6,9 +6,81 @@
 #include "common/QNExecute.h"
 #include "platform/FileFind.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 namespace {
 constexpr int kDataFolder = 12;
+
+// Passes the packer's output to the build log and keeps the last line of each stream: the
+// packer says why it failed on its last line, on standard error when it wrote there.
+class CPackerReceiver : public CSetupBuilderReceiver {
+public:
+    using CSetupBuilderReceiver::CSetupBuilderReceiver;
+    bool OnOutput(const std::string& text) override {
+        Keep(m_output, text);
+        return CSetupBuilderReceiver::OnOutput(text);
+    }
+    bool OnError(const std::string& text) override {
+        Keep(m_error, text);
+        return CSetupBuilderReceiver::OnError(text);
+    }
+    std::string LastLine() const {
+        const std::string error = LastLineOf(m_error);
+        return error.empty() ? LastLineOf(m_output) : error;
+    }
+
+private:
+    static void Keep(std::string& tail, const std::string& text) {
+        tail += text;
+        if (tail.size() > 2 * CQNExecute::kPieceSize)
+            tail.erase(0, tail.size() - CQNExecute::kPieceSize);
+    }
+    static std::string LastLineOf(const std::string& text) {
+        const size_t end = text.find_last_not_of(" \t\r\n");
+        if (end == std::string::npos)
+            return std::string();
+        const size_t start = text.find_last_of("\r\n", end);
+        return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    }
+    std::string m_output;
+    std::string m_error;
+};
+
+// Why a run that did not start failed, from the runner's code for it.
+std::string StartFailure(int result) {
+    switch (result) {
+    case 2: return std::strerror(ENOENT);
+    case 3: return std::strerror(ENOTDIR);
+    case 5: return std::strerror(EACCES);
+    case 8: return std::strerror(ENOMEM);
+    case 193: return std::strerror(ENOEXEC);
+    case CQNExecute::kInvalidHandle: return "no pipes for its output";
+    case CQNExecute::kInvalidParameter:
+    case CQNExecute::kCommandTooLong: return "its command line is too long";
+    case CQNExecute::kBadWorkingFolder: return "no working folder";
+    default: return std::strerror(result);
+    }
 }
+
+// How the packer ended, in words.
+std::string Outcome(int result, uint32_t exitCode) {
+    if (result == CQNExecute::kCancelled)
+        return " was stopped: the build was cancelled";
+    if (result != 0)
+        return " could not be started: " + StartFailure(result);
+    // The runner gives a program ended by a signal 128 plus the signal.
+    if (exitCode > 128 && exitCode < 128u + unsigned(NSIG)) {
+        const int signal = int(exitCode - 128);
+        const char* name = sigabbrev_np(signal);
+        return " was ended by signal " + std::to_string(signal) + " (" + (name ? "SIG" + std::string(name) + ", " : "") +
+               strsignal(signal) + ")";
+    }
+    return " ended with exit status " + std::to_string(exitCode);
+}
+
+} // namespace
 
 std::string CUPXPacker::PackerPath() {
     return GetProgramFolder(kDataFolder) + "/upx.exe";
@@ -20,14 +92,17 @@ int CUPXPacker::PackWithUPX(const std::string& executable) {
         m_reporter->ReportError("Error UPX executable not found.", kErrNotFound);
         return kErrNotFound;
     }
-    CSetupBuilderReceiver receiver(m_reporter);
+    CPackerReceiver receiver(m_reporter);
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, packer, "--best " + QuoteWindowsArgument(executable), "", &exitCode,
                                       nullptr);
     if (result != 0 || exitCode != 0) {
+        const std::string last = receiver.LastLine();
         m_reporter->ReportError("Error UPX compression failed - " + std::to_string(result) + " (" +
-                                   std::to_string(exitCode) + ")",
-                               kErrFailed);
+                                    std::to_string(exitCode) + "): " + packer + Outcome(result, exitCode) +
+                                    " packing " + executable +
+                                    (last.empty() ? "; it wrote nothing" : "; its last line: \"" + last + "\""),
+                                kErrFailed);
         return kErrFailed;
     }
     return 0;

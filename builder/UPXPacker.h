@@ -19,7 +19,8 @@ public:
     static std::string PackerPath();
 
     // Runs the packer with "--best" and the executable, its output going to the build log.
-    // 0, or 4200 (packer missing, nothing run) or 4201 (it failed to start or exited non-zero).
+    // 0, or 4200 (packer missing, nothing run) or 4201 (it failed to start or exited non-zero;
+    // the error says how it ended, the file it packed and the last line it wrote).
     int PackWithUPX(const std::string& executable);
 
 private:
