@@ -344,6 +344,13 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
                 reuse.push_back(ReadLE<uint16_t>(r.data.data() + at + 12));
         }
     }
+    // Each image needs a number of its own: the group's old ones, then those above every other.
+    const size_t numbers = reuse.size() + (0xFFFFu - highest);
+    if (count > numbers) {
+        error = "Icon could not be used: " + iconFile + " :: it holds " + std::to_string(count) +
+                " images, more than the " + std::to_string(numbers) + " image numbers the setup's launcher has left.";
+        return kResourceBadIcon;
+    }
     // Every image and the group go in with one rewrite of the resources, however many there are.
     std::vector<CPEImage::Resource> resources(size_t(count) + 1);
     std::vector<uint8_t> group(6 + 14 * size_t(count), 0);
@@ -352,7 +359,7 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t id = i < reuse.size() ? reuse[i] : ++highest;
         if (id == 0) {
-            error = "No free icon image number in " + executable;
+            error = "Icon could not be used: " + iconFile + " :: the setup's launcher numbers an icon image 0.";
             return kResourceNotExecutable;
         }
         uint8_t* out = group.data() + 6 + 14 * size_t(i);
@@ -370,7 +377,8 @@ int ReplaceIconResource(const std::string& executable, const std::string& iconFi
     resource.language = language;
     resource.data = std::move(group);
     if (!CPEImage::SetResources(image, resources)) {
-        error = "No room for the icon in " + executable;
+        error = "Icon could not be used: " + iconFile + " :: its " + std::to_string(count) +
+                " images do not fit in the resources of the setup's launcher.";
         return kResourceNotExecutable;
     }
     return Save(executable, image, error);

@@ -41,8 +41,9 @@ private:
         const size_t end = text.find_last_not_of(" \t\r\n");
         if (end == std::string::npos)
             return std::string();
-        const size_t start = text.find_last_of("\r\n", end);
-        return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+        const size_t newline = text.find_last_of("\r\n", end);
+        const size_t start = newline == std::string::npos ? 0 : newline + 1;
+        return text.substr(start, end - start + 1);
     }
     std::string m_output;
     std::string m_error;
@@ -74,8 +75,8 @@ std::string Outcome(int result, uint32_t exitCode) {
     if (exitCode > 128 && exitCode < 128u + unsigned(NSIG)) {
         const int signal = int(exitCode - 128);
         const char* name = sigabbrev_np(signal);
-        return " was ended by signal " + std::to_string(signal) + " (" + (name ? "SIG" + std::string(name) + ", " : "") +
-               strsignal(signal) + ")";
+        const std::string abbreviation = name ? "SIG" + std::string(name) + ", " : "";
+        return " was ended by signal " + std::to_string(signal) + " (" + abbreviation + strsignal(signal) + ")";
     }
     return " ended with exit status " + std::to_string(exitCode);
 }

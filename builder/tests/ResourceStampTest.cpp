@@ -5,10 +5,10 @@
 #include "builder/config/BuildConfig.h"
 #include "common/QNGetFileVersionInfo.h"
 #include "platform/ByteOrder.h"
+#include "testsupport/MemoryCeiling.h"
 
 #include <functional>
 
-#include <sys/resource.h>
 
 TEST(VersionRecordTest, VersionTextsSplitIntoFourSixteenBitParts) {
     struct Row {
@@ -145,12 +145,6 @@ TEST_F(RuntimeTest, AnIconFileThatIsNoIconIsRefused) {
 
 namespace {
 
-long PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 void SetImage(std::vector<uint8_t>& icon, size_t index, uint32_t offset, uint32_t size) {
     WriteLE<uint32_t>(icon.data() + 6 + 16 * index + 8, size);
     WriteLE<uint32_t>(icon.data() + 6 + 16 * index + 12, offset);
@@ -226,7 +220,6 @@ TEST_F(RuntimeTest, AnIconDirectoryThatAsksMoreThanItsFileHoldsIsRefusedByName) 
          }),
          ""},
     };
-    const long before = PeakMegabytes();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = m_t / "custom.ico";
@@ -236,13 +229,21 @@ TEST_F(RuntimeTest, AnIconDirectoryThatAsksMoreThanItsFileHoldsIsRefusedByName) 
         std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), launcher);
         const std::vector<uint8_t> original = ReadFileBytes(launcher);
 
-        CBuildConfig config;
-        config.UseCustomIcon = 1;
-        config.CustomIconFile = path;
-        CRecordingBuilder builder(true, &Doc());
-        const int result = CResourceStamper(&builder, config, false).StampResources(launcher);
+        // Beside the 1 MB files and the launcher, nothing is allocated for what the directories
+        // ask: a reader that believed them fails here, not by exhausting the machine.
+        const CCeilingRun run = RunUnderMemoryCeiling(64, [&] {
+            CBuildConfig config;
+            config.UseCustomIcon = 1;
+            config.CustomIconFile = path;
+            CRecordingBuilder builder(true, &Doc());
+            std::string outcome = std::to_string(CResourceStamper(&builder, config, false).StampResources(launcher));
+            for (const std::string& line : builder.m_lines)
+                outcome += "\n" + line;
+            return outcome;
+        });
+        ASSERT_EQ(run.failure, "");
         if (row.reason.empty()) {
-            EXPECT_EQ(result, 0) << builder.LastLine();
+            EXPECT_EQ(run.value, "0");
             const std::vector<uint8_t> file = ReadFileBytes(launcher);
             const std::vector<uint8_t> group = ResourceData(file, 14, 101);
             ASSERT_EQ(group.size(), 6u + 2 * 14);
@@ -253,14 +254,50 @@ TEST_F(RuntimeTest, AnIconDirectoryThatAsksMoreThanItsFileHoldsIsRefusedByName) 
             }
             continue;
         }
-        EXPECT_EQ(result, 4100);
-        EXPECT_EQ(builder.m_lines,
-                  std::vector<std::string>{"Error 4100: Failed to resource stamp setup runtime (3) Icon could not be "
-                                           "read: " + path + " :: " + row.reason});
+        EXPECT_EQ(run.value, "4100\nError 4100: Failed to resource stamp setup runtime (3) Icon could not be read: " +
+                                 path + " :: " + row.reason);
         EXPECT_EQ(ReadFileBytes(launcher), original) << "a refused icon leaves the launcher as it was";
     }
-    // Beside the 1 MB files and the launcher, nothing was allocated for what the directories asked.
-    EXPECT_LT(PeakMegabytes() - before, 64);
+}
+
+// An icon may hold as many images as its directory can list: the launcher's resource tree then
+// holds more entries than any fixed cap would allow, no more than its file. One of more images
+// than the launcher has numbers left for is refused by the icon's name, not by that of the
+// build's temporary copy of the launcher, which is gone once the build ends.
+TEST_F(RuntimeTest, AnIconOfTheMostImagesADirectoryListsGoesInOrIsRefusedByItsName) {
+    const std::string path = m_t / "many.ico";
+    WriteFileBytes(path, MakeIcon(std::vector<uint8_t>(65535, 1)));
+    const std::string launcher = m_t / "QNDATA.ARC";
+    std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), launcher);
+    CBuildConfig config;
+    config.UseCustomIcon = 1;
+    config.CustomIconFile = path;
+    {
+        CRecordingBuilder builder(true, &Doc());
+        ASSERT_EQ(CResourceStamper(&builder, config, false).StampResources(launcher), 0) << builder.LastLine();
+        const std::vector<uint8_t> group = ResourceData(ReadFileBytes(launcher), 14, 101);
+        ASSERT_EQ(group.size(), 6u + 65535 * 14);
+        EXPECT_EQ(ReadLE<uint16_t>(group.data() + 4), 65535);
+    }
+
+    // An image numbered near the top leaves numbers for fewer images than the icon holds.
+    std::filesystem::remove(launcher);
+    std::filesystem::copy_file(RuntimeFile("x86", "w32wiz.da1"), launcher);
+    std::vector<uint8_t> file = ReadFileBytes(launcher);
+    CPEImage::Resource high;
+    high.type = CPEImage::ResourceId::Number(3);
+    high.name = CPEImage::ResourceId::Number(65000);
+    high.language = 1033;
+    high.data.assign(41, 1);
+    ASSERT_TRUE(CPEImage::SetResource(file, high));
+    WriteFileBytes(launcher, file);
+    CRecordingBuilder builder(true, &Doc());
+    EXPECT_EQ(CResourceStamper(&builder, config, false).StampResources(launcher), 4100);
+    const std::string start = "Error 4100: Failed to resource stamp setup runtime (3) Icon could not be used: " + path +
+                              " :: it holds 65535 images, more than the ";
+    EXPECT_EQ(builder.LastLine().substr(0, start.size()), start);
+    EXPECT_EQ(builder.LastLine().find("QNDATA"), std::string::npos) << builder.LastLine();
+    EXPECT_EQ(ReadFileBytes(launcher), file);
 }
 
 // Many small images go in with one rewrite of the resources: set one at a time, each rewrite
