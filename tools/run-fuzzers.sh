@@ -21,6 +21,10 @@ for target in "$build"/fuzz/*; do
   [ "$name" = image_memory ] && limits=(-max_len=4096 -malloc_limit_mb=256)
   # The icon reader keeps a few bytes for each entry its directory lists, never the images.
   [ "$name" = IconFileFuzz ] && limits=(-malloc_limit_mb=16)
+  # The PE reader walks a resource tree with no more entries than the file's bytes hold and
+  # copies no name or data more than the file holds: inputs of up to 4 KB list at most 512
+  # resources, far below a block of 8 MB, which a tree read as it claims soon asks for.
+  [ "$name" = pe_read ] && limits=(-max_len=4096 -malloc_limit_mb=8)
   echo "-- $name (${seconds}s)"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" -print_final_stats=0 "$work" 2>"$work.log" || {
     tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
