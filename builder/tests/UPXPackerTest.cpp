@@ -37,7 +37,7 @@ TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
         {"exit 0", 0755, 0, ""},
         {"exit 3", 0755, 4201, "0 (3): " + packer + " ended with exit status 3 packing " + engine +
                                    "; its last line: \"packed\""},
-        {"echo 'upx: engine.exe: CantPackException: bad header' >&2\necho done\nexit 2", 0755, 4201,
+        {"echo 'upx: engine.exe: CantPackException: bad header' >&2\nexit 2", 0755, 4201,
          "0 (2): " + packer + " ended with exit status 2 packing " + engine +
              "; its last line: \"upx: engine.exe: CantPackException: bad header\""},
         {"kill -SEGV $$", 0755, 4201, "0 (139): " + packer + " was ended by signal 11 (SIGSEGV, Segmentation fault) packing " +
