@@ -73,7 +73,14 @@ void AddSessionVariables(const CSessionVariableManager& authored, std::vector<CT
 // in. A value may add steps there, but each is a name the setup creates: it never steps out
 // with "..", and it says where the folder lies only at the start of a destination.
 void AddStepsWithVariables(const CSessionVariableManager& authored, size_t listed, std::vector<CTargetName>& names) {
+    // A name holds a variable only where the first character of one is: most names hold none.
+    std::string firsts;
+    for (const auto& variable : authored.GetVariables())
+        if (firsts.find(variable->m_strName[0]) == std::string::npos)
+            firsts += variable->m_strName[0];
     for (size_t i = 0; i < listed; ++i) {
+        if (names[i].text.find_first_of(firsts) == std::string::npos)
+            continue;
         const std::string text = names[i].text;
         const ETargetNameKind owner = names[i].kind;
         const std::string owned = names[i].what;
