@@ -23,7 +23,8 @@ constexpr CFolderVariable kFolderVariables[] = {
 
 // How a name of the setup uses a variable as whole steps of its own: a folder's value may say
 // where the folder lies only at its start; after a separator it holds names alone. A variable
-// within a step makes no step of its own, so only that step as a whole could be judged.
+// within a step makes no step of its own: that step is judged with it put in
+// (AddStepsWithVariables).
 std::optional<ETargetNameKind> StepUse(const CTargetName& name, const std::string& variable) {
     std::optional<ETargetNameKind> use;
     const std::string& text = name.text;
@@ -39,16 +40,19 @@ std::optional<ETargetNameKind> StepUse(const CTargetName& name, const std::strin
     return use;
 }
 
-// Adds, each once, the session variables whose values become folders or names on the target,
-// with each value as the setup holds it: constants put in and the author's variables expanded.
-// The design-time ones (the Windows folders) stay as written, since the target gives them its
-// own values.
-void AddSessionVariables(const CSessionVariableManager& variables, std::vector<CTargetName>& names) {
-    CSessionVariableManager authored;
+// The session variables as the setup holds them, each once: constants put in and the author's
+// variables expanded. The design-time ones (the Windows folders) are left out and stay as
+// written, since the target gives them its own values; so do the variables a script or the
+// user sets at install time, which the project does not list.
+void AuthoredVariables(const CSessionVariableManager& variables, CSessionVariableManager& authored) {
     for (const auto& variable : variables.GetVariables())
         if (variable->m_nType != CSessionVar::TypeDesignTime && !variable->m_strName.empty() &&
             !authored.FindVariable(variable->m_strName))
             authored.SetVariable(variable->m_strName, variable->m_strValue, variable->m_nType);
+}
+
+// Adds the values of the session variables that become folders or names on the target.
+void AddSessionVariables(const CSessionVariableManager& authored, std::vector<CTargetName>& names) {
     const size_t listed = names.size();
     for (const auto& variable : authored.GetVariables()) {
         std::optional<ETargetNameKind> kind;
@@ -61,6 +65,48 @@ void AddSessionVariables(const CSessionVariableManager& variables, std::vector<C
         if (kind)
             names.push_back({*kind, "value of session variable " + PrintableName(variable->m_strName),
                              authored.ExpandSessionVariables(variable->m_strValue)});
+    }
+}
+
+// Adds, for each step of the first LISTED names that holds a variable within it (with text
+// around it: "x%V%", "%A%%B%"), that step as the target will see it, with the variables put
+// in. A value may add steps there, but each is a name the setup creates: it never steps out
+// with "..", and it says where the folder lies only at the start of a destination.
+void AddStepsWithVariables(const CSessionVariableManager& authored, size_t listed, std::vector<CTargetName>& names) {
+    // A name holds a variable only where the first character of one is: most names hold none.
+    std::string firsts;
+    for (const auto& variable : authored.GetVariables())
+        if (firsts.find(variable->m_strName[0]) == std::string::npos)
+            firsts += variable->m_strName[0];
+    for (size_t i = 0; i < listed; ++i) {
+        if (names[i].text.find_first_of(firsts) == std::string::npos)
+            continue;
+        const std::string text = names[i].text;
+        const ETargetNameKind owner = names[i].kind;
+        const std::string owned = names[i].what;
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = start;
+            while (end < text.size() && !IsPathSeparator(text[end]))
+                ++end;
+            const std::string step = text.substr(start, end - start);
+            std::string with;
+            for (const auto& variable : authored.GetVariables())
+                if (step != variable->m_strName && step.find(variable->m_strName) != std::string::npos)
+                    with += std::string(with.empty() ? " with session variable " : " and ") +
+                            PrintableName(variable->m_strName) + " set to " +
+                            QuotedTargetName(authored.ExpandSessionVariables(variable->m_strValue));
+            if (!with.empty()) {
+                const bool root = start == 0;
+                std::string value = authored.ExpandSessionVariables(step);
+                // After a separator, the separators a value starts with are read as that one.
+                if (!root)
+                    value.erase(0, value.find_first_not_of("\\/"));
+                const bool folder = owner == ETargetNameKind::Folder || owner == ETargetNameKind::FilePath;
+                names.push_back({root && folder ? ETargetNameKind::FolderValue : ETargetNameKind::SubfolderIfSet,
+                                 owned + " " + QuotedTargetName(text) + with, value});
+            }
+            start = end + 1;
+        }
     }
 }
 
@@ -105,7 +151,11 @@ std::vector<CTargetName> CSetupBuilderBase::TargetNames() const {
         if (uninstall.LFCreate)
             add(ETargetNameKind::FilePath, "uninstall log file", uninstall.LFFilename);
     }
-    AddSessionVariables(m_SessionVarMgr, names);
+    CSessionVariableManager authored;
+    AuthoredVariables(m_SessionVarMgr, authored);
+    const size_t listed = names.size();
+    AddSessionVariables(authored, names);
+    AddStepsWithVariables(authored, listed, names);
     return names;
 }
 

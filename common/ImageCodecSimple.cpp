@@ -72,8 +72,10 @@ int ParsePcx(const Source& s, PcxHeader& h) {
                   ReadLE<uint16_t>(p + 12),
                   ReadLE<uint16_t>(p + 14),
                   p[2]};
-    const bool known = (h.bits == 8 && (h.planes == 1 || h.planes == 3 || h.planes == 4)) ||
-                       (h.bits == 1 && (h.planes == 1 || h.planes == 4));
+    // The layouts GraphicsMagick reads: indexes of 1, 2, 4 or 8 bits in one plane, indexes
+    // built from the bits of 3 or 4 one-bit planes, and red, green, blue (and alpha) planes.
+    const bool onePlane = h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8;
+    const bool known = (onePlane && h.planes == 1) || ((h.bits == 1 || h.bits == 8) && (h.planes == 3 || h.planes == 4));
     if (!known || h.bytesPerLine < (h.width * h.bits + 7) / 8)
         return IS_ERR_BAD_DATA;
     return IS_OK;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seeds that no image fixture gives: a JPEG and an enhanced metafile for the image
-reader's fuzz target (common/fuzz/seeds/image_memory/) and the icon files of the custom setup
+"""Writes the seeds that no image fixture gives: a JPEG, an enhanced metafile and PCX files of
+2 and 4 bits in one plane and of 1 bit in 3 planes for the image reader's fuzz target (common/fuzz/seeds/image_memory/) and the icon files of the custom setup
 icon's fuzz target (builder/fuzz/seeds/IconFileFuzz/), byte by byte from the file formats.
 Run from anywhere: python3 tools/make-image-seeds.py
 """
@@ -52,6 +52,26 @@ def emf():
     return header + records
 
 
+# ---- PCX: a 128-byte header for 3 x 2 pixels, its 16-entry palette red, green, blue, white,
+# black and grey, then run-length rows, each plane's bytes after the other's, 2 bytes a line.
+def pcx(bits, planes, rows):
+    palette = bytes((255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128))
+    header = struct.pack("<BBBBHHHHHH", 0x0A, 5, 1, bits, 0, 0, 2, 1, 72, 72)
+    header += palette.ljust(48, b"\x00") + bytes((0, planes)) + struct.pack("<HH", 2, 1)
+    data = b"".join(bytes((0xC1, b)) if b >= 0xC0 else bytes((b,)) for b in rows)
+    return header.ljust(128, b"\x00") + data
+
+
+# The indexes 0 1 2 / 3 0 1 at 2 bits and 0 1 2 / 3 4 5 at 4 bits a pixel, first pixel in the
+# top bits; and 0 1 2 / 3 4 5 in three planes, bit N of an index in plane N.
+def pcx_planes():
+    rows = []
+    for indexes in ((0, 1, 2), (3, 4, 5)):
+        for plane in range(3):
+            rows += [sum(0x80 >> x for x, i in enumerate(indexes) if i >> plane & 1), 0]
+    return pcx(1, 3, rows)
+
+
 # ---- Icons: a 6-byte head, a 16-byte entry per image, then the images. An image is a 32-bit
 # bitmap (its header, the pixels bottom-up, the 1-bit mask in rows of 4 bytes) or a PNG.
 def dib(side):
@@ -88,6 +108,9 @@ def icon(images, order=None, gap=0):
 
 save(IMAGES, "good-grey.jpg", jpeg())
 save(IMAGES, "good-rect.emf", emf())
+save(IMAGES, "good-2bit.pcx", pcx(2, 1, [0x18, 0, 0xC4, 0]))
+save(IMAGES, "good-4bit.pcx", pcx(4, 1, [0x01, 0x20, 0x34, 0x50]))
+save(IMAGES, "good-1bit-3planes.pcx", pcx_planes())
 save(ICONS, "two-bitmaps.ico", icon([(1, dib(1)), (2, dib(2))]))
 save(ICONS, "bitmap-and-png.ico", icon([(2, dib(2)), (4, png(4))]))
 save(ICONS, "stored-backwards-with-gaps.ico", icon([(1, dib(1)), (2, dib(2)), (1, png(1))], [2, 1, 0], 3))

@@ -105,4 +105,60 @@ TEST_F(DestinationsBuild, TheInstallFolderIsJudgedAsTheSetupHoldsIt) {
     }
 }
 
+// A session variable within a step of a destination adds the steps of its value there: a
+// device or a ".." among them fails the build, naming the destination, the variable and its
+// value, with nothing written; a sound value builds and the setup holds the destination and the
+// value as the project gives them.
+TEST_F(DestinationsBuild, AVariableWithinADestinationIsJudgedWithItsValue) {
+    const std::string destination = "%AppFolder%\\x%V%";
+    struct Row {
+        const char* value;
+        std::string fault; // empty: it builds
+    };
+    const Row rows[] = {
+        {"\\sub\\dir", ""},
+        {"\\CON", "\"x\\CON\" has the step \"CON\", which Windows takes for a device."},
+        {"\\..\\..\\..\\evil", "\"x\\..\\..\\..\\evil\" steps out of its folder with \"..\"."},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        const std::string folder = "case" + std::to_string(n++);
+        CDesignDoc& doc = Doc();
+        doc.DeleteContents();
+        doc.m_Preferences.NoUPX = 1;
+        ASSERT_TRUE(doc.m_Preferences.Save());
+        doc.m_SessionVarMgr.SetVariable("%AppFolder%", "%ProgramFilesFolder%\\My App", CSessionVar::TypeFolderDefault);
+        doc.m_SessionVarMgr.SetVariable("%AppShortcutFolderName%", "Tools", CSessionVar::TypeFolderDefault);
+        doc.m_SessionVarMgr.SetVariable("%V%", r.value, CSessionVar::TypeCustom);
+        auto* file = new CSetupFileData;
+        file->FileName = "app.txt";
+        file->FullName = m_t.Write(folder + "/app.txt", "the app");
+        const std::string owner = file->FullName;
+        file->Dest = destination;
+        doc.m_ArchiveFiles.AddTail(file);
+        const std::string project = SaveProject(folder);
+        std::string stderrText, log;
+        const int result = BuildAsCommandLine(folder, project, stderrText, log);
+        const std::string setup = m_t / (folder + "/out/setup.exe");
+        if (!r.fault.empty()) {
+            const std::string error = "Error 2059: Unsafe destination of " + owner +
+                                      " \"%AppFolder%\\x%V%\" with session variable %V% set to \"" + r.value +
+                                      "\": " + r.fault;
+            EXPECT_NE(result, 0);
+            EXPECT_NE(log.find(error), std::string::npos) << log;
+            EXPECT_NE(stderrText.find(error), std::string::npos) << stderrText;
+            EXPECT_FALSE(std::filesystem::exists(setup));
+            continue;
+        }
+        ASSERT_EQ(result, 0) << log;
+        CSetupHeadContents head;
+        CContentsBuilder reader(&Doc());
+        ASSERT_NO_FATAL_FAILURE(ReadSetupConfiguration(setup, head, reader));
+        ASSERT_EQ(reader.m_ArchiveFiles.GetCount(), 1u);
+        EXPECT_EQ(reader.m_ArchiveFiles[0]->Dest, destination);
+        EXPECT_EQ(reader.m_SessionVarMgr.GetVariableValue("%V%"), r.value);
+    }
+}
+
 } // namespace

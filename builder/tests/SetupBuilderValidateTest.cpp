@@ -333,6 +333,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
         const char* list;
         std::function<void(CStepBuilder&)> put;
         std::string line;
+        // Further lines, after LINE.
+        std::vector<std::string> also = {};
     };
     auto fileWith = [](CObjectList<CSetupFileData>& list, std::function<void(CSetupFileData&)> change) {
         auto* file = File("/src/app.exe");
@@ -447,8 +449,8 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
          },
          "Unsafe value of session variable %AppFolder%: \"%ProgramFilesFolder%\\My Company\\CON\" has the step "
          "\"CON\", which Windows takes for a device."},
-        // An author's variable is judged where it makes whole steps of a name; within a step
-        // only the step as a whole could be.
+        // An author's variable is judged where it makes whole steps of a name; within a step,
+        // that step is judged with the value put in.
         {"author's variable making the steps of a destination",
          [&](CStepBuilder& b) {
              variable(b, "%Data%", "%AppFolder%\\a|b");
@@ -456,7 +458,54 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
              fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%Data%\\x\\v%Tag%"; });
          },
          "Unsafe value of session variable %Data%: \"%ProgramFilesFolder%\\My Company\\My Product\\a|b\" holds the "
-         "character '|', which no Windows name may hold."},
+         "character '|', which no Windows name may hold.",
+         {"Unsafe destination of /src/app.exe \"%Data%\\x\\v%Tag%\" with session variable %Tag% set to \"a|b\": "
+          "\"va|b\" holds the character '|', which no Windows name may hold."}},
+        // A value within a step may add steps, each a name the setup creates: a device or a ".."
+        // among them is refused as in a name written out, naming the variable and its value.
+        // Where a destination lies is said only at its start.
+        {"variable within a destination's step, a device after a separator",
+         [&](CStepBuilder& b) {
+             variable(b, "%V%", "\\CON");
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%AppFolder%\\x%V%"; });
+         },
+         "Unsafe destination of /src/app.exe \"%AppFolder%\\x%V%\" with session variable %V% set to \"\\CON\": "
+         "\"x\\CON\" has the step \"CON\", which Windows takes for a device."},
+        {"variable within a destination's step, stepping out",
+         [&](CStepBuilder& b) {
+             variable(b, "%V%", "\\..\\..\\..\\evil");
+             fileWith(b.m_ExternalFiles, [](auto& f) { f.Dest = "%AppFolder%\\x%V%"; });
+         },
+         "Unsafe destination of /src/app.exe \"%AppFolder%\\x%V%\" with session variable %V% set to "
+         "\"\\..\\..\\..\\evil\": \"x\\..\\..\\..\\evil\" steps out of its folder with \"..\"."},
+        {"two variables within a step, one a device",
+         [&](CStepBuilder& b) {
+             variable(b, "%A%", "ok");
+             variable(b, "%B%", "\\sub\\nul.txt");
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%AppFolder%\\%A%%B%\\y"; });
+         },
+         "Unsafe destination of /src/app.exe \"%AppFolder%\\%A%%B%\\y\" with session variable %A% set to \"ok\" and "
+         "%B% set to \"\\sub\\nul.txt\": \"ok\\sub\\nul.txt\" has the step \"nul.txt\", which Windows takes for a "
+         "device."},
+        {"variable within a file name, stepping out",
+         [&](CStepBuilder& b) {
+             variable(b, "%V%", "..\\evil");
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.FileName = "%V%.dll"; });
+         },
+         "Unsafe file name of /src/app.exe \"%V%.dll\" with session variable %V% set to \"..\\evil\": "
+         "\"..\\evil.dll\" steps out of its folder with \"..\"."},
+        {"variables within steps, sound: several steps, a drive at the start, a separator after one",
+         [&](CStepBuilder& b) {
+             variable(b, "%V%", "\\sub\\dir");
+             variable(b, "%Drive%", "D:\\Apps\\");
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%Drive%x\\y%V%\\%V%z"; });
+         },
+         ""},
+        // A variable the project does not list is set at install time, by a script or the
+        // user: the build cannot know its value, and the step is judged as written.
+        {"variable set only at install time",
+         [&](CStepBuilder& b) { fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%AppFolder%\\x%Picked%"; }); },
+         ""},
         {"product name as the shortcut name",
          [&](CStepBuilder& b) {
              variable(b, "%ProductName%", "Tools\\..\\..\\x");
@@ -467,7 +516,13 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
                  f.SCDesc = "%ProductName%";
              });
          },
-         "Unsafe value of session variable %ProductName%: \"Tools\\..\\..\\x\" steps out of its folder with \"..\"."},
+         "Unsafe value of session variable %ProductName%: \"Tools\\..\\..\\x\" steps out of its folder with \"..\".",
+         // The new project's logs hold the product name within a step.
+         {"Unsafe setup log file \"%TempFolder%\\%ProductName% Setup Log.txt\" with session variable %ProductName% set "
+          "to \"Tools\\..\\..\\x\": \"Tools\\..\\..\\x Setup Log.txt\" steps out of its folder with \"..\".",
+          "Unsafe uninstall log file \"%TempFolder%\\%ProductName% Uninstall Log.txt\" with session variable %ProductName% "
+          "set to \"Tools\\..\\..\\x\": \"Tools\\..\\..\\x Uninstall Log.txt\" steps out of its folder with "
+          "\"..\"."}},
     };
     ASSERT_TRUE(Doc().OnNewDocument());
     const CProjectData& project = Doc().m_ProjectData;
@@ -494,8 +549,12 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
             builder.m_SessionVarMgr.SetVariable(variable->m_strName, variable->m_strValue, variable->m_nType);
         r.put(builder);
         EXPECT_EQ(builder.CheckTargetNames(), r.line.empty() ? 0 : 2059);
-        EXPECT_EQ(builder.m_lines, r.line.empty() ? std::vector<std::string>{}
-                                                  : std::vector<std::string>{"Error 2059: " + r.line});
+        std::vector<std::string> lines;
+        if (!r.line.empty())
+            lines.push_back("Error 2059: " + r.line);
+        for (const std::string& line : r.also)
+            lines.push_back("Error 2059: " + line);
+        EXPECT_EQ(builder.m_lines, lines);
     }
 }
 

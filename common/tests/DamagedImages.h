@@ -6,6 +6,7 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "common/tests/ImagePatterns.h"
+#include "common/tests/PcxLayouts.h"
 #include "platform/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ struct Damaged {
 inline std::vector<Damaged> AllDamaged() {
     auto cutInHalf = [](int type) { return [type] { return Cut(Written(type), Written(type).size() / 2); }; };
     auto written = [](int type, bool progressive = false) { return [=] { return Written(type, progressive); }; };
-    return {
+    std::vector<Damaged> all = {
         {"a JPEG cut in its scan data", "jpg", written(IS_TYPE_JPG), [] { return JpegCutInScans(false); }},
         {"a progressive JPEG cut in its scan data", "jpg", written(IS_TYPE_JPG, true),
          [] { return JpegCutInScans(true); }},
@@ -247,6 +248,13 @@ inline std::vector<Damaged> AllDamaged() {
         {"an uncompressed PCX one byte short of its last row", "pcx", PcxUncompressed,
          [] { return Cut(PcxUncompressed(), PcxUncompressed().size() - 1); }},
     };
+    // Every layout of PCX, cut in the middle of its rows.
+    for (const pcxlayouts::Layout& layout : pcxlayouts::AllLayouts()) {
+        const Bytes file = layout.file;
+        const size_t middle = pcxlayouts::kHeaderSize + (file.size() - layout.after - pcxlayouts::kHeaderSize) / 2;
+        all.push_back({layout.what, "pcx", [file] { return file; }, [file, middle] { return Cut(file, middle); }});
+    }
+    return all;
 }
 
 } // namespace damagedimages

@@ -4,6 +4,7 @@
 #include "common/ISImageEx.h"
 #include "common/ImageFileType.h"
 #include "common/tests/ImagePatterns.h"
+#include "common/tests/PcxLayouts.h"
 #include "platform/ByteOrder.h"
 #include "testsupport/TempFolder.h"
 
@@ -13,14 +14,23 @@ using namespace imagetest;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Colour = std::array<uint8_t, 3>;
+using pcxlayouts::Bytes;
+using pcxlayouts::Colour;
+using pcxlayouts::kBlack;
+using pcxlayouts::kBlue;
+using pcxlayouts::kGreen;
+using pcxlayouts::kGrey;
+using pcxlayouts::kPicture;
+using pcxlayouts::kRed;
+using pcxlayouts::kTwoLevel;
 
-// The picture every file below holds (3 x 2), unless its row says otherwise.
-const Colour kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
-    kBlack{0, 0, 0}, kGrey{128, 128, 128};
-const std::vector<Colour> kPicture = {kRed, kGreen, kBlue, kWhite, kBlack, kGrey};
-const std::vector<Colour> kTwoLevel = {kWhite, kBlack, kWhite, kBlack, kWhite, kBlack};
+// The type and depth a PCX layout loads as: 24 bits for red, green and blue planes of 8 bits,
+// indexes for the others.
+std::pair<int, uint32_t> PcxLoadsAs(const Bytes& file) {
+    if (file[3] == 8 && file[65] >= 3)
+        return {IS_TYPE_PCX, 24};
+    return {IS_TYPE_PCX_8, 8};
+}
 
 Bytes TgaHeader(uint8_t imageType, uint8_t mapLength, uint8_t bits, uint8_t descriptor) {
     Bytes b = {0, uint8_t(mapLength ? 1 : 0), imageType, 0, 0, mapLength, 0, uint8_t(mapLength ? 24 : 0)};
@@ -72,100 +82,6 @@ Bytes TgaGrey() {
     return b;
 }
 
-Bytes PcxHeader(uint8_t bits, uint8_t planes, uint16_t bytesPerLine) {
-    Bytes b(128, 0);
-    b[0] = 0x0A;
-    b[1] = 5;
-    b[2] = 1;
-    b[3] = bits;
-    WriteLE<uint16_t>(b.data() + 8, 2);
-    WriteLE<uint16_t>(b.data() + 10, 1);
-    b[65] = planes;
-    WriteLE<uint16_t>(b.data() + 66, bytesPerLine);
-    b[68] = 1;
-    return b;
-}
-
-// The 256-entry palette that ends a 256-colour file: the picture's colours, then black.
-void AppendVgaPalette(Bytes& b) {
-    b.push_back(0x0C);
-    for (size_t i = 0; i < 256; ++i) {
-        const Colour c = i < kPicture.size() ? kPicture[i] : kBlack;
-        b.insert(b.end(), c.begin(), c.end());
-    }
-}
-
-// Indexes, each row padded to an even length, and the 256-entry palette at the end.
-Bytes PcxVga() {
-    Bytes b = PcxHeader(8, 1, 4);
-    // A value of 0xC0 or more is written as a run of one.
-    b.insert(b.end(), {0, 1, 2, 0, 3, 4, 5, 0});
-    AppendVgaPalette(b);
-    return b;
-}
-
-// Red, green and blue planes after each other in every row; the grey row is one run per plane.
-Bytes PcxRgb() {
-    Bytes b = PcxHeader(8, 3, 4);
-    for (int channel = 0; channel < 3; ++channel) {
-        for (int i : {0, 1, 2}) {
-            const uint8_t v = kPicture[size_t(i)][size_t(channel)];
-            if (v >= 0xC0)
-                b.push_back(0xC1);
-            b.push_back(v);
-        }
-        b.push_back(0);
-    }
-    for (int channel = 0; channel < 3; ++channel)
-        b.insert(b.end(), {0xC3, 128, 0});
-    return b;
-}
-
-// Uncompressed (encoding 0): every row's bytes as they are, padded to the even line length.
-Bytes PcxRgbUncompressed() {
-    Bytes b = PcxHeader(8, 3, 4);
-    b[2] = 0;
-    for (int row = 0; row < 2; ++row)
-        for (size_t channel = 0; channel < 3; ++channel) {
-            for (size_t x = 0; x < 3; ++x)
-                b.push_back(kPicture[size_t(row) * 3 + x][channel]);
-            b.push_back(0);
-        }
-    return b;
-}
-
-Bytes PcxVgaUncompressed() {
-    Bytes b = PcxHeader(8, 1, 4);
-    b[2] = 0;
-    b.insert(b.end(), {0, 1, 2, 0, 3, 4, 5, 0});
-    AppendVgaPalette(b);
-    return b;
-}
-
-// One bit a pixel, set bits white.
-Bytes PcxTwoLevel() {
-    Bytes b = PcxHeader(1, 1, 2);
-    b.insert(b.end(), {0xA0, 0, 0x40, 0});
-    return b;
-}
-
-// Four one-bit planes, their indexes into the 16-entry palette of the header.
-Bytes PcxSixteen() {
-    Bytes b = PcxHeader(1, 4, 2);
-    for (size_t i = 0; i < kPicture.size(); ++i)
-        std::copy(kPicture[i].begin(), kPicture[i].end(), b.begin() + 16 + long(i) * 3);
-    const uint8_t rows[2][3] = {{0, 1, 2}, {3, 4, 5}};
-    for (const auto& row : rows)
-        for (int plane = 0; plane < 4; ++plane) {
-            uint8_t bits = 0;
-            for (int x = 0; x < 3; ++x)
-                if (row[x] >> plane & 1)
-                    bits |= uint8_t(0x80 >> x);
-            b.insert(b.end(), {bits, 0});
-        }
-    return b;
-}
-
 Bytes Wbmp() {
     return {0, 0, 3, 2, 0xA0, 0x40};
 }
@@ -176,27 +92,26 @@ TEST(ImageMagickFormats, TgaPcxAndWbmpFilesMadeHereReadWithTheirPixelsAndWriteBa
     const std::vector<Colour> greys = {{0, 0, 0}, {100, 100, 100}, {200, 200, 200},
                                        {50, 50, 50}, {150, 150, 150}, {250, 250, 250}};
     const std::vector<Colour> runs = {kRed, kGreen, kBlue, kGrey, kGrey, kGrey};
-    const struct {
-        const char* what;
+    struct Row {
+        std::string what;
         Bytes file;
         int type;
         uint32_t bits;
         std::vector<Colour> pixels;
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"TGA, 24 bits, bottom-up", TgaRgbBottomUp(), IS_TYPE_TGA, 24, kPicture},
         {"TGA, run-length", TgaRuns(), IS_TYPE_TGA, 24, runs},
         {"TGA, colour-mapped", TgaMapped(), IS_TYPE_TGA_8, 8, kPicture},
         {"TGA, grey", TgaGrey(), IS_TYPE_TGA_8, 8, greys},
-        {"PCX, 256 colours", PcxVga(), IS_TYPE_PCX_8, 8, kPicture},
-        {"PCX, 24 bits in planes", PcxRgb(), IS_TYPE_PCX, 24, runs},
-        {"PCX, 24 bits in planes, uncompressed", PcxRgbUncompressed(), IS_TYPE_PCX, 24, kPicture},
-        {"PCX, 256 colours, uncompressed", PcxVgaUncompressed(), IS_TYPE_PCX_8, 8, kPicture},
-        {"PCX, 1 bit", PcxTwoLevel(), IS_TYPE_PCX_8, 8, kTwoLevel},
-        {"PCX, 16 colours in 4 planes", PcxSixteen(), IS_TYPE_PCX_8, 8, kPicture},
         {"WBMP", Wbmp(), IS_TYPE_WBMP, 8, kTwoLevel},
     };
+    for (const pcxlayouts::Layout& layout : pcxlayouts::AllLayouts()) {
+        const auto [type, bits] = PcxLoadsAs(layout.file);
+        rows.push_back({layout.what, layout.file, type, bits, layout.pixels});
+    }
     CTempFolder temp;
-    for (const auto& row : rows) {
+    for (const Row& row : rows) {
         const imagekit::Source source{row.file.data(), row.file.size()};
         EXPECT_EQ(DetectImageType(source, nullptr), row.type) << row.what;
         CISImageEx image;
@@ -223,5 +138,24 @@ TEST(ImageMagickFormats, TgaPcxAndWbmpFilesMadeHereReadWithTheirPixelsAndWriteBa
         ASSERT_EQ(again.LoadFile(copy, true, IS_TYPE_NONE, 0), 0) << row.what;
         EXPECT_EQ(again.m_fileType, row.type) << row.what;
         expectPixels(again, std::string("copy of ") + row.what);
+    }
+}
+
+// Every PCX layout cut short is a damaged file: one byte into its rows, in the middle of them,
+// one byte short of its last row, and in the 256-colour palette that ends the file.
+TEST(ImageMagickFormats, EveryPcxLayoutCutShortIsDamaged) {
+    for (const pcxlayouts::Layout& layout : pcxlayouts::AllLayouts()) {
+        const size_t rowsEnd = layout.file.size() - layout.after;
+        std::vector<size_t> cuts = {pcxlayouts::kHeaderSize + 1,
+                                    pcxlayouts::kHeaderSize + (rowsEnd - pcxlayouts::kHeaderSize) / 2, rowsEnd - 1};
+        if (layout.after)
+            cuts.insert(cuts.end(), {rowsEnd, rowsEnd + 1, layout.file.size() - 1});
+        for (size_t cut : cuts) {
+            const Bytes file(layout.file.begin(), layout.file.begin() + long(cut));
+            CISImageEx image;
+            EXPECT_EQ(image.LoadFromMemory(file.data(), file.size(), true, IS_TYPE_NONE, 0), imagekit::IS_ERR_BAD_DATA)
+                << layout.what << " cut to " << cut << " of " << layout.file.size() << " bytes";
+            EXPECT_FALSE(image.IsLoaded()) << layout.what << " cut to " << cut;
+        }
     }
 }
