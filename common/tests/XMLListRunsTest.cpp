@@ -34,7 +34,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
                                               for (size_t i = 0; i < count; ++i)
                                                   out[i] = in[2 * i];
                                               return true;
-                                          }};
+                                          },
+                                          {}};
     for (const auto& [form, bytes, encoding] :
          {std::tuple{"as it is", text, CXMLListRuns::Encoding{}}, {"two bytes a character", wide, twoBytes}}) {
         for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
@@ -51,8 +52,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
             for (size_t n = 0; n < ranges.size(); ++n) {
                 ASSERT_TRUE(runs.ReadRun(ranges[n], run));
                 std::string into(run.size() + 2, '#');
-                ASSERT_TRUE(runs.ReadRunTo(ranges[n], into.data() + 1));
-                EXPECT_EQ(into, "#" + run + "#") << "a run is written over its own bytes of the buffer, no more";
+                ASSERT_TRUE(runs.ReadRunInto(ranges[n], into, 1));
+                EXPECT_EQ(into, "#" + run) << "a run is written over the buffer from its place, which then ends";
                 // Each run but the list's tail ends after a record's end tag.
                 if (n + 1 < ranges.size()) {
                     EXPECT_TRUE(run.ends_with("</F>")) << run;
