@@ -4,6 +4,7 @@
 #include "common/XMLListRuns.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/HostText.h"
 
 #include "testsupport/TempFolder.h"
 
@@ -22,7 +23,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
     CTempFolder folder;
     std::string list;
     for (int i = 0; i < 40; ++i)
-        list += "<F><N>" + std::to_string(i) + "</N><E/></F>\r\n<!-- <F> -->" + (i == 20 ? "<G a=\"</F>\"/>" : "");
+        list += "<F><N>" + (i == 7 ? std::string("caf\xE9") : std::to_string(i)) + "</N><E/></F>\r\n<!-- <F> -->" +
+                (i == 20 ? "<G a=\"</F>\"/>" : "");
     const std::string text = std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List>" + list +
                              "</List>\r\n<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n";
     // The same text in two bytes a character after a mark, decoded as it is read: every offset
@@ -36,8 +38,15 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
                                               return true;
                                           },
                                           {}};
-    for (const auto& [form, bytes, encoding] :
-         {std::tuple{"as it is", text, CXMLListRuns::Encoding{}}, {"two bytes a character", wide, twoBytes}}) {
+    // The same text in UTF-8, scanned as it lies and converted after it is read: every offset is
+    // one of the file.
+    const CXMLListRuns::Encoding converted{0, 1, {}, [](std::string& text, size_t from) {
+                                               std::string message;
+                                               return UTF8ToTextInPlace(text, from, 0, message);
+                                           }};
+    for (const auto& [form, bytes, encoding] : {std::tuple{"as it is", text, CXMLListRuns::Encoding{}},
+                                                {"two bytes a character", wide, twoBytes},
+                                                {"converted after it is read", TextToUtf8(text), converted}}) {
         for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
             SCOPED_TRACE(form);
             const std::string path = folder.Write("list.xml", bytes);
