@@ -128,6 +128,22 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
 bool WriteXMLTextFile(const std::string& path, const std::string& text, std::string& message,
                       uint32_t& docFlags);
 std::string GetDeclaredXMLEncoding(std::string_view text);
+// The Unicode form an encoding name stands for, under every name the host's converter knows for
+// it ("UTF-8", "utf8", "utf-16le", "UCS-4", ...); None for any other encoding and for a name the
+// converter does not know.
+enum class EUnicodeForm { None, Utf8, Utf16, Utf32, Utf7 };
+EUnicodeForm UnicodeFormOfEncoding(const std::string& name);
+// XML's rule for 8-bit files: no declared encoding (empty), or one that names UTF-8, means the
+// bytes are UTF-8.
+bool DeclaresUTF8(const std::string& encoding);
+// The Unicode form that the first bytes of a file (at least four where it has them) show and that
+// the reader does not take, as the sentence names it ("UTF-32 text, little-endian, ..."); empty
+// for a form it takes.
+std::string UnreadUnicodeForm(std::string_view head);
+// UTF-8 from byte `from` of text on as program text, in place (decoding never lengthens it); false
+// at a sequence that is no character or a character code page 1252 cannot hold, with the
+// sentence that refuses the file at its byte offset (text[from] standing at `offset` of the file).
+bool UTF8ToTextInPlace(std::string& text, size_t from, size_t offset, std::string& message);
 std::string UTF8ToANSI(std::string_view text, int* unconvertible = nullptr);
 std::string ANSIToUTF8(std::string_view text);
 // The text as UTF-16LE units, without a byte-order mark: each byte one unit, the character

@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/AtomicWrite.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HostEncoding.h"
 #include "platform/HostPath.h"
 #include "platform/TextCase.h"
 
@@ -18,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 std::string SystemMessage(int err) {
@@ -32,12 +35,7 @@ std::string Printf(const char* format, const char* prefix, long a, long b = 0) {
     return buf;
 }
 
-bool ConvertsFromUTF8(std::string_view text) {
-    std::string enc = GetDeclaredXMLEncoding(text);
-    if (enc.empty())
-        return true;
-    return AsciiStartsWithNoCase(enc, "utf-8");
-}
+bool ConvertsFromUTF8(std::string_view text) { return DeclaresUTF8(GetDeclaredXMLEncoding(text)); }
 
 // Number of bytes of 0x80 and above, eight at a time.
 size_t CountHighBytes(std::string_view text) {
@@ -135,12 +133,14 @@ bool UTF16ToTextInPlace(std::string& bytes, size_t mark, std::string& message) {
     return true;
 }
 
-// UTF-8 to the 8-bit text, in place (decoding never lengthens the text). Only the characters of
-// code page 1252 can be held (platform/HostText.h): any other character, and any sequence that is not UTF-8 (a stray continuation byte,
-// an overlong form, a sequence cut short), fails the whole load with its offset in the file,
-// `mark` being the length of the byte-order mark before the text.
-bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
-    size_t i = 0;
+} // namespace
+
+// Only the characters of code page 1252 can be held (platform/HostText.h): any other character,
+// and any sequence that is not UTF-8 (a stray continuation byte, an overlong form, a sequence cut
+// short), fails the whole load with its offset in the file.
+bool UTF8ToTextInPlace(std::string& text, size_t from, size_t offset, std::string& message) {
+    const size_t mark = offset - from; // the file offset of text[0]
+    size_t i = from;
     const size_t n = text.size();
     while (i + 8 <= n) {
         uint64_t w;
@@ -205,8 +205,6 @@ bool UTF8ToTextInPlace(std::string& text, size_t mark, std::string& message) {
     text.resize(o);
     return true;
 }
-
-} // namespace
 
 bool EndsMessageRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
 
@@ -283,27 +281,24 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
         return false;
     // The mark decides where the text starts; the text is then read once, into a buffer of its
     // own size, and converted where it lies.
-    char head[3] = {};
+    char head[4] = {};
     const ssize_t headLength = ReadFullAt(fd, reinterpret_cast<uint8_t*>(head), sizeof head, 0);
     size_t skip = 0;
     uint32_t flags = docFlags;
     const char* prefix = "";
-    // UTF-16 in a form this reader does not take would otherwise fail in the parser, for a
-    // reason that is not the reason. Markup never starts with a NUL nor has one second.
-    if (const char* form = headLength < 2                            ? nullptr
-                           : head[0] == '\xFE' && head[1] == '\xFF' ? "big-endian, with its byte-order mark FE FF"
-                           : head[0] == '\0' && head[1] != '\0'    ? "big-endian, without a byte-order mark"
-                           : head[0] != '\0' && head[1] == '\0'    ? "little-endian, without a byte-order mark"
-                                                                   : nullptr) {
+    // A Unicode form this reader does not take would otherwise fail in the parser, for a reason
+    // that is not the reason.
+    if (const std::string form = UnreadUnicodeForm(std::string_view(head, size_t(std::max<ssize_t>(headLength, 0))));
+        !form.empty()) {
         close(fd);
-        message = std::string("The file is UTF-16 text, ") + form +
+        message = "The file is " + form +
                   ", which is not read: save it as UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE";
         return false;
     }
     if (headLength >= 2 && head[0] == '\xFF' && head[1] == '\xFE') {
         skip = 2;
         flags = (flags | CQNXMLDocument::MDF_UTF16LEFILE) & ~CQNXMLDocument::MDF_UTF8PREAMBLE;
-    } else if (headLength == 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') {
+    } else if (headLength >= 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') {
         skip = 3;
         flags = (flags | CQNXMLDocument::MDF_UTF8PREAMBLE) & ~CQNXMLDocument::MDF_UTF16LEFILE;
         prefix = "UTF-8 BOM + ";
@@ -327,7 +322,7 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     } else {
         const size_t length = body.size();
         const bool utf8 = ConvertsFromUTF8(body);
-        if (RefusesUnheldReference(body, skip, 1, utf8, message) || (utf8 && !UTF8ToTextInPlace(body, skip, message)))
+        if (RefusesUnheldReference(body, skip, 1, utf8, message) || (utf8 && !UTF8ToTextInPlace(body, 0, skip, message)))
             return false;
         message = Printf("%s%ld bytes", prefix, long(length));
     }
@@ -387,6 +382,68 @@ std::string GetDeclaredXMLEncoding(std::string_view text) {
     if (fragment.FindNextNode(0) != CQNXMLDocument::MNT_PROCESSING_INSTRUCTION)
         return std::string();
     return fragment.GetAttribute("encoding");
+}
+
+EUnicodeForm UnicodeFormOfEncoding(const std::string& name) {
+    if (AsciiStartsWithNoCase(name, "utf-8"))
+        return EUnicodeForm::Utf8;
+    // What the converter writes for "<", U+00E9 and U+4E00 tells the form whatever the spelling:
+    // only UTF-8 writes these bytes, a UTF-16 form two bytes a character (after its mark, where
+    // it writes one), a UTF-32 form four, UTF-7 "<" as "+ADw".
+    CHostConversion conversion(name, "UTF-32LE");
+    if (!conversion.IsOpen())
+        return EUnicodeForm::None;
+    const char32_t probe[] = {U'<', U'\u00E9', U'\u4E00'};
+    const char* in = reinterpret_cast<const char*>(probe);
+    size_t inLeft = sizeof probe;
+    char bytes[32];
+    char* out = bytes;
+    size_t outLeft = sizeof bytes;
+    if (conversion.Convert(in, inLeft, out, outLeft) != CHostConversion::EStop::Done ||
+        conversion.Finish(out, outLeft) != CHostConversion::EStop::Done)
+        return EUnicodeForm::None;
+    std::string_view written(bytes, sizeof bytes - outLeft);
+    if (written == "<\xC3\xA9\xE4\xB8\x80")
+        return EUnicodeForm::Utf8;
+    if (written.starts_with("+ADw"))
+        return EUnicodeForm::Utf7;
+    for (const std::string_view mark : {"\xFF\xFE\0\0"sv, "\0\0\xFE\xFF"sv, "\xFF\xFE"sv, "\xFE\xFF"sv})
+        if (written.size() > mark.size() && written.starts_with(mark) && written.size() - mark.size() >= 6) {
+            written.remove_prefix(mark.size());
+            break;
+        }
+    if (written == "<\0\xE9\0\0\x4E"sv || written == "\0<\0\xE9\x4E\0"sv)
+        return EUnicodeForm::Utf16;
+    if (written == "<\0\0\0\xE9\0\0\0\0\x4E\0\0"sv || written == "\0\0\0<\0\0\0\xE9\0\0\x4E\0"sv)
+        return EUnicodeForm::Utf32;
+    return EUnicodeForm::None;
+}
+
+bool DeclaresUTF8(const std::string& encoding) {
+    return encoding.empty() || UnicodeFormOfEncoding(encoding) == EUnicodeForm::Utf8;
+}
+
+std::string UnreadUnicodeForm(std::string_view head) {
+    // Markup starts with "<", so a NUL among the first bytes tells the width and the order.
+    constexpr const char* kForms[][2] = {
+        {"\xFF\xFE\0\0", "UTF-32 text, little-endian, with its byte-order mark FF FE 00 00"},
+        {"\0\0\xFE\xFF", "UTF-32 text, big-endian, with its byte-order mark 00 00 FE FF"},
+        {"<\0\0\0", "UTF-32 text, little-endian, without a byte-order mark"},
+        {"\0\0\0<", "UTF-32 text, big-endian, without a byte-order mark"},
+        {"+ADw", "UTF-7 text"},
+    };
+    for (const auto& [start, form] : kForms)
+        if (head.starts_with(std::string_view(start, 4)))
+            return form;
+    if (head.size() < 2 || (head[0] == '\xFF' && head[1] == '\xFE'))
+        return std::string();
+    if (head[0] == '\xFE' && head[1] == '\xFF')
+        return "UTF-16 text, big-endian, with its byte-order mark FE FF";
+    if (head[0] == '\0' && head[1] != '\0')
+        return "UTF-16 text, big-endian, without a byte-order mark";
+    if (head[0] != '\0' && head[1] == '\0')
+        return "UTF-16 text, little-endian, without a byte-order mark";
+    return std::string();
 }
 
 std::string UTF8ToANSI(std::string_view text, int* unconvertible) {

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,12 +152,12 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
     };
     if (!refill(0))
         return false;
-    // Plain 8-bit text only: no byte-order mark, and a declared encoding other than UTF-8
-    // (a file without one is taken as UTF-8 or as the program's own text by the full reader).
+    // Text with a declaration only, whose bytes are the text or are converted: a file without
+    // one is taken as UTF-8 or as the program's own text by the full reader.
     if (window.compare(0, 5, "<?xml") != 0)
         return false;
     const std::string declared = GetDeclaredXMLEncoding(window);
-    if (declared.empty() || strncasecmp(declared.c_str(), "utf-8", 5) == 0)
+    if (declared.empty() || (!m_encoding.transcode && DeclaresUTF8(declared)))
         return false;
 
     std::vector<std::string> open; // names of the open elements, outermost first
@@ -269,8 +268,10 @@ const CXMLListRuns::Section* CXMLListRuns::FindSection(const std::string& wrappe
 }
 
 bool CXMLListRuns::ReadRange(uint64_t offset, uint64_t length, std::string& out) const {
+    const size_t from = out.size();
     CReadOnlyFile file(m_strPath);
-    return file.IsOpen() && file.AppendTextAt(out, offset, size_t(length), m_encoding) == int64_t(length);
+    return file.IsOpen() && file.AppendTextAt(out, offset, size_t(length), m_encoding) == int64_t(length) &&
+           (!m_encoding.transcode || m_encoding.transcode(out, from));
 }
 
 std::string CXMLListRuns::RemainingText() const {
@@ -291,7 +292,9 @@ bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
     return ReadRange(run.offset, run.length, text);
 }
 
-bool CXMLListRuns::ReadRunTo(const Range& run, char* out) const {
+bool CXMLListRuns::ReadRunInto(const Range& run, std::string& text, size_t at) const {
+    text.resize(at + size_t(run.length));
     CReadOnlyFile file(m_strPath);
-    return file.IsOpen() && file.ReadTextAt(out, run.offset, size_t(run.length), m_encoding) == int64_t(run.length);
+    return file.IsOpen() && file.ReadTextAt(text.data() + at, run.offset, size_t(run.length), m_encoding) == int64_t(run.length) &&
+           (!m_encoding.transcode || m_encoding.transcode(text, at));
 }

@@ -4,10 +4,12 @@
 // one small text; each run is read from the file on its own, so that a reader can parse it, take
 // its records and let it go.
 //
-// The file's bytes may hold the text in another form (UTF-16LE, a single-byte encoding other
-// than the program's own): the caller then gives how each character is held, and every offset
-// and length is one of the text; a character that cannot be held stops the scan, which leaves
-// the file to the full reader and its message.
+// The file's bytes may hold the text in another form: the caller then gives how. A form of fixed
+// width (UTF-16LE) is decoded as it is scanned, and every offset and length is one of the text;
+// a character that cannot be held stops the scan, which leaves the file to the full reader and
+// its message. A form whose markup bytes are ASCII and never part of another character (UTF-8,
+// the encodings a file may declare) is scanned as it lies, every offset and length one of the
+// file, and each piece read is converted afterwards; a piece that cannot be is a failed read.
 //
 // The scan serves only plain 8-bit texts with a declaration whose markup outside the lists nests
 // strictly (every end tag closes the element opened last, no document type, nothing ill-formed);
@@ -27,11 +29,14 @@
 
 // How a file read in runs holds the text: from `skip` bytes on (a byte-order mark), `unit` bytes a
 // character, which decode turns into the text's byte (count characters from in to out, which may
-// be in itself; false when one cannot be held). Without decode every byte is the text's.
+// be in itself; false when one cannot be held). Without decode every byte is the text's, unless
+// transcode is given (with unit 1): it turns the file's bytes from `from` of text on into the
+// text in place, never longer, and fails where one cannot be held.
 struct CXMLRunEncoding {
     uint64_t skip = 0;
     size_t unit = 1;
     std::function<bool(const char* in, size_t count, char* out)> decode;
+    std::function<bool(std::string& text, size_t from)> transcode;
 };
 
 class CXMLListRuns {
@@ -66,8 +71,9 @@ public:
     const Section* FindSection(const std::string& wrapper) const;
     // The text of one run; false when the file cannot be read again.
     bool ReadRun(const Range& run, std::string& text) const;
-    // The same, written to the run's length of bytes at out, which need not be filled first.
-    bool ReadRunTo(const Range& run, char* out) const;
+    // The same, written over text from `at` on, text then ending where the run's text ends; the
+    // room it is read into is not filled first where text has it already.
+    bool ReadRunInto(const Range& run, std::string& text, size_t at) const;
 
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;

@@ -33,6 +33,11 @@ TEST(XMLFiles, EncodingsRoundTripByteIdentical) {
         {"utf8-plain", "<r>\xC3\xA9</r>", 0, "<r>\xE9</r>", "9 bytes"},
         {"utf8-declared-lowercase", "<?xml version='1.0' encoding='utf-8'?><r>\xC3\xA9</r>", 0,
          "<?xml version='1.0' encoding='utf-8'?><r>\xE9</r>", "47 bytes"},
+        // Every name the host's converter knows for UTF-8 is UTF-8.
+        {"utf8-spelled-utf8", "<?xml version='1.0' encoding='utf8'?><r>\xC3\xA9</r>", 0,
+         "<?xml version='1.0' encoding='utf8'?><r>\xE9</r>", "46 bytes"},
+        {"utf8-spelled-UTF8", "<?xml version='1.0' encoding='UTF8'?><r>\xC3\xA9</r>", 0,
+         "<?xml version='1.0' encoding='UTF8'?><r>\xE9</r>", "46 bytes"},
     };
     for (const Row& row : rows) {
         CTempFolder temp;
@@ -213,6 +218,19 @@ TEST(XMLFiles, LoadErrorsCarryTheirCause) {
         {temp.Write("little-endian-unmarked.xml", Utf16WithMark("<r/>").substr(2)),
          "The file is UTF-16 text, little-endian, without a byte-order mark, which is not read: save it as UTF-8, or "
          "as UTF-16 little-endian with its byte-order mark FF FE"},
+        // Nor is UTF-32 taken for UTF-16, nor UTF-7 for markup that is not there.
+        {temp.Write("utf32-marked.xml", std::string("\xFF\xFE\0\0<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 20)),
+         "The file is UTF-32 text, little-endian, with its byte-order mark FF FE 00 00, which is not read: save it as "
+         "UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE"},
+        {temp.Write("utf32-unmarked.xml", std::string("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16)),
+         "The file is UTF-32 text, little-endian, without a byte-order mark, which is not read: save it as UTF-8, or "
+         "as UTF-16 little-endian with its byte-order mark FF FE"},
+        {temp.Write("utf32-big-endian.xml", std::string("\0\0\xFE\xFF\0\0\0<\0\0\0r", 12)),
+         "The file is UTF-32 text, big-endian, with its byte-order mark 00 00 FE FF, which is not read: save it as "
+         "UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE"},
+        {temp.Write("utf7.xml", "+ADw-r/+AD4-"),
+         "The file is UTF-7 text, which is not read: save it as UTF-8, or as UTF-16 little-endian with its "
+         "byte-order mark FF FE"},
     };
     for (const Row& row : rows) {
         CQNXMLDocument doc("<keep/>");

@@ -4,6 +4,7 @@
 #include "common/XMLListRuns.h"
 
 #include "common/QNXMLDocument.h"
+#include "platform/HostText.h"
 
 #include "testsupport/TempFolder.h"
 
@@ -22,7 +23,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
     CTempFolder folder;
     std::string list;
     for (int i = 0; i < 40; ++i)
-        list += "<F><N>" + std::to_string(i) + "</N><E/></F>\r\n<!-- <F> -->" + (i == 20 ? "<G a=\"</F>\"/>" : "");
+        list += "<F><N>" + (i == 7 ? std::string("caf\xE9") : std::to_string(i)) + "</N><E/></F>\r\n<!-- <F> -->" +
+                (i == 20 ? "<G a=\"</F>\"/>" : "");
     const std::string text = std::string(kHead) + "<Root>\r\n<Head>x</Head>\r\n<List>" + list +
                              "</List>\r\n<Other><List>inner</List></Other>\r\n<Empty/>\r\n</Root>\r\n";
     // The same text in two bytes a character after a mark, decoded as it is read: every offset
@@ -34,9 +36,17 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
                                               for (size_t i = 0; i < count; ++i)
                                                   out[i] = in[2 * i];
                                               return true;
-                                          }};
-    for (const auto& [form, bytes, encoding] :
-         {std::tuple{"as it is", text, CXMLListRuns::Encoding{}}, {"two bytes a character", wide, twoBytes}}) {
+                                          },
+                                          {}};
+    // The same text in UTF-8, scanned as it lies and converted after it is read: every offset is
+    // one of the file.
+    const CXMLListRuns::Encoding converted{0, 1, {}, [](std::string& text, size_t from) {
+                                               std::string message;
+                                               return UTF8ToTextInPlace(text, from, 0, message);
+                                           }};
+    for (const auto& [form, bytes, encoding] : {std::tuple{"as it is", text, CXMLListRuns::Encoding{}},
+                                                {"two bytes a character", wide, twoBytes},
+                                                {"converted after it is read", TextToUtf8(text), converted}}) {
         for (const size_t runBytes : {size_t(1), size_t(100), size_t(1) << 20}) {
             SCOPED_TRACE(form);
             const std::string path = folder.Write("list.xml", bytes);
@@ -51,8 +61,8 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
             for (size_t n = 0; n < ranges.size(); ++n) {
                 ASSERT_TRUE(runs.ReadRun(ranges[n], run));
                 std::string into(run.size() + 2, '#');
-                ASSERT_TRUE(runs.ReadRunTo(ranges[n], into.data() + 1));
-                EXPECT_EQ(into, "#" + run + "#") << "a run is written over its own bytes of the buffer, no more";
+                ASSERT_TRUE(runs.ReadRunInto(ranges[n], into, 1));
+                EXPECT_EQ(into, "#" + run) << "a run is written over the buffer from its place, which then ends";
                 // Each run but the list's tail ends after a record's end tag.
                 if (n + 1 < ranges.size()) {
                     EXPECT_TRUE(run.ends_with("</F>")) << run;

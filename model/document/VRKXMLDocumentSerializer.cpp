@@ -61,8 +61,11 @@ constexpr const char* kKnownUnread[] = {"/DocumentData/ProductType", "/DocumentD
 using ETextForm = CVRKXMLDocumentSerializer::ETextForm;
 using TextForm = CVRKXMLDocumentSerializer::TextForm;
 
-// The name a file of that form declares its encoding by.
+// The name a file of that form declares its encoding by: the file's own spelling where it gave
+// one.
 std::string EncodingName(const TextForm& form) {
+    if (!form.encoding.empty())
+        return form.encoding;
     switch (form.kind) {
     case ETextForm::Bytes:
         return "iso-8859-1";
@@ -70,10 +73,9 @@ std::string EncodingName(const TextForm& form) {
         return "windows-1252";
     case ETextForm::Ascii:
         return "us-ascii";
-    case ETextForm::Declared:
-        return form.encoding;
     case ETextForm::Utf16LE:
         return "UTF-16";
+    case ETextForm::Declared:
     case ETextForm::Utf8:
     case ETextForm::Utf8WithMark:
         break;
@@ -85,24 +87,33 @@ std::string Declaration(const TextForm& form) {
     return "xml version=\"1.0\" encoding=\"" + EncodingName(form) + "\"";
 }
 
-// The form of a file that declares this encoding (empty when its declaration names none), after
-// UTF-8's byte-order mark when it has one. False with the sentence that refuses an encoding
-// this program cannot read by its meaning; declared then holds any other single-byte one.
+// The form of an 8-bit file that declares this encoding (empty when its declaration names none),
+// after UTF-8's byte-order mark when it has one. False with the sentence that refuses an
+// encoding this program cannot read by its meaning; declared then holds any other one.
 bool FormOfDeclared(const std::string& encoding, bool mark, TextForm& form, CDeclaredEncoding& declared,
                     std::string& refusal) {
-    form = {};
-    if (encoding.empty() || AsciiStartsWithNoCase(encoding, "utf-8"))
-        form.kind = mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
-    else if (AsciiEqualNoCase(encoding, "windows-1252") || AsciiEqualNoCase(encoding, "cp1252"))
+    form = {ETextForm::Declared, encoding};
+    const std::string named = "The file declares the encoding \"" + encoding + "\", ";
+    if (AsciiEqualNoCase(encoding, "windows-1252") || AsciiEqualNoCase(encoding, "cp1252"))
         form.kind = ETextForm::Windows1252;
     else if (AsciiEqualNoCase(encoding, "us-ascii") || AsciiEqualNoCase(encoding, "ascii"))
         form.kind = ETextForm::Ascii;
     else if (AsciiEqualNoCase(encoding, "iso-8859-1"))
         form.kind = ETextForm::Bytes;
-    else if (!declared.Find(encoding, refusal))
+    else if (DeclaresUTF8(encoding))
+        form.kind = mark ? ETextForm::Utf8WithMark : ETextForm::Utf8;
+    else if (const EUnicodeForm unicode = UnicodeFormOfEncoding(encoding);
+             unicode == EUnicodeForm::Utf16 || unicode == EUnicodeForm::Utf32) {
+        refusal = named + (unicode == EUnicodeForm::Utf16 ? "a UTF-16" : "a UTF-32") +
+                  " form, but the file starts as 8-bit text, without that form's byte-order mark or NUL bytes, so "
+                  "the file is not read.";
         return false;
-    else
-        form = {ETextForm::Declared, encoding};
+    } else if (unicode == EUnicodeForm::Utf7) {
+        refusal = named + "UTF-7, which is not read: save it as UTF-8, or as UTF-16 little-endian with its "
+                          "byte-order mark FF FE";
+        return false;
+    } else if (!declared.Find(encoding, refusal))
+        return false;
     return true;
 }
 
@@ -365,12 +376,12 @@ private:
     // thread's buffer: it holds the run before last, so growing it to this run's size fills only
     // what that run lacked, and the file's bytes are read over the rest unfilled.
     bool Parse(size_t i, CQNXMLDocument& doc, std::string& text) const {
-        const size_t length = size_t(m_runs[i].length);
-        text.resize(m_open.size() + length + m_close.size());
+        if (text.size() < m_open.size())
+            text.resize(m_open.size());
         m_open.copy(text.data(), m_open.size());
-        if (!m_file.ReadRunTo(m_runs[i], text.data() + m_open.size()))
+        if (!m_file.ReadRunInto(m_runs[i], text, m_open.size()))
             return false;
-        m_close.copy(text.data() + m_open.size() + length, m_close.size());
+        text += m_close;
         // A reference to a character the text cannot hold is refused by the whole file's reader.
         size_t referenceLength = 0;
         char32_t character = 0;
@@ -498,8 +509,8 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
             if (form == ETextForm::Utf8 || form == ETextForm::Utf8WithMark)
                 return file.Write(ANSIToUTF8(piece)) == 0;
             if (form == ETextForm::Declared) {
-                encoded.assign(piece);
-                declared.Encode(encoded);
+                encoded.clear();
+                declared.Encode(piece, encoded);
                 return file.Write(encoded) == 0;
             }
             return file.Write(piece) == 0;
@@ -545,8 +556,20 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
     if (!ReadFileHead(real, head, reason))
         return Fail("Invalid XML file.\r\n" + real + ": " + reason);
     std::string bytes;
+    if (!UnreadUnicodeForm(head).empty()) {
+        // A Unicode form not read: the full reader refuses it, naming it.
+        m_textForm.kind = ETextForm::Utf8;
+        return LoadWhole(real, std::string());
+    }
     if (head.starts_with("\xFF\xFE")) {
         m_textForm.kind = ETextForm::Utf16LE;
+        // The declaration keeps its spelling where it names a UTF-16 form.
+        std::string declaration;
+        for (size_t i = 2; i + 1 < head.size() && head[i + 1] == '\0' && uint8_t(head[i]) < 0x80; i += 2)
+            declaration += head[i];
+        const std::string encoding = GetDeclaredXMLEncoding(declaration);
+        if (UnicodeFormOfEncoding(encoding) == EUnicodeForm::Utf16)
+            m_textForm.encoding = encoding;
     } else {
         const bool mark = head.starts_with("\xEF\xBB\xBF");
         const std::string_view text = std::string_view(head).substr(mark ? 3 : 0);
@@ -556,9 +579,6 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
                 return Fail("Invalid XML file.\r\n" + real + ": " + reason);
         } else if (mark) {
             m_textForm.kind = ETextForm::Utf8WithMark;
-        } else if (head.starts_with("\xFE\xFF") || (head.size() >= 2 && (!head[0] || !head[1]))) {
-            // UTF-16 in a form not read: the full reader refuses it with the reason.
-            m_textForm.kind = ETextForm::Utf8;
         } else {
             // Without a declaration XML is UTF-8; a file that is not is the program's own text,
             // whose bytes are taken unchanged.
@@ -590,14 +610,19 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
     case ETextForm::Declared:
         if (!declared.Find(m_textForm.encoding, refusal))
             return false;
-        encoding.decode = [&declared](const char* in, size_t count, char* out) { return declared.Decode(in, count, out); };
+        encoding.transcode = [&declared](std::string& text, size_t from) { return declared.Decode(text, from); };
         break;
     case ETextForm::Utf16LE:
-        encoding = {2, 2, UTF16LEToText};
+        encoding = {2, 2, UTF16LEToText, {}};
         break;
     case ETextForm::Utf8:
     case ETextForm::Utf8WithMark:
-        return false;
+        encoding.skip = m_textForm.kind == ETextForm::Utf8WithMark ? 3 : 0;
+        encoding.transcode = [](std::string& text, size_t from) {
+            std::string message;
+            return UTF8ToTextInPlace(text, from, 0, message);
+        };
+        break;
     }
     CXMLListRuns runs;
     if (!runs.Scan(path, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))

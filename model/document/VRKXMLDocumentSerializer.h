@@ -40,15 +40,16 @@ public:
     // UTF-8 is read in this form, its bytes unchanged. Windows1252 is the same bytes under
     // "windows-1252", but for the five bytes 1252 leaves open, which are written as references;
     // Ascii ("us-ascii") writes every byte above 127 as a reference to its character. Declared
-    // is any other single-byte encoding the host knows, read by the meaning of its bytes and
-    // written in it under its own name, a character it lacks as a reference. The UTF forms hold
-    // the text converted, with the byte-order mark where the form has one. Every form holds
+    // is any other encoding the host's converter knows, single-byte or multi-byte, read as the
+    // converter decodes its bytes and written as it encodes, a character it lacks as a reference.
+    // The UTF forms hold the text converted, with the byte-order mark where the form has one. A
+    // form is saved under the name the file spelled it by ("utf8", "cp1252"). Every form holds
     // every character of the text, except that a name cannot be a reference: a save of an
     // element named with a byte the form writes as a reference fails, naming it.
     enum class ETextForm { Bytes, Windows1252, Ascii, Declared, Utf8, Utf8WithMark, Utf16LE };
     struct TextForm {
         ETextForm kind = ETextForm::Bytes;
-        std::string encoding; // as the file declared it, for Declared
+        std::string encoding; // as the file declared it; empty for the form's usual name
     };
     // The form of the last file read; the form the next save writes.
     const TextForm& GetTextForm() const { return m_textForm; }

@@ -1,11 +1,12 @@
-// What a project costs to load in UTF-16LE against the program's own form: the same generated
-// project of 100,000 file entries, saved once in each form, is loaded in a process of its own
+// What a project costs to load in UTF-16LE and in UTF-8 against the program's own form: the same
+// generated project of 100,000 file entries, saved once in each form, is loaded in a process of its own
 // per run, so that each run's peak memory is its own (the kernel's peak resident size of that
 // process, as the C library gives it to its parent) and no run finds the heap another left.
 // The time is the real time from the start of that process to its end, as a user waits for it.
 //
 // Each form is loaded 5 times, in alternating order; the program prints each run and the
-// ratios UTF-16LE / own form of the medians, by time and by peak memory (goal at most 1.5).
+// ratios of each form to the own form of the medians, by time and by peak memory (goal at most
+// 1.5).
 // Every process starts from this small one, whose own resident memory is in both peaks alike.
 #include "common/bench/AlternatingRuns.h"
 #include "model/document/bench/BenchProject.h"
@@ -56,19 +57,21 @@ bool InChild(const std::function<bool()>& work, double& seconds, long& peakKiB) 
 
 struct CFormFile {
     const char* name;
+    const char* shortName; // in the ratio lines, the benchmark's name and the file's
     ETextForm form;
     std::string path;
     std::vector<double> seconds;
     std::vector<long> peaks;
 };
 
-CFormFile g_forms[] = {{"own form (iso-8859-1)", ETextForm::Bytes, {}, {}, {}},
-                       {"UTF-16LE", ETextForm::Utf16LE, {}, {}, {}}};
+CFormFile g_forms[] = {{"own form (iso-8859-1)", "OwnForm", ETextForm::Bytes, {}, {}, {}},
+                       {"UTF-16LE", "Utf16LE", ETextForm::Utf16LE, {}, {}, {}},
+                       {"UTF-8", "Utf8", ETextForm::Utf8, {}, {}, {}}};
 
 // Writes the project in both forms, in a process of its own so that this one stays small.
 bool WriteFiles() {
     for (CFormFile& file : g_forms)
-        file.path = TempPath(file.form == ETextForm::Bytes ? "own.vrk" : "utf16.vrk");
+        file.path = TempPath((std::string(file.shortName) + ".vrk").c_str());
     double seconds = 0;
     long peak = 0;
     return InChild(
@@ -130,14 +133,14 @@ int main(int argc, char** argv) {
         return 1;
     for (CFormFile& file : g_forms) {
         std::printf("%s: %ju bytes\n", file.name, std::uintmax_t(std::filesystem::file_size(file.path)));
-        benchmark::RegisterBenchmark(file.form == ETextForm::Bytes ? "BM_LoadOwnForm" : "BM_LoadUtf16LE", BM_Load, &file)
+        benchmark::RegisterBenchmark((std::string("BM_Load") + file.shortName).c_str(), BM_Load, &file)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(kRuns)
             ->UseManualTime();
     }
     benchmark::RunSpecifiedBenchmarks();
-    const CFormFile &own = g_forms[0], &wide = g_forms[1];
+    const CFormFile& own = g_forms[0];
     for (const CFormFile& file : g_forms) {
         std::printf("%s loads:", file.name);
         for (size_t i = 0; i < file.seconds.size(); ++i)
@@ -145,11 +148,16 @@ int main(int argc, char** argv) {
         std::printf("\n");
         std::filesystem::remove(file.path);
     }
-    if (own.seconds.empty() || wide.seconds.empty())
-        return 1;
-    std::printf("UTF-16 load time ratio (UTF-16LE / own form, medians of %d loads): %.2f (goal: at most 1.5)\n", kRuns,
-                Median(wide.seconds) / Median(own.seconds));
-    std::printf("UTF-16 load peak memory ratio (UTF-16LE / own form, medians of %d loads): %.2f (goal: at most 1.5)\n",
-                kRuns, double(Median(wide.peaks)) / double(Median(own.peaks)));
+    for (const CFormFile& file : g_forms)
+        if (file.seconds.empty())
+            return 1;
+    for (const CFormFile& file : g_forms) {
+        if (&file == &own)
+            continue;
+        std::printf("%s load time ratio (%s / own form, medians of %d loads): %.2f (goal: at most 1.5)\n", file.name,
+                    file.name, kRuns, Median(file.seconds) / Median(own.seconds));
+        std::printf("%s load peak memory ratio (%s / own form, medians of %d loads): %.2f (goal: at most 1.5)\n",
+                    file.name, file.name, kRuns, double(Median(file.peaks)) / double(Median(own.peaks)));
+    }
     return 0;
 }

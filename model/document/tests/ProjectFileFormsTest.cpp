@@ -6,6 +6,7 @@
 #include "common/QNXMLDocument.h"
 #include "model/VRKPackage.h"
 #include "model/base/VRKLanguageFile.h"
+#include "platform/HostEncoding.h"
 #include "platform/HostText.h"
 
 #include <cstdlib>
@@ -47,6 +48,26 @@ std::string WithReferences(const std::string& text) {
     for (const char c : text)
         out += uint8_t(c) < 0x80 ? std::string(1, c) : "&#" + std::to_string(uint32_t(CharFromText(c))) + ";";
     return out;
+}
+
+// UTF-8 text as the host's converter writes it in another encoding.
+std::string Converted(const std::string& utf8, const std::string& encoding) {
+    CHostConversion conversion(encoding, "UTF-8");
+    EXPECT_TRUE(conversion.IsOpen()) << encoding;
+    std::string out(utf8.size() * 4 + 16, '\0');
+    const char* in = utf8.data();
+    size_t left = utf8.size(), room = out.size();
+    char* to = out.data();
+    EXPECT_EQ(conversion.Convert(in, left, to, room), CHostConversion::EStop::Done) << encoding;
+    EXPECT_EQ(conversion.Finish(to, room), CHostConversion::EStop::Done) << encoding;
+    out.resize(out.size() - room);
+    return out;
+}
+
+// The file with the text of its description replaced.
+std::string WithDescription(std::string text, const std::string& description, size_t& at) {
+    at = text.find("<ProjFileDesc>") + 14;
+    return text.replace(at, text.find("</ProjFileDesc>") - at, description);
 }
 
 class ProjectFileFormsTest : public DocumentTest {
@@ -97,6 +118,10 @@ TEST_F(ProjectFileFormsTest, EachFormIsSavedAsItCameAndReadsTheSameToOtherTools)
         {"us-ascii with references", WithReferences(Redeclared(bytes, "us-ascii"))},
         {"UTF-8", utf8},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+        // Every name the converter knows for a form names it, and stays as the file spelled it.
+        {"UTF-8 spelled utf8", TextToUtf8(Redeclared(bytes, "utf8"))},
+        {"UTF-8 spelled UTF8, with its mark", "\xEF\xBB\xBF" + TextToUtf8(Redeclared(bytes, "UTF8"))},
+        {"UTF-16LE spelled utf-16le", "\xFF\xFE" + TextToUTF16LE(Redeclared(bytes, "utf-16le"))},
     };
     int number = 0;
     for (const auto& row : rows) {
@@ -191,6 +216,12 @@ TEST_F(ProjectFileFormsTest, FilesOtherToolsWroteAreReadByTheirMeaningAndSavedSo
         {"iso-8859-1 with references, as xml.etree writes it", RewrittenByEtree(ownPath, "iso-8859-1"), "iso-8859-1"},
         {"iso-8859-15, as xml.etree writes it", RewrittenByEtree(ownPath, "iso-8859-15"), "iso-8859-15"},
         {"the program's own", own, "iso-8859-1"},
+        // Multi-byte encodings, a character they lack as a reference.
+        {"gb18030, as xml.etree writes it", RewrittenByEtree(ownPath, "gb18030"), "gb18030"},
+        {"shift_jis, as xml.etree writes it", RewrittenByEtree(ownPath, "shift_jis"), "shift_jis"},
+        {"euc-jp, as xml.etree writes it", RewrittenByEtree(ownPath, "euc-jp"), "euc-jp"},
+        {"big5, as xml.etree writes it", RewrittenByEtree(ownPath, "big5"), "big5"},
+        {"euc-kr, as xml.etree writes it", RewrittenByEtree(ownPath, "euc-kr"), "euc-kr"},
     };
     ASSERT_EQ(rows[0].bytes.find("<?xml"), std::string::npos);
     ASSERT_NE(rows[0].bytes.find("\xE2\x82\xAC"), std::string::npos);
@@ -225,6 +256,8 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
     std::string cyrillic = Redeclared(bytes, "iso-8859-5");
     const size_t description = cyrillic.find("<ProjFileDesc>") + 14;
     cyrillic.replace(description, cyrillic.find("</ProjFileDesc>") - description, "files/\xB6.txt"); // U+0416
+    size_t chineseAt = 0;
+    const std::string chinese = WithDescription(Redeclared(bytes, "gb18030"), "files/\xD6\xD0.txt", chineseAt);
     const struct {
         const char* encoding;
         std::string bytes;
@@ -233,10 +266,29 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
         {"no such encoding", Redeclared(bytes, "x-no-such-encoding"),
          "The file declares the encoding \"x-no-such-encoding\", which this machine's converter does not know, so "
          "the file is not read."},
-        {"not a single-byte encoding", Redeclared(bytes, "Shift_JIS"),
-         "The file declares the encoding \"Shift_JIS\", which is not a single-byte encoding and does not fit the "
-         "file's form, so the file is not read."},
+        {"an encoding that shifts between character sets", Redeclared(bytes, "ISO-2022-JP"),
+         "The file declares the encoding \"ISO-2022-JP\", which shifts between character sets, so the file is not "
+         "read."},
         {"a character 1252 lacks", cyrillic, ""},
+        {"a character 1252 lacks, in a multi-byte encoding", chinese,
+         "gb18030 file holds character U+4E2D at byte offset " + std::to_string(chineseAt + 6) +
+             ", which the 8-bit text cannot hold: \"files/<U+4E2D>.txt\""},
+        // A form that is not read is named as what it is.
+        {"UTF-32 with its mark", Converted(TextToUtf8(Redeclared(bytes, "UTF-32")), "UTF-32"),
+         "The file is UTF-32 text, little-endian, with its byte-order mark FF FE 00 00, which is not read: save it "
+         "as UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE"},
+        {"UTF-32LE without a mark", Converted(TextToUtf8(Redeclared(bytes, "UTF-32LE")), "UTF-32LE"),
+         "The file is UTF-32 text, little-endian, without a byte-order mark, which is not read: save it as UTF-8, "
+         "or as UTF-16 little-endian with its byte-order mark FF FE"},
+        {"UTF-7 as the converter writes it", Converted(TextToUtf8(Redeclared(bytes, "UTF-7")), "UTF-7"),
+         "The file is UTF-7 text, which is not read: save it as UTF-8, or as UTF-16 little-endian with its "
+         "byte-order mark FF FE"},
+        {"UTF-7 declared over ASCII markup", WithReferences(Redeclared(bytes, "utf-7")),
+         "The file declares the encoding \"utf-7\", UTF-7, which is not read: save it as UTF-8, or as UTF-16 "
+         "little-endian with its byte-order mark FF FE"},
+        {"UTF-16 declared over 8-bit bytes", Redeclared(bytes, "UTF-16"),
+         "The file declares the encoding \"UTF-16\", a UTF-16 form, but the file starts as 8-bit text, without "
+         "that form's byte-order mark or NUL bytes, so the file is not read."},
     };
     int number = 0;
     for (const auto& row : rows) {
@@ -249,5 +301,54 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
                                               std::to_string(description + 6) +
                                               ", which the 8-bit text cannot hold: \"files/<U+0416>.txt\"";
         EXPECT_TRUE(SawMessage("Invalid XML file.\r\n" + path + ": " + refusal, "Error Loading Document")) << refusal;
+    }
+}
+
+// A combining mark follows its letter in windows-1258, as converter-based writers put "\xC3"
+// ("A" and U+0303, bytes 41 DE): it is read composed, as the converter composes it, and written
+// back as the converter writes the letter, so the file saves byte for byte.
+TEST_F(ProjectFileFormsTest, ACombiningMarkIsReadComposedAndWrittenBackAsItCame) {
+    size_t at = 0;
+    const std::string file =
+        WithDescription(Redeclared(Unreferenced(OwnFile()), "windows-1258"), "A\xDE " + std::string(kText), at);
+    const std::string path = m_t.Write("vietnamese/in.vrk", file);
+    const std::string read = ReadByConformingReader(path);
+    ASSERT_TRUE(Doc().OnOpenDocument(path));
+    EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, "\xC3 " + std::string(kText));
+    const std::string saved = m_t / "vietnamese/saved.vrk";
+    ASSERT_TRUE(Doc().DoSave(saved));
+    EXPECT_TRUE(ReadFileText(saved) == file) << "saved in the form it came in, byte for byte";
+    EXPECT_EQ(ReadByConformingReader(saved), read);
+}
+
+// A long file list is read a piece at a time in every form, the pieces converted as they are read:
+// it reads as the whole text does, in the first piece and in later ones.
+TEST_F(ProjectFileFormsTest, ALongFileListReadsAsTheWholeTextInEachForm) {
+    std::string text = Unreferenced(ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"));
+    const size_t listStart = text.find("<FileData>");
+    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
+    std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
+    entry.replace(entry.find("<Desc/>"), 7, "<Desc>caf\xE9 &amp; \x93x\x94 &#233;</Desc>");
+    std::string entries;
+    for (int i = 0; i < 700; ++i)
+        entries += entry;
+    text.insert(listStart, entries);
+    ASSERT_GT(entries.size(), 3u * 256 * 1024) << "the list spans several pieces";
+    const struct {
+        const char* form;
+        std::string bytes;
+    } rows[] = {
+        {"UTF-8", TextToUtf8(Redeclared(text, "UTF-8"))},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + TextToUtf8(Redeclared(text, "utf8"))},
+        {"gb18030", Converted(TextToUtf8(Redeclared(text, "gb18030")), "gb18030")},
+        {"windows-1258", Converted(TextToUtf8(Redeclared(text, "windows-1258")), "windows-1258")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("long.vrk", row.bytes)));
+        EXPECT_TRUE(Doc().GetLoadProblems().empty());
+        ASSERT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u);
+        for (size_t i : {size_t(0), size_t(350), size_t(699)})
+            EXPECT_EQ(Doc().m_ArchiveFiles[i]->Desc, "caf\xE9 & \x93x\x94 \xE9") << i;
     }
 }

@@ -1,10 +1,26 @@
 # Writes the text of one element of an XML file, as a conforming reader reads it (following the
-# file's byte-order mark and declared encoding), to a file in UTF-8.
+# file's byte-order mark and declared encoding), to a file in UTF-8. Python's XML parser takes a
+# multi-byte encoding other than its own UTF forms ("shift_jis", "gb18030", "utf8") only as text:
+# such a file is decoded as the XML tools built on the host's converter decode it (iconv), and
+# the text is then parsed.
 # Usage: python3 element_text.py FILE PATH-BELOW-THE-ROOT OUTPUT
+import re
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-element = ElementTree.parse(sys.argv[1]).getroot().find(sys.argv[2])
+with open(sys.argv[1], "rb") as source:
+    data = source.read()
+try:
+    root = ElementTree.fromstring(data)
+except (ElementTree.ParseError, ValueError):
+    declared = re.match(rb"(?:\xEF\xBB\xBF)?<\?xml[^>]*encoding=[\"']([A-Za-z][A-Za-z0-9._-]*)[\"']", data)
+    if not declared:
+        raise
+    decoded = subprocess.run(["iconv", "-f", declared.group(1).decode("ascii"), "-t", "UTF-8"], input=data,
+                             stdout=subprocess.PIPE, check=True).stdout
+    root = ElementTree.fromstring(decoded.decode("utf-8").removeprefix("\ufeff"))
+element = root.find(sys.argv[2])
 if element is None:
     sys.exit(sys.argv[1] + " has no " + sys.argv[2])
 with open(sys.argv[3], "w", encoding="utf-8", newline="") as out:
