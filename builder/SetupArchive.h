@@ -143,7 +143,9 @@ public:
     int CopyFileRange(const std::string& source, CBufferedWriter& output, uint64_t offset, uint64_t count);
     // Claims the setup file in the output folder for this build (one build at a time writes
     // it) and tidies what a killed build of it left: a commit it broke off is finished or
-    // taken back, so that the final names hold a whole setup, and its staged files go.
+    // taken back, so that the final names hold a whole setup, and its staged files go. Only the
+    // setup's own names are ever moved: a list of the new files, or a folder of the old set,
+    // that names another file is refused by name with nothing moved.
     // 0, or 3012 (reported) when the setup cannot be claimed or tidied.
     int ClaimOutput(const std::string& outputFolder, const std::string& setupFileName);
     // Writes the output setup file (and its segments when segmentSize is not 0) under their
@@ -188,16 +190,21 @@ public:
     // The Data folder's packer over the executable, reporting to the reporter: 0, 4200 or 4201.
     static int PackWithUPX(const std::string& executable, CBuildReporter& reporter);
     // Signs the file as the build configuration asks: 0 or the number of the error reported.
+    // The staged setup is handed to the signing tool only while it is the file the build made
+    // there (else 3020), and the signed file the tool leaves, opened without following a link,
+    // is the one the build then writes and commits.
     int SignFile(const std::string& path);
 
     // Where the output setup file stands until it is committed (the file to sign).
     std::string GetStagedSetupPath() const;
-    // Gives every written output file its final name. The old setup and every old segment of
-    // it are put aside first and deleted once the new set stands whole ("> Deleting existing
-    // archive segment: " for each old segment). False when a step fails, reported as 3020, with
-    // the old set back at its names and nothing of the new set at them (a new file that cannot
-    // go back to its staged name is deleted); should even that fail, the next build of the
-    // setup puts it back. SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
+    // Gives every written output file its final name, each only while it is still the file the
+    // build made at its staged name (else 3020, "the staged file is no longer the one this build
+    // made there"). The old setup and its old segments (OldSegmentRun) are put aside first and
+    // deleted once the new set stands whole ("> Deleting existing archive segment: " for each
+    // old segment). False when a step fails, reported as 3020, with the old set back at its
+    // names and nothing of the new set at them (a new file that cannot go back to its staged
+    // name is deleted); should even that fail, the next build of the setup puts it back.
+    // SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
     bool CommitOutputFiles();
     // Deletes the output files not yet committed and lets the claim on the setup go.
     void DiscardOutputFiles();

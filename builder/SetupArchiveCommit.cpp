@@ -296,7 +296,8 @@ bool CSetupArchive::RecoverCommit() {
     for (const CFindData& found : FindFiles(aside + "/*"))
         if (found.name != kCommitListName &&
             ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !IsOwnName(m_strSetupFileName, found.name)))
-            return refuse("the folder holds " + aside + "/" + found.name + ", which is not one of the old setup's files");
+            return refuse("the folder holds " + aside + "/" + found.name +
+                          ", which is not one of the old setup's files");
     // The new set stood whole when every new file, the setup the last of them, reached its name.
     bool finished = !newFiles.empty();
     for (const NewFile& file : newFiles)
@@ -426,8 +427,8 @@ int CSetupArchive::SignFile(const std::string& path) {
     // tool's there afterwards, which it then holds open as its setup.
     OutputFile& setup = m_outputFiles.front();
     auto fail = [&](const std::string& why) {
-        m_pBuilder->ReportError("Error adding file to archive: " + setup.final + " (" + setup.staged + ") (" + why + ")",
-                                kErrAddFile);
+        m_pBuilder->ReportError(
+            "Error adding file to archive: " + setup.final + " (" + setup.staged + ") (" + why + ")", kErrAddFile);
         return kErrAddFile;
     };
     if (!StampIfSameFile(setup.staged, setup.identity))
@@ -436,7 +437,7 @@ int CSetupArchive::SignFile(const std::string& path) {
         return result;
     const int fd = OpenFile(setup.staged, EOpenFor::UpdateOwn);
     const std::optional<CFileStamp> identity = fd < 0 ? std::nullopt : FileStampOfOpenFile(fd);
-    if (!identity || PathKind(setup.staged) != EPathKind::RegularFile) {
+    if (!identity || !StampIfSameFile(setup.staged, *identity)) {
         const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
         if (fd >= 0)
             ::close(fd);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -454,5 +455,53 @@ TEST(SetupArchiveCommit, AStagedFileSwappedForALinkIsNeitherWrittenNorPublished)
         run.archive.DiscardOutputFiles();
         EXPECT_EQ(FolderContents(out), kOldSet);
         EXPECT_TRUE(ReadFileBytes(victimPath) == victim);
+    }
+}
+
+// The signing tool takes the staged setup by name and leaves the signed copy there: it is run
+// only on the file the build made, and the signed file is the one committed. Swapped for a link
+// before signing, the tool never runs and the build fails naming the file.
+TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped for a link before signing" : "signed as built");
+        ArchiveRun run;
+        const std::string out = OldOutput(run);
+        const std::string ran = run.folder / "tool-ran.txt";
+        const std::string tool = run.folder.Write(
+            "tools/signer", "#!/bin/bash\nargs=(\"$@\")\nfor ((i = 0; i < $#; i++)); do\n"
+                            "  case \"${args[i]}\" in -in) in=${args[i+1]} ;; -out) out=${args[i+1]} ;; esac\ndone\n"
+                            "echo ran >> '" + ran + "'\n{ cat \"$in\"; printf signed; } > \"$out\"\n");
+        chmod(tool.c_str(), 0755);
+        CCodeSigningSettings& signing = run.config.CodeSigning;
+        signing.CodeSignSetups = 1;
+        signing.CodeSignLocation = tool;
+        signing.CodeSignWithSHA1 = 0;
+        signing.CodeSignWithSHA256 = 1;
+        signing.CodeSignCertificateFileSHA256 = run.folder.Write("cert.p12", "certificate");
+        const std::string victim = run.folder.Write("author/secrets.txt", "the author's file");
+
+        StageNewSet(run, 0);
+        const std::string staged = run.archive.GetStagedSetupPath();
+        const std::vector<uint8_t> built = ReadFileBytes(staged);
+        if (swapped) {
+            ASSERT_EQ(unlink(staged.c_str()), 0);
+            ASSERT_EQ(symlink(victim.c_str(), staged.c_str()), 0);
+        }
+        const int signedResult = run.archive.SignFile(staged);
+        if (swapped) {
+            EXPECT_EQ(signedResult, 3020);
+            EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
+                                                  staged + ") (the staged file is no longer the one this build made there)");
+            EXPECT_FALSE(FileExists(ran)) << "the tool never ran";
+            run.archive.DiscardOutputFiles();
+            EXPECT_EQ(FolderContents(out), kOldSet);
+            EXPECT_EQ(ReadFileText(victim), "the author's file");
+            continue;
+        }
+        ASSERT_EQ(signedResult, 0) << run.builder.LastLine();
+        ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
+        std::vector<uint8_t> expected = built;
+        expected.insert(expected.end(), {'s', 'i', 'g', 'n', 'e', 'd'});
+        EXPECT_TRUE(ReadFileBytes(out + "/setup.exe") == expected);
     }
 }
