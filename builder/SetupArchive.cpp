@@ -6,6 +6,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/OpenFile.h"
+#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
 
@@ -105,6 +106,14 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     return copied == 0 ? 0 : 1;
 }
 
+int CSetupArchive::CopyHeadInto(int outputFd) {
+    const FdCloser in(OpenForReading(m_strSetupFilePath));
+    if (in.fd < 0)
+        return errno;
+    std::vector<uint8_t> buffer(kHeaderCopyChunk);
+    return CopyStream(in.fd, outputFd, buffer) == 0 ? 0 : errno ? errno : EIO;
+}
+
 bool CSetupArchive::AllocateReadBuffer() {
     if (m_readBuffer.size() == kReadBufferSize)
         return true;
@@ -122,24 +131,6 @@ std::string CSetupArchive::TempDataFilePath(size_t index) const {
     return m_strTempFolder + "/tmp" + std::to_string(index) + ".tmp";
 }
 
-bool CSetupArchive::LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    const FdCloser in(OpenForReading(path));
-    if (in.fd < 0)
-        return false;
-    bytes.clear();
-    std::vector<uint8_t> buffer(kReadBufferSize);
-    for (;;) {
-        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), buffer.data(), buffer.data() + got);
-    }
-}
-
 bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) const {
     if (index < m_memoryData.size() && m_memoryData[index]) {
         bytes.assign(m_memoryData[index]->begin(), m_memoryData[index]->end());
@@ -147,7 +138,8 @@ bool CSetupArchive::ReadDataFile(size_t index, std::vector<uint8_t>& bytes) cons
     }
     if (!m_pArchiveFiles || index >= m_pArchiveFiles->GetCount())
         return false;
-    return LoadFileBytes((*m_pArchiveFiles)[index]->ArchiveSourcePath, bytes);
+    std::string reason;
+    return ReadRegularFile((*m_pArchiveFiles)[index]->ArchiveSourcePath, bytes, reason);
 }
 
 void CSetupArchive::DeleteTempFiles() {
@@ -179,13 +171,36 @@ std::string SegmentFileName(const std::string& setupFileName, int number) {
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name) {
     // The number after the last dot, read back through the writer's own naming: a leading
     // zero, a sign, a number past what the writer counts to or another letter case gives
-    // another name, so only the exact names the writer can make are the setup's.
+    // another name, so only the exact names the writer can make are the setup's. Which of
+    // them are an old setup's segments is for OldSegmentRun to say.
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return false;
     int number = 0;
     return ReadWholeNumber(std::string_view(name).substr(dot + 1), number) && number >= 2 &&
            SegmentFileName(setupFileName, number) == name;
+}
+
+std::vector<std::string> OldSegmentRun(const std::string& folder, const std::string& setupFileName) {
+    // The setup reads its segments as it was built: "stem.2" on, one number after the other,
+    // every one as long as "stem.2" but the last, which is shorter or the last that is there.
+    // A name past a gap or after the short one is never read, so it is not the setup's.
+    std::vector<std::string> run;
+    std::optional<int64_t> full;
+    for (int number = 2;; ++number) {
+        const std::string name = SegmentFileName(setupFileName, number);
+        const std::string path = folder + "/" + name;
+        const std::optional<CFileStamp> stamp =
+            PathKind(path) == EPathKind::RegularFile ? FileStampOf(path) : std::nullopt;
+        if (!stamp)
+            break;
+        run.push_back(name);
+        if (!full)
+            full = stamp->size;
+        else if (stamp->size < *full)
+            break;
+    }
+    return run;
 }
 
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low) {

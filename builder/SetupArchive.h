@@ -106,6 +106,8 @@ public:
     // Copies a whole file to the current position of the open head file: 0 or 1. A write
     // failure reports error 3040, naming the head file.
     int AppendFileToOpenFile(const std::string& path, int outputFd);
+    // Copies the whole head file to the start of the open staged setup: 0 or the errno.
+    int CopyHeadInto(int outputFd);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
     // Deletes the numbered data files of every archive file (also those kept in memory) and
@@ -141,7 +143,9 @@ public:
     int CopyFileRange(const std::string& source, CBufferedWriter& output, uint64_t offset, uint64_t count);
     // Claims the setup file in the output folder for this build (one build at a time writes
     // it) and tidies what a killed build of it left: a commit it broke off is finished or
-    // taken back, so that the final names hold a whole setup, and its staged files go.
+    // taken back, so that the final names hold a whole setup, and its staged files go. Only the
+    // setup's own names are ever moved: a list of the new files, or a folder of the old set,
+    // that names another file is refused by name with nothing moved.
     // 0, or 3012 (reported) when the setup cannot be claimed or tidied.
     int ClaimOutput(const std::string& outputFolder, const std::string& setupFileName);
     // Writes the output setup file (and its segments when segmentSize is not 0) under their
@@ -186,16 +190,21 @@ public:
     // The Data folder's packer over the executable, reporting to the reporter: 0, 4200 or 4201.
     static int PackWithUPX(const std::string& executable, CBuildReporter& reporter);
     // Signs the file as the build configuration asks: 0 or the number of the error reported.
+    // The staged setup is handed to the signing tool only while it is the file the build made
+    // there (else 3020), and the signed file the tool leaves, opened without following a link,
+    // is the one the build then writes and commits.
     int SignFile(const std::string& path);
 
     // Where the output setup file stands until it is committed (the file to sign).
     std::string GetStagedSetupPath() const;
-    // Gives every written output file its final name. The old setup and every old segment of
-    // it are put aside first and deleted once the new set stands whole ("> Deleting existing
-    // archive segment: " for each old segment). False when a step fails, reported as 3020, with
-    // the old set back at its names and nothing of the new set at them (a new file that cannot
-    // go back to its staged name is deleted); should even that fail, the next build of the
-    // setup puts it back. SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
+    // Gives every written output file its final name, each only while it is still the file the
+    // build made at its staged name (else 3020, "the staged file is no longer the one this build
+    // made there"). The old setup and its old segments (OldSegmentRun) are put aside first and
+    // deleted once the new set stands whole ("> Deleting existing archive segment: " for each
+    // old segment). False when a step fails, reported as 3020, with the old set back at its
+    // names and nothing of the new set at them (a new file that cannot go back to its staged
+    // name is deleted); should even that fail, the next build of the setup puts it back.
+    // SIGTERM, SIGINT and SIGHUP wait until the commit has ended either way.
     bool CommitOutputFiles();
     // Deletes the output files not yet committed and lets the claim on the setup go.
     void DiscardOutputFiles();
@@ -233,9 +242,13 @@ public:
     std::optional<uint64_t> m_nSetupSizeOffset;
 
 private:
+    // A file the build stages: its names, and the device and file number of the file it made
+    // under the staged name, so that nothing put at that name since (a link into another
+    // folder, another file) is ever written, signed or renamed to the final name.
     struct OutputFile {
         std::string staged;
         std::string final;
+        CFileStamp identity;
     };
     // A new file of a commit with what tells it from every other file once it has left its
     // staged name: its device, file number and size when the commit began (none in a list an
@@ -280,7 +293,9 @@ private:
                      const CCompressionType& settings, const CLzmaFileCompressor::Progress& progress);
     int CompressDependencyFiles();
     int CompressArchiveFiles(const CCompressionType& settings, const Progress& progress);
-    int OpenSegment(const OutputFile& file, int& fd);
+    // Makes a new file under a staged name of its own for FINAL and records it with its
+    // identity: the descriptor (which writes it), or -1 with the error reported as 3012.
+    int CreateStagedFile(const std::string& final);
     // Notes errno's reason for PATH as the head's failure; returns 1.
     int HeadStepFailed(const std::string& path);
     // Reports error 3040 with errno's reason, naming the setup file or segment being written
@@ -297,8 +312,6 @@ private:
                   const std::string& setupFileName);
     // Deletes the data files of the archive files from this one on, on disk and in memory.
     void DeleteNumberedFilesFrom(size_t first);
-    // Reads a whole file; false when it cannot be read.
-    static bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
     // What preparing the engine needs, taken on the build's thread when the preparation starts.
     struct EnginePlan {
         std::string source;
@@ -329,6 +342,9 @@ private:
     std::string m_strHeadFailure;
     std::vector<uint8_t> m_readBuffer;
     std::vector<OutputFile> m_outputFiles;
+    // The staged setup, open from its creation until it is committed or discarded: the head,
+    // the data region and the checksum are written through it, never through its name.
+    int m_setupFd = -1;
     // Held from before the first staged file until they are all committed or discarded.
     COutputLock m_outputLock;
     std::string m_strOutputFolder;
@@ -350,8 +366,14 @@ private:
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize);
 // The name of segment number (2, 3, ...) of a setup file: "setup.exe" gives "setup.2".
 std::string SegmentFileName(const std::string& setupFileName, int number);
-// Whether a file name is a segment of the setup file: exactly a name SegmentFileName gives for
-// a number from 2 on, in its letter case, whatever the number of digits.
+// Whether a file name is one the segment writer makes for the setup file: exactly a name
+// SegmentFileName gives for a number from 2 on, in its letter case, whatever the number of
+// digits. Which files are an old setup's segments is OldSegmentRun's to say.
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name);
+// The old setup's segments in FOLDER, as the setup reads them: "stem.2", "stem.3" and on, each a
+// regular file under exactly that name, up to the first number that is missing and ending after
+// the first one shorter than "stem.2" (only the last segment is). A user's "stem.2024" past a
+// gap, or "stem.7" after a set of ".2" to ".4", is not one.
+std::vector<std::string> OldSegmentRun(const std::string& folder, const std::string& setupFileName);
 // Stores the low half and returns true when the value fits into 32 bits.
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low);

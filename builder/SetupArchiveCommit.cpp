@@ -7,7 +7,10 @@
 // final names from the old ones: only a file it proves new ever leaves a final name.
 #include "builder/SetupArchive.h"
 
+#include "builder/CodeSigner.h"
 #include "builder/SetupBuilderBase.h"
+#include "builder/VRK7BuildSettings.h"
+#include "builder/config/BuildConfig.h"
 #include "builder/TargetNames.h"
 #include "common/PEImage.h"
 #include "platform/FileDescriptor.h"
@@ -23,8 +26,11 @@
 #include "platform/RenameFile.h"
 #include "platform/SignalCleanup.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -68,6 +74,31 @@ bool IsFileAt(const std::string& path, const std::optional<CFileStamp>& identity
         return false;
     const std::optional<CFileStamp> now = FileStampOf(path);
     return now && now->IsSameFile(*identity) && now->size == identity->size;
+}
+
+// The stamp of the regular file at PATH when it is the very file IDENTITY stands for: none when
+// a link, another file or nothing stands there now.
+std::optional<CFileStamp> StampIfSameFile(const std::string& path, const CFileStamp& identity) {
+    if (PathKind(path) != EPathKind::RegularFile)
+        return std::nullopt;
+    const std::optional<CFileStamp> now = FileStampOf(path);
+    return now && now->IsSameFile(identity) ? now : std::nullopt;
+}
+
+// Whether NAME is one of a setup's own final names: the setup's, or one its segment writer makes.
+bool IsOwnName(const std::string& setup, const std::string& name) {
+    return name == setup || IsSegmentOfSetup(setup, name);
+}
+
+// Whether STAGED is a name a build stages FINAL under: "FINAL.XXXXXXXX.vrkpart", eight lower-case
+// hex digits.
+bool IsStagedNameOf(const std::string& final, const std::string& staged) {
+    const std::string suffix = CSetupArchive::kStagingSuffix;
+    if (staged.size() != final.size() + 9 + suffix.size() || !staged.starts_with(final + ".") ||
+        !staged.ends_with(suffix))
+        return false;
+    const std::string random = staged.substr(final.size() + 1, 8);
+    return random.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 } // namespace
@@ -119,14 +150,10 @@ void CSetupArchive::RemoveLeftStagingFiles() {
     // build that was killed.
     const size_t tail = 9 + std::strlen(kStagingSuffix);
     for (const CFindData& found : FindFiles(m_strOutputFolder + "/*" + kStagingSuffix)) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail ||
-            !found.name.ends_with(kStagingSuffix))
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail)
             continue;
         const std::string base = found.name.substr(0, found.name.size() - tail);
-        const std::string random = found.name.substr(base.size(), 9);
-        if (random[0] != '.' || random.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
-            continue;
-        if (base == m_strSetupFileName || IsSegmentOfSetup(m_strSetupFileName, base))
+        if (IsOwnName(m_strSetupFileName, base) && IsStagedNameOf(base, found.name))
             RemoveFile(m_strOutputFolder + "/" + found.name);
     }
 }
@@ -168,7 +195,14 @@ bool CSetupArchive::PutBackOldSet(const std::vector<NewFile>& newFiles) {
     for (const CFindData& found : FindFiles(aside + "/*")) {
         if (found.name == kCommitListName || (found.attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        if (found.name == m_strSetupFileName)
+        // Only the setup's own names come out of the folder: nothing else was put there by a build.
+        if (!IsOwnName(m_strSetupFileName, found.name)) {
+            if (m_pBuilder)
+                m_pBuilder->ReportError("The file " + aside + "/" + found.name +
+                                            " is not one of the old setup's and is not put back.",
+                                        kErrAddFile);
+            whole = false;
+        } else if (found.name == m_strSetupFileName)
             setupAside = true;
         else
             putBack(found.name);
@@ -219,28 +253,55 @@ bool CSetupArchive::RecoverCommit() {
                                 kErrOutputOpen);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(aside + "/" + kCommitListName, bytes)) {
+    const std::string listPath = aside + "/" + kCommitListName;
+    const std::string finalPath = m_strOutputFolder + "/" + m_strSetupFileName;
+    auto refuse = [&](const std::string& why) {
+        m_pBuilder->ReportError("Failed to claim the setup for this build: the last build of " + finalPath +
+                                    " was stopped while it put its setup in place, and " + why +
+                                    ": nothing is moved; see to the folder " + aside + " by hand",
+                                kErrOutputOpen);
+        return false;
+    };
+    std::string text, reason;
+    if (!ReadRegularFile(listPath, text, reason)) {
+        if (errno != ENOENT)
+            return refuse("its list " + listPath + " cannot be read (" + reason + ")");
         // Stopped before it moved anything.
         RemoveFolderTree(aside);
         return true;
     }
+    // Recovery moves and deletes what the list names, so it takes only a list of the names a
+    // build of this setup makes in this folder: another name (a user's file, one outside the
+    // folder, another setup's) is refused, whatever identity the line gives it.
     std::vector<NewFile> newFiles;
-    const std::string text(bytes.begin(), bytes.end());
+    int lineNumber = 0;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
+        ++lineNumber;
+        if (line.empty())
+            continue;
         std::string final, staged;
         std::optional<CFileStamp> identity;
-        if (ReadCommitListLine(line, final, staged, identity))
-            newFiles.push_back({{m_strOutputFolder + "/" + staged, m_strOutputFolder + "/" + final}, identity});
+        const std::string where = "its list " + listPath + " on line " + std::to_string(lineNumber);
+        if (!ReadCommitListLine(line, final, staged, identity))
+            return refuse(where + " names no file of this setup");
+        if (!IsOwnName(m_strSetupFileName, final))
+            return refuse(where + " names \"" + final + "\", which is not a file of this setup");
+        if (!IsStagedNameOf(final, staged))
+            return refuse(where + " names \"" + staged + "\", which is not a staged name of " + final);
+        newFiles.push_back({{m_strOutputFolder + "/" + staged, m_strOutputFolder + "/" + final, {}}, identity});
     }
+    for (const CFindData& found : FindFiles(aside + "/*"))
+        if (found.name != kCommitListName &&
+            ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !IsOwnName(m_strSetupFileName, found.name)))
+            return refuse("the folder holds " + aside + "/" + found.name +
+                          ", which is not one of the old setup's files");
     // The new set stood whole when every new file, the setup the last of them, reached its name.
     bool finished = !newFiles.empty();
     for (const NewFile& file : newFiles)
         finished = finished && IsFileAt(file.names.final, file.identity);
-    const std::string finalPath = m_strOutputFolder + "/" + m_strSetupFileName;
     vrk::CSignalHold hold;
     if (finished) {
         m_pBuilder->OutputLine("> The last build of " + finalPath +
@@ -270,11 +331,23 @@ bool CSetupArchive::CommitOutputFiles() {
                                     kErrAddFile);
         return false;
     };
+    // Only the files this build made at the staged names are put in place: another user of a
+    // shared folder may have put a link or a file of hers there since.
+    auto replaced = [&](const OutputFile& file) {
+        return fail(file.final, file.staged, "the staged file is no longer the one this build made there");
+    };
+    for (const OutputFile& file : m_outputFiles)
+        if (!StampIfSameFile(file.staged, file.identity))
+            return replaced(file);
     // The launcher's checksum covered the launcher alone; the setup's covers all of it. (A
-    // signing tool sets it too, and a checksum written again is the same.)
+    // signing tool sets it too, and a checksum written again is the same.) It goes through the
+    // setup's own descriptor, which is closed here to see that every write reached the file.
     std::string checksumError;
-    if (!UpdateFileImageChecksum(setup.staged, checksumError))
+    if (!UpdateFileImageChecksum(m_setupFd, checksumError))
         return fail(setup.final, setup.staged, checksumError);
+    const int setupFd = std::exchange(m_setupFd, -1);
+    if (::close(setupFd) != 0)
+        return fail(setup.final, setup.staged, ErrnoText(errno));
 
     // From here the renames run to their end, or back to the old set, before a signal can end
     // the process; only a kill stops them, and the next build then tidies up.
@@ -282,9 +355,9 @@ bool CSetupArchive::CommitOutputFiles() {
     std::vector<NewFile> newFiles;
     std::string list;
     for (const OutputFile& file : m_outputFiles) {
-        const std::optional<CFileStamp> identity = FileStampOf(file.staged);
+        const std::optional<CFileStamp> identity = StampIfSameFile(file.staged, file.identity);
         if (!identity)
-            return fail(file.final, file.staged, ErrnoText(errno));
+            return replaced(file);
         newFiles.push_back({file, identity});
         list += CommitListLine(FileNameOf(file.final), FileNameOf(file.staged), *identity);
     }
@@ -305,16 +378,14 @@ bool CSetupArchive::CommitOutputFiles() {
     }
 
     // The old set goes aside with the setup first, so that an old setup never stands without
-    // the segments it reads; a setup without segments stays whole at every moment.
+    // the segments it reads; a setup without segments stays whole at every moment. Its segments
+    // are the run the setup reads: a user's file past a gap in the numbers is none of them.
     std::vector<std::string> oldNames;
-    for (const CFindData& found : FindFiles(m_strOutputFolder + "/*")) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        if (found.name == m_strSetupFileName)
-            oldNames.insert(oldNames.begin(), found.name);
-        else if (IsSegmentOfSetup(m_strSetupFileName, found.name))
-            oldNames.push_back(found.name);
-    }
+    const EPathKind oldSetup = PathKind(m_strOutputFolder + "/" + m_strSetupFileName);
+    if (oldSetup != EPathKind::Nothing && oldSetup != EPathKind::Folder)
+        oldNames.push_back(m_strSetupFileName);
+    for (const std::string& name : OldSegmentRun(m_strOutputFolder, m_strSetupFileName))
+        oldNames.push_back(name);
     for (const std::string& name : oldNames) {
         const std::string path = m_strOutputFolder + "/" + name;
         SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
@@ -325,9 +396,14 @@ bool CSetupArchive::CommitOutputFiles() {
         }
     }
     // The new set comes in with its last segment first and the setup last, so that the new
-    // setup never stands without its segments either.
+    // setup never stands without its segments either; each is looked at just before it moves.
     for (size_t i = m_outputFiles.size(); i > 0; --i) {
         const OutputFile& file = m_outputFiles[i - 1];
+        if (!StampIfSameFile(file.staged, file.identity)) {
+            replaced(file);
+            PutBackOldSet(newFiles);
+            return false;
+        }
         if (const int error = CommitRename(file.staged, file.final)) {
             fail(file.final, file.staged, ErrnoText(error));
             PutBackOldSet(newFiles);
@@ -342,6 +418,38 @@ bool CSetupArchive::CommitOutputFiles() {
     return true;
 }
 
+int CSetupArchive::SignFile(const std::string& path) {
+    CCodeSigner signer(m_pBuilder, m_pBuilder->GetBuildSettings()->m_pBuildConfig->CodeSigning);
+    if (m_outputFiles.empty() || path != m_outputFiles.front().staged)
+        return signer.SignFile(path);
+    // The signing tool takes the staged setup by its name and puts the signed copy there: it is
+    // given only the file this build made, and the build goes on only with a plain file of the
+    // tool's there afterwards, which it then holds open as its setup.
+    OutputFile& setup = m_outputFiles.front();
+    auto fail = [&](const std::string& why) {
+        m_pBuilder->ReportError(
+            "Error adding file to archive: " + setup.final + " (" + setup.staged + ") (" + why + ")", kErrAddFile);
+        return kErrAddFile;
+    };
+    if (!StampIfSameFile(setup.staged, setup.identity))
+        return fail("the staged file is no longer the one this build made there");
+    if (const int result = signer.SignFile(path))
+        return result;
+    const int fd = OpenFile(setup.staged, EOpenFor::UpdateOwn);
+    const std::optional<CFileStamp> identity = fd < 0 ? std::nullopt : FileStampOfOpenFile(fd);
+    if (!identity || !StampIfSameFile(setup.staged, *identity)) {
+        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
+        if (fd >= 0)
+            ::close(fd);
+        return fail("the signed setup cannot be opened: " + why);
+    }
+    if (m_setupFd >= 0)
+        ::close(m_setupFd);
+    m_setupFd = fd;
+    setup.identity = *identity;
+    return 0;
+}
+
 void CSetupArchive::AddOutputFile(const OutputFile& file) {
     // A build ended by a signal leaves no half-written output behind.
     vrk::RemoveFileOnSignal(file.staged);
@@ -349,6 +457,8 @@ void CSetupArchive::AddOutputFile(const OutputFile& file) {
 }
 
 void CSetupArchive::DiscardOutputFiles() {
+    if (m_setupFd >= 0)
+        ::close(std::exchange(m_setupFd, -1));
     for (const OutputFile& file : m_outputFiles) {
         RemoveFile(file.staged);
         vrk::KeepOnSignal(file.staged);

@@ -376,7 +376,8 @@ bool CSetupArchive::HoldInMemory(size_t index, std::span<const uint8_t> bytes) {
 bool CSetupArchive::HoldCopyInMemory(size_t index, const std::string& path) {
     try {
         std::vector<uint8_t> copy;
-        return LoadFileBytes(path, copy) && HoldInMemory(index, copy);
+        std::string reason;
+        return ReadRegularFile(path, copy, reason) && HoldInMemory(index, copy);
     } catch (const std::bad_alloc&) {
         return false;
     }

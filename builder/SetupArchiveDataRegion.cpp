@@ -4,6 +4,7 @@
 #include "builder/SetupBuilderBase.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
+#include "platform/FileStamp.h"
 #include "platform/OpenFile.h"
 #include "platform/RemoveFile.h"
 #include "platform/UniqueFile.h"
@@ -68,18 +69,31 @@ int CSetupArchive::CloseOutput(CBufferedWriter& output) {
     if (!output.Flush()) {
         result = ReportWriteFailure();
     }
-    ::close(output.Fd());
+    // The setup's own descriptor stays open for its checksum.
+    if (output.Fd() != m_setupFd)
+        ::close(output.Fd());
     output.SetFd(-1);
     return result;
 }
 
-int CSetupArchive::OpenSegment(const OutputFile& file, int& fd) {
-    fd = OpenFile(file.staged, EOpenFor::Creating);
-    if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0) {
-        m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final, kErrOutputOpen);
-        return kErrOutputOpen;
+int CSetupArchive::CreateStagedFile(const std::string& final) {
+    // Each build stages under a name of its own, made new (never a file or link that stood
+    // there), which only it removes or renames; what it writes goes through this descriptor.
+    OutputFile file{std::string(), final, {}};
+    const int fd = CreateUniqueFile(final + ".", kStagingSuffix, file.staged);
+    const std::optional<CFileStamp> identity = fd < 0 ? std::nullopt : FileStampOfOpenFile(fd);
+    if (!identity) {
+        m_pBuilder->ReportError("Failed to open setup archive for writing: " + final + " (" + strerror(errno) + ")",
+                                kErrOutputOpen);
+        if (fd >= 0) {
+            ::close(fd);
+            RemoveFile(file.staged);
+        }
+        return -1;
     }
-    return 0;
+    file.identity = *identity;
+    AddOutputFile(file);
+    return fd;
 }
 
 int CSetupArchive::CopyDataRange(const std::string& path, const std::span<const uint8_t>* bytes,
@@ -120,16 +134,11 @@ int CSetupArchive::PlaceFile(const std::string& path, const std::span<const uint
         result = CloseOutput(output);
         if (result != 0)
             break;
-        OutputFile file{std::string(), outputFolder + "/" + name};
-        const int fd = CreateUniqueFile(file.final + ".", kStagingSuffix, file.staged);
+        const int fd = CreateStagedFile(outputFolder + "/" + name);
         if (fd < 0) {
-            m_pBuilder->ReportError("Failed to open setup archive for writing: " + file.final + " (" +
-                                        strerror(errno) + ")",
-                                    kErrOutputOpen);
             result = kErrOutputOpen;
             break;
         }
-        AddOutputFile(file);
         output.SetFd(fd);
         const uint64_t length = std::min(rest, segmentSize);
         result = CopyDataRange(path, bytes, output, offset, length);
@@ -157,34 +166,23 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
 
     m_pBuilder->OutputLine("Creating archive head...");
     m_pBuilder->ReportSegmentCreated(setupFileName);
-    // Each build stages under a name of its own, which only it removes or renames.
-    OutputFile setupFile{std::string(), finalPath};
-    const int staged = CreateUniqueFile(finalPath + ".", kStagingSuffix, setupFile.staged);
-    if (staged < 0) {
-        m_pBuilder->ReportError("Failed to open setup archive for writing: " + finalPath + " (" + strerror(errno) + ")",
-                                kErrOutputOpen);
+    m_setupFd = CreateStagedFile(finalPath);
+    if (m_setupFd < 0) {
         ReleaseClaim();
         return kErrOutputOpen;
     }
-    ::close(staged);
-    AddOutputFile(setupFile);
-    std::string copyError;
-    if (!CopyFileReplacing(m_strSetupFilePath, setupFile.staged, copyError)) {
+    if (const int copied = CopyHeadInto(m_setupFd); copied != 0) {
         m_pBuilder->ReportError("Error adding file to archive: " + finalPath + " (" + m_strSetupFilePath + ") (" +
-                                    copyError + ")",
+                                    strerror(copied) + ")",
                                 kErrAddFile);
         DiscardOutputFiles();
         return kErrAddFile;
     }
-    CFindData head;
-    GetFindData(setupFile.staged, head);
-    uint64_t currentSize = head.size;
+    uint64_t currentSize = uint64_t(::lseek(m_setupFd, 0, SEEK_CUR));
 
     // The data files are mostly small: they reach the disk in large writes.
     CBufferedWriter output(kOutputBufferSize);
-    int fd = -1;
-    result = OpenSegment(setupFile, fd);
-    output.SetFd(fd);
+    output.SetFd(m_setupFd);
     int segmentNumber = 1;
     // A data file must still have the size recorded for it: the configuration file tells the
     // setup engine how many bytes to take.

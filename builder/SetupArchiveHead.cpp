@@ -2,7 +2,6 @@
 // prepare the runtime files on the way: resource stamping, the packer and code signing.
 #include "builder/SetupArchive.h"
 
-#include "builder/CodeSigner.h"
 #include "builder/ResourceStamper.h"
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupEngineCipher.h"
@@ -100,10 +99,6 @@ int CSetupArchive::StampResources(const std::string& executable) {
 
 int CSetupArchive::PackWithUPX(const std::string& executable, CBuildReporter& reporter) {
     return CUPXPacker(&reporter).PackWithUPX(executable);
-}
-
-int CSetupArchive::SignFile(const std::string& path) {
-    return CCodeSigner(m_pBuilder, m_pBuilder->GetBuildSettings()->m_pBuildConfig->CodeSigning).SignFile(path);
 }
 
 int CSetupArchive::AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,

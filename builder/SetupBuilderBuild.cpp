@@ -307,7 +307,7 @@ int CSetupBuilderBase::SignOutput(CBuildArchive& archive, const CBuildConfig& co
         int fd = -1;
         if (!RegularFileSize(path, size))
             failure = SystemErrorCode(errno);
-        else if ((fd = OpenFile(path, EOpenFor::Writing)) < 0)
+        else if ((fd = OpenFile(path, EOpenFor::UpdateOwn)) < 0)
             failure = SystemErrorCode(errno);
         if (fd >= 0) {
             uint8_t field[8];

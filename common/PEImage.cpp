@@ -1,7 +1,6 @@
 #include "common/PEImage.h"
 
 #include "platform/ByteOrder.h"
-#include "platform/OpenFile.h"
 
 #include <unistd.h>
 
@@ -481,24 +480,16 @@ uint32_t CPEChecksum::Value() const {
     return uint32_t(sum + m_offset);
 }
 
-bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
-    const int fd = OpenFile(path, EOpenFor::Update);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+bool UpdateFileImageChecksum(int fd, std::string& error) {
     std::vector<uint8_t> buffer(1 << 20);
     const ssize_t headLength = ::pread(fd, buffer.data(), buffer.size(), 0);
     if (headLength < 0) {
         error = std::strerror(errno);
-        ::close(fd);
         return false;
     }
     CPEImage image;
-    if (!image.Parse(buffer.data(), size_t(headLength))) {
-        ::close(fd);
+    if (!image.Parse(buffer.data(), size_t(headLength)))
         return true;
-    }
     const uint32_t field = image.ChecksumOffset();
     CPEChecksum checksum(field);
     for (off_t at = 0;;) {
@@ -507,7 +498,6 @@ bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
             continue;
         if (got < 0) {
             error = std::strerror(errno);
-            ::close(fd);
             return false;
         }
         if (got == 0)
@@ -517,14 +507,11 @@ bool UpdateFileImageChecksum(const std::string& path, std::string& error) {
     }
     uint8_t value[4];
     WriteLE<uint32_t>(value, checksum.Value());
-    const bool written = ::pwrite(fd, value, sizeof value, off_t(field)) == ssize_t(sizeof value);
-    if (!written)
-        error = std::strerror(errno);
-    if (::close(fd) != 0 && written) {
+    if (::pwrite(fd, value, sizeof value, off_t(field)) != ssize_t(sizeof value)) {
         error = std::strerror(errno);
         return false;
     }
-    return written;
+    return true;
 }
 
 bool CPEImage::SetResource(std::vector<uint8_t>& file, const Resource& resource) {

@@ -146,6 +146,8 @@ private:
 };
 
 // Writes the right image checksum, over the whole file, into the PE image at the start of the
-// file (a setup whose data follows its launcher); a file that holds no PE image is left as it
-// is. False with the system's reason when the file cannot be read or written.
-bool UpdateFileImageChecksum(const std::string& path, std::string& error);
+// open file (a setup whose data follows its launcher), through the descriptor that wrote it, so
+// that whatever its name reaches meanwhile is never written; a file that holds no PE image is
+// left as it is. The descriptor stays open. False with the system's reason when the file cannot
+// be read or written.
+bool UpdateFileImageChecksum(int fd, std::string& error);

@@ -4,10 +4,9 @@
 
 #include <sys/stat.h>
 
-std::optional<CFileStamp> FileStampOf(const std::string& path) {
-    struct stat st {};
-    if (stat(CHostPath(path).c_str(), &st) != 0)
-        return std::nullopt;
+namespace {
+
+CFileStamp StampOf(const struct stat& st) {
     CFileStamp stamp;
     stamp.device = uint64_t(st.st_dev);
     stamp.inode = uint64_t(st.st_ino);
@@ -15,4 +14,20 @@ std::optional<CFileStamp> FileStampOf(const std::string& path) {
     stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return stamp;
+}
+
+} // namespace
+
+std::optional<CFileStamp> FileStampOf(const std::string& path) {
+    struct stat st {};
+    if (stat(CHostPath(path).c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+std::optional<CFileStamp> FileStampOfOpenFile(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
 }

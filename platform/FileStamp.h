@@ -29,3 +29,6 @@ struct CFileStamp {
 // The stamp of the file PATH (program text) names, links followed; none when there is no such
 // file.
 std::optional<CFileStamp> FileStampOf(const std::string& path);
+// The stamp of the file an open descriptor stands for, whatever names it has now; none when
+// the descriptor is not open.
+std::optional<CFileStamp> FileStampOfOpenFile(int fd);

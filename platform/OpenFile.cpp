@@ -9,6 +9,7 @@ int OpenFile(const std::string& path, EOpenFor how) {
     switch (how) {
     case EOpenFor::Reading: flags = O_RDONLY | O_NOCTTY; break;
     case EOpenFor::Update: flags = O_RDWR; break;
+    case EOpenFor::UpdateOwn: flags = O_RDWR | O_NOFOLLOW; break;
     case EOpenFor::Writing: flags = O_WRONLY; break;
     case EOpenFor::Appending: flags = O_WRONLY | O_APPEND; break;
     case EOpenFor::Creating: flags = O_WRONLY | O_CREAT; break;

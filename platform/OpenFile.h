@@ -8,6 +8,7 @@
 enum class EOpenFor {
     Reading,     // read only
     Update,      // read and write an existing file
+    UpdateOwn,   // read and write an existing file that is not a symbolic link
     Writing,     // write an existing file
     Appending,   // write at the end of an existing file
     Creating,    // write, making the file when it is not there and keeping it when it is

@@ -3,17 +3,21 @@
 // set, byte for byte, and nothing else.
 #include "builder/tests/ArchiveFixture.h"
 
+#include "platform/FileStamp.h"
 #include "testsupport/FileContents.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -135,6 +139,19 @@ public:
         if (++m_pumps == 3)
             raise(SIGTERM);
     }
+};
+
+// A builder whose first look at the window, while the data region is written, runs SWAP.
+class CSwappingBuilder : public CArchiveTestBuilder {
+public:
+    explicit CSwappingBuilder(std::function<void()> swap) : m_swap(std::move(swap)) {}
+    void PumpMessages() override {
+        if (m_swap)
+            std::exchange(m_swap, nullptr)();
+    }
+
+private:
+    std::function<void()> m_swap;
 };
 
 } // namespace
@@ -303,4 +320,188 @@ TEST(SetupArchiveCommit, ASignalWhileTheSetupIsWrittenLeavesOnlyTheOldSetup) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(FolderContents(out), kOldSet);
+}
+
+// The list of the new files a killed build left names files by name and identity; recovery
+// moves or deletes what it names. A list that names anything but the setup, its segments and
+// their staged names (a user's file by its true identity, a file outside the folder, another
+// setup's file), or a folder that holds a file of another name, is refused by name, and nothing
+// is moved or deleted.
+TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
+    struct Row {
+        const char* why;
+        // The list's lines, "NOTES", "VICTIM" and "OTHER" standing for the identity of the user's
+        // file, the file outside the folder and the other setup; and the name the refusal gives.
+        std::vector<std::string> lines;
+        const char* named;
+        const char* asideFile = nullptr;
+    };
+    const Row rows[] = {
+        {"a user's file by its true identity",
+         {"notes.txt\tnotes.txt.0123abcd.vrkpart\tNOTES", "setup.exe\tsetup.exe.0123abcd.vrkpart\t1\t2\t3"},
+         "on line 1 names \"notes.txt\", which is not a file of this setup"},
+        {"a file outside the folder",
+         {"setup.2\tsetup.2.0123abcd.vrkpart\t1\t2\t3", "../victim.txt\tsetup.exe.0123abcd.vrkpart\tVICTIM"},
+         "on line 2 names \"../victim.txt\", which is not a file of this setup"},
+        {"a staged name outside the folder", {"setup.exe\t../victim.txt\tVICTIM"},
+         "on line 1 names \"../victim.txt\", which is not a staged name of setup.exe"},
+        {"another setup's file", {"other.exe\tother.exe.0123abcd.vrkpart\tOTHER"},
+         "on line 1 names \"other.exe\", which is not a file of this setup"},
+        {"a line without names", {"setup.exe"}, "on line 1 names no file of this setup"},
+        {"a file of another name aside",
+         {"setup.exe\tsetup.exe.0123abcd.vrkpart\t1\t2\t3"},
+         "the folder holds ",
+         "notes.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ArchiveRun run;
+        const std::string out = OldOutput(run);
+        run.folder.Write("out/notes.txt", "the user's notes");
+        run.folder.Write("out/other.exe", "another setup");
+        run.folder.Write("victim.txt", "the author's file");
+        const std::string aside = run.folder.MakeFolder("out/.setup.exe.vrkold");
+        if (row.asideFile)
+            run.folder.Write("out/.setup.exe.vrkold/" + std::string(row.asideFile), "planted");
+        auto identity = [](const std::string& path) {
+            const std::optional<CFileStamp> stamp = FileStampOf(path);
+            return std::to_string(stamp->device) + "\t" + std::to_string(stamp->inode) + "\t" +
+                   std::to_string(stamp->size);
+        };
+        const std::pair<std::string, std::string> marks[] = {{"NOTES", identity(out + "/notes.txt")},
+                                                             {"VICTIM", identity(run.folder / "victim.txt")},
+                                                             {"OTHER", identity(out + "/other.exe")}};
+        std::string list;
+        for (std::string line : row.lines) {
+            for (const auto& [mark, numbers] : marks)
+                if (line.ends_with(mark))
+                    line = line.substr(0, line.size() - mark.size()) + numbers;
+            list += line + "\n";
+        }
+        run.folder.Write("out/.setup.exe.vrkold/commit", list);
+        const Contents before = FolderContents(out), asideBefore = FolderContents(aside);
+
+        CSetupArchive next;
+        next.m_pBuilder = &run.builder;
+        EXPECT_EQ(next.ClaimOutput(out, "setup.exe"), 3012);
+        const std::string refusal = run.builder.LastLine();
+        EXPECT_TRUE(refusal.starts_with("Error 3012: Failed to claim the setup for this build: the last build of " +
+                                        out + "/setup.exe was stopped while it put its setup in place, and "))
+            << refusal;
+        EXPECT_NE(refusal.find(row.asideFile ? aside + "/notes.txt" : "its list " + aside + "/commit"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_NE(refusal.find(row.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(": nothing is moved"), std::string::npos) << refusal;
+        next.DiscardOutputFiles();
+        EXPECT_EQ(FolderContents(out), before);
+        EXPECT_EQ(FolderContents(aside), asideBefore);
+        EXPECT_EQ(ReadFileText(run.folder / "victim.txt"), "the author's file");
+    }
+}
+
+// Another user of a shared output folder swaps a staged file for a link to a file of the
+// author's while the build writes it: whether that happens while the data region is written or
+// before the commit writes the checksum, the build writes only through the descriptor that made
+// the file, never renames the link into place, and fails naming the file.
+TEST(SetupArchiveCommit, AStagedFileSwappedForALinkIsNeitherWrittenNorPublished) {
+    // A real launcher makes the head, so that the commit writes the setup's checksum; the
+    // author's file is a launcher too, with more after it, so a checksum written there would
+    // change it.
+    const std::vector<uint8_t> launcher = ReadFileBytes(std::string(VRK_RUNTIME_FOLDER) + "/x64/w32wiz.da1");
+    struct Row {
+        const char* why;
+        const char* swapped; // the final name of the staged file swapped
+        bool whileWriting;
+    };
+    const Row rows[] = {{"the setup while the data region is written", "setup.exe", true},
+                        {"the setup before the commit", "setup.exe", false},
+                        {"a segment before the commit", "setup.2", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        ArchiveRun run;
+        const std::string out = OldOutput(run);
+        std::vector<uint8_t> victim = launcher;
+        victim.insert(victim.end(), {'t', 'h', 'e', ' ', 'a', 'u', 't', 'h', 'o', 'r'});
+        const std::string victimPath = run.folder / "author/secrets.exe";
+        run.folder.MakeFolder("author");
+        WriteFileBytes(victimPath, victim);
+        WriteFileBytes(run.archive.m_strSetupFilePath, launcher);
+        run.AddStored("data", 300);
+
+        std::string swappedPath;
+        auto swap = [&] {
+            if (!swappedPath.empty())
+                return;
+            for (const auto& [name, bytes] : FolderContents(out))
+                if (name.starts_with(std::string(row.swapped) + ".") && name.ends_with(".vrkpart"))
+                    swappedPath = out + "/" + name;
+            ASSERT_FALSE(swappedPath.empty());
+            ASSERT_EQ(unlink(swappedPath.c_str()), 0);
+            ASSERT_EQ(symlink(victimPath.c_str(), swappedPath.c_str()), 0);
+        };
+        CSwappingBuilder swapping(row.whileWriting ? std::function<void()>(swap) : std::function<void()>());
+        run.archive.m_pBuilder = &swapping;
+        const bool segment = row.swapped == std::string("setup.2");
+        ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", segment ? launcher.size() + 100 : 0), 0);
+        if (!row.whileWriting)
+            swap();
+        ASSERT_FALSE(swappedPath.empty());
+        EXPECT_FALSE(run.archive.CommitOutputFiles());
+        EXPECT_EQ(swapping.LastLine(), "Error 3020: Error adding file to archive: " + out + "/" + row.swapped + " (" +
+                                           swappedPath +
+                                           ") (the staged file is no longer the one this build made there)");
+        EXPECT_TRUE(ReadFileBytes(victimPath) == victim) << "no byte reached the link's target";
+        run.archive.DiscardOutputFiles();
+        EXPECT_EQ(FolderContents(out), kOldSet);
+        EXPECT_TRUE(ReadFileBytes(victimPath) == victim);
+    }
+}
+
+// The signing tool takes the staged setup by name and leaves the signed copy there: it is run
+// only on the file the build made, and the signed file is the one committed. Swapped for a link
+// before signing, the tool never runs and the build fails naming the file.
+TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped for a link before signing" : "signed as built");
+        ArchiveRun run;
+        const std::string out = OldOutput(run);
+        const std::string ran = run.folder / "tool-ran.txt";
+        const std::string tool = run.folder.Write(
+            "tools/signer", "#!/bin/bash\nargs=(\"$@\")\nfor ((i = 0; i < $#; i++)); do\n"
+                            "  case \"${args[i]}\" in -in) in=${args[i+1]} ;; -out) out=${args[i+1]} ;; esac\ndone\n"
+                            "echo ran >> '" + ran + "'\n{ cat \"$in\"; printf signed; } > \"$out\"\n");
+        chmod(tool.c_str(), 0755);
+        CCodeSigningSettings& signing = run.config.CodeSigning;
+        signing.CodeSignSetups = 1;
+        signing.CodeSignLocation = tool;
+        signing.CodeSignWithSHA1 = 0;
+        signing.CodeSignWithSHA256 = 1;
+        signing.CodeSignCertificateFileSHA256 = run.folder.Write("cert.p12", "certificate");
+        const std::string victim = run.folder.Write("author/secrets.txt", "the author's file");
+
+        StageNewSet(run, 0);
+        const std::string staged = run.archive.GetStagedSetupPath();
+        const std::vector<uint8_t> built = ReadFileBytes(staged);
+        if (swapped) {
+            ASSERT_EQ(unlink(staged.c_str()), 0);
+            ASSERT_EQ(symlink(victim.c_str(), staged.c_str()), 0);
+        }
+        const int signedResult = run.archive.SignFile(staged);
+        if (swapped) {
+            EXPECT_EQ(signedResult, 3020);
+            EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
+                                                  staged + ") (the staged file is no longer the one this build made there)");
+            EXPECT_FALSE(FileExists(ran)) << "the tool never ran";
+            run.archive.DiscardOutputFiles();
+            EXPECT_EQ(FolderContents(out), kOldSet);
+            EXPECT_EQ(ReadFileText(victim), "the author's file");
+            continue;
+        }
+        ASSERT_EQ(signedResult, 0) << run.builder.LastLine();
+        ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
+        std::vector<uint8_t> expected = built;
+        expected.insert(expected.end(), {'s', 'i', 'g', 'n', 'e', 'd'});
+        EXPECT_TRUE(ReadFileBytes(out + "/setup.exe") == expected);
+    }
 }

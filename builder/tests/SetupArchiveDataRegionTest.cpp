@@ -101,7 +101,10 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     run.folder.Write("out/setup.exe", "old setup");
     for (int n = 2; n <= 99; ++n)
         run.folder.Write("out/setup." + std::to_string(n), "old segment");
-    // A user's files that only look like segments.
+    // A user's files that only look like segments: past the run of the old set (".100" is
+    // missing), in another letter case, or not a number the writer gives.
+    run.folder.Write("out/setup.2024", "keep");
+    run.folder.Write("out/setup.120", "keep");
     run.folder.Write("out/Setup.2024", "keep");
     run.folder.Write("out/setup.0120", "keep");
     run.folder.Write("out/setup.db", "keep");
@@ -114,12 +117,15 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     EXPECT_EQ(FileSize(run.archive.GetStagedSetupPath()), 100u);
 
     ASSERT_TRUE(run.archive.CommitOutputFiles());
-    EXPECT_EQ(run.OutputNames(), (std::vector<std::string>{"other.2", "setup.0120", "setup.2", "Setup.2024", "SETUP.7a",
-                                                           "setup.db", "setup.exe"}));
+    EXPECT_EQ(run.OutputNames(), (std::vector<std::string>{"other.2", "setup.0120", "setup.120", "setup.2",
+                                                           "Setup.2024", "setup.2024", "SETUP.7a", "setup.db",
+                                                           "setup.exe"}));
     EXPECT_EQ(FileSize(out + "/setup.exe"), 100u);
     EXPECT_EQ(FileSize(out + "/setup.2"), 60u);
     EXPECT_TRUE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.99"));
-    EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/Setup.2024"));
+    for (const char* kept : {"setup.2024", "setup.120", "Setup.2024"})
+        EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/" + kept)) << kept;
+    EXPECT_EQ(ReadFileText(out + "/setup.2024"), "keep");
     EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/setup.db"));
 }
 

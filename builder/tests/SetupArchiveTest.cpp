@@ -104,7 +104,7 @@ TEST(SetupArchive, SegmentNamesAndSizes) {
 }
 
 // A setup of 126 files (the setup and its segments up to ".126") built again as one file, as 99
-// and as 127: afterwards the folder holds exactly the new set, byte for byte, and the user's
+// and as 127: none of the old set is left, and afterwards the folder holds exactly the new set, byte for byte, and the user's
 // files beside it, whatever their names look like; every old segment is said to go.
 TEST(SetupArchive, ARebuiltSetupLeavesExactlyItsOwnSetOfFiles) {
     for (const int files : {1, 99, 127}) {
@@ -145,4 +145,71 @@ TEST(SetupArchive, ARebuiltSetupLeavesExactlyItsOwnSetOfFiles) {
                                             SegmentFileName("sample_setup.exe", n)))
                 << n;
     }
+}
+
+// The old setup's segments are the run its setup reads: ".2" on, up to the first missing number,
+// ending after the first one shorter than ".2". Sizes are in bytes; 0 stands for a folder.
+TEST(SetupArchive, OldSegmentsAreTheRunTheSetupReads) {
+    struct Row {
+        const char* why;
+        std::vector<std::pair<std::string, int>> files;
+        std::vector<std::string> run;
+    };
+    const Row rows[] = {
+        {"a whole run", {{"setup.2", 9}, {"setup.3", 9}, {"setup.4", 9}}, {"setup.2", "setup.3", "setup.4"}},
+        {"the last shorter", {{"setup.2", 9}, {"setup.3", 9}, {"setup.4", 2}}, {"setup.2", "setup.3", "setup.4"}},
+        {"a gap", {{"setup.2", 9}, {"setup.3", 9}, {"setup.5", 9}}, {"setup.2", "setup.3"}},
+        {"a shorter one before the last", {{"setup.2", 9}, {"setup.3", 4}, {"setup.4", 9}}, {"setup.2", "setup.3"}},
+        {"no first segment", {{"setup.3", 9}, {"setup.4", 9}}, {}},
+        {"another letter case", {{"Setup.2", 9}, {"setup.3", 9}}, {}},
+        {"a folder in the run", {{"setup.2", 9}, {"setup.3", 0}, {"setup.4", 9}}, {"setup.2"}},
+        {"a user's files past the run",
+         {{"setup.2", 9}, {"setup.3", 9}, {"setup.7", 9}, {"setup.2024", 9}, {"setup.02", 9}},
+         {"setup.2", "setup.3"}},
+        {"no segments", {{"setup.exe", 9}, {"setup.db", 9}}, {}},
+    };
+    for (const Row& row : rows) {
+        CTempFolder tmp;
+        for (const auto& [name, size] : row.files)
+            size == 0 ? (void)tmp.MakeFolder(name) : (void)tmp.Write(name, std::string(size_t(size), 'x'));
+        EXPECT_EQ(OldSegmentRun(tmp.Path(), "setup.exe"), row.run) << row.why;
+    }
+}
+
+// A user's file named like a segment but outside the old run (past a gap in the numbers) is kept
+// by a build of the setup with segments and by one without, and is never said to go.
+TEST(SetupArchive, AUsersFileBesideTheOldRunIsKept) {
+    struct Row {
+        int oldSegments;
+        const char* users;
+    };
+    const Row rows[] = {{99, "sample_setup.2024"}, {99, "sample_setup.120"}, {4, "sample_setup.7"}};
+    for (const Row& row : rows)
+        for (const int files : {1, 3}) {
+            SCOPED_TRACE(std::string(row.users) + " beside segments up to " + std::to_string(row.oldSegments) +
+                         ", rebuilt as " + std::to_string(files) + " files");
+            ArchiveRun run;
+            const std::string out = run.folder.MakeFolder("out");
+            run.folder.Write("out/sample_setup.exe", "old setup");
+            for (int n = 2; n <= row.oldSegments; ++n)
+                run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment");
+            run.folder.Write("out/" + std::string(row.users), "the user's");
+
+            run.Head(60);
+            run.AddStored("data", files == 1 ? 30 : size_t(60 * (files - 1) - 30));
+            ASSERT_EQ(run.archive.AddFiles(out, "sample_setup.exe", files == 1 ? 0 : 60), 0);
+            ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
+
+            std::vector<std::string> expected = {row.users, "sample_setup.exe"};
+            for (int n = 2; n <= files; ++n)
+                expected.push_back(SegmentFileName("sample_setup.exe", n));
+            std::vector<std::string> names = run.OutputNames();
+            std::sort(names.begin(), names.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(names, expected);
+            EXPECT_EQ(ReadFileText(out + "/" + row.users), "the user's");
+            EXPECT_FALSE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/" + row.users));
+            EXPECT_TRUE(run.builder.HasLine("> Deleting existing archive segment: " + out + "/" +
+                                            SegmentFileName("sample_setup.exe", row.oldSegments)));
+        }
 }
