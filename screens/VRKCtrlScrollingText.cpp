@@ -248,7 +248,9 @@ void CVRKCtrlScrollingText::CreateBrowserWindow(CControlHost& host, CPoint offse
     m_pBrowser->SetOwner(this);
     if (!m_nDesignMode)
         SetEnabled(m_nEnabled);
-    if (m_nSpecifyType == 1) {
+    // A screen that reads the file itself (License Agreement, Scrolling Text) hands the page over
+    // as the text, with no path to go to: it is written like a typed text.
+    if (m_nSpecifyType == 1 || (!m_nDesignMode && m_strFilePath.empty())) {
         m_bHtmlPending = true;
         m_pBrowser->Navigate("about:blank");
         return;
