@@ -4,6 +4,7 @@
 #include "platform/NamedCharset.h"
 #include "platform/TextCase.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -56,7 +57,7 @@ std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::s
     return characters;
 }
 
-// The encoding a byte-order mark names, and how long the mark is.
+// The bytes after a byte-order mark, decoded by the encoding it names; nothing without a mark.
 std::optional<std::u32string> DecodeByMark(std::string_view bytes) {
     struct Mark {
         std::string_view bytes;
@@ -189,7 +190,8 @@ std::vector<std::string> DeclaredCharsets(std::string_view page) {
             if (std::string charset = MetaCharset(text, at); !charset.empty())
                 declared.push_back(std::move(charset));
         } else if (text[at] == '<' && at + 1 < text.size() &&
-                   (IsLetter(text[at + 1]) || (text[at + 1] == '/' && at + 2 < text.size() && IsLetter(text[at + 2])))) {
+                   (IsLetter(text[at + 1]) ||
+                    (text[at + 1] == '/' && at + 2 < text.size() && IsLetter(text[at + 2])))) {
             while (at < text.size() && !IsSpace(text[at]) && text[at] != '>')
                 ++at;
             std::string name, value;

@@ -61,7 +61,8 @@ TEST_F(HtmlLicencePreviewJourney, ALicencePageShowsItsLettersByTheEncodingItDecl
             auto* page = preview->findChild<QTextBrowser*>(QString::number(kScreenScrollingTextID));
             EXPECT_NE(page, nullptr) << "the licence shows in a browser window";
             if (page) {
-                EXPECT_TRUE(page->toPlainText().contains(QString::fromUtf16(row.shown))) << page->toPlainText().toStdString();
+                EXPECT_TRUE(page->toPlainText().contains(QString::fromUtf16(row.shown)))
+                    << page->toPlainText().toStdString();
                 EXPECT_TRUE(page->toPlainText().contains(QString::fromUtf16(u"\u00ab tel quel \u00bb")));
             }
             EXPECT_TRUE(SaveFramedPicture(*preview, row.picture));

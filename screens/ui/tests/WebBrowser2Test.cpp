@@ -112,7 +112,8 @@ const PageEncoding kPageEncodings[] = {
     {"<meta content='text/html;charset=utf-8' http-equiv=content-type><p>caf\xC3\xA9</p>", u"caf\u00e9",
      "attributes in another order, quoted otherwise"},
     {"\xEF\xBB\xBF<p>caf\xC3\xA9</p>", u"caf\u00e9", "a UTF-8 mark without a declaration"},
-    {"\xEF\xBB\xBF<meta charset=\"windows-1252\"><p>caf\xC3\xA9</p>", u"caf\u00e9", "the mark decides over a declaration"},
+    {"\xEF\xBB\xBF<meta charset=\"windows-1252\"><p>caf\xC3\xA9</p>", u"caf\u00e9",
+     "the mark decides over a declaration"},
     {std::string("\xFF\xFE<\0p\0>\0\x16\x04", 10), u"\u0416", "a UTF-16 mark"},
     {"<p>caf\xE9 \x80 \x8C</p>", u"caf\u00e9 \u20ac \u0152", "no declaration: code page 1252"},
     {"<meta content=\"text/html; charset=utf-8\"><p>caf\xE9</p>", u"caf\u00e9",
@@ -127,7 +128,8 @@ const PageEncoding kPageEncodings[] = {
     {"<meta charset=\"no-such-encoding\"><meta charset=\"utf-8\"><p>caf\xC3\xA9</p>", u"caf\u00e9",
      "an unknown name is passed over for the next declaration"},
     {"<meta charset=\"utf-16\"><p>caf\xC3\xA9</p>", u"caf\u00e9", "UTF-16 named in single bytes means UTF-8"},
-    {"<meta charset=\"utf-8\"><p>caf\xE9 ok</p>", u"caf\ufffd ok", "a byte that is not UTF-8 is one mark; the rest shows"},
+    {"<meta charset=\"utf-8\"><p>caf\xE9 ok</p>", u"caf\ufffd ok",
+     "a byte that is not UTF-8 is one mark; the rest shows"},
     {"<meta charset=\"ISO-2022-JP\"><p>\x1B$B4A;z\x1B(B</p>", u"\u6f22\u5b57", "an encoding with shifts"},
 };
 
