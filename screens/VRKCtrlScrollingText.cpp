@@ -6,6 +6,7 @@
 #include "platform/FileFind.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
+#include "screens/HtmlPageText.h"
 #include "screens/ScreenCtrlMsg.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
@@ -127,10 +128,12 @@ void CVRKCtrlScrollingText::RemoveMessages(CVRKScreenBase* screen) {
         screen->RemoveMessageFromAllLanguages(GetFileMessageID());
 }
 
-int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& text) {
+int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& text, bool html) {
     std::string read, reason;
     if (!ReadRegularFile(path, read, reason, kMaxFileSize))
         return errno == ENOENT || errno == ENOTDIR ? kReadNotFound : errno == EFBIG ? kReadTooLarge : kReadCannotOpen;
+    if (html)
+        read = HtmlPageAsText(read);
     // A zero byte is left out alone.
     read.erase(std::remove(read.begin(), read.end(), '\0'), read.end());
     text = std::move(read);
@@ -189,7 +192,7 @@ void CVRKCtrlScrollingText::CreatePreviewWindow(CControlHost* host, CVRKScreenBa
         if (m_nSpecifyType == 0) {
             m_strFilePath = ExpandProjectVariables(languages.GetMessage(GetFileMessageID()));
             std::string contents;
-            switch (ReadTextFile(m_strFilePath, contents)) {
+            switch (ReadTextFile(m_strFilePath, contents, m_nIsHTML != 0)) {
             case kReadOK: text = ExpandProjectVariables(contents); break;
             case kReadNotFound: text = Format("Error: The specified file: '%s' could not be found.", m_strFilePath); break;
             case kReadCannotOpen: text = Format("Error: The specified file: '%s' could not be opened.", m_strFilePath); break;
@@ -245,7 +248,9 @@ void CVRKCtrlScrollingText::CreateBrowserWindow(CControlHost& host, CPoint offse
     m_pBrowser->SetOwner(this);
     if (!m_nDesignMode)
         SetEnabled(m_nEnabled);
-    if (m_nSpecifyType == 1) {
+    // A screen that reads the file itself (License Agreement, Scrolling Text) hands the page over
+    // as the text, with no path to go to: it is written like a typed text.
+    if (m_nSpecifyType == 1 || (!m_nDesignMode && m_strFilePath.empty())) {
         m_bHtmlPending = true;
         m_pBrowser->Navigate("about:blank");
         return;

@@ -40,8 +40,9 @@ public:
     std::string TakePendingFilePath() override;
     bool LoadsTextFromFile() const override { return m_nSpecifyType == 0; }
 
-    // Reads a text file of at most kMaxFileSize bytes; zero bytes are left out.
-    static int ReadTextFile(const std::string& path, std::string& text);
+    // Reads a text file of at most kMaxFileSize bytes; zero bytes are left out. An HTML page is
+    // read by the encoding it declares (screens/HtmlPageText.h).
+    static int ReadTextFile(const std::string& path, std::string& text, bool html = false);
     // The text as an HTML document: unchanged when it holds "<html" in any letter case.
     static std::string MakeHtml(const std::string& text);
     std::string GetFileMessageID() const;

@@ -45,7 +45,7 @@ void CVRKScreenScrollingText::LoadTextFile(CVRKScreenBase& screen, CVRKCtrlScrol
         return;
     const std::string path = screen.GetExpandedMessage(kFileMessageID);
     std::string content;
-    const int result = CVRKCtrlScrollingText::ReadTextFile(path, content);
+    const int result = CVRKCtrlScrollingText::ReadTextFile(path, content, text.GetIsHTML() != 0);
     if (result == CVRKCtrlScrollingText::kReadOK)
         text.SetText(expand ? ExpandProjectVariables(content) : content);
     else

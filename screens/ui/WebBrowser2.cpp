@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 #include "platform/qt/QtText.h"
+#include "screens/HtmlPageText.h"
 #include "screens/ui/DesignModeInput.h"
 
 #include <QCoreApplication>
@@ -83,9 +84,9 @@ QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
     const QUrl resolved = source().isValid() && name.isRelative() ? source().resolved(name) : name;
     if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
         return QVariant();
-    // A page and the files it links to hold the program's text and are named in it like every
-    // other file, so that a link to a name with a euro sign or an oe ligature finds the file the
-    // user sees under that name. A name the program's text cannot hold names no file of the user's.
+    // The files a page links to are named in the program's text like every other file, so that
+    // a link to a name with a euro sign or an oe ligature finds the file the user sees under that
+    // name, whatever encoding the page itself is in. A name the program's text cannot hold names no file of the user's.
     // What cannot be read is an empty resource, never nothing: for nothing the text document
     // would open the file itself, around these rules.
     std::string path;
@@ -93,8 +94,16 @@ QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
     std::string reason;
     const bool read = FromQtExact(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.toString(), path) &&
                       ReadRegularFile(path, bytes, reason);
-    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource ||
-        type == QTextDocument::MarkdownResource)
+    // A page and its style sheets are read by the encoding they name, the program's text when
+    // they name none.
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
+        if (!read)
+            return QString();
+        const std::u32string characters =
+            type == QTextDocument::HtmlResource ? HtmlPageCharacters(bytes) : StyleSheetCharacters(bytes);
+        return QString::fromUcs4(characters.data(), qsizetype(characters.size()));
+    }
+    if (type == QTextDocument::MarkdownResource)
         return read ? ToQt(bytes) : QString();
     return read ? QByteArray(bytes.data(), qsizetype(bytes.size())) : QByteArray();
 }

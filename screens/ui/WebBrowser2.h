@@ -28,8 +28,9 @@ public:
 
     void SetHtml(const std::string& html) override;
     void Navigate(const std::string& address) override;
-    // Local files only, named by the program's text and read as it (a regular file only); any
-    // other address gives nothing.
+    // Local files only, named by the program's text (a regular file only); a page and its style
+    // sheets are read by the encoding they declare, the program's text when they declare none
+    // (screens/HtmlPageText.h). Any other address gives nothing.
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:

@@ -92,3 +92,79 @@ TEST(WebBrowser2, APageFindsTheFilesItLinksToByTheirNames) {
             << "whether the style sheet was found";
     }
 }
+
+// A page is read by the encoding it declares or marks, as a browser reads it; a page that
+// declares none is the program's text, code page 1252.
+struct PageEncoding {
+    std::string bytes;
+    const char16_t* shown;
+    const char* why;
+};
+
+const std::string kPadding(1100, ' ');
+
+const PageEncoding kPageEncodings[] = {
+    {"<html><head><meta charset=\"utf-8\"></head><body>caf\xC3\xA9 \xE2\x82\xAC</body></html>", u"caf\u00e9 \u20ac",
+     "UTF-8 declared by a charset attribute"},
+    {"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"></head>"
+     "<body>caf\xC3\xA9</body></html>",
+     u"caf\u00e9", "UTF-8 declared by http-equiv, in capitals"},
+    {"<meta content='text/html;charset=utf-8' http-equiv=content-type><p>caf\xC3\xA9</p>", u"caf\u00e9",
+     "attributes in another order, quoted otherwise"},
+    {"\xEF\xBB\xBF<p>caf\xC3\xA9</p>", u"caf\u00e9", "a UTF-8 mark without a declaration"},
+    {"\xEF\xBB\xBF<meta charset=\"windows-1252\"><p>caf\xC3\xA9</p>", u"caf\u00e9",
+     "the mark decides over a declaration"},
+    {std::string("\xFF\xFE<\0p\0>\0\x16\x04", 10), u"\u0416", "a UTF-16 mark"},
+    {"<p>caf\xE9 \x80 \x8C</p>", u"caf\u00e9 \u20ac \u0152", "no declaration: code page 1252"},
+    {"<meta content=\"text/html; charset=utf-8\"><p>caf\xE9</p>", u"caf\u00e9",
+     "a content type without http-equiv declares nothing"},
+    {"<!-- <meta charset=\"utf-8\"> --><p>caf\xE9</p>", u"caf\u00e9", "a declaration in a comment is none"},
+    {"<p>" + kPadding + "</p><meta charset=\"utf-8\"><p>caf\xE9</p>", u"caf\u00e9",
+     "a declaration after the first 1024 bytes is too late, as in a browser"},
+    {"<meta charset=\"iso-8859-1\"><p>\x80 caf\xE9</p>", u"\u20ac caf\u00e9", "Latin-1 named means code page 1252"},
+    {"<meta charset=\"windows-1251\"><p>\xC6</p>", u"\u0416", "another code page"},
+    {"<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B</p>", u"\u65e5\u672c", "an encoding of two bytes a character"},
+    {"<meta charset=\"no-such-encoding\"><p>caf\xE9</p>", u"caf\u00e9", "an unknown name: code page 1252"},
+    {"<meta charset=\"no-such-encoding\"><meta charset=\"utf-8\"><p>caf\xC3\xA9</p>", u"caf\u00e9",
+     "an unknown name is passed over for the next declaration"},
+    {"<meta charset=\"utf-16\"><p>caf\xC3\xA9</p>", u"caf\u00e9", "UTF-16 named in single bytes means UTF-8"},
+    {"<meta charset=\"utf-8\"><p>caf\xE9 ok</p>", u"caf\ufffd ok",
+     "a byte that is not UTF-8 is one mark; the rest shows"},
+    {"<meta charset=\"ISO-2022-JP\"><p>\x1B$B4A;z\x1B(B</p>", u"\u6f22\u5b57", "an encoding with shifts"},
+};
+
+TEST(WebBrowser2, APageIsReadByTheEncodingItDeclares) {
+    for (const PageEncoding& row : kPageEncodings) {
+        SCOPED_TRACE(row.why);
+        CTempFolder folder;
+        CWebBrowser2 browser(nullptr, false);
+        browser.Navigate(folder.Write("page.html", row.bytes));
+        EXPECT_EQ(browser.toPlainText().trimmed(), QString::fromUtf16(row.shown));
+    }
+}
+
+// A style sheet is read by its mark or its @charset rule, else as code page 1252: the face it
+// names with an accented letter shows which.
+TEST(WebBrowser2, AStyleSheetIsReadByTheEncodingItDeclares) {
+    const struct {
+        std::string sheet;
+        const char16_t* face;
+        const char* why;
+    } rows[] = {
+        {"@charset \"utf-8\";\np { font-family: \"Caf\xC3\xA9\"; }", u"Caf\u00e9", "a UTF-8 rule"},
+        {"\xEF\xBB\xBFp { font-family: \"Caf\xC3\xA9\"; }", u"Caf\u00e9", "a UTF-8 mark"},
+        {"p { font-family: \"Caf\xE9\"; }", u"Caf\u00e9", "no declaration: code page 1252"},
+        {"p { font-family: \"Caf\xC3\xA9\"; }", u"Caf\u00c3\u00a9", "UTF-8 without a declaration is code page 1252"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CTempFolder folder;
+        folder.Write("look.css", row.sheet);
+        CWebBrowser2 browser(nullptr, false);
+        browser.Navigate(folder.Write("page.html", "<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" "
+                                                   "type=\"text/css\" href=\"look.css\"></head>"
+                                                   "<body><p>text</p></body></html>"));
+        const QTextCharFormat text = browser.document()->begin().begin().fragment().charFormat();
+        EXPECT_EQ(text.fontFamilies().toStringList().value(0), QString::fromUtf16(row.face));
+    }
+}

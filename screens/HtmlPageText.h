@@ -1,0 +1,23 @@
+// The characters of an HTML page or a style sheet read from a file, by the encoding the file
+// itself names: what editors write today is UTF-8 with a declaration, what older pages hold is
+// code page 1252 without one. The rule is a browser's, so that a page previews as it shows:
+//   - a byte-order mark (UTF-8, UTF-16) decides;
+//   - else a page's first 1024 bytes may declare its encoding in a meta element, as
+//     <meta charset="utf-8"> or <meta http-equiv="Content-Type" content="text/html; charset=utf-8">,
+//     and a style sheet in an @charset rule at its very start;
+//   - a name no converter knows is passed over, as a browser does, and a later declaration
+//     may still decide; the names of Latin-1 and ASCII mean code page 1252, and a UTF-16 name
+//     read from single bytes means UTF-8, as in every browser;
+//   - without a declaration the file is code page 1252, the program's own text.
+// Bytes the encoding does not hold become U+FFFD, and the rest of the page is still shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::u32string HtmlPageCharacters(std::string_view page);
+std::u32string StyleSheetCharacters(std::string_view sheet);
+
+// The page as program text: a character code page 1252 cannot hold is written as a numeric
+// character reference ("&#1046;"), which the page shows as that character.
+std::string HtmlPageAsText(std::string_view page);
