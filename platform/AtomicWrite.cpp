@@ -39,10 +39,11 @@ std::string FolderOf(const std::string& path) {
 // names no user.
 std::string UserForMessage(uid_t uid) {
     const std::string number = "uid " + std::to_string(uid);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_name)
         return number;
     return HostNameForMessage(found->pw_name) + " (" + number + ")";
 }
@@ -163,12 +164,12 @@ void RemoveIfAbandoned(const std::string& path, const SavedIdentity& saved) {
     struct stat held {
     }, named{};
     // A save locks its file before it writes: an empty one may be a save being set up.
-    const bool abandoned = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-                           (held.st_uid == geteuid() || (geteuid() == 0 && held.st_uid == saved.uid)) &&
-                           ((held.st_mode & 07777) == 0600 || (held.st_mode & 07777) == saved.mode) &&
-                           held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                           lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                           named.st_ino == held.st_ino;
+    const bool abandoned =
+        fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        (held.st_uid == geteuid() || (geteuid() == 0 && held.st_uid == saved.uid)) &&
+        ((held.st_mode & 07777) == 0600 || (held.st_mode & 07777) == saved.mode) &&
+        held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino;
     if (abandoned)
         unlink(path.c_str());
     close(fd);

@@ -190,10 +190,12 @@ TEST_F(DesignJourney, SaveAsOntoAnotherUsersLinkIsRefusedAndBothFilesAreKept) {
     Doc().SetSaveAsChooser([planted](const std::string&, bool) { return planted; });
     Frame().Command(57604)->trigger();
     ASSERT_FALSE(m_prompt->Messages().empty());
-    EXPECT_EQ(m_prompt->Messages().back().text,
-              "XML save to file failed.\r\n" + planted +
-                  " is a symbolic link of another user, nobody (uid 65534): a save follows only a link of its "
-                  "own user or of root. Nothing was saved; the link and the file it leads to are kept.");
+    EXPECT_EQ(
+        m_prompt->Messages().back().text,
+        "XML save to file failed.\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a link "
+            "of its own user or of root. Nothing was saved; the link and the file it leads to are "
+            "kept.");
     EXPECT_EQ(ReadFileText(project), saved);
     EXPECT_EQ(fs::read_symlink(planted).string(), project);
     EXPECT_TRUE(Doc().IsModified());

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <iterator>
 #include <grp.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -279,10 +279,12 @@ TEST(AtomicWrite, ALinkOfAnotherUserIsNeverFollowedAndBothFilesAreKept) {
         std::string refusedLink;
         std::string leadsTo;
     } cases[] = {
-        {"another user's link at the name", t / "shared/planted.txt", t / "shared/planted.txt", secret},
-        {"the user's own link to another user's", t / "shared/mine.txt", t / "shared/planted.txt", secret},
-        {"another user's link to a file not made yet", t / "shared/dangling.txt", t / "shared/dangling.txt",
-         t / "private/new.txt"},
+        {"another user's link at the name", t / "shared/planted.txt", t / "shared/planted.txt",
+         secret},
+        {"the user's own link to another user's", t / "shared/mine.txt", t / "shared/planted.txt",
+         secret},
+        {"another user's link to a file not made yet", t / "shared/dangling.txt",
+         t / "shared/dangling.txt", t / "private/new.txt"},
     };
     fs::create_symlink(secret, t / "shared/planted.txt");
     fs::create_symlink("planted.txt", t / "shared/mine.txt");
@@ -295,9 +297,10 @@ TEST(AtomicWrite, ALinkOfAnotherUserIsNeverFollowedAndBothFilesAreKept) {
         std::string why;
         EXPECT_EQ(WriteFileAtomic(c.saveAs, "overwritten", &why), EACCES);
         EXPECT_EQ(why.rfind(c.refusedLink + " is a symbolic link of another user, ", 0), 0u) << why;
-        EXPECT_NE(why.find("(uid 65534): a save follows only a link of its own user or of root. Nothing "
-                           "was saved; the link and the file it leads to are kept."),
-                  std::string::npos)
+        EXPECT_NE(
+            why.find("(uid 65534): a save follows only a link of its own user or of root. Nothing "
+                     "was saved; the link and the file it leads to are kept."),
+            std::string::npos)
             << why;
         vrk::CAtomicFile file;
         EXPECT_EQ(file.Open(c.saveAs), EACCES);

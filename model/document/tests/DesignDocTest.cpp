@@ -472,11 +472,12 @@ TEST_F(DocumentTest, SaveAsOntoAnotherUsersLinkIsRefusedAndRootsSaveKeepsTheOwne
     Doc().SetModifiedFlag(true);
     Doc().SetSaveAsChooser([&](const std::string&, bool) { return planted; });
     EXPECT_FALSE(Doc().DoSave(""));
-    EXPECT_TRUE(SawMessage("XML save to file failed.\r\n" + planted +
-                               " is a symbolic link of another user, nobody (uid 65534): a save follows only a "
-                               "link of its own user or of root. Nothing was saved; the link and the file it "
-                               "leads to are kept.",
-                           "Error Saving Document"));
+    EXPECT_TRUE(SawMessage(
+        "XML save to file failed.\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a "
+            "link of its own user or of root. Nothing was saved; the link and the file it "
+            "leads to are kept.",
+        "Error Saving Document"));
     EXPECT_EQ(ReadFileText(mine), old);
     EXPECT_EQ(fs::read_symlink(planted).string(), mine);
     EXPECT_TRUE(Doc().IsModified());

@@ -312,10 +312,12 @@ TEST_F(KeepsTheWork, SaveAsNeverFollowsAnotherUsersLinkAndRootsSaveKeepsTheOwner
     EXPECT_FALSE(document.DoSave("", true));
     EXPECT_TRUE(replaceAsked);
     ASSERT_EQ(prompt->Messages().size(), 1u);
-    EXPECT_EQ(prompt->Messages()[0].text,
-              "The file could not be saved.\r\n\r\n" + path + "\r\n\r\n" + planted +
-                  " is a symbolic link of another user, nobody (uid 65534): a save follows only a link of its "
-                  "own user or of root. Nothing was saved; the link and the file it leads to are kept.");
+    EXPECT_EQ(
+        prompt->Messages()[0].text,
+        "The file could not be saved.\r\n\r\n" + path + "\r\n\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a link "
+            "of its own user or of root. Nothing was saved; the link and the file it leads to are "
+            "kept.");
     EXPECT_EQ(ReadFileText(secret), "secret = 1\r\n");
     EXPECT_EQ(fs::read_symlink(planted).string(), secret);
     EXPECT_EQ(ReadFileText(path), "a = 1\r\n");
