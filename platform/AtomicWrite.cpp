@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace vrk {
@@ -33,16 +35,40 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// The name of the user UID for a message: "alice (uid 1000)", or "uid 1000" for a number that
+// names no user.
+std::string UserForMessage(uid_t uid) {
+    const std::string number = "uid " + std::to_string(uid);
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_name)
+        return number;
+    return HostNameForMessage(found->pw_name) + " (" + number + ")";
+}
+
 // The file that the path names once every symbolic link on its last step is followed (a
 // relative link counts from the link's own folder). A link whose target does not exist yet
-// names the file that the save creates. Empty, with the errno in err, when a link cannot be
-// read or the links go round.
-std::string FollowLinks(const std::string& path, int& err) {
+// names the file that the save creates. Only a link of this user's or of root's is followed:
+// another user who may write the folder could plant one that leads the save onto any file this
+// user may write (the kernel's rule for links in sticky folders, fs.protected_symlinks, made
+// the rule of every save). Empty, with the errno in err, when a link cannot be read, the links
+// go round or a link is another user's (EACCES, the sentence that says so in refusal).
+std::string FollowLinks(const std::string& path, int& err, std::string& refusal) {
     std::string current = path;
     for (int step = 0; step < kMaxLinkSteps; ++step) {
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        if (st.st_uid != geteuid() && st.st_uid != 0) {
+            err = EACCES;
+            refusal = HostNameForMessage(current) + " is a symbolic link of another user, " +
+                      UserForMessage(st.st_uid) +
+                      ": a save follows only a link of its own user or of root. Nothing was "
+                      "saved; the link and the file it leads to are kept.";
+            return std::string();
+        }
         char target[PATH_MAX];
         const ssize_t n = readlink(current.c_str(), target, sizeof target);
         if (n < 0) {
@@ -93,33 +119,60 @@ bool MadeFromPattern(const std::string& name, const std::string& pattern) {
     return true;
 }
 
-// Removes the file when it is an abandoned save: see RemoveAbandonedSaves. SAVED_MODE is the
-// mode a save of the target gives its file just before it is put in place.
-void RemoveIfAbandoned(const std::string& path, mode_t savedMode) {
+// What a save gives its file just before the rename: the mode, owner and group of the file it
+// replaces, or for a new file 0666 less the umask and the saver's own owner and group.
+struct SavedIdentity {
+    mode_t mode;
+    bool replaces;
+    uid_t uid;
+    gid_t gid;
+};
+
+SavedIdentity IdentityFor(const std::string& path) {
+    // Read from the name itself: a link planted there after the save began hands nothing on,
+    // and the rename replaces the link, not what it leads to.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+        return {mode_t(st.st_mode & 07777), true, st.st_uid, st.st_gid};
+    const mode_t mask = umask(0);
+    umask(mask);
+    return {mode_t(0666 & ~mask), false, geteuid(), getegid()};
+}
+
+// Gives the open file FD the owner and group of the file it replaces, as far as the saver may, as
+// editors do: root always can (so root's save never takes a user's file over); another user
+// keeps at least the group when a member of it, and otherwise the file becomes the saver's,
+// which is no error.
+int KeepOwner(int fd, const SavedIdentity& saved) {
+    if (!saved.replaces || fchown(fd, saved.uid, saved.gid) == 0)
+        return 0;
+    const int err = errno;
+    if (err != EPERM || geteuid() == 0)
+        return err;
+    if (fchown(fd, uid_t(-1), saved.gid) == 0 || errno == EPERM)
+        return 0;
+    return errno;
+}
+
+// Removes the file when it is an abandoned save: see RemoveAbandonedSaves. SAVED is what a save
+// of the target gives its file just before it is put in place: a save by root killed then
+// leaves a file of the target's owner (only root's save gives its file another owner).
+void RemoveIfAbandoned(const std::string& path, const SavedIdentity& saved) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return;
     struct stat held {
     }, named{};
     // A save locks its file before it writes: an empty one may be a save being set up.
-    const bool abandoned = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-                           held.st_uid == geteuid() &&
-                           ((held.st_mode & 07777) == 0600 || (held.st_mode & 07777) == savedMode) &&
-                           held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                           lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                           named.st_ino == held.st_ino;
+    const bool abandoned =
+        fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        (held.st_uid == geteuid() || (geteuid() == 0 && held.st_uid == saved.uid)) &&
+        ((held.st_mode & 07777) == 0600 || (held.st_mode & 07777) == saved.mode) &&
+        held.st_size > 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino;
     if (abandoned)
         unlink(path.c_str());
     close(fd);
-}
-
-mode_t ModeFor(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -138,13 +191,16 @@ int WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-int WriteFileAtomic(const std::string& path, std::string_view bytes) {
+int WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* why) {
     CAtomicFile file;
-    if (const int err = file.Open(path))
-        return err;
-    if (const int err = file.Write(bytes))
-        return err;
-    return file.Commit();
+    int err = file.Open(path);
+    if (!err)
+        err = file.Write(bytes);
+    if (!err)
+        err = file.Commit();
+    if (err && why)
+        *why = file.RefusedLink().empty() ? std::string(std::strerror(err)) : file.RefusedLink();
+    return err;
 }
 
 namespace {
@@ -164,16 +220,17 @@ void RemoveAbandonedSavesOf(const std::string& hostTarget) {
         if (MadeFromPattern(entry->d_name, patternName))
             found.emplace_back(entry->d_name);
     closedir(listing);
-    const mode_t savedMode = ModeFor(hostTarget);
+    const SavedIdentity saved = IdentityFor(hostTarget);
     for (const std::string& name : found)
-        RemoveIfAbandoned(folder == "/" ? "/" + name : folder + "/" + name, savedMode);
+        RemoveIfAbandoned(folder == "/" ? "/" + name : folder + "/" + name, saved);
 }
 
 } // namespace
 
 void RemoveAbandonedSaves(const std::string& path) {
     int err = 0;
-    const std::string target = FollowLinks(CHostPath(path).str(), err);
+    std::string refusal;
+    const std::string target = FollowLinks(CHostPath(path).str(), err, refusal);
     if (!err && !target.empty())
         RemoveAbandonedSavesOf(target);
 }
@@ -205,8 +262,9 @@ int CAtomicFile::Open(const std::string& path) {
     Discard();
     m_error = 0;
     m_refusingFolder.clear();
+    m_refusedLink.clear();
     // From here on the names are the file system's own (UTF-8), as the links it holds are.
-    m_target = FollowLinks(CHostPath(path).str(), m_error);
+    m_target = FollowLinks(CHostPath(path).str(), m_error, m_refusedLink);
     if (m_error)
         return m_error;
     if ((m_error = FileFault(EFileStep::Open, m_target)))
@@ -245,10 +303,14 @@ int CAtomicFile::Commit() {
         m_error = FileFault(EFileStep::Fsync, m_target);
     if (!m_error && fsync(m_fd) != 0)
         m_error = errno;
-    // The final mode only once the bytes are on the disk, at the last moment before the rename:
-    // a save killed while it syncs leaves a file of mode 0600, one killed after this step a file
-    // of the target's mode, and the cleanup knows both.
-    if (!m_error && fchmod(m_fd, ModeFor(m_target)) != 0)
+    // The final owner and mode only once the bytes are on the disk, at the last moment before the
+    // rename, the owner first (a change of owner clears the set-id bits): a save killed while it
+    // syncs leaves a file of mode 0600, one killed after this step a file of the target's owner
+    // and mode, and the cleanup knows both. Set through the open file, never through a name.
+    const SavedIdentity saved = IdentityFor(m_target);
+    if (!m_error)
+        m_error = KeepOwner(m_fd, saved);
+    if (!m_error && fchmod(m_fd, saved.mode) != 0)
         m_error = errno;
     // Renamed while still open and locked, so that no cleanup takes it for abandoned; the
     // bytes are on the disk already, so the close after it has nothing left to report.

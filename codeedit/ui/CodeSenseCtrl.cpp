@@ -24,7 +24,6 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -337,11 +336,8 @@ bool CCodeSenseCtrl::WriteFile(const std::string& path, bool copy, std::string* 
     std::string bytes;
     if (!FileBytes(encoding, copy, bytes, reason))
         return false;
-    if (const int error = vrk::WriteFileAtomic(path, bytes); error != 0) {
-        if (reason)
-            *reason = std::strerror(error);
+    if (vrk::WriteFileAtomic(path, bytes, reason) != 0)
         return false;
-    }
     if (!copy) {
         m_encoding = encoding;
         SetModified(false);

@@ -47,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -167,6 +168,38 @@ TEST_F(DesignJourney, ANewProjectWithTwoFilesSavedAndBuiltFromTheWindowOrUnatten
         for (const std::string& setup : setups)
             fs::remove_all(fs::path(setup).parent_path());
     }
+}
+
+// File > Save As onto a name where another user planted a link, in a folder both may write, that
+// leads to the user's saved project elsewhere: the save is refused naming the link and its owner,
+// both files are kept and the project stays modified under its own name.
+TEST_F(DesignJourney, SaveAsOntoAnotherUsersLinkIsRefusedAndBothFilesAreKept) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user takes the superuser";
+    StartProgram();
+    NewProjectThroughTheWizard();
+    const std::string project = m_t.MakeFolder("work") + "/mine.vrk";
+    Save(project);
+    const std::string saved = ReadFileText(project);
+    const std::string planted = m_t.MakeFolder("shared") + "/planted.vrk";
+    fs::create_symlink(project, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+    AddTheTwoFiles();
+    ASSERT_TRUE(Doc().IsModified());
+
+    Doc().SetSaveAsChooser([planted](const std::string&, bool) { return planted; });
+    Frame().Command(57604)->trigger();
+    ASSERT_FALSE(m_prompt->Messages().empty());
+    EXPECT_EQ(
+        m_prompt->Messages().back().text,
+        "XML save to file failed.\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a link "
+            "of its own user or of root. Nothing was saved; the link and the file it leads to are "
+            "kept.");
+    EXPECT_EQ(ReadFileText(project), saved);
+    EXPECT_EQ(fs::read_symlink(planted).string(), project);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), project);
 }
 
 TEST_F(DesignJourney, EveryScreenOfTheSampleIsPreviewedWithEveryControlAsAVisibleWindow) {

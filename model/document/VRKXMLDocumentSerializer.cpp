@@ -530,6 +530,8 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
         err = file.Commit();
         m_controlPlaces = writer.GetControlCharacterPlaces();
     }
+    if (err && !file.RefusedLink().empty())
+        return Fail("XML save to file failed.\r\n" + file.RefusedLink());
     if (err && !file.RefusingFolder().empty())
         return Fail("XML save to file failed.\r\n" + path + ": the folder " +
                     file.RefusingFolder() + " refuses the replacement of the file (" +

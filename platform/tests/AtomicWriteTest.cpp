@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <grp.h>
 #include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +26,16 @@ namespace {
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Another user, who plants links and owns files: "nobody".
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+struct stat LinkStatus(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st;
 }
 
 // Every name in the folder, so that a left-over temporary file shows.
@@ -249,4 +260,149 @@ TEST(AtomicWrite, ASaveKilledWhileItSyncsOrJustBeforeTheRenameLeavesNothingForEv
         EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"p.vrk"});
         EXPECT_EQ(ModeOf(path), mode_t(0640));
     }
+}
+
+// Another user who may write a folder the saver saves in plants a link at the name the user
+// saves under, leading to a private file of the user's elsewhere. The save does not follow it
+// (nor a link of the user's own that leads to one), says so naming the link and its owner, and
+// leaves the link and the file it leads to as they were, with no temporary file anywhere.
+TEST(AtomicWrite, ALinkOfAnotherUserIsNeverFollowedAndBothFilesAreKept) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user takes the superuser";
+    CTempFolder t;
+    const std::string secret = t.Write("private/letter.txt", "private");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    t.MakeFolder("shared");
+    const struct {
+        const char* why;
+        std::string saveAs;
+        std::string refusedLink;
+        std::string leadsTo;
+    } cases[] = {
+        {"another user's link at the name", t / "shared/planted.txt", t / "shared/planted.txt",
+         secret},
+        {"the user's own link to another user's", t / "shared/mine.txt", t / "shared/planted.txt",
+         secret},
+        {"another user's link to a file not made yet", t / "shared/dangling.txt",
+         t / "shared/dangling.txt", t / "private/new.txt"},
+    };
+    fs::create_symlink(secret, t / "shared/planted.txt");
+    fs::create_symlink("planted.txt", t / "shared/mine.txt");
+    fs::create_symlink(t / "private/new.txt", t / "shared/dangling.txt");
+    for (const char* planted : {"shared/planted.txt", "shared/dangling.txt"})
+        ASSERT_EQ(lchown((t / planted).c_str(), kOtherUser, kOtherGroup), 0);
+    const std::vector<std::string> shared = Names(t / "shared");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string why;
+        EXPECT_EQ(WriteFileAtomic(c.saveAs, "overwritten", &why), EACCES);
+        EXPECT_EQ(why.rfind(c.refusedLink + " is a symbolic link of another user, ", 0), 0u) << why;
+        EXPECT_NE(
+            why.find("(uid 65534): a save follows only a link of its own user or of root. Nothing "
+                     "was saved; the link and the file it leads to are kept."),
+            std::string::npos)
+            << why;
+        vrk::CAtomicFile file;
+        EXPECT_EQ(file.Open(c.saveAs), EACCES);
+        EXPECT_EQ(file.RefusedLink(), why);
+        EXPECT_TRUE(file.RefusingFolder().empty()) << "the folder did not refuse";
+        EXPECT_EQ(fs::read_symlink(c.refusedLink).string(), c.leadsTo);
+        EXPECT_EQ(LinkStatus(c.refusedLink).st_uid, kOtherUser);
+    }
+    EXPECT_EQ(ReadFileText(secret), "private");
+    EXPECT_EQ(ModeOf(secret), mode_t(0600));
+    EXPECT_EQ(Names(t / "private"), std::vector<std::string>{"letter.txt"});
+    EXPECT_EQ(Names(t / "shared"), shared);
+
+    // Root's link and the user's own are followed, as before.
+    fs::remove(t / "shared/planted.txt");
+    fs::create_symlink(secret, t / "shared/planted.txt");
+    ASSERT_EQ(WriteFileAtomic(t / "shared/mine.txt", "saved"), 0);
+    EXPECT_EQ(ReadFileText(secret), "saved");
+    EXPECT_TRUE(fs::is_symlink(t / "shared/mine.txt"));
+}
+
+// Root saves a file of another user's (a project, a script): the file keeps its owner, group and
+// mode, set-id bits included, so its owner can still write it. A save killed after it gave its
+// file that owner, just before the rename, leaves one the next save by root removes.
+TEST(AtomicWrite, ASaveByRootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user takes the superuser";
+    CTempFolder t;
+    for (const mode_t mode : {mode_t(0644), mode_t(0600), mode_t(02775)}) {
+        SCOPED_TRACE(mode);
+        const std::string path = t.Write("theirs.vrk", "old");
+        ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(WriteFileAtomic(path, "new"), 0);
+        EXPECT_EQ(ReadFileText(path), "new");
+        const struct stat st = LinkStatus(path);
+        EXPECT_EQ(st.st_uid, kOtherUser);
+        EXPECT_EQ(st.st_gid, kOtherGroup);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        fs::remove(path);
+    }
+
+    const std::string path = t.Write("theirs.vrk", "old text");
+    ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vrk::SetFileFault(vrk::EFileStep::Rename, path, vrk::kKilledAtFileStep);
+        vrk::CAtomicFile file;
+        if (file.Open(path) == 0 && file.Write("the new text") == 0)
+            file.Commit();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<std::string> left = Names(t.Path());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(LinkStatus(t / left[1]).st_uid, kOtherUser);
+    ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
+    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"theirs.vrk"});
+}
+
+// A user other than root follows root's links as well as its own. Saving over a file of
+// another owner in a folder it may write, it may not keep that owner: the save still succeeds
+// and the file becomes the saver's, with its mode kept.
+TEST(AtomicWrite, AUserFollowsRootsLinksAndSavesOverAFileItCannotGiveBack) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running a save as another user takes the superuser";
+    CTempFolder t;
+    ASSERT_EQ(chmod(t.Path().c_str(), 0755), 0);
+    const std::string shared = t.MakeFolder("shared");
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    const std::string theirs = t.Write("shared/theirs.txt", "nobody's");
+    ASSERT_EQ(chown(theirs.c_str(), kOtherUser, kOtherGroup), 0);
+    fs::create_symlink("theirs.txt", t / "shared/root-link.txt");
+    const std::string roots = t.Write("shared/roots.txt", "root's");
+    ASSERT_EQ(chmod(roots.c_str(), 0666), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kOtherGroup) != 0 || setuid(kOtherUser) != 0)
+            _exit(10);
+        if (symlink("theirs.txt", (t / "shared/own-link.txt").c_str()) != 0)
+            _exit(11);
+        if (WriteFileAtomic(t / "shared/root-link.txt", "through root's link") != 0)
+            _exit(12);
+        if (WriteFileAtomic(t / "shared/own-link.txt", "through its own link") != 0)
+            _exit(13);
+        _exit(WriteFileAtomic(roots, "over root's file") == 0 ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_symlink(t / "shared/root-link.txt"));
+    EXPECT_TRUE(fs::is_symlink(t / "shared/own-link.txt"));
+    EXPECT_EQ(ReadFileText(theirs), "through its own link");
+    EXPECT_EQ(ReadFileText(roots), "over root's file");
+    const struct stat st = LinkStatus(roots);
+    EXPECT_EQ(st.st_uid, kOtherUser);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
 }

@@ -9,6 +9,7 @@
 #include "testsupport/FileSizeLimit.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 
 #include <ctime>
@@ -449,6 +450,48 @@ TEST_F(DocumentTest, ASaveFailingAtAnyStepLeavesTheOldFileIntact) {
         for (const auto& entry : std::filesystem::directory_iterator(m_t.Path()))
             EXPECT_EQ(entry.path().filename().string().find("project.vrk."), std::string::npos) << entry.path();
     }
+}
+
+// Save As onto a name where another user planted a link, in a folder both may write, that leads
+// to a private project of the user's elsewhere: the save is refused, naming the link and its
+// owner; both files are kept and the project stays modified under its own name. Root's save of
+// another user's project leaves it that user's, who can still write it.
+TEST_F(DocumentTest, SaveAsOntoAnotherUsersLinkIsRefusedAndRootsSaveKeepsTheOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a link and a file of another user takes the superuser";
+    namespace fs = std::filesystem;
+    FillProject(Doc());
+    const std::string mine = m_t.MakeFolder("private") + "/mine.vrk";
+    ASSERT_TRUE(Doc().DoSave(mine));
+    const std::string old = ReadFileText(mine);
+    const std::string planted = m_t.MakeFolder("shared") + "/planted.vrk";
+    fs::create_symlink(mine, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+
+    Doc().m_ProjectData.ProjFileDesc = "Changed";
+    Doc().SetModifiedFlag(true);
+    Doc().SetSaveAsChooser([&](const std::string&, bool) { return planted; });
+    EXPECT_FALSE(Doc().DoSave(""));
+    EXPECT_TRUE(SawMessage(
+        "XML save to file failed.\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a "
+            "link of its own user or of root. Nothing was saved; the link and the file it "
+            "leads to are kept.",
+        "Error Saving Document"));
+    EXPECT_EQ(ReadFileText(mine), old);
+    EXPECT_EQ(fs::read_symlink(planted).string(), mine);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), mine);
+
+    ASSERT_EQ(chown(mine.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(mine.c_str(), 0644), 0);
+    ASSERT_TRUE(Doc().DoSave(mine));
+    EXPECT_NE(ReadFileText(mine), old);
+    struct stat st {};
+    ASSERT_EQ(stat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(DocumentTest, SaveAsProposesUntitledInTheLastFolderOrTheProjectsFolder) {

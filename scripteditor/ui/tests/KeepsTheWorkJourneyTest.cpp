@@ -2,7 +2,8 @@
 // copy and leaves the script as it was (modified, its encoding), one file is open once whatever
 // name reaches it, a save over a file changed on disk asks first (also after a rewrite that put
 // the old write time back) and Return keeps the disk's version, a save over a read-only file
-// asks first, and the syntax check says of a file what Lua 5.1 says of its bytes.
+// asks first, Save As never follows another user's link, root's save leaves a user's script
+// that user's, and the syntax check says of a file what Lua 5.1 says of its bytes.
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/FileStamp.h"
 #include "platform/HostPath.h"
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -273,6 +275,62 @@ TEST_F(KeepsTheWork, ASaveOverAReadOnlyFileAsksFirst) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
         << "and the file stays read-only";
+}
+
+// Another user planted a link, in a folder both may write, at the name the user saves a script as;
+// it leads to a private script of the user's elsewhere. After the dialog's Yes to replacing it,
+// the save is refused naming the link and its owner; both files are kept and the script stays
+// modified under its own name. Root's Save of the script, another user's, leaves it that user's.
+TEST_F(KeepsTheWork, SaveAsNeverFollowsAnotherUsersLinkAndRootsSaveKeepsTheOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a link and a file of another user takes the superuser";
+    namespace fs = std::filesystem;
+    const std::string path = roots.Write("work/a.lua", "a = 1\r\n");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    const std::string secret = roots.Write("private/secret.lua", "secret = 1\r\n");
+    const std::string planted = roots.MakeFolder("shared") + "/planted.lua";
+    fs::create_symlink(secret, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+    StartProgram({path});
+    qnse::CQNScriptEditorDoc& document = OnlyFrame().Document();
+    TypeAtEnd("b = 2");
+
+    bool replaceAsked = false;
+    WhenModalShown([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr) << "the Save As dialog opens";
+        dialog->selectFile(QString::fromStdString(planted));
+        WhenModalShown([&](QWidget* replace) {
+            auto* box = qobject_cast<QMessageBox*>(replace);
+            ASSERT_NE(box, nullptr) << "the dialog asks before it replaces the file";
+            replaceAsked = true;
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_FALSE(document.DoSave("", true));
+    EXPECT_TRUE(replaceAsked);
+    ASSERT_EQ(prompt->Messages().size(), 1u);
+    EXPECT_EQ(
+        prompt->Messages()[0].text,
+        "The file could not be saved.\r\n\r\n" + path + "\r\n\r\n" + planted +
+            " is a symbolic link of another user, nobody (uid 65534): a save follows only a link "
+            "of its own user or of root. Nothing was saved; the link and the file it leads to are "
+            "kept.");
+    EXPECT_EQ(ReadFileText(secret), "secret = 1\r\n");
+    EXPECT_EQ(fs::read_symlink(planted).string(), secret);
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\n");
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.GetTitle(), "a.lua*");
+
+    EXPECT_TRUE(document.DoFileSave());
+    EXPECT_EQ(ReadFileText(path), "a = 1\r\nb = 2");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // The check compiles the bytes a build packs, which the setup's Lua 5.1 loader reads: it agrees
