@@ -64,6 +64,7 @@ public:
         kWarnNotRegularFile = 7501,
         kWarnLongTargetPath = 7502,
         kWarnNoDestination = 7503,
+        kWarnVersionDamaged = 7504,
         kWarnNoOperatingSystem = 7600,
         kErrOpenArchive = 3012,
         kErrArchiveSize = 3021,

@@ -143,14 +143,25 @@ int CSetupBuilderBase::ValidateFiles(CObjectList<CSetupFileData>* fileList, int 
     const int threads = AllowedProcessorCount();
     const size_t count = fileList->GetCount();
     std::vector<uint8_t> found;
+    std::vector<std::string> versionDamage;
     for (size_t first = 0; first < count && !cancelled; first += kBatch) {
         const size_t last = std::min(count, first + kBatch);
         found.assign(last - first, 0);
+        versionDamage.assign(last - first, std::string());
         if (m_pDocument)
-            ParallelFor(found.size(), threads,
-                        [&](size_t i) { found[i] = m_pDocument->ReadFileVitals(*(*fileList)[first + i]); });
+            ParallelFor(found.size(), threads, [&](size_t i) {
+                CSetupFileData& record = *(*fileList)[first + i];
+                const CFileVitals vitals = CDesignDoc::ReadFileVitalsAt(m_pDocument->FileVitalsSource(record));
+                found[i] = CDesignDoc::ApplyFileVitals(record, vitals);
+                versionDamage[i] = vitals.versionDamage;
+            });
         for (size_t n = first; n < last; ++n) {
             CSetupFileData& record = *(*fileList)[n];
+            // The file still goes in; only its version numbers, which the setup compares when it
+            // replaces a file, are left out.
+            if (!versionDamage[n - first].empty())
+                ReportWarning(versionDamage[n - first] + " It goes into the setup without its version.",
+                              kWarnVersionDamaged);
             if (found[n - first] && !record.FldRef &&
                 (record.Attrib & (FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_DIRECTORY))) {
                 // A pipe or device would hold the build for ever, or give whatever it produces.

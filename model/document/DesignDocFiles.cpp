@@ -70,7 +70,8 @@ CFileVitals CDesignDoc::ReadFileVitalsAt(const CFileVitalsSource& source) {
     vitals.found = GetFileStatusWithoutName(source.path, vitals.status);
     if (vitals.found && source.version) {
         std::vector<uint8_t> block;
-        vitals.hasVersion = GetFileVersionInfo(source.path, block) && VerQueryFixedFileInfo(block, vitals.fixed);
+        vitals.hasVersion =
+            GetFileVersionInfo(source.path, block, &vitals.versionDamage) && VerQueryFixedFileInfo(block, vitals.fixed);
     }
     return vitals;
 }

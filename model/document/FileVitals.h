@@ -20,4 +20,5 @@ struct CFileVitals {
     CFileStatus status; // without its name: the source holds the path
     bool hasVersion = false;
     CFixedFileInfo fixed;
+    std::string versionDamage; // why a version was not read from a damaged file; empty otherwise
 };
