@@ -4,7 +4,7 @@
 // 0700 that fails when anything stands at its name, and never taken over: nothing is read,
 // written or deleted through what someone else left there. Every file a run keeps in such a
 // folder lies in one of these. A parent that others could rearrange under the folder (rename
-// it and put a link in its place) is refused, and every such folder carries an owner mark
+// it, or a folder or link above it, and put a link in its place) is refused, and every such folder carries an owner mark
 // (OwnedFolder.h) so that the one a killed process left is removed by the next one made there.
 #pragma once
 
@@ -15,10 +15,15 @@
 #include <string>
 
 // Why the folder PARENT (program text) is no place for a folder of one's own, as a phrase for a
-// message ("other users may write to it and it has no sticky bit", "it belongs to another
-// user"): anyone who may rename what is in it, or who owns it, could swap a folder made there for
-// a link of her own. Empty when it is fine, and when it cannot be looked at (making the folder
-// then says why). The superuser's folders, such as the system's sticky temporary folder, are fine.
+// message: anyone who may rename what is in it or in a folder above it, or who owns one of them
+// or a link on the way, could swap a folder made there for a link of her own. The whole path is
+// judged (TrustedFolderPath.h); a fault at PARENT itself reads "other users may write to it and
+// it has no sticky bit", "other members of its group may write to it and it has no sticky bit",
+// "it belongs to another user" or "it is a link of another user", one on the way names the folder
+// or link at fault: "the folder /srv/team on the way to it may be written by other users and has
+// no sticky bit", "the link /tmp/work on the way to it belongs to another user". Empty when it is
+// fine, and when it cannot be looked at (making the folder then says why). The superuser's
+// folders, such as the system's sticky temporary folder, are fine.
 std::string SharedFolderFault(const std::string& parent);
 
 // What stopped a private folder from being made in PARENT, for a message: the fault above, or
