@@ -38,7 +38,8 @@ std::string SharedFolderFault(const std::string& parent) {
                  "may be written by other members of its group and has no sticky bit"};
         break;
     case EPathFault::AnotherUsers:
-        words = {judged.link ? "it is a link of another user" : "it belongs to another user", "belongs to another user"};
+        words = {judged.link ? "it is a link of another user" : "it belongs to another user",
+                 "belongs to another user"};
         break;
     }
     if (judged.last)

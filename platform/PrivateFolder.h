@@ -4,8 +4,9 @@
 // 0700 that fails when anything stands at its name, and never taken over: nothing is read,
 // written or deleted through what someone else left there. Every file a run keeps in such a
 // folder lies in one of these. A parent that others could rearrange under the folder (rename
-// it, or a folder or link above it, and put a link in its place) is refused, and every such folder carries an owner mark
-// (OwnedFolder.h) so that the one a killed process left is removed by the next one made there.
+// it, or a folder or link above it, and put a link in its place) is refused, and every such
+// folder carries an owner mark (OwnedFolder.h) so that the one a killed process left is removed
+// by the next one made there.
 #pragma once
 
 #include "platform/OwnedFolder.h"
@@ -30,8 +31,8 @@ std::string SharedFolderFault(const std::string& parent);
 // else the system's text for ERROR.
 std::string PrivateFolderError(const std::string& parent, int error);
 
-// A folder "PARENT/STEM_n" of this process's own, removed with everything in it when the object
-// goes, or should a signal end the process first.
+// A folder "PARENT/STEM_n" (or "STEM_<random>") of this process's own, removed with everything
+// in it when the object goes, or should a signal end the process first.
 class CPrivateFolder {
 public:
     CPrivateFolder() = default;
@@ -40,7 +41,8 @@ public:
     CPrivateFolder& operator=(const CPrivateFolder&) = delete;
 
     // Makes a new folder (any earlier one is removed first): the first "STEM_n" in PARENT at
-    // which nothing stands (CreateUniqueSubfolder with mode 0700), marked as this process's.
+    // which nothing stands, else an unguessable "STEM_<random>" (CreateUniqueSubfolder with mode
+    // 0700), marked as this process's.
     // The user's own folders of STEM there that a killed process left (their owner mark held by
     // no one) are removed first; anything else at those names is left alone. 0, or the errno of
     // the failure (EACCES when SharedFolderFault refuses PARENT).

@@ -96,8 +96,8 @@ public:
         for (char** member = found->gr_mem; member && *member; ++member) {
             passwd user {};
             passwd* known = nullptr;
-            const bool isUser = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &known) == 0 && known;
-            users.push_back(isUser ? known->pw_uid : uid_t(-1));
+            const int failed = ::getpwnam_r(*member, &user, userBuffer.data(), userBuffer.size(), &known);
+            users.push_back(failed == 0 && known ? known->pw_uid : uid_t(-1));
         }
         // The walk through every user has one place in the process; it is taken in turn.
         static std::mutex walking;

@@ -36,9 +36,10 @@ Snapshot Take(const std::string& root, const std::vector<std::string>& skipped) 
         }
         struct stat st {};
         EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-        const bool folder = S_ISDIR(st.st_mode);
-        taken[path] = {st.st_mode, st.st_uid, st.st_gid, folder ? 0 : st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec,
-                       folder ? 0 : st.st_ctim.tv_sec * 1000000000L + st.st_ctim.tv_nsec};
+        const auto nanoseconds = [&st](const timespec& time) {
+            return S_ISDIR(st.st_mode) ? 0 : time.tv_sec * 1000000000L + time.tv_nsec;
+        };
+        taken[path] = {st.st_mode, st.st_uid, st.st_gid, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
     }
     return taken;
 }
