@@ -10,7 +10,6 @@
 #include "platform/UniqueSubfolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
