@@ -6,10 +6,10 @@
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFolderTree.h"
 #include "platform/SignalCleanup.h"
+#include "platform/TrustedFolderPath.h"
 #include "platform/UniqueSubfolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,15 +19,32 @@
 #include <utility>
 
 std::string SharedFolderFault(const std::string& parent) {
-    struct stat st {};
-    if (::stat(CHostPath(parent).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const CPathJudgement judged = JudgeHostFolderPath(parent);
+    struct Words {
+        const char* itself;
+        const char* onTheWay;
+    };
+    Words words {};
+    switch (judged.fault) {
+    case EPathFault::None:
         return std::string();
-    // Without the sticky bit anyone who may write to the folder may rename what others made in it.
-    if ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX))
-        return "other users may write to it and it has no sticky bit";
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return "it belongs to another user";
-    return std::string();
+    case EPathFault::OthersMayWrite:
+        words = {"other users may write to it and it has no sticky bit",
+                 "may be written by other users and has no sticky bit"};
+        break;
+    case EPathFault::GroupMayWrite:
+        words = {"other members of its group may write to it and it has no sticky bit",
+                 "may be written by other members of its group and has no sticky bit"};
+        break;
+    case EPathFault::AnotherUsers:
+        words = {judged.link ? "it is a link of another user" : "it belongs to another user",
+                 "belongs to another user"};
+        break;
+    }
+    if (judged.last)
+        return words.itself;
+    return std::string(judged.link ? "the link " : "the folder ") + HostNameForMessage(judged.path) +
+           " on the way to it " + words.onTheWay;
 }
 
 std::string PrivateFolderError(const std::string& parent, int error) {

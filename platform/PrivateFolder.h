@@ -4,8 +4,9 @@
 // 0700 that fails when anything stands at its name, and never taken over: nothing is read,
 // written or deleted through what someone else left there. Every file a run keeps in such a
 // folder lies in one of these. A parent that others could rearrange under the folder (rename
-// it and put a link in its place) is refused, and every such folder carries an owner mark
-// (OwnedFolder.h) so that the one a killed process left is removed by the next one made there.
+// it, or a folder or link above it, and put a link in its place) is refused, and every such
+// folder carries an owner mark (OwnedFolder.h) so that the one a killed process left is removed
+// by the next one made there.
 #pragma once
 
 #include "platform/OwnedFolder.h"
@@ -15,18 +16,23 @@
 #include <string>
 
 // Why the folder PARENT (program text) is no place for a folder of one's own, as a phrase for a
-// message ("other users may write to it and it has no sticky bit", "it belongs to another
-// user"): anyone who may rename what is in it, or who owns it, could swap a folder made there for
-// a link of her own. Empty when it is fine, and when it cannot be looked at (making the folder
-// then says why). The superuser's folders, such as the system's sticky temporary folder, are fine.
+// message: anyone who may rename what is in it or in a folder above it, or who owns one of them
+// or a link on the way, could swap a folder made there for a link of her own. The whole path is
+// judged (TrustedFolderPath.h); a fault at PARENT itself reads "other users may write to it and
+// it has no sticky bit", "other members of its group may write to it and it has no sticky bit",
+// "it belongs to another user" or "it is a link of another user", one on the way names the folder
+// or link at fault: "the folder /srv/team on the way to it may be written by other users and has
+// no sticky bit", "the link /tmp/work on the way to it belongs to another user". Empty when it is
+// fine, and when it cannot be looked at (making the folder then says why). The superuser's
+// folders, such as the system's sticky temporary folder, are fine.
 std::string SharedFolderFault(const std::string& parent);
 
 // What stopped a private folder from being made in PARENT, for a message: the fault above, or
 // else the system's text for ERROR.
 std::string PrivateFolderError(const std::string& parent, int error);
 
-// A folder "PARENT/STEM_n" of this process's own, removed with everything in it when the object
-// goes, or should a signal end the process first.
+// A folder "PARENT/STEM_n" (or "STEM_<random>") of this process's own, removed with everything
+// in it when the object goes, or should a signal end the process first.
 class CPrivateFolder {
 public:
     CPrivateFolder() = default;
@@ -35,7 +41,8 @@ public:
     CPrivateFolder& operator=(const CPrivateFolder&) = delete;
 
     // Makes a new folder (any earlier one is removed first): the first "STEM_n" in PARENT at
-    // which nothing stands (CreateUniqueSubfolder with mode 0700), marked as this process's.
+    // which nothing stands, else an unguessable "STEM_<random>" (CreateUniqueSubfolder with mode
+    // 0700), marked as this process's.
     // The user's own folders of STEM there that a killed process left (their owner mark held by
     // no one) are removed first; anything else at those names is left alone. 0, or the errno of
     // the failure (EACCES when SharedFolderFault refuses PARENT).

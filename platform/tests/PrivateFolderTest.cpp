@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -35,16 +37,43 @@ TEST(PrivateFolder, IsMadeAtTheFirstFreeNameAndNothingPlantedThereIsTakenOrTouch
     EXPECT_EQ(missing.Path(), "");
 }
 
-// Names planted without end hold the search for a free number only so long.
-TEST(PrivateFolder, AFreeNumberIsSoughtOnlyUpToABound) {
+// Names planted without end never stop the folder: past the numbers, it takes a name no one can
+// plant ahead. Its owner mark is the same, so the next run removes it should its own be killed.
+TEST(PrivateFolder, NamesPlantedPastEveryNumberNeverStopIt) {
     CTempFolder temp;
     const std::string shared = temp.MakeFolder("tmp");
-    for (unsigned n = 0; n < kUniqueSubfolderTries; ++n)
-        std::ofstream(shared + "/work_" + std::to_string(n)) << "";
-    errno = 0;
-    EXPECT_EQ(CreateUniqueSubfolder(shared, "work", 0700), "");
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_FALSE(fs::exists(shared + "/work_" + std::to_string(kUniqueSubfolderTries)));
+    for (unsigned n = 0; n <= kUniqueSubfolderTries; ++n)
+        if (n % 2)
+            std::ofstream(shared + "/work_" + std::to_string(n)) << "";
+        else
+            fs::create_directory(shared + "/work_" + std::to_string(n));
+    const std::string made = CreateUniqueSubfolder(shared, "work", 0700);
+    ASSERT_EQ(made.rfind(shared + "/work_", 0), 0u) << made;
+    const std::string digits = made.substr(shared.size() + 6);
+    EXPECT_EQ(digits.size(), 16u) << made;
+    EXPECT_EQ(digits.find_first_not_of("0123456789abcdef"), std::string::npos) << made;
+    CPlantedNames::ExpectPrivateFolder(made);
+    EXPECT_NE(CreateUniqueSubfolder(shared, "work", 0700), made) << "a fresh one each time";
+
+    std::string killed;
+    {
+        CPrivateFolder folder;
+        ASSERT_EQ(folder.Make(shared, "build"), 0);
+        CPrivateFolder past;
+        for (unsigned n = 1; n <= kUniqueSubfolderTries; ++n)
+            fs::create_directory(shared + "/build_" + std::to_string(n));
+        ASSERT_EQ(past.Make(shared, "build"), 0);
+        killed = past.Path();
+        ASSERT_NE(killed, shared + "/build_" + std::to_string(kUniqueSubfolderTries));
+        // Killed outright: its owner mark stays, held by no one, and so does the folder.
+        fs::remove(killed + "/" + COwnedFolder::kOwnerFileName);
+        std::ofstream(killed + "/" + COwnedFolder::kOwnerFileName) << "4242\n";
+        std::ofstream(killed + "/QNDATA.ARC") << "half";
+    }
+    CPrivateFolder next;
+    ASSERT_EQ(next.Make(shared, "build"), 0);
+    EXPECT_FALSE(fs::exists(killed)) << "the killed run's folder at its unguessable name is removed";
+    EXPECT_EQ(next.Path(), shared + "/build_0");
 }
 
 // A folder that others could rearrange (rename the folder made in it and put a link in its
@@ -93,6 +122,73 @@ TEST(PrivateFolder, AParentOthersCouldRearrangeIsRefused) {
         RemoveRunFolders("run");
     }
     EXPECT_EQ(SharedFolderFault("/tmp"), "") << "the superuser's sticky folder";
+}
+
+// The whole path is judged on the machine itself: a folder of the user's own is refused when
+// another user could move it away from under the program, through a folder above it that is
+// hers, a link on the way that is hers, or a folder above it that a group with other members may
+// write to. The refusal names the folder or link at fault. Only the superuser can give a folder
+// or link to another user.
+TEST(PrivateFolder, APathAnotherUserCouldRearrangeIsRefusedNamingTheFolderAtFault) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user takes the superuser";
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t hers = nobody ? nobody->pw_uid : 65534;
+    CTempFolder temp;
+    const std::string herFolder = temp.MakeFolder("hers");
+    const std::string underHers = temp.MakeFolder("hers/own");
+    ASSERT_EQ(::chown(herFolder.c_str(), hers, hers), 0);
+    const std::string own = temp.MakeFolder("own");
+    const std::string sticky = temp.MakeFolder("sticky");
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    const std::string herLink = sticky + "/work";
+    fs::create_directory_symlink(own, herLink);
+    ASSERT_EQ(::lchown(herLink.c_str(), hers, hers), 0);
+    const std::string ownLink = sticky + "/mine";
+    fs::create_directory_symlink(own, ownLink);
+    const std::string ownLinkToHers = sticky + "/to-hers";
+    fs::create_directory_symlink(underHers, ownLinkToHers);
+    struct Row {
+        std::string parent;
+        std::string fault;
+    };
+    std::vector<Row> rows = {
+        {underHers, "the folder " + herFolder + " on the way to it belongs to another user"},
+        {herLink, "it is a link of another user"},
+        {herLink + "/", "it is a link of another user"},
+        {own + "/../sticky/work/", "it is a link of another user"},
+        {ownLinkToHers, "the folder " + herFolder + " on the way to it belongs to another user"},
+        {ownLink, ""},
+        {own, ""},
+    };
+    fs::create_directory(own + "/sub");
+    rows.push_back({herLink + "/sub", "the link " + herLink + " on the way to it belongs to another user"});
+    // A folder of another user's own group: she is a member too.
+    if (nobody) {
+        const std::string team = temp.MakeFolder("team");
+        ASSERT_EQ(::chown(team.c_str(), 0, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+        rows.push_back({temp.MakeFolder("team/own"), "the folder " + team +
+                                                         " on the way to it may be written by other members of "
+                                                         "its group and has no sticky bit"});
+        rows.push_back({team, "other members of its group may write to it and it has no sticky bit"});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.parent);
+        EXPECT_EQ(SharedFolderFault(row.parent), row.fault);
+        CPrivateFolder folder;
+        const int error = folder.Make(row.parent, "work");
+        if (row.fault.empty()) {
+            EXPECT_EQ(error, 0);
+            continue;
+        }
+        EXPECT_EQ(error, EACCES);
+        EXPECT_EQ(PrivateFolderError(row.parent, error), row.fault);
+    }
+    EXPECT_TRUE(fs::is_empty(underHers)) << "nothing made under her folder";
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(own), fs::directory_iterator()),
+              std::vector<fs::path>{own + "/sub"})
+        << "nothing made through her link";
 }
 
 TEST(PrivateFolder, GoesWithItsHolderButNeverTakesWhatStandsAtItsNameByThen) {
