@@ -175,7 +175,9 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     const size_t count = files.GetCount();
     CCompressionType current = settings;
     const int workers = WorkerCount(settings);
-    CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
+    // The budget is taken before the workers start: their stacks are counted in it.
+    CCompressionQueue queue(workers, CCompressionQueue::EncoderMemoryBudget(workers, m_nMemoryDataBudget),
+                            m_pEncoderAllocator);
     const int asked = m_nMaxWorkers > 0 ? m_nMaxWorkers : ThreadsAsked(settings);
     if (queue.Workers() < asked)
         m_pBuilder->OutputLine(
