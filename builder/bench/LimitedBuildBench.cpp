@@ -14,6 +14,7 @@
 // usage: LimitedBuildBench [--rounds=N] [--limit-mib=N]   (3 rounds, 1024 MiB unless told;
 //        Google Benchmark's own arguments are accepted and ignored)
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,8 +272,11 @@ int main(int argc, char** argv) {
         bytes += fs::file_size(file);
     const fs::path project = home / "limited.vrk";
     WriteProject(project, files, home / "out");
-    std::printf("%zu files, %.1f MB; address-space limit %llu MiB; %ld processors allowed\n", files.size(),
-                double(bytes) / 1e6, static_cast<unsigned long long>(limitMiB), sysconf(_SC_NPROCESSORS_ONLN));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::printf("%zu files, %.1f MB; address-space limit %llu MiB; %d processors allowed\n", files.size(),
+                double(bytes) / 1e6, static_cast<unsigned long long>(limitMiB), CPU_COUNT(&allowed));
 
     // One unmeasured build brings the files and the program into the page cache.
     RunBuild(program, project, home, 0);
