@@ -2,6 +2,7 @@
 // unattended build reading a project of thousands of files) otherwise spends much of its start
 // faulting fresh memory in 4 KB page by 4 KB page; the system then backs the heap with 2 MB
 // pages where it offers them on request.
+// Under an address-space limit the threads share the main heap instead.
 #pragma once
 
 #include <cstddef>
