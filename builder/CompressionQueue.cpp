@@ -76,13 +76,32 @@ void CCompressionQueue::StopAll() {
     m_finished.wait(lock, [&] { return m_running.empty(); });
 }
 
-uint64_t CCompressionQueue::DefaultMemoryBudget() {
+namespace {
+
+// What a build keeps of the address space beside its encoders and its data in memory: the
+// data file being written, the engine prepared meanwhile, the setup's head afterwards.
+constexpr uint64_t kRoomForTheRest = 64ull << 20;
+
+// A quarter of the machine's memory, at least 256 MB.
+uint64_t MachineBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     const uint64_t physical = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) : 0;
-    // Under an address-space limit the encoders share half of what is left: the rest stays for
-    // what the build holds beside them.
-    return std::min(std::max<uint64_t>(physical / 4, 256ull << 20), AddressSpaceLeft() / 2);
+    return std::max<uint64_t>(physical / 4, 256ull << 20);
+}
+
+} // namespace
+
+uint64_t CCompressionQueue::DefaultMemoryBudget() {
+    return std::min(MachineBudget(), AddressSpaceLeft() / 2);
+}
+
+uint64_t CCompressionQueue::EncoderMemoryBudget(int threads, uint64_t held) {
+    const uint64_t left = AddressSpaceLeft();
+    if (left == UINT64_MAX)
+        return MachineBudget();
+    const uint64_t kept = uint64_t(std::max(threads, 0)) * ThreadStackSpace() + held + kRoomForTheRest;
+    return std::min(MachineBudget(), left > kept ? left - kept : 0);
 }
 
 std::vector<bool> CCompressionQueue::EarlyJobs(const std::vector<uint64_t>& sizes) {

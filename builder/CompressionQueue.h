@@ -77,8 +77,15 @@ public:
     const std::string& ThreadFailure() const { return m_threadFailure; }
 
     // The machine's memory that a build lets its encoders use at once (within half of the
-    // address space left under a limit).
+    // address space left under a limit): what the data a build holds in memory is measured by.
     static uint64_t DefaultMemoryBudget();
+    // The memory the encoders of THREADS workers about to start may use at once. Under an
+    // address-space limit that is what is left of it now beside what the build holds
+    // meanwhile: the workers' stacks, HELD bytes of data kept in memory and room for the rest
+    // of the build. The encoders' needs are counted whole against it (EncoderMemoryUsage),
+    // so the files compress side by side wherever their encoders fit, and a limit costs no
+    // time while they do.
+    static uint64_t EncoderMemoryBudget(int threads, uint64_t held);
     // Which of the sizes are large enough to start early: the largest, until together they make
     // a fifth of the sum (what the workers allowed on early jobs carry while the others work
     // through the rest). Sizes of 0 never are.

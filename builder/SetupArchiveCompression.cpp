@@ -175,7 +175,15 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
     const size_t count = files.GetCount();
     CCompressionType current = settings;
     const int workers = WorkerCount(settings);
-    CCompressionQueue queue(workers, CCompressionQueue::DefaultMemoryBudget(), m_pEncoderAllocator);
+    // The data the build may hold in memory: that of the small files, within its budget.
+    uint64_t smallFiles = 0;
+    for (size_t index = 0; index < count; ++index)
+        if (files[index]->Compress && files[index]->Size <= kMemoryDataFileLimit)
+            smallFiles += files[index]->Size;
+    // The budget is taken before the workers start: their stacks are counted in it.
+    CCompressionQueue queue(workers,
+                            CCompressionQueue::EncoderMemoryBudget(workers, std::min(smallFiles, m_nMemoryDataBudget)),
+                            m_pEncoderAllocator);
     const int asked = m_nMaxWorkers > 0 ? m_nMaxWorkers : ThreadsAsked(settings);
     if (queue.Workers() < asked)
         m_pBuilder->OutputLine(

@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// The address space the stack of each new thread takes.
-uint64_t ThreadStackSize() {
+uint64_t ThreadStackSpace() {
     pthread_attr_t attributes;
     size_t size = 0;
     if (pthread_getattr_default_np(&attributes) == 0) {
@@ -19,8 +16,6 @@ uint64_t ThreadStackSize() {
     }
     return std::max<uint64_t>(size, 1);
 }
-
-} // namespace
 
 uint64_t AddressSpaceLeft() {
     rlimit limit{};
@@ -42,5 +37,5 @@ int ThreadsThatFit(int wanted) {
     const uint64_t left = AddressSpaceLeft();
     if (left == UINT64_MAX || wanted <= 0)
         return wanted;
-    return int(std::min<uint64_t>(left / (4 * ThreadStackSize()), uint64_t(wanted)));
+    return int(std::min<uint64_t>(left / (4 * ThreadStackSpace()), uint64_t(wanted)));
 }

@@ -9,6 +9,9 @@
 // now; UINT64_MAX when it has no limit.
 uint64_t AddressSpaceLeft();
 
+// The address space the stack of each new thread takes.
+uint64_t ThreadStackSpace();
+
 // How many of WANTED new threads the address space left has room for, each with four times its
 // stack, so that the work they do finds room beside their stacks: WANTED when there is no
 // limit, else perhaps fewer, or none.

@@ -46,6 +46,10 @@ void UseLargePagesForHeap(size_t reserve) {
     free(block);
 }
 
+void ShareMainHeapBetweenThreads() {
+    mallopt(M_ARENA_MAX, 1);
+}
+
 void AdviseLargePages(void* data, size_t size) {
     if (data)
         AdviseWholePages(reinterpret_cast<uintptr_t>(data), reinterpret_cast<uintptr_t>(data) + size, MADV_HUGEPAGE);

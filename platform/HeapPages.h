@@ -2,6 +2,7 @@
 // unattended build reading a project of thousands of files) otherwise spends much of its start
 // faulting fresh memory in 4 KB page by 4 KB page; the system then backs the heap with 2 MB
 // pages where it offers them on request.
+// Under an address-space limit the threads share the main heap instead.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,13 @@
 // where malloc does not grow its heap by moving the program break (a sanitizer's allocator,
 // say) or the system refuses the advice; either way the program runs as before.
 void UseLargePagesForHeap(size_t reserve);
+
+// Has every thread take its memory from the main heap. The C library otherwise gives a thread
+// that allocates a heap of its own and reserves 64 MB of address space for each such heap,
+// which under an address-space limit (`ulimit -v`) counts whole, however little of it is used:
+// a few threads' heaps then take the room the work itself needs. Threads that allocate
+// little (an encoder takes its memory once per file) lose nothing by sharing one heap.
+void ShareMainHeapBetweenThreads();
 
 // Asks for large pages over the whole pages inside a block of SIZE bytes at DATA that is about
 // to be written from end to end (a large buffer fresh from the system faults in far fewer,

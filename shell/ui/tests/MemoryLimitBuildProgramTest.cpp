@@ -151,3 +151,47 @@ TEST(UnattendedBuildUnderMemoryLimits, EndsWithItsSetupOrANumberedErrorNeverASig
         }
     }
 }
+
+// Under a limit of 1 GB there is room for several of the largest encoders at once (LZMA, 16 MB
+// dictionary: about 120 MB each). However many start side by side, none is refused its memory:
+// no dictionary is scaled back, and the setup has the same bytes as the one built without a
+// limit.
+TEST(UnattendedBuildUnderMemoryLimits, LargeFilesUnderOneGigabyteKeepTheirDictionary) {
+    const fs::path program = fs::path(VRK_SOURCE_DIR) / "out/bin/vrkdesign";
+    if (!fs::exists(program))
+        GTEST_SKIP() << "There is no program build at " << program << ": `bash setup.sh` builds it.";
+
+    const CTempFolder folder;
+    fs::copy(fs::path(VRK_SOURCE_DIR) / "samples", folder / "project", fs::copy_options::recursive);
+    std::string text = ReadFileText(folder / "project/sample.vrk");
+    std::string entries;
+    const std::vector<uint8_t> noise = NoiseBytes(9 << 20);
+    for (int i = 0; i < 4; ++i) {
+        // Files of 9 MB take the whole 16 MB dictionary; each differs from the others.
+        const std::string file = folder / ("project/files/large" + std::to_string(i) + ".bin");
+        std::vector<uint8_t> bytes = noise;
+        bytes[size_t(i)] ^= 0xFF;
+        std::rotate(bytes.begin(), bytes.begin() + i * 4099, bytes.end());
+        WriteFileBytes(file, bytes);
+        entries += "<FileData>\n<FullName>" + file + "</FullName>\n<FileName>large" + std::to_string(i) +
+                   ".bin</FileName>\n<Dest>%AppFolder%</Dest>\n<Compress>1</Compress>\n<BuildConfigs>\n<Cfg>All</Cfg>\n"
+                   "</BuildConfigs>\n</FileData>\n";
+    }
+    text.replace(text.find("<FileData>"), 0, entries);
+    const std::string project = folder / "project/large.vrk";
+    WriteFileBytes(project, std::vector<uint8_t>(text.begin(), text.end()));
+    const std::string temp = folder / "tmp";
+    fs::create_directories(temp);
+    const std::string environment = "TMPDIR='" + temp + "' SOURCE_DATE_EPOCH=1700000000";
+    const std::string arguments = "'" + project + "' /BUILD /STDOUT /CONFIG:Default";
+    const fs::path setup = folder / "out/sample/Default/sample_setup.exe";
+
+    const ProgramRun unlimited = RunProgramFile(program, folder, arguments, std::string(), environment);
+    ASSERT_EQ(unlimited.status, 0) << unlimited.out << unlimited.err;
+    const std::string expected = ReadFileText(setup);
+    const LimitedRun limited = RunLimited(program, folder, arguments, 1024 * 1024, environment);
+    EXPECT_EQ(limited.signal, 0) << limited.run.err;
+    ASSERT_EQ(limited.run.status, 0) << limited.run.out << limited.run.err;
+    EXPECT_EQ(limited.run.out.find("Warning 7004"), std::string::npos) << limited.run.out;
+    EXPECT_TRUE(ReadFileText(setup) == expected) << "the setup built under the limit differs";
+}
