@@ -13,6 +13,7 @@
 #include "builder/config/BuildConfig.h"
 #include "builder/TargetNames.h"
 #include "common/PEImage.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -395,6 +396,17 @@ bool CSetupArchive::CommitOutputFiles() {
             return false;
         }
     }
+    // A file still at a name of the new set is none of the old set's (a user's "setup.7" past a
+    // gap in the old run): it is the user's, and the build leaves it where it is. (A folder there
+    // makes the rename fail, and says so.)
+    for (const OutputFile& file : m_outputFiles)
+        if (const EPathKind there = PathKind(file.final); there != EPathKind::Nothing && there != EPathKind::Folder) {
+            fail(file.final, file.staged,
+                 "a file that is not part of the old setup stands at this name and is kept; move it away and "
+                 "build again");
+            PutBackOldSet(newFiles);
+            return false;
+        }
     // The new set comes in with its last segment first and the setup last, so that the new
     // setup never stands without its segments either; each is looked at just before it moves.
     for (size_t i = m_outputFiles.size(); i > 0; --i) {
@@ -422,9 +434,10 @@ int CSetupArchive::SignFile(const std::string& path) {
     CCodeSigner signer(m_pBuilder, m_pBuilder->GetBuildSettings()->m_pBuildConfig->CodeSigning);
     if (m_outputFiles.empty() || path != m_outputFiles.front().staged)
         return signer.SignFile(path);
-    // The signing tool takes the staged setup by its name and puts the signed copy there: it is
-    // given only the file this build made, and the build goes on only with a plain file of the
-    // tool's there afterwards, which it then holds open as its setup.
+    // The signing tool takes its files by name, and the output folder may be one that others can
+    // rearrange: the tool signs a copy in the build's own folder, and the signed bytes come back
+    // through the descriptor that made the staged setup. Nothing in the output folder is opened
+    // by name, so no other file is signed, written or published in the setup's place.
     OutputFile& setup = m_outputFiles.front();
     auto fail = [&](const std::string& why) {
         m_pBuilder->ReportError(
@@ -433,21 +446,19 @@ int CSetupArchive::SignFile(const std::string& path) {
     };
     if (!StampIfSameFile(setup.staged, setup.identity))
         return fail("the staged file is no longer the one this build made there");
-    if (const int result = signer.SignFile(path))
-        return result;
-    const int fd = OpenFile(setup.staged, EOpenFor::UpdateOwn);
-    const std::optional<CFileStamp> identity = fd < 0 ? std::nullopt : FileStampOfOpenFile(fd);
-    if (!identity || !StampIfSameFile(setup.staged, *identity)) {
-        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
-        if (fd >= 0)
-            ::close(fd);
-        return fail("the signed setup cannot be opened: " + why);
+    const std::string copy = m_strTempFolder + "/" + FileNameOf(setup.final);
+    RemoveFile(copy);
+    std::string why;
+    if (!CopyOpenFileTo(m_setupFd, copy, why)) {
+        RemoveFile(copy);
+        return fail("the setup cannot be copied for signing to " + copy + ": " + why);
     }
-    if (m_setupFd >= 0)
-        ::close(m_setupFd);
-    m_setupFd = fd;
-    setup.identity = *identity;
-    return 0;
+    const int result = signer.SignFile(copy);
+    const bool back = result == 0 && CopyFileIntoOpen(copy, m_setupFd, why);
+    RemoveFile(copy);
+    if (result != 0)
+        return result;
+    return back ? 0 : fail("the signed setup cannot be written back: " + why);
 }
 
 void CSetupArchive::AddOutputFile(const OutputFile& file) {

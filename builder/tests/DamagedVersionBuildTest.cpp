@@ -23,6 +23,7 @@ TEST_F(DamagedVersionBuild, AResourceLoopIsNamedAndTheFileGoesInWithoutItsVersio
     ASSERT_TRUE(doc.m_Preferences.Save());
     auto* file = new CSetupFileData;
     file->FileName = "loop.dll";
+    file->Ext = "dll";
     file->FullName = m_t.Write("files/loop.dll", std::string(image.begin(), image.end()));
     file->Dest = "%AppFolder%";
     doc.m_ArchiveFiles.AddTail(file);

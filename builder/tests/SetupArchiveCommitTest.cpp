@@ -462,15 +462,26 @@ TEST(SetupArchiveCommit, AStagedFileSwappedForALinkIsNeitherWrittenNorPublished)
 // only on the file the build made, and the signed file is the one committed. Swapped for a link
 // before signing, the tool never runs and the build fails naming the file.
 TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted) {
-    for (const bool swapped : {false, true}) {
-        SCOPED_TRACE(swapped ? "swapped for a link before signing" : "signed as built");
+    enum class ESwap { None, BeforeSigning, WhileSigning };
+    for (const ESwap swap : {ESwap::None, ESwap::BeforeSigning, ESwap::WhileSigning}) {
+        SCOPED_TRACE(swap == ESwap::None            ? "signed as built"
+                     : swap == ESwap::BeforeSigning ? "swapped for a link before signing"
+                                                    : "swapped for a link while the tool signs");
         ArchiveRun run;
         const std::string out = OldOutput(run);
         const std::string ran = run.folder / "tool-ran.txt";
+        const std::string victim = run.folder.Write("author/secrets.txt", "the author's file");
+        StageNewSet(run, 0);
+        const std::string staged = run.archive.GetStagedSetupPath();
+        // The tool signs whatever it is given; in the third run, another user swaps the staged
+        // setup for a link to the author's file while it does.
+        const std::string swapWhileSigning =
+            swap == ESwap::WhileSigning ? "rm -f '" + staged + "'; ln -s '" + victim + "' '" + staged + "'\n" : "";
         const std::string tool = run.folder.Write(
             "tools/signer", "#!/bin/bash\nargs=(\"$@\")\nfor ((i = 0; i < $#; i++)); do\n"
                             "  case \"${args[i]}\" in -in) in=${args[i+1]} ;; -out) out=${args[i+1]} ;; esac\ndone\n"
-                            "echo ran >> '" + ran + "'\n{ cat \"$in\"; printf signed; } > \"$out\"\n");
+                            "echo \"$in\" >> '" + ran + "'\n" + swapWhileSigning +
+                            "{ cat \"$in\"; printf signed; } > \"$out\"\n");
         chmod(tool.c_str(), 0755);
         CCodeSigningSettings& signing = run.config.CodeSigning;
         signing.CodeSignSetups = 1;
@@ -478,20 +489,18 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
         signing.CodeSignWithSHA1 = 0;
         signing.CodeSignWithSHA256 = 1;
         signing.CodeSignCertificateFileSHA256 = run.folder.Write("cert.p12", "certificate");
-        const std::string victim = run.folder.Write("author/secrets.txt", "the author's file");
 
-        StageNewSet(run, 0);
-        const std::string staged = run.archive.GetStagedSetupPath();
         const std::vector<uint8_t> built = ReadFileBytes(staged);
-        if (swapped) {
+        if (swap == ESwap::BeforeSigning) {
             ASSERT_EQ(unlink(staged.c_str()), 0);
             ASSERT_EQ(symlink(victim.c_str(), staged.c_str()), 0);
         }
         const int signedResult = run.archive.SignFile(staged);
-        if (swapped) {
+        const std::string refusal = "Error 3020: Error adding file to archive: " + out + "/setup.exe (" + staged +
+                                    ") (the staged file is no longer the one this build made there)";
+        if (swap == ESwap::BeforeSigning) {
             EXPECT_EQ(signedResult, 3020);
-            EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
-                                                  staged + ") (the staged file is no longer the one this build made there)");
+            EXPECT_EQ(run.builder.LastLine(), refusal);
             EXPECT_FALSE(FileExists(ran)) << "the tool never ran";
             run.archive.DiscardOutputFiles();
             EXPECT_EQ(FolderContents(out), kOldSet);
@@ -499,6 +508,17 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
             continue;
         }
         ASSERT_EQ(signedResult, 0) << run.builder.LastLine();
+        // The tool is given a copy in the build's own folder, never a name in the output folder.
+        EXPECT_EQ(ReadFileText(ran), run.folder / "build/setup.exe\n");
+        EXPECT_FALSE(FileExists(run.folder / "build/setup.exe"));
+        if (swap == ESwap::WhileSigning) {
+            EXPECT_FALSE(run.archive.CommitOutputFiles());
+            EXPECT_EQ(run.builder.LastLine(), refusal);
+            EXPECT_EQ(ReadFileText(victim), "the author's file");
+            run.archive.DiscardOutputFiles();
+            EXPECT_EQ(FolderContents(out), kOldSet);
+            continue;
+        }
         ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
         std::vector<uint8_t> expected = built;
         expected.insert(expected.end(), {'s', 'i', 'g', 'n', 'e', 'd'});

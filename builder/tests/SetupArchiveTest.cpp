@@ -213,3 +213,32 @@ TEST(SetupArchive, AUsersFileBesideTheOldRunIsKept) {
                                             SegmentFileName("sample_setup.exe", row.oldSegments)));
         }
 }
+
+// A new set that needs the name of a user's file past the old run is refused by that name: the
+// user's file and the whole old set stay.
+TEST(SetupArchive, ANewSegmentNeverTakesTheNameOfAUsersFile) {
+    ArchiveRun run;
+    const std::string out = run.folder.MakeFolder("out");
+    run.folder.Write("out/sample_setup.exe", "old setup");
+    for (int n = 2; n <= 4; ++n)
+        run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment");
+    run.folder.Write("out/sample_setup.7", "the user's");
+    std::vector<std::string> before = run.OutputNames();
+    std::sort(before.begin(), before.end());
+
+    run.Head(60);
+    run.AddStored("data", 60 * 6 - 30);
+    ASSERT_EQ(run.archive.AddFiles(out, "sample_setup.exe", 60), 0);
+    EXPECT_FALSE(run.archive.CommitOutputFiles());
+    EXPECT_TRUE(run.builder.LastLine().starts_with("Error 3020: Error adding file to archive: " + out +
+                                                   "/sample_setup.7 ("))
+        << run.builder.LastLine();
+    EXPECT_TRUE(run.builder.LastLine().ends_with(
+        "(a file that is not part of the old setup stands at this name and is kept; move it away and build again)"));
+    run.archive.DiscardOutputFiles();
+    std::vector<std::string> after = run.OutputNames();
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadFileText(out + "/sample_setup.7"), "the user's");
+    EXPECT_EQ(ReadFileText(out + "/sample_setup.exe"), "old setup");
+}
