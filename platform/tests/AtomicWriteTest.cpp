@@ -47,6 +47,22 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
+// Saves "the new text" over PATH in a child that is killed at STEP of the save.
+void SaveKilledAt(vrk::EFileStep step, const std::string& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        vrk::SetFileFault(step, path, vrk::kKilledAtFileStep);
+        vrk::CAtomicFile file;
+        if (file.Open(path) == 0 && file.Write("the new text") == 0)
+            file.Commit();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
 } // namespace
 
 TEST(AtomicWrite, TheSavedFileKeepsTheOldPermissionBits) {
@@ -239,18 +255,7 @@ TEST(AtomicWrite, ASaveKilledWhileItSyncsOrJustBeforeTheRenameLeavesNothingForEv
         CTempFolder t;
         const std::string path = t.Write("p.vrk", "old text");
         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            vrk::SetFileFault(kill.step, path, vrk::kKilledAtFileStep);
-            vrk::CAtomicFile file;
-            if (file.Open(path) == 0 && file.Write("the new text") == 0)
-                file.Commit();
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_NO_FATAL_FAILURE(SaveKilledAt(kill.step, path));
         const std::vector<std::string> left = Names(t.Path());
         ASSERT_EQ(left.size(), 2u);
         EXPECT_EQ(ModeOf(t / left[1]), kill.leftMode);
@@ -346,18 +351,7 @@ TEST(AtomicWrite, ASaveByRootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     const std::string path = t.Write("theirs.vrk", "old text");
     ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        vrk::SetFileFault(vrk::EFileStep::Rename, path, vrk::kKilledAtFileStep);
-        vrk::CAtomicFile file;
-        if (file.Open(path) == 0 && file.Write("the new text") == 0)
-            file.Commit();
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(SaveKilledAt(vrk::EFileStep::Rename, path));
     const std::vector<std::string> left = Names(t.Path());
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(LinkStatus(t / left[1]).st_uid, kOtherUser);

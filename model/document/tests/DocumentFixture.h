@@ -18,6 +18,20 @@
 
 // A screen of type 100 standing in for the real screen classes, which register their own
 // types with the factory.
+// TEXT, a project, with 700 copies of its first file record put before its file list, each with
+// the description DESC: a list long enough to be read in several pieces.
+inline std::string WithLongFileList(std::string text, const std::string& desc) {
+    const size_t listStart = text.find("<FileData>");
+    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
+    std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
+    entry.replace(entry.find("<Desc/>"), 7, "<Desc>" + desc + "</Desc>");
+    std::string entries;
+    for (int i = 0; i < 700; ++i)
+        entries += entry;
+    EXPECT_GT(entries.size(), 3u * 256 * 1024) << "the list spans several pieces";
+    return text.insert(listStart, entries);
+}
+
 class CDocTestScreen : public CVRKScreenBase {
     VRK_DECLARE_SERIAL(CDocTestScreen)
 public:

@@ -246,16 +246,7 @@ TEST_F(DocumentTest, ProblemsFromManyPiecesOfLongListsComeInFileOrder) {
 // Text in a list read a piece at a time decodes as in the whole text: the file's 8-bit
 // characters, entities and character references, in the first piece and in a later one.
 TEST_F(DocumentTest, TextInALongFileListDecodesAsInTheWholeText) {
-    std::string text = Fixture();
-    const size_t listStart = text.find("<FileData>");
-    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
-    std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
-    entry.replace(entry.find("<Desc/>"), 7, "<Desc>caf\xE9 &amp; &lt;co&gt; &#233;&#x41;</Desc>");
-    std::string entries;
-    for (int i = 0; i < 700; ++i)
-        entries += entry;
-    text.insert(listStart, entries);
-    ASSERT_GT(entries.size(), 3u * 256 * 1024) << "the list spans several pieces";
+    const std::string text = WithLongFileList(Fixture(), "caf\xE9 &amp; &lt;co&gt; &#233;&#x41;");
     ASSERT_TRUE(Doc().OnOpenDocument(m_t.Write("pieces.vrk", text)));
     EXPECT_TRUE(Doc().GetLoadProblems().empty());
     ASSERT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u);

@@ -324,16 +324,9 @@ TEST_F(ProjectFileFormsTest, ACombiningMarkIsReadComposedAndWrittenBackAsItCame)
 // A long file list is read a piece at a time in every form, the pieces converted as they are read:
 // it reads as the whole text does, in the first piece and in later ones.
 TEST_F(ProjectFileFormsTest, ALongFileListReadsAsTheWholeTextInEachForm) {
-    std::string text = Unreferenced(ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk"));
-    const size_t listStart = text.find("<FileData>");
-    const size_t listEnd = text.find("</FileData>", listStart) + std::string("</FileData>").size();
-    std::string entry = text.substr(listStart, listEnd - listStart) + "\r\n";
-    entry.replace(entry.find("<Desc/>"), 7, "<Desc>caf\xE9 &amp; \x93x\x94 &#233;</Desc>");
-    std::string entries;
-    for (int i = 0; i < 700; ++i)
-        entries += entry;
-    text.insert(listStart, entries);
-    ASSERT_GT(entries.size(), 3u * 256 * 1024) << "the list spans several pieces";
+    const std::string text = WithLongFileList(
+        Unreferenced(ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk")),
+        "caf\xE9 &amp; \x93x\x94 &#233;");
     const struct {
         const char* form;
         std::string bytes;
