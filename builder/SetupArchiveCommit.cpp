@@ -446,7 +446,7 @@ int CSetupArchive::SignFile(const std::string& path) {
     };
     if (!StampIfSameFile(setup.staged, setup.identity))
         return fail("the staged file is no longer the one this build made there");
-    const std::string copy = m_strTempFolder + "/" + FileNameOf(setup.final);
+    const std::string copy = m_strTempFolder + "/" + FileNameOf(setup.staged);
     RemoveFile(copy);
     std::string why;
     if (!CopyOpenFileTo(m_setupFd, copy, why)) {

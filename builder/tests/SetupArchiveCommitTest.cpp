@@ -509,8 +509,9 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
         }
         ASSERT_EQ(signedResult, 0) << run.builder.LastLine();
         // The tool is given a copy in the build's own folder, never a name in the output folder.
-        EXPECT_EQ(ReadFileText(ran), run.folder / "build/setup.exe\n");
-        EXPECT_FALSE(FileExists(run.folder / "build/setup.exe"));
+        const std::string copy = run.folder / ("build/" + std::filesystem::path(staged).filename().string());
+        EXPECT_EQ(ReadFileText(ran), copy + "\n");
+        EXPECT_FALSE(FileExists(copy));
         if (swap == ESwap::WhileSigning) {
             EXPECT_FALSE(run.archive.CommitOutputFiles());
             EXPECT_EQ(run.builder.LastLine(), refusal);
