@@ -34,44 +34,14 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 // The signing tool's output goes to the log as it comes; its standard error is kept as well, so
 // that a failure can give the tool's own reason ("Wrong password?") with the error, which
 // reaches standard error and the window's error list as the log's lines do not.
-class CSigningToolReceiver : public CSetupBuilderReceiver {
-public:
-    using CSetupBuilderReceiver::CSetupBuilderReceiver;
-
-    bool OnError(const std::string& text) override {
-        m_error += text;
-        if (m_error.size() > kKeptBytes)
-            m_error.erase(0, m_error.size() - kKeptBytes);
-        return CSetupBuilderReceiver::OnError(text);
-    }
-
-    // The last lines the tool wrote to standard error that hold anything, each after a line
-    // break and "> ", as program text.
-    std::string ErrorLines() const {
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start < m_error.size()) {
-            size_t end = m_error.find('\n', start);
-            if (end == std::string::npos)
-                end = m_error.size();
-            std::string line = m_error.substr(start, end - start);
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-                line.pop_back();
-            if (!line.empty())
-                lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        std::string text;
-        for (size_t i = lines.size() > kShownLines ? lines.size() - kShownLines : 0; i < lines.size(); ++i)
-            text += "\r\n> " + Utf8ToTextForMessage(lines[i]);
-        return text;
-    }
-
-private:
-    static constexpr size_t kKeptBytes = 16384;
-    static constexpr size_t kShownLines = 20;
-    std::string m_error;
-};
+// The last lines the tool wrote to standard error that hold anything, each after a line break
+// and "> ", as program text.
+std::string ToolLines(const CSetupBuilderReceiver& receiver) {
+    std::string text;
+    for (const std::string& line : receiver.LastLines(true, 20))
+        text += "\r\n> " + Utf8ToTextForMessage(line);
+    return text;
+}
 
 // The switches of the signing tools whose next argument is a password or its file.
 bool IsPasswordSwitch(const std::string& word) {
@@ -243,14 +213,14 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
     }
 
     RemoveFile(signedPath);
-    CSigningToolReceiver receiver(m_builder);
+    CSetupBuilderReceiver receiver(m_builder);
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, s.CodeSignLocation, JoinArguments(command.arguments), "", &exitCode,
                                       nullptr);
     if (result != 0 || exitCode != 0) {
         RemoveFile(signedPath);
         m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
-                                   " (" + std::to_string(exitCode) + ")" + receiver.ErrorLines() + "\r\n",
+                                   " (" + std::to_string(exitCode) + ")" + ToolLines(receiver) + "\r\n",
                                kErrToolFailed);
         return kErrToolFailed;
     }

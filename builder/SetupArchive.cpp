@@ -106,14 +106,6 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     return copied == 0 ? 0 : 1;
 }
 
-int CSetupArchive::CopyHeadInto(int outputFd) {
-    const FdCloser in(OpenForReading(m_strSetupFilePath));
-    if (in.fd < 0)
-        return errno;
-    std::vector<uint8_t> buffer(kHeaderCopyChunk);
-    return CopyStream(in.fd, outputFd, buffer) == 0 ? 0 : errno ? errno : EIO;
-}
-
 bool CSetupArchive::AllocateReadBuffer() {
     if (m_readBuffer.size() == kReadBufferSize)
         return true;

@@ -106,8 +106,6 @@ public:
     // Copies a whole file to the current position of the open head file: 0 or 1. A write
     // failure reports error 3040, naming the head file.
     int AppendFileToOpenFile(const std::string& path, int outputFd);
-    // Copies the whole head file to the start of the open staged setup: 0 or the errno.
-    int CopyHeadInto(int outputFd);
     bool AllocateReadBuffer();
     void FreeReadBuffer();
     // Deletes the numbered data files of every archive file (also those kept in memory) and
@@ -190,9 +188,9 @@ public:
     // The Data folder's packer over the executable, reporting to the reporter: 0, 4200 or 4201.
     static int PackWithUPX(const std::string& executable, CBuildReporter& reporter);
     // Signs the file as the build configuration asks: 0 or the number of the error reported.
-    // The staged setup is handed to the signing tool only while it is the file the build made
-    // there (else 3020), and the signed file the tool leaves, opened without following a link,
-    // is the one the build then writes and commits.
+    // The staged setup is signed only while it is the file the build made there (else 3020): the
+    // tool signs a copy in the build's own folder, and the signed bytes come back through the
+    // staged setup's descriptor.
     int SignFile(const std::string& path);
 
     // Where the output setup file stands until it is committed (the file to sign).

@@ -68,15 +68,6 @@ bool ReadCommitListLine(const std::string& line, std::string& final, std::string
     return true;
 }
 
-// Whether the very file IDENTITY stands for is a regular file at PATH, its name taken as
-// written: a file of another letter case, another file put there since, or a link is not.
-bool IsFileAt(const std::string& path, const std::optional<CFileStamp>& identity) {
-    if (!identity || PathKind(path) != EPathKind::RegularFile)
-        return false;
-    const std::optional<CFileStamp> now = FileStampOf(path);
-    return now && now->IsSameFile(*identity) && now->size == identity->size;
-}
-
 // The stamp of the regular file at PATH when it is the very file IDENTITY stands for: none when
 // a link, another file or nothing stands there now.
 std::optional<CFileStamp> StampIfSameFile(const std::string& path, const CFileStamp& identity) {
@@ -84,6 +75,16 @@ std::optional<CFileStamp> StampIfSameFile(const std::string& path, const CFileSt
         return std::nullopt;
     const std::optional<CFileStamp> now = FileStampOf(path);
     return now && now->IsSameFile(identity) ? now : std::nullopt;
+}
+
+// Whether the very file IDENTITY stands for, at the size it had, is a regular file at PATH, its
+// name taken as written: a file of another letter case, another file put there since, or a link
+// is not.
+bool IsFileAt(const std::string& path, const std::optional<CFileStamp>& identity) {
+    if (!identity)
+        return false;
+    const std::optional<CFileStamp> now = StampIfSameFile(path, *identity);
+    return now && now->size == identity->size;
 }
 
 // Whether NAME is one of a setup's own final names: the setup's, or one its segment writer makes.

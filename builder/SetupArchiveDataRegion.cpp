@@ -2,6 +2,7 @@
 // files and the archive files' data files, split where the segment size is reached.
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileStamp.h"
@@ -171,9 +172,9 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
         ReleaseClaim();
         return kErrOutputOpen;
     }
-    if (const int copied = CopyHeadInto(m_setupFd); copied != 0) {
+    if (std::string copyError; !CopyFileIntoOpen(m_strSetupFilePath, m_setupFd, copyError)) {
         m_pBuilder->ReportError("Error adding file to archive: " + finalPath + " (" + m_strSetupFilePath + ") (" +
-                                    strerror(copied) + ")",
+                                    copyError + ")",
                                 kErrAddFile);
         DiscardOutputFiles();
         return kErrAddFile;

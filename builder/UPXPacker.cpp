@@ -13,42 +13,6 @@
 namespace {
 constexpr int kDataFolder = 12;
 
-// Passes the packer's output to the build log and keeps the last line of each stream: the
-// packer says why it failed on its last line, on standard error when it wrote there.
-class CPackerReceiver : public CSetupBuilderReceiver {
-public:
-    using CSetupBuilderReceiver::CSetupBuilderReceiver;
-    bool OnOutput(const std::string& text) override {
-        Keep(m_output, text);
-        return CSetupBuilderReceiver::OnOutput(text);
-    }
-    bool OnError(const std::string& text) override {
-        Keep(m_error, text);
-        return CSetupBuilderReceiver::OnError(text);
-    }
-    std::string LastLine() const {
-        const std::string error = LastLineOf(m_error);
-        return error.empty() ? LastLineOf(m_output) : error;
-    }
-
-private:
-    static void Keep(std::string& tail, const std::string& text) {
-        tail += text;
-        if (tail.size() > 2 * CQNExecute::kPieceSize)
-            tail.erase(0, tail.size() - CQNExecute::kPieceSize);
-    }
-    static std::string LastLineOf(const std::string& text) {
-        const size_t end = text.find_last_not_of(" \t\r\n");
-        if (end == std::string::npos)
-            return std::string();
-        const size_t newline = text.find_last_of("\r\n", end);
-        const size_t start = newline == std::string::npos ? 0 : newline + 1;
-        return text.substr(start, end - start + 1);
-    }
-    std::string m_output;
-    std::string m_error;
-};
-
 // Why a run that did not start failed, from the runner's code for it.
 std::string StartFailure(int result) {
     switch (result) {
@@ -93,12 +57,16 @@ int CUPXPacker::PackWithUPX(const std::string& executable) {
         m_reporter->ReportError("Error UPX executable not found.", kErrNotFound);
         return kErrNotFound;
     }
-    CPackerReceiver receiver(m_reporter);
+    CSetupBuilderReceiver receiver(m_reporter);
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, packer, "--best " + QuoteWindowsArgument(executable), "", &exitCode,
                                       nullptr);
     if (result != 0 || exitCode != 0) {
-        const std::string last = receiver.LastLine();
+        // The packer says why on its last line, on standard error when it wrote there.
+        std::vector<std::string> lines = receiver.LastLines(true, 1);
+        if (lines.empty())
+            lines = receiver.LastLines(false, 1);
+        const std::string last = lines.empty() ? std::string() : lines.front();
         m_reporter->ReportError("Error UPX compression failed - " + std::to_string(result) + " (" +
                                     std::to_string(exitCode) + "): " + packer + Outcome(result, exitCode) +
                                     " packing " + executable +

@@ -1,5 +1,6 @@
 #include "screens/HtmlPageText.h"
 
+#include "common/TextFormatting.h"
 #include "platform/HostText.h"
 #include "platform/NamedCharset.h"
 #include "platform/TextCase.h"
@@ -16,19 +17,6 @@ constexpr size_t kPrescanBytes = 1024;
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
-    return text.size() - at >= prefix.size() && AsciiLowerCase(std::string(text.substr(at, prefix.size()))) == prefix;
-}
-
-std::string Trimmed(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 std::u32string Cp1252Characters(std::string_view bytes) {
     std::u32string characters;
     characters.reserve(bytes.size());
@@ -44,7 +32,7 @@ std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::s
                                                "latin1",       "l1",         "cp819",      "ibm819",
                                                "iso-ir-100",   "csisolatin1", "ascii",     "us-ascii",
                                                "ansi_x3.4-1968"};
-    std::string name = AsciiLowerCase(Trimmed(declared));
+    std::string name = AsciiLowerCase(TrimWhiteSpace(declared));
     for (const char* known : kCp1252Names)
         if (name == known)
             return Cp1252Characters(bytes);
@@ -184,7 +172,7 @@ std::vector<std::string> DeclaredCharsets(std::string_view page) {
         if (text.substr(at, 4) == "<!--") {
             const size_t end = text.find("-->", at + 2);
             at = end == std::string_view::npos ? text.size() : end + 3;
-        } else if (StartsWithNoCase(text, at, "<meta") && at + 5 < text.size() &&
+        } else if (AsciiStartsWithNoCase(text.substr(at), "<meta") && at + 5 < text.size() &&
                    (IsSpace(text[at + 5]) || text[at + 5] == '/')) {
             at += 5;
             if (std::string charset = MetaCharset(text, at); !charset.empty())
