@@ -3,6 +3,7 @@
 #include "common/QNXMLDocument.h"
 #include "platform/NumberText.h"
 #include "platform/TextMetrics.h"
+#include "screens/CheckGlyphMetrics.h"
 #include "screens/ScreenCrtrMeasure.h"
 #include "screens/ScreenWindows.h"
 #include "screens/VRKCtrlRadioButton.h"
@@ -82,10 +83,18 @@ void CVRKScreenLicenseAgreement::Layout(CScreenCanvas* canvas, int designMode, c
     disagree->SetChecked(m_nChecked == 1);
     agree->SetChecked(m_nChecked != 1);
 
-    const int h =
-        std::max(10, CScreenCrtrMeasure().GetTextHeight(canvas, disagree->GetFont(this), area, "||", DT_NOPREFIX));
-    const CRect disagreeRect{area.left, area.bottom + 3 - h, area.right, area.bottom + 5};
-    const CRect agreeRect{area.left, disagreeRect.top - 5 - h - 2, area.right, disagreeRect.top - 5};
+    // An option is one line high, or as many lines as its text takes wrapped beside the glyph: a
+    // text wider than the area (the narrower body beside a side banner, a longer translation)
+    // shows whole on more lines rather than cut at the area's edge.
+    const CScreenCrtrMeasure measure;
+    const CCheckGlyphMetrics& glyph = GetCheckGlyphMetrics();
+    const CRect caption{area.left, area.top, area.right - glyph.width - glyph.gap, area.bottom};
+    const int line = std::max(10, measure.GetTextHeight(canvas, disagree->GetFont(this), area, "||", DT_NOPREFIX));
+    const auto height = [&](CVRKCtrlRadioButton* option) {
+        return std::max(line, measure.GetTextHeight(canvas, option->GetFont(this), caption, option->GetText(), 0));
+    };
+    const CRect disagreeRect{area.left, area.bottom + 3 - height(disagree), area.right, area.bottom + 5};
+    const CRect agreeRect{area.left, disagreeRect.top - 5 - height(agree) - 2, area.right, disagreeRect.top - 5};
     disagree->SetRect(disagreeRect);
     agree->SetRect(agreeRect);
     text->SetRect({area.left, area.top, area.right, agreeRect.top - 5});

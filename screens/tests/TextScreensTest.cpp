@@ -42,6 +42,30 @@ TEST_F(TextScreens, LicenseOptionsStandAtTheBottomOfTheArea) {
     EXPECT_EQ(agree->GetText(), "I agree to the terms of this license agreement");
 }
 
+// An option whose text is wider than the area beside its glyph (13 and a gap of 4) takes the
+// lines its text wraps to, so that all of it shows; the text above gives way.
+TEST_F(TextScreens, LicenseOptionsTakeTheLinesTheirTextsWrapTo) {
+    const struct {
+        int width;
+        CRect disagree, agree, text;
+    } rows[] = {
+        // "I agree ... agreement" (46) fits on one line, "I do not agree ... agreement" (53) takes two.
+        {67, {0, 177, 67, 205}, {0, 157, 67, 172}, {0, 0, 67, 152}},
+        // The agree option takes two lines, the disagree option three.
+        {40, {0, 164, 40, 205}, {0, 131, 40, 159}, {0, 0, 40, 126}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        CVRKScreenLicenseAgreement screen;
+        AddEnglishTable(screen);
+        CTestCanvas canvas;
+        LayOnArea(screen, canvas, 200, row.width);
+        EXPECT_EQ(RectOfControl(screen, LICENSE_DISAGREE), row.disagree);
+        EXPECT_EQ(RectOfControl(screen, LICENSE_AGREE), row.agree);
+        EXPECT_EQ(RectOfControl(screen, kScreenScrollingTextID), row.text);
+    }
+}
+
 TEST_F(TextScreens, PreviewClosedOnDisagreeReopensOnDisagree) {
     CTestWindowFactory factory;
     CVRKScreenLicenseAgreement screen;

@@ -202,21 +202,33 @@ void CVRKGlyphButton::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         color = m_colors ? m_colors->disabledText : metrics.GetSysColor(SYSCOLOR_GRAYTEXT);
     const QRect caption = CaptionRect(size());
-    unsigned flags = DT_SINGLELINE | DT_VCENTER;
+    const CFontSpec spec = FromQFont(font());
+    const CTextMetrics& measure = GetTextMetrics();
+    const CRect box{caption.left(), caption.top(), caption.right() + 1, caption.bottom() + 1};
+    // A caption wider than its room wraps onto more lines when the window is tall enough for
+    // them (the screen gave it that height for its text); otherwise it stays on one line.
+    const int lineHeight = measure.GetLineHeight(spec);
+    const size_t lines = measure.BreakLines(spec, box.Width(), m_strCaption, DT_WORDBREAK).size();
+    const bool wrapped = lines > 1 && int(lines) * lineHeight <= box.Height();
+    const int height = wrapped ? int(lines) * lineHeight : lineHeight;
+    const int top = height < caption.height() ? (caption.height() - height) / 2 : 0;
+    unsigned flags = wrapped ? unsigned(DT_WORDBREAK) : unsigned(DT_SINGLELINE | DT_VCENTER);
     if (m_rightToLeft)
         flags |= DT_RIGHT | DT_RTLREADING;
-    const CRect box{caption.left(), caption.top(), caption.right() + 1, caption.bottom() + 1};
-    CQtPainter(painter).DrawText(m_strCaption, box, flags, FromQFont(font()), color);
+    CQtPainter(painter).DrawText(m_strCaption, wrapped ? CRect{box.left, top, box.right, top + height} : box, flags,
+                                 spec, color);
 
     if (hasFocus()) {
-        const CFontSpec spec = FromQFont(font());
-        const int width = GetTextMetrics().GetTextWidth(spec, m_strCaption);
-        const int height = GetTextMetrics().GetLineHeight(spec);
+        int width = measure.GetTextWidth(spec, m_strCaption);
+        if (wrapped) {
+            CRect block{0, 0, box.Width(), 0};
+            measure.CalcTextRect(spec, block, m_strCaption, DT_WORDBREAK);
+            width = block.Width();
+        }
         const int left = m_rightToLeft ? caption.right() + 1 - width : caption.left();
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = QRect(left - 1, (height < caption.height() ? (caption.height() - height) / 2 : 0), width + 2,
-                           std::min(height, caption.height()) + 1);
+        focus.rect = QRect(left - 1, top, width + 2, std::min(height, caption.height()) + 1);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

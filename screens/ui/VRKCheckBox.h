@@ -1,6 +1,7 @@
 // The preview windows of check boxes and radio buttons: buttons that draw a glyph and a caption
 // over the screen and fit their width to the caption (never wider than the control area or a
-// column's limit). With the desktop's colours the style draws the glyph in the state the
+// column's limit). A caption wider than that wraps onto more lines where the screen made the
+// window tall enough for them. With the desktop's colours the style draws the glyph in the state the
 // button is in; with the screen's own colours the glyph is drawn as shapes (box and check mark,
 // or ring quadrants and dot). Glyph size and gap come from the system metrics.
 #pragma once
