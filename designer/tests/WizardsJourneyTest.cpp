@@ -15,6 +15,7 @@
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "codeedit/ui/ScriptEditorEmbedded.h"
 #include "codeedit/ui/ScriptPage.h"
+#include "common/DirectoryManager.h"
 #include "common/ui/HistoryEdit.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/base/VRKLanguageFile.h"
@@ -24,6 +25,7 @@
 #include "settings/projectsettings/ui/ProjectWizardLastPages.h"
 #include "screenedit/ui/ScreenPreviewWindow.h"
 #include "shell/ui/StartupDialog.h"
+#include "testsupport/FileContents.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -66,6 +68,43 @@ public:
 
     CDesktopOpenRecorder m_opener;
 };
+
+// What the new-project wizard's Theme page previews once its preview shows: the sample screen's
+// window title and the text of its Shortcut Folder box (its message as the screen's layout
+// expands it through the project into the box). DOCUMENT is the project being made.
+struct ThemePreview {
+    std::string title;
+    std::string shortcutFolder;
+};
+
+ThemePreview PreviewOnThemePage(CProjectWizard& wizard, const CDesignDoc& document) {
+    for (int page = 0; page < 8 && wizard.currentPage() != &wizard.Theme(); ++page) {
+        wizard.next();
+        QCoreApplication::processEvents();
+    }
+    ThemePreview shown;
+    if (wizard.currentPage() != &wizard.Theme()) {
+        ADD_FAILURE() << "Next reaches the Theme page";
+        return shown;
+    }
+    CScreenPreviewWindow* preview = wizard.Theme().Preview();
+    QElapsedTimer clock;
+    clock.start();
+    while (!preview->GetCurrent() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    CVRKScreenBase* sample = wizard.Theme().SampleScreen();
+    if (!sample || sample->GetLanguages().IsEmpty()) {
+        ADD_FAILURE() << "the Theme page shows its sample screen";
+        return shown;
+    }
+    const CVRKLanguageFile& table = *sample->GetLanguages()[0];
+    if (const CVRKMessageID* title = table.FindMessage("IDS_WINDOW_TITLE"))
+        shown.title = title->m_strText;
+    if (const CVRKMessageID* box = table.FindMessage("IDS_CTRL_COMBOBOX_SHORTCUTFOLDERS"))
+        shown.shortcutFolder = document.ExpandVariables(box->m_strText);
+    return shown;
+}
 
 // The first line of EDIT that shows at its top.
 std::string TopLine(QPlainTextEdit* edit) {
@@ -399,4 +438,59 @@ TEST_F(WizardsJourney, TheNewProjectWizardsAnswersReachTheCopyrightAndThePreview
         EXPECT_EQ(size, QSize(32, 32));
     EXPECT_EQ(previewedTitle, "Ledger Pro Setup") << "the preview speaks of the product being made";
     EXPECT_EQ(Doc().m_SessionVarMgr.GetVariableValue("%Copyright%"), "Copyright (c) Northwind Traders");
+}
+
+// The Theme page previews the product the first page names, in the window title and in the
+// Shortcut Folder box the shortcut folder's name is made from, and follows a new name given after
+// going back; a shortcut folder named on its own keeps its name.
+TEST_F(WizardsJourney, TheThemePagesShortcutFolderFollowsTheProductNamedOnTheFirstPage) {
+    StartProgram();
+    Doc().m_Preferences.ShowProjWizard = 1;
+    const std::string defaults = GetProgramFolder(12) + "/_default_session_vars.xml";
+    const std::string shipped = ReadFileText(defaults);
+    const std::string madeFromTheName = "<Value>%ProductName%</Value>";
+    ASSERT_NE(shipped.find(madeFromTheName), std::string::npos) << "the shortcut folder is named after the product";
+    std::string ownName = shipped;
+    ownName.replace(ownName.find(madeFromTheName), madeFromTheName.size(), "<Value>Northwind\\Shared Tools</Value>");
+
+    const struct {
+        const char* defaults;
+        const std::string& text;
+        const char* folder;
+        const char* renamedFolder;
+    } rows[] = {
+        {"shipped", shipped, "Demo Tools", "Demo Tools Pro"},
+        {"own shortcut folder name", ownName, "Northwind\\Shared Tools", "Northwind\\Shared Tools"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.defaults);
+        WriteFileBytes(defaults, {row.text.begin(), row.text.end()});
+        Doc().SetModifiedFlag(false);
+        ThemePreview first, renamed;
+        WhenModalShown([&](QWidget* window) {
+            auto* wizard = qobject_cast<CProjectWizard*>(window);
+            ASSERT_NE(wizard, nullptr);
+            Settle();
+            wizard->General().ProductEdit()->setText("Demo Tools");
+            first = PreviewOnThemePage(*wizard, Doc());
+            if (&row == &rows[0]) {
+                EXPECT_TRUE(wizard->grab().save(ScreenshotFolder() + "/new-project-wizard-theme-demo-tools.png"));
+            }
+            for (int page = 0; page < 8 && wizard->currentPage() != &wizard->General(); ++page)
+                wizard->back();
+            wizard->General().ProductEdit()->setText("Demo Tools Pro");
+            renamed = PreviewOnThemePage(*wizard, Doc());
+            for (int page = 0; page < 8 && wizard->nextId() != -1; ++page)
+                wizard->next();
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        Frame().m_newProject(true);
+        Settle();
+        EXPECT_EQ(first.title, "Demo Tools Setup");
+        EXPECT_EQ(first.shortcutFolder, row.folder);
+        EXPECT_EQ(renamed.title, "Demo Tools Pro Setup");
+        EXPECT_EQ(renamed.shortcutFolder, row.renamedFolder);
+        EXPECT_EQ(Doc().m_SessionVarMgr.ExpandSessionVariables("%AppShortcutFolderName%"), row.renamedFolder)
+            << "the project made is the one previewed";
+    }
 }

@@ -8,7 +8,6 @@
 #include "importers/vbscan/VBProjectScanner.h"
 #include "importers/vbscan/ui/VBScanCommand.h"
 #include "model/VRKThemeManager.h"
-#include "model/base/SessionVar.h"
 #include "model/base/VRKLanguageMap.h"
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
@@ -29,8 +28,6 @@ constexpr const char* kSection = "Preferences";
 constexpr int kDataFolder = 12;
 // A made-up company's web address: the seed until a wizard run has finished.
 constexpr const char* kPlaceholderURL = "http://www.yourcompany.example";
-// The shipped "%Copyright%" is this followed by the shipped "%CompanyName%".
-const std::string kCopyrightPrefix = "Copyright (c) ";
 
 std::string Text(const char* entry, const std::string& def) { return GetProfileString(kSection, entry, def); }
 int Number(const char* entry, int def) { return GetProfileInt(kSection, entry, def); }
@@ -121,15 +118,7 @@ void ApplyProjectWizard(const CProjectWizard& wizard, CDesignDoc& document, CDes
     Write("LastProjWiz_ProductName", general.m_strProductName);
     Write("LastProjWiz_Version", general.m_strVersion);
     Write("LastProjWiz_URL", general.m_strURL);
-    CSessionVariableManager& variables = document.m_SessionVarMgr;
-    // The copyright line names the company as long as it is the one made from the old name.
-    const std::string copyrightBefore = variables.GetVariableValue("%CompanyName%");
-    if (variables.GetVariableValue("%Copyright%") == kCopyrightPrefix + copyrightBefore)
-        variables.SetVariable("%Copyright%", kCopyrightPrefix + general.m_strCompany, CSessionVar::TypeProductInfo);
-    variables.SetVariable("%CompanyName%", general.m_strCompany, CSessionVar::TypeProductInfo);
-    variables.SetVariable("%ProductName%", general.m_strProductName, CSessionVar::TypeProductInfo);
-    variables.SetVariable("%ProductVer%", general.m_strVersion, CSessionVar::TypeProductInfo);
-    variables.SetVariable("%CompanyURL%", general.m_strURL, CSessionVar::TypeProductInfo);
+    general.PutAnswers(document.m_SessionVarMgr);
 
     const int platform = wizard.Platform().m_nPlatform;
     Write("LastProjWiz_Platform", platform);

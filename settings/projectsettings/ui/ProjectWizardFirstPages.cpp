@@ -2,6 +2,8 @@
 
 #include "common/ui/QNColorPicker.h"
 #include "common/ui/VRKEdit.h"
+#include "model/base/SessionVar.h"
+#include "model/base/SessionVariableManager.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "settings/projectsettings/ui/AppearanceBGWindowPage.h"
@@ -36,6 +38,9 @@ QPushButton* MakeBrowseButton(QWidget* parent) {
     button->setFixedWidth(32);
     return button;
 }
+
+// The shipped "%Copyright%" is this followed by the shipped "%CompanyName%".
+const std::string kCopyrightPrefix = "Copyright (c) ";
 
 // The two window styles at the size of their icons: the wizard window alone, and the same window
 // over a background that fills the screen.
@@ -82,6 +87,16 @@ void CProjectWizardSessionVariables::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, m_product, m_strProductName);
     DDX_Text(dx, m_version, m_strVersion);
     DDX_Text(dx, m_url, m_strURL);
+}
+
+void CProjectWizardSessionVariables::PutAnswers(CSessionVariableManager& variables) const {
+    const std::string companyBefore = variables.GetVariableValue("%CompanyName%");
+    if (variables.GetVariableValue("%Copyright%") == kCopyrightPrefix + companyBefore)
+        variables.SetVariable("%Copyright%", kCopyrightPrefix + m_strCompany, CSessionVar::TypeProductInfo);
+    variables.SetVariable("%CompanyName%", m_strCompany, CSessionVar::TypeProductInfo);
+    variables.SetVariable("%ProductName%", m_strProductName, CSessionVar::TypeProductInfo);
+    variables.SetVariable("%ProductVer%", m_strVersion, CSessionVar::TypeProductInfo);
+    variables.SetVariable("%CompanyURL%", m_strURL, CSessionVar::TypeProductInfo);
 }
 
 CProjectWizardPlatformPage::CProjectWizardPlatformPage(CDesignDoc& document)

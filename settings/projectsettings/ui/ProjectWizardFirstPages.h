@@ -9,6 +9,7 @@
 #include <string>
 
 class CQNColorPicker;
+class CSessionVariableManager;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -25,6 +26,12 @@ public:
     std::string m_strProductName;
     std::string m_strVersion;
     std::string m_strURL;
+
+    // The project's variables as these answers make them: company, product, version and web
+    // address, and the copyright line while it is the one made from the old company name. Finish
+    // shapes the project so, and the Theme page previews through a copy made so, so that every
+    // value made from these (the shortcut folder, the program folder) follows them there too.
+    void PutAnswers(CSessionVariableManager& variables) const;
 
     QLineEdit* CompanyEdit() const { return m_company; }
     QLineEdit* ProductEdit() const { return m_product; }

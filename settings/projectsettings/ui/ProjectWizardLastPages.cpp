@@ -106,12 +106,12 @@ void CProjectWizardThemePage::LoadSample() {
     const auto* projectWizard = dynamic_cast<const CProjectWizard*>(wizard());
     if (!projectWizard)
         return;
-    const CProjectWizardSessionVariables& general = projectWizard->General();
+    // The project's variables as Finish will make them: a value made from the product name (the
+    // shortcut folder's) follows the first page, one the user set to a text of their own stays.
     CSessionVariableManager answers;
-    answers.SetVariable("%CompanyName%", general.m_strCompany, CSessionVar::TypeProductInfo);
-    answers.SetVariable("%ProductName%", general.m_strProductName, CSessionVar::TypeProductInfo);
-    answers.SetVariable("%ProductVer%", general.m_strVersion, CSessionVar::TypeProductInfo);
-    answers.SetVariable("%CompanyURL%", general.m_strURL, CSessionVar::TypeProductInfo);
+    for (const auto& variable : m_doc.m_SessionVarMgr.GetVariables())
+        answers.GetVariables().AddTail(new CSessionVar(variable->m_strName, variable->m_strValue, variable->m_nType));
+    projectWizard->General().PutAnswers(answers);
     SampleScreen()->ExpandSessionVariables(answers);
 }
 
