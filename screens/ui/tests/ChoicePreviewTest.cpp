@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -142,6 +143,35 @@ TEST_F(ChoicePreview, LongCaptionMakesTheWindowAsWideAsTheControlArea) {
                            GetTextMetrics().GetTextWidth(FromQFont(WindowOf(*screen, 1301)->font()), "Short") + 1;
     EXPECT_EQ(WindowOf(*screen, 1301)->width(), shortWidth) << "a short caption narrows the window";
     EXPECT_EQ(WindowOf(*screen, 1302)->width(), 120) << "a column's limit";
+    m_controller.Close();
+}
+
+// A caption wider than the control area wraps onto the lines a window has the height for; in a
+// window one line high it stays on one line, as before. Seen as the rows its ink reaches.
+TEST_F(ChoicePreview, ALongCaptionWrapsOnlyInAWindowTallEnoughForItsLines) {
+    auto screen = std::make_unique<CChoiceScreen>();
+    const std::string caption = "Install the help files, the samples and the tools for every user of this computer "
+                                "and keep them up to date";
+    screen->Add<CVRKCtrlRadioButton>(604, {20, 100, 60, 118}, caption)->SetRange(604, 605);
+    screen->Add<CVRKCtrlRadioButton>(605, {20, 130, 60, 180}, caption)->SetRange(604, 605);
+    Show(*screen);
+    const CCheckGlyphMetrics& glyph = GetCheckGlyphMetrics();
+    const auto inkRows = [&](int id) {
+        const QImage picture = WindowOf(*screen, id)->grab().toImage();
+        int top = picture.height(), bottom = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = glyph.width + glyph.gap; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y).lightness() < 110) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    const int line = GetTextMetrics().GetLineHeight(FromQFont(WindowOf(*screen, 604)->font()));
+    EXPECT_EQ(WindowOf(*screen, 605)->width(), screen->GetControlAreaRect().Width());
+    EXPECT_LE(inkRows(604), line) << "one line";
+    EXPECT_GT(inkRows(605), line) << "more than one line";
+    EXPECT_LE(inkRows(605), WindowOf(*screen, 605)->height());
     m_controller.Close();
 }
 
