@@ -564,13 +564,3 @@ void CSetupArchive::DiscardOutputFiles() {
     m_outputFiles.clear();
     ReleaseClaim();
 }
-
-std::vector<std::string> CSetupArchive::OldSetNames() const {
-    std::vector<std::string> names;
-    bool folder = false;
-    if (m_outFolder.StampOf(m_strSetupFileName, nullptr, &folder) && !folder)
-        names.push_back(m_strSetupFileName);
-    for (const std::string& name : OldSegmentRun(m_strOutputFolder, m_strSetupFileName))
-        names.push_back(name);
-    return names;
-}

@@ -131,12 +131,21 @@ int CHeldFolder::WriteNewFile(const std::string& name, const std::string& bytes)
     return ::fsync(out.fd) == 0 ? 0 : errno;
 }
 
-bool CHeldFolder::ReadFile(const std::string& name, std::string& bytes, std::string& reason) const {
-    const FdCloser in(::openat(m_fd, CHostPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+int CHeldFolder::OpenRegularFile(const std::string& name) const {
+    const int fd = ::openat(m_fd, CHostPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (in.fd >= 0 && ::fstat(in.fd, &st) == 0 && !S_ISREG(st.st_mode))
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
         errno = EINVAL;
-    if (in.fd < 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    return fd;
+}
+
+bool CHeldFolder::ReadFile(const std::string& name, std::string& bytes, std::string& reason) const {
+    const FdCloser in(OpenRegularFile(name));
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
         reason = errno == EINVAL ? "Not a regular file" : std::strerror(errno);
         return false;
     }

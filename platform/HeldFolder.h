@@ -46,6 +46,9 @@ public:
     bool Names(std::vector<std::string>& names, int& error) const;
     // Makes the new file NAME (nothing may stand there) holding BYTES: 0 or the errno.
     int WriteNewFile(const std::string& name, const std::string& bytes) const;
+    // Opens the regular file NAME (a link not followed) for reading: the descriptor, or -1 with
+    // errno set (EINVAL for anything but a regular file).
+    int OpenRegularFile(const std::string& name) const;
     // Reads the regular file NAME (a link not followed): false with the reason, errno set.
     bool ReadFile(const std::string& name, std::string& bytes, std::string& reason) const;
     // Removes the file or link NAME (a folder is not removed): 0 or the errno.
