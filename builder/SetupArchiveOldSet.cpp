@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <exception>
 
 namespace {
 
@@ -111,7 +112,7 @@ std::optional<uint64_t> DataRegionSize(std::vector<uint8_t>& configuration) {
         for (const auto& file : archiveFiles)
             size += file->CompSize;
         return size;
-    } catch (const CArchiveException&) {
+    } catch (const std::exception&) { // cut short, damaged, or of a class this program lacks
         return std::nullopt;
     }
 }

@@ -32,16 +32,6 @@ int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
 CHeldFolder::~CHeldFolder() { Close(); }
 
-CHeldFolder::CHeldFolder(CHeldFolder&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-CHeldFolder& CHeldFolder::operator=(CHeldFolder&& other) noexcept {
-    if (this != &other) {
-        Close();
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
 void CHeldFolder::Close() {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));

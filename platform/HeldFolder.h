@@ -15,8 +15,6 @@ class CHeldFolder {
 public:
     CHeldFolder() = default;
     ~CHeldFolder();
-    CHeldFolder(CHeldFolder&& other) noexcept;
-    CHeldFolder& operator=(CHeldFolder&& other) noexcept;
     CHeldFolder(const CHeldFolder&) = delete;
     CHeldFolder& operator=(const CHeldFolder&) = delete;
 
@@ -32,7 +30,6 @@ public:
     int MakeIn(const CHeldFolder& parent, const std::string& name, unsigned mode);
     void Close();
 
-    bool IsOpen() const { return m_fd >= 0; }
     // Whether the folder held belongs to this process's user.
     bool IsOwn() const;
     // Whether NAME in PARENT (a link not followed) is this very folder now.
