@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string Segment(int number) { return SegmentFileName(kSetup, number); }
 // empty engine and script library, and the configuration that gives the data region's files.
 void WriteRealHead(ArchiveRun& run, bool segmented) {
     const std::string configuration = run.folder / "build/qnsetup.dat";
-    ASSERT_EQ(run.builder.WriteConfigFile(configuration), 0);
+    ASSERT_EQ(run.builder.CSetupBuilderBase::WriteConfigFile(configuration), 0);
     const std::string compressed = run.folder / "build/qnsetup.lzma";
     ASSERT_EQ(run.archive.CompressFile(configuration, compressed, CCompressionType(CCompressionType::LZMA_LOW)), 0);
     std::vector<uint8_t> head = ReadFileBytes(std::string(VRK_RUNTIME_FOLDER) + "/x64/w32wiz.da1");
@@ -43,24 +44,30 @@ void WriteRealHead(ArchiveRun& run, bool segmented) {
     WriteFileBytes(run.archive.m_strSetupFilePath, head);
 }
 
-// The old setup in OUT, built as a build of this writer builds it: a head that says so, and DATA
-// bytes split into segments of SEGMENT bytes (0: one file) past a first file of SEGMENT bytes.
-// The setup's files, by name.
-std::vector<std::string> BuildOldSetup(const std::string& out, uint64_t data, uint64_t segment) {
-    ArchiveRun run;
-    run.AddStored("data", size_t(data));
-    WriteRealHead(run, segment != 0);
-    EXPECT_EQ(run.archive.AddFiles(out, kSetup, segment), 0) << run.builder.LastLine();
-    EXPECT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
-    return run.builder.GetCreatedSetupFiles();
-}
-
-// The size of the head WriteRealHead writes for one stored file.
-uint64_t RealHeadSize() {
-    ArchiveRun run;
-    run.AddStored("data", 1);
-    WriteRealHead(run, true);
-    return ReadFileBytes(run.archive.m_strSetupFilePath).size();
+// The old setup in OUT, built as a build of this writer builds it: a head that says so, then
+// IN_FIRST bytes of data in the first file, and the bytes PAST gives for the segment size past
+// it (segments of that size, the last one shorter or not). The head's length depends a little
+// on the data's, so the segment size is settled by building until they agree.
+struct OldSetup {
+    std::vector<std::string> files;
+    uint64_t segment = 0; // 0: one file
+};
+OldSetup BuildOldSetup(const std::string& out, uint64_t inFirst, const std::function<uint64_t(uint64_t)>& past,
+                       bool segmented) {
+    for (uint64_t head = 0;;) {
+        ArchiveRun run;
+        const uint64_t segment = segmented ? head + inFirst : 0;
+        run.AddStored("data", size_t(inFirst + (segmented ? past(segment) : 0)));
+        WriteRealHead(run, segmented);
+        const uint64_t written = ReadFileBytes(run.archive.m_strSetupFilePath).size();
+        if (segmented && written != head) {
+            head = written;
+            continue;
+        }
+        EXPECT_EQ(run.archive.AddFiles(out, kSetup, segment), 0) << run.builder.LastLine();
+        EXPECT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
+        return {run.builder.GetCreatedSetupFiles(), segment};
+    }
 }
 
 // A new build into OUT of FILES files (segments of 60 bytes over a head of 60): whether it
@@ -97,33 +104,37 @@ std::vector<std::string> NewSetNames(int files) {
 // file and by one with three, whatever its size: with no old setup, beside a one-file setup,
 // after a short only segment, after a full-sized last segment.
 TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
-    const uint64_t head = RealHeadSize();
-    const uint64_t segment = head + 100;
+    using Past = std::function<uint64_t(uint64_t)>;
     struct Row {
         const char* why;
-        uint64_t data, segment; // the old setup's; none when data is 0
-        std::vector<std::pair<int, uint64_t>> users; // segment number and size of each user's file
+        bool oldSetup, segmented;
+        uint64_t inFirst;
+        Past past;
+        size_t oldFiles;
+        // Segment number of each user's file, and its size (0: the old set's segment size).
+        std::vector<std::pair<int, uint64_t>> users;
     };
     const Row rows[] = {
-        {"no old setup", 0, 0, {{2, 50}, {3, 500}}},
-        {"beside a one-file setup", 400, 0, {{2, 50}, {3, segment}}},
-        {"after a short only segment", 150, segment, {{3, 40}}},
-        {"after a full-sized fourth segment ending the old set", 100 + 3 * segment, segment, {{5, segment}}},
+        {"no old setup", false, false, 0, nullptr, 0, {{2, 50}, {3, 500}}},
+        {"beside a one-file setup", true, false, 400, nullptr, 1, {{2, 50}, {3, 700}}},
+        {"after a short only segment", true, true, 100, [](uint64_t) { return uint64_t(50); }, 2, {{3, 40}}},
+        {"after a full-sized fourth segment ending the old set", true, true, 100,
+         [](uint64_t segment) { return 3 * segment; }, 4, {{5, 0}}},
     };
     for (const Row& row : rows)
         for (const int files : {1, 3}) {
             SCOPED_TRACE(std::string(row.why) + ", rebuilt as " + std::to_string(files) + " files");
             CTempFolder folder;
             const std::string out = folder.MakeFolder("out");
-            std::vector<std::string> old;
-            if (row.data != 0) {
-                old = BuildOldSetup(out, row.data, row.segment);
-                ASSERT_EQ(old.size(), row.segment ? size_t(1 + (row.data - 100 + row.segment - 1) / row.segment) : 1u);
-            }
-            std::vector<std::string> users;
+            OldSetup old;
+            if (row.oldSetup)
+                old = BuildOldSetup(out, row.inFirst, row.past, row.segmented);
+            ASSERT_EQ(old.files.size(), row.oldFiles);
+            std::vector<std::string> users, texts;
             for (const auto& [number, size] : row.users) {
                 users.push_back(Segment(number));
-                folder.Write("out/" + users.back(), std::string(size_t(size), 'u'));
+                texts.push_back(std::string(size_t(size ? size : old.segment), 'u'));
+                folder.Write("out/" + users.back(), texts.back());
             }
             const bool needsAUsersName = std::any_of(row.users.begin(), row.users.end(),
                                                      [&](const auto& user) { return user.first <= files; });
@@ -142,19 +153,20 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
                 EXPECT_EQ(Names(out), expected);
             }
             for (size_t i = 0; i < users.size(); ++i)
-                EXPECT_EQ(ReadFileText(out + "/" + users[i]), std::string(size_t(row.users[i].second), 'u'));
+                EXPECT_EQ(ReadFileText(out + "/" + users[i]), texts[i]);
         }
 }
 
 // An old set of 64 files whose ".3" the user deleted by hand is rebuilt as 1, 10 and 100 files:
 // the later segments are still the old setup's, and nothing of the old set is left.
 TEST(SetupArchiveOldSet, ASegmentDeletedByHandLeavesTheLaterOnesTheSetups) {
-    const uint64_t segment = RealHeadSize() + 10;
     for (const int files : {1, 10, 100}) {
         SCOPED_TRACE("rebuilt as " + std::to_string(files) + " files");
         CTempFolder folder;
         const std::string out = folder.MakeFolder("out");
-        ASSERT_EQ(BuildOldSetup(out, 10 + 62 * segment + segment / 2, segment).size(), 64u);
+        const OldSetup old =
+            BuildOldSetup(out, 10, [](uint64_t segment) { return 62 * segment + segment / 2; }, true);
+        ASSERT_EQ(old.files.size(), 64u);
         ASSERT_TRUE(RemoveFile(out + "/" + Segment(3)));
         const auto [committed, line] = Rebuild(out, files);
         EXPECT_TRUE(committed) << line;
