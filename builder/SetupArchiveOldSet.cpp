@@ -21,6 +21,7 @@
 #include <array>
 #include <climits>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -174,10 +175,16 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
             return std::nullopt;
         at += sizeof bytes;
         if (entry.name == SetupHead::kConfigurationEntry) {
-            std::vector<uint8_t> stored(size_t(entry.storedSize)), configuration;
-            if (!ReadAt(fd, at, stored.data(), stored.size()) || !Decompress(stored, type, configuration))
+            if (entry.storedSize > kConfigurationLimit)
                 return std::nullopt;
-            data = DataRegionSize(configuration);
+            try {
+                std::vector<uint8_t> stored(size_t(entry.storedSize)), configuration;
+                if (!ReadAt(fd, at, stored.data(), stored.size()) || !Decompress(stored, type, configuration))
+                    return std::nullopt;
+                data = DataRegionSize(configuration);
+            } catch (const std::bad_alloc&) { // no room to read it: a head the build cannot read
+                return std::nullopt;
+            }
         }
         at += entry.storedSize;
     }
