@@ -8,19 +8,27 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr size_t kCopyBlock = size_t(1) << 20;
+constexpr size_t kSmallestBlock = 4096;
 
 } // namespace
 
 CCopyResult CopyRest(int from, int to, const CopyBlockDone& blockDone) {
     CCopyResult result;
-    std::vector<uint8_t> block(kCopyBlock);
+    // A small file needs no block of the full size: many small files copy without the cost of
+    // a large block each.
+    struct stat st {};
+    const size_t size = ::fstat(from, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < kCopyBlock
+                            ? std::max<size_t>(size_t(st.st_size) + 1, kSmallestBlock)
+                            : kCopyBlock;
+    const std::unique_ptr<uint8_t[]> block(new uint8_t[size]);
     for (;;) {
-        const ssize_t got = ::read(from, block.data(), block.size());
+        const ssize_t got = ::read(from, block.get(), size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -30,7 +38,7 @@ CCopyResult CopyRest(int from, int to, const CopyBlockDone& blockDone) {
         }
         if (got == 0)
             return result;
-        if (!WriteFull(to, block.data(), size_t(got))) {
+        if (!WriteFull(to, block.get(), size_t(got))) {
             result.error = errno ? errno : EIO;
             return result;
         }
