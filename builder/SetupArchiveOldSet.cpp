@@ -60,7 +60,8 @@ bool Decompress(const std::vector<uint8_t>& stored, uint8_t type, std::vector<ui
         const uint8_t code = stored[0];
         if (code > 40 || lzma_lzma_preset(&options, 0))
             return false;
-        const uint64_t dictionary = code == 40 ? 0xFFFFFFFFu : uint64_t(2 | (code & 1)) << (code / 2 + 11);
+        const uint64_t dictionary =
+            code == 40 ? 0xFFFFFFFFu : uint64_t(2 | (code & 1)) << (code / 2 + 11);
         if (dictionary > kConfigurationLimit)
             return false;
         options.dict_size = uint32_t(std::max<uint64_t>(dictionary, LZMA_DICT_SIZE_MIN));
@@ -77,8 +78,9 @@ bool Decompress(const std::vector<uint8_t>& stored, uint8_t type, std::vector<ui
     stream.next_out = out.data();
     stream.avail_out = out.size();
     const lzma_ret result = lzma_code(&stream, LZMA_FINISH);
-    const bool whole = (result == LZMA_STREAM_END || result == LZMA_OK || result == LZMA_BUF_ERROR) &&
-                       stream.avail_out == 0;
+    const bool whole =
+        (result == LZMA_STREAM_END || result == LZMA_OK || result == LZMA_BUF_ERROR) &&
+        stream.avail_out == 0;
     lzma_end(&stream);
     return whole;
 }
@@ -128,7 +130,8 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
     // The launcher ends where its last section's raw data ends; the data marker follows.
     std::vector<uint8_t> launcher(size_t(std::min<uint64_t>(fileSize, kLauncherHeadersRead)));
     CPEImage image;
-    if (!ReadAt(fd, 0, launcher.data(), launcher.size()) || !image.Parse(launcher.data(), launcher.size()))
+    if (!ReadAt(fd, 0, launcher.data(), launcher.size()) ||
+        !image.Parse(launcher.data(), launcher.size()))
         return std::nullopt;
     uint64_t at = 0;
     for (const CPEImage::Section& section : image.Sections())
@@ -171,7 +174,8 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
         uint8_t bytes[SetupHead::kEntryHeadSize];
         SetupHead::EntryHead entry;
         if (!ReadAt(fd, at, bytes, sizeof bytes) || !SetupHead::DecodeEntryHead(bytes, entry) ||
-            entry.storedSize > shape.firstFileSize - std::min(shape.firstFileSize, at + sizeof bytes))
+            entry.storedSize >
+                shape.firstFileSize - std::min(shape.firstFileSize, at + sizeof bytes))
             return std::nullopt;
         at += sizeof bytes;
         if (entry.name == SetupHead::kConfigurationEntry) {
@@ -179,7 +183,8 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
                 return std::nullopt;
             try {
                 std::vector<uint8_t> stored(size_t(entry.storedSize)), configuration;
-                if (!ReadAt(fd, at, stored.data(), stored.size()) || !Decompress(stored, type, configuration))
+                if (!ReadAt(fd, at, stored.data(), stored.size()) ||
+                    !Decompress(stored, type, configuration))
                     return std::nullopt;
                 data = DataRegionSize(configuration);
             } catch (const std::bad_alloc&) { // no room to read it: a head the build cannot read
@@ -203,7 +208,8 @@ std::vector<std::string> CSetupArchive::OldSetNames() const {
         return names; // no old setup: nothing beside it is one of its segments
     names.push_back(m_strSetupFileName);
     const FdCloser setup(regular ? m_outFolder.OpenRegularFile(m_strSetupFileName) : -1);
-    const std::optional<OldSetupShape> shape = setup.fd < 0 ? std::nullopt : ReadOldSetupShape(setup.fd);
+    const std::optional<OldSetupShape> shape =
+        setup.fd < 0 ? std::nullopt : ReadOldSetupShape(setup.fd);
     if (!shape) {
         // A file at the setup's name whose head this writer did not make (damaged, or cut
         // short): its segments are the run a setup reads by their names.

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -23,9 +23,10 @@ CCopyResult CopyRest(int from, int to, const CopyBlockDone& blockDone) {
     // A small file needs no block of the full size: many small files copy without the cost of
     // a large block each.
     struct stat st {};
-    const size_t size = ::fstat(from, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < kCopyBlock
-                            ? std::max<size_t>(size_t(st.st_size) + 1, kSmallestBlock)
-                            : kCopyBlock;
+    const size_t size =
+        ::fstat(from, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < kCopyBlock
+            ? std::max<size_t>(size_t(st.st_size) + 1, kSmallestBlock)
+            : kCopyBlock;
     const std::unique_ptr<uint8_t[]> block(new uint8_t[size]);
     for (;;) {
         const ssize_t got = ::read(from, block.get(), size);
@@ -70,7 +71,8 @@ int CopyFileReplacing(const std::string& from, const std::string& to) {
 
 bool CopyOpenFileTo(int fd, const std::string& to, std::string& why) {
     const FdCloser out(OpenFile(to, EOpenFor::CreatingNew));
-    const CCopyResult copied = out.fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0 ? CCopyResult{0, errno} : CopyRest(fd, out.fd);
+    const CCopyResult copied =
+        out.fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0 ? CCopyResult{0, errno} : CopyRest(fd, out.fd);
     if (!copied.Ok()) {
         why = std::strerror(copied.error);
         return false;

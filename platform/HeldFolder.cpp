@@ -26,11 +26,15 @@ CFileStamp StampOfStat(const struct stat& st) {
     return stamp;
 }
 
-int ErrorOf(int result) { return result == 0 ? 0 : errno; }
+int ErrorOf(int result) {
+    return result == 0 ? 0 : errno;
+}
 
 } // namespace
 
-CHeldFolder::~CHeldFolder() { Close(); }
+CHeldFolder::~CHeldFolder() {
+    Close();
+}
 
 void CHeldFolder::Close() {
     if (m_fd >= 0)
@@ -72,13 +76,16 @@ bool CHeldFolder::IsOwn() const {
 }
 
 bool CHeldFolder::IsAt(const CHeldFolder& parent, const std::string& name) const {
-    struct stat named {}, held {};
-    return m_fd >= 0 && ::fstatat(parent.m_fd, CHostPath(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    struct stat named {
+    }, held{};
+    return m_fd >= 0 &&
+           ::fstatat(parent.m_fd, CHostPath(name).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(m_fd, &held) == 0 && S_ISDIR(named.st_mode) && named.st_dev == held.st_dev &&
            named.st_ino == held.st_ino;
 }
 
-std::optional<CFileStamp> CHeldFolder::StampOf(const std::string& name, bool* regular, bool* folder) const {
+std::optional<CFileStamp> CHeldFolder::StampOf(const std::string& name, bool* regular,
+                                               bool* folder) const {
     struct stat st {};
     if (::fstatat(m_fd, CHostPath(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
@@ -114,15 +121,17 @@ bool CHeldFolder::Names(std::vector<std::string>& names, int& error) const {
 }
 
 int CHeldFolder::WriteNewFile(const std::string& name, const std::string& bytes) const {
-    const FdCloser out(
-        ::openat(m_fd, CHostPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.fd < 0 || !WriteFull(out.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+    const FdCloser out(::openat(m_fd, CHostPath(name).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.fd < 0 ||
+        !WriteFull(out.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
         return errno;
     return ::fsync(out.fd) == 0 ? 0 : errno;
 }
 
 int CHeldFolder::OpenRegularFile(const std::string& name) const {
-    const int fd = ::openat(m_fd, CHostPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::openat(m_fd, CHostPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -158,10 +167,12 @@ int CHeldFolder::RemoveEmptyFolder(const std::string& name) const {
     return ErrorOf(::unlinkat(m_fd, CHostPath(name).c_str(), AT_REMOVEDIR));
 }
 
-int CHeldFolder::LinkInto(const std::string& name, const CHeldFolder& to, const std::string& toName) const {
+int CHeldFolder::LinkInto(const std::string& name, const CHeldFolder& to,
+                          const std::string& toName) const {
     return ErrorOf(::linkat(m_fd, CHostPath(name).c_str(), to.m_fd, CHostPath(toName).c_str(), 0));
 }
 
-int CHeldFolder::MoveInto(const std::string& name, const CHeldFolder& to, const std::string& toName) const {
+int CHeldFolder::MoveInto(const std::string& name, const CHeldFolder& to,
+                          const std::string& toName) const {
     return ErrorOf(::renameat(m_fd, CHostPath(name).c_str(), to.m_fd, CHostPath(toName).c_str()));
 }

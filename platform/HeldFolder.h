@@ -37,7 +37,8 @@ public:
 
     // The stamp of what NAME in this folder is, a link not followed: none when nothing stands
     // there; REGULAR and FOLDER (when given) say whether it is a regular file or a folder.
-    std::optional<CFileStamp> StampOf(const std::string& name, bool* regular = nullptr, bool* folder = nullptr) const;
+    std::optional<CFileStamp> StampOf(const std::string& name, bool* regular = nullptr,
+                                      bool* folder = nullptr) const;
     // The names the folder holds, "." and ".." aside; false with the errno when it cannot be
     // listed. A name the program's text cannot hold is left out.
     bool Names(std::vector<std::string>& names, int& error) const;

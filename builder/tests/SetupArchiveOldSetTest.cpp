@@ -18,7 +18,9 @@ namespace {
 
 const std::string kSetup = "sample_setup.exe";
 
-std::string Segment(int number) { return SegmentFileName(kSetup, number); }
+std::string Segment(int number) {
+    return SegmentFileName(kSetup, number);
+}
 
 // A head as the writer makes it for the archive files RUN holds: the launcher, the flags, an
 // empty engine and script library, and the configuration that gives the data region's files.
@@ -26,7 +28,9 @@ void WriteRealHead(ArchiveRun& run, bool segmented) {
     const std::string configuration = run.folder / "build/qnsetup.dat";
     ASSERT_EQ(run.builder.CSetupBuilderBase::WriteConfigFile(configuration), 0);
     const std::string compressed = run.folder / "build/qnsetup.lzma";
-    ASSERT_EQ(run.archive.CompressFile(configuration, compressed, CCompressionType(CCompressionType::LZMA_LOW)), 0);
+    ASSERT_EQ(run.archive.CompressFile(configuration, compressed,
+                                       CCompressionType(CCompressionType::LZMA_LOW)),
+              0);
     std::vector<uint8_t> head = ReadFileBytes(std::string(VRK_RUNTIME_FOLDER) + "/x64/w32wiz.da1");
     head.insert(head.end(), SetupHead::kDataMarker.begin(), SetupHead::kDataMarker.end());
     head.push_back(segmented ? 1 : 0);
@@ -38,7 +42,8 @@ void WriteRealHead(ArchiveRun& run, bool segmented) {
     head.insert(head.end(), field, field + 4);
     std::array<uint8_t, SetupHead::kEntryHeadSize> entry{};
     const std::vector<uint8_t> stored = ReadFileBytes(compressed);
-    ASSERT_TRUE(SetupHead::EncodeEntryHead({SetupHead::kConfigurationEntry, stored.size(), run.archive.m_dwCRC}, entry));
+    ASSERT_TRUE(SetupHead::EncodeEntryHead(
+        {SetupHead::kConfigurationEntry, stored.size(), run.archive.m_dwCRC}, entry));
     head.insert(head.end(), entry.begin(), entry.end());
     head.insert(head.end(), stored.begin(), stored.end());
     WriteFileBytes(run.archive.m_strSetupFilePath, head);
@@ -52,8 +57,8 @@ struct OldSetup {
     std::vector<std::string> files;
     uint64_t segment = 0; // 0: one file
 };
-OldSetup BuildOldSetup(const std::string& out, uint64_t inFirst, const std::function<uint64_t(uint64_t)>& past,
-                       bool segmented) {
+OldSetup BuildOldSetup(const std::string& out, uint64_t inFirst,
+                       const std::function<uint64_t(uint64_t)>& past, bool segmented) {
     for (uint64_t head = 0;;) {
         ArchiveRun run;
         const uint64_t segment = segmented ? head + inFirst : 0;
@@ -117,9 +122,20 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
     const Row rows[] = {
         {"no old setup", false, false, 0, nullptr, 0, {{2, 50}, {3, 500}}},
         {"beside a one-file setup", true, false, 400, nullptr, 1, {{2, 50}, {3, 700}}},
-        {"after a short only segment", true, true, 100, [](uint64_t) { return uint64_t(50); }, 2, {{3, 40}}},
-        {"after a full-sized fourth segment ending the old set", true, true, 100,
-         [](uint64_t segment) { return 3 * segment; }, 4, {{5, 0}}},
+        {"after a short only segment",
+         true,
+         true,
+         100,
+         [](uint64_t) { return uint64_t(50); },
+         2,
+         {{3, 40}}},
+        {"after a full-sized fourth segment ending the old set",
+         true,
+         true,
+         100,
+         [](uint64_t segment) { return 3 * segment; },
+         4,
+         {{5, 0}}},
     };
     for (const Row& row : rows)
         for (const int files : {1, 3}) {
@@ -136,15 +152,17 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
                 texts.push_back(std::string(size_t(size ? size : old.segment), 'u'));
                 folder.Write("out/" + users.back(), texts.back());
             }
-            const bool needsAUsersName = std::any_of(row.users.begin(), row.users.end(),
-                                                     [&](const auto& user) { return user.first <= files; });
+            const bool needsAUsersName =
+                std::any_of(row.users.begin(), row.users.end(),
+                            [&](const auto& user) { return user.first <= files; });
             const auto [committed, line] = Rebuild(out, files);
             if (needsAUsersName) {
                 // The new set needs the user's names: refused once, naming each of them.
                 EXPECT_FALSE(committed);
                 for (const auto& [number, size] : row.users)
                     if (number <= files)
-                        EXPECT_NE(line.find(out + "/" + Segment(number)), std::string::npos) << line;
+                        EXPECT_NE(line.find(out + "/" + Segment(number)), std::string::npos)
+                            << line;
             } else {
                 EXPECT_TRUE(committed) << line;
                 std::vector<std::string> expected = NewSetNames(files);
@@ -164,8 +182,8 @@ TEST(SetupArchiveOldSet, ASegmentDeletedByHandLeavesTheLaterOnesTheSetups) {
         SCOPED_TRACE("rebuilt as " + std::to_string(files) + " files");
         CTempFolder folder;
         const std::string out = folder.MakeFolder("out");
-        const OldSetup old =
-            BuildOldSetup(out, 10, [](uint64_t segment) { return 62 * segment + segment / 2; }, true);
+        const OldSetup old = BuildOldSetup(
+            out, 10, [](uint64_t segment) { return 62 * segment + segment / 2; }, true);
         ASSERT_EQ(old.files.size(), 64u);
         ASSERT_TRUE(RemoveFile(out + "/" + Segment(3)));
         const auto [committed, line] = Rebuild(out, files);
@@ -189,7 +207,8 @@ TEST(SetupArchiveOldSet, AnOrphanedSetIsRefusedOnceNamingEveryFile) {
     for (int n = 2; n <= 5; ++n)
         names += (n == 2 ? "" : ", ") + out + "/" + Segment(n);
     EXPECT_EQ(line, "Error 3020: Error adding file to archive: " + names +
-                        " (files that are not part of the old setup stand at these names and are kept; move them "
+                        " (files that are not part of the old setup stand at these names and are "
+                        "kept; move them "
                         "away and build again)");
     std::vector<std::string> expected;
     for (int n = 2; n <= 7; ++n)
