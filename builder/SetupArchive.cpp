@@ -3,6 +3,7 @@
 #include "builder/CompressionQueue.h"
 #include "builder/SetupBuilderBase.h"
 #include "common/RegistryDiskFunctions.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/OpenFile.h"
@@ -15,26 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-
-namespace {
-
-// Copies the rest of one open file to another in chunks: 0, 1 when reading fails, 2 when
-// writing fails.
-int CopyStream(int in, int out, std::vector<uint8_t>& buffer) {
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return 1;
-        if (got == 0)
-            return 0;
-        if (!WriteFull(out, buffer.data(), size_t(got)))
-            return 2;
-    }
-}
-
-} // namespace
 
 CSetupArchive::CSetupArchive()
     : m_freeSpaceQuery(GetDiskFreeSpaceOfPath),
@@ -71,9 +52,9 @@ int CSetupArchive::AppendFileToHeader(const std::string& path) {
     const FdCloser out(OpenFile(WithForwardSlashes(m_strSetupFilePath), EOpenFor::Appending));
     if (out.fd < 0)
         return HeadStepFailed(m_strSetupFilePath);
-    std::vector<uint8_t> buffer(kHeaderCopyChunk);
-    const int copied = CopyStream(in.fd, out.fd, buffer);
-    return copied == 0 ? 0 : HeadStepFailed(copied == 1 ? path : m_strSetupFilePath);
+    const CCopyResult copied = CopyRest(in.fd, out.fd);
+    errno = copied.error;
+    return copied.Ok() ? 0 : HeadStepFailed(copied.readFailed ? path : m_strSetupFilePath);
 }
 
 int CSetupArchive::AppendBytesToHeader(const void* bytes, size_t count, uint64_t* offset) {
@@ -97,13 +78,12 @@ int CSetupArchive::AppendFileToOpenFile(const std::string& path, int outputFd) {
     const FdCloser in(OpenForReading(path));
     if (in.fd < 0)
         return 1;
-    std::vector<uint8_t> buffer(kHeaderCopyChunk);
-    const int copied = CopyStream(in.fd, outputFd, buffer);
-    if (copied == 2 && m_pBuilder)
+    const CCopyResult copied = CopyRest(in.fd, outputFd);
+    if (!copied.Ok() && !copied.readFailed && m_pBuilder)
         m_pBuilder->ReportError("Could not write to archive file: " + m_strSetupFilePath + " (" +
-                                    std::string(strerror(errno)) + ")",
+                                    std::string(strerror(copied.error)) + ")",
                                 kErrWriteArchive);
-    return copied == 0 ? 0 : 1;
+    return copied.Ok() ? 0 : 1;
 }
 
 bool CSetupArchive::AllocateReadBuffer() {

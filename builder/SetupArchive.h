@@ -17,6 +17,7 @@
 #include "model/SetupFileData.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileStamp.h"
+#include "platform/HeldFolder.h"
 #include "platform/ObjectList.h"
 #include "platform/OutputLock.h"
 
@@ -55,7 +56,6 @@ public:
         kWarnDictionaryScaledBack = 7004,
     };
     static constexpr size_t kReadBufferSize = 65536;
-    static constexpr size_t kHeaderCopyChunk = 32768;
     static constexpr size_t kOutputBufferSize = 1 << 20;
     // How often the build's thread looks at the window and the cancel flag while it waits for
     // compression on other threads.
@@ -68,8 +68,10 @@ public:
     // Ends the folder beside the setup ("." and the setup's name before it) that holds the old
     // setup and its segments while the commit puts the new ones in place.
     static constexpr const char* kAsideSuffix = ".vrkold";
-    // The list of the commit's new files, in that folder: a line
-    // "final<TAB>staged<TAB>device<TAB>file number<TAB>size" each, the numbers in decimal.
+    // The list of the commit, in that folder: a line "final<TAB>staged<TAB>device<TAB>file
+    // number<TAB>size" for each new file, and "final<TAB>aside<TAB>device<TAB>file number<TAB>size"
+    // for each file of the old set the commit moves aside, the numbers in decimal. Each new file
+    // also has a second name, its staged name, in the folder.
     static constexpr const char* kCommitListName = "commit";
 
     // Called on the build's thread while files compress, with the input and output bytes of
@@ -267,17 +269,32 @@ private:
     void RemoveLeftStagingFiles();
     // Lets the claim on the setup go, its lock file with it.
     void ReleaseClaim();
-    // The folder that holds the old set during a commit.
+    // The name of the folder in the output folder that holds the old set during a commit, and
+    // its path (for messages and the commit step).
+    std::string AsideName() const;
     std::string AsideFolder() const;
-    // One rename of the commit, after the commit step: 0 or the errno.
-    int CommitRename(const std::string& from, const std::string& to);
+    // The old set the commit puts aside, the setup first: the names of the files the old setup
+    // reads (see CommitOutputFiles).
+    std::vector<std::string> OldSetNames() const;
+    // Whether the staged file is still the very file the build made at that name.
+    bool StagedIsOwn(const OutputFile& file) const;
+    // One move of the commit between the output folder and the aside folder (or within the
+    // output folder), after the commit step: 0 or the errno.
+    int CommitMove(const CHeldFolder& from, const std::string& fromName, const CHeldFolder& to,
+                   const std::string& toName);
     // Each new file that stands at its final name back under its staged name (or gone), then
-    // the old set back from the aside folder, the setup last, and the folder with its list
-    // gone: true when the final names hold the whole old set. Otherwise the old setup stays
-    // aside with the list, for the next build of the setup.
-    bool PutBackOldSet(const std::vector<NewFile>& newFiles);
-    // Deletes the old set kept aside, then the folder.
-    void DropOldSet();
+    // the old set (OLD_NAMES, in the folder ASIDE) back, the setup last, and the folder emptied:
+    // true when the final names hold the whole old set. Otherwise the old setup stays aside
+    // with the list, for the next build of the setup.
+    bool PutBackOldSet(const CHeldFolder& aside, const std::vector<NewFile>& newFiles,
+                       const std::vector<std::string>& oldNames);
+    // Deletes the old set kept aside, then empties the folder: false when the folder is no
+    // longer the one made at its name.
+    bool DropOldSet(const CHeldFolder& aside, const std::vector<std::string>& oldNames,
+                    const std::vector<NewFile>& newFiles);
+    // Removes the new files' second names and the list from the aside folder, then the folder
+    // while it is the one made at its name: false when it is not.
+    bool EmptyAsideFolder(const CHeldFolder& aside, const std::vector<NewFile>& newFiles);
     // Finishes or takes back the commit a killed build left; false (reported) when it cannot.
     bool RecoverCommit();
 
@@ -345,6 +362,8 @@ private:
     int m_setupFd = -1;
     // Held from before the first staged file until they are all committed or discarded.
     COutputLock m_outputLock;
+    // The output folder, held while the claim is: the commit and the tidying work through it.
+    CHeldFolder m_outFolder;
     std::string m_strOutputFolder;
     std::string m_strSetupFileName;
     const lzma_allocator* m_pEncoderAllocator = nullptr;
@@ -373,5 +392,8 @@ bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name)
 // the first one shorter than "stem.2" (only the last segment is). A user's "stem.2024" past a
 // gap, or "stem.7" after a set of ".2" to ".4", is not one.
 std::vector<std::string> OldSegmentRun(const std::string& folder, const std::string& setupFileName);
+// The final name a staged name stands for: "setup.exe.0123abcd.vrkpart" gives "setup.exe"; none
+// for a name of another shape. The staged name itself is made by CreateUniqueFile.
+std::optional<std::string> FinalNameOfStaged(const std::string& staged);
 // Stores the low half and returns true when the value fits into 32 bits.
 bool SizeFitsIn32Bits(uint64_t value, uint32_t& low);

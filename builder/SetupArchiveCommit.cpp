@@ -14,21 +14,18 @@
 #include "builder/TargetNames.h"
 #include "common/PEImage.h"
 #include "platform/CopyFile.h"
+#include "platform/HeldFolder.h"
+#include "platform/UniqueFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
-#include "platform/FileOperations.h"
-#include "platform/MakeFolder.h"
 #include "platform/NumberText.h"
-#include "platform/OpenFile.h"
-#include "platform/PathKind.h"
 #include "platform/PathSeparators.h"
 #include "platform/RemoveFile.h"
-#include "platform/RemoveFolderTree.h"
-#include "platform/RenameFile.h"
 #include "platform/SignalCleanup.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -37,16 +34,20 @@ namespace {
 
 std::string ErrnoText(int error) { return std::to_string(error) + ": " + std::strerror(error); }
 
-// One line of the list of the new files (kCommitListName): the names without their folder, then
+// Stands in a line of the list, in the place of a staged name, for a file of the old set that
+// the commit moved into the aside folder: no staged name has this form.
+constexpr const char* kAsideMark = "aside";
+
+// One line of the list (kCommitListName): the final name, the staged name or kAsideMark, then
 // the numbers that tell the file from any other.
-std::string CommitListLine(const std::string& final, const std::string& staged, const CFileStamp& identity) {
-    return final + "\t" + staged + "\t" + std::to_string(identity.device) + "\t" + std::to_string(identity.inode) +
+std::string CommitListLine(const std::string& final, const std::string& second, const CFileStamp& identity) {
+    return final + "\t" + second + "\t" + std::to_string(identity.device) + "\t" + std::to_string(identity.inode) +
            "\t" + std::to_string(identity.size) + "\n";
 }
 
 // The names and the numbers of one line of the list; false for a line without two names. A line
 // an earlier version wrote holds no numbers: the identity is then left empty.
-bool ReadCommitListLine(const std::string& line, std::string& final, std::string& staged,
+bool ReadCommitListLine(const std::string& line, std::string& final, std::string& second,
                         std::optional<CFileStamp>& identity) {
     std::vector<std::string> fields;
     for (size_t at = 0;;) {
@@ -59,7 +60,7 @@ bool ReadCommitListLine(const std::string& line, std::string& final, std::string
     if (fields.size() < 2)
         return false;
     final = fields[0];
-    staged = fields[1];
+    second = fields[1];
     identity.reset();
     CFileStamp stamp;
     if (fields.size() == 5 && ReadWholeNumber(fields[2], stamp.device) && ReadWholeNumber(fields[3], stamp.inode) &&
@@ -68,23 +69,15 @@ bool ReadCommitListLine(const std::string& line, std::string& final, std::string
     return true;
 }
 
-// The stamp of the regular file at PATH when it is the very file IDENTITY stands for: none when
-// a link, another file or nothing stands there now.
-std::optional<CFileStamp> StampIfSameFile(const std::string& path, const CFileStamp& identity) {
-    if (PathKind(path) != EPathKind::RegularFile)
-        return std::nullopt;
-    const std::optional<CFileStamp> now = FileStampOf(path);
-    return now && now->IsSameFile(identity) ? now : std::nullopt;
-}
-
-// Whether the very file IDENTITY stands for, at the size it had, is a regular file at PATH, its
-// name taken as written: a file of another letter case, another file put there since, or a link
-// is not.
-bool IsFileAt(const std::string& path, const std::optional<CFileStamp>& identity) {
+// Whether the regular file NAME of FOLDER (a link not followed) is the very file IDENTITY stands
+// for; with SIZE, at the size it had too.
+bool HoldsFile(const CHeldFolder& folder, const std::string& name, const std::optional<CFileStamp>& identity,
+               bool size = true) {
     if (!identity)
         return false;
-    const std::optional<CFileStamp> now = StampIfSameFile(path, *identity);
-    return now && now->size == identity->size;
+    bool regular = false;
+    const std::optional<CFileStamp> now = folder.StampOf(name, &regular);
+    return regular && now->IsSameFile(*identity) && (!size || now->size == identity->size);
 }
 
 // Whether NAME is one of a setup's own final names: the setup's, or one its segment writer makes.
@@ -92,33 +85,35 @@ bool IsOwnName(const std::string& setup, const std::string& name) {
     return name == setup || IsSegmentOfSetup(setup, name);
 }
 
-// Whether STAGED is a name a build stages FINAL under: "FINAL.XXXXXXXX.vrkpart", eight lower-case
-// hex digits.
-bool IsStagedNameOf(const std::string& final, const std::string& staged) {
-    const std::string suffix = CSetupArchive::kStagingSuffix;
-    if (staged.size() != final.size() + 9 + suffix.size() || !staged.starts_with(final + ".") ||
-        !staged.ends_with(suffix))
-        return false;
-    const std::string random = staged.substr(final.size() + 1, 8);
-    return random.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 } // namespace
 
-std::string CSetupArchive::AsideFolder() const {
-    return m_strOutputFolder + "/." + m_strSetupFileName + kAsideSuffix;
+std::optional<std::string> FinalNameOfStaged(const std::string& staged) {
+    const std::optional<std::string> prefix = UniqueFilePrefix(staged, CSetupArchive::kStagingSuffix);
+    if (!prefix || prefix->size() < 2 || prefix->back() != '.')
+        return std::nullopt;
+    return prefix->substr(0, prefix->size() - 1);
 }
 
-int CSetupArchive::CommitRename(const std::string& from, const std::string& to) {
+std::string CSetupArchive::AsideName() const { return "." + m_strSetupFileName + kAsideSuffix; }
+
+std::string CSetupArchive::AsideFolder() const { return m_strOutputFolder + "/" + AsideName(); }
+
+int CSetupArchive::CommitMove(const CHeldFolder& from, const std::string& fromName, const CHeldFolder& to,
+                              const std::string& toName) {
+    const std::string aside = AsideFolder();
+    auto path = [&](const CHeldFolder& folder, const std::string& name) {
+        return (&folder == &m_outFolder ? m_strOutputFolder : aside) + "/" + name;
+    };
     if (m_commitStep)
-        if (const int error = m_commitStep(from, to))
+        if (const int error = m_commitStep(path(from, fromName), path(to, toName)))
             return error;
-    return RenameFile(from, to);
+    return from.MoveInto(fromName, to, toName);
 }
 
 void CSetupArchive::ReleaseClaim() {
     if (!m_outputLock.IsHeld())
         return;
+    m_outFolder.Close();
     m_outputLock.Release();
     vrk::KeepOnSignal(COutputLock::LockFileOf(m_strOutputFolder + "/" + m_strSetupFileName));
 }
@@ -139,6 +134,15 @@ int CSetupArchive::ClaimOutput(const std::string& outputFolder, const std::strin
     }
     // A build stopped by a signal leaves no lock file beside the setup.
     vrk::RemoveFileOnSignal(COutputLock::LockFileOf(finalPath));
+    // The commit works in the output folder through this descriptor: a folder or link put at its
+    // name, or at the aside folder's, since is never reached.
+    if (const int error = m_outFolder.Open(m_strOutputFolder)) {
+        m_pBuilder->ReportError("Failed to claim the setup for this build: " + m_strOutputFolder + " (" +
+                                    ErrnoText(error) + ")",
+                                kErrOutputOpen);
+        ReleaseClaim();
+        return kErrOutputOpen;
+    }
     if (!RecoverCommit()) {
         ReleaseClaim();
         return kErrOutputOpen;
@@ -150,13 +154,12 @@ int CSetupArchive::ClaimOutput(const std::string& outputFolder, const std::strin
 void CSetupArchive::RemoveLeftStagingFiles() {
     // Only the holder of the claim stages files of this setup, so any there now were left by a
     // build that was killed.
-    const size_t tail = 9 + std::strlen(kStagingSuffix);
     for (const CFindData& found : FindFiles(m_strOutputFolder + "/*" + kStagingSuffix)) {
-        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY || found.name.size() <= tail)
+        if (found.attributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        const std::string base = found.name.substr(0, found.name.size() - tail);
-        if (IsOwnName(m_strSetupFileName, base) && IsStagedNameOf(base, found.name))
-            RemoveFile(m_strOutputFolder + "/" + found.name);
+        if (const std::optional<std::string> final = FinalNameOfStaged(found.name);
+            final && IsOwnName(m_strSetupFileName, *final))
+            m_outFolder.RemoveFile(found.name);
     }
 }
 
@@ -164,8 +167,9 @@ std::string CSetupArchive::GetStagedSetupPath() const {
     return m_outputFiles.empty() ? std::string() : m_outputFiles.front().staged;
 }
 
-bool CSetupArchive::PutBackOldSet(const std::vector<NewFile>& newFiles) {
-    const std::string aside = AsideFolder();
+bool CSetupArchive::PutBackOldSet(const CHeldFolder& aside, const std::vector<NewFile>& newFiles,
+                                  const std::vector<std::string>& oldNames) {
+    const std::string asidePath = AsideFolder();
     // The new files leave the final names first, the setup first, so that the new setup never
     // stands without its segments. A new file goes back to its staged name, to be removed as a
     // staged file, or, when that rename fails, is deleted: the old file of that name then has
@@ -174,44 +178,35 @@ bool CSetupArchive::PutBackOldSet(const std::vector<NewFile>& newFiles) {
     // file that is back already.
     std::vector<int> removeErrors(newFiles.size());
     for (size_t i = 0; i < newFiles.size(); ++i) {
-        const OutputFile& names = newFiles[i].names;
-        if (!IsFileAt(names.final, newFiles[i].identity) || CommitRename(names.final, names.staged) == 0)
+        const std::string final = FileNameOf(newFiles[i].names.final);
+        const std::string staged = FileNameOf(newFiles[i].names.staged);
+        if (!HoldsFile(m_outFolder, final, newFiles[i].identity) ||
+            CommitMove(m_outFolder, final, m_outFolder, staged) == 0)
             continue;
         if (m_commitStep)
-            m_commitStep(names.final, std::string());
-        if (!RemoveFile(names.final))
-            removeErrors[i] = errno;
+            m_commitStep(newFiles[i].names.final, std::string());
+        removeErrors[i] = m_outFolder.RemoveFile(final);
     }
     bool whole = true;
     auto putBack = [&](const std::string& name) {
-        if (const int error = CommitRename(aside + "/" + name, m_strOutputFolder + "/" + name)) {
+        if (const int error = CommitMove(aside, name, m_outFolder, name)) {
             if (m_pBuilder)
                 m_pBuilder->ReportError("The old setup file " + m_strOutputFolder + "/" + name +
-                                            " could not be put back from " + aside + " (" + ErrnoText(error) +
+                                            " could not be put back from " + asidePath + " (" + ErrnoText(error) +
                                             "); the next build of this setup puts it back.",
                                         kErrAddFile);
             whole = false;
         }
     };
     bool setupAside = false;
-    for (const CFindData& found : FindFiles(aside + "/*")) {
-        if (found.name == kCommitListName || (found.attributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
-        // Only the setup's own names come out of the folder: nothing else was put there by a build.
-        if (!IsOwnName(m_strSetupFileName, found.name)) {
-            if (m_pBuilder)
-                m_pBuilder->ReportError("The file " + aside + "/" + found.name +
-                                            " is not one of the old setup's and is not put back.",
-                                        kErrAddFile);
-            whole = false;
-        } else if (found.name == m_strSetupFileName)
+    for (const std::string& name : oldNames)
+        if (name == m_strSetupFileName)
             setupAside = true;
         else
-            putBack(found.name);
-    }
+            putBack(name);
     // A new file of a name the old set lacks is still there when it could not be deleted.
     for (size_t i = 0; i < newFiles.size(); ++i)
-        if (IsFileAt(newFiles[i].names.final, newFiles[i].identity)) {
+        if (HoldsFile(m_outFolder, FileNameOf(newFiles[i].names.final), newFiles[i].identity)) {
             if (m_pBuilder)
                 m_pBuilder->ReportError("The new setup file " + newFiles[i].names.final +
                                             " could not be taken away from beside the old setup (" +
@@ -224,31 +219,42 @@ bool CSetupArchive::PutBackOldSet(const std::vector<NewFile>& newFiles) {
     if (whole && setupAside)
         putBack(m_strSetupFileName);
     if (whole)
-        RemoveFolderTree(aside);
+        EmptyAsideFolder(aside, newFiles);
     return whole;
 }
 
-void CSetupArchive::DropOldSet() {
-    const std::string aside = AsideFolder();
-    for (const CFindData& found : FindFiles(aside + "/*")) {
-        if (found.name == kCommitListName)
-            continue;
-        if (m_pBuilder && IsSegmentOfSetup(m_strSetupFileName, found.name))
-            m_pBuilder->OutputLine("> Deleting existing archive segment: " + m_strOutputFolder + "/" + found.name);
+bool CSetupArchive::DropOldSet(const CHeldFolder& aside, const std::vector<std::string>& oldNames,
+                               const std::vector<NewFile>& newFiles) {
+    for (const std::string& name : oldNames) {
+        if (m_pBuilder && IsSegmentOfSetup(m_strSetupFileName, name))
+            m_pBuilder->OutputLine("> Deleting existing archive segment: " + m_strOutputFolder + "/" + name);
         if (m_commitStep)
-            m_commitStep(aside + "/" + found.name, std::string());
-        RemoveFile(aside + "/" + found.name);
+            m_commitStep(AsideFolder() + "/" + name, std::string());
+        aside.RemoveFile(name);
     }
-    // The list goes last: a folder without it holds nothing of a setup.
-    RemoveFile(aside + "/" + kCommitListName);
-    RemoveFolderTree(aside);
+    return EmptyAsideFolder(aside, newFiles);
+}
+
+bool CSetupArchive::EmptyAsideFolder(const CHeldFolder& aside, const std::vector<NewFile>& newFiles) {
+    // The second names of the new files go first, then the list: a folder without it holds
+    // nothing of a setup. The folder itself goes only while it is the one made, at its name.
+    for (const NewFile& file : newFiles)
+        if (HoldsFile(aside, FileNameOf(file.names.staged), file.identity, false))
+            aside.RemoveFile(FileNameOf(file.names.staged));
+    aside.RemoveFile(kCommitListName);
+    aside.RemoveFile(std::string(kCommitListName) + ".part");
+    if (!aside.IsAt(m_outFolder, AsideName()))
+        return false;
+    m_outFolder.RemoveEmptyFolder(AsideName());
+    return true;
 }
 
 bool CSetupArchive::RecoverCommit() {
     const std::string aside = AsideFolder();
-    if (PathKind(aside) == EPathKind::Nothing)
+    if (!m_outFolder.StampOf(AsideName()))
         return true;
-    if (!IsOwnFolder(aside)) {
+    CHeldFolder held;
+    if (held.OpenIn(m_outFolder, AsideName()) != 0 || !held.IsOwn()) {
         m_pBuilder->ReportError("Failed to claim the setup for this build: " + aside +
                                     " stands where the build keeps the old setup while it puts a new one in place, "
                                     "and is not a folder of this user",
@@ -264,18 +270,30 @@ bool CSetupArchive::RecoverCommit() {
                                 kErrOutputOpen);
         return false;
     };
+    std::vector<std::string> heldNames;
+    int listError = 0;
+    if (!held.Names(heldNames, listError))
+        return refuse("the folder cannot be listed (" + ErrnoText(listError) + ")");
     std::string text, reason;
-    if (!ReadRegularFile(listPath, text, reason)) {
+    if (!held.ReadFile(kCommitListName, text, reason)) {
         if (errno != ENOENT)
             return refuse("its list " + listPath + " cannot be read (" + reason + ")");
-        // Stopped before it moved anything.
-        RemoveFolderTree(aside);
+        // Stopped before it moved anything: the folder holds at most the list it was writing.
+        for (const std::string& name : heldNames)
+            if (name != std::string(kCommitListName) + ".part")
+                return refuse("the folder holds " + aside + "/" + name + ", which is not one of the old setup's files");
+        EmptyAsideFolder(held, {});
         return true;
     }
-    // Recovery moves and deletes what the list names, so it takes only a list of the names a
-    // build of this setup makes in this folder: another name (a user's file, one outside the
-    // folder, another setup's) is refused, whatever identity the line gives it.
+    // Recovery moves and deletes only what the build proved its own when it made or moved it: a
+    // file of the old set it moved into this folder, found here as the regular file of the
+    // identity the list gives, and a new file whose second name the build made here (so a file
+    // at a final name is the new one only when it is that very file). The list alone proves
+    // nothing: a line naming another file, or a file here that is not the one the list gives,
+    // is refused with nothing moved.
     std::vector<NewFile> newFiles;
+    std::vector<std::string> oldNames;
+    std::vector<std::pair<std::string, int>> named; // the names this folder may hold, by line
     int lineNumber = 0;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
@@ -284,34 +302,55 @@ bool CSetupArchive::RecoverCommit() {
         ++lineNumber;
         if (line.empty())
             continue;
-        std::string final, staged;
+        std::string final, second;
         std::optional<CFileStamp> identity;
         const std::string where = "its list " + listPath + " on line " + std::to_string(lineNumber);
-        if (!ReadCommitListLine(line, final, staged, identity))
+        if (!ReadCommitListLine(line, final, second, identity))
             return refuse(where + " names no file of this setup");
         if (!IsOwnName(m_strSetupFileName, final))
             return refuse(where + " names \"" + final + "\", which is not a file of this setup");
-        if (!IsStagedNameOf(final, staged))
-            return refuse(where + " names \"" + staged + "\", which is not a staged name of " + final);
-        newFiles.push_back({{m_strOutputFolder + "/" + staged, m_strOutputFolder + "/" + final, {}}, identity});
+        if (second == kAsideMark) {
+            if (!HoldsFile(held, final, identity)) {
+                // Not moved yet (the file is still at its name), or another file stands here.
+                if (held.StampOf(final))
+                    return refuse(where + " names \"" + final + "\", and the folder holds another file at that name "
+                                          "than the one the build moved there");
+                continue;
+            }
+            oldNames.push_back(final);
+            named.emplace_back(final, lineNumber);
+            continue;
+        }
+        if (FinalNameOfStaged(second) != final)
+            return refuse(where + " names \"" + second + "\", which is not a staged name of " + final);
+        const bool proven = HoldsFile(held, second, identity, false);
+        if (!proven && HoldsFile(m_outFolder, final, identity, false))
+            return refuse(where + " names \"" + final + "\", which the build cannot prove it made");
+        if (proven) {
+            newFiles.push_back({{m_strOutputFolder + "/" + second, m_strOutputFolder + "/" + final, {}}, identity});
+            named.emplace_back(second, lineNumber);
+        }
     }
-    for (const CFindData& found : FindFiles(aside + "/*"))
-        if (found.name != kCommitListName &&
-            ((found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !IsOwnName(m_strSetupFileName, found.name)))
-            return refuse("the folder holds " + aside + "/" + found.name +
-                          ", which is not one of the old setup's files");
+    for (const std::string& name : heldNames) {
+        if (name == kCommitListName)
+            continue;
+        const auto line = std::find_if(named.begin(), named.end(), [&](const auto& entry) { return entry.first == name; });
+        if (line != named.end())
+            continue;
+        return refuse("the folder holds " + aside + "/" + name + ", which is not one of the old setup's files");
+    }
     // The new set stood whole when every new file, the setup the last of them, reached its name.
     bool finished = !newFiles.empty();
     for (const NewFile& file : newFiles)
-        finished = finished && IsFileAt(file.names.final, file.identity);
+        finished = finished && HoldsFile(m_outFolder, FileNameOf(file.names.final), file.identity);
     vrk::CSignalHold hold;
     if (finished) {
         m_pBuilder->OutputLine("> The last build of " + finalPath +
                                " was stopped once its setup stood whole: the old setup it had put aside goes.");
-        DropOldSet();
+        DropOldSet(held, oldNames, newFiles);
         return true;
     }
-    if (PutBackOldSet(newFiles)) {
+    if (PutBackOldSet(held, newFiles, oldNames)) {
         m_pBuilder->OutputLine("> The last build of " + finalPath +
                                " was stopped while it put its setup in place: the old setup is back.");
         return true;
@@ -323,10 +362,14 @@ bool CSetupArchive::RecoverCommit() {
     return false;
 }
 
+bool CSetupArchive::StagedIsOwn(const OutputFile& file) const {
+    return HoldsFile(m_outFolder, FileNameOf(file.staged), file.identity, false);
+}
+
 bool CSetupArchive::CommitOutputFiles() {
     if (m_outputFiles.empty())
         return true;
-    const OutputFile& setup = m_outputFiles.front();
+    const OutputFile setup = m_outputFiles.front();
     auto fail = [&](const std::string& final, const std::string& other, const std::string& why) {
         if (m_pBuilder)
             m_pBuilder->ReportError("Error adding file to archive: " + final + " (" + other + ") (" + why + ")",
@@ -339,7 +382,7 @@ bool CSetupArchive::CommitOutputFiles() {
         return fail(file.final, file.staged, "the staged file is no longer the one this build made there");
     };
     for (const OutputFile& file : m_outputFiles)
-        if (!StampIfSameFile(file.staged, file.identity))
+        if (!StagedIsOwn(file))
             return replaced(file);
     // The launcher's checksum covered the launcher alone; the setup's covers all of it. (A
     // signing tool sets it too, and a checksum written again is the same.) It goes through the
@@ -354,80 +397,123 @@ bool CSetupArchive::CommitOutputFiles() {
     // From here the renames run to their end, or back to the old set, before a signal can end
     // the process; only a kill stops them, and the next build then tidies up.
     vrk::CSignalHold hold;
+    // The old set goes aside with the setup first, so that an old setup never stands without
+    // the segments it reads; a setup without segments stays whole at every moment.
+    const std::vector<std::string> oldNames = OldSetNames();
+    // A file at a name of the new set that is none of the old set's is a user's, and the build
+    // leaves it where it is: every such file is named at once, before anything moves. (A
+    // folder there makes the rename fail, and says so.)
+    std::vector<const OutputFile*> strangers;
+    for (const OutputFile& file : m_outputFiles) {
+        const std::string name = FileNameOf(file.final);
+        bool regular = false, folder = false;
+        if (m_outFolder.StampOf(name, &regular, &folder) && !folder &&
+            std::find(oldNames.begin(), oldNames.end(), name) == oldNames.end())
+            strangers.push_back(&file);
+    }
+    if (strangers.size() == 1)
+        return fail(strangers.front()->final, strangers.front()->staged,
+                    "a file that is not part of the old setup stands at this name and is kept; move it away and "
+                    "build again");
+    if (!strangers.empty()) {
+        std::string names;
+        for (const OutputFile* file : strangers)
+            names += (names.empty() ? "" : ", ") + file->final;
+        if (m_pBuilder)
+            m_pBuilder->ReportError("Error adding file to archive: " + names +
+                                        " (files that are not part of the old setup stand at these names and are "
+                                        "kept; move them away and build again)",
+                                    kErrAddFile);
+        return false;
+    }
     std::vector<NewFile> newFiles;
     std::string list;
     for (const OutputFile& file : m_outputFiles) {
-        const std::optional<CFileStamp> identity = StampIfSameFile(file.staged, file.identity);
-        if (!identity)
+        bool regular = false;
+        const std::optional<CFileStamp> identity = m_outFolder.StampOf(FileNameOf(file.staged), &regular);
+        if (!regular || !identity->IsSameFile(file.identity))
             return replaced(file);
         newFiles.push_back({file, identity});
         list += CommitListLine(FileNameOf(file.final), FileNameOf(file.staged), *identity);
     }
+    for (const std::string& name : oldNames)
+        if (const std::optional<CFileStamp> identity = m_outFolder.StampOf(name))
+            list += CommitListLine(name, kAsideMark, *identity);
     const std::string aside = AsideFolder();
-    if (const int error = MakeNewFolder(aside, 0700))
+    CHeldFolder held;
+    if (const int error = held.MakeIn(m_outFolder, AsideName(), 0700))
         return fail(setup.final, aside, "the old setup cannot be put aside: " + ErrnoText(error));
-    const std::string listPath = aside + "/" + kCommitListName;
-    {
-        const FdCloser out(OpenFile(listPath + ".part", EOpenFor::CreatingNew));
-        const int error = out.fd < 0 || !WriteFull(out.fd, reinterpret_cast<const uint8_t*>(list.data()), list.size())
-                              ? errno
-                              : 0;
-        if (error != 0 || RenameFile(listPath + ".part", listPath) != 0) {
-            const int failure = error ? error : errno;
-            RemoveFolderTree(aside);
-            return fail(setup.final, listPath, ErrnoText(failure));
+    const std::string listPart = std::string(kCommitListName) + ".part";
+    int listError = held.WriteNewFile(listPart, list);
+    if (listError == 0)
+        listError = held.MoveInto(listPart, held, kCommitListName);
+    if (const int error = listError) {
+        EmptyAsideFolder(held, {});
+        return fail(setup.final, aside + "/" + kCommitListName, ErrnoText(error));
+    }
+    // Each new file gets a second name in the folder: what proves to a later build that a file
+    // at a final name is this build's. (Where the file system has no second names, a later
+    // build cannot prove it, and leaves such a file for the user to see to.)
+    for (const NewFile& file : newFiles) {
+        const std::string staged = FileNameOf(file.names.staged);
+        if (m_outFolder.LinkInto(staged, held, staged) == 0 && !HoldsFile(held, staged, file.identity)) {
+            held.RemoveFile(staged);
+            replaced(file.names);
+            EmptyAsideFolder(held, newFiles);
+            return false;
         }
     }
-
-    // The old set goes aside with the setup first, so that an old setup never stands without
-    // the segments it reads; a setup without segments stays whole at every moment. Its segments
-    // are the run the setup reads: a user's file past a gap in the numbers is none of them.
-    std::vector<std::string> oldNames;
-    const EPathKind oldSetup = PathKind(m_strOutputFolder + "/" + m_strSetupFileName);
-    if (oldSetup != EPathKind::Nothing && oldSetup != EPathKind::Folder)
-        oldNames.push_back(m_strSetupFileName);
-    for (const std::string& name : OldSegmentRun(m_strOutputFolder, m_strSetupFileName))
-        oldNames.push_back(name);
+    // Another user of the output folder may swap the folder for a link while the commit runs:
+    // the commit works through the folder it made, and stops once that is not at its name.
+    auto swapped = [&] {
+        return fail(setup.final, aside,
+                    "the folder the old setup is put aside in was replaced while the setup was put in place");
+    };
+    std::vector<std::string> moved;
+    auto back = [&] {
+        PutBackOldSet(held, newFiles, moved);
+        return false;
+    };
     for (const std::string& name : oldNames) {
-        const std::string path = m_strOutputFolder + "/" + name;
-        SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
-        if (const int error = CommitRename(path, aside + "/" + name)) {
-            fail(path, aside + "/" + name, ErrnoText(error));
-            PutBackOldSet(newFiles);
-            return false;
+        const int error = CommitMove(m_outFolder, name, held, name);
+        if (error == 0)
+            moved.push_back(name);
+        if (!held.IsAt(m_outFolder, AsideName())) {
+            swapped();
+            return back();
+        }
+        if (error != 0) {
+            fail(m_strOutputFolder + "/" + name, aside + "/" + name, ErrnoText(error));
+            return back();
         }
     }
-    // A file still at a name of the new set is none of the old set's (a user's "setup.7" past a
-    // gap in the old run): it is the user's, and the build leaves it where it is. (A folder there
-    // makes the rename fail, and says so.)
-    for (const OutputFile& file : m_outputFiles)
-        if (const EPathKind there = PathKind(file.final); there != EPathKind::Nothing && there != EPathKind::Folder) {
-            fail(file.final, file.staged,
-                 "a file that is not part of the old setup stands at this name and is kept; move it away and "
-                 "build again");
-            PutBackOldSet(newFiles);
-            return false;
-        }
     // The new set comes in with its last segment first and the setup last, so that the new
     // setup never stands without its segments either; each is looked at just before it moves.
     for (size_t i = m_outputFiles.size(); i > 0; --i) {
         const OutputFile& file = m_outputFiles[i - 1];
-        if (!StampIfSameFile(file.staged, file.identity)) {
+        if (!StagedIsOwn(file)) {
             replaced(file);
-            PutBackOldSet(newFiles);
-            return false;
+            return back();
         }
-        if (const int error = CommitRename(file.staged, file.final)) {
+        const int error = CommitMove(m_outFolder, FileNameOf(file.staged), m_outFolder, FileNameOf(file.final));
+        if (!held.IsAt(m_outFolder, AsideName())) {
+            swapped();
+            return back();
+        }
+        if (error != 0) {
             fail(file.final, file.staged, ErrnoText(error));
-            PutBackOldSet(newFiles);
-            return false;
+            return back();
         }
     }
     for (const OutputFile& file : m_outputFiles)
         vrk::KeepOnSignal(file.staged);
     m_outputFiles.clear();
-    DropOldSet();
+    const bool dropped = DropOldSet(held, moved, newFiles);
     ReleaseClaim();
+    if (!dropped)
+        return fail(setup.final, aside,
+                    "the folder the old setup was put aside in was replaced while the old setup was deleted; the "
+                    "new setup is in place");
     return true;
 }
 
@@ -445,7 +531,7 @@ int CSetupArchive::SignFile(const std::string& path) {
             "Error adding file to archive: " + setup.final + " (" + setup.staged + ") (" + why + ")", kErrAddFile);
         return kErrAddFile;
     };
-    if (!StampIfSameFile(setup.staged, setup.identity))
+    if (!StagedIsOwn(setup))
         return fail("the staged file is no longer the one this build made there");
     const std::string copy = m_strTempFolder + "/" + FileNameOf(setup.staged);
     RemoveFile(copy);

@@ -4,6 +4,7 @@
 #include "builder/SetupArchive.h"
 #include "builder/SetupBuilderBase.h"
 #include "platform/AddressSpace.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -396,46 +397,10 @@ bool CSetupArchive::CopyFileReplacing(const std::string& source, const std::stri
     const std::string dest = WithForwardSlashes(destination);
     SetFileAttributes(dest, FILE_ATTRIBUTE_NORMAL);
     RemoveFile(dest);
-    int error = 0;
-    const int in = OpenForReading(source);
-    if (in < 0) {
-        error = errno;
-    } else {
-        const int out = OpenFile(dest, EOpenFor::CreatingNew);
-        if (out < 0) {
-            error = errno;
-        } else {
-            std::vector<uint8_t> buffer(kReadBufferSize);
-            for (;;) {
-                const ssize_t got = ::read(in, buffer.data(), buffer.size());
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0)
-                    error = errno;
-                if (got <= 0)
-                    break;
-                ssize_t done = 0;
-                while (done < got) {
-                    const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
-                    if (put < 0 && errno == EINTR)
-                        continue;
-                    if (put <= 0) {
-                        error = put < 0 ? errno : ENOSPC;
-                        break;
-                    }
-                    done += put;
-                }
-                if (error)
-                    break;
-            }
-            if (::close(out) != 0 && !error)
-                error = errno;
-            if (error)
-                RemoveFile(dest);
-        }
-        ::close(in);
-    }
-    if (error)
+    const int error = ::CopyFileReplacing(source, dest);
+    if (error) {
+        RemoveFile(dest);
         errorText = "File copy failed (" + std::string(strerror(error)) + "): " + source + " -> " + destination;
+    }
     return error == 0;
 }

@@ -3,6 +3,7 @@
 #include "common/DirectoryManager.h"
 #include "common/FileInfo.h"
 #include "common/PathFunctions.h"
+#include "platform/CopyFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
@@ -20,8 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr size_t kBlockSize = 8192;
 
 bool HasWildcards(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
@@ -323,25 +322,15 @@ bool CQNCopyFiles::CopyFileData(const std::string& source, const std::string& de
         return false;
     }
 
-    bool ok = true;
-    char buffer[kBlockSize];
-    for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        m_nBytesDone += uint64_t(got);
+    const uint64_t before = m_nBytesDone;
+    const CCopyResult copied = CopyRest(in, out.fd, [&](uint64_t bytes) {
+        m_nBytesDone = before + bytes;
         if (m_progress)
             m_progress(m_nTotalBytes ? int(std::min<uint64_t>(m_nBytesDone * 100 / m_nTotalBytes, 100)) : 100);
         PumpOneMessage();
-        if (Cancelled())
-            ok = false;
-        if (write(out.fd, buffer, size_t(got)) != got)
-            ok = false;
-        if (!ok || size_t(got) < kBlockSize)
-            break;
-    }
+        return !Cancelled();
+    });
+    bool ok = copied.Ok();
     if (ok && fsync(out.fd) != 0)
         ok = false;
     if (close(out.fd) != 0)

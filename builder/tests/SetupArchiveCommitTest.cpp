@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -326,7 +327,9 @@ TEST(SetupArchiveCommit, ASignalWhileTheSetupIsWrittenLeavesOnlyTheOldSetup) {
 // moves or deletes what it names. A list that names anything but the setup, its segments and
 // their staged names (a user's file by its true identity, a file outside the folder, another
 // setup's file), or a folder that holds a file of another name, is refused by name, and nothing
-// is moved or deleted.
+// is moved or deleted. So is a list that gives a user's file of a segment's name with its true
+// identity (the list alone proves nothing: the build made no second name of it in the folder),
+// and a link in the folder at the name of a segment the list says was moved there.
 TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
     struct Row {
         const char* why;
@@ -335,6 +338,8 @@ TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
         std::vector<std::string> lines;
         const char* named;
         const char* asideFile = nullptr;
+        // A link put in the folder under this name, to the user's file of that name.
+        const char* asideLink = nullptr;
     };
     const Row rows[] = {
         {"a user's file by its true identity",
@@ -352,6 +357,15 @@ TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
          {"setup.exe\tsetup.exe.0123abcd.vrkpart\t1\t2\t3"},
          "the folder holds ",
          "notes.txt"},
+        {"a user's segment-named file by its true identity",
+         {"setup.2\tsetup.2.0123abcd.vrkpart\t1\t2\t3", "setup.7\tsetup.7.0123abcd.vrkpart\tSEVEN"},
+         "on line 2 names \"setup.7\", which the build cannot prove it made"},
+        {"a link planted aside in the place of a segment the build moved there",
+         {"setup.exe\tsetup.exe.0123abcd.vrkpart\t1\t2\t3", "setup.3\taside\tTHREE"},
+         "on line 2 names \"setup.3\", and the folder holds another file at that name than the one the build moved "
+         "there",
+         nullptr,
+         "setup.3"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -360,9 +374,12 @@ TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
         run.folder.Write("out/notes.txt", "the user's notes");
         run.folder.Write("out/other.exe", "another setup");
         run.folder.Write("victim.txt", "the author's file");
+        run.folder.Write("out/setup.7", "the user's");
         const std::string aside = run.folder.MakeFolder("out/.setup.exe.vrkold");
         if (row.asideFile)
             run.folder.Write("out/.setup.exe.vrkold/" + std::string(row.asideFile), "planted");
+        if (row.asideLink)
+            ASSERT_EQ(symlink((out + "/" + row.asideLink).c_str(), (aside + "/" + row.asideLink).c_str()), 0);
         auto identity = [](const std::string& path) {
             const std::optional<CFileStamp> stamp = FileStampOf(path);
             return std::to_string(stamp->device) + "\t" + std::to_string(stamp->inode) + "\t" +
@@ -370,7 +387,9 @@ TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
         };
         const std::pair<std::string, std::string> marks[] = {{"NOTES", identity(out + "/notes.txt")},
                                                              {"VICTIM", identity(run.folder / "victim.txt")},
-                                                             {"OTHER", identity(out + "/other.exe")}};
+                                                             {"OTHER", identity(out + "/other.exe")},
+                                                             {"SEVEN", identity(out + "/setup.7")},
+                                                             {"THREE", identity(out + "/setup.3")}};
         std::string list;
         for (std::string line : row.lines) {
             for (const auto& [mark, numbers] : marks)
@@ -524,5 +543,53 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
         std::vector<uint8_t> expected = built;
         expected.insert(expected.end(), {'s', 'i', 'g', 'n', 'e', 'd'});
         EXPECT_TRUE(ReadFileBytes(out + "/setup.exe") == expected);
+    }
+}
+
+// Another user of a shared output folder moves the folder the old set is put aside in away and
+// puts a link to a folder of the author's at its name, before any step of the commit: the commit
+// goes on through the folder it made, so nothing in the author's folder is read, moved or
+// deleted, the build fails naming the folder, and the final names hold the whole old set or the
+// whole new one.
+TEST(SetupArchiveCommit, TheAsideFolderSwappedForALinkIsNeverReached) {
+    const int segments = 2;
+    const Contents newSet = NewSet(segments);
+    const int steps = int(kOldSet.size()) * 2 + segments + 1;
+    for (int at = 0; at < steps; ++at) {
+        SCOPED_TRACE("swapped before step " + std::to_string(at));
+        ArchiveRun run;
+        const std::string out = OldOutput(run);
+        run.folder.MakeFolder("author");
+        const Contents authors = {{"setup.exe", "the author's setup"},
+                                  {"setup.2", "the author's segment"},
+                                  {"commit", "the author's notes"},
+                                  {"setup.exe.0123abcd.vrkpart", "the author's draft"}};
+        for (const auto& [name, bytes] : authors)
+            run.folder.Write("author/" + name, bytes);
+        const std::string author = run.folder / "author";
+        const std::string aside = out + "/.setup.exe.vrkold";
+        const std::string stolen = run.folder.MakeFolder("mallory") + "/stolen";
+        StageNewSet(run, segments);
+        int step = 0;
+        run.archive.SetCommitStep([&](const std::string&, const std::string&) {
+            if (step++ == at) {
+                EXPECT_EQ(rename(aside.c_str(), stolen.c_str()), 0);
+                EXPECT_EQ(symlink(author.c_str(), aside.c_str()), 0);
+            }
+            return 0;
+        });
+        EXPECT_FALSE(run.archive.CommitOutputFiles());
+        EXPECT_TRUE(run.builder.LastLine().starts_with("Error 3020: Error adding file to archive: " + out +
+                                                       "/setup.exe (" + aside + ") (the folder the old setup "))
+            << run.builder.LastLine();
+        run.archive.DiscardOutputFiles();
+        EXPECT_EQ(FolderContents(author), authors);
+        struct stat link {};
+        EXPECT_EQ(lstat(aside.c_str(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link is left as it was";
+        Contents finals = FolderContents(out);
+        finals.erase(".setup.exe.vrkold");
+        EXPECT_TRUE(finals == kOldSet || finals == newSet) << "the final names hold" << NamesOf(finals);
+        EXPECT_TRUE(FolderContents(stolen).empty()) << NamesOf(FolderContents(stolen));
     }
 }

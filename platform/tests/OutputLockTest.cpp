@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -85,8 +86,13 @@ TEST(UniqueFile, EachCallMakesANewFileOfItsOwn) {
         close(fd);
         EXPECT_EQ(path.size(), prefix.size() + 8 + 5) << path;
         EXPECT_TRUE(path.starts_with(prefix) && path.ends_with(".part")) << path;
+        EXPECT_EQ(UniqueFilePrefix(path, ".part"), prefix) << "the name reads back to what made it";
         names.insert(path);
     }
+    // Only the shape the maker gives reads back: eight lower-case hex digits before the suffix.
+    EXPECT_EQ(UniqueFilePrefix("setup.exe.0123abcd.part", ".part"), "setup.exe.");
+    for (const char* other : {"setup.exe.0123ABCD.part", "setup.exe.0123abcd.pard", "0123abc.part", ".part"})
+        EXPECT_EQ(UniqueFilePrefix(other, ".part"), std::nullopt) << other;
     EXPECT_EQ(names.size(), 20u);
     std::string path;
     const int secret = CreateUniqueFile(temp / "key-", "", path, 0600);
