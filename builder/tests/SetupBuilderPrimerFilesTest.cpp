@@ -76,8 +76,9 @@ TEST_F(CollectPrimerFiles, APlainTextTheSetupCannotHoldIsRefusedByNameAndAnHtmlP
     EXPECT_EQ(m_builder.GetErrorCount(), 2);
 
     CContentsBuilder again;
-    std::swap(again.m_BeforeInstallingScreens, m_builder.m_BeforeInstallingScreens);
-    again.m_BeforeInstallingScreens.RemoveAt(0);
+    CVRKScreenBase* alone =
+        AddTextScreen(again.m_BeforeInstallingScreens, SCREEN_TYPE_SCROLLINGTEXT, "Page", {{"English", page}});
+    static_cast<CTestScrollingText*>(alone->FindControl(400))->m_html = true;
     ASSERT_EQ(again.CSetupBuilderBase::CollectPrimerFiles(&m_archive), 0) << again.LastLine();
     EXPECT_EQ(again.m_PrimerFilePaths, std::vector<std::string>{page}) << "the page goes in from where it is";
     EXPECT_EQ(again.GetErrorCount(), 0);
