@@ -27,6 +27,7 @@
 #include "settings/GlobalIncludeLuaFile.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -169,8 +170,15 @@ public:
                                     int& maxHeight);
     // Appends the support files a plug-in library names to the list.
     virtual int AddPluginSupportFiles(const std::string& libraryPath, std::vector<std::string>* primerFiles);
-    // Makes the files that the screen's scrolling texts load into primer files.
-    void CollectScrollingTextFiles(CVRKScreenBase* screen, int neededByUninstall);
+    // Makes the files that the screen's scrolling texts load into primer files. A plain text
+    // file goes into the setup in the setup's own text, code page 1252: one in another form is
+    // written so into the build's folder, and one holding a character that code page cannot
+    // hold is refused (2056), naming the file and the character. 0 or 2056.
+    int CollectScrollingTextFiles(CVRKScreenBase* screen, int neededByUninstall);
+    // Reads a plain text file for the setup, once: 0 when its bytes already are the setup's
+    // text, or after writing that text under its name in a folder of its own in the build's
+    // folder; else reports error 2056 and returns it.
+    int StageSetupTextFile(const std::string& path, const std::string& screen);
     // Checks the output folder and its free space, settles the segment size and writes the
     // setup file with its segments through the archive.
     virtual int BuildSetupExecutable(CSetupArchive* archive, uint64_t archiveFileSize);
@@ -251,6 +259,10 @@ public:
     // The design-time constants of the build, used to expand every project text.
     CBuiltInConstExpander m_ConstantTable;
     std::vector<std::string> m_PrimerFilePaths;
+    // The plain text files of the scrolling texts, each user's file with the file the head takes
+    // it from: itself when it already is the setup's text, the file in the build's folder that
+    // holds its text when it is not, empty when it was refused.
+    std::map<std::string, std::string> m_SetupTextFiles;
 
 protected:
     // PumpMessages, then IsCancelled; on cancel reports error 1000 and returns true.

@@ -4,6 +4,7 @@
 #include "platform/HostText.h"
 #include "platform/NamedCharset.h"
 #include "platform/TextCase.h"
+#include "screens/WebEncodingLabels.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,24 +26,37 @@ std::u32string Cp1252Characters(std::string_view bytes) {
     return characters;
 }
 
-// The page decoded by the encoding a declaration names; nothing for a name no converter knows.
-std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::string_view bytes) {
-    static const char* const kCp1252Names[] = {"windows-1252", "cp1252",     "x-cp1252",   "iso-8859-1",
-                                               "iso8859-1",    "iso88591",   "iso_8859-1", "iso_8859-1:1987",
-                                               "latin1",       "l1",         "cp819",      "ibm819",
-                                               "iso-ir-100",   "csisolatin1", "ascii",     "us-ascii",
-                                               "ansi_x3.4-1968"};
-    std::string name = AsciiLowerCase(TrimWhiteSpace(declared));
-    for (const char* known : kCp1252Names)
-        if (name == known)
-            return Cp1252Characters(bytes);
-    // Bytes in which a declaration could be read are not UTF-16.
-    if (name == "utf-16" || name == "utf-16le" || name == "utf-16be")
-        name = "utf-8";
+// The page decoded by the encoding a declaration names; nothing for a name that is neither a
+// web label nor known to the converter. A page's declaration of a UTF-16 name was read in single
+// bytes, so the page is UTF-8, and its "x-user-defined" means code page 1252, as in a browser.
+std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::string_view bytes, bool page) {
     std::u32string characters;
-    if (!DecodeNamedCharset(name, bytes, characters))
-        return std::nullopt;
-    return characters;
+    const CWebEncoding* encoding = WebEncodingOfLabel(declared);
+    if (!encoding) {
+        if (!DecodeNamedCharset(AsciiLowerCase(TrimWhiteSpace(declared)), bytes, characters))
+            return std::nullopt;
+        return characters;
+    }
+    switch (encoding->decoder) {
+    case EWebDecoder::CodePage1252: return Cp1252Characters(bytes);
+    case EWebDecoder::Utf16: DecodeNamedCharset("UTF-8", bytes, characters); return characters;
+    case EWebDecoder::UserDefined:
+        if (page)
+            return Cp1252Characters(bytes);
+        characters.reserve(bytes.size());
+        for (const char b : bytes)
+            characters += char32_t(static_cast<unsigned char>(b) < 0x80 ? b : 0xF700 + static_cast<unsigned char>(b));
+        return characters;
+    case EWebDecoder::Replacement:
+        if (!bytes.empty())
+            characters = U"\uFFFD";
+        return characters;
+    case EWebDecoder::Converter:
+        if (!DecodeNamedCharset(encoding->converter, bytes, characters))
+            return std::nullopt;
+        return characters;
+    }
+    return std::nullopt;
 }
 
 // The bytes after a byte-order mark, decoded by the encoding it names; nothing without a mark.
@@ -203,7 +217,7 @@ std::u32string HtmlPageCharacters(std::string_view page) {
     if (std::optional<std::u32string> marked = DecodeByMark(page))
         return *marked;
     for (const std::string& declared : DeclaredCharsets(page))
-        if (std::optional<std::u32string> characters = DecodeDeclared(declared, page))
+        if (std::optional<std::u32string> characters = DecodeDeclared(declared, page, true))
             return *characters;
     return Cp1252Characters(page);
 }
@@ -216,7 +230,7 @@ std::u32string StyleSheetCharacters(std::string_view sheet) {
     if (sheet.substr(0, kRule.size()) == kRule)
         if (const size_t end = sheet.find("\";", kRule.size()); end != std::string_view::npos)
             if (std::optional<std::u32string> characters =
-                    DecodeDeclared(std::string(sheet.substr(kRule.size(), end - kRule.size())), sheet))
+                    DecodeDeclared(std::string(sheet.substr(kRule.size(), end - kRule.size())), sheet, false))
                 return *characters;
     return Cp1252Characters(sheet);
 }

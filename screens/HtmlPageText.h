@@ -5,9 +5,11 @@
 //   - else a page's first 1024 bytes may declare its encoding in a meta element, as
 //     <meta charset="utf-8"> or <meta http-equiv="Content-Type" content="text/html; charset=utf-8">,
 //     and a style sheet in an @charset rule at its very start;
-//   - a name no converter knows is passed over, as a browser does, and a later declaration
-//     may still decide; the names of Latin-1 and ASCII mean code page 1252, and a UTF-16 name
-//     read from single bytes means UTF-8, as in every browser;
+//   - a name is looked up in the web's table of encoding labels, as a browser looks it up
+//     (screens/WebEncodingLabels.h: "ks_c_5601-1987" is Korean, "x-sjis" Japanese, the names of
+//     Latin-1 and ASCII mean code page 1252, a UTF-16 name read from single bytes means UTF-8);
+//     a name the table lacks is given to the converter, and one no converter knows either is
+//     passed over, as a browser does, so that a later declaration may still decide;
 //   - without a declaration the file is code page 1252, the program's own text.
 // Bytes the encoding does not hold become U+FFFD, and the rest of the page is still shown.
 #pragma once

@@ -92,6 +92,9 @@ public:
     // so, the file being named by the control's message in each language.
     virtual void CollectImageFiles(std::vector<std::string>& files) const { (void)files; }
     virtual bool LoadsTextFromFile() const { return false; }
+    // Whether that text is an HTML page, which a browser reads by the encoding it declares,
+    // rather than plain text in the setup's own form.
+    virtual bool ShowsHtml() const { return false; }
 
     int GetType() const { return m_nType; }
     int GetID() const { return m_nID; }

@@ -1,6 +1,7 @@
 #include "screens/VRKCtrlScrollingText.h"
 
 #include "model/base/FieldTable.h"
+#include "common/UserTextFile.h"
 #include "model/base/StaticLanguageManager.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
@@ -128,16 +129,38 @@ void CVRKCtrlScrollingText::RemoveMessages(CVRKScreenBase* screen) {
         screen->RemoveMessageFromAllLanguages(GetFileMessageID());
 }
 
-int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& text, bool html) {
+int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& text, bool html, std::string* cause) {
     std::string read, reason;
     if (!ReadRegularFile(path, read, reason, kMaxFileSize))
         return errno == ENOENT || errno == ENOTDIR ? kReadNotFound : errno == EFBIG ? kReadTooLarge : kReadCannotOpen;
-    if (html)
+    if (html) {
         read = HtmlPageAsText(read);
+    } else {
+        std::string characters;
+        CUserTextFault fault;
+        if (!UserTextToProgramText(read, characters, &fault)) {
+            if (cause)
+                *cause = UserTextFaultText(fault);
+            return kReadUnholdable;
+        }
+        read = std::move(characters);
+    }
     // A zero byte is left out alone.
     read.erase(std::remove(read.begin(), read.end(), '\0'), read.end());
     text = std::move(read);
     return kReadOK;
+}
+
+std::string CVRKCtrlScrollingText::ReadFailureText(int result, const std::string& path, const std::string& cause) {
+    switch (result) {
+    case kReadNotFound: return Format("Error: The specified file: '%s' could not be found.", path);
+    case kReadCannotOpen: return Format("Error: The specified file: '%s' could not be opened.", path);
+    case kReadTooLarge: return Format("Error: The specified file: '%s' is too large to read.", path);
+    case kReadUnholdable:
+        return Format("Error: The specified file: '%s' could not be read: it holds ", path) + cause +
+               ", which the setup's text (code page 1252) cannot hold.";
+    default: return Format("Error: The specified file: '%s' could not be read.", path);
+    }
 }
 
 std::string CVRKCtrlScrollingText::MakeHtml(const std::string& text) {
@@ -191,13 +214,9 @@ void CVRKCtrlScrollingText::CreatePreviewWindow(CControlHost* host, CVRKScreenBa
         std::string text = ExpandProjectVariables(languages.GetMessage(GetMessageID()));
         if (m_nSpecifyType == 0) {
             m_strFilePath = ExpandProjectVariables(languages.GetMessage(GetFileMessageID()));
-            std::string contents;
-            switch (ReadTextFile(m_strFilePath, contents, m_nIsHTML != 0)) {
-            case kReadOK: text = ExpandProjectVariables(contents); break;
-            case kReadNotFound: text = Format("Error: The specified file: '%s' could not be found.", m_strFilePath); break;
-            case kReadCannotOpen: text = Format("Error: The specified file: '%s' could not be opened.", m_strFilePath); break;
-            default: text = Format("Error: The specified file: '%s' is too large to read.", m_strFilePath); break;
-            }
+            std::string contents, cause;
+            const int result = ReadTextFile(m_strFilePath, contents, m_nIsHTML != 0, &cause);
+            text = result == kReadOK ? ExpandProjectVariables(contents) : ReadFailureText(result, m_strFilePath, cause);
         }
         SetText(text);
     }

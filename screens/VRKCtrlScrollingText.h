@@ -14,7 +14,7 @@ class CVRKCtrlScrollingText : public CVRKCtrlBase, public CControlWindowOwner {
     VRK_DECLARE_SERIAL(CVRKCtrlScrollingText)
 public:
     // ReadTextFile's results.
-    enum { kReadOK = 0, kReadNotFound = 1, kReadCannotOpen = 2, kReadTooLarge = 3 };
+    enum { kReadOK = 0, kReadNotFound = 1, kReadCannotOpen = 2, kReadTooLarge = 3, kReadUnholdable = 4 };
     static constexpr uint64_t kMaxFileSize = 10485760;
 
     CVRKCtrlScrollingText();
@@ -39,10 +39,16 @@ public:
     bool HasPendingFilePath() const override { return m_bLegacyPathPending; }
     std::string TakePendingFilePath() override;
     bool LoadsTextFromFile() const override { return m_nSpecifyType == 0; }
+    bool ShowsHtml() const override { return m_nIsHTML != 0; }
 
-    // Reads a text file of at most kMaxFileSize bytes; zero bytes are left out. An HTML page is
-    // read by the encoding it declares (screens/HtmlPageText.h).
-    static int ReadTextFile(const std::string& path, std::string& text, bool html = false);
+    // Reads a text file of at most kMaxFileSize bytes as program text; zero characters are left
+    // out. A plain text is read by its mark, as UTF-8 or as code page 1252 (common/UserTextFile.h),
+    // and a character the program's text cannot hold is kReadUnholdable, named in CAUSE; an HTML
+    // page is read by the encoding it declares (screens/HtmlPageText.h).
+    static int ReadTextFile(const std::string& path, std::string& text, bool html = false, std::string* cause = nullptr);
+    // What the control shows in place of a file ReadTextFile could not read: the reason for
+    // RESULT with the path, and the CAUSE it gave.
+    static std::string ReadFailureText(int result, const std::string& path, const std::string& cause = {});
     // The text as an HTML document: unchanged when it holds "<html" in any letter case.
     static std::string MakeHtml(const std::string& text);
     std::string GetFileMessageID() const;

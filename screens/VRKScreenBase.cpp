@@ -80,20 +80,20 @@ CVRKCtrlBase* CVRKScreenBase::FindControl(int id) const {
     return nullptr;
 }
 
-void CVRKScreenBase::GetScrollingTextFileIDs(std::vector<std::string>& ids) const {
+void CVRKScreenBase::GetScrollingTextFileIDs(std::vector<CScrollingTextFileID>& ids) const {
     // The message of a custom screen's scrolling text carries the control's ordinal.
     static constexpr const char* kFileID = "IDS_CTRL_SCROLLTEXT_FILE";
     static constexpr int kScrollingTextID = 400;
     if (m_nType == SCREEN_TYPE_SCROLLINGTEXT || m_nType == SCREEN_TYPE_LICENSE) {
         const CVRKCtrlBase* control = FindControl(kScrollingTextID);
         if (control && control->LoadsTextFromFile())
-            ids.push_back(kFileID);
+            ids.push_back({kFileID, control->ShowsHtml()});
     } else if (m_nType == SCREEN_TYPE_CUSTOM || m_nType == SCREEN_TYPE_CUSTOM_PROGRESS) {
         for (const auto& control : m_controls)
             if (control->GetType() == CTRL_TYPE_SCROLLTEXT && control->LoadsTextFromFile()) {
                 char id[48];
                 std::snprintf(id, sizeof id, "%s_%02d", kFileID, control->GetIndex());
-                ids.push_back(id);
+                ids.push_back({id, control->ShowsHtml()});
             }
     }
 }

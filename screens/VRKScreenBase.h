@@ -94,8 +94,13 @@ public:
     virtual int IsWhileInstallingMode() const { return 0; }
     // The message IDs whose texts name the files that the screen's scrolling texts load: the
     // scrolling text of a Scrolling Text or License screen, every scrolling-text control of a
-    // custom screen; only controls whose option says they load from a file count.
-    virtual void GetScrollingTextFileIDs(std::vector<std::string>& ids) const;
+    // custom screen; only controls whose option says they load from a file count. Each says
+    // whether its control shows the file as an HTML page.
+    struct CScrollingTextFileID {
+        std::string id;
+        bool html = false;
+    };
+    virtual void GetScrollingTextFileIDs(std::vector<CScrollingTextFileID>& ids) const;
     // Custom screens keep their controls' rectangles; they are told when one changes.
     virtual void UpdateCustomCtrlRect(CVRKCtrlBase*) {}
 

@@ -11,17 +11,6 @@ namespace {
 constexpr const char* kBodyMessageID = "IDS_CTRL_SCROLLTEXT_BODY";
 constexpr const char* kFileMessageID = "IDS_CTRL_SCROLLTEXT_FILE";
 
-std::string ReadFailureText(int result, const std::string& path) {
-    const char* reason = "could not be read.";
-    switch (result) {
-    case CVRKCtrlScrollingText::kReadNotFound: reason = "could not be found."; break;
-    case CVRKCtrlScrollingText::kReadCannotOpen: reason = "could not be opened."; break;
-    case CVRKCtrlScrollingText::kReadTooLarge: reason = "is too large to read."; break;
-    default: break;
-    }
-    return "Error: The specified file: '" + path + "' " + reason;
-}
-
 } // namespace
 
 CVRKScreenScrollingText::CVRKScreenScrollingText() { CVRKScreenScrollingText::CreateDefaults(); }
@@ -44,12 +33,12 @@ void CVRKScreenScrollingText::LoadTextFile(CVRKScreenBase& screen, CVRKCtrlScrol
     if (text.GetSpecifyType() != 0)
         return;
     const std::string path = screen.GetExpandedMessage(kFileMessageID);
-    std::string content;
-    const int result = CVRKCtrlScrollingText::ReadTextFile(path, content, text.GetIsHTML() != 0);
+    std::string content, cause;
+    const int result = CVRKCtrlScrollingText::ReadTextFile(path, content, text.GetIsHTML() != 0, &cause);
     if (result == CVRKCtrlScrollingText::kReadOK)
         text.SetText(expand ? ExpandProjectVariables(content) : content);
     else
-        text.SetText(ReadFailureText(result, path));
+        text.SetText(CVRKCtrlScrollingText::ReadFailureText(result, path, cause));
 }
 
 void CVRKScreenScrollingText::CreateDefaults() {

@@ -54,12 +54,14 @@ public:
     std::vector<std::string> m_files;
 };
 
-// A scrolling text whose load-from-file option is on or off.
+// A scrolling text whose load-from-file option is on or off, showing plain text or HTML.
 class CTestScrollingText : public CVRKCtrlBase {
 public:
     CTestScrollingText(int id, bool fromFile) : CVRKCtrlBase(CTRL_TYPE_SCROLLTEXT), m_fromFile(fromFile) { SetID(id); }
     bool LoadsTextFromFile() const override { return m_fromFile; }
+    bool ShowsHtml() const override { return m_html; }
     bool m_fromFile;
+    bool m_html = false;
 };
 
 // Pixel (x, y) of a test image: red = x % 256, green = x / 256, blue = y; alpha = 100 + y.

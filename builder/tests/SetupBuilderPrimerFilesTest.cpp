@@ -55,6 +55,35 @@ TEST_F(CollectPrimerFiles, ConfigurationPrimerFilesGoToTheArchive) {
     EXPECT_EQ(m_archive.m_pPrimerFiles, &m_builder.m_PrimerFilePaths);
 }
 
+// The setup keeps its text in code page 1252: a plain text file holding a character that code
+// page cannot hold is refused by name, every such file reported; an HTML page names its own
+// encoding to the browser that shows it and goes in as it is.
+TEST_F(CollectPrimerFiles, APlainTextTheSetupCannotHoldIsRefusedByNameAndAnHtmlPageKeepsItsBytes) {
+    const std::string chinese = m_temp.Write("docs/chinese.txt", "\xE4\xB8\xAD");
+    const std::string cyrillic = m_temp.Write("docs/cyrillic.txt", "\xEF\xBB\xBF\xD0\x96");
+    const std::string page = m_temp.Write("docs/page.html", "<meta charset=\"utf-8\">\xE4\xB8\xAD");
+    AddTextScreen(m_builder.m_BeforeInstallingScreens, SCREEN_TYPE_LICENSE, "License", {{"English", chinese}});
+    CVRKScreenBase* html =
+        AddTextScreen(m_builder.m_BeforeInstallingScreens, SCREEN_TYPE_SCROLLINGTEXT, "Page", {{"English", page}});
+    static_cast<CTestScrollingText*>(html->FindControl(400))->m_html = true;
+    AddTextScreen(m_builder.m_AfterInstallingScreens, SCREEN_TYPE_SCROLLINGTEXT, "Read Me", {{"English", cyrillic}});
+
+    EXPECT_EQ(m_builder.CSetupBuilderBase::CollectPrimerFiles(&m_archive), 2056);
+    EXPECT_TRUE(m_builder.HasLine("Error 2056: Text file of screen \"License\" holds character U+4E2D at line 1 (byte "
+                                  "offset 0), which the setup's text (code page 1252) cannot hold: " + chinese));
+    EXPECT_TRUE(m_builder.HasLine("Error 2056: Text file of screen \"Read Me\" holds character U+0416 at line 1 (byte "
+                                  "offset 3), which the setup's text (code page 1252) cannot hold: " + cyrillic));
+    EXPECT_EQ(m_builder.GetErrorCount(), 2);
+
+    CContentsBuilder again;
+    CVRKScreenBase* alone =
+        AddTextScreen(again.m_BeforeInstallingScreens, SCREEN_TYPE_SCROLLINGTEXT, "Page", {{"English", page}});
+    static_cast<CTestScrollingText*>(alone->FindControl(400))->m_html = true;
+    ASSERT_EQ(again.CSetupBuilderBase::CollectPrimerFiles(&m_archive), 0) << again.LastLine();
+    EXPECT_EQ(again.m_PrimerFilePaths, std::vector<std::string>{page}) << "the page goes in from where it is";
+    EXPECT_EQ(again.GetErrorCount(), 0);
+}
+
 TEST_F(CollectPrimerFiles, TwoFilesOfOneNameFromDifferentFoldersAreRefused) {
     const std::string first = m_temp.Write("a/Data.bin", "a");
     const std::string second = m_temp.Write("b/data.BIN", "b");

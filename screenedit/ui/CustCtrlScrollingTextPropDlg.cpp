@@ -1,12 +1,11 @@
 #include "screenedit/ui/CustCtrlScrollingTextPropDlg.h"
 
-#include "common/QNTextFile.h"
 #include "common/ui/VRKEdit.h"
 #include "model/base/StaticLanguageManager.h"
-#include "platform/Prompt.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtText.h"
+#include "screenedit/ui/ScrollTextFileDialog.h"
 #include "screens/VRKCtrlScrollingText.h"
 
 #include <QFormLayout>
@@ -117,15 +116,8 @@ void CCustCtrlScrollingTextPropDlg::Import() {
     if (path.empty())
         return;
     std::string text;
-    const int result = ReadTextFileToString(path, text);
-    if (result != 0) {
-        const char* reason = result == 1   ? "could not be found."
-                             : result == 2 ? "could not be opened."
-                             : result == 3 ? "is to large to read."
-                                           : "could not be read.";
-        ShowMessage("Error: The specified file: '" + path + "' " + reason, "Error", MB_OK | MB_ICONERROR);
+    if (!ImportScrollTextFile(path, text))
         return;
-    }
     std::erase(text, '\r');
     m_body->setPlainText(ToQt(text));
     UpdateData(true);

@@ -1,6 +1,7 @@
 #include "screenedit/ui/ScrollTextFileDialog.h"
 
 #include "common/QNTextFile.h"
+#include "common/UserTextFile.h"
 #include "common/ui/FileDialogFilter.h"
 #include "model/base/SessionVariableManager.h"
 #include "model/document/DesignDoc.h"
@@ -45,12 +46,18 @@ std::string ChooseScrollTextFile(QWidget* parent, bool htmlFirst, const std::str
 bool ImportScrollTextFile(const std::string& path, std::string& text) {
     CQNTextFile file;
     const int result = file.Load(path);
-    if (result == 0) {
-        text = file.GetText();
+    std::string imported;
+    CUserTextFault fault;
+    if (result == 0 && UserTextToProgramText(file.GetText(), imported, &fault)) {
+        text = std::move(imported);
         return true;
     }
-    const char* why = result == 1 ? "could not be found." : result == 2 ? "could not be opened."
-                      : result == 3 ? "is to large to read." : "could not be read.";
+    const std::string why = result == 0 ? "could not be read: it holds " + UserTextFaultText(fault) +
+                                               ", which the setup's text (code page 1252) cannot hold."
+                            : result == 1 ? "could not be found."
+                            : result == 2 ? "could not be opened."
+                            : result == 3 ? "is to large to read."
+                                          : "could not be read.";
     ShowMessage("Error: The specified file: '" + path + "' " + why, "Error", MB_OK | MB_ICONERROR);
     return false;
 }

@@ -14,5 +14,7 @@ std::string ScrollTextFileFilter(bool htmlFirst);
 std::string ExpandedFolderOf(const std::string& path);
 // An existing file chosen in an open dialog that starts in FOLDER; empty when cancelled.
 std::string ChooseScrollTextFile(QWidget* parent, bool htmlFirst, const std::string& folder);
-// Reads the whole file into TEXT; a failure shows why (caption "Error") and leaves TEXT alone.
+// Reads the whole file into TEXT as program text, by its mark, as UTF-8 or as code page 1252
+// (common/UserTextFile.h); a failure, a character code page 1252 cannot hold among them, shows
+// why (caption "Error") and leaves TEXT alone.
 bool ImportScrollTextFile(const std::string& path, std::string& text);

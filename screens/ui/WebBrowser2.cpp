@@ -1,5 +1,6 @@
 #include "screens/ui/WebBrowser2.h"
 
+#include "common/UserTextFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
 #include "platform/qt/QtText.h"
@@ -103,8 +104,13 @@ QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
             type == QTextDocument::HtmlResource ? HtmlPageCharacters(bytes) : StyleSheetCharacters(bytes);
         return QString::fromUcs4(characters.data(), qsizetype(characters.size()));
     }
-    if (type == QTextDocument::MarkdownResource)
-        return read ? ToQt(bytes) : QString();
+    // A Markdown page is a plain text file: read by its mark, as UTF-8 or as code page 1252.
+    if (type == QTextDocument::MarkdownResource) {
+        if (!read)
+            return QString();
+        const std::u32string characters = UserTextCharacters(bytes);
+        return QString::fromUcs4(characters.data(), qsizetype(characters.size()));
+    }
     return read ? QByteArray(bytes.data(), qsizetype(bytes.size())) : QByteArray();
 }
 

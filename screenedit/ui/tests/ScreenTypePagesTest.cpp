@@ -385,6 +385,32 @@ TYPED_TEST(ScrollTextPageTest, ImportFillsTheTextOrSaysWhyNot) {
     EXPECT_EQ(this->Text(kEnglish, "IDS_CTRL_SCROLLTEXT_BODY"), "Licence text");
 }
 
+// An imported file is read as the preview and the build read it: by its mark, as UTF-8 where it
+// is UTF-8, else as code page 1252; a character the setup's text cannot hold is named.
+TYPED_TEST(ScrollTextPageTest, ImportReadsAUtf8FileAndNamesACharacterTheTextCannotHold) {
+    const std::string utf8 = this->m_t.Write("utf8.txt", "d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC");
+    const std::string chinese = this->m_t.Write("chinese.txt", "Licence \xE4\xB8\xAD");
+    TypeParam& page = this->OpenTextPage();
+    page.SourceButton(1)->click();
+    const auto import = [&](const std::string& path) {
+        WhenModalShown([path](QWidget* window) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            dialog->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        page.Import();
+    };
+    import(utf8);
+    EXPECT_EQ(page.TextEdit()->toPlainText(), QString::fromUtf16(u"d\u00e9j\u00e0 vu, 5 \u20ac"));
+    EXPECT_EQ(this->Text(kEnglish, "IDS_CTRL_SCROLLTEXT_BODY"), "d\xE9j\xE0 vu, 5 \x80");
+    import(chinese);
+    EXPECT_TRUE(this->SawMessage("Error: The specified file: '" + chinese +
+                                     "' could not be read: it holds character U+4E2D at line 1 (byte offset 8), which "
+                                     "the setup's text (code page 1252) cannot hold.",
+                                 "Error"));
+    EXPECT_EQ(this->Text(kEnglish, "IDS_CTRL_SCROLLTEXT_BODY"), "d\xE9j\xE0 vu, 5 \x80");
+}
+
 TEST_F(ScreenTypePagesTest, ImportTakesAFileOfExactlyTenMebibytes) {
     const std::string path = m_t.Write("exact.txt", "");
     std::filesystem::resize_file(path, 10485760);

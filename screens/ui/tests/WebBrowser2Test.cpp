@@ -131,6 +131,20 @@ const PageEncoding kPageEncodings[] = {
     {"<meta charset=\"utf-8\"><p>caf\xE9 ok</p>", u"caf\ufffd ok",
      "a byte that is not UTF-8 is one mark; the rest shows"},
     {"<meta charset=\"ISO-2022-JP\"><p>\x1B$B4A;z\x1B(B</p>", u"\u6f22\u5b57", "an encoding with shifts"},
+    // The web's own labels, which a browser knows and the converter does not.
+    {"<meta charset=\"ks_c_5601-1987\"><p>\xC7\xD1\xB1\xB9\xBE\xEE</p>", u"\ud55c\uad6d\uc5b4",
+     "ks_c_5601-1987 is Korean as Windows writes it"},
+    {"<meta charset=\"x-sjis\"><p>\x93\xFA\x96\x7B\x8C\xEA</p>", u"\u65e5\u672c\u8a9e", "x-sjis is Shift_JIS"},
+    {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=unicode-1-1-utf-8\">"
+     "<p>Caf\xC3\xA9 \xE2\x80\xA6</p>",
+     u"Caf\u00e9 \u2026", "unicode-1-1-utf-8 is UTF-8"},
+    {"<meta charset=\"iso-8859-8-i\"><p>\xF2\xE1\xF8\xE9\xFA</p>", u"\u05e2\u05d1\u05e8\u05d9\u05ea",
+     "iso-8859-8-i is Hebrew in logical order"},
+    {"<meta charset=\" GB2312 \"><p>\x81\x40 \xD6\xD0</p>", u"\u4e02 \u4e2d",
+     "a GB2312 label reads all of GB18030, spaces around it and capitals as a browser takes them"},
+    {"<meta charset=\"iso-2022-kr\"><p>\x1B$)C\x0EGQ19\x0F</p>", u"\ufffd",
+     "an encoding whose shifts could hide markup is never decoded"},
+    {"<meta charset=\"x-user-defined\"><p>caf\xE9</p>", u"caf\u00e9", "x-user-defined in a page is code page 1252"},
 };
 
 TEST(WebBrowser2, APageIsReadByTheEncodingItDeclares) {
@@ -140,6 +154,29 @@ TEST(WebBrowser2, APageIsReadByTheEncodingItDeclares) {
         CWebBrowser2 browser(nullptr, false);
         browser.Navigate(folder.Write("page.html", row.bytes));
         EXPECT_EQ(browser.toPlainText().trimmed(), QString::fromUtf16(row.shown));
+    }
+}
+
+// A Markdown page is a plain text file: read by its mark, as UTF-8 where it is UTF-8, else as
+// code page 1252.
+TEST(WebBrowser2, AMarkdownPageIsReadAsAPlainTextFile) {
+    const struct {
+        std::string bytes;
+        const char16_t* shown;
+        const char* why;
+    } rows[] = {
+        {"# Read me\n\nd\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC \xE4\xB8\xAD", u"d\u00e9j\u00e0 vu, 5 \u20ac \u4e2d",
+         "UTF-8"},
+        {"# Read me\n\nd\xE9j\xE0 vu, 5 \x80", u"d\u00e9j\u00e0 vu, 5 \u20ac", "code page 1252"},
+        {std::string("\xFF\xFE#\0 \0R\0\n\0\n\0\x16\x04", 14), u"\u0416", "a UTF-16 mark"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CTempFolder folder;
+        CWebBrowser2 browser(nullptr, false);
+        browser.Navigate(folder.Write("readme.md", row.bytes));
+        EXPECT_TRUE(browser.toPlainText().contains(QString::fromUtf16(row.shown)))
+            << browser.toPlainText().toStdString();
     }
 }
 
