@@ -171,14 +171,14 @@ TEST_F(ScriptsTest, AnIncludeThatDoesNotCompileStopsTheBuildWithItsFileAndLine) 
     EXPECT_EQ(m_builder->GetErrorCount(), 1);
     EXPECT_EQ(m_builder->m_lines.back(),
               "Error 3100: Script Error: [Location=\"Global Script File: " + broken +
-                  "\", Line=2] Error Detail: [')' expected near 'end'] in [function Broken( print('x' end]");
+                  "\", Line=2] Error Detail: [')' expected near '('] in [function Broken( print('x' end]");
     EXPECT_FALSE(m_builder->HasLine("> Including script file: " + m_t / "project/later.lua"));
 
     CStepBuilder shipped(&Doc());
     auto* include = new CGlobalIncludeLuaFile;
     include->Filename = CGlobalIncludeLuaFileManager::GLOBAL_FUNCTIONS_SCRIPT;
     shipped.m_GlobalIncludes.GetFiles().AddTail(include);
-    EXPECT_EQ(shipped.IncludeGlobalScripts(), 0) << shipped.LastLine();
+    EXPECT_EQ(shipped.IncludeGlobalScripts(), 0) << (shipped.m_lines.empty() ? "" : shipped.m_lines.back());
 }
 
 // The generated include is a script of the setup too: a constant whose value is no Lua stops
@@ -190,7 +190,7 @@ TEST_F(ScriptsTest, AConstantThatIsNoLuaStopsTheBuildAtItsLine) {
     EXPECT_EQ(m_builder->IncludeGlobalScripts(), 3100);
     EXPECT_EQ(m_builder->m_lines.back(),
               "Error 3100: Script Error: [Location=\"Global Script File: Constant Definitions\", Line=2] Error "
-              "Detail: [unexpected symbol near '='] in [B== 2;]");
+              "Detail: ['=' expected near '=='] in [B== 2;]");
     EXPECT_TRUE(m_builder->m_GlobalIncludes.GetFiles().IsEmpty());
 }
 

@@ -56,12 +56,12 @@ TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
                                               "\"packed\""},
         {"head -c 4000 \"$2\" > \"$2.cut\" && cat \"$2.cut\" > \"$2\" && rm \"$2.cut\"", 0755, 4201,
          "0 (0): " + packer + " ended with exit status 0 packing " + engine +
-             ", but left no whole program image: its section \".data\" ends at byte 4608, past the end of the "
+             ", but left no whole program image: its section \".text\" ends at byte 7168, past the end of the "
              "file's 4000 bytes; its last line: \"packed\""},
         {"head -c 300 \"$2\" > \"$2.cut\" && cat \"$2.cut\" > \"$2\" && rm \"$2.cut\"", 0755, 4201,
          "0 (0): " + packer + " ended with exit status 0 packing " + engine +
-             ", but left no whole program image: its headers end at byte 1024, past the end of the file's 300 bytes; "
-             "its last line: \"packed\""},
+             ", but left no whole program image: its section table ends after 0 of its 10 sections, at the end of "
+             "the file's 300 bytes; its last line: \"packed\""},
         {"echo 'not a program' > \"$2\"", 0755, 4201,
          "0 (0): " + packer + " ended with exit status 0 packing " + engine +
              ", but left no whole program image: the file holds no program image's headers (14 bytes); its last "

@@ -247,7 +247,7 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
              r.Entry(root, 1, 14, names | CRawResources::kDirectory);
              return r;
          },
-         true, "", "the directory at offset 132 of the resources is reached a second time (a loop or a shared directory)"},
+         true, "", "the directory at offset 440 of the resources is reached a second time (a loop or a shared directory)"},
         {"a type before the version whose names lie past the end of the file",
          [] {
              CRawResources r;

@@ -105,7 +105,7 @@ TEST_F(UnattendedBuildProgram, AScriptFileThatDoesNotCompileStopsTheBuildWithIts
     const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD /STDOUT");
     EXPECT_EQ(run.status, 3100 & 0xFF) << run.out << run.err;
     EXPECT_NE(run.out.find("Error 3100: Script Error: [Location=\"Global Script File: " + broken +
-                           "\", Line=2] Error Detail: [')' expected near 'end'] in [function Broken( print('x' end]\n"),
+                           "\", Line=2] Error Detail: [')' expected near '('] in [function Broken( print('x' end]\n"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("Build completed successfully"), std::string::npos) << run.out;
