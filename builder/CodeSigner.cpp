@@ -2,12 +2,12 @@
 
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupBuilderReceiver.h"
+#include "builder/ToolOutcome.h"
 #include "builder/config/CertificatePassword.h"
 #include "common/DirectoryManager.h"
 #include "common/QNExecute.h"
 #include "platform/FileFind.h"
 #include "platform/FileLocked.h"
-#include "platform/HostText.h"
 #include "platform/PathSeparators.h"
 #include "platform/PrivateFile.h"
 #include "platform/PrivateFolder.h"
@@ -39,7 +39,7 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 std::string ToolLines(const CSetupBuilderReceiver& receiver) {
     std::string text;
     for (const std::string& line : receiver.LastLines(true, 20))
-        text += "\r\n> " + Utf8ToTextForMessage(line);
+        text += "\r\n> " + ToolLineAsText(line);
     return text;
 }
 
@@ -219,8 +219,11 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
                                       nullptr);
     if (result != 0 || exitCode != 0) {
         RemoveFile(signedPath);
+        // A tool ended by a signal is named so, as the packer is; an exit status stays the number.
+        const std::string ending = EndedBySignal(result, exitCode) ? ": " + s.CodeSignLocation + ToolEnding(result, exitCode)
+                                                                   : std::string();
         m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
-                                   " (" + std::to_string(exitCode) + ")" + ToolLines(receiver) + "\r\n",
+                                   " (" + std::to_string(exitCode) + ")" + ending + ToolLines(receiver) + "\r\n",
                                kErrToolFailed);
         return kErrToolFailed;
     }

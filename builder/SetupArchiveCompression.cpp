@@ -287,7 +287,7 @@ int CSetupArchive::CompressArchiveFiles(const CCompressionType& settings, const 
                     break;
                 const std::string before = current.GetDictionarySizeText();
                 current.StepDownDictionary();
-                m_pBuilder->ReportWarning("Memory allocation error. Scaling back dictionay size from: " + before +
+                m_pBuilder->ReportWarning("Memory allocation error. Scaling back dictionary size from: " + before +
                                               " to " + current.GetDictionarySizeText(),
                                           kWarnDictionaryScaledBack);
                 // The files after this one were started with the larger dictionary.

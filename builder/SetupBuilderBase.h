@@ -118,7 +118,8 @@ public:
     virtual int ExcludeDependencyModules();
     // Replaces each folder reference of both file lists by the files it stands for.
     virtual int ExpandFolderReferences();
-    // Reads every global include file's text and puts the generated constants include first.
+    // Reads every global include file's text and puts the generated constants include first;
+    // a text that does not compile stops it with error 3100 naming its file and line.
     virtual int IncludeGlobalScripts();
     // The output settings, build programs, languages and every script of the project.
     virtual int ValidateProject();

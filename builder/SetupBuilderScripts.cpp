@@ -1,6 +1,7 @@
 // The build's script steps: the global include files read into the build copy with the
-// generated constants include first, and every script compiled (never run) with Lua 5.1 so
-// that a syntax error stops the build with the place it was found.
+// generated constants include first, and every script the setup carries (events, dependency
+// scripts, include files) compiled (never run) with Lua 5.1 so that a syntax error stops the
+// build with the place it was found.
 #include "builder/SetupBuilderBase.h"
 
 #include "common/DirectoryManager.h"
@@ -42,6 +43,11 @@ bool AppendConstantLines(const std::string& path, std::string& script) {
     return true;
 }
 
+// The place a script file's error names: the file, in the bracket that the error line closes.
+std::string ScriptFileLocation(const std::string& file) {
+    return "[Location=\"Global Script File: " + file + "\"";
+}
+
 } // namespace
 
 int CSetupBuilderBase::IncludeGlobalScripts() {
@@ -54,6 +60,10 @@ int CSetupBuilderBase::IncludeGlobalScripts() {
             return kErrScriptInclude;
         }
         OutputLine("> Including script file: " + WithForwardSlashes(include->Filename));
+        // The setup runs every include before its first screen: one that does not compile
+        // would stop the setup there, so it stops the build here, with its file and line.
+        if (const int rc = ReportScriptError(text, ScriptFileLocation(path)))
+            return rc;
         include->Script = std::move(text);
     }
 
@@ -65,6 +75,8 @@ int CSetupBuilderBase::IncludeGlobalScripts() {
             return kErrConstantsFile;
         }
     }
+    if (const int rc = ReportScriptError(script, ScriptFileLocation(kGeneratedIncludeName)))
+        return rc;
     auto* generated = new CGlobalIncludeLuaFile;
     generated->Filename = kGeneratedIncludeName;
     generated->Script = script;

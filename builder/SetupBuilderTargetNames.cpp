@@ -3,6 +3,7 @@
 #include "builder/SetupBuilderBase.h"
 
 #include "builder/TargetNames.h"
+#include "model/base/DTSessionVarMgr.h"
 #include "model/document/DesignDoc.h"
 #include "platform/PathSeparators.h"
 
@@ -41,13 +42,15 @@ std::optional<ETargetNameKind> StepUse(const CTargetName& name, const std::strin
 }
 
 // The session variables as the setup holds them, each once: constants put in and the author's
-// variables expanded. The design-time ones (the Windows folders) are left out and stay as
-// written, since the target gives them its own values; so do the variables a script or the
-// user sets at install time, which the project does not list.
+// variables expanded. The built-in ones the target fills (the Windows folders) are left out and
+// stay as written, since the target gives them its own values; so do the variables a script or
+// the user sets at install time, which the project does not list. Every other variable the
+// setup holds is judged, whatever type its project gives it: a project may store an author's
+// variable with the built-in ones' type, and the setup still puts its value in.
 void AuthoredVariables(const CSessionVariableManager& variables, CSessionVariableManager& authored) {
     for (const auto& variable : variables.GetVariables())
-        if (variable->m_nType != CSessionVar::TypeDesignTime && !variable->m_strName.empty() &&
-            !authored.FindVariable(variable->m_strName))
+        if (!(variable->m_nType == CSessionVar::TypeDesignTime && CDTSessionVarMgr::IsFilledByTarget(variable->m_strName)) &&
+            !variable->m_strName.empty() && !authored.FindVariable(variable->m_strName))
             authored.SetVariable(variable->m_strName, variable->m_strValue, variable->m_nType);
 }
 

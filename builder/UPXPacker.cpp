@@ -2,47 +2,22 @@
 
 #include "builder/BuildReporter.h"
 #include "builder/SetupBuilderReceiver.h"
+#include "builder/ToolOutcome.h"
 #include "common/DirectoryManager.h"
+#include "common/MappedFile.h"
+#include "common/PEImage.h"
 #include "common/QNExecute.h"
 #include "platform/FileFind.h"
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 
 namespace {
 constexpr int kDataFolder = 12;
 
-// Why a run that did not start failed, from the runner's code for it.
-std::string StartFailure(int result) {
-    switch (result) {
-    case 2: return std::strerror(ENOENT);
-    case 3: return std::strerror(ENOTDIR);
-    case 5: return std::strerror(EACCES);
-    case 8: return std::strerror(ENOMEM);
-    case 193: return std::strerror(ENOEXEC);
-    case CQNExecute::kInvalidHandle: return "no pipes for its output";
-    case CQNExecute::kInvalidParameter:
-    case CQNExecute::kCommandTooLong: return "its command line is too long";
-    case CQNExecute::kBadWorkingFolder: return "no working folder";
-    default: return std::strerror(result);
-    }
-}
-
-// How the packer ended, in words.
-std::string Outcome(int result, uint32_t exitCode) {
-    if (result == CQNExecute::kCancelled)
-        return " was stopped: the build was cancelled";
-    if (result != 0)
-        return " could not be started: " + StartFailure(result);
-    // The runner gives a program ended by a signal 128 plus the signal.
-    if (exitCode > 128 && exitCode < 128u + unsigned(NSIG)) {
-        const int signal = int(exitCode - 128);
-        const char* name = sigabbrev_np(signal);
-        const std::string abbreviation = name ? "SIG" + std::string(name) + ", " : "";
-        return " was ended by signal " + std::to_string(signal) + " (" + abbreviation + strsignal(signal) + ")";
-    }
-    return " ended with exit status " + std::to_string(exitCode);
+// Why the packed file is no whole program image, or empty when it is one.
+std::string PackedImageFault(const std::string& executable) {
+    CMappedFile file;
+    if (const int status = file.Open(executable); status != CMappedFile::kMapped)
+        return status == CMappedFile::kCannotOpen ? "the file cannot be opened" : "the file cannot be read";
+    return CPEImage::WholeImageFault(file.GetView(), file.GetSize());
 }
 
 } // namespace
@@ -61,15 +36,19 @@ int CUPXPacker::PackWithUPX(const std::string& executable) {
     uint32_t exitCode = 0;
     int result = CQNExecute().Execute(receiver, packer, "--best " + QuoteWindowsArgument(executable), "", &exitCode,
                                       nullptr);
-    if (result != 0 || exitCode != 0) {
+    // A packer can end well and still leave its output empty or cut short: the engine is used
+    // only as a whole program image.
+    const std::string fault = result == 0 && exitCode == 0 ? PackedImageFault(executable) : std::string();
+    if (result != 0 || exitCode != 0 || !fault.empty()) {
         // The packer says why on its last line, on standard error when it wrote there.
         std::vector<std::string> lines = receiver.LastLines(true, 1);
         if (lines.empty())
             lines = receiver.LastLines(false, 1);
-        const std::string last = lines.empty() ? std::string() : lines.front();
+        const std::string last = lines.empty() ? std::string() : ToolLineAsText(lines.front());
+        const std::string left = fault.empty() ? std::string() : ", but left no whole program image: " + fault;
         m_reporter->ReportError("Error UPX compression failed - " + std::to_string(result) + " (" +
-                                    std::to_string(exitCode) + "): " + packer + Outcome(result, exitCode) +
-                                    " packing " + executable +
+                                    std::to_string(exitCode) + "): " + packer + ToolEnding(result, exitCode) +
+                                    " packing " + executable + left +
                                     (last.empty() ? "; it wrote nothing" : "; its last line: \"" + last + "\""),
                                 kErrFailed);
         return kErrFailed;

@@ -19,8 +19,9 @@ public:
     static std::string PackerPath();
 
     // Runs the packer with "--best" and the executable, its output going to the build log.
-    // 0, or 4200 (packer missing, nothing run) or 4201 (it failed to start or exited non-zero;
-    // the error says how it ended, the file it packed and the last line it wrote).
+    // 0, or 4200 (packer missing, nothing run) or 4201 (it failed to start, exited non-zero or
+    // left no whole program image; the error says how it ended, the file it packed, what it
+    // left and the last line it wrote, as text).
     int PackWithUPX(const std::string& executable);
 
 private:

@@ -72,10 +72,12 @@ int ParsePcx(const Source& s, PcxHeader& h) {
                   ReadLE<uint16_t>(p + 12),
                   ReadLE<uint16_t>(p + 14),
                   p[2]};
-    // The layouts GraphicsMagick reads: indexes of 1, 2, 4 or 8 bits in one plane, indexes
-    // built from the bits of 3 or 4 one-bit planes, and red, green, blue (and alpha) planes.
-    const bool onePlane = h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8;
-    const bool known = (onePlane && h.planes == 1) || ((h.bits == 1 || h.bits == 8) && (h.planes == 3 || h.planes == 4));
+    // The layouts GraphicsMagick reads: planes of 1, 2, 4 or 8 bits, one to six of them (indexes
+    // in one plane, indexes built from the bits of several planes, as the 4 colours of two
+    // one-bit planes, and red, green, blue and alpha planes). Whatever it cannot make of a
+    // layout it refuses itself, by the same error as a damaged file.
+    const bool bits = h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8;
+    const bool known = bits && h.planes >= 1 && h.planes <= 6;
     if (!known || h.bytesPerLine < (h.width * h.bits + 7) / 8)
         return IS_ERR_BAD_DATA;
     return IS_OK;

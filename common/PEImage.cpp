@@ -1,5 +1,6 @@
 #include "common/PEImage.h"
 
+#include "common/TextFormatting.h"
 #include "platform/ByteOrder.h"
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <tuple>
 
@@ -94,6 +96,33 @@ bool CPEImage::Parse(const uint8_t* data, size_t size) {
     return true;
 }
 
+std::string CPEImage::WholeImageFault(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return "the file is empty";
+    CPEImage image;
+    if (!image.Parse(data, size))
+        return "the file holds no program image's headers (" + std::to_string(size) + " bytes)";
+    uint16_t counted = 0;
+    uint32_t headers = 0;
+    image.Read16(size_t(image.m_nt) + kNumberOfSections, counted);
+    if (counted == 0)
+        return "its headers list no section";
+    if (image.m_sections.size() < counted)
+        return "its section table ends after " + std::to_string(image.m_sections.size()) + " of its " +
+               std::to_string(counted) + " sections, at the end of the file's " + std::to_string(size) + " bytes";
+    if (!image.Read32(size_t(image.m_nt) + kSizeOfHeaders, headers) || headers > size)
+        return "its headers end at byte " + std::to_string(headers) + ", past the end of the file's " +
+               std::to_string(size) + " bytes";
+    for (const Section& s : image.m_sections) {
+        const uint64_t end = uint64_t(s.rawOffset) + s.rawSize;
+        if (s.rawSize && end > size)
+            return "its section " + (s.name.empty() ? std::string("without a name") : "\"" + EscapeControlCharacters(s.name) + "\"") +
+                   " ends at byte " + std::to_string(end) + ", past the end of the file's " + std::to_string(size) +
+                   " bytes";
+    }
+    return {};
+}
+
 CPEImage::Directory CPEImage::GetDirectory(int index) const {
     Directory d;
     if (!m_valid || index < 0 || uint32_t(index) >= m_directoryCount)
@@ -177,7 +206,8 @@ std::vector<std::string> CPEImage::ExportNames() const {
 // a hostile tree that shares its directories, loops back, lists more entries than it holds or
 // goes deeper is refused by name, in time and memory that grow with the file. Names stay in
 // the file's bytes; a name that many entries share is never copied for them.
-bool CPEImage::WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage) const {
+bool CPEImage::WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage,
+                             std::optional<uint16_t> onlyType) const {
     damage.clear();
     Directory dir = GetDirectory(kDirectoryResource);
     int64_t base = dir.address ? RvaToOffset(dir.address) : -1;
@@ -187,14 +217,25 @@ bool CPEImage::WalkResources(const std::function<bool(const Leaf&)>& visit, std:
     const size_t entryLimit = (m_size - root) / 8;
     size_t entries = 0;
     std::unordered_set<uint32_t> walked;
+    // The directories from the root to the one being read.
+    std::vector<uint32_t> path;
     Leaf leaf;
     bool stopped = false;
     auto walk = [&](auto& self, uint32_t offset, int level) -> bool {
         const std::string where = "the directory at offset " + std::to_string(offset) + " of the resources";
         if (!walked.insert(offset).second) {
+            // Walking one type, a directory that another branch of it shares was read there
+            // and held nothing; only one that leads back into its own path is damage.
+            if (onlyType && std::find(path.begin(), path.end(), offset) == path.end())
+                return true;
             damage = where + " is reached a second time (a loop or a shared directory)";
             return false;
         }
+        path.push_back(offset);
+        struct PathStep {
+            std::vector<uint32_t>& path;
+            ~PathStep() { path.pop_back(); }
+        } step{path};
         uint16_t named = 0, ids = 0;
         const size_t at = root + offset;
         if (!Read16(at + 12, named) || !Read16(at + 14, ids)) {
@@ -225,6 +266,8 @@ bool CPEImage::WalkResources(const std::function<bool(const Leaf&)>& visit, std:
                 id = EntryId{false, uint16_t(nameField), 0, 0};
             }
             const bool directory = target & 0x80000000u;
+            if (level == 0 && onlyType && (id.named || id.id != *onlyType))
+                continue; // another type's branch, never read
             if (level < 2) {
                 if (!directory)
                     continue; // data above the language level belongs to no resource
@@ -305,6 +348,7 @@ std::vector<CPEImage::Resource> CPEImage::Resources(std::string* damage) const {
 
 bool CPEImage::FindResource(uint16_t type, const uint8_t*& data, size_t& size, std::string& damage) const {
     bool found = false;
+    // Only the type's own branch is walked: damage elsewhere in the tree hides nothing of it.
     const bool whole = WalkResources(
         [&](const Leaf& leaf) {
             if (leaf.type.named || leaf.type.id != type || (leaf.size && !RvaInFile(leaf.rva, leaf.size)))
@@ -314,7 +358,7 @@ bool CPEImage::FindResource(uint16_t type, const uint8_t*& data, size_t& size, s
             found = true;
             return false;
         },
-        damage);
+        damage, type);
     return whole && found;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     // when they do not form a PE image; the other queries then find nothing.
     bool Parse(const uint8_t* data, size_t size);
     bool IsValid() const { return m_valid; }
+    // Why the bytes are no whole program image, or empty when they are one: the headers must
+    // read, the section table must hold every section the headers count, and the headers and
+    // each section's raw data must lie inside the bytes. A packer that leaves its output empty
+    // or cut short is caught here before the output is used.
+    static std::string WholeImageFault(const uint8_t* data, size_t size);
     bool Is64() const { return m_is64; }
     uint32_t NtHeadersOffset() const { return m_nt; }
     const std::vector<Section>& Sections() const { return m_sections; }
@@ -75,8 +81,10 @@ public:
     // Every resource, as type / name / language, in directory order. A tree that claims more
     // than the file holds gives none, and DAMAGE (when asked for) says how; else it is cleared.
     std::vector<Resource> Resources(std::string* damage = nullptr) const;
-    // The bytes of the first resource of the numbered TYPE, left in the image's bytes. False
-    // when there is none, or when the tree is damaged before it: DAMAGE then says how.
+    // The bytes of the first resource of the numbered TYPE, left in the image's bytes. Only the
+    // path to it is read and judged (the root, the type's names, their languages): other types
+    // may be damaged or share directories without hiding it. False when there is none, or when
+    // that path is damaged: DAMAGE then says how.
     bool FindResource(uint16_t type, const uint8_t*& data, size_t& size, std::string& damage) const;
 
     // Sets or replaces the resource of that type, name and language in a whole file and
@@ -111,8 +119,11 @@ private:
         uint32_t codePage = 0;
     };
     // Hands every resource of the tree to VISIT in directory order, until VISIT returns false.
-    // False, with DAMAGE saying why, when the tree claims more than the file holds.
-    bool WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage) const;
+    // False, with DAMAGE saying why, when the tree claims more than the file holds. With
+    // ONLYTYPE, only that numbered type's branch is walked and judged: a directory it shares
+    // with itself is read once, and only one that leads back into its own path is damage.
+    bool WalkResources(const std::function<bool(const Leaf&)>& visit, std::string& damage,
+                       std::optional<uint16_t> onlyType = std::nullopt) const;
     ResourceId CopyId(const EntryId& entry) const;
 
     bool Read16(size_t offset, uint16_t& v) const;

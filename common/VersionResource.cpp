@@ -91,6 +91,42 @@ bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block, st
     return true;
 }
 
+namespace {
+
+// Why a version block's fixed part cannot be read, or empty when the block simply has none.
+std::string VersionBlockFault(const std::vector<uint8_t>& block) {
+    if (block.size() < 6)
+        return "its block holds " + std::to_string(block.size()) + " bytes, too few for a version record";
+    const size_t length = ReadLE<uint16_t>(block.data());
+    if (length > block.size())
+        return "its block claims " + std::to_string(length) + " bytes where the resource holds " +
+               std::to_string(block.size());
+    Node root;
+    if (!ReadNode(block, 0, block.size(), root))
+        return "its first record ends before its name does";
+    if (ReadLE<uint16_t>(block.data() + 2) == 0)
+        return {};
+    if (root.valueSize < 52)
+        return "its fixed part holds " + std::to_string(root.valueSize) + " of its 52 bytes";
+    return "its fixed part lacks its signature";
+}
+
+} // namespace
+
+bool GetFileFixedVersion(const std::string& path, CFixedFileInfo& info, std::string* damage) {
+    std::vector<uint8_t> block;
+    if (!GetFileVersionInfo(path, block, damage))
+        return false;
+    if (VerQueryFixedFileInfo(block, info))
+        return true;
+    if (damage) {
+        const std::string fault = VersionBlockFault(block);
+        if (!fault.empty())
+            *damage = "The version resource of " + path + " is damaged: " + fault + ".";
+    }
+    return false;
+}
+
 bool VerQueryValue(const std::vector<uint8_t>& block, const std::string& subBlock,
                    std::vector<uint8_t>& value, bool& isText) {
     Node node;

@@ -30,6 +30,13 @@ struct CFixedFileInfo {
 // says how it is damaged; else it is cleared.
 bool GetFileVersionInfo(const std::string& path, std::vector<uint8_t>& block, std::string* damage = nullptr);
 
+// The fixed file information of the first version resource of a PE file; false when there is
+// none. DAMAGE (when asked for) is set as GetFileVersionInfo sets it when the resource tree is
+// damaged, and names the file and says how when the version block itself is damaged (cut
+// short, or its fixed part without its signature); a block that simply has no fixed part is
+// no damage.
+bool GetFileFixedVersion(const std::string& path, CFixedFileInfo& info, std::string* damage = nullptr);
+
 // The value at SUBBLOCK: its bytes, and whether it is text (UTF-16). False when there is none.
 bool VerQueryValue(const std::vector<uint8_t>& block, const std::string& subBlock,
                    std::vector<uint8_t>& value, bool& isText);

@@ -14,7 +14,24 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The folder part of a path, without its last separator ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : path.substr(0, cut);
+}
+
+// Whether this user may make files in the folder of PATH.
+bool FolderWritable(const std::string& path) {
+    return ::access(CHostPath(FolderOf(path)).c_str(), W_OK) == 0;
+}
+
 } // namespace
+
+std::string COutputLock::OutputFolderRefusal(const std::string& folder, int error) {
+    if (error == EROFS)
+        return "the output folder " + folder + " is read-only";
+    return "the output folder " + folder + " is read-only to this user (" + std::strerror(error) + ")";
+}
 
 std::string COutputLock::LockFileOf(const std::string& outputPath) {
     const size_t cut = outputPath.find_last_of('/');
@@ -30,12 +47,19 @@ int COutputLock::Acquire(const std::string& outputPath) {
         m_refusal = "the lock file " + path + " " + why;
         return error;
     };
+    // A folder nothing can be written to is what the user must change, not the lock file in it.
+    auto refuseFolder = [&](int error) {
+        m_refusal = OutputFolderRefusal(FolderOf(path), error);
+        return error;
+    };
     // A holder that lets go removes the file: a lock taken on a file that is no longer the one
     // under the name is no claim, and the name is tried again.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const int fd = ::open(CHostPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) {
             const int error = errno;
+            if (error == EROFS || (error == EACCES && !FolderWritable(path)))
+                return refuseFolder(error);
             return refuse(error, error == ELOOP ? "is a symbolic link"
                                                 : "cannot be opened (" + std::string(std::strerror(error)) + ")");
         }

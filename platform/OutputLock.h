@@ -25,6 +25,11 @@ public:
     // What refused the last claim that could not be made: the lock file and the reason.
     const std::string& Refusal() const { return m_refusal; }
 
+    // How a claim is refused when nothing can be made in the output's FOLDER: EROFS gives "the
+    // output folder F is read-only", a folder this user may not write to (EACCES) says so with
+    // the system's reason.
+    static std::string OutputFolderRefusal(const std::string& folder, int error);
+
     // The lock file of an output: ".<name>.vrklock" in the output's folder.
     static std::string LockFileOf(const std::string& outputPath);
 

@@ -238,6 +238,24 @@ TEST_F(RuntimeTest, ASha1FailureSkipsTheSha256Signature) {
     EXPECT_FALSE(std::filesystem::exists(file + ".signed"));
 }
 
+// A tool ended by a signal is named as the packer's error names it, after the numbers; its
+// words come as text, UTF-8 read as such and control characters written as escapes.
+TEST_F(RuntimeTest, ASigningToolEndedByASignalIsNamedSo) {
+    ScopedPassword password(kPassword);
+    const std::string tool = m_t / "tools/killed";
+    m_t.Write("tools/killed", "#!/bin/sh\nprintf 'Signatur ung\\303\\274ltig \\033[1mfett\\033[0m\\n' >&2\nkill -KILL $$\n");
+    chmod(tool.c_str(), 0755);
+    const std::string file = m_t.Write("setup.exe", "MZ");
+    CRecordingBuilder builder(true, &Doc());
+    CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
+    signer.SetLockWait(0);
+    EXPECT_EQ(signer.SignFile(file), 4304);
+    EXPECT_EQ(builder.LastLine(), "Error 4304: Execute program error executing code signing tool - 0 (137): " + tool +
+                                      " was ended by signal 9 (SIGKILL, Killed)\r\n> Signatur ung\xFCltig "
+                                      "\\x1B[1mfett\\x1B[0m\r\n");
+    EXPECT_EQ(ReadFileText(file), "MZ");
+}
+
 TEST_F(RuntimeTest, APasswordReferenceThatCannotBeReadStopsBeforeTheToolRuns) {
     unsetenv("VRK_TEST_SIGN_PASSWORD");
     const std::string tool = WriteRecordingTool(m_t);

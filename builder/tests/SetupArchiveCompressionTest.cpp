@@ -232,7 +232,7 @@ TEST(SetupArchiveCompression, OutOfMemoryAtTheSmallestDictionaryFailsTheBuild) {
     EXPECT_EQ(run.builder.m_lines, (std::vector<std::string>{
                                        "Compressing files...",
                                        "> Compressing: " + run.folder / "f0",
-                                       "Warning 7004: Memory allocation error. Scaling back dictionay size from: "
+                                       "Warning 7004: Memory allocation error. Scaling back dictionary size from: "
                                        "1 MB to 64 KB",
                                        "Error 2091: Memory allocation error, compressing " + run.folder / "f0",
                                    }));
@@ -344,7 +344,7 @@ TEST(SetupArchiveCompression, AStepDownGivesTheSameBuildWithAnyNumberOfWorkers) 
         EXPECT_EQ(one.recorded[i].second, Crc32(contents[i]));
     }
     EXPECT_TRUE(std::count(one.lines.begin(), one.lines.end(),
-                           "Warning 7004: Memory allocation error. Scaling back dictionay size from: 4 MB to 2 MB") ==
+                           "Warning 7004: Memory allocation error. Scaling back dictionary size from: 4 MB to 2 MB") ==
                 1);
     EXPECT_GT(one.outputs.size(), 2u);
     EXPECT_EQ(one.onDisk, std::vector<std::string>{"tmp3.tmp"}) << "only the file over the size limit";

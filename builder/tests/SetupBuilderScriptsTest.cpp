@@ -158,4 +158,40 @@ TEST_F(ScriptsTest, ConstantsFilesAndIncludeFailures) {
     EXPECT_EQ(IncludeNames(), std::vector<std::string>{"nowhere.lua"});
 }
 
+// An include file is a script of the setup like an event's: one that does not compile stops the
+// build with its file and line, and the includes after it are not read. The program's own
+// global functions script, which every new project includes, compiles.
+TEST_F(ScriptsTest, AnIncludeThatDoesNotCompileStopsTheBuildWithItsFileAndLine) {
+    const std::string good = m_t.Write("project/good.lua", "function Good()\r\n  return 1\r\nend\r\n");
+    const std::string broken = m_t.Write("project/broken.lua", "-- helpers\r\nfunction Broken( print('x' end\r\n");
+    AddInclude(good);
+    AddInclude(broken);
+    AddInclude(m_t.Write("project/later.lua", "Later = 1"));
+    EXPECT_EQ(m_builder->IncludeGlobalScripts(), 3100);
+    EXPECT_EQ(m_builder->GetErrorCount(), 1);
+    EXPECT_EQ(m_builder->m_lines.back(),
+              "Error 3100: Script Error: [Location=\"Global Script File: " + broken +
+                  "\", Line=2] Error Detail: [')' expected near '('] in [function Broken( print('x' end]");
+    EXPECT_FALSE(m_builder->HasLine("> Including script file: " + m_t / "project/later.lua"));
+
+    CStepBuilder shipped(&Doc());
+    auto* include = new CGlobalIncludeLuaFile;
+    include->Filename = CGlobalIncludeLuaFileManager::GLOBAL_FUNCTIONS_SCRIPT;
+    shipped.m_GlobalIncludes.GetFiles().AddTail(include);
+    EXPECT_EQ(shipped.IncludeGlobalScripts(), 0) << (shipped.m_lines.empty() ? "" : shipped.m_lines.back());
+}
+
+// The generated include is a script of the setup too: a constant whose value is no Lua stops
+// the build, naming the generated include and the line of that constant.
+TEST_F(ScriptsTest, AConstantThatIsNoLuaStopsTheBuildAtItsLine) {
+    m_t.Write("bin/Data/_constants.xml", "<Constants><Constant><Name>A</Name><Value>1</Value></Constant>"
+                                         "<Constant><Name>B</Name><Value>= 2</Value></Constant></Constants>");
+    m_t.Write("bin/Data/_ctrl_IDs.xml", "<Constants/>");
+    EXPECT_EQ(m_builder->IncludeGlobalScripts(), 3100);
+    EXPECT_EQ(m_builder->m_lines.back(),
+              "Error 3100: Script Error: [Location=\"Global Script File: Constant Definitions\", Line=2] Error "
+              "Detail: ['=' expected near '=='] in [B== 2;]");
+    EXPECT_TRUE(m_builder->m_GlobalIncludes.GetFiles().IsEmpty());
+}
+
 } // namespace

@@ -501,6 +501,27 @@ TEST_F(ValidateTest, EveryNameTheSetupRecordsIsChecked) {
              fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%Drive%x\\y%V%\\%V%z"; });
          },
          ""},
+        // A project may store an author's variable with the type of the built-in ones (0): the
+        // setup still puts its value in, so it is judged as every other; a built-in the target
+        // fills keeps its own value there, whatever the project holds.
+        {"author's variable of type 0 as a destination",
+         [&](CStepBuilder& b) {
+             b.m_SessionVarMgr.SetVariable("%Evil%", "\\..\\..\\evil", CSessionVar::TypeDesignTime);
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%Evil%"; });
+         },
+         "Unsafe value of session variable %Evil%: \"\\..\\..\\evil\" steps out of its folder with \"..\"."},
+        {"author's variable of type 0 within a destination's step",
+         [&](CStepBuilder& b) {
+             b.m_SessionVarMgr.SetVariable("%Evil%", "\\..\\..\\evil", CSessionVar::TypeDesignTime);
+             fileWith(b.m_ExternalFiles, [](auto& f) { f.Dest = "%AppFolder%\\x%Evil%"; });
+         },
+         "Unsafe destination of /src/app.exe \"%AppFolder%\\x%Evil%\" with session variable %Evil% set to "
+         "\"\\..\\..\\evil\": \"x\\..\\..\\evil\" steps out of its folder with \"..\"."},
+        {"built-in folder of type 0 in a destination",
+         [&](CStepBuilder& b) {
+             fileWith(b.m_ArchiveFiles, [](auto& f) { f.Dest = "%WindowsFolder%\\Fonts\\x%TempFolder%"; });
+         },
+         ""},
         // A variable the project does not list is set at install time, by a script or the
         // user: the build cannot know its value, and the step is judged as written.
         {"variable set only at install time",

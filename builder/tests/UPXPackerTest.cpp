@@ -24,10 +24,16 @@ TEST_F(RuntimeTest, AMissingPackerIsReportedAndNothingRuns) {
 }
 
 // A failed run says how the packer ended (its exit status, the signal that ended it, or why it
-// could not start), which file it packed and the last line it wrote, on standard error first.
+// could not start), which file it packed and the last line it wrote, on standard error first,
+// as text: UTF-8 read as UTF-8, other bytes as the program's own, control characters written as
+// escapes. A run that ends well but leaves no whole program image fails as well, naming what
+// it left.
 TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
     const std::string packer = DataFolder() + "/upx.exe";
-    const std::string engine = m_t.Write("my files/engine \"1\".exe", "MZ");
+    const std::string engine = m_t / "my files/engine \"1\".exe";
+    std::filesystem::create_directories(m_t / "my files");
+    const std::string plain = m_t / "plain.exe";
+    ASSERT_EQ(DecipherEngine("x86", plain), 0);
     struct Row {
         std::string ending;
         mode_t mode;
@@ -44,10 +50,38 @@ TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
                                           engine + "; its last line: \"packed\""},
         {"exit 0", 0644, 4201, "5 (0): " + packer + " could not be started: Permission denied packing " + engine +
                                    "; it wrote nothing"},
+        // Ended well, but left the engine empty, cut short or no program at all.
+        {": > \"$2\"\nexit 0", 0755, 4201, "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+                                              ", but left no whole program image: the file is empty; its last line: "
+                                              "\"packed\""},
+        {"head -c 4000 \"$2\" > \"$2.cut\" && cat \"$2.cut\" > \"$2\" && rm \"$2.cut\"", 0755, 4201,
+         "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+             ", but left no whole program image: its section \".text\" ends at byte 7168, past the end of the "
+             "file's 4000 bytes; its last line: \"packed\""},
+        {"head -c 300 \"$2\" > \"$2.cut\" && cat \"$2.cut\" > \"$2\" && rm \"$2.cut\"", 0755, 4201,
+         "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+             ", but left no whole program image: its section table ends after 0 of its 10 sections, at the end of "
+             "the file's 300 bytes; its last line: \"packed\""},
+        {"echo 'not a program' > \"$2\"", 0755, 4201,
+         "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+             ", but left no whole program image: the file holds no program image's headers (14 bytes); its last "
+             "line: \"packed\""},
+        // Its words: UTF-8 (\"ung\u00fcltig\"), Windows-1252 bytes, and a colour sequence that must
+        // not reach the terminal.
+        {"printf 'upx: Datei ung\\303\\274ltig\\n' >&2\nexit 1", 0755, 4201,
+         "0 (1): " + packer + " ended with exit status 1 packing " + engine +
+             "; its last line: \"upx: Datei ung\xFCltig\""},
+        {"printf 'upx: Datei ung\\374ltig\\n' >&2\nexit 1", 0755, 4201,
+         "0 (1): " + packer + " ended with exit status 1 packing " + engine +
+             "; its last line: \"upx: Datei ung\xFCltig\""},
+        {"printf '\\033[31mupx: bad\\033[0m \\302\\235\\007\\n' >&2\nexit 1", 0755, 4201,
+         "0 (1): " + packer + " ended with exit status 1 packing " + engine +
+             "; its last line: \"\\x1B[31mupx: bad\\x1B[0m \\x9D\\x07\""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.ending);
         std::filesystem::remove(DataFolder() + "/packer-args.txt");
+        std::filesystem::copy_file(plain, engine, std::filesystem::copy_options::overwrite_existing);
         WriteFakePacker(packer, r.ending, r.mode);
         CRecordingBuilder builder(true, &Doc());
         EXPECT_EQ(CUPXPacker(&builder).PackWithUPX(engine), r.result);

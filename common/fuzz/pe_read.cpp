@@ -56,7 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     image.ImportNames();
     image.ExportNames();
-    // The version reader's walk finds, in a tree read whole, the first resource of its type.
+    // An image the packer's check calls whole has every section's data in the file.
+    if (CPEImage::WholeImageFault(data, size).empty())
+        for (const CPEImage::Section& s : image.Sections())
+            if (s.rawSize && uint64_t(s.rawOffset) + s.rawSize > size)
+                abort();
+    // The version reader's walk finds, in a tree read whole, the first resource of its type;
+    // it judges only the version's own path, so what it calls damage the whole walk sees too.
     std::string damage;
     const std::vector<CPEImage::Resource> resources = image.Resources(&damage);
     const uint8_t* version = nullptr;
@@ -72,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (first && std::vector<uint8_t>(version, version + versionSize) != first->data))
             abort();
     }
+    if (!versionDamage.empty() && damage.empty())
+        abort();
     for (int i = 0; i < 17; ++i)
         image.RvaToOffset(image.GetDirectory(i).address);
 

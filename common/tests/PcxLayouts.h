@@ -1,6 +1,6 @@
 // PCX files made byte by byte in each layout GraphicsMagick reads, with the pixels it reads
-// from each: indexes of 1, 2, 4 and 8 bits in one plane, indexes built from the bits of 3 or 4
-// one-bit planes, and red, green and blue planes of 8 bits.
+// from each: indexes of 1, 2, 4 and 8 bits in one plane, indexes built from the bits of 2, 3 or
+// 4 one-bit planes, and red, green and blue planes of 8 bits.
 #pragma once
 
 #include "platform/ByteOrder.h"
@@ -178,6 +178,7 @@ inline std::vector<Layout> AllLayouts() {
         {"PCX, 16 colours in one plane", SixteenInOnePlane(), kPicture, 0},
         {"PCX, 256 colours", Vga(), kPicture, 769},
         {"PCX, 256 colours, uncompressed", VgaUncompressed(), kPicture, 769},
+        {"PCX, 4 colours in 2 planes", BitPlanes(2), fourColours, 0},
         {"PCX, 8 colours in 3 planes", BitPlanes(3), kPicture, 0},
         {"PCX, 16 colours in 4 planes", BitPlanes(4), kPicture, 0},
         {"PCX, 24 bits in planes", Rgb(), runs, 0},

@@ -161,6 +161,7 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
         bool found;
         std::string versionDamage;   // what reading the version says
         std::string resourcesDamage; // what reading every resource says
+        bool blockDamage = false;    // VERSIONDAMAGE is the version block's, not the tree's
     } rows[] = {
         {"a plain tree",
          [] {
@@ -195,8 +196,7 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
              r.Entry(root, 0, 3, root | CRawResources::kDirectory);
              return r;
          },
-         false, "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)",
-         "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)"},
+         true, "", "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)"},
         {"two types that share their names",
          [] {
              CRawResources r;
@@ -207,9 +207,7 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
              r.Entry(root, 1, 4, 40 | CRawResources::kDirectory);
              return r;
          },
-         false,
-         "the directory at offset 40 of the resources is reached a second time (a loop or a shared directory)",
-         "the directory at offset 40 of the resources is reached a second time (a loop or a shared directory)"},
+         true, "", "the directory at offset 40 of the resources is reached a second time (a loop or a shared directory)"},
         {"a root that lists 65,535 entries in a few hundred bytes",
          [] {
              CRawResources r;
@@ -234,8 +232,61 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
                  r.Entry(root, i, uint32_t(100 + i), uint32_t(block + 8 * i) | CRawResources::kDirectory);
              return r;
          },
-         false, "the resource directories list more entries than the file holds",
-         "the resource directories list more entries than the file holds"},
+         true, "", "the resource directories list more entries than the file holds"},
+        // Damage or sharing in another type's branch hides nothing of the version's.
+        {"types 3 and 14 that share one names directory before the version",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 2, root);
+             const uint32_t names = r.Directory(0, 1);
+             const uint32_t languages = r.Directory(0, 1);
+             r.Entry(names, 0, 1, languages | CRawResources::kDirectory);
+             r.Entry(languages, 0, 1033, r.Data({1, 2, 3, 4}));
+             r.Entry(root, 0, 3, names | CRawResources::kDirectory);
+             r.Entry(root, 1, 14, names | CRawResources::kDirectory);
+             return r;
+         },
+         true, "", "the directory at offset 440 of the resources is reached a second time (a loop or a shared directory)"},
+        {"a type before the version whose names lie past the end of the file",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 1, root);
+             r.Entry(root, 0, 3, 0x7FFFFF00u | CRawResources::kDirectory);
+             return r;
+         },
+         true, "", "the directory at offset 2147483392 of the resources lies past the end of the file"},
+        {"a version whose names lead back to the root",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             VersionUnderRoot(r, 0, 0, root);
+             // The version's names, at 24 behind a root of one entry.
+             r.Entry(24, 0, 1, root | CRawResources::kDirectory);
+             return r;
+         },
+         false, "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)",
+         "the directory at offset 0 of the resources is reached a second time (a loop or a shared directory)"},
+        // A whole tree whose version block is damaged: no version, and the reader says so.
+        {"a version block that claims more than its resource holds",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             const uint32_t data = VersionUnderRoot(r, 0, 0, root);
+             r.Set32(data + 16, 0x0034FFF0u);
+             return r;
+         },
+         false, "its block claims 65520 bytes where the resource holds " + std::to_string(Sample().size()), "", true},
+        {"a version block whose fixed part lacks its signature",
+         [] {
+             CRawResources r;
+             uint32_t root = 0;
+             const uint32_t data = VersionUnderRoot(r, 0, 0, root);
+             r.Set32(data + 16 + 40, 0);
+             return r;
+         },
+         false, "its fixed part lacks its signature", "", true},
         {"a language that leads to a fourth level",
          [] {
              CRawResources r;
@@ -255,11 +306,9 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
         WriteFileBytes(path, row.make().Image());
         // The reader may hold the file a few times over, never what the tree claims.
         const CCeilingRun run = RunUnderMemoryCeiling(32, [&] {
-            std::vector<uint8_t> block;
             std::string damage;
-            const bool found = GetFileVersionInfo(path, block, &damage);
             CFixedFileInfo fixed;
-            const bool versioned = found && VerQueryFixedFileInfo(block, fixed) && fixed.fileVersionLS == 0x00030004u;
+            const bool versioned = GetFileFixedVersion(path, fixed, &damage) && fixed.fileVersionLS == 0x00030004u;
             const std::vector<uint8_t> file = ReadFileBytes(path);
             CPEImage image;
             std::string resourcesDamage;
@@ -269,7 +318,9 @@ TEST(FileVersionInfo, ResourceTreesThatClaimMoreThanTheFileHoldsAreReadWithinItO
         });
         ASSERT_EQ(run.failure, "");
         const std::string versionDamage =
-            row.versionDamage.empty() ? "" : "The resources of " + path + " are damaged: " + row.versionDamage + ".";
+            row.versionDamage.empty() ? ""
+            : row.blockDamage         ? "The version resource of " + path + " is damaged: " + row.versionDamage + "."
+                                      : "The resources of " + path + " are damaged: " + row.versionDamage + ".";
         EXPECT_EQ(run.value, std::string(row.found ? "found" : "none") + "\n" + versionDamage + "\n" +
                                  row.resourcesDamage + "\n" + (row.resourcesDamage.empty() ? "1" : "0"));
     }

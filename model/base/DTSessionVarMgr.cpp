@@ -29,11 +29,33 @@ bool ReadRegistryText(RegRoot root, const std::string& key, const std::string& n
     return true;
 }
 
+// The built-in variables SetDesignTimeValues sets, which the setup sets again where it runs.
+constexpr const char* kFilledByTarget[] = {
+    "%SourceFilename%", "%SourceFolder%", "%SourceDrive%", "%WindowsFolder%", "%SystemDrive%", "%SystemFolder%",
+    "%TempFolder%", "%TempLaunchFolder%", "%RegOwner%", "%RegOrganization%", "%FontsFolder%", "%DesktopFolder%",
+    "%DesktopFolderCommon%", "%StartFolder%", "%StartFolderCommon%", "%ApplicationDataFolder%",
+    "%ApplicationDataFolderCommon%", "%StartProgramsFolder%", "%StartProgramsFolderCommon%", "%StartupFolder%",
+    "%StartupFolderCommon%", "%CommonFilesFolder%", "%ProgramFilesFolder%", "%MyDocumentsFolder%", "%DAOPath%",
+    "%CommonDocumentsFolder%", "%MyMusicFolder%", "%MyMusicFolderCommon%", "%MyPicturesFolder%",
+    "%MyPicturesFolderCommon%", "%MyVideosFolder%", "%MyVideosFolderCommon%", "%ProgramFilesFolder64%",
+    "%CommonFilesFolder64%", "%LaunchUserApplicationDataFolder%", "%LaunchUserDesktopFolder%", "%LaunchUserDomain%",
+    "%LaunchUserMyDocumentsFolder%", "%LaunchUserName%", "%LaunchUserStartProgramsFolder%",
+    "%LaunchUserStartFolder%", "%LaunchUserStartupFolder%", "%LaunchUserMyMusicFolder%",
+    "%LaunchUserMyPicturesFolder%", "%LaunchUserMyVideosFolder%",
+};
+
 bool EndsWithDllNoCase(const std::string& path) {
     return path.size() > 4 && AsciiEqualNoCase(path.substr(path.size() - 4), ".DLL");
 }
 
 } // namespace
+
+bool CDTSessionVarMgr::IsFilledByTarget(const std::string& name) {
+    for (const char* filled : kFilledByTarget)
+        if (name == filled)
+            return true;
+    return false;
+}
 
 void CDTSessionVarMgr::LoadDefaults() { LoadFromFile(m_defaultsFile, false); }
 

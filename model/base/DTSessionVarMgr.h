@@ -22,6 +22,9 @@ public:
     // Sets the built-in variables, in a fixed order, each with SetVariable (name, value, type
     // 0): an existing variable keeps its Type, a new one gets Type 0 and is never saved.
     void SetDesignTimeValues() override;
+    // Whether NAME is one of the built-in variables that SetDesignTimeValues sets: the setup
+    // gives each its value on the machine it runs on, whatever value the project holds.
+    static bool IsFilledByTarget(const std::string& name);
     // The folder of the DAO library: the "Path" of the first DAO key of the registry that
     // exists (a path to the .dll itself gives its folder); when nothing exists there,
     // "%CommonFilesFolder%\Microsoft Shared\DAO" expanded through this list.

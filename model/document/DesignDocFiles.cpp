@@ -69,9 +69,7 @@ CFileVitals CDesignDoc::ReadFileVitalsAt(const CFileVitalsSource& source) {
     CFileVitals vitals;
     vitals.found = GetFileStatusWithoutName(source.path, vitals.status);
     if (vitals.found && source.version) {
-        std::vector<uint8_t> block;
-        vitals.hasVersion =
-            GetFileVersionInfo(source.path, block, &vitals.versionDamage) && VerQueryFixedFileInfo(block, vitals.fixed);
+        vitals.hasVersion = GetFileFixedVersion(source.path, vitals.fixed, &vitals.versionDamage);
     }
     return vitals;
 }

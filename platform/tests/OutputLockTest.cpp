@@ -73,6 +73,29 @@ TEST(OutputLock, APlantedLockFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(ReadText(target), "keep");
 }
 
+// A folder nothing can be made in is named as what the user must change: a read-only file
+// system says "read-only", a folder this user may not write to says so with the system's
+// reason, and nothing is left in it.
+TEST(OutputLock, AFolderThatCannotBeWrittenIsNamedNotItsLockFile) {
+    EXPECT_EQ(COutputLock::OutputFolderRefusal("/media/disc/out", EROFS), "the output folder /media/disc/out is read-only");
+    EXPECT_EQ(COutputLock::OutputFolderRefusal("/srv/out", EACCES),
+              "the output folder /srv/out is read-only to this user (Permission denied)");
+
+    CTempFolder temp;
+    const std::string out = temp.MakeFolder("out");
+    ASSERT_EQ(chmod(out.c_str(), 0555), 0);
+    COutputLock claim;
+    const int error = claim.Acquire(out + "/setup.exe");
+    ASSERT_EQ(chmod(out.c_str(), 0755), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(error, 0) << "the superuser writes to any folder";
+        return;
+    }
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(claim.Refusal(), "the output folder " + out + " is read-only to this user (Permission denied)");
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
 // Each writer gets a file of its own, new and empty, with the mode a new file gets, and never
 // one that was there.
 TEST(UniqueFile, EachCallMakesANewFileOfItsOwn) {

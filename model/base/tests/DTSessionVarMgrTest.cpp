@@ -113,8 +113,13 @@ TEST_F(DesignTimeValues, EveryBuiltInVariableInOrderWithItsValue) {
         {"%LaunchUserMyVideosFolder%", home + "/Videos"},
     };
     EXPECT_EQ(List(), expected);
-    for (const auto& v : m_vars.GetVariables())
+    for (const auto& v : m_vars.GetVariables()) {
         EXPECT_EQ(v->m_nType, 0) << v->m_strName;
+        EXPECT_TRUE(CDTSessionVarMgr::IsFilledByTarget(v->m_strName)) << v->m_strName;
+    }
+    // The author's variables, and the product's, are the project's own.
+    for (const char* own : {"%AppFolder%", "%ProductName%", "%AppShortcutFolderName%", "%windowsfolder%", "WindowsFolder"})
+        EXPECT_FALSE(CDTSessionVarMgr::IsFilledByTarget(own)) << own;
 }
 
 TEST_F(DesignTimeValues, RegistryValuesOfTheTargetFolders) {

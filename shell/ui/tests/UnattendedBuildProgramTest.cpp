@@ -79,6 +79,39 @@ TEST_F(UnattendedBuildProgram, BuildsWithoutADisplayAndTheSetupReadsBack) {
                                         ReadFileText(files + "config/settings.ini")}));
 }
 
+// The sample with script files of its own: the program's global functions script and a script
+// of the project build; a script file that does not compile stops the build with its file and
+// line, and no setup is written.
+TEST_F(UnattendedBuildProgram, AScriptFileThatDoesNotCompileStopsTheBuildWithItsFileAndLine) {
+    const std::string good = m_folder.Write("project/scripts/helpers.lua", "function Helper()\n  return 1\nend\n");
+    const std::string broken =
+        m_folder.Write("project/scripts/broken.lua", "-- a helper\nfunction Broken( print('x' end\n");
+    auto includes = [](const std::vector<std::string>& files) {
+        std::string text = "<GlobalScriptIncludes>\n";
+        for (const std::string& file : files)
+            text += "<GlobalIncludeScriptFile>\n<Filename>" + file +
+                    "</Filename>\n<BuildConfigs>\n<Cfg>All</Cfg>\n</BuildConfigs>\n</GlobalIncludeScriptFile>\n";
+        return text + "</GlobalScriptIncludes>";
+    };
+    const std::string sound = EditedProject(
+        "scripts.vrk", "<GlobalScriptIncludes/>", includes({"#VRKDIR#\\Includes\\Scripts\\_VRK70_Global_Functions.lua", good}));
+    const ProgramRun built = RunProgram(m_folder, "'" + sound + "' /BUILD /STDOUT");
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_NE(built.out.find("> Including script file: " + good + "\n"), std::string::npos) << built.out;
+    EXPECT_TRUE(fs::exists(Setup("Default")));
+    fs::remove(Setup("Default"));
+
+    const std::string project = EditedProject("broken.vrk", "<GlobalScriptIncludes/>", includes({good, broken}));
+    const ProgramRun run = RunProgram(m_folder, "'" + project + "' /BUILD /STDOUT");
+    EXPECT_EQ(run.status, 3100 & 0xFF) << run.out << run.err;
+    EXPECT_NE(run.out.find("Error 3100: Script Error: [Location=\"Global Script File: " + broken +
+                           "\", Line=2] Error Detail: [')' expected near '('] in [function Broken( print('x' end]\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Build completed successfully"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Setup("Default")));
+}
+
 // A project of 4,200 files: the build's copy of the project stores its list on several
 // processors, and the setup still reads back whole, each file with its CRC, in the project's order.
 // TMPDIR at a folder every user may write to without the sticky bit: another user could swap
