@@ -75,6 +75,12 @@ public:
     // room it is read into is not filled first where text has it already.
     bool ReadRunInto(const Range& run, std::string& text, size_t at) const;
 
+    // For a file whose runs did not all read: the first problem the parser finds in the whole
+    // text, in its words, each place as its byte offset in the file and its line; empty when the
+    // file is well-formed. The file is read a block at a time, as Scan reads it, so its memory
+    // stays that of the blocks and the open elements.
+    std::string FirstProblem() const;
+
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;
 
