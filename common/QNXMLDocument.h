@@ -131,6 +131,9 @@ std::string UnholdableCharacterMessage(const std::string& form, char32_t charact
 bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message);
 
 // File conversions and Base64.
+// What ReadXMLTextFile says of a file it read (its message, which a parse error follows): READ
+// bytes after the mark, or UTF-16LE units, which became textBytes of text.
+std::string XMLFileReadSummary(uint32_t docFlags, size_t read, size_t textBytes);
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags);
 bool WriteXMLTextFile(const std::string& path, const std::string& text, std::string& message,

@@ -299,6 +299,12 @@ bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, boo
     return true;
 }
 
+std::string XMLFileReadSummary(uint32_t docFlags, size_t read, size_t textBytes) {
+    if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE)
+        return Printf("%s%ld wide chars to %ld bytes", "UTF-16LE BOM + ", long(read), long(textBytes));
+    return Printf("%s%ld bytes", docFlags & CQNXMLDocument::MDF_UTF8PREAMBLE ? "UTF-8 BOM + " : "", long(read));
+}
+
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
     size_t size = 0;
@@ -311,7 +317,6 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     const ssize_t headLength = ReadFullAt(fd, reinterpret_cast<uint8_t*>(head), sizeof head, 0);
     size_t skip = 0;
     uint32_t flags = docFlags;
-    const char* prefix = "";
     // A Unicode form this reader does not take would otherwise fail in the parser, for a reason
     // that is not the reason.
     if (const std::string form = UnreadUnicodeForm(std::string_view(head, size_t(std::max<ssize_t>(headLength, 0))));
@@ -327,7 +332,6 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     } else if (headLength >= 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') {
         skip = 3;
         flags = (flags | CQNXMLDocument::MDF_UTF8PREAMBLE) & ~CQNXMLDocument::MDF_UTF16LEFILE;
-        prefix = "UTF-8 BOM + ";
     } else {
         flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
     }
@@ -343,14 +347,13 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
         const size_t units = body.size() / 2;
         if (!UTF16ToTextInPlace(body, skip, message) || RefusesUnheldReference(body, skip, 2, false, message))
             return false;
-        message = Printf("%s%ld wide chars to %ld bytes", "UTF-16LE BOM + ", long(units),
-                         long(body.size()));
+        message = XMLFileReadSummary(flags, units, body.size());
     } else {
         const size_t length = body.size();
         const bool utf8 = ConvertsFromUTF8(body);
         if (RefusesUnheldReference(body, skip, 1, utf8, message) || (utf8 && !UTF8ToTextInPlace(body, 0, skip, message)))
             return false;
-        message = Printf("%s%ld bytes", prefix, long(length));
+        message = XMLFileReadSummary(flags, length, length);
     }
     text = std::move(body);
     docFlags = flags;

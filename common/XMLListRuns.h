@@ -66,6 +66,8 @@ public:
     // The file without the content of the sections (their wrappers stay, empty); empty when the
     // file cannot be read again.
     std::string RemainingText() const;
+    // The length of the file's text, in its characters (after a byte-order mark).
+    uint64_t TextLength() const { return m_nFileSize; }
     // The sections found (a wrapper the file lacks has none).
     const std::vector<Section>& Sections() const { return m_sections; }
     const Section* FindSection(const std::string& wrapper) const;

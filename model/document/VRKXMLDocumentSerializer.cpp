@@ -719,10 +719,20 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
     CXMLListRuns runs;
     // A file that does not parse is refused with its first problem, found a block at a time:
     // read whole, a large file would take several times the memory of its good load for it.
+    // It is told as the whole file's reader tells it, after what that reader says of the file.
     auto refuseIllFormed = [&] {
         const std::string problem = runs.FirstProblem();
         done = !problem.empty();
-        return done ? Fail("Invalid XML file.\r\n" + path + ": " + problem) : false;
+        if (!done)
+            return false;
+        std::string summary;
+        if (m_textForm.kind != ETextForm::Declared) {
+            const uint32_t flags = m_textForm.kind == ETextForm::Utf16LE        ? CQNXMLDocument::MDF_UTF16LEFILE
+                                   : m_textForm.kind == ETextForm::Utf8WithMark ? CQNXMLDocument::MDF_UTF8PREAMBLE
+                                                                                : 0;
+            summary = XMLFileReadSummary(flags, size_t(runs.TextLength()), size_t(runs.TextLength())) + ", ";
+        }
+        return Fail("Invalid XML file.\r\n" + path + ": " + summary + problem);
     };
     if (!runs.Scan(path, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))
         return false;
