@@ -169,6 +169,8 @@ std::string ANSIToUTF8(std::string_view text);
 // The text as UTF-16LE units, without a byte-order mark: each byte one unit, the character
 // code page 1252 gives it (every such character is a single unit).
 std::string TextToUTF16LE(std::string_view text);
+// The same, appended to out.
+void AppendTextAsUTF16LE(std::string_view text, std::string& out);
 // COUNT UTF-16LE units at IN as program text at OUT (which may be IN itself); false at a unit
 // code page 1252 cannot hold, or at a unit 0, where the whole file's reader ends the text.
 bool UTF16LEToText(const char* in, size_t count, char* out);

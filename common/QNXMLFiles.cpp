@@ -8,6 +8,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -604,13 +605,28 @@ std::string ANSIToUTF8(std::string_view text) {
 }
 
 std::string TextToUTF16LE(std::string_view text) {
-    std::string out(text.size() * 2, '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t unit = CharFromText(text[i]);
-        out[2 * i] = char(unit & 0xFF);
-        out[2 * i + 1] = char(unit >> 8);
-    }
+    std::string out;
+    AppendTextAsUTF16LE(text, out);
     return out;
+}
+
+void AppendTextAsUTF16LE(std::string_view text, std::string& out) {
+    // Each byte's unit, its two bytes in file order, looked up from a table made once.
+    static const std::array<std::array<char, 2>, 256> kUnits = [] {
+        std::array<std::array<char, 2>, 256> units{};
+        for (unsigned b = 0; b < 256; ++b) {
+            const char32_t unit = CharFromText(char(b));
+            units[b] = {char(unit & 0xFF), char(unit >> 8)};
+        }
+        return units;
+    }();
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2);
+    char* to = out.data() + at;
+    for (const char c : text) {
+        std::memcpy(to, kUnits[uint8_t(c)].data(), 2);
+        to += 2;
+    }
 }
 
 std::string XMLBase64Encode(const unsigned char* data, size_t length) {

@@ -575,8 +575,11 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
         // Each byte of the text is one character, so pieces convert on their own.
         std::string encoded;
         CXMLTextWriter writer([&file, &declared, &encoded, form](std::string_view piece) {
-            if (form == ETextForm::Utf16LE)
-                return file.Write(TextToUTF16LE(piece)) == 0;
+            if (form == ETextForm::Utf16LE) {
+                encoded.clear();
+                AppendTextAsUTF16LE(piece, encoded);
+                return file.Write(encoded) == 0;
+            }
             if (form == ETextForm::Utf8 || form == ETextForm::Utf8WithMark)
                 return file.Write(ANSIToUTF8(piece)) == 0;
             if (form == ETextForm::Declared) {
