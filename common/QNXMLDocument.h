@@ -7,6 +7,7 @@
 #include "common/XMLTableSegment.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +109,13 @@ size_t FindUnheldReference(std::string_view text, size_t& length, char32_t& char
 // "&#8364;" are both byte 80); a reference to any other character stays as written.
 std::string UnescapeXMLText(std::string_view text);
 
+// An error of the reader, whose places are offsets in the text it parsed ("at offset 120") or
+// byte offsets in the file ("at byte offset 123", inFile), with each place as PLACE gives it
+// ("at byte offset 123, line 4"): where it lies in the file.
+std::string WithFilePlaces(std::string_view error, const std::function<std::string(uint64_t offset, bool inFile)>& place);
+// A place in a file as errors name it: "byte offset 123, line 4".
+std::string FilePlaceText(uint64_t byteOffset, uint64_t line);
+
 // Whether C ends the run of text that the message refusing a file for a character shows around
 // it (markup or a line break), so that a name in an attribute or element is shown whole.
 bool EndsMessageRun(char c);
@@ -123,11 +131,23 @@ std::string UnholdableCharacterMessage(const std::string& form, char32_t charact
 bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, bool utf8, std::string& message);
 
 // File conversions and Base64.
+// What ReadXMLTextFile says of a file it read (its message, which a parse error follows): READ
+// bytes after the mark, or UTF-16LE units, which became textBytes of text.
+std::string XMLFileReadSummary(uint32_t docFlags, size_t read, size_t textBytes);
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags);
 bool WriteXMLTextFile(const std::string& path, const std::string& text, std::string& message,
                       uint32_t& docFlags);
 std::string GetDeclaredXMLEncoding(std::string_view text);
+// How far into a file its XML declaration must end: a declaration holds a version, an encoding
+// name and a standalone flag, so a reader never reads further for it.
+constexpr size_t kXMLDeclarationBound = 512;
+// Reads the XML declaration at the start of the text (after any byte-order mark) within
+// kXMLDeclarationBound bytes: declared tells whether there is one, encoding the name it gives
+// (empty for none). False with the sentence that refuses the file when the declaration does not
+// end within the bound, or names its encoding by a text that is no encoding name (a letter, then
+// letters, digits, ".", "_" and "-"): a NUL, a space, the converter's "//IGNORE", a name cut off.
+bool ReadXMLDeclaration(std::string_view text, bool& declared, std::string& encoding, std::string& refusal);
 // The Unicode form an encoding name stands for, under every name the host's converter knows for
 // it ("UTF-8", "utf8", "utf-16le", "UCS-4", ...); None for any other encoding and for a name the
 // converter does not know.
@@ -149,6 +169,8 @@ std::string ANSIToUTF8(std::string_view text);
 // The text as UTF-16LE units, without a byte-order mark: each byte one unit, the character
 // code page 1252 gives it (every such character is a single unit).
 std::string TextToUTF16LE(std::string_view text);
+// The same, appended to out.
+void AppendTextAsUTF16LE(std::string_view text, std::string& out);
 // COUNT UTF-16LE units at IN as program text at OUT (which may be IN itself); false at a unit
 // code page 1252 cannot hold, or at a unit 0, where the whole file's reader ends the text.
 bool UTF16LEToText(const char* in, size_t count, char* out);

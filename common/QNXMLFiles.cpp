@@ -8,6 +8,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -206,6 +207,32 @@ bool UTF8ToTextInPlace(std::string& text, size_t from, size_t offset, std::strin
     return true;
 }
 
+std::string WithFilePlaces(std::string_view error, const std::function<std::string(uint64_t offset, bool inFile)>& place) {
+    constexpr std::string_view kPlace = "offset ", kInFile = "byte offset ", kLine = ", line ";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = error.find(kPlace); at != std::string_view::npos; at = error.find(kPlace, from)) {
+        size_t digits = at + kPlace.size();
+        uint64_t offset = 0;
+        while (digits < error.size() && error[digits] >= '0' && error[digits] <= '9')
+            offset = offset * 10 + uint64_t(error[digits++] - '0');
+        const bool inFile = at >= 5 && error.substr(at - 5, kInFile.size()) == kInFile;
+        const size_t start = inFile ? at - 5 : at;
+        out.append(error.substr(from, start - from));
+        if (digits == at + kPlace.size() || error.substr(digits, kLine.size()) == kLine)
+            out.append(error.substr(start, digits - start)); // no number, or a place named whole already
+        else
+            out += place(offset, inFile);
+        from = digits;
+    }
+    out.append(error.substr(from));
+    return out;
+}
+
+std::string FilePlaceText(uint64_t byteOffset, uint64_t line) {
+    return "byte offset " + std::to_string(byteOffset) + ", line " + std::to_string(line);
+}
+
 bool EndsMessageRun(char c) { return c == '<' || c == '>' || c == '"' || c == '\'' || c == '\n' || c == '\r'; }
 
 std::string UnholdableCharacterMessage(const std::string& form, char32_t character, uint64_t offset,
@@ -273,6 +300,12 @@ bool RefusesUnheldReference(std::string_view text, size_t mark, size_t unit, boo
     return true;
 }
 
+std::string XMLFileReadSummary(uint32_t docFlags, size_t read, size_t textBytes) {
+    if (docFlags & CQNXMLDocument::MDF_UTF16LEFILE)
+        return Printf("%s%ld wide chars to %ld bytes", "UTF-16LE BOM + ", long(read), long(textBytes));
+    return Printf("%s%ld bytes", docFlags & CQNXMLDocument::MDF_UTF8PREAMBLE ? "UTF-8 BOM + " : "", long(read));
+}
+
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
     size_t size = 0;
@@ -285,7 +318,6 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     const ssize_t headLength = ReadFullAt(fd, reinterpret_cast<uint8_t*>(head), sizeof head, 0);
     size_t skip = 0;
     uint32_t flags = docFlags;
-    const char* prefix = "";
     // A Unicode form this reader does not take would otherwise fail in the parser, for a reason
     // that is not the reason.
     if (const std::string form = UnreadUnicodeForm(std::string_view(head, size_t(std::max<ssize_t>(headLength, 0))));
@@ -301,7 +333,6 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
     } else if (headLength >= 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') {
         skip = 3;
         flags = (flags | CQNXMLDocument::MDF_UTF8PREAMBLE) & ~CQNXMLDocument::MDF_UTF16LEFILE;
-        prefix = "UTF-8 BOM + ";
     } else {
         flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
     }
@@ -317,14 +348,13 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
         const size_t units = body.size() / 2;
         if (!UTF16ToTextInPlace(body, skip, message) || RefusesUnheldReference(body, skip, 2, false, message))
             return false;
-        message = Printf("%s%ld wide chars to %ld bytes", "UTF-16LE BOM + ", long(units),
-                         long(body.size()));
+        message = XMLFileReadSummary(flags, units, body.size());
     } else {
         const size_t length = body.size();
         const bool utf8 = ConvertsFromUTF8(body);
         if (RefusesUnheldReference(body, skip, 1, utf8, message) || (utf8 && !UTF8ToTextInPlace(body, 0, skip, message)))
             return false;
-        message = Printf("%s%ld bytes", prefix, long(length));
+        message = XMLFileReadSummary(flags, length, length);
     }
     text = std::move(body);
     docFlags = flags;
@@ -384,8 +414,79 @@ std::string GetDeclaredXMLEncoding(std::string_view text) {
     return fragment.GetAttribute("encoding");
 }
 
+bool ReadXMLDeclaration(std::string_view text, bool& declared, std::string& encoding, std::string& refusal) {
+    encoding.clear();
+    declared = text.starts_with("<?xml") && text.size() > 5 && std::strchr(" \t\r\n", text[5]) && text[5] != '\0';
+    if (!declared)
+        return true;
+    const std::string_view bounded = text.substr(0, kXMLDeclarationBound);
+    const size_t end = bounded.find("?>");
+    const std::string bound = std::to_string(kXMLDeclarationBound);
+    // A name as a message shows it: bytes that are no printable ASCII as their hex value.
+    auto shown = [](std::string_view name) {
+        std::string out;
+        for (const char c : name.substr(0, 64))
+            out += c >= ' ' && c < '\x7F' ? std::string(1, c)
+                                          : "<" + std::string(1, "0123456789ABCDEF"[uint8_t(c) >> 4]) +
+                                                "0123456789ABCDEF"[uint8_t(c) & 15] + ">";
+        return name.size() > 64 ? out + "..." : out;
+    };
+    const std::string_view body = bounded.substr(5, end == std::string_view::npos ? std::string_view::npos : end - 5);
+    // The pseudo-attributes, name = "value", until one is not.
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t i = 0;
+    for (;;) {
+        while (i < body.size() && isSpace(body[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < body.size() && ((body[i] >= 'a' && body[i] <= 'z') || (body[i] >= 'A' && body[i] <= 'Z')))
+            ++i;
+        const std::string_view name = body.substr(nameStart, i - nameStart);
+        while (i < body.size() && isSpace(body[i]))
+            ++i;
+        if (name.empty() || i >= body.size() || body[i] != '=')
+            break;
+        ++i;
+        while (i < body.size() && isSpace(body[i]))
+            ++i;
+        if (i >= body.size() || (body[i] != '"' && body[i] != '\''))
+            break;
+        const size_t valueStart = i + 1;
+        const size_t valueEnd = body.find(body[i], valueStart);
+        if (valueEnd == std::string_view::npos) {
+            if (name == "encoding" && end == std::string_view::npos) {
+                refusal = "The file declares an encoding whose name does not end within the first " + bound +
+                          " bytes of the file (\"" + shown(body.substr(valueStart)) +
+                          "\"), which is no encoding name, so the file is not read.";
+                return false;
+            }
+            break;
+        }
+        if (name == "encoding") {
+            encoding = std::string(body.substr(valueStart, valueEnd - valueStart));
+            bool encName = !encoding.empty() && ((encoding[0] >= 'A' && encoding[0] <= 'Z') ||
+                                                 (encoding[0] >= 'a' && encoding[0] <= 'z'));
+            for (const char c : encoding)
+                encName = encName && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                      c == '.' || c == '_' || c == '-');
+            if (!encName) {
+                refusal = "The file declares the encoding \"" + shown(encoding) +
+                          "\", which is no encoding name, so the file is not read.";
+                return false;
+            }
+        }
+        i = valueEnd + 1;
+    }
+    if (end == std::string_view::npos) {
+        refusal = "The file's XML declaration does not end within the first " + bound +
+                  " bytes of the file, so the file is not read.";
+        return false;
+    }
+    return true;
+}
+
 EUnicodeForm UnicodeFormOfEncoding(const std::string& name) {
-    if (AsciiStartsWithNoCase(name, "utf-8"))
+    if (AsciiEqualNoCase(name, "utf-8"))
         return EUnicodeForm::Utf8;
     // What the converter writes for "<", U+00E9 and U+4E00 tells the form whatever the spelling:
     // only UTF-8 writes these bytes, a UTF-16 form two bytes a character (after its mark, where
@@ -504,13 +605,28 @@ std::string ANSIToUTF8(std::string_view text) {
 }
 
 std::string TextToUTF16LE(std::string_view text) {
-    std::string out(text.size() * 2, '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t unit = CharFromText(text[i]);
-        out[2 * i] = char(unit & 0xFF);
-        out[2 * i + 1] = char(unit >> 8);
-    }
+    std::string out;
+    AppendTextAsUTF16LE(text, out);
     return out;
+}
+
+void AppendTextAsUTF16LE(std::string_view text, std::string& out) {
+    // Each byte's unit, its two bytes in file order, looked up from a table made once.
+    static const std::array<std::array<char, 2>, 256> kUnits = [] {
+        std::array<std::array<char, 2>, 256> units{};
+        for (unsigned b = 0; b < 256; ++b) {
+            const char32_t unit = CharFromText(char(b));
+            units[b] = {char(unit & 0xFF), char(unit >> 8)};
+        }
+        return units;
+    }();
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2);
+    char* to = out.data() + at;
+    for (const char c : text) {
+        std::memcpy(to, kUnits[uint8_t(c)].data(), 2);
+        to += 2;
+    }
 }
 
 std::string XMLBase64Encode(const unsigned char* data, size_t length) {

@@ -260,6 +260,88 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
     return rootSeen && open.empty();
 }
 
+std::string CXMLListRuns::FirstProblem() const {
+    CReadOnlyFile file(m_strPath);
+    if (!file.IsOpen())
+        return std::string();
+    std::string window;
+    uint64_t base = 0; // text offset of the window's first character
+    bool atEnd = false;
+    // Lines are counted as the scan goes: up to counted (a text offset in the window), line.
+    uint64_t counted = 0, line = 1;
+    auto countTo = [&](uint64_t to) {
+        line += uint64_t(std::count(window.begin() + std::ptrdiff_t(counted - base),
+                                    window.begin() + std::ptrdiff_t(to - base), '\n'));
+        counted = to;
+    };
+    auto refill = [&](size_t keepFrom) {
+        countTo(std::max(counted, base + keepFrom));
+        window.erase(0, keepFrom);
+        base += keepFrom;
+        const uint64_t from = base + window.size();
+        const uint64_t left = m_nFileSize > from ? m_nFileSize - from : 0;
+        const int64_t n =
+            file.AppendTextAt(window, from, size_t(std::min<uint64_t>(std::max(kBlockBytes, window.size()), left)), m_encoding);
+        atEnd = n <= 0;
+        return n >= 0;
+    };
+    // The place of the window's character at `at` (at or after every place asked before), as a
+    // message names it.
+    auto place = [&](uint64_t at) {
+        countTo(std::max(counted, base + at));
+        return FilePlaceText(m_encoding.skip + (base + at) * m_encoding.unit, line);
+    };
+    struct Open {
+        std::string name;
+        std::string place;
+    };
+    std::vector<Open> open;
+    bool rootSeen = false;
+    if (!refill(0))
+        return std::string();
+    XMLTokenReader reader(window, 0);
+    XMLTagStackEntry entry;
+    for (;;) {
+        const int type = ParseNextXMLMarkup(reader, entry);
+        // The whole file's parser ends the text at a NUL, as it ends at the text's end.
+        const bool nul = type == XML_SCAN_END_OF_TEXT && entry.nStart < window.size();
+        const bool reachesEnd = type == XML_SCAN_END_OF_TEXT || size_t(entry.nStart) + entry.nLength >= window.size();
+        if (reachesEnd && !nul && !atEnd) {
+            if (!refill(entry.nStart))
+                return std::string();
+            reader = XMLTokenReader(window, 0);
+            continue;
+        }
+        if (type == XML_SCAN_END_OF_TEXT)
+            break;
+        if (type == XML_SCAN_ILL_FORMED)
+            return WithFilePlaces(entry.strMessage, [&](uint64_t at, bool) { return place(at); });
+        if (type == CQNXMLDocument::MNT_ELEMENT) {
+            if (entry.nLength > XMLElementRecord::MAX_START_TAG)
+                return "Element tag at " + place(entry.nStart) + " too long";
+            if (open.empty() && rootSeen)
+                return "Root element has sibling";
+            rootSeen = true;
+            if (!(entry.nNodeFlags & XMLTagStackEntry::FLAG_EMPTY_ELEMENT))
+                open.push_back({std::string(reader.Name()), place(entry.nStart)});
+        } else if (type == XML_SCAN_END_TAG) {
+            if (entry.nLength > XMLElementRecord::MAX_END_TAG)
+                return "Element end tag at " + place(entry.nStart) + " too long";
+            const std::string_view name = reader.Name();
+            auto found = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.name == name; });
+            if (found == open.rend())
+                return "No start tag for end tag '" + std::string(name) + "' at " + place(entry.nStart);
+            if (found != open.rbegin())
+                return "End tag '" + std::string(name) + "' at " + place(entry.nStart + 1) + " does not match start tag '" +
+                       open.back().name + "' at " + open.back().place;
+            open.pop_back();
+        }
+    }
+    if (!open.empty())
+        return "Element '" + open.back().name + "' at " + open.back().place + " not ended";
+    return rootSeen ? std::string() : "No root element";
+}
+
 const CXMLListRuns::Section* CXMLListRuns::FindSection(const std::string& wrapper) const {
     for (const Section& section : m_sections)
         if (section.wrapper == wrapper)

@@ -66,6 +66,8 @@ public:
     // The file without the content of the sections (their wrappers stay, empty); empty when the
     // file cannot be read again.
     std::string RemainingText() const;
+    // The length of the file's text, in its characters (after a byte-order mark).
+    uint64_t TextLength() const { return m_nFileSize; }
     // The sections found (a wrapper the file lacks has none).
     const std::vector<Section>& Sections() const { return m_sections; }
     const Section* FindSection(const std::string& wrapper) const;
@@ -74,6 +76,12 @@ public:
     // The same, written over text from `at` on, text then ending where the run's text ends; the
     // room it is read into is not filled first where text has it already.
     bool ReadRunInto(const Range& run, std::string& text, size_t at) const;
+
+    // For a file whose runs did not all read: the first problem the parser finds in the whole
+    // text, in its words, each place as its byte offset in the file and its line; empty when the
+    // file is well-formed. The file is read a block at a time, as Scan reads it, so its memory
+    // stays that of the blocks and the open elements.
+    std::string FirstProblem() const;
 
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;

@@ -12,6 +12,14 @@ public:
     // gives an encoding name (a letter, then letters, digits, ".", "_" and "-") are asked for,
     // never with the converter's "//" suffixes, which change what it does; any other name, and
     // one the converter does not know, leaves the conversion closed.
+    //
+    // Shift_JIS under every name the converter knows for it ("shift_jis", "sjis", "ms_kanji",
+    // "csShiftJIS") is read as Windows (code page 932) and Python read it: bytes 5C and 7E are
+    // "\" and "~", where the converter gives JIS Roman's yen sign and overline, so that a path
+    // in a file written so keeps its backslashes. That holds where the characters are read as
+    // UTF-32LE, the form this program reads characters in. Its writing needs no change: the
+    // converter writes "\" and "~" as 5C and 7E (and the yen sign too, which the reader of a
+    // save therefore holds apart, see model/document/DeclaredEncoding.h).
     CHostConversion(const std::string& to, const std::string& from);
     ~CHostConversion();
     CHostConversion(const CHostConversion&) = delete;
@@ -32,5 +40,9 @@ public:
     EStop Finish(char*& out, size_t& outLeft);
 
 private:
+    // Turns the yen signs and overlines written from `from` on into "\\" and "~".
+    void ReadJisRomanAsAscii(char* from, char* to) const;
+
     void* m_cd = nullptr;
+    bool m_jisRomanAsAscii = false;
 };

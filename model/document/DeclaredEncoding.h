@@ -39,4 +39,9 @@ private:
 
     std::string m_name;
     std::array<std::string, 256> m_toFile; // each byte of program text's file bytes; empty for none
+    std::array<bool, 256> m_itself{};      // the bytes of program text the file holds as themselves
+    // Each byte of the file alone as a byte of program text; -1 where it is none (a byte that
+    // starts a longer character, or stands for a character the text cannot hold).
+    std::array<int, 256> m_fromFile{};
+    bool m_singleByte = false; // no byte starts a longer character
 };

@@ -21,6 +21,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/HostEncoding.h"
 #include "platform/HostText.h"
 #include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
@@ -145,6 +146,76 @@ bool ReadFileHead(const std::string& path, std::string& head, std::string& reaso
     }
     head.resize(size_t(n));
     return true;
+}
+
+// The byte offset in the file of the character at `at` of its text, the text read in the form
+// (each character of the text is one of the file); the file is read a piece at a time.
+uint64_t FileOffsetOfCharacter(const std::string& path, const TextForm& form, uint64_t at) {
+    switch (form.kind) {
+    case ETextForm::Bytes:
+    case ETextForm::Windows1252:
+    case ETextForm::Ascii:
+        return at;
+    case ETextForm::Utf16LE:
+        return 2 + 2 * at;
+    case ETextForm::Utf8:
+    case ETextForm::Utf8WithMark:
+    case ETextForm::Declared:
+        break;
+    }
+    std::string reason;
+    const FdCloser fd(OpenRegularFileForReading(path, reason));
+    if (fd.fd < 0)
+        return at;
+    uint8_t chunk[64 * 1024];
+    uint64_t offset = 0;
+    const ssize_t head = ReadFullAt(fd.fd, chunk, 3, 0);
+    if (head == 3 && std::memcmp(chunk, "\xEF\xBB\xBF", 3) == 0)
+        offset = 3;
+    if (form.kind != ETextForm::Declared) {
+        // UTF-8: the character's lead byte, the at-th byte after the mark that continues none.
+        for (ssize_t n; (n = ReadFullAt(fd.fd, chunk, sizeof chunk, offset)) > 0; offset += uint64_t(n))
+            for (ssize_t i = 0; i < n; ++i)
+                if ((chunk[i] & 0xC0) != 0x80 && at-- == 0)
+                    return offset + uint64_t(i);
+        return offset;
+    }
+    CHostConversion conversion("UTF-32LE", form.encoding);
+    char32_t characters[4096];
+    while (at > 0 && conversion.IsOpen()) {
+        const ssize_t n = ReadFullAt(fd.fd, chunk, sizeof chunk, offset);
+        if (n <= 0)
+            break;
+        const char* in = reinterpret_cast<const char*>(chunk);
+        size_t left = size_t(n);
+        // The output has room for the characters still to pass, so the conversion stops after
+        // the last of them, the input after its bytes.
+        char* out = reinterpret_cast<char*>(characters);
+        size_t room = size_t(std::min<uint64_t>(at, std::size(characters))) * sizeof(char32_t);
+        const CHostConversion::EStop stop = conversion.Convert(in, left, out, room);
+        const size_t used = size_t(n) - left;
+        at -= uint64_t(out - reinterpret_cast<char*>(characters)) / sizeof(char32_t);
+        offset += used;
+        if (stop == CHostConversion::EStop::Invalid || (used == 0 && stop != CHostConversion::EStop::Full))
+            break;
+    }
+    return offset;
+}
+
+// The reader's error for the text it read from the file in the form, each place in the text
+// ("at offset 120", where the parser found a problem) as its byte offset in the file and its
+// line. A place in the file already ("at byte offset 123", where a character is refused, with the
+// text around it) stays as it is; with inText such a place is one of the text, and becomes the
+// file's.
+std::string ErrorAtFilePlaces(const std::string& error, const std::string& text, const std::string& path,
+                              const TextForm& form, bool inText = false) {
+    return WithFilePlaces(error, [&](uint64_t at, bool inFile) {
+        if (inFile)
+            return "byte offset " + std::to_string(inText ? FileOffsetOfCharacter(path, form, at) : at);
+        at = std::min<uint64_t>(at, text.size());
+        const uint64_t line = 1 + uint64_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+        return FilePlaceText(FileOffsetOfCharacter(path, form, at), line);
+    });
 }
 
 // Enters the root's child of that name, searching from the root's first child each time so
@@ -504,8 +575,11 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
         // Each byte of the text is one character, so pieces convert on their own.
         std::string encoded;
         CXMLTextWriter writer([&file, &declared, &encoded, form](std::string_view piece) {
-            if (form == ETextForm::Utf16LE)
-                return file.Write(TextToUTF16LE(piece)) == 0;
+            if (form == ETextForm::Utf16LE) {
+                encoded.clear();
+                AppendTextAsUTF16LE(piece, encoded);
+                return file.Write(encoded) == 0;
+            }
             if (form == ETextForm::Utf8 || form == ETextForm::Utf8WithMark)
                 return file.Write(ANSIToUTF8(piece)) == 0;
             if (form == ETextForm::Declared) {
@@ -567,17 +641,36 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         m_textForm.kind = ETextForm::Utf16LE;
         // The declaration keeps its spelling where it names a UTF-16 form.
         std::string declaration;
-        for (size_t i = 2; i + 1 < head.size() && head[i + 1] == '\0' && uint8_t(head[i]) < 0x80; i += 2)
+        for (size_t i = 2; i + 1 < std::min(head.size(), kXMLDeclarationBound) && head[i + 1] == '\0' && uint8_t(head[i]) < 0x80;
+             i += 2)
             declaration += head[i];
-        const std::string encoding = GetDeclaredXMLEncoding(declaration);
+        bool declared = false;
+        std::string encoding;
+        if (!ReadXMLDeclaration(declaration, declared, encoding, reason))
+            return Fail("Invalid XML file.\r\n" + real + ": " + reason);
         if (UnicodeFormOfEncoding(encoding) == EUnicodeForm::Utf16)
             m_textForm.encoding = encoding;
     } else {
         const bool mark = head.starts_with("\xEF\xBB\xBF");
-        const std::string_view text = std::string_view(head).substr(mark ? 3 : 0);
-        if (text.starts_with("<?xml") && text.size() > 5 && std::strchr(" \t\r\n", text[5])) {
-            CDeclaredEncoding declared;
-            if (!FormOfDeclared(GetDeclaredXMLEncoding(text), mark, m_textForm, declared, reason))
+        std::string_view text = std::string_view(head).substr(mark ? 3 : 0);
+        // ISO-2022-KR announces itself before the declaration, and shifts between character
+        // sets with bytes that are ASCII's controls: read as UTF-8 its Korean would be those.
+        constexpr std::string_view kIso2022KrAnnouncement = "\x1B$)C";
+        const bool announced = text.starts_with(kIso2022KrAnnouncement);
+        if (announced)
+            text.remove_prefix(kIso2022KrAnnouncement.size());
+        bool declared = false;
+        std::string encoding;
+        if (!ReadXMLDeclaration(text, declared, encoding, reason))
+            return Fail("Invalid XML file.\r\n" + real + ": " + reason);
+        if (announced)
+            return Fail("Invalid XML file.\r\n" + real + ": " +
+                        (encoding.empty() ? std::string("The file starts with ESC $ ) C, which announces ISO-2022-KR")
+                                          : "The file declares the encoding \"" + encoding + "\"") +
+                        ", which shifts between character sets, so the file is not read.");
+        if (declared) {
+            CDeclaredEncoding declaredEncoding;
+            if (!FormOfDeclared(encoding, mark, m_textForm, declaredEncoding, reason))
                 return Fail("Invalid XML file.\r\n" + real + ": " + reason);
         } else if (mark) {
             m_textForm.kind = ETextForm::Utf8WithMark;
@@ -627,6 +720,23 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
         break;
     }
     CXMLListRuns runs;
+    // A file that does not parse is refused with its first problem, found a block at a time:
+    // read whole, a large file would take several times the memory of its good load for it.
+    // It is told as the whole file's reader tells it, after what that reader says of the file.
+    auto refuseIllFormed = [&] {
+        const std::string problem = runs.FirstProblem();
+        done = !problem.empty();
+        if (!done)
+            return false;
+        std::string summary;
+        if (m_textForm.kind != ETextForm::Declared) {
+            const uint32_t flags = m_textForm.kind == ETextForm::Utf16LE        ? CQNXMLDocument::MDF_UTF16LEFILE
+                                   : m_textForm.kind == ETextForm::Utf8WithMark ? CQNXMLDocument::MDF_UTF8PREAMBLE
+                                                                                : 0;
+            summary = XMLFileReadSummary(flags, size_t(runs.TextLength()), size_t(runs.TextLength())) + ", ";
+        }
+        return Fail("Invalid XML file.\r\n" + path + ": " + summary + problem);
+    };
     if (!runs.Scan(path, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))
         return false;
     CQNXMLDocument rest;
@@ -634,15 +744,18 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
     size_t referenceLength = 0;
     char32_t character = 0;
     // A reference to a character the text cannot hold is refused by the whole file's reader.
-    if (FindUnheldReference(remaining, referenceLength, character) != std::string::npos ||
-        !rest.SetDocument(std::move(remaining)) || !rest.IsWellFormed())
+    if (FindUnheldReference(remaining, referenceLength, character) != std::string::npos)
         return false;
+    if (!rest.SetDocument(std::move(remaining)) || !rest.IsWellFormed())
+        return refuseIllFormed();
     rest.ResetToTop();
     if (!rest.FindNextNode(CQNXMLDocument::MNT_PROCESSING_INSTRUCTION))
         return false;
     rest.ResetToTop();
     const bool read = ReadDocument(rest, &runs);
-    done = !m_bReadWhole;
+    if (m_bReadWhole)
+        return refuseIllFormed();
+    done = true;
     return read;
 }
 
@@ -661,12 +774,16 @@ bool CVRKXMLDocumentSerializer::LoadWhole(const std::string& path, std::string b
             if (!declared.Find(m_textForm.encoding, message) || !declared.Decode(bytes, mark, message))
                 return Fail("Invalid XML file.\r\n" + path + ": " + message);
         }
-        if (RefusesUnheldReference(bytes, mark, 1, false, message))
-            return Fail("Invalid XML file.\r\n" + path + ": " + message);
+        // Its places are the text's, which are the file's only where each character is a byte.
+        if (RefusesUnheldReference(bytes, 0, 1, false, message))
+            return Fail("Invalid XML file.\r\n" + path + ": " +
+                        ErrorAtFilePlaces(message, bytes, path, m_textForm, true));
         if (!doc.SetDocument(std::move(bytes)) || !doc.IsWellFormed())
-            return Fail("Invalid XML file.\r\n" + path + ": " + doc.GetError());
+            return Fail("Invalid XML file.\r\n" + path + ": " +
+                        ErrorAtFilePlaces(doc.GetError(), doc.GetDoc(), path, m_textForm));
     } else if (!doc.LoadFile(path) || !doc.IsWellFormed()) {
-        return Fail("Invalid XML file.\r\n" + path + ": " + doc.GetError());
+        return Fail("Invalid XML file.\r\n" + path + ": " +
+                    ErrorAtFilePlaces(doc.GetError(), doc.GetDoc(), path, m_textForm));
     }
     doc.ResetToTop();
     return ReadDocument(doc, nullptr);

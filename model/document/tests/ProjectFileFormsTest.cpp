@@ -8,6 +8,7 @@
 #include "model/base/VRKLanguageFile.h"
 #include "platform/HostEncoding.h"
 #include "platform/HostText.h"
+#include "testsupport/MemoryCeiling.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,16 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
         {"an encoding that shifts between character sets", Redeclared(bytes, "ISO-2022-JP"),
          "The file declares the encoding \"ISO-2022-JP\", which shifts between character sets, so the file is not "
          "read."},
+        // libxml2 writes ISO-2022-KR's announcement before the declaration.
+        {"ISO-2022-KR as libxml2 writes it", "\x1B$)C" + Redeclared(bytes, "ISO-2022-KR"),
+         "The file declares the encoding \"ISO-2022-KR\", which shifts between character sets, so the file is not "
+         "read."},
+        {"ISO-2022-KR declared alone", Redeclared(bytes, "ISO-2022-KR"),
+         "The file declares the encoding \"ISO-2022-KR\", which shifts between character sets, so the file is not "
+         "read."},
+        {"HZ, as Python writes it", WithReferences(Redeclared(bytes, "hz")),
+         "The file declares the encoding \"hz\", which this machine's converter does not know, so the file is not "
+         "read."},
         {"a character 1252 lacks", cyrillic, ""},
         {"a character 1252 lacks, in a multi-byte encoding", chinese,
          "gb18030 file holds character U+4E2D at byte offset " + std::to_string(chineseAt + 6) +
@@ -343,5 +354,176 @@ TEST_F(ProjectFileFormsTest, ALongFileListReadsAsTheWholeTextInEachForm) {
         ASSERT_EQ(Doc().m_ArchiveFiles.GetCount(), 702u);
         for (size_t i : {size_t(0), size_t(350), size_t(699)})
             EXPECT_EQ(Doc().m_ArchiveFiles[i]->Desc, "caf\xE9 & \x93x\x94 \xE9") << i;
+    }
+}
+
+// Shift_JIS is read as Windows (code page 932) and Python read it: 5C and 7E are "\" and "~",
+// under every name the converter knows for the family, so a path keeps its backslashes. A save
+// writes them so and reads back byte for byte; the yen sign, which Shift_JIS would write as 5C
+// too, is written as a reference.
+TEST_F(ProjectFileFormsTest, TheShiftJisFamilyReadsBackslashAndTildeAsWindowsDoes) {
+    const std::string path = "%ProgramFilesFolder%\\App\\config ~1";
+    Doc().OnNewDocument();
+    Doc().m_ProjectData.ProjFileDesc = path + " " + kText;
+    const std::string own = m_t / "own.vrk";
+    ASSERT_TRUE(Doc().DoSave(own));
+    for (const char* encoding : {"shift_jis", "cp932", "sjis", "ms_kanji", "csShiftJIS"}) {
+        SCOPED_TRACE(encoding);
+        const std::string folder = std::string("sjis-") + encoding;
+        // As Python writes it: the backslashes and the tilde as the bytes 5C and 7E.
+        const std::string written = m_t.Write(folder + "/in.vrk", RewrittenByEtree(own, encoding));
+        ASSERT_NE(ReadFileText(written).find("<ProjFileDesc>" + path + " "), std::string::npos);
+        ASSERT_TRUE(Doc().OnOpenDocument(written));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, path + " " + kText);
+        Doc().m_ProjectData.ProjFileDesc += " \xA5";
+        const std::string saved = m_t / (folder + "/saved.vrk");
+        ASSERT_TRUE(Doc().DoSave(saved));
+        const std::string savedBytes = ReadFileText(saved);
+        EXPECT_NE(savedBytes.find("<ProjFileDesc>" + path + " "), std::string::npos);
+        EXPECT_NE(savedBytes.find(" &#165;</ProjFileDesc>"), std::string::npos);
+        EXPECT_EQ(ReadByConformingReader(saved), TextToUtf8(path + " " + kText + " \xA5"));
+        ASSERT_TRUE(Doc().OnOpenDocument(saved));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, path + " " + kText + " \xA5");
+        const std::string again = m_t / (folder + "/again.vrk");
+        ASSERT_TRUE(Doc().DoSave(again));
+        EXPECT_TRUE(ReadFileText(again) == savedBytes) << "reopened and saved byte for byte";
+    }
+}
+
+// Encodings whose converter holds a letter back until it knows no combining mark follows
+// (Big5-HKSCS's "\xCA", JIS X 0213's "\xE6") are read, judged by a whole run as they write it,
+// and saved so that other tools read them the same and the program reads its save back byte for
+// byte.
+TEST_F(ProjectFileFormsTest, EncodingsThatHoldALetterBackForACombiningMarkAreRead) {
+    const std::string text = std::string("\xCA\xE6 ") + kText;
+    for (const char* encoding : {"big5-hkscs", "Shift_JISX0213", "EUC-JISX0213"}) {
+        SCOPED_TRACE(encoding);
+        // The letters as the converter writes them where the encoding has them, the rest of the
+        // file in ASCII with references.
+        std::string letters;
+        for (const std::string letter : {"\xC3\x8A", "\xC3\xA6"}) {
+            CHostConversion conversion(encoding, "UTF-8");
+            char bytes[16];
+            const char* in = letter.data();
+            size_t left = letter.size(), room = sizeof bytes;
+            char* out = bytes;
+            const bool has = conversion.Convert(in, left, out, room) == CHostConversion::EStop::Done &&
+                             conversion.Finish(out, room) == CHostConversion::EStop::Done;
+            letters += has ? std::string(bytes, sizeof bytes - room) : WithReferences(UTF8ToANSI(letter));
+        }
+        size_t at = 0;
+        const std::string file =
+            WithDescription(WithReferences(Redeclared(Unreferenced(OwnFile()), encoding)), letters + " " + WithReferences(kText), at);
+        const std::string folder = std::string("held-") + encoding;
+        const std::string written = m_t.Write(folder + "/in.vrk", file);
+        ASSERT_TRUE(Doc().OnOpenDocument(written)) << m_prompt.Messages().back().text;
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, text);
+        const std::string saved = m_t / (folder + "/saved.vrk");
+        ASSERT_TRUE(Doc().DoSave(saved));
+        const std::string savedBytes = ReadFileText(saved);
+        EXPECT_NE(savedBytes.find("<ProjFileDesc>" + letters + " "), std::string::npos);
+        EXPECT_EQ(ReadByConformingReader(saved), TextToUtf8(text));
+        ASSERT_TRUE(Doc().OnOpenDocument(saved));
+        EXPECT_EQ(Doc().m_ProjectData.ProjFileDesc, text);
+        const std::string again = m_t / (folder + "/again.vrk");
+        ASSERT_TRUE(Doc().DoSave(again));
+        EXPECT_TRUE(ReadFileText(again) == savedBytes) << "reopened and saved byte for byte";
+    }
+}
+
+// A declaration is read within its first bytes: a name that never ends, a declaration that never
+// closes, a name holding a NUL or the converter's suffixes are each refused by name at once,
+// within a small memory, however large the file.
+TEST_F(ProjectFileFormsTest, HostileDeclarationsAreRefusedByNameWithinABound) {
+    const std::string tail = Unreferenced(OwnFile()).substr(std::strlen(kOwnDeclaration));
+    const std::string huge(64 << 20, 'a');
+    const std::string spaces(64 << 20, ' ');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string refusal;
+    } rows[] = {
+        {"a name of 64 MiB", "<?xml version=\"1.0\" encoding=\"" + huge + "\"?>" + tail,
+         "The file declares an encoding whose name does not end within the first 512 bytes of the file (\"" +
+             std::string(64, 'a') + "...\"), which is no encoding name, so the file is not read."},
+        {"a declaration that never closes", "<?xml version=\"1.0\"" + spaces,
+         "The file's XML declaration does not end within the first 512 bytes of the file, so the file is not "
+         "read."},
+        {"a name holding a NUL", "<?xml version=\"1.0\" encoding=\"UTF-8\0\"?>"s + tail,
+         "The file declares the encoding \"UTF-8<00>\", which is no encoding name, so the file is not read."},
+        {"a name with the converter's suffix", "<?xml version=\"1.0\" encoding=\"UTF-8//IGNORE\"?>" + tail,
+         "The file declares the encoding \"UTF-8//IGNORE\", which is no encoding name, so the file is not read."},
+        {"a name that starts as UTF-8's", "<?xml version=\"1.0\" encoding=\"UTF-8X\"?>" + tail,
+         "The file declares the encoding \"UTF-8X\", which this machine's converter does not know, so the file is "
+         "not read."},
+        {"a UTF-16 declaration that never closes", "\xFF\xFE" + TextToUTF16LE("<?xml version=\"1.0\"" + std::string(1 << 20, ' ')),
+         "The file's XML declaration does not end within the first 512 bytes of the file, so the file is not "
+         "read."},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = m_t.Write("hostile" + std::to_string(++number) + ".vrk", row.bytes);
+        // Bounded by construction: only the file's first bytes are read for its declaration.
+        const CCeilingRun run = RunUnderMemoryCeiling(16, [&] {
+            Doc().OnOpenDocument(path);
+            return m_prompt.Messages().empty() ? std::string() : m_prompt.Messages().back().text;
+        });
+        ASSERT_EQ(run.failure, "");
+        EXPECT_EQ(run.value, "Invalid XML file.\r\n" + path + ": " + row.refusal);
+    }
+}
+
+// A file that does not parse is refused with the place of its first problem in the file: its
+// byte offset, counted in the file's own bytes whatever its form, and its line.
+TEST_F(ProjectFileFormsTest, AFileThatDoesNotParseIsRefusedWithTheByteOffsetAndLineOfItsProblem) {
+    const std::string bytes = Unreferenced(OwnFile());
+    auto broken = [](std::string text) {
+        const size_t at = text.find("</ProjFileDesc>") + 15;
+        return text.insert(at, "</Bogus>");
+    };
+    const std::string longList =
+        broken(WithLongFileList(Unreferenced(ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk")),
+                                "caf\xE9 \x93x\x94"));
+    // The last record of the long list, which is read in runs, holds the stray end tag.
+    std::string lastRun = WithLongFileList(
+        Unreferenced(ReadFileText(std::string(VRK_TEST_DATA_DIR) + "/full-project.vrk")), "caf\xE9 \x93x\x94");
+    const size_t lastName = lastRun.rfind("</FileName>", lastRun.find("</ArchiveFiles>")) + 11;
+    lastRun.insert(lastName, "</Bogus>");
+    const struct {
+        const char* form;
+        std::string bytes;
+        std::string endTag; // the stray end tag as the file holds it
+    } rows[] = {
+        {"the program's own", broken(bytes), "</Bogus>"},
+        {"UTF-8", TextToUtf8(broken(Redeclared(bytes, "UTF-8"))), "</Bogus>"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + TextToUtf8(broken(Redeclared(bytes, "UTF-8"))), "</Bogus>"},
+        {"UTF-16LE", "\xFF\xFE" + TextToUTF16LE(broken(Redeclared(bytes, "UTF-16"))), TextToUTF16LE("</Bogus>")},
+        {"gb18030", Converted(TextToUtf8(broken(Redeclared(bytes, "gb18030"))), "gb18030"), "</Bogus>"},
+        {"shift_jis", WithReferences(broken(Redeclared(bytes, "shift_jis"))), "</Bogus>"},
+        {"UTF-8, a long list read in runs, in its last run", TextToUtf8(Redeclared(lastRun, "UTF-8")), "</Bogus>"},
+        {"gb18030, a long list read in runs", Converted(TextToUtf8(Redeclared(lastRun, "gb18030")), "gb18030"),
+         "</Bogus>"},
+        {"the program's own, a long list, its problem after the list", longList, "</Bogus>"},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        const std::string path = m_t.Write("broken" + std::to_string(++number) + ".vrk", row.bytes);
+        EXPECT_FALSE(Doc().OnOpenDocument(path));
+        const size_t at = row.bytes.find(row.endTag);
+        ASSERT_NE(at, std::string::npos);
+        const bool wide = row.bytes.starts_with("\xFF\xFE");
+        size_t line = 1;
+        for (size_t i = 0; i < at; i += wide ? 2 : 1)
+            line += row.bytes[i] == '\n';
+        // After what the whole file's reader says of the file it read ("48393 bytes, "), where it
+        // was read whole.
+        const std::string problem = "No start tag for end tag 'Bogus' at byte offset " + std::to_string(at) + ", line " +
+                                    std::to_string(line);
+        ASSERT_FALSE(m_prompt.Messages().empty());
+        const std::string& message = m_prompt.Messages().back().text;
+        EXPECT_EQ(message.rfind("Invalid XML file.\r\n" + path + ": ", 0), 0u) << message;
+        EXPECT_TRUE(message.ends_with(problem)) << message;
     }
 }
