@@ -2,6 +2,7 @@
 
 #include "platform/HostPath.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +29,13 @@ std::optional<CFileStamp> FileStampOf(const std::string& path) {
 std::optional<CFileStamp> FileStampOfOpenFile(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+std::optional<CFileStamp> FileStampInFolder(int folder, const std::string& name) {
+    struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return StampOf(st);
 }

@@ -32,3 +32,6 @@ std::optional<CFileStamp> FileStampOf(const std::string& path);
 // The stamp of the file an open descriptor stands for, whatever names it has now; none when
 // the descriptor is not open.
 std::optional<CFileStamp> FileStampOfOpenFile(int fd);
+// The stamp of what stands at NAME (the file system's bytes, one name) in the open folder
+// FOLDER, a link not followed (the link's own stamp); none when nothing does.
+std::optional<CFileStamp> FileStampInFolder(int folder, const std::string& name);
