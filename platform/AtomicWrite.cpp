@@ -312,10 +312,11 @@ int CAtomicFile::Write(std::string_view bytes) {
 }
 
 bool CAtomicFile::StandsAsExpected() const {
-    const std::optional<CFileStamp> standing = FileStampInFolder(m_folder, m_targetName);
-    if (!m_expected->file)
-        return !standing;
-    return standing && *standing == *m_expected->file;
+    struct stat status {};
+    CSavedFile standing = *m_expected;
+    SetSavedFileStatus(standing,
+                       fstatat(m_folder, m_targetName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? &status : nullptr);
+    return IsSameVersion(*m_expected, standing);
 }
 
 int CAtomicFile::Commit() {
@@ -361,7 +362,8 @@ int CAtomicFile::Commit() {
     m_written = CSavedFile{};
     m_written.folderDevice = folder ? folder->device : 0;
     m_written.folderInode = folder ? folder->inode : 0;
-    m_written.file = FileStampOfOpenFile(m_fd);
+    struct stat written {};
+    SetSavedFileStatus(m_written, fstat(m_fd, &written) == 0 ? &written : nullptr);
     Discard();
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 struct CFileStamp {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -26,12 +28,11 @@ struct CFileStamp {
     bool operator==(const CFileStamp&) const = default;
 };
 
+// The stamp of a file as a stat call of it tells it.
+CFileStamp FileStampOfStatus(const struct stat& status);
 // The stamp of the file PATH (program text) names, links followed; none when there is no such
 // file.
 std::optional<CFileStamp> FileStampOf(const std::string& path);
 // The stamp of the file an open descriptor stands for, whatever names it has now; none when
 // the descriptor is not open.
 std::optional<CFileStamp> FileStampOfOpenFile(int fd);
-// The stamp of what stands at NAME (the file system's bytes, one name) in the open folder
-// FOLDER, a link not followed (the link's own stamp); none when nothing does.
-std::optional<CFileStamp> FileStampInFolder(int folder, const std::string& name);

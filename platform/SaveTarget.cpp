@@ -76,6 +76,28 @@ std::string SaveTargetOf(const std::string& hostPath, int& err, std::string& ref
     return std::string();
 }
 
+void SetSavedFileStatus(CSavedFile& saved, const struct stat* status) {
+    saved.file.reset();
+    saved.mode = saved.owner = saved.group = 0;
+    if (!status)
+        return;
+    saved.file = FileStampOfStatus(*status);
+    saved.mode = uint32_t(status->st_mode);
+    saved.owner = uint32_t(status->st_uid);
+    saved.group = uint32_t(status->st_gid);
+}
+
+bool IsSameVersion(const CSavedFile& kept, const CSavedFile& now) {
+    if (!kept.file || !now.file)
+        return !kept.file && !now.file;
+    const CFileStamp& was = *kept.file;
+    const CFileStamp& is = *now.file;
+    if (!is.IsSameFile(was) || is.size != was.size || is.modified != was.modified)
+        return false;
+    const bool attributesChanged = kept.mode != now.mode || kept.owner != now.owner || kept.group != now.group;
+    return is.changed == was.changed || attributesChanged;
+}
+
 std::optional<CSavedFile> SavedFileAt(const std::string& path) {
     const std::string host = CHostPath(path).str();
     int err = 0;
@@ -94,7 +116,10 @@ std::optional<CSavedFile> SavedFileAt(const std::string& path) {
         saved.emplace();
         saved->folderDevice = folderStamp->device;
         saved->folderInode = folderStamp->inode;
-        saved->file = FileStampInFolder(folder, target.substr(target.rfind('/') + 1));
+        struct stat status {};
+        const bool stands =
+            fstatat(folder, target.substr(target.rfind('/') + 1).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        SetSavedFileStatus(*saved, stands ? &status : nullptr);
     }
     close(folder);
     return saved;
@@ -112,7 +137,7 @@ ESavedFileChange SavedFileChange(const CSavedFile& kept, const std::string& path
         return ESavedFileChange::Gone;
     if (!now->file->IsSameFile(*kept.file))
         return ESavedFileChange::Replaced;
-    return *now->file == *kept.file ? ESavedFileChange::None : ESavedFileChange::Changed;
+    return IsSameVersion(kept, *now) ? ESavedFileChange::None : ESavedFileChange::Changed;
 }
 
 } // namespace vrk

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace vrk {
 
 // The folder part of a path in the file system's bytes: "" for a bare name, "/" for a name in the
@@ -35,6 +37,11 @@ struct CSavedFile {
     // What stands at the name (a link not followed), none when nothing does (a document whose
     // file is not made yet).
     std::optional<CFileStamp> file;
+    // Its permission bits, owner and group, when it stands. A change of these alone moves the
+    // change time but is no new version of the text (and a save gives its file what it finds).
+    uint32_t mode = 0;
+    uint32_t owner = 0;
+    uint32_t group = 0;
 
     bool operator==(const CSavedFile&) const = default;
 };
@@ -46,6 +53,15 @@ enum class ESavedFileChange {
     Gone,        // nothing stands at the name any more, or its folder cannot be reached
     FolderMoved, // the name's folder is another folder now: it was moved, or a link put at its name
 };
+
+// Sets the file of SAVED from STATUS, a stat of what stands at its name (a link not followed);
+// null when nothing stands there.
+void SetSavedFileStatus(CSavedFile& saved, const struct stat* status);
+// Whether NOW's file is the version KEPT's file was: nothing where nothing was, or the same file
+// of the same size and write time, and of the same change time unless its mode, owner or group
+// changed since (a program that writes the file and puts the old write time back still moves
+// the change time; a chmod moves it too, but changes no text).
+bool IsSameVersion(const CSavedFile& kept, const CSavedFile& now);
 
 // What stands at PATH (program text) now, the name followed as a save follows it; none when its
 // folder cannot be reached.
