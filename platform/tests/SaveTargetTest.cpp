@@ -53,6 +53,11 @@ TEST(SaveTarget, EveryChangeToTheFileOrItsFolderIsSeen) {
         ESavedFileChange seen;
     } rows[] = {
         {"nothing done", [](const std::string&, const std::string&) {}, ESavedFileChange::None},
+        {"its mode changed, which moves the change time but not the text",
+         [](const std::string&, const std::string& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         ESavedFileChange::None},
         {"rewritten in place, the old times put back",
          [](const std::string&, const std::string& file) { RewriteKeepingTimes(file, "b = 1\n"); },
          ESavedFileChange::Changed},
