@@ -4,9 +4,7 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-CFileStamp StampOf(const struct stat& st) {
+CFileStamp FileStampOfStatus(const struct stat& st) {
     CFileStamp stamp;
     stamp.device = uint64_t(st.st_dev);
     stamp.inode = uint64_t(st.st_ino);
@@ -16,18 +14,16 @@ CFileStamp StampOf(const struct stat& st) {
     return stamp;
 }
 
-} // namespace
-
 std::optional<CFileStamp> FileStampOf(const std::string& path) {
     struct stat st {};
     if (stat(CHostPath(path).c_str(), &st) != 0)
         return std::nullopt;
-    return StampOf(st);
+    return FileStampOfStatus(st);
 }
 
 std::optional<CFileStamp> FileStampOfOpenFile(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return std::nullopt;
-    return StampOf(st);
+    return FileStampOfStatus(st);
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 struct CFileStamp {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -26,6 +28,8 @@ struct CFileStamp {
     bool operator==(const CFileStamp&) const = default;
 };
 
+// The stamp of a file as a stat call of it tells it.
+CFileStamp FileStampOfStatus(const struct stat& status);
 // The stamp of the file PATH (program text) names, links followed; none when there is no such
 // file.
 std::optional<CFileStamp> FileStampOf(const std::string& path);

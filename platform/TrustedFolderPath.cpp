@@ -17,10 +17,6 @@ namespace {
 // As many links as the system follows in one path before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
 
-bool IsUserOrRoot(uid_t owner, uid_t user) {
-    return owner == user || owner == 0;
-}
-
 EPathFault FolderFault(const CPathEntry& folder, uid_t user, const CPathLookup& lookup) {
     // With the sticky bit others may write to it but rename or remove only what is theirs.
     if (!(folder.mode & S_ISVTX)) {
@@ -34,7 +30,7 @@ EPathFault FolderFault(const CPathEntry& folder, uid_t user, const CPathLookup& 
                 return EPathFault::GroupMayWrite;
         }
     }
-    return IsUserOrRoot(folder.owner, user) ? EPathFault::None : EPathFault::AnotherUsers;
+    return IsTrustedOwner(folder.owner, user) ? EPathFault::None : EPathFault::AnotherUsers;
 }
 
 struct Part {
@@ -113,6 +109,10 @@ public:
 
 } // namespace
 
+bool IsTrustedOwner(uid_t owner, uid_t user) {
+    return owner == user || owner == 0;
+}
+
 CPathJudgement JudgeFolderPath(const std::string& path, uid_t user, const CPathLookup& lookup) {
     std::deque<Part> todo;
     PushFront(todo, path, true);
@@ -136,7 +136,7 @@ CPathJudgement JudgeFolderPath(const std::string& path, uid_t user, const CPathL
         const CPathEntry entry = lookup.Entry(at);
         if (entry.kind == EPathKind::Link) {
             // Whoever owns the link may point it elsewhere at any time.
-            if (!IsUserOrRoot(entry.owner, user))
+            if (!IsTrustedOwner(entry.owner, user))
                 return {EPathFault::AnotherUsers, at, true, last};
             if (++links > kMaxLinks || entry.target.empty())
                 return {};

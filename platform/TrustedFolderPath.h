@@ -42,6 +42,11 @@ public:
 
 enum class EPathFault { None, OthersMayWrite, GroupMayWrite, AnotherUsers };
 
+// Whether USER may trust a folder or link of OWNER not to be changed under it: one of the user's
+// own or of root's. Whoever owns a link may point it elsewhere at any time, so a link of anyone
+// else is never followed where it matters (a save, a temporary folder).
+bool IsTrustedOwner(uid_t owner, uid_t user);
+
 // Why a path is not to be trusted, and at which folder or link.
 struct CPathJudgement {
     EPathFault fault = EPathFault::None;

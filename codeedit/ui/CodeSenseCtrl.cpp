@@ -331,12 +331,13 @@ bool CCodeSenseCtrl::FileBytes(ScriptEncoding& encoding, bool copy, std::string&
     return true;
 }
 
-bool CCodeSenseCtrl::WriteFile(const std::string& path, bool copy, std::string* reason) {
+bool CCodeSenseCtrl::WriteFile(const std::string& path, bool copy, std::string* reason, const vrk::CSavedFile* expected,
+                               vrk::CSavedFile* written) {
     ScriptEncoding encoding = m_encoding;
     std::string bytes;
     if (!FileBytes(encoding, copy, bytes, reason))
         return false;
-    if (vrk::WriteFileAtomic(path, bytes, reason) != 0)
+    if (vrk::WriteFileAtomic(path, bytes, reason, expected, written) != 0)
         return false;
     if (!copy) {
         m_encoding = encoding;
@@ -345,7 +346,10 @@ bool CCodeSenseCtrl::WriteFile(const std::string& path, bool copy, std::string* 
     return true;
 }
 
-bool CCodeSenseCtrl::SaveFile(const std::string& path, std::string* reason) { return WriteFile(path, false, reason); }
+bool CCodeSenseCtrl::SaveFile(const std::string& path, std::string* reason, const vrk::CSavedFile* expected,
+                              vrk::CSavedFile* written) {
+    return WriteFile(path, false, reason, expected, written);
+}
 
 bool CCodeSenseCtrl::SaveCopy(const std::string& path, std::string* reason) { return WriteFile(path, true, reason); }
 

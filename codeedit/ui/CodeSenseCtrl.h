@@ -13,6 +13,7 @@
 #include "codeedit/InsertText.h"
 #include "codeedit/LuaLanguage.h"
 #include "codeedit/ScriptFileText.h"
+#include "platform/SaveTarget.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -97,7 +98,10 @@ public:
     void ImportText(const std::string& utf8, ScriptEncoding encoding);
     // A character the encoding cannot hold is named, with the offer to save the file as UTF-8
     // from then on; when that is declined nothing is written. The text is then not modified.
-    bool SaveFile(const std::string& path, std::string* reason = nullptr);
+    // With EXPECTED it replaces only that file (see vrk::WriteFileAtomic), and WRITTEN (when
+    // given) then describes the file written.
+    bool SaveFile(const std::string& path, std::string* reason = nullptr, const vrk::CSavedFile* expected = nullptr,
+                  vrk::CSavedFile* written = nullptr);
     // Writes a copy of the text: the text stays modified or not, and keeps its encoding (a
     // character it cannot hold is named with the offer to write this copy as UTF-8).
     bool SaveCopy(const std::string& path, std::string* reason = nullptr);
@@ -203,7 +207,8 @@ protected:
 private:
     // The text as the bytes of the file in ENCODING, which a user may turn to UTF-8; see SaveFile.
     bool FileBytes(ScriptEncoding& encoding, bool copy, std::string& bytes, std::string* reason) const;
-    bool WriteFile(const std::string& path, bool copy, std::string* reason);
+    bool WriteFile(const std::string& path, bool copy, std::string* reason, const vrk::CSavedFile* expected = nullptr,
+                   vrk::CSavedFile* written = nullptr);
     int LineOfOffset(size_t offset) const;
     int Notify(int code);
     bool RunHotKey(QKeyEvent* event);

@@ -12,11 +12,11 @@
 #include "platform/ShellFolders.h"
 #include "screens/VRKScreenBase.h"
 #include "testsupport/FileContents.h"
+#include "testsupport/OwnProcessTest.h"
 #include "testsupport/PlantedNames.h"
 
 #include <QTimer>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,33 +160,10 @@ TEST_F(PreviewPicturesJourney, TheFolderOfAWindowKilledWithItsPreviewOpenIsRemov
     const CPlantedNames planted(shared, "vrkscrn_preview_data", shared + "-author-pictures");
     const std::string folder = shared + "/" + planted.ExpectedFolderName();
 
-    // Everything the child needs is made before the fork: it only redirects its output and
-    // starts the test program afresh.
-    std::vector<std::string> variables = {"VRK_KILLED_PREVIEW_FOLDER=" + shared, "VRK_KILLED_PREVIEW_BANNER=" + banner};
-    for (char** variable = environ; *variable; ++variable)
-        variables.emplace_back(*variable);
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-        environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    std::string program = "designer_tests", filter = "--gtest_filter=PreviewPicturesJourney.DISABLED_WindowKilledWithItsPreviewOpen",
-                disabled = "--gtest_also_run_disabled_tests";
-    char* arguments[] = {program.data(), filter.data(), disabled.data(), nullptr};
     const std::string log = m_t / "killed-window.log";
-    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(output, 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(output, 1);
-        ::dup2(output, 2);
-        ::execve("/proc/self/exe", arguments, environment.data());
-        ::_exit(127);
-    }
-    ::close(output);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = RunTestInOwnProcess("PreviewPicturesJourney.DISABLED_WindowKilledWithItsPreviewOpen",
+                                           {"VRK_KILLED_PREVIEW_FOLDER=" + shared, "VRK_KILLED_PREVIEW_BANNER=" + banner},
+                                           log);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the window was shown and killed: " << status << "\n"
         << ReadFileText(log);

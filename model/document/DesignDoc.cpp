@@ -227,6 +227,9 @@ void CDesignDoc::DeleteContents() {
 }
 
 void CDesignDoc::SetPathName(const std::string& path) {
+    // What was known of the old name's file says nothing of the new one's.
+    if (path != m_strPathName)
+        m_savedFile.reset();
     m_strPathName = path;
     if (m_stateObserver)
         m_stateObserver();
@@ -284,6 +287,8 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
             return false;
     }
     DeleteContents();
+    // Taken before the file is read: a change while it is read is asked about at the next save.
+    const std::optional<vrk::CSavedFile> opened = vrk::SavedFileAt(path);
 
     bool result = true;
     if (exists && found.size == 0 && m_runState->unattendedBuild) {
@@ -318,6 +323,8 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     }
     m_SessionVarMgr.SetDesignTimeValues();
     SetPathName(result ? path : std::string());
+    if (result)
+        m_savedFile = opened;
     m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
     std::vector<std::string> plugins;
     for (const auto& plugin : m_ProjectData.ActionPlugins)
@@ -488,7 +495,8 @@ bool CDesignDoc::LoadProjectFile(const std::string& path) {
     return ok;
 }
 
-bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
+bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified, const vrk::CSavedFile* expected,
+                                 vrk::CSavedFile* written) {
     const CSavingVersionForWrite version(m_ProjectData.ProjFileSavedVer, m_strProgramVersion);
     CVRKDocSerializeData data = GetSerializeData();
     CVRKXMLDocumentSerializer serializer;
@@ -497,7 +505,7 @@ bool CDesignDoc::SaveProjectFile(const std::string& path, bool clearModified) {
     const CProjectFolderMove move(m_strPathName, path);
     if (move.Moves())
         serializer.SetTextFilter([&move](std::string_view text, std::string& moved) { return move.Apply(text, moved); });
-    if (!serializer.SaveToFile(path)) {
+    if (!serializer.SaveToFile(path, expected, written)) {
         const std::string& error = serializer.GetErrorText();
         ShowMessage(error.empty() ? "The project could not be saved to \"" + path + "\"." : error,
                     "Error Saving Document", MB_OK | MB_ICONERROR);
@@ -583,9 +591,68 @@ void CDesignDoc::SerializeState(CArchive& ar) {
     Serialize(ar);
 }
 
-bool CDesignDoc::OnSaveDocument(const std::string& path) {
+bool CDesignDoc::ConfirmReplaceOwnFile(const std::string& path, std::optional<vrk::CSavedFile>& expected) const {
+    if (path != m_strPathName || !m_savedFile) {
+        // What stands there now, which the chooser asked about, is what the save replaces.
+        expected = vrk::SavedFileAt(path);
+        return true;
+    }
+    std::optional<vrk::CSavedFile> now;
+    const vrk::ESavedFileChange change = vrk::SavedFileChange(*m_savedFile, path, now);
+    if (change == vrk::ESavedFileChange::None) {
+        expected = m_savedFile;
+        return true;
+    }
+    const std::string file = "The project file \"" + path + "\"";
+    const std::string since = " after this window opened or last saved it";
+    const std::string overIt = "\r\n\r\nYes writes the project in this window over it. No keeps the file on disk as it "
+                               "is; the project stays here, not saved.";
+    std::string text;
+    switch (change) {
+    case vrk::ESavedFileChange::Changed:
+        text = file + " was changed on disk" + since + ": another program wrote to it." +
+               "\r\n\r\nReplace it with the project in this window?" + overIt;
+        break;
+    case vrk::ESavedFileChange::Replaced:
+        text = file + " was saved over" + since + ": another window or program put another file at its name." +
+               "\r\n\r\nReplace that file with the project in this window?" + overIt;
+        break;
+    case vrk::ESavedFileChange::Gone:
+        text = file + " is gone: it was moved, renamed or deleted" + since + "." +
+               "\r\n\r\nSave the project under this name again?\r\n\r\nYes writes a new file there. No "
+               "writes nothing; the project stays here, not saved.";
+        break;
+    default:
+        text = file + " is in another folder now: its folder was moved or renamed" + since +
+               ", and another folder, or a link to one, stands at its name." +
+               "\r\n\r\nSave the project into that folder?\r\n\r\nYes writes it there, over any file of "
+               "that name. No writes nothing and keeps every file there; the project stays here, not saved.";
+        break;
+    }
+    // No is the default: Return, pressed out of habit, loses nothing, and a run without a window
+    // writes nothing.
+    if (ShowMessage(text, "Varkona", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    // The user agreed to replace what stands there now, and nothing else put there later.
+    expected = now;
+    return true;
+}
+
+bool CDesignDoc::SaveDocumentFile(const std::string& path, vrk::CSavedFile& written) {
+    std::optional<vrk::CSavedFile> expected;
+    if (!ConfirmReplaceOwnFile(path, expected))
+        return false;
     m_ProjectData.ProjFileSavedVer = m_strProgramVersion;
-    return SaveProjectFile(path, true);
+    return SaveProjectFile(path, true, expected ? &*expected : nullptr, &written);
+}
+
+bool CDesignDoc::OnSaveDocument(const std::string& path) {
+    vrk::CSavedFile written;
+    if (!SaveDocumentFile(path, written))
+        return false;
+    if (path == m_strPathName)
+        m_savedFile = written;
+    return true;
 }
 
 bool CDesignDoc::DoSave(const std::string& path, bool replace) {
@@ -611,7 +678,8 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
     }
     // The save goes through a temporary file, so a failure never leaves a partial file under
     // the chosen name and never touches a file already there.
-    if (!OnSaveDocument(name))
+    vrk::CSavedFile written;
+    if (!SaveDocumentFile(name, written))
         return false;
     if (replace) {
         MoveProjectFolderTo(name);
@@ -619,6 +687,9 @@ bool CDesignDoc::DoSave(const std::string& path, bool replace) {
         // The state just saved is the one in memory, whatever the move made of its history.
         m_savedStateId = CurrentStateId();
     }
+    // The next save replaces the file just written, and no other.
+    if (name == m_strPathName)
+        m_savedFile = written;
     return true;
 }
 
@@ -626,6 +697,20 @@ bool CDesignDoc::AutoSave() {
     const size_t cut = LastSeparator(m_strPathName);
     if (m_strPathName.empty() || cut == std::string::npos)
         return false;
+    if (m_savedFile) {
+        std::optional<vrk::CSavedFile> now;
+        const vrk::ESavedFileChange change = vrk::SavedFileChange(*m_savedFile, m_strPathName, now);
+        if (change == vrk::ESavedFileChange::Gone || change == vrk::ESavedFileChange::FolderMoved) {
+            Notify("The project was not autosaved: the project file \"" + m_strPathName + "\" " +
+                       (change == vrk::ESavedFileChange::Gone
+                            ? "is gone (moved, renamed or deleted)"
+                            : "is in another folder now (its folder was moved, and another stands at its name)") +
+                       ", so its Autosave folder is not where this project's copies belong. Nothing was written "
+                       "or removed; save the project to go on.",
+                   "Autosave", MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     const std::string folder = WithoutTrailingSeparators(m_strPathName.substr(0, cut)) + "/Autosave";
     if (!FolderExists(folder)) {
         if (!CreateFolderPath(folder))

@@ -28,6 +28,7 @@
 #include "model/VRKPackage.h"
 #include "model/VRKThemeManager.h"
 #include "platform/ObjectList.h"
+#include "platform/SaveTarget.h"
 #include "screens/ScreenProject.h"
 #include "screens/VRKScreenBase.h"
 #include "settings/GlobalIncludeLuaFile.h"
@@ -38,6 +39,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,12 @@ public:
     // Opens a project file into the document. A file that cannot be read leaves an empty
     // document without a path name, so nothing can be saved over the unreadable file.
     bool OnOpenDocument(const std::string& path);
+    // Saves the project to PATH. The project's own file (PATH is its path name) is replaced only
+    // while it is the file the project was opened from or last saved to: a file changed,
+    // replaced or gone since (another window's save, another program's), or a folder moved with
+    // another (or a link to one) at its name, is a question whose default, No, writes nothing.
+    // Without a window (an unattended run) the default answers, so nothing is written and the
+    // question is the log's line.
     bool OnSaveDocument(const std::string& path);
     // Save (a path given) and Save As (no path: the chooser picks one); replace makes the
     // chosen path the document's path name. A project saved into another folder keeps naming
@@ -152,10 +160,16 @@ public:
     bool LoadProjectFile(const std::string& path);
     // Writes the project to a path; in another folder than the project's own, every text that
     // names the project's folder through its constant names it again where the copy lies.
-    bool SaveProjectFile(const std::string& path, bool clearModified);
+    // With EXPECTED, it replaces only the file EXPECTED describes (see vrk::CAtomicFile::Open);
+    // WRITTEN (when given) then describes the file written.
+    bool SaveProjectFile(const std::string& path, bool clearModified, const vrk::CSavedFile* expected = nullptr,
+                         vrk::CSavedFile* written = nullptr);
     // Writes the project to a path with no message and no change of flags.
     bool WriteProjectFileCopy(const std::string& path);
-    // Writes a dated copy into the "Autosave" folder beside the project, purging old copies.
+    // Writes a dated copy into the "Autosave" folder beside the project, purging old copies. Not
+    // while the project's file is gone or its folder is another one than it was opened from or
+    // last saved to: the copies would go, and old ones be purged, in a folder that is not the
+    // project's; it says so and writes nothing.
     bool AutoSave();
     void InitProgramPaths();
     // When a converted older project awaits it, checks its scripts for Lua 5.0 table loops and
@@ -335,6 +349,13 @@ protected:
     }
 
 private:
+    // OnSaveDocument; WRITTEN then describes the file written.
+    bool SaveDocumentFile(const std::string& path, vrk::CSavedFile& written);
+    // Whether the save to PATH may go ahead, and what it may replace there (EXPECTED): the
+    // project's own file as it was opened or last saved, or after the user's Yes to the question
+    // about its change, what stands there now; another path is a Save As, whose chooser asked
+    // about a file there.
+    bool ConfirmReplaceOwnFile(const std::string& path, std::optional<vrk::CSavedFile>& expected) const;
     // The project's texts in memory as they are in a copy saved at PATH (see CProjectFolderMove).
     void MoveProjectFolderTo(const std::string& path);
     void LoadManagers();
@@ -361,6 +382,9 @@ private:
     CDesignRunState m_ownRunState;
     CDesignRunState* m_runState;
     std::string m_strPathName;
+    // The file at the path name as it was opened or last saved (its identity, times and folder);
+    // none for a project that was never saved (its first save is a Save As).
+    std::optional<vrk::CSavedFile> m_savedFile;
     std::function<void()> m_stateObserver;
     uint64_t m_savedStateId = 0;
     bool m_bModified = false;

@@ -552,7 +552,8 @@ bool CVRKXMLDocumentSerializer::Fail(const std::string& text) {
     return false;
 }
 
-bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
+bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path, const vrk::CSavedFile* expected,
+                                           vrk::CSavedFile* written) {
     if (path.empty())
         return Fail("Filename cannot be empty.");
     // The text goes to a temporary file as it is written (a large project is never held whole)
@@ -566,7 +567,9 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
     if (form == ETextForm::Declared && !declared.Find(m_textForm.encoding, refusal))
         return Fail("The project cannot be saved in the encoding it was opened in. " + refusal);
     vrk::CAtomicFile file;
-    int err = file.Open(path);
+    int err = file.Open(path, expected);
+    // A file saved over a read-only one is the user's to change again.
+    file.MakeOwnerWritable();
     if (!err && form == ETextForm::Utf8WithMark)
         err = file.Write("\xEF\xBB\xBF");
     if (!err && form == ETextForm::Utf16LE)
@@ -604,16 +607,16 @@ bool CVRKXMLDocumentSerializer::SaveToFile(const std::string& path) {
         err = file.Commit();
         m_controlPlaces = writer.GetControlCharacterPlaces();
     }
-    if (err && !file.RefusedLink().empty())
-        return Fail("XML save to file failed.\r\n" + file.RefusedLink());
+    if (err && !file.Refusal().empty())
+        return Fail("XML save to file failed.\r\n" + file.Refusal());
     if (err && !file.RefusingFolder().empty())
         return Fail("XML save to file failed.\r\n" + path + ": the folder " +
                     file.RefusingFolder() + " refuses the replacement of the file (" +
                     std::strerror(err) + ")");
     if (err)
         return Fail("XML save to file failed.\r\n" + path + ": " + std::strerror(err));
-    // A file saved over a read-only one is the user's to change again.
-    SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    if (written)
+        *written = file.Written();
     return true;
 }
 

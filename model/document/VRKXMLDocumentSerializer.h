@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/XMLTextWriter.h"
+#include "platform/SaveTarget.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,11 @@ public:
     void AttachData(CObject* object);
     // Builds the whole file in memory, then saves it so that a failure part-way leaves any
     // old file at the path as it was.
-    bool SaveToFile(const std::string& path);
+    // With EXPECTED, it replaces only the file EXPECTED describes and refuses by name anything
+    // else at PATH (see vrk::CAtomicFile::Open); once saved, WRITTEN (when given) describes the
+    // file written.
+    bool SaveToFile(const std::string& path, const vrk::CSavedFile* expected = nullptr,
+                    vrk::CSavedFile* written = nullptr);
     // Every text the next save writes passes through the filter (see CXMLTextWriter).
     void SetTextFilter(CXMLTextWriter::TextFilter filter) { m_textFilter = std::move(filter); }
     bool LoadFromFile(const std::string& path);

@@ -334,7 +334,7 @@ TEST(AtomicWrite, ASaveByRootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     if (geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user takes the superuser";
     CTempFolder t;
-    for (const mode_t mode : {mode_t(0644), mode_t(0600), mode_t(02775)}) {
+    for (const mode_t mode : {mode_t(0644), mode_t(0600), mode_t(02775), mode_t(04755), mode_t(06755)}) {
         SCOPED_TRACE(mode);
         const std::string path = t.Write("theirs.vrk", "old");
         ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherGroup), 0);
@@ -399,4 +399,59 @@ TEST(AtomicWrite, AUserFollowsRootsLinksAndSavesOverAFileItCannotGiveBack) {
     const struct stat st = LinkStatus(roots);
     EXPECT_EQ(st.st_uid, kOtherUser);
     EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+// A user (not root) saves over files in a folder every user may write. Where the replaced file's
+// owner is not kept, the saved file keeps neither set-ID bit, and where its group is not kept, no
+// set-group-ID bit, as cp and install do: a save over another user's set-user-ID program never
+// hands out a program that runs as the saver. Where owner and group are kept, so are the bits.
+TEST(AtomicWrite, AUserSavingOverAnotherUsersSetIdFileKeepsNoSetIdBit) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user and a save as another user take the superuser";
+    CTempFolder t;
+    ASSERT_EQ(chmod(t.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(t.MakeFolder("shared").c_str(), 0777), 0);
+    const struct {
+        const char* why;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    } rows[] = {
+        {"another user's set-user-ID file", 0, 0, 04777, kOtherGroup, 0777},
+        {"another user's file with both set-ID bits", 0, 0, 06777, kOtherGroup, 0777},
+        {"another user's set-group-ID file of the saver's group", 0, kOtherGroup, 02775, kOtherGroup, 0775},
+        {"the saver's own set-user-ID file", kOtherUser, kOtherGroup, 04755, kOtherGroup, 04755},
+        {"the saver's own set-group-ID file of a group not the saver's", kOtherUser, 0, 02775, kOtherGroup, 0775},
+    };
+    std::vector<std::string> paths;
+    for (const auto& row : rows) {
+        paths.push_back(t.Write("shared/file" + std::to_string(paths.size()), "old"));
+        ASSERT_EQ(chown(paths.back().c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(chmod(paths.back().c_str(), row.mode), 0);
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kOtherGroup) != 0 || setuid(kOtherUser) != 0)
+            _exit(100);
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (WriteFileAtomic(paths[i], "saved by another user") != 0)
+                _exit(int(i) + 1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the save that failed, counted from 1";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(rows[i].why);
+        EXPECT_EQ(ReadFileText(paths[i]), "saved by another user");
+        const struct stat st = LinkStatus(paths[i]);
+        EXPECT_EQ(st.st_uid, kOtherUser);
+        EXPECT_EQ(st.st_gid, rows[i].groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, rows[i].modeAfter) << std::oct << (st.st_mode & 07777);
+    }
 }

@@ -33,8 +33,9 @@ CQNCodeEditorView::CQNCodeEditorView(CQNScriptEditorDoc& doc, QWidget* parent)
     m_editor->SetCopyWrittenHandler([this](const std::string& path) { m_doc.NoteCopyWritten(path); });
 }
 
-bool CQNCodeEditorView::SaveFile(const std::string& path, std::string* reason) {
-    return m_editor->SaveFile(path, reason);
+bool CQNCodeEditorView::SaveFile(const std::string& path, std::string* reason, const vrk::CSavedFile* expected,
+                                 vrk::CSavedFile& written) {
+    return m_editor->SaveFile(path, reason, expected, &written);
 }
 
 void CQNCodeEditorView::OnEditorChanged() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codeedit/ui/QNCodeEditorWnd.h"
+#include "platform/SaveTarget.h"
 
 #include <QWidget>
 #include <functional>
@@ -36,8 +37,11 @@ public:
     CQNScriptEditorDoc& GetDocument() const { return m_doc; }
     CScriptEditorWnd* Editor() const { return m_editor; }
 
-    // Writes the text to PATH; false, with the reason, when it was not written.
-    bool SaveFile(const std::string& path, std::string* reason = nullptr);
+    // Writes the text to PATH; false, with the reason, when it was not written. With EXPECTED it
+    // replaces only that file, and WRITTEN then describes the file written (see
+    // vrk::WriteFileAtomic).
+    bool SaveFile(const std::string& path, std::string* reason, const vrk::CSavedFile* expected,
+                  vrk::CSavedFile& written);
     // The editor's text or its modified state changed.
     void OnEditorChanged();
     // Loads the document's file (a new document starts empty); false when it cannot be read,

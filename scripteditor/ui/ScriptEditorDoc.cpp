@@ -72,30 +72,68 @@ bool CQNScriptEditorDoc::SaveModified() {
     }
 }
 
-void CQNScriptEditorDoc::NoteDiskVersion() { m_diskVersion = FileStampOf(m_path); }
+void CQNScriptEditorDoc::NoteDiskVersion() {
+    m_diskVersion = m_path.empty() ? std::nullopt : vrk::SavedFileAt(m_path);
+}
 
 void CQNScriptEditorDoc::NoteCopyWritten(const std::string& path) {
     if (m_path.empty() || !m_diskVersion)
         return;
-    const std::optional<CFileStamp> copy = FileStampOf(path);
-    const std::optional<CFileStamp> own = FileStampOf(m_path);
-    if (copy && own && copy->IsSameFile(*own))
+    const std::optional<vrk::CSavedFile> copy = vrk::SavedFileAt(path);
+    const std::optional<vrk::CSavedFile> own = vrk::SavedFileAt(m_path);
+    // Only the document's own file in its own folder: a copy over a file that now stands at its
+    // name elsewhere is no save of the document.
+    if (copy && own && copy->file && own->file && copy->file->IsSameFile(*own->file) &&
+        own->folderDevice == m_diskVersion->folderDevice && own->folderInode == m_diskVersion->folderInode)
         m_diskVersion = own;
 }
 
-bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path) const {
-    if (!m_diskVersion || path != m_path)
+bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path,
+                                                   std::optional<vrk::CSavedFile>& expected) const {
+    if (!m_diskVersion || path != m_path) {
+        // What stands there now, which the dialog asked about, is what the save replaces.
+        expected = vrk::SavedFileAt(path);
         return true;
-    const std::optional<CFileStamp> now = FileStampOf(path);
-    if (!now || *now == *m_diskVersion)
+    }
+    std::optional<vrk::CSavedFile> now;
+    const vrk::ESavedFileChange change = vrk::SavedFileChange(*m_diskVersion, path, now);
+    if (change == vrk::ESavedFileChange::None) {
+        expected = m_diskVersion;
         return true;
+    }
+    const std::string since = std::string(" after ") + kProgramName + " read it";
+    const std::string overIt = "\r\n\r\nYes writes this text over it. No keeps the file on disk as it is; the text "
+                               "stays here, not saved.";
+    std::string text;
+    switch (change) {
+    case vrk::ESavedFileChange::Changed:
+        text = "This file was changed on disk" + since +
+               ". Replace it with the text in this window?\r\n\r\nYes writes this text over the changes on disk. "
+               "No keeps the file on disk as it is; the text stays here, not saved.";
+        break;
+    case vrk::ESavedFileChange::Replaced:
+        text = "This file was saved over" + since + ": another window or program put another file at its name. "
+               "Replace that file with the text in this window?" +
+               overIt;
+        break;
+    case vrk::ESavedFileChange::Gone:
+        text = "This file is gone: it was moved, renamed or deleted" + since +
+               ". Save the text under this name again?\r\n\r\nYes writes a new file there. No writes nothing; the "
+               "text stays here, not saved.";
+        break;
+    default:
+        text = std::string("This file's folder is another folder now: the folder ") + kProgramName +
+               " read it from was moved or renamed, and another folder, or a link to one, stands at its name. Save "
+               "the text into that folder?\r\n\r\nYes writes it there, over any file of that name. No writes nothing and "
+               "keeps every file there; the text stays here, not saved.";
+        break;
+    }
     // No is the default: Return, pressed out of habit, loses neither version.
-    return ShowMessage(path +
-                           "\r\n\r\nThis file was changed on disk after " + kProgramName +
-                           " read it. Replace it with the text in this window?\r\n\r\n"
-                           "Yes writes this text over the changes on disk. No keeps the file on disk as "
-                           "it is; the text stays here, not saved.",
-                       kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (ShowMessage(path + "\r\n\r\n" + text, kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    // The user agreed to replace what stands there now, and nothing else put there later.
+    expected = now;
+    return true;
 }
 
 bool CQNScriptEditorDoc::ConfirmReplaceReadOnlyFile(const std::string& path) {
@@ -112,11 +150,12 @@ bool CQNScriptEditorDoc::ConfirmReplaceReadOnlyFile(const std::string& path) {
                        kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
-bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path) {
-    if (!ConfirmReplaceChangedFile(path) || !ConfirmReplaceReadOnlyFile(path))
+bool CQNScriptEditorDoc::OnSaveDocument(const std::string& path, vrk::CSavedFile& written) {
+    std::optional<vrk::CSavedFile> expected;
+    if (!ConfirmReplaceChangedFile(path, expected) || !ConfirmReplaceReadOnlyFile(path))
         return false;
     std::string reason;
-    if (m_view && m_view->SaveFile(path, &reason)) {
+    if (m_view && m_view->SaveFile(path, &reason, expected ? &*expected : nullptr, written)) {
         SetModifiedFlag(false);
         return true;
     }
@@ -146,10 +185,12 @@ bool CQNScriptEditorDoc::FrameworkSave(const std::string& path, bool replace) {
         if (!m_manager.DoPromptFileName(name, "Save As", false))
             return false;
     }
-    if (!OnSaveDocument(name))
+    vrk::CSavedFile written;
+    if (!OnSaveDocument(name, written))
         return false;
+    // The next save replaces the file just written, and no other.
     if (replace || name == m_path)
-        m_diskVersion = FileStampOf(name);
+        m_diskVersion = written;
     if (replace) {
         m_path = name;
         m_title = FileNameOf(name);

@@ -3,7 +3,7 @@
 // While the script is modified its title ends with "*".
 #pragma once
 
-#include "platform/FileStamp.h"
+#include "platform/SaveTarget.h"
 
 #include <QObject>
 #include <optional>
@@ -35,8 +35,9 @@ public:
     // frames are told.
     void UpdateTitleMark(bool modified, bool notify);
 
-    // Remembers the version of the document's file on disk that its text is read from, so that
-    // a save over a version the editor never saw asks first.
+    // Remembers the version of the document's file on disk that its text is read from (the
+    // file's identity and times, and its folder's), so that a save over a version the editor
+    // never saw asks first.
     void NoteDiskVersion();
     // A copy of the text was written to PATH (Export); when that is the document's own file,
     // under whatever name, the disk now holds this editor's text and the next save does not ask.
@@ -45,10 +46,12 @@ public:
     // Asks Yes, No or Cancel about a modified script; false for Cancel or a failed save.
     bool SaveModified();
     // Has the view write the text; a failure is shown and false returned. Before it writes over
-    // the document's own file changed on disk since it was read or saved here, or over a file
-    // without write permission for its owner, it asks; No keeps the disk's version and the text
-    // stays modified in the window (false). Yes keeps the file read-only.
-    bool OnSaveDocument(const std::string& path);
+    // the document's own file changed on disk since it was read or saved here, replaced by
+    // another or gone, or in a folder that is another one now (moved, a link put at its name),
+    // or over a file without write permission for its owner, it asks; No keeps the disk's
+    // version and the text stays modified in the window (false). Yes keeps the file read-only.
+    // Once saved, WRITTEN describes the file written.
+    bool OnSaveDocument(const std::string& path, vrk::CSavedFile& written);
     // Saves to PATH, or asks for a path when it is empty; REPLACE makes the new path the
     // document's own. The dialog proposes the title without its "*".
     bool DoSave(const std::string& path, bool replace = true);
@@ -60,7 +63,11 @@ signals:
 
 private:
     bool FrameworkSave(const std::string& path, bool replace);
-    bool ConfirmReplaceChangedFile(const std::string& path) const;
+    // Whether the save to PATH may go ahead, and what it may replace there (EXPECTED): the
+    // document's own file as it was read or last saved, or after the user's Yes to the question
+    // about its change, what stands there now; another path is a Save As, whose dialog asked
+    // about a file there.
+    bool ConfirmReplaceChangedFile(const std::string& path, std::optional<vrk::CSavedFile>& expected) const;
     // A file made read-only is replaced only when the user says so; No is the default.
     static bool ConfirmReplaceReadOnlyFile(const std::string& path);
 
@@ -69,7 +76,7 @@ private:
     std::string m_path;
     std::string m_title;
     bool m_modified = false;
-    std::optional<CFileStamp> m_diskVersion;
+    std::optional<vrk::CSavedFile> m_diskVersion;
 };
 
 }  // namespace qnse

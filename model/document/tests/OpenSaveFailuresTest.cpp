@@ -128,8 +128,10 @@ TEST_F(DocumentTest, ASavedProjectKeepsItsFilesIdentity) {
         {"shared with the group", 0640, 0640},
         {"read-only: replaced, and writable by its owner", 0440, 0640},
     };
+    // Each over a file of another program's, at a name of its own: a project's own file changed by
+    // another program since it was saved is a question of its own.
     for (const Case& c : modes) {
-        const std::string path = m_t.Write("mode.vrk", "old");
+        const std::string path = m_t.Write("mode" + std::to_string(c.before) + ".vrk", "old");
         chmod(path.c_str(), c.before);
         ASSERT_TRUE(Doc().DoSave(path)) << c.why;
         EXPECT_EQ(ModeOf(path), c.after) << c.why;
