@@ -29,9 +29,11 @@
 #include "shell/ui/DesignApp.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainTabbedView.h"
+#include "testsupport/BuiltPrograms.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QRadioButton>
 #include <QTableView>
 
 #include <stdlib.h>
@@ -231,6 +233,9 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern))
         Fail("no temporary folder");
     const fs::path folder = pattern;
+    // The program folder holds what the built program's holds (its themes among them).
+    fs::create_directories(folder / "bin");
+    CopyBuiltProgramFolders(folder / "bin");
     SetPlatformRoots(CPlatformRoots::Under(folder.string()));
     vrk::CRegistryStore::SetInstanceFile((folder / "registry.dat").string());
     SetAppProfileFile((folder / "AppData.ini").string());
