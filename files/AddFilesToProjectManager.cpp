@@ -9,6 +9,8 @@
 #include "platform/TextCase.h"
 #include "settings/Preferences.h"
 
+#include <string_view>
+
 
 namespace {
 
@@ -70,18 +72,19 @@ void CAddFilesToProjectManager::Initialize(const CObjectList<CSetupFileData>* li
     if (!list)
         return;
     m_project.RefreshConstants();
-    // The entries of one folder mostly follow each other and hold its name in the same words:
-    // that folder's record is found again without expanding and comparing the name.
-    const std::string* lastSource = nullptr;
-    CAFTPData* record = nullptr;
+    // The entries of one folder hold its name in the same words: the folder is expanded and
+    // its record found once for each way the list words it.
+    std::unordered_map<std::string_view, size_t> recordOfSource;
     for (const auto& entry : *list) {
-        if (!lastSource || entry->Source != *lastSource) {
+        auto [known, added] = recordOfSource.try_emplace(entry->Source, 0);
+        if (added) {
             const std::string folder = WithoutTrailingSeparators(m_project.Expand(entry->Source));
-            record = FindRecord(folder);
-            if (!record)
-                record = &AddRecord({folder, std::string(), {}, std::string()});
-            lastSource = &entry->Source;
+            CAFTPData* found = FindRecord(folder);
+            known->second = found ? size_t(found - m_records.data()) : m_records.size();
+            if (!found)
+                AddRecord({folder, std::string(), {}, std::string()});
         }
+        CAFTPData* record = &m_records[known->second];
         if (record->names.insert(Latin1UpperCase(m_project.Expand(entry->FileName))).second) {
             record->destination = entry->Dest;
             record->runTimeFolder = entry->RTSource;
