@@ -318,8 +318,9 @@ int main(int argc, char** argv) {
         }
     }
     if (hasLarge)
-        std::printf("Edits at 100,000 rows: at most %.1f x the open%s; growth from 10,000 rows at most %.0f x%s: %s\n",
-                    kMostOfOpen, "", kMostGrowth, hasGrowth ? "" : " (not measured)", met ? "met" : "not met");
+        std::printf("Edits at 100,000 rows: at most %.1f x the open; growth from 10,000 rows at most %.0f x%s: %s\n",
+                    kMostOfOpen, kMostGrowth, hasGrowth ? "" : " (not measured)", met ? "met" : "not met");
+    std::fflush(stdout);
 
     program->Doc().SetModifiedFlag(false);
     program.reset();
