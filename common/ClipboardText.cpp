@@ -24,15 +24,11 @@ std::string GetClipboardText() {
 std::string GetClipboardTextPrefix(size_t maxBytes) {
     if (maxBytes > kMaxPrefix)
         return {};
-    std::string text = GetClipboardText();
-    if (text.size() > maxBytes)
-        text.resize(maxBytes);
-    return text;
+    CClipboard& clipboard = CClipboard::Current();
+    return clipboard.HasText() ? clipboard.GetTextPrefix(maxBytes) : std::string();
 }
 
 bool ClipboardTextHasElement(const std::string& elementName) {
-    if (!CClipboard::Current().HasText())
-        return false;
     const std::string head = AsciiUpperCase(GetClipboardTextPrefix(kTagWindow));
     return head.find(AsciiUpperCase("<" + elementName + ">")) != std::string::npos;
 }

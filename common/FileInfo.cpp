@@ -138,14 +138,19 @@ bool GetFileStatus(const std::string& path, CFileStatus& status) {
     return true;
 }
 
-bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status) {
+namespace {
+
+bool StatusWithoutName(const std::string& path, CFileStatus& status, CFolderEntryReader* reader) {
     // The letter case is resolved by GetFindData itself, and only where the path needs it.
     // A refresh of many files asks for each of them, and their paths are mostly plain already:
     // such a path is read as it is.
     const bool plain = IsPlainAbsolute(path);
     std::string full;
     CFindData data;
-    if ((!plain && !FullPath(path, full)) || !GetFindData(plain ? path : full, data))
+    if (!plain && !FullPath(path, full))
+        return false;
+    const std::string& real = plain ? path : full;
+    if (!(reader ? reader->Read(real, data) : GetFindData(real, data)))
         return false;
     status.m_attribute = uint8_t(data.attributes & ~FILE_ATTRIBUTE_NORMAL);
     status.m_size = data.size;
@@ -153,6 +158,16 @@ bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status) {
     status.m_ctime = data.creationTime ? FileTimeToTime(data.creationTime) : status.m_mtime;
     status.m_atime = data.lastAccessTime ? FileTimeToTime(data.lastAccessTime) : status.m_mtime;
     return true;
+}
+
+} // namespace
+
+bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status) {
+    return StatusWithoutName(path, status, nullptr);
+}
+
+bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status, CFolderEntryReader& reader) {
+    return StatusWithoutName(path, status, &reader);
 }
 
 bool GetFullPathWithCase(std::string& out, const std::string& path) {

@@ -94,6 +94,9 @@ bool GetFileStatus(const std::string& path, CFileStatus& status);
 // The same without the name, which stays as it was: for the states of many files whose paths
 // the caller keeps.
 bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status);
+// The same through a reader that opens each folder once: for many files, a folder's one after
+// another, on one thread.
+bool GetFileStatusWithoutName(const std::string& path, CFileStatus& status, CFolderEntryReader& reader);
 
 // The full path with every existing name in the letter case stored on disk and "/" as
 // separator; false (OUT holding the full path as far as it could be made) when it cannot be

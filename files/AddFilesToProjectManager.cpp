@@ -9,17 +9,14 @@
 #include "platform/TextCase.h"
 #include "settings/Preferences.h"
 
-#include <algorithm>
+#include <string_view>
+
 
 namespace {
 
 // A folder as the map compares it: "/" for "\", no trailing separators, upper case.
 std::string FolderKey(const std::string& folder) {
     return Latin1UpperCase(WithForwardSlashes(WithoutTrailingSeparators(folder)));
-}
-
-bool HasName(const CAFTPData& record, const std::string& key) {
-    return std::find(record.names.begin(), record.names.end(), key) != record.names.end();
 }
 
 // PATH below FOLDER as "CONSTANT\rest" ("/" turned into "\").
@@ -59,28 +56,36 @@ std::string MapToFolderConstant(const std::string& folder, const std::string& wi
 }
 
 CAFTPData* CAddFilesToProjectManager::FindRecord(const std::string& folder) {
-    const std::string key = FolderKey(folder);
-    for (CAFTPData& record : m_records)
-        if (FolderKey(record.folder) == key)
-            return &record;
-    return nullptr;
+    const auto found = m_recordOfKey.find(FolderKey(folder));
+    return found == m_recordOfKey.end() ? nullptr : &m_records[found->second];
+}
+
+CAFTPData& CAddFilesToProjectManager::AddRecord(CAFTPData record) {
+    m_recordOfKey.emplace(FolderKey(record.folder), m_records.size());
+    m_records.push_back(std::move(record));
+    return m_records.back();
 }
 
 void CAddFilesToProjectManager::Initialize(const CObjectList<CSetupFileData>* list) {
     m_records.clear();
+    m_recordOfKey.clear();
     if (!list)
         return;
     m_project.RefreshConstants();
+    // The entries of one folder hold its name in the same words: the folder is expanded and
+    // its record found once for each way the list words it.
+    std::unordered_map<std::string_view, size_t> recordOfSource;
     for (const auto& entry : *list) {
-        const std::string folder = WithoutTrailingSeparators(m_project.Expand(entry->Source));
-        CAFTPData* record = FindRecord(folder);
-        if (!record) {
-            m_records.push_back({folder, std::string(), {}, std::string()});
-            record = &m_records.back();
+        auto [known, added] = recordOfSource.try_emplace(entry->Source, 0);
+        if (added) {
+            const std::string folder = WithoutTrailingSeparators(m_project.Expand(entry->Source));
+            CAFTPData* found = FindRecord(folder);
+            known->second = found ? size_t(found - m_records.data()) : m_records.size();
+            if (!found)
+                AddRecord({folder, std::string(), {}, std::string()});
         }
-        const std::string name = Latin1UpperCase(m_project.Expand(entry->FileName));
-        if (!HasName(*record, name)) {
-            record->names.push_back(name);
+        CAFTPData* record = &m_records[known->second];
+        if (record->names.insert(Latin1UpperCase(m_project.Expand(entry->FileName))).second) {
             record->destination = entry->Dest;
             record->runTimeFolder = entry->RTSource;
         }
@@ -95,9 +100,8 @@ int CAddFilesToProjectManager::GetDestinationForSource(const std::string& path, 
     const std::string folder = WithoutTrailingSeparators(path.substr(0, slash + 1));
     const std::string name = Latin1UpperCase(path.substr(slash + 1));
     if (CAFTPData* record = FindRecord(folder)) {
-        if (HasName(*record, name))
+        if (!record->names.insert(name).second)
             return 1;
-        record->names.push_back(name);
         destination = record->destination;
         runTimeFolder = record->runTimeFolder;
         return 0;
@@ -113,14 +117,14 @@ int CAddFilesToProjectManager::GetDestinationForSource(const std::string& path, 
                                           : m_project.DefaultDestination(folder, m_project.BaseFolder(false), "%SourceDrive%");
     destination = record.destination;
     runTimeFolder = record.runTimeFolder;
-    m_records.push_back(std::move(record));
+    AddRecord(std::move(record));
     return 0;
 }
 
 void CAddFilesToProjectManager::ForgetFile(const std::string& folder, const std::string& name) {
     // The folder as an entry holds it; the records know it expanded, as Initialize read it.
     if (CAFTPData* record = FindRecord(WithoutTrailingSeparators(m_project.Expand(folder))))
-        std::erase(record->names, Latin1UpperCase(m_project.Expand(name)));
+        record->names.erase(Latin1UpperCase(m_project.Expand(name)));
 }
 
 std::unique_ptr<CSetupFileData> MakeNewFileEntry(CAddFilesProject& project, const std::string& path,

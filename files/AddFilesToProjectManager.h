@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CPreferences;
@@ -43,7 +45,7 @@ public:
 struct CAFTPData {
     std::string folder;
     std::string runTimeFolder;
-    std::vector<std::string> names; // upper-cased, session variables expanded
+    std::unordered_set<std::string> names; // upper-cased, session variables expanded
     std::string destination;
 };
 
@@ -69,9 +71,13 @@ public:
 
 private:
     CAFTPData* FindRecord(const std::string& folder);
+    CAFTPData& AddRecord(CAFTPData record);
 
     CAddFilesProject& m_project;
+    // The records in the order their folders were met, and each by its folder's key: a list of
+    // many files in many folders is learnt, and each new file looked up, without a search.
     std::vector<CAFTPData> m_records;
+    std::unordered_map<std::string, size_t> m_recordOfKey;
 };
 
 // Whether the folder is the Windows or System folder or lies below either.

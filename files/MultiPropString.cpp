@@ -3,14 +3,13 @@
 #include "common/QNStringSearchReplace.h"
 #include "platform/TextCase.h"
 
-#include <algorithm>
 
 bool CMultiPropString::AddValue(const std::string& value) {
-    const bool listed = std::any_of(m_CollectedValues.begin(), m_CollectedValues.end(), [&](const std::string& text) {
-        return m_bCaseSensitive ? text == value : Latin1UpperCase(text) == Latin1UpperCase(value);
-    });
-    if (listed)
+    std::string folded = Latin1UpperCase(value);
+    if (m_bCaseSensitive ? m_exact.count(value) != 0 : m_folded.count(folded) != 0)
         return false;
+    m_exact.insert(value);
+    m_folded.insert(std::move(folded));
     m_CollectedValues.push_back(value);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CMultiPropString {
@@ -31,4 +32,10 @@ public:
     std::string m_strReplace;
     bool m_bCaseSensitive = false;
     std::vector<std::string> m_CollectedValues;
+
+private:
+    // The collected texts as they are and upper-cased, so that a text is looked up without a
+    // search whichever way the case-sensitive flag is set when it arrives.
+    std::unordered_set<std::string> m_exact;
+    std::unordered_set<std::string> m_folded;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/ServiceSlot.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 CServiceSlot<CClipboard*> g_clipboard{"clipboard"};
@@ -15,6 +18,20 @@ CClipboard& CClipboard::Current() {
 
 CClipboard* CClipboard::Install(CClipboard* clipboard) {
     return g_clipboard.Install(clipboard);
+}
+
+std::string CClipboard::GetTextPrefix(size_t maxBytes) {
+    std::string text = GetText();
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return text;
+}
+
+std::string CMemoryClipboard::GetTextPrefix(size_t maxBytes) {
+    if (!m_hasText)
+        return {};
+    const std::string_view text(m_text);
+    return std::string(text.substr(0, std::min(text.find('\0'), maxBytes)));
 }
 
 std::string CMemoryClipboard::GetText() {

@@ -3,6 +3,7 @@
 // private to the process stands in, so that copy and paste work within one run and in tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,9 @@ public:
     virtual bool HasText() = 0;
     // The text up to its first NUL byte; empty when the clipboard holds none.
     virtual std::string GetText() = 0;
+    // At most the first MAX_BYTES bytes of the text, up to its first NUL byte: a look at the
+    // start of a large text need not copy all of it.
+    virtual std::string GetTextPrefix(size_t maxBytes);
     // Puts the text on the clipboard; with emptyFirst every other format is dropped first.
     virtual void SetText(const std::string& text, bool emptyFirst) = 0;
 
@@ -34,6 +38,7 @@ class CMemoryClipboard : public CClipboard {
 public:
     bool HasText() override { return m_hasText; }
     std::string GetText() override;
+    std::string GetTextPrefix(size_t maxBytes) override;
     void SetText(const std::string& text, bool emptyFirst) override;
     bool HasFormat(const std::string& name) override { return m_data.count(name) != 0; }
     std::vector<uint8_t> GetData(const std::string& name) override;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,10 +85,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool FillFromHostPath(const char* hostPath, std::string_view name, CFindData& data) {
+// The entry at HOST_PATH, relative to the folder open as FOLDER_FD (AT_FDCWD: the current one).
+bool FillFromHostPathAt(int folderFd, const char* hostPath, std::string_view name, CFindData& data) {
     struct statx sx {};
-    if (statx(AT_FDCWD, hostPath, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
-        statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    if (statx(folderFd, hostPath, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 &&
+        statx(folderFd, hostPath, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return false;
     data.name.assign(name);
     uint32_t attributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -107,6 +109,10 @@ bool FillFromHostPath(const char* hostPath, std::string_view name, CFindData& da
                             ? UnixTimeToFileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
                             : data.lastWriteTime;
     return true;
+}
+
+bool FillFromHostPath(const char* hostPath, std::string_view name, CFindData& data) {
+    return FillFromHostPathAt(AT_FDCWD, hostPath, name, data);
 }
 
 bool FillFromPath(const std::string& path, std::string_view name, CFindData& data) {
@@ -260,6 +266,30 @@ bool GetFindData(const std::string& path, CFindData& data) {
     if (InNormalForm(path) && FillFromResolved(path, data))
         return true;
     return FillFromResolved(ResolveCase(path), data);
+}
+
+CFolderEntryReader::~CFolderEntryReader() {
+    if (m_folderFd >= 0)
+        close(m_folderFd);
+}
+
+bool CFolderEntryReader::Read(const std::string& path, CFindData& data) {
+    // Only a path that GetFindData reads as written, in one call, is read relative to its
+    // folder; any other, and one not found so, is read as GetFindData reads it.
+    const size_t cut = path.rfind('/');
+    if (!InNormalForm(path) || path[0] != '/' || cut == 0 || cut + 1 >= path.size())
+        return GetFindData(path, data);
+    const std::string_view folder(path.data(), cut);
+    if (m_folderFd < 0 || folder != m_folder) {
+        if (m_folderFd >= 0)
+            close(m_folderFd);
+        m_folder.assign(folder);
+        m_folderFd = open(CHostPath(m_folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    const std::string_view name = std::string_view(path).substr(cut + 1);
+    if (m_folderFd >= 0 && FillFromHostPathAt(m_folderFd, CHostPath(std::string(name)).c_str(), name, data))
+        return true;
+    return GetFindData(path, data);
 }
 
 uint32_t GetFileAttributes(const std::string& path) {

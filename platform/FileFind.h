@@ -61,6 +61,24 @@ bool CanListFolder(const std::string& folder);
 // The entry of one path (no wildcards); false when it does not exist.
 bool GetFindData(const std::string& path, CFindData& data);
 
+// Reads the entries of many paths the way GetFindData does, a folder's files one after
+// another: each folder is opened once and its files are read relative to it, so the file system
+// walks the folder's path once and not once a file. One reader serves one thread.
+class CFolderEntryReader {
+public:
+    CFolderEntryReader() = default;
+    ~CFolderEntryReader();
+    CFolderEntryReader(const CFolderEntryReader&) = delete;
+    CFolderEntryReader& operator=(const CFolderEntryReader&) = delete;
+
+    // The same answer as GetFindData(path).
+    bool Read(const std::string& path, CFindData& data);
+
+private:
+    std::string m_folder;
+    int m_folderFd = -1;
+};
+
 // The attribute bits of a path, INVALID_FILE_ATTRIBUTES when it does not exist.
 uint32_t GetFileAttributes(const std::string& path);
 

@@ -38,6 +38,11 @@ public:
         return object;
     }
     void RemoveAll() { m_items.clear(); }
+    // Removes and deletes, in one pass, every object the predicate holds for; the others keep
+    // their order.
+    template <class Pred> void RemoveIf(Pred pred) {
+        std::erase_if(m_items, [&](const std::unique_ptr<T>& item) { return pred(item.get()); });
+    }
     // The index of an object of the list, or -1.
     long Find(const T* object) const {
         for (size_t i = 0; i < m_items.size(); ++i)

@@ -60,4 +60,8 @@ TEST_F(ClipboardText, PrefixIsLimitedTo1024Bytes) {
     EXPECT_EQ(GetClipboardTextPrefix(1024).size(), 1024u);
     CopyTextToClipboard("ab");
     EXPECT_EQ(GetClipboardTextPrefix(72), "ab");
+    // The text ends at its first NUL byte, the prefix too.
+    CopyTextToClipboard(std::string("ab\0<VRK7_CB_FILES>", 18));
+    EXPECT_EQ(GetClipboardTextPrefix(72), "ab");
+    EXPECT_FALSE(ClipboardTextHasElement("VRK7_CB_FILES"));
 }

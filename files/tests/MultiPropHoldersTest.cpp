@@ -26,6 +26,15 @@ TEST(MultiPropString, TextsDifferingOnlyInCaseAreCollectedOnce) {
     // Once case-sensitive is set, case tells texts apart.
     holder.m_bCaseSensitive = true;
     EXPECT_TRUE(holder.AddValue("README"));
+    EXPECT_FALSE(holder.AddValue("Readme"));
+    // Unset again, every text collected meanwhile counts without case.
+    holder.m_bCaseSensitive = false;
+    EXPECT_FALSE(holder.AddValue("readME"));
+    // A copy (as an edit dialog gets) goes on collecting as the holder does.
+    CMultiPropString copy = holder;
+    EXPECT_FALSE(copy.AddValue("licence \xE9t\xE9"));
+    EXPECT_TRUE(copy.AddValue("Other"));
+    EXPECT_EQ(copy.GetCollectedValuesText(), "Readme\r\nLicence \xE9t\xE9\r\nREADME\r\nOther\r\n");
 }
 
 TEST(MultiPropString, EachModeChangesTheTextAndSaysWhatItDoes) {

@@ -31,8 +31,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -72,9 +74,10 @@ CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &CDesignView::SortByColumn);
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFileListView::selectionChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &CFileListView::selectionChanged);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CFileListView::selectionChanged);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CDesignView::OnSelectionOrRowsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CDesignView::OnSelectionOrRowsChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CDesignView::OnSelectionOrRowsChanged);
     connect(m_table, &QTableView::doubleClicked, this, [this] {
         if (IsCommandEnabled(kFileProperties))
             OnCommand(kFileProperties);
@@ -89,6 +92,57 @@ CDesignView::CDesignView(CDesignDoc& doc, int listKind, QWidget* parent)
     m_addProject = std::make_unique<CDocAddFilesProject>(doc);
     m_AddFiles = std::make_unique<CAddFilesToProjectManager>(*m_addProject);
     m_AddFiles->m_nArchiveMode = listKind == 0 ? 1 : 0;
+}
+
+CDesignView::CEditScope::CEditScope(CDesignView& view) : m_view(view) {
+    ++m_view.m_nEditing;
+}
+
+CDesignView::CEditScope::~CEditScope() {
+    if (m_view.m_nEditing == 1)
+        m_view.FlushPendingRows();
+    if (--m_view.m_nEditing == 0 && m_view.m_bSelectionChangePending) {
+        m_view.m_bSelectionChangePending = false;
+        emit m_view.selectionChanged();
+    }
+}
+
+void CDesignView::OnSelectionOrRowsChanged() {
+    if (m_nEditing > 0)
+        m_bSelectionChangePending = true;
+    else
+        emit selectionChanged();
+}
+
+void CDesignView::FlushPendingRows() {
+    m_lastRowsShown = std::chrono::steady_clock::now();
+    if (m_pendingRows.empty())
+        return;
+    const int first = m_model->rowCount();
+    std::vector<CDesignViewModel::Row> rows;
+    rows.reserve(m_pendingRows.size());
+    for (const auto& pending : m_pendingRows)
+        rows.push_back({pending.first});
+    m_model->AppendRows(std::move(rows));
+    // The rows added selected, as runs of neighbours; the last of them becomes the current row.
+    QItemSelection selection;
+    int current = -1;
+    const int lastColumn = std::max(0, m_model->columnCount() - 1);
+    for (size_t i = 0; i < m_pendingRows.size(); ++i) {
+        if (!m_pendingRows[i].second)
+            continue;
+        const int row = first + int(i);
+        if (current == row - 1 && !selection.isEmpty())
+            selection.last() = QItemSelectionRange(selection.last().topLeft(), m_model->index(row, lastColumn));
+        else
+            selection.append(QItemSelectionRange(m_model->index(row, 0), m_model->index(row, lastColumn)));
+        current = row;
+    }
+    m_pendingRows.clear();
+    if (current < 0)
+        return;
+    m_table->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_table->selectionModel()->setCurrentIndex(m_model->index(current, 0), QItemSelectionModel::NoUpdate);
 }
 
 CDesignView::~CDesignView() {
@@ -163,6 +217,8 @@ void CDesignView::PopulateList(bool refresh) {
     CWaitCursor wait;
     m_doc.SetBuiltInConstants();
     m_model->SetMissingColor(FromColorRef(m_doc.m_Preferences.MissingFile));
+    // Rows added and not shown yet are among the list's entries shown now.
+    m_pendingRows.clear();
     std::vector<CDesignViewModel::Row> rows;
     rows.reserve(GetFileList().GetCount());
     for (const auto& entry : GetFileList())
@@ -177,6 +233,14 @@ void CDesignView::PopulateList(bool refresh) {
 void CDesignView::InsertFileItem(CSetupFileData* entry, bool updateNow, bool select) {
     if (!entry || !m_doc.PassesFileFilter(*entry))
         return;
+    // Within an edit, rows are shown a batch at a time, not each on its own.
+    if (m_nEditing > 0 && !updateNow) {
+        if (m_pendingRows.empty())
+            m_lastRowsShown = std::chrono::steady_clock::now();
+        m_pendingRows.emplace_back(entry, select);
+        return;
+    }
+    FlushPendingRows();
     m_model->AppendRow({entry});
     const int row = m_model->rowCount() - 1;
     if (select) {
@@ -297,11 +361,28 @@ void CDesignView::UpdateStatistics() {
 }
 
 std::vector<int> CDesignView::GetSelectedRows() const {
+    // Whole rows are selected: the selection's ranges give the rows at once, where asking the
+    // selection about each row would search all of it again.
     std::vector<int> rows;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection())
+        if (range.isValid())
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.push_back(row);
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+bool CDesignView::OneRowSelected() const {
+    int row = -1;
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection()) {
+        if (!range.isValid())
+            continue;
+        if (range.top() != range.bottom() || (row >= 0 && row != range.top()))
+            return false;
+        row = range.top();
+    }
+    return row >= 0;
 }
 
 void CDesignView::GetSelectionStats(double& count, double& size) const {
@@ -334,9 +415,9 @@ void CDesignView::ListChanged() {
 }
 
 bool CDesignView::IsCommandEnabled(int command) const {
-    const int selected = int(m_table->selectionModel()->selectedRows().size());
+    // The window asks for every command after each edit: no answer lists the selection.
     if (command == kOpenFile)
-        return selected == 1;
+        return OneRowSelected();
     if (m_doc.m_nBuildRunning)
         return false;
     switch (command) {
@@ -346,7 +427,7 @@ bool CDesignView::IsCommandEnabled(int command) const {
     case kRemoveSelected:
     case kFileProperties:
     case kCopy:
-    case kCut: return selected > 0;
+    case kCut: return m_table->selectionModel()->hasSelection();
     case kPaste: return ClipboardTextHasElement(kClipboardElement);
     case kUndo: return m_doc.CanUndo();
     case kRedo: return m_doc.CanRedo();
@@ -441,14 +522,15 @@ void CDesignView::RemoveSelectedItems() {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.empty())
         return;
+    CEditScope edit(*this);
     CObjectList<CSetupFileData>& list = GetFileList();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        CSetupFileData* entry = m_model->EntryAt(*it);
-        m_model->RemoveRow(*it);
-        const long at = list.Find(entry);
-        if (at >= 0)
-            list.RemoveAt(size_t(at));
-    }
+    std::unordered_set<const CSetupFileData*> removed;
+    removed.reserve(rows.size());
+    for (int row : rows)
+        removed.insert(m_model->EntryAt(row));
+    // The rows go first: the entries they show are deleted with the list's.
+    m_model->RemoveRows(rows);
+    list.RemoveIf([&](const CSetupFileData* entry) { return removed.count(entry) != 0; });
     SelectOnly(std::min(rows.front(), m_model->rowCount() - 1));
     m_AddFiles->Initialize(&list);
     if (list.IsEmpty())
@@ -480,8 +562,8 @@ void CDesignView::MakeUniqueFileName(CSetupFileData& entry) {
     std::string name = entry.FileName;
     std::string path = folder + "\\" + m_doc.ExpandVariables(name);
     std::string dest, rtSource;
-    // The add-files map knows each folder as this machine names it, constants expanded.
-    m_doc.SetBuiltInConstants();
+    // The add-files map knows each folder as this machine names it, constants expanded (the
+    // paste refreshed them once for all its entries).
     for (int counter = 1; LookupNewFileDestination(m_doc.ExpandDesignTimePath(path), dest, rtSource) == 1; ++counter) {
         name = entry.FileName + "[" + std::to_string(counter) + "]";
         path = folder + "\\" + m_doc.ExpandVariables(name);
@@ -497,14 +579,22 @@ void CDesignView::OnEditPaste() {
     if (!doc.FindElement(kClipboardElement))
         return;
     CWaitCursor wait;
+    CEditScope edit(*this);
     m_doc.SetBuiltInConstants();
     CObjectList<CSetupFileData>& list = GetFileList();
     m_AddFiles->Initialize(&list);
+    // Each entry read deselects the rows before its own is added selected, so only the last
+    // entry read stays selected (when the filter shows it): the rows are added at once and
+    // that one selected.
+    bool read = false;
+    CSetupFileData* last = nullptr;
+    std::vector<CDesignViewModel::Row> rows;
+    std::vector<CSetupFileData*> shown;
     while (doc.FindChildElement("FileData")) {
         auto entry = std::make_unique<CSetupFileData>();
         if (!entry->ReadXML(doc))
             continue;
-        m_table->clearSelection();
+        read = true;
         MakeUniqueFileName(*entry);
         if (m_nListKind == 1) {
             if (entry->RTSource == kArchiveMarker)
@@ -513,11 +603,34 @@ void CDesignView::OnEditPaste() {
         } else {
             entry->RTSource = kArchiveMarker;
         }
-        CSetupFileData* added = entry.release();
-        list.AddTail(added);
-        InsertFileItem(added, true, true);
+        last = list.AddTail(entry.release());
+        if (m_doc.PassesFileFilter(*last)) {
+            rows.push_back({last});
+            shown.push_back(last);
+        }
+    }
+    if (read)
+        m_table->clearSelection();
+    const int first = m_model->rowCount();
+    m_model->AppendRows(std::move(rows));
+    ReadNewEntryStates(shown);
+    if (!shown.empty() && shown.back() == last) {
+        const QModelIndex index = m_model->index(first + int(shown.size()) - 1, 0);
+        m_table->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     }
     ListChanged();
+}
+
+void CDesignView::ReadNewEntryStates(const std::vector<CSetupFileData*>& entries) {
+    std::vector<CFileVitalsSource> sources(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        sources[i] = m_doc.FileVitalsSource(*entries[i]);
+    std::vector<CFileVitals> vitals(entries.size());
+    ParallelFor(entries.size(), CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()) + 1,
+                [&](size_t i) { vitals[i] = CDesignDoc::ReadFileVitalsAt(sources[i]); });
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i]->Missing = CDesignDoc::ApplyFileVitals(*entries[i], vitals[i]) ? 0 : 1;
 }
 
 void CDesignView::OnEditSelectAll() {

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -137,6 +138,7 @@ public:
     void SetWorkingProgress(CWorkingProgress* progress) { m_progress = progress; }
     QTableView* GetTable() const { return m_table; }
     CDesignViewModel* GetModel() const { return m_model; }
+    // The selected rows, ascending.
     std::vector<int> GetSelectedRows() const;
 
     // Runs the CRC tool modally; tests replace it.
@@ -147,6 +149,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Held while one edit runs: the rows and the selection may change many times meanwhile,
+    // and the window hears of it once, when the outermost edit ends; rows added meanwhile
+    // are shown a batch at a time.
+    class CEditScope {
+    public:
+        explicit CEditScope(CDesignView& view);
+        ~CEditScope();
+        CEditScope(const CEditScope&) = delete;
+        CEditScope& operator=(const CEditScope&) = delete;
+
+    private:
+        CDesignView& m_view;
+    };
+    // The selection or the rows changed: told now, or at the end of the running edit.
+    void OnSelectionOrRowsChanged();
+    // Shows the rows added and not shown yet, selecting those added selected.
+    void FlushPendingRows();
+    // Whether exactly one row is selected, without listing the selection.
+    bool OneRowSelected() const;
+    // Reads the file states of new entries (on several threads when they are many).
+    void ReadNewEntryStates(const std::vector<CSetupFileData*>& entries);
     // A folder reference with the defaults of a new one: every file, every registration.
     static std::unique_ptr<CSetupFileData> NewFolderReference();
     // Sets the referenced folder and works out the destination and run-time folder from it.
@@ -184,4 +207,10 @@ private:
     // column and direction, done again once the states are in.
     int m_nReadingStates = 0;
     std::optional<std::pair<int, bool>> m_sortWhileReading;
+    // The edits running (nested), whether the selection or the rows changed meanwhile, and
+    // the entries added meanwhile whose rows are not shown yet (with their select flag).
+    int m_nEditing = 0;
+    bool m_bSelectionChangePending = false;
+    std::vector<std::pair<CSetupFileData*, bool>> m_pendingRows;
+    std::chrono::steady_clock::time_point m_lastRowsShown;
 };

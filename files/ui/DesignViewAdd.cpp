@@ -56,6 +56,10 @@ void CDesignView::ShowWorkingDialog(bool show) {
 }
 
 bool CDesignView::StopRequested() {
+    // The rows added so far are shown some thirty times a second, not once a file.
+    constexpr auto kShowRowsInterval = std::chrono::milliseconds(33);
+    if (!m_pendingRows.empty() && std::chrono::steady_clock::now() - m_lastRowsShown >= kShowRowsInterval)
+        FlushPendingRows();
     return m_progress && m_progress->PumpAndCheckCancel();
 }
 
@@ -89,6 +93,7 @@ CSetupFileData* CDesignView::AddOneFile(const std::string& path) {
 }
 
 void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
+    CEditScope edit(*this);
     if (rebuild)
         m_AddFiles->Initialize(&GetFileList());
     if (!CanListFolder(folder)) {
@@ -110,6 +115,7 @@ void CDesignView::AddFolderFiles(const std::string& folder, bool rebuild) {
 }
 
 void CDesignView::AddFolderTree(const std::string& folder, bool rebuild) {
+    CEditScope edit(*this);
     if (rebuild)
         m_AddFiles->Initialize(&GetFileList());
     std::vector<std::pair<uint64_t, uint64_t>> seen;
@@ -184,6 +190,7 @@ void CDesignView::OnProjectAddFiles() {
         ShowRefusedNames(refused, kNotAdded);
     if (!chosen || paths.empty())
         return;
+    CEditScope edit(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowWorkingDialog(true);
     const std::string& last = paths.back();

@@ -87,6 +87,7 @@ void CDesignView::OnDropFiles(const std::vector<std::string>& paths) {
         emit projectDropped(ToQt(paths.front()));
         return;
     }
+    CEditScope edit(*this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_AddFiles->Initialize(&GetFileList());
     ShowWorkingDialog(true);

@@ -33,13 +33,52 @@ void CDesignViewModel::AppendRow(const Row& row) {
     endInsertRows();
 }
 
-void CDesignViewModel::RemoveRow(int row) {
-    if (row < 0 || row >= int(m_rows.size()))
+void CDesignViewModel::AppendRows(std::vector<Row> rows) {
+    if (rows.empty())
         return;
-    beginRemoveRows(QModelIndex(), row, row);
+    const int at = int(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    endInsertRows();
+}
+
+void CDesignViewModel::RemoveRows(const std::vector<int>& rows) {
+    // Runs of neighbouring rows, first and last row each.
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (row < 0 || row >= int(m_rows.size()))
+            continue;
+        if (!runs.empty() && runs.back().second + 1 == row)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.empty())
+        return;
+    // Each removal costs the table a pass over its rows; past a few runs one new set of rows
+    // costs less than a removal each.
+    constexpr size_t kMostRuns = 8;
+    if (runs.size() <= kMostRuns) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            beginRemoveRows(QModelIndex(), run->first, run->second);
+            ++m_rowSetChanges;
+            m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+            endRemoveRows();
+        }
+        return;
+    }
+    beginResetModel();
     ++m_rowSetChanges;
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    size_t next = 0;
+    for (const auto& [first, last] : runs) {
+        kept.insert(kept.end(), m_rows.begin() + long(next), m_rows.begin() + first);
+        next = size_t(last) + 1;
+    }
+    kept.insert(kept.end(), m_rows.begin() + long(next), m_rows.end());
+    m_rows = std::move(kept);
+    endResetModel();
 }
 
 void CDesignViewModel::SetIcon(int row, int icon) {

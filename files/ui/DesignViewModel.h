@@ -33,7 +33,12 @@ public:
     // Replaces every row at once.
     void SetRows(std::vector<Row> rows);
     void AppendRow(const Row& row);
-    void RemoveRow(int row);
+    // Appends many rows with one insertion.
+    void AppendRows(std::vector<Row> rows);
+    // Removes the rows (ascending, each once): a few runs of neighbouring rows one removal a
+    // run, a scattered many at once by replacing every row, so that the view's bookkeeping is
+    // done a few times and not once a row.
+    void RemoveRows(const std::vector<int>& rows);
     void SetIcon(int row, int icon);
     // Every row's icon is worked out again when it is next shown.
     void ForgetIcons();

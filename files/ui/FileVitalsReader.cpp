@@ -33,8 +33,15 @@ int CFileVitalsReader::HelpersFor(size_t count, int processors) {
     return int(std::min(size_t(std::max(processors - 1, 0)), count / kFilesPerHelper));
 }
 
-void CFileVitalsReader::Read(size_t index) {
-    const CFileVitals vitals = CDesignDoc::ReadFileVitalsAt(m_sources[index]);
+void CFileVitalsReader::Read(size_t index, CFolderEntryReader& folders) {
+    // A file whose version is read too is opened by its path anyway; the others' states are
+    // read relative to their folders.
+    const CFileVitalsSource& source = m_sources[index];
+    CFileVitals vitals;
+    if (source.version)
+        vitals = CDesignDoc::ReadFileVitalsAt(source);
+    else
+        vitals.found = GetFileStatusWithoutName(source.path, vitals.status, folders);
     Kept& kept = m_results[index];
     kept.size = vitals.status.m_size;
     kept.ctime = vitals.status.m_ctime;
@@ -48,14 +55,14 @@ void CFileVitalsReader::Read(size_t index) {
     m_done[index] = 1;
 }
 
-size_t CFileVitalsReader::ReadNext() {
+size_t CFileVitalsReader::ReadNext(CFolderEntryReader& folders) {
     const size_t begin = m_next.fetch_add(kFilesPerTake);
     if (begin >= m_sources.size())
         return 0;
     const size_t end = std::min(begin + kFilesPerTake, m_sources.size());
     size_t i = begin;
     for (; i < end && !m_stop.load(); ++i)
-        Read(i);
+        Read(i, folders);
     if ((m_read += i - begin) == m_sources.size()) {
         // Under the lock, so that a waiter between its test and its wait cannot miss it.
         std::lock_guard lock(m_mutex);
@@ -80,14 +87,15 @@ CFileVitals CFileVitalsReader::Result(size_t index) const {
 }
 
 void CFileVitalsReader::Work() {
-    while (!m_stop.load() && ReadNext() > 0) {
+    CFolderEntryReader folders;
+    while (!m_stop.load() && ReadNext(folders) > 0) {
     }
 }
 
 bool CFileVitalsReader::WaitFor(std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     // The clock is asked once a take only: a file is read in microseconds.
-    while (!m_stop.load() && ReadNext() > 0 && std::chrono::steady_clock::now() < until) {
+    while (!m_stop.load() && ReadNext(m_waiterFolders) > 0 && std::chrono::steady_clock::now() < until) {
     }
     std::unique_lock lock(m_mutex);
     const bool all = m_finished.wait_until(lock, until, [this] { return m_read.load() == m_sources.size(); });

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/document/FileVitals.h"
+#include "platform/FileFind.h"
 
 #include <atomic>
 #include <chrono>
@@ -60,10 +61,12 @@ private:
     };
     static_assert(std::is_trivially_copyable_v<CFixedFileInfo>);
 
-    void Read(size_t index);
+    // Each thread reads with a folder reader of its own: the files of a list mostly follow
+    // their folders, and a folder opened once serves all its files.
+    void Read(size_t index, CFolderEntryReader& folders);
     // Takes the next few files and reads them, unless the reading stops; how many it read (none
     // once every file is taken).
-    size_t ReadNext();
+    size_t ReadNext(CFolderEntryReader& folders);
     void Work();
 
     const std::vector<CFileVitalsSource> m_sources;
@@ -75,4 +78,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_finished;
     std::vector<std::jthread> m_threads;
+    // The folder reader of the thread that waits.
+    CFolderEntryReader m_waiterFolders;
 };

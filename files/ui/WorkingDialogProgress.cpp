@@ -1,6 +1,9 @@
 #include "files/ui/WorkingDialogProgress.h"
 
 #include "common/ui/WorkingWithCancelDlg.h"
+#include "platform/qt/QtText.h"
+
+#include <QLabel>
 
 CWorkingDialogProgress::CWorkingDialogProgress(QWidget* owner) : m_owner(owner) {}
 
@@ -13,6 +16,7 @@ void CWorkingDialogProgress::Show(bool show) {
         m_dialog->m_pCancelFlag = &m_cancel;
         m_dialog->show();
         m_dialog->SetStatusText("Adding files to project...");
+        m_lastPump = std::chrono::steady_clock::now();
     } else if (!show && m_dialog) {
         m_dialog.reset();
         m_cancel = 0;
@@ -20,12 +24,24 @@ void CWorkingDialogProgress::Show(bool show) {
 }
 
 void CWorkingDialogProgress::SetStatus(const std::string& text) {
-    if (m_dialog)
-        m_dialog->SetStatusText(text);
+    if (!m_dialog)
+        return;
+    // The text is the dialog's at once; it is painted at the next pass over the events.
+    m_dialog->m_strStatus = text;
+    m_dialog->StatusLabel()->setText(ToQt(text));
+    PumpWhenDue();
 }
 
 bool CWorkingDialogProgress::PumpAndCheckCancel() {
-    if (m_dialog)
-        m_dialog->PumpMessages();
+    PumpWhenDue();
     return m_cancel != 0;
+}
+
+void CWorkingDialogProgress::PumpWhenDue() {
+    constexpr auto kPumpInterval = std::chrono::milliseconds(33);
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_dialog || now - m_lastPump < kPumpInterval)
+        return;
+    m_lastPump = now;
+    m_dialog->PumpMessages();
 }

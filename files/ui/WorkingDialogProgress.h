@@ -4,6 +4,7 @@
 
 #include "files/ui/WorkingProgress.h"
 
+#include <chrono>
 #include <memory>
 
 class CWorkingWithCancelDlg;
@@ -22,7 +23,12 @@ public:
     CWorkingWithCancelDlg* Dialog() const { return m_dialog.get(); }
 
 private:
+    // Handles the waiting events, at most some thirty times a second: a loop over many files
+    // asks at every file, and each pass repaints what changed.
+    void PumpWhenDue();
+
     QWidget* m_owner;
+    std::chrono::steady_clock::time_point m_lastPump;
     std::unique_ptr<CWorkingWithCancelDlg> m_dialog;
     int m_cancel = 0;
 };

@@ -32,6 +32,14 @@ std::string CQtClipboard::GetText() {
     return text.substr(0, text.find('\0'));
 }
 
+std::string CQtClipboard::GetTextPrefix(size_t maxBytes) {
+    if (!HasText())
+        return {};
+    // One byte a character: only the characters wanted are converted.
+    const std::string text = FromQt(QGuiApplication::clipboard()->text().left(qsizetype(maxBytes)));
+    return text.substr(0, text.find('\0'));
+}
+
 void CQtClipboard::SetText(const std::string& text, bool emptyFirst) {
     QMimeData* data = StartData(emptyFirst);
     data->setText(ToQt(text));

@@ -7,6 +7,7 @@ class CQtClipboard : public CClipboard {
 public:
     bool HasText() override;
     std::string GetText() override;
+    std::string GetTextPrefix(size_t maxBytes) override;
     void SetText(const std::string& text, bool emptyFirst) override;
     bool HasFormat(const std::string& name) override;
     std::vector<uint8_t> GetData(const std::string& name) override;

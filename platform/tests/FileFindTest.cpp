@@ -86,6 +86,32 @@ TEST(GetFindData, AttributesSizeAndTimes) {
     EXPECT_EQ(UnixTimeToFileTime(-11644473601LL), 0u);
 }
 
+// A reader that opens each folder once answers every path as GetFindData does: files of one
+// folder after another, then of another folder and back, names in another letter case, a file
+// that is gone, a folder itself, paths it does not read relative to a folder.
+TEST(FolderEntryReader, AnswersEveryPathAsGetFindDataDoes) {
+    CTempFolder t;
+    t.Write("One/a.txt", "1");
+    t.Write("One/b.txt", "22");
+    t.Write("Two/c.txt", "333");
+    t.MakeFolder("Two/Sub");
+    const std::string paths[] = {
+        t / "One/a.txt", t / "One/b.txt", t / "Two/c.txt", t / "One/a.txt", t / "one/B.TXT",
+        t / "One/gone.txt", t / "Two/Sub", t / "Two/Sub/", t / "Two\\c.txt", t / "Two//c.txt", "/", "relative.txt",
+    };
+    CFolderEntryReader reader;
+    for (const std::string& path : paths) {
+        CFindData expected, read;
+        const bool found = GetFindData(path, expected);
+        EXPECT_EQ(reader.Read(path, read), found) << path;
+        EXPECT_EQ(read.name, expected.name) << path;
+        EXPECT_EQ(read.attributes, expected.attributes) << path;
+        EXPECT_EQ(read.size, expected.size) << path;
+        EXPECT_EQ(read.lastWriteTime, expected.lastWriteTime) << path;
+        EXPECT_EQ(read.fileIndex, expected.fileIndex) << path;
+    }
+}
+
 TEST(ShellFolders, RootsUnderOneFolder) {
     CTempFolder t;
     SetPlatformRoots(CPlatformRoots::Under(t.Path()));

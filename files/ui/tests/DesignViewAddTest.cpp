@@ -12,8 +12,10 @@
 #include "testsupport/InstalledService.h"
 #include "testsupport/TestRoots.h"
 
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,29 @@ TEST_F(DesignViewAddTest, TheFirstAddSetsTheBaseFolderAndAFolderAddTakesOnlyItsO
     view->OnEditSelectAll();
     view->RemoveSelectedItems();
     EXPECT_EQ(m_doc->m_ProjectData.BaseFolderExternal, "");
+}
+
+// The files added are the rows selected afterwards, the last of them the current row, whatever
+// was selected before; the window hears of the new rows and selection once.
+TEST_F(DesignViewAddTest, TheAddedFilesAreSelectedAfterwardsAndTheWindowIsToldOnce) {
+    auto view = View(0);
+    AddFiles(*view, CAddTreeFileDialog::folderFiles);
+    ASSERT_EQ(view->GetModel()->rowCount(), 2);
+    view->GetTable()->selectionModel()->select(view->GetModel()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    int told = 0;
+    QObject::connect(view.get(), &CDesignView::selectionChanged, [&told] { ++told; });
+    AddFiles(*view, CAddTreeFileDialog::folderTree);
+    EXPECT_EQ(Added(m_doc->m_ArchiveFiles),
+              (std::vector<std::string>{"a.txt", "b.txt", "sub1/c.txt", "sub1/deep/d.txt", "sub2/e.txt",
+                                        m_long.substr(5) + "/long-name-file.txt"}));
+    EXPECT_EQ(view->GetSelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(view->GetTable()->currentIndex().row(), 5);
+    EXPECT_EQ(told, 1);
+    m_doc->Undo();
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 2u);
+    m_doc->Redo();
+    EXPECT_EQ(m_doc->m_ArchiveFiles.GetCount(), 6u);
 }
 
 TEST_F(DesignViewAddTest, CancelKeepsWhatWasAddedAndStillRecordsTheChange) {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +281,109 @@ TEST_F(FilesViewTest, RemovingSelectsTheNextRowAndTheLastRowsClearTheBaseFolder)
     EXPECT_EQ(view->GetModel()->rowCount(), 0);
     EXPECT_EQ(m_doc->m_ProjectData.BaseFolderArchive, "");
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+// A selection of scattered rows goes at once, however it is spread: the rows left and the
+// list keep their order, the row now at the first removed place is selected, the window hears
+// of the change once, and Undo and Redo give back each list.
+TEST_F(FilesViewTest, ScatteredSelectionsAreRemovedAtOnceAndUndoneWhole) {
+    struct Case {
+        const char* why;
+        std::vector<int> selected;
+    };
+    std::vector<int> everyThird, allButFirst;
+    for (int row = 2; row < 40; row += 3)
+        everyThird.push_back(row);
+    for (int row = 1; row < 40; ++row)
+        allButFirst.push_back(row);
+    const Case cases[] = {
+        {"one run", {5, 6, 7}},
+        {"a few runs", {0, 1, 9, 20, 21, 39}},
+        {"many runs", everyThird},
+        {"all but the first", allButFirst},
+    };
+    for (const Case& c : cases) {
+        m_doc = std::make_unique<CDesignDoc>(&m_run);
+        for (int i = 0; i < 40; ++i)
+            AddFile(m_doc->m_ArchiveFiles, "f" + std::to_string(i) + ".txt", i < 2);
+        m_doc->ClearUndoList();
+        m_doc->SaveUndoState();
+        auto view = View(0, {"Name"});
+        view->OnInitialUpdate();
+        const std::vector<std::string> before = Names(*view);
+        std::vector<std::string> left;
+        for (int row = 0; row < 40; ++row)
+            if (std::find(c.selected.begin(), c.selected.end(), row) == c.selected.end())
+                left.push_back(before[size_t(row)]);
+        // Selected the way a user picks rows, one Ctrl+click at a time, last row first.
+        for (auto row = c.selected.rbegin(); row != c.selected.rend(); ++row)
+            view->GetTable()->selectionModel()->select(view->GetModel()->index(*row, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_EQ(view->GetSelectedRows(), c.selected) << c.why;
+        int told = 0;
+        QObject::connect(view.get(), &CDesignView::selectionChanged, [&told] { ++told; });
+
+        view->RemoveSelectedItems();
+        EXPECT_EQ(Names(*view), left) << c.why;
+        std::vector<std::string> listed;
+        for (const auto& entry : m_doc->m_ArchiveFiles)
+            listed.push_back(entry->FileName);
+        EXPECT_EQ(listed, left) << c.why;
+        EXPECT_EQ(view->GetSelectedRows(), std::vector<int>{std::min(c.selected.front(), int(left.size()) - 1)})
+            << c.why;
+        EXPECT_EQ(told, 1) << c.why;
+        // The add-files map learnt the list again: a removed file may come back, a kept one not.
+        std::string dest, rt;
+        EXPECT_EQ(view->LookupNewFileDestination(m_t / "src" + "/" + before[size_t(c.selected.front())], dest, rt), 0)
+            << c.why;
+        EXPECT_EQ(view->LookupNewFileDestination(m_t / "src" + "/" + left.front(), dest, rt), 1) << c.why;
+
+        m_doc->Undo();
+        view->OnUpdate(0);
+        EXPECT_EQ(Names(*view), before) << c.why;
+        m_doc->Redo();
+        view->OnUpdate(0);
+        EXPECT_EQ(Names(*view), left) << c.why;
+    }
+}
+
+// Cut and paste of scattered rows: the rows come back at the end in their order with their own
+// names (nothing holds them any more), only the last of them selected; Undo goes back a step
+// at a time.
+TEST_F(FilesViewTest, CutAndPasteOfScatteredRowsGiveTheRowsBackAtTheEnd) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"})
+        AddFile(m_doc->m_ArchiveFiles, name);
+    m_doc->ClearUndoList();
+    m_doc->SaveUndoState();
+    auto view = View(0, {"Name"});
+    view->OnInitialUpdate();
+    for (int row : {0, 2, 3, 5})
+        view->GetTable()->selectionModel()->select(view->GetModel()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->OnEditCut();
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "e.txt"}));
+    EXPECT_EQ(view->GetSelectedRows(), std::vector<int>{0});
+    ASSERT_TRUE(view->IsCommandEnabled(CDesignView::kPaste));
+    int told = 0;
+    QObject::connect(view.get(), &CDesignView::selectionChanged, [&told] { ++told; });
+    view->OnEditPaste();
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "e.txt", "a.txt", "c.txt", "d.txt", "f.txt"}));
+    EXPECT_EQ(view->GetSelectedRows(), std::vector<int>{5});
+    EXPECT_EQ(view->GetTable()->currentIndex().row(), 5);
+    EXPECT_EQ(told, 1);
+    for (const auto& entry : m_doc->m_ArchiveFiles)
+        EXPECT_EQ(entry->Missing, 0) << entry->FileName << " is read again from disk";
+
+    m_doc->Undo();
+    view->OnUpdate(0);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "e.txt"}));
+    m_doc->Undo();
+    view->OnUpdate(0);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"}));
+    m_doc->Redo();
+    m_doc->Redo();
+    view->OnUpdate(0);
+    EXPECT_EQ(Names(*view), (std::vector<std::string>{"b.txt", "e.txt", "a.txt", "c.txt", "d.txt", "f.txt"}));
 }
 
 TEST(FilesViewStatistics, SizeIsGivenInBytesKilobytesOrMegabytes) {

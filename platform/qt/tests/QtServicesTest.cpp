@@ -90,12 +90,15 @@ TEST(QtClipboard, TextKeepsItsBytesAndNamedBlocksFollowTheEmptyFirstFlag) {
     clip.SetData("VRK_BLOCK", {0, 1, 255}, true);
     clip.SetText("caf\xE9", false);
     EXPECT_EQ(clip.GetText(), "caf\xE9");
+    EXPECT_EQ(clip.GetTextPrefix(3), "caf");
+    EXPECT_EQ(clip.GetTextPrefix(72), "caf\xE9");
     EXPECT_EQ(clip.GetData("VRK_BLOCK"), (std::vector<uint8_t>{0, 1, 255}));
     clip.SetText("plain", true);
     EXPECT_FALSE(clip.HasFormat("VRK_BLOCK"));
     clip.Empty();
     EXPECT_FALSE(clip.HasText());
     EXPECT_EQ(clip.GetText(), "");
+    EXPECT_EQ(clip.GetTextPrefix(72), "");
 }
 
 TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
