@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-CFileStamp StampOfStat(const struct stat& st) {
-    CFileStamp stamp;
-    stamp.device = uint64_t(st.st_dev);
-    stamp.inode = uint64_t(st.st_ino);
-    stamp.size = int64_t(st.st_size);
-    stamp.modified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return stamp;
-}
-
 int ErrorOf(int result) {
     return result == 0 ? 0 : errno;
 }
@@ -93,7 +83,7 @@ std::optional<CFileStamp> CHeldFolder::StampOf(const std::string& name, bool* re
         *regular = S_ISREG(st.st_mode);
     if (folder)
         *folder = S_ISDIR(st.st_mode);
-    return StampOfStat(st);
+    return FileStampOfStatus(st);
 }
 
 bool CHeldFolder::Names(std::vector<std::string>& names, int& error) const {

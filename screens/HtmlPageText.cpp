@@ -49,7 +49,7 @@ std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::s
         return characters;
     case EWebDecoder::Replacement:
         if (!bytes.empty())
-            characters = U"\uFFFD";
+            characters.push_back(U'\uFFFD');
         return characters;
     case EWebDecoder::Converter:
         if (!DecodeNamedCharset(encoding->converter, bytes, characters))

@@ -12,3 +12,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes the bytes as the whole file, replacing what was there.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Every name in the folder, sorted, so that a left-over or planted file shows.
+std::vector<std::string> FolderNames(const std::string& folder);

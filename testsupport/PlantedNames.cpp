@@ -25,14 +25,6 @@ void WriteBytes(const std::string& path, const std::string& bytes, fs::perms mod
     fs::permissions(path, mode);
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct stat LinkStatus(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path << " is gone";
@@ -43,7 +35,7 @@ struct stat LinkStatus(const std::string& path) {
 
 CPlantedNames::CPlantedNames(const std::string& parent, const std::string& stem, const std::string& ownFiles)
     : m_parent(parent), m_stem(stem), m_ownFiles(ownFiles), m_otherUsers(parent + "/" + stem + "_1") {
-    m_before = Names(parent);
+    m_before = FolderNames(parent);
     fs::create_directories(ownFiles);
     WriteBytes(ownFiles + "/a.jpg", "the user's photo", fs::perms(0600));
     WriteBytes(ownFiles + "/b.bmp", "the user's bitmap", fs::perms(0644));
@@ -70,7 +62,7 @@ void CPlantedNames::ExpectUnchanged() const {
         EXPECT_TRUE(S_ISLNK(LinkStatus(link).st_mode)) << link;
         EXPECT_EQ(fs::read_symlink(link), m_ownFiles) << link;
     }
-    EXPECT_EQ(Names(m_ownFiles), (std::vector<std::string>{"a.jpg", "b.bmp"})) << "nothing written through a link";
+    EXPECT_EQ(FolderNames(m_ownFiles), (std::vector<std::string>{"a.jpg", "b.bmp"})) << "nothing written through a link";
     EXPECT_EQ(ReadFileText(m_ownFiles + "/a.jpg"), "the user's photo");
     EXPECT_EQ(ReadFileText(m_ownFiles + "/b.bmp"), "the user's bitmap");
 
@@ -81,7 +73,7 @@ void CPlantedNames::ExpectUnchanged() const {
     std::vector<std::string> hers = {"her.bmp", "her.jpg"};
     if (::geteuid() == 0)
         hers.insert(hers.begin(), COwnedFolder::kOwnerFileName);
-    EXPECT_EQ(Names(m_otherUsers), hers) << "nothing of hers deleted, nothing of the program's written there";
+    EXPECT_EQ(FolderNames(m_otherUsers), hers) << "nothing of hers deleted, nothing of the program's written there";
     EXPECT_EQ(ReadFileText(m_otherUsers + "/her.jpg"), "her photo");
     EXPECT_EQ(ReadFileText(m_otherUsers + "/her.bmp"), "her bitmap");
 
@@ -96,7 +88,7 @@ void CPlantedNames::ExpectUnchanged() const {
 std::vector<std::string> CPlantedNames::NewNames() const {
     std::vector<std::string> fresh;
     const std::vector<std::string> planted = {m_stem, m_stem + "_0", m_stem + "_1", m_stem + "_2", m_stem + "_3"};
-    for (const std::string& name : Names(m_parent))
+    for (const std::string& name : FolderNames(m_parent))
         if (std::find(m_before.begin(), m_before.end(), name) == m_before.end() &&
             std::find(planted.begin(), planted.end(), name) == planted.end() &&
             m_parent + "/" + name != m_ownFiles)

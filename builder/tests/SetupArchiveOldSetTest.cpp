@@ -8,6 +8,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/RemoveFile.h"
+#include "testsupport/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +89,6 @@ std::pair<bool, std::string> Rebuild(const std::string& out, int files) {
     return {committed, run.builder.LastLine()};
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const CFindData& found : FindFiles(folder + "/*"))
-        names.push_back(found.name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> NewSetNames(int files) {
     std::vector<std::string> names = {kSetup};
     for (int n = 2; n <= files; ++n)
@@ -168,7 +161,7 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
                 std::vector<std::string> expected = NewSetNames(files);
                 expected.insert(expected.end(), users.begin(), users.end());
                 std::sort(expected.begin(), expected.end());
-                EXPECT_EQ(Names(out), expected);
+                EXPECT_EQ(FolderNames(out), expected);
             }
             for (size_t i = 0; i < users.size(); ++i)
                 EXPECT_EQ(ReadFileText(out + "/" + users[i]), texts[i]);
@@ -190,7 +183,7 @@ TEST(SetupArchiveOldSet, ASegmentDeletedByHandLeavesTheLaterOnesTheSetups) {
         EXPECT_TRUE(committed) << line;
         std::vector<std::string> expected = NewSetNames(files);
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Names(out), expected);
+        EXPECT_EQ(FolderNames(out), expected);
     }
 }
 
@@ -214,7 +207,7 @@ TEST(SetupArchiveOldSet, AnOrphanedSetIsRefusedOnceNamingEveryFile) {
     for (int n = 2; n <= 7; ++n)
         expected.push_back(Segment(n));
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(out), expected);
+    EXPECT_EQ(FolderNames(out), expected);
     for (int n = 2; n <= 7; ++n)
         EXPECT_EQ(ReadFileText(out + "/" + Segment(n)), "an orphaned segment " + std::to_string(n));
 }

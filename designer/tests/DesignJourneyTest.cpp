@@ -110,15 +110,6 @@ public:
         ASSERT_TRUE(fs::is_regular_file(path));
         EXPECT_FALSE(Doc().IsModified());
     }
-    // The setup executables the build wrote anywhere below the test's folder.
-    std::vector<std::string> Setups() const {
-        std::vector<std::string> setups;
-        for (const auto& entry : fs::recursive_directory_iterator(m_t.Path()))
-            if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
-                entry.path().string().find("/bin/") == std::string::npos)
-                setups.push_back(entry.path().string());
-        return setups;
-    }
     std::vector<std::string> Contents() const {
         std::vector<std::string> contents;
         for (const auto& file : m_files)
@@ -160,7 +151,7 @@ TEST_F(DesignJourney, ANewProjectWithTwoFilesSavedAndBuiltFromTheWindowOrUnatten
         fs::create_directories(m_t / "work");
         Save(project);
         route.build(*this, project);
-        const std::vector<std::string> setups = Setups();
+        const std::vector<std::string> setups = BuiltSetups();
         ASSERT_EQ(setups.size(), 1u) << "one setup made";
         EXPECT_EQ(ReadSetupBack(setups[0]), Contents());
         TearDown();

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DesignProgramFixture : public testing::Test {
 public:
@@ -107,6 +108,15 @@ public:
         Doc().SetSaveAsChooser([path](const std::string&, bool) { return path; });
         Frame().Command(57604)->trigger();
         ASSERT_TRUE(FileExists(path));
+    }
+    // The setups the builds wrote anywhere below the test's folder (the program folder aside).
+    std::vector<std::string> BuiltSetups() const {
+        std::vector<std::string> setups;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_t.Path()))
+            if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
+                entry.path().string().find("/bin/") == std::string::npos)
+                setups.push_back(entry.path().string());
+        return setups;
     }
     // Where the tests leave the screenshots a person looks at.
     static QString ScreenshotFolder() {

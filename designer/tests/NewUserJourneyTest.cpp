@@ -129,11 +129,7 @@ TEST_F(NewUserJourney, FilesAndALanguageFromTheProjectsOrTheProgramsFolderAreKep
     Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
     const std::string output = Frame().OutputEdit()->GetText();
     EXPECT_NE(output.find("Build completed successfully"), std::string::npos) << output;
-    std::vector<std::string> setups;
-    for (const auto& entry : fs::recursive_directory_iterator(m_t.Path()))
-        if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
-            entry.path().string().find("/bin/") == std::string::npos)
-            setups.push_back(entry.path().string());
+    const std::vector<std::string> setups = BuiltSetups();
     ASSERT_EQ(setups.size(), 1u);
     std::vector<std::string> contents = ReadSetupBack(setups[0]);
     std::sort(contents.begin(), contents.end());

@@ -67,19 +67,10 @@ public:
         Settle();
         return result;
     }
-    // The setups the builds wrote anywhere below the test's folder.
-    std::vector<std::string> Setups() const {
-        std::vector<std::string> setups;
-        for (const auto& entry : fs::recursive_directory_iterator(m_t.Path()))
-            if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
-                entry.path().string().find("/bin/") == std::string::npos)
-                setups.push_back(entry.path().string());
-        return setups;
-    }
     // The one setup the build made reads back whole with the project's two files; it is removed,
     // with the window, before the next build.
     void ExpectTheOneSetupReadsBack() {
-        const std::vector<std::string> setups = Setups();
+        const std::vector<std::string> setups = BuiltSetups();
         ASSERT_EQ(setups.size(), 1u) << "one setup made";
         EXPECT_EQ(ReadSetupBack(setups[0]), (std::vector<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
         m_program.reset();

@@ -33,14 +33,6 @@ namespace {
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool Holds(const std::string& text, const std::string& name) { return text.find(name) != std::string::npos; }
 
 class SaveOwnFileJourney : public DesignProgramFixture {
@@ -129,7 +121,7 @@ TEST_F(SaveOwnFileJourney, TwoWindowsOnOneProjectNeverLoseASavedEdit) {
     EXPECT_EQ(asked.caption, "Varkona");
     EXPECT_EQ(asked.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     EXPECT_EQ(ReadFileText(project), othersSave) << "No keeps the other window's saved edit";
-    EXPECT_EQ(Names(m_t / "work"), std::vector<std::string>{"p.vrk"});
+    EXPECT_EQ(FolderNames(m_t / "work"), std::vector<std::string>{"p.vrk"});
     EXPECT_TRUE(Doc().IsModified()) << "and this window's edit stays, not saved";
     EXPECT_EQ(Frame().windowTitle().toStdString(), "p* - Varkona");
 
@@ -144,7 +136,7 @@ TEST_F(SaveOwnFileJourney, TwoWindowsOnOneProjectNeverLoseASavedEdit) {
     PressSave();
     EXPECT_EQ(m_prompt->Messages().size(), 2u) << "a file this window wrote last is saved over without a question";
     EXPECT_FALSE(Holds(ReadFileText(project), "third.txt"));
-    EXPECT_EQ(Names(m_t / "work"), std::vector<std::string>{"p.vrk"});
+    EXPECT_EQ(FolderNames(m_t / "work"), std::vector<std::string>{"p.vrk"});
 }
 
 // In a team folder another member renames the project's folder and puts a link to the author's
@@ -192,9 +184,9 @@ TEST_F(SaveOwnFileJourney, AProjectWhoseFolderBecameALinkElsewhereIsNeverSavedTh
     struct stat st {};
     ASSERT_EQ(stat(unrelated.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(Names(m_t / "author"), (std::vector<std::string>{"notes.txt", "sample.vrk"}));
+    EXPECT_EQ(FolderNames(m_t / "author"), (std::vector<std::string>{"notes.txt", "sample.vrk"}));
     EXPECT_EQ(ReadFileText(m_t / "team/proj-renamed/sample.vrk"), saved);
-    EXPECT_EQ(Names(m_t / "team/proj-renamed"), std::vector<std::string>{"sample.vrk"});
+    EXPECT_EQ(FolderNames(m_t / "team/proj-renamed"), std::vector<std::string>{"sample.vrk"});
     EXPECT_TRUE(Doc().IsModified());
 
     m_prompt = std::make_unique<CTestPrompt>();
@@ -205,7 +197,7 @@ TEST_F(SaveOwnFileJourney, AProjectWhoseFolderBecameALinkElsewhereIsNeverSavedTh
                                                  0),
               0u)
         << m_prompt->Messages()[0].text;
-    EXPECT_EQ(Names(m_t / "author"), (std::vector<std::string>{"notes.txt", "sample.vrk"})) << "no Autosave folder";
+    EXPECT_EQ(FolderNames(m_t / "author"), (std::vector<std::string>{"notes.txt", "sample.vrk"})) << "no Autosave folder";
 }
 
 // Another program moved the project's file away. Ctrl+S asks before it makes the file again, No
@@ -226,7 +218,7 @@ TEST_F(SaveOwnFileJourney, AProjectWhoseFileIsGoneIsAskedAboutBeforeItIsMadeAgai
                   "\" is gone: it was moved, renamed or deleted after this window opened or last saved it.\r\n\r\n"
                   "Save the project under this name again?\r\n\r\nYes writes a new file there. No writes nothing; "
                   "the project stays here, not saved.");
-    EXPECT_EQ(Names(m_t / "work"), std::vector<std::string>{"p-moved.vrk"});
+    EXPECT_EQ(FolderNames(m_t / "work"), std::vector<std::string>{"p-moved.vrk"});
     EXPECT_TRUE(Doc().IsModified());
 
     m_prompt->QueueAnswer(IDYES);
@@ -242,5 +234,5 @@ TEST_F(SaveOwnFileJourney, AProjectWhoseFileIsGoneIsAskedAboutBeforeItIsMadeAgai
     EXPECT_EQ(m_prompt->Messages().size(), 2u) << "Save As to a new name asks nothing";
     EXPECT_FALSE(Holds(ReadFileText(copy), "third.txt"));
     EXPECT_EQ(Doc().GetPathName(), copy);
-    EXPECT_EQ(Names(m_t / "work"), (std::vector<std::string>{"p-moved.vrk", "p-new.vrk", "p.vrk"}));
+    EXPECT_EQ(FolderNames(m_t / "work"), (std::vector<std::string>{"p-moved.vrk", "p-new.vrk", "p.vrk"}));
 }

@@ -111,14 +111,6 @@ public:
         Frame().Command(CMainFrame::ID_PUBLISH_BUILD)->trigger();
         return Frame().OutputEdit()->GetText();
     }
-    std::vector<std::string> BuiltSetups() const {
-        std::vector<std::string> setups;
-        for (const auto& entry : fs::recursive_directory_iterator(m_t.Path()))
-            if (entry.is_regular_file() && entry.path().extension() == ".exe" &&
-                entry.path().string().find("/bin/") == std::string::npos)
-                setups.push_back(entry.path().string());
-        return setups;
-    }
 
     CVRKScreenLicenseAgreement* m_licence = nullptr;
     CVRKScreenScrollingText* m_readMe = nullptr;

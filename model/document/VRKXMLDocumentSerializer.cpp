@@ -733,9 +733,11 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
             return false;
         std::string summary;
         if (m_textForm.kind != ETextForm::Declared) {
-            const uint32_t flags = m_textForm.kind == ETextForm::Utf16LE        ? CQNXMLDocument::MDF_UTF16LEFILE
-                                   : m_textForm.kind == ETextForm::Utf8WithMark ? CQNXMLDocument::MDF_UTF8PREAMBLE
-                                                                                : 0;
+            uint32_t flags = 0;
+            if (m_textForm.kind == ETextForm::Utf16LE)
+                flags = CQNXMLDocument::MDF_UTF16LEFILE;
+            else if (m_textForm.kind == ETextForm::Utf8WithMark)
+                flags = CQNXMLDocument::MDF_UTF8PREAMBLE;
             summary = XMLFileReadSummary(flags, size_t(runs.TextLength()), size_t(runs.TextLength())) + ", ";
         }
         return Fail("Invalid XML file.\r\n" + path + ": " + summary + problem);

@@ -38,15 +38,6 @@ struct stat LinkStatus(const std::string& path) {
     return st;
 }
 
-// Every name in the folder, so that a left-over temporary file shows.
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Saves "the new text" over PATH in a child that is killed at STEP of the save.
 void SaveKilledAt(vrk::EFileStep step, const std::string& path) {
     const pid_t child = fork();
@@ -105,7 +96,7 @@ TEST(AtomicWrite, ASaveThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink
         EXPECT_EQ(ReadFileText(t / "real/project.vrk"), text) << c.why;
         EXPECT_EQ(ModeOf(t / "real/project.vrk"), mode_t(0640)) << c.why;
     }
-    EXPECT_EQ(Names(t / "real"), std::vector<std::string>{"project.vrk"});
+    EXPECT_EQ(FolderNames(t / "real"), std::vector<std::string>{"project.vrk"});
 
     fs::create_symlink("../real/new.vrk", t / "links/dangling.vrk");
     ASSERT_EQ(WriteFileAtomic(t / "links/dangling.vrk", "made"), 0);
@@ -126,7 +117,7 @@ TEST(AtomicWrite, NamesUpToTheFileNameLimitSave) {
         EXPECT_EQ(ReadFileText(t / name), "new") << length;
         fs::remove(t / name);
     }
-    EXPECT_TRUE(Names(t.Path()).empty()) << "no temporary file is left";
+    EXPECT_TRUE(FolderNames(t.Path()).empty()) << "no temporary file is left";
 }
 
 TEST(AtomicWrite, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
@@ -141,7 +132,7 @@ TEST(AtomicWrite, AWritePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
     EXPECT_EQ(err, EFBIG);
     EXPECT_EQ(ReadFileText(path), "old text");
     EXPECT_EQ(ModeOf(path), mode_t(0444));
-    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"}) << "no temporary file is left";
+    EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"project.vrk"}) << "no temporary file is left";
 }
 
 // A file written piece by piece replaces the old one only at Commit; given up before, or after
@@ -156,7 +147,7 @@ TEST(AtomicWrite, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
         EXPECT_EQ(ReadFileText(path), "old text");
     }
     EXPECT_EQ(ReadFileText(path), "old text");
-    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+    EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"project.vrk"});
 
     {
         vrk::CAtomicFile file;
@@ -167,7 +158,7 @@ TEST(AtomicWrite, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
         EXPECT_EQ(file.Commit(), EFBIG);
     }
     EXPECT_EQ(ReadFileText(path), "old text");
-    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+    EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"project.vrk"});
 
     vrk::CAtomicFile file;
     ASSERT_EQ(file.Open(path), 0);
@@ -175,7 +166,7 @@ TEST(AtomicWrite, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenCommitted) {
     ASSERT_EQ(file.Write("text"), 0);
     ASSERT_EQ(file.Commit(), 0);
     EXPECT_EQ(ReadFileText(path), "new text");
-    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"project.vrk"});
+    EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"project.vrk"});
 }
 
 // A save killed while it writes leaves its temporary file; the next save of that file removes
@@ -188,7 +179,7 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
     vrk::CAtomicFile inFlight;
     ASSERT_EQ(inFlight.Open(path), 0);
     ASSERT_EQ(inFlight.Write("a save in flight"), 0);
-    const std::vector<std::string> beforeKill = Names(t.Path());
+    const std::vector<std::string> beforeKill = FolderNames(t.Path());
     ASSERT_EQ(beforeKill.size(), 2u);
 
     const pid_t child = fork();
@@ -203,7 +194,7 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     std::vector<std::string> killedNames;
-    const std::vector<std::string> afterKill = Names(t.Path());
+    const std::vector<std::string> afterKill = FolderNames(t.Path());
     std::set_difference(afterKill.begin(), afterKill.end(), beforeKill.begin(), beforeKill.end(),
                         std::back_inserter(killedNames));
     ASSERT_EQ(killedNames.size(), 1u);
@@ -230,13 +221,13 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse) {
             fs::remove(file);
     }
     fs::create_symlink(t / killed, t / "p.vrk.saving-Link01");
-    const std::vector<std::string> before = Names(t.Path());
+    const std::vector<std::string> before = FolderNames(t.Path());
 
     ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
     EXPECT_EQ(ReadFileText(path), "new text");
     std::vector<std::string> expected = before;
     expected.erase(std::find(expected.begin(), expected.end(), killed));
-    EXPECT_EQ(Names(t.Path()), expected) << "only the killed save's file is gone";
+    EXPECT_EQ(FolderNames(t.Path()), expected) << "only the killed save's file is gone";
 
     ASSERT_EQ(inFlight.Commit(), 0) << "the save in flight was left alone";
     EXPECT_EQ(ReadFileText(path), "a save in flight");
@@ -256,13 +247,13 @@ TEST(AtomicWrite, ASaveKilledWhileItSyncsOrJustBeforeTheRenameLeavesNothingForEv
         const std::string path = t.Write("p.vrk", "old text");
         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
         ASSERT_NO_FATAL_FAILURE(SaveKilledAt(kill.step, path));
-        const std::vector<std::string> left = Names(t.Path());
+        const std::vector<std::string> left = FolderNames(t.Path());
         ASSERT_EQ(left.size(), 2u);
         EXPECT_EQ(ModeOf(t / left[1]), kill.leftMode);
         EXPECT_EQ(ReadFileText(path), "old text");
 
         ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
-        EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"p.vrk"});
+        EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"p.vrk"});
         EXPECT_EQ(ModeOf(path), mode_t(0640));
     }
 }
@@ -296,7 +287,7 @@ TEST(AtomicWrite, ALinkOfAnotherUserIsNeverFollowedAndBothFilesAreKept) {
     fs::create_symlink(t / "private/new.txt", t / "shared/dangling.txt");
     for (const char* planted : {"shared/planted.txt", "shared/dangling.txt"})
         ASSERT_EQ(lchown((t / planted).c_str(), kOtherUser, kOtherGroup), 0);
-    const std::vector<std::string> shared = Names(t / "shared");
+    const std::vector<std::string> shared = FolderNames(t / "shared");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         std::string why;
@@ -316,8 +307,8 @@ TEST(AtomicWrite, ALinkOfAnotherUserIsNeverFollowedAndBothFilesAreKept) {
     }
     EXPECT_EQ(ReadFileText(secret), "private");
     EXPECT_EQ(ModeOf(secret), mode_t(0600));
-    EXPECT_EQ(Names(t / "private"), std::vector<std::string>{"letter.txt"});
-    EXPECT_EQ(Names(t / "shared"), shared);
+    EXPECT_EQ(FolderNames(t / "private"), std::vector<std::string>{"letter.txt"});
+    EXPECT_EQ(FolderNames(t / "shared"), shared);
 
     // Root's link and the user's own are followed, as before.
     fs::remove(t / "shared/planted.txt");
@@ -352,11 +343,11 @@ TEST(AtomicWrite, ASaveByRootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     ASSERT_NO_FATAL_FAILURE(SaveKilledAt(vrk::EFileStep::Rename, path));
-    const std::vector<std::string> left = Names(t.Path());
+    const std::vector<std::string> left = FolderNames(t.Path());
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(LinkStatus(t / left[1]).st_uid, kOtherUser);
     ASSERT_EQ(WriteFileAtomic(path, "new text"), 0);
-    EXPECT_EQ(Names(t.Path()), std::vector<std::string>{"theirs.vrk"});
+    EXPECT_EQ(FolderNames(t.Path()), std::vector<std::string>{"theirs.vrk"});
 }
 
 // A user other than root follows root's links as well as its own. Saving over a file of

@@ -21,14 +21,6 @@ using vrk::ESavedFileChange;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Another program's save: a new file renamed over the old one.
 void SaveOver(const std::string& path, const std::string& text) {
     std::ofstream(path + ".other") << text;
@@ -144,7 +136,7 @@ TEST(SaveTarget, ASaveOfADocumentsFileReplacesOnlyThatFile) {
         EXPECT_EQ(save.Refusal().rfind(file + " is no longer the file this save replaces", 0), 0u) << save.Refusal();
     }
     EXPECT_EQ(ReadFileText(file), "theirs\n");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"doc.txt"}) << "no temporary file is left";
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"doc.txt"}) << "no temporary file is left";
 
     // Where none stood, one made since is kept too.
     const std::optional<CSavedFile> none = vrk::SavedFileAt(t / "proj/new.txt");
@@ -184,7 +176,7 @@ TEST(SaveTarget, AFolderSwappedForALinkNeverLeadsASaveElsewhere) {
                             "another folder or a link to one was put at its name. Nothing was saved; the files "
                             "there are kept.");
     EXPECT_EQ(ReadFileText(unrelated), "unrelated\n");
-    EXPECT_EQ(Names(t / "mine"), std::vector<std::string>{"sample.vrk"});
+    EXPECT_EQ(FolderNames(t / "mine"), std::vector<std::string>{"sample.vrk"});
     struct stat st {};
     ASSERT_EQ(stat(unrelated.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);

@@ -37,20 +37,7 @@ namespace {
 constexpr int kSyntaxCheckCommand = 32833;
 constexpr int kExportCommand = 32839;
 
-class KeepsTheWork : public ScriptEditorProgramFixture {
-protected:
-    qnse::CChildFrame& OnlyFrame() {
-        EXPECT_EQ(program->Frame().Frames().size(), 1u);
-        return *program->Frame().Frames().front();
-    }
-    CQNCodeEditorWnd& Editor() { return *OnlyFrame().View().Editor(); }
-    // Types TEXT at the end of the script.
-    void TypeAtEnd(const QString& text) {
-        const int last = Editor().GetLineCount() - 1;
-        Editor().SetSel({{last, Editor().GetLineLength(last)}, {last, Editor().GetLineLength(last)}});
-        Type(Editor(), text);
-    }
-};
+class KeepsTheWork : public ScriptEditorProgramFixture {};
 
 } // namespace
 

@@ -28,28 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SaveOwnScript : public ScriptEditorProgramFixture {
 protected:
-    qnse::CChildFrame& OnlyFrame() {
-        EXPECT_EQ(program->Frame().Frames().size(), 1u);
-        return *program->Frame().Frames().front();
-    }
     qnse::CQNScriptEditorDoc& Document() { return OnlyFrame().Document(); }
-    CQNCodeEditorWnd& Editor() { return *OnlyFrame().View().Editor(); }
-    // Types TEXT at the end of the script.
-    void TypeAtEnd(const QString& text) {
-        const int last = Editor().GetLineCount() - 1;
-        Editor().SetSel({{last, Editor().GetLineLength(last)}, {last, Editor().GetLineLength(last)}});
-        Type(Editor(), text);
-    }
 };
 
 } // namespace
@@ -95,7 +76,7 @@ TEST_F(SaveOwnScript, TwoEditorsOnOneScriptNeverLoseASavedEdit) {
         << asked.text;
     EXPECT_EQ(asked.type, unsigned(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     EXPECT_EQ(ReadFileText(path), othersSave) << "No keeps the other editor's saved line";
-    EXPECT_EQ(Names(roots / "work"), std::vector<std::string>{"a.lua"});
+    EXPECT_EQ(FolderNames(roots / "work"), std::vector<std::string>{"a.lua"});
     EXPECT_TRUE(Document().IsModified());
     EXPECT_EQ(Editor().GetText(), "a = 1\r\nb = 2") << "and this editor's line stays in its window";
 }
@@ -125,9 +106,9 @@ TEST_F(SaveOwnScript, AScriptWhoseFolderBecameALinkElsewhereIsNeverSavedThere) {
                      "from was moved or renamed, and another folder, or a link to one, stands at its name. Save "
                      "the text into that folder?\r\n\r\nYes writes it there, over any file of that name. No writes "
                      "nothing and keeps every file there; the text stays here, not saved.");
-    EXPECT_EQ(Names(rootOnly), std::vector<std::string>{"settings.lua"});
+    EXPECT_EQ(FolderNames(rootOnly), std::vector<std::string>{"settings.lua"});
     EXPECT_EQ(ReadFileText(roots / "home/user/scripts-renamed/a.lua"), "a = 1\r\n");
-    EXPECT_EQ(Names(roots / "home/user/scripts-renamed"), std::vector<std::string>{"a.lua"});
+    EXPECT_EQ(FolderNames(roots / "home/user/scripts-renamed"), std::vector<std::string>{"a.lua"});
     EXPECT_TRUE(Document().IsModified());
 }
 
@@ -146,7 +127,7 @@ TEST_F(SaveOwnScript, AScriptWhoseFileIsGoneIsAskedAboutBeforeItIsMadeAgain) {
               path + "\r\n\r\nThis file is gone: it was moved, renamed or deleted after QNScriptEditor read it. "
                      "Save the text under this name again?\r\n\r\nYes writes a new file there. No writes nothing; "
                      "the text stays here, not saved.");
-    EXPECT_TRUE(Names(roots / "work").empty());
+    EXPECT_TRUE(FolderNames(roots / "work").empty());
     EXPECT_TRUE(Document().IsModified());
 
     prompt->QueueAnswer(IDYES);

@@ -3,12 +3,15 @@
 // every message; at the end its windows close without questions.
 #pragma once
 
+#include "codeedit/ui/QNCodeEditorWnd.h"
 #include "scripteditor/tests/ScriptEditorRoots.h"
 #include "scripteditor/ui/ChildFrame.h"
 #include "scripteditor/ui/MainFrame.h"
 #include "scripteditor/ui/ScriptEditorProgram.h"
+#include "scripteditor/ui/ScriptEditorView.h"
 #include "testsupport/BuiltPrograms.h"
 #include "testsupport/InstalledService.h"
+#include "testsupport/WindowInput.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -34,6 +37,19 @@ protected:
         program = qnse::SetUpScriptEditorProgram(files);
         prompt = std::make_unique<CTestPrompt>();
         ASSERT_TRUE(program->Start());
+    }
+
+    // The one script window the program shows.
+    qnse::CChildFrame& OnlyFrame() {
+        EXPECT_EQ(program->Frame().Frames().size(), 1u);
+        return *program->Frame().Frames().front();
+    }
+    CQNCodeEditorWnd& Editor() { return *OnlyFrame().View().Editor(); }
+    // Types TEXT at the end of the script.
+    void TypeAtEnd(const QString& text) {
+        const int last = Editor().GetLineCount() - 1;
+        Editor().SetSel({{last, Editor().GetLineLength(last)}, {last, Editor().GetLineLength(last)}});
+        Type(Editor(), text);
     }
 
     CScriptEditorRoots roots;

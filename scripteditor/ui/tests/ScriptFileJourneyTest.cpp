@@ -29,10 +29,6 @@ constexpr int kSyntaxCheckCommand = 32833;
 
 class ScriptFileJourney : public ScriptEditorProgramFixture {
 protected:
-    qnse::CChildFrame& OnlyFrame() {
-        EXPECT_EQ(program->Frame().Frames().size(), 1u);
-        return *program->Frame().Frames().front();
-    }
     std::string Title() { return OnlyFrame().Document().GetTitle(); }
 };
 
