@@ -1,5 +1,6 @@
 #include "common/ClipboardText.h"
 
+#include "common/XMLTextWriter.h"
 #include "platform/Clipboard.h"
 #include "platform/TextCase.h"
 
@@ -14,6 +15,12 @@ constexpr size_t kTagWindow = 72;
 
 void CopyTextToClipboard(const std::string& text, bool emptyFirst) {
     CClipboard::Current().SetText(text, emptyFirst);
+}
+
+void CopyRecordsToClipboard(std::string_view root, const std::function<int(CXMLOutput)>& write) {
+    CXMLTextWriter writer;
+    if (writer.AddRootElement(root) && write(CXMLOutput(writer)) > 0)
+        CopyTextToClipboard(writer.TakeText(), true);
 }
 
 std::string GetClipboardText() {

@@ -280,12 +280,17 @@ bool CFolderEntryReader::Read(const std::string& path, CFindData& data) {
     if (!InNormalForm(path) || path[0] != '/' || cut == 0 || cut + 1 >= path.size())
         return GetFindData(path, data);
     const std::string_view folder(path.data(), cut);
-    if (m_folderFd < 0 || folder != m_folder) {
+    if (folder != m_folder) {
         if (m_folderFd >= 0)
             close(m_folderFd);
+        m_folderFd = -1;
         m_folder.assign(folder);
-        m_folderFd = open(CHostPath(m_folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_filesInFolder = 0;
     }
+    // A folder is opened at its second file in a row: for a file alone in its folder, opening
+    // and closing the folder would cost two calls more than reading the file by its path.
+    if (++m_filesInFolder == 2)
+        m_folderFd = open(CHostPath(m_folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const std::string_view name = std::string_view(path).substr(cut + 1);
     if (m_folderFd >= 0 && FillFromHostPathAt(m_folderFd, CHostPath(std::string(name)).c_str(), name, data))
         return true;

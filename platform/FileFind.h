@@ -62,8 +62,9 @@ bool CanListFolder(const std::string& folder);
 bool GetFindData(const std::string& path, CFindData& data);
 
 // Reads the entries of many paths the way GetFindData does, a folder's files one after
-// another: each folder is opened once and its files are read relative to it, so the file system
-// walks the folder's path once and not once a file. One reader serves one thread.
+// another: a folder with more than one file in a row is opened once and its files are read
+// relative to it, so the file system walks the folder's path once and not once a file. One
+// reader serves one thread.
 class CFolderEntryReader {
 public:
     CFolderEntryReader() = default;
@@ -77,6 +78,7 @@ public:
 private:
     std::string m_folder;
     int m_folderFd = -1;
+    size_t m_filesInFolder = 0; // read in a row from m_folder
 };
 
 // The attribute bits of a path, INVALID_FILE_ATTRIBUTES when it does not exist.

@@ -1,4 +1,5 @@
 #include "common/ClipboardText.h"
+#include "common/QNXMLDocument.h"
 #include "testsupport/InstalledService.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,30 @@ TEST_F(ClipboardText, PrefixIsLimitedTo1024Bytes) {
     CopyTextToClipboard(std::string("ab\0<VRK7_CB_FILES>", 18));
     EXPECT_EQ(GetClipboardTextPrefix(72), "ab");
     EXPECT_FALSE(ClipboardTextHasElement("VRK7_CB_FILES"));
+}
+
+// Records copied are read back in order under their root; a copy of nothing leaves what the
+// clipboard held.
+TEST_F(ClipboardText, CopiedRecordsReadBackUnderTheirRoot) {
+    CopyRecordsToClipboard("VRK7_CB_FILES", [](CXMLOutput out) {
+        out.AddChild("File", "caf\xE9 & <co>");
+        out.Open("File", {{"Kind", "2"}});
+        out.AddChild("Name", "b.txt");
+        out.Close();
+        return 2;
+    });
+    EXPECT_TRUE(ClipboardTextHasElement("VRK7_CB_FILES"));
+    CQNXMLDocument doc(GetClipboardText());
+    ASSERT_TRUE(doc.FindElement("VRK7_CB_FILES"));
+    ASSERT_TRUE(doc.FindChildElement("File"));
+    EXPECT_EQ(doc.GetChildElementText(), "caf\xE9 & <co>");
+    ASSERT_TRUE(doc.FindChildElement("File"));
+    EXPECT_EQ(doc.GetChildAttribute("Kind"), "2");
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindChildElement("Name"));
+    EXPECT_EQ(doc.GetChildElementText(), "b.txt");
+
+    CopyTextToClipboard("kept");
+    CopyRecordsToClipboard("VRK7_CB_FILES", [](CXMLOutput) { return 0; });
+    EXPECT_EQ(GetClipboardText(), "kept");
 }

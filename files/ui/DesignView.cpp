@@ -278,13 +278,11 @@ void CDesignView::RefreshFiles() {
         const unsigned changes = m_model->RowSetChanges();
         const int count = m_model->rowCount();
         std::vector<CSetupFileData*> entries(static_cast<size_t>(count));
-        std::vector<CFileVitalsSource> sources(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            entries[size_t(i)] = m_model->EntryAt(i);
         // A few files are read on this thread alone: starting threads would cost more.
-        ParallelFor(size_t(count), CFileVitalsReader::HelpersFor(size_t(count), AllowedProcessorCount()) + 1,
-                    [&](size_t i) {
-            entries[i] = m_model->EntryAt(int(i));
-            sources[i] = m_doc.FileVitalsSource(*entries[i]);
-        });
+        std::vector<CFileVitalsSource> sources = m_doc.FileVitalsSources(
+            entries, CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()) + 1);
         cancelled = ReadFileStates(entries, std::move(sources), changes);
         if (changes == m_model->RowSetChanges())
             break;
@@ -542,14 +540,13 @@ void CDesignView::OnEditCopy() {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.empty())
         return;
-    CQNXMLDocument doc;
-    doc.AddElement(kClipboardElement);
-    int written = 0;
-    for (int row : rows)
-        if (const CSetupFileData* entry = m_model->EntryAt(row))
-            written += entry->WriteXML(doc) ? 1 : 0;
-    if (written > 0)
-        CopyTextToClipboard(doc.GetDoc(), true);
+    CopyRecordsToClipboard(kClipboardElement, [&](CXMLOutput out) {
+        int written = 0;
+        for (int row : rows)
+            if (const CSetupFileData* entry = m_model->EntryAt(row))
+                written += entry->WriteXML(out) ? 1 : 0;
+        return written;
+    });
 }
 
 void CDesignView::OnEditCut() {
@@ -623,12 +620,10 @@ void CDesignView::OnEditPaste() {
 }
 
 void CDesignView::ReadNewEntryStates(const std::vector<CSetupFileData*>& entries) {
-    std::vector<CFileVitalsSource> sources(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        sources[i] = m_doc.FileVitalsSource(*entries[i]);
+    const int threads = CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()) + 1;
+    const std::vector<CFileVitalsSource> sources = m_doc.FileVitalsSources(entries, threads);
     std::vector<CFileVitals> vitals(entries.size());
-    ParallelFor(entries.size(), CFileVitalsReader::HelpersFor(entries.size(), AllowedProcessorCount()) + 1,
-                [&](size_t i) { vitals[i] = CDesignDoc::ReadFileVitalsAt(sources[i]); });
+    ParallelFor(entries.size(), threads, [&](size_t i) { vitals[i] = CDesignDoc::ReadFileVitalsAt(sources[i]); });
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i]->Missing = CDesignDoc::ApplyFileVitals(*entries[i], vitals[i]) ? 0 : 1;
 }

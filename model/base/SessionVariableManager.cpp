@@ -5,7 +5,6 @@
 #include "model/base/XMLValues.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 CSessionVar* CSessionVariableManager::FindVariable(const std::string& name) const {
@@ -34,15 +33,9 @@ void CSessionVariableManager::RemoveVariable(const std::string& name) {
 }
 
 std::string CSessionVariableManager::ExpandSessionVariables(const std::string& text) const {
-    if (text.empty())
-        return text;
     // A name is found only where its first character is: a text without the first character of
     // any name (a path without "%" or "#") stays as it is, with no search for each variable.
-    std::array<bool, 256> first{};
-    for (const auto& var : m_VarList)
-        if (!var->m_strName.empty())
-            first[uint8_t(var->m_strName[0])] = true;
-    if (std::none_of(text.begin(), text.end(), [&](char c) { return first[uint8_t(c)]; }))
+    if (text.empty() || !MayNameAny(text, GetNameStarts()))
         return text;
     const size_t maxLength = text.size() + kMaxExpansionGrowth;
     const CQNStringSearchReplace replacer;
@@ -59,6 +52,18 @@ std::string CSessionVariableManager::ExpandSessionVariables(const std::string& t
             break;
     }
     return current;
+}
+
+CSessionVariableManager::NameStarts CSessionVariableManager::GetNameStarts() const {
+    NameStarts starts{};
+    for (const auto& var : m_VarList)
+        if (!var->m_strName.empty())
+            starts[uint8_t(var->m_strName[0])] = true;
+    return starts;
+}
+
+bool CSessionVariableManager::MayNameAny(const std::string& text, const NameStarts& starts) {
+    return std::any_of(text.begin(), text.end(), [&](char c) { return starts[uint8_t(c)]; });
 }
 
 void CSessionVariableManager::ExpandValues(const CSessionVariableManager& other) {

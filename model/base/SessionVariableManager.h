@@ -5,6 +5,7 @@
 #include "model/base/SessionVar.h"
 #include "platform/ObjectList.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -44,6 +45,11 @@ public:
     // changes nothing; values may refer to other variables at any depth and in any order.
     // A self-referring value stops at the pass or growth bound with the text reached so far.
     std::string ExpandSessionVariables(const std::string& text) const;
+    // The bytes that begin a variable's name, each marked: a text holding none of them names no
+    // variable, and expanding it changes nothing.
+    using NameStarts = std::array<bool, 256>;
+    NameStarts GetNameStarts() const;
+    static bool MayNameAny(const std::string& text, const NameStarts& starts);
     // Every value of this list becomes its expansion through the other list.
     void ExpandValues(const CSessionVariableManager& other);
 

@@ -292,6 +292,8 @@ public:
     // touches neither the document nor the entry, and the result written into the entry (false,
     // the entry unchanged, when the file was not found).
     CFileVitalsSource FileVitalsSource(const CSetupFileData& entry) const;
+    // The sources of many entries, worked out on up to THREADS threads.
+    std::vector<CFileVitalsSource> FileVitalsSources(const std::vector<CSetupFileData*>& entries, int threads) const;
     static CFileVitals ReadFileVitalsAt(const CFileVitalsSource& source);
     static bool ApplyFileVitals(CSetupFileData& entry, const CFileVitals& vitals);
     // The destination VARIABLE for a file in folder PATH found below the base FOLDER: the

@@ -4,6 +4,7 @@
 
 #include "common/FileInfo.h"
 #include "common/VersionResource.h"
+#include "platform/ParallelFor.h"
 #include "platform/PathSeparators.h"
 #include "platform/TextCase.h"
 
@@ -63,6 +64,25 @@ bool CDesignDoc::ReadFileVitals(CSetupFileData& entry) const {
 CFileVitalsSource CDesignDoc::FileVitalsSource(const CSetupFileData& entry) const {
     return {ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName),
             !entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)};
+}
+
+std::vector<CFileVitalsSource> CDesignDoc::FileVitalsSources(const std::vector<CSetupFileData*>& entries,
+                                                            int threads) const {
+    // Most paths name no constant and no variable: the names' first characters are gathered
+    // once for all of them, and such a path only has its separators turned.
+    CSessionVariableManager::NameStarts starts = m_BuiltInConstants.GetNameStarts();
+    const CSessionVariableManager::NameStarts variables = m_SessionVarMgr.GetNameStarts();
+    for (size_t c = 0; c < starts.size(); ++c)
+        starts[c] = starts[c] || variables[c];
+    std::vector<CFileVitalsSource> sources(entries.size());
+    ParallelFor(entries.size(), threads, [&](size_t i) {
+        const CSetupFileData& entry = *entries[i];
+        const std::string& path = entry.FldRef ? entry.Source : entry.FullName;
+        sources[i] = {CSessionVariableManager::MayNameAny(path, starts) ? ExpandDesignTimePath(path)
+                                                                         : WithForwardSlashes(path),
+                      !entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)};
+    });
+    return sources;
 }
 
 CFileVitals CDesignDoc::ReadFileVitalsAt(const CFileVitalsSource& source) {

@@ -87,16 +87,18 @@ TEST(GetFindData, AttributesSizeAndTimes) {
 }
 
 // A reader that opens each folder once answers every path as GetFindData does: files of one
-// folder after another, then of another folder and back, names in another letter case, a file
-// that is gone, a folder itself, paths it does not read relative to a folder.
+// folder after another (the first read by its path, the rest relative to the folder), then of
+// another folder and back, names in another letter case, a file that is gone, a folder itself,
+// paths it does not read relative to a folder.
 TEST(FolderEntryReader, AnswersEveryPathAsGetFindDataDoes) {
     CTempFolder t;
     t.Write("One/a.txt", "1");
     t.Write("One/b.txt", "22");
+    t.Write("One/c.txt", "4444");
     t.Write("Two/c.txt", "333");
     t.MakeFolder("Two/Sub");
     const std::string paths[] = {
-        t / "One/a.txt", t / "One/b.txt", t / "Two/c.txt", t / "One/a.txt", t / "one/B.TXT",
+        t / "One/a.txt", t / "One/b.txt", t / "One/c.txt", t / "Two/c.txt", t / "One/a.txt", t / "one/B.TXT",
         t / "One/gone.txt", t / "Two/Sub", t / "Two/Sub/", t / "Two\\c.txt", t / "Two//c.txt", "/", "relative.txt",
     };
     CFolderEntryReader reader;

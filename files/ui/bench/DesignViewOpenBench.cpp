@@ -9,6 +9,11 @@
 // program prints each time, then the median and the range of the ratios and of the window's own
 // work (its open less the load inside it) against that work's goal.
 //
+// Most of that work is the system reading each file's state, whose cost is the machine's: on a
+// virtual machine one call can cost several times what it costs on another. So each pair is
+// followed by the reference, the same files' states read bare (one stat call a path, on as many
+// threads as the window reads with), and the own work is also given as a ratio to it.
+//
 // The documents run in a temporary folder of their own: nothing reaches the real home folder.
 #include "common/DirectoryManager.h"
 #include "files/ui/DesignView.h"
@@ -16,6 +21,8 @@
 #include "model/document/DesignDoc.h"
 #include "model/document/bench/BenchProject.h"
 #include "platform/AppProfile.h"
+#include "platform/ParallelFor.h"
+#include "platform/ProcessorCount.h"
 #include "platform/Prompt.h"
 #include "platform/RegistryStore.h"
 #include "platform/ShellFolders.h"
@@ -23,8 +30,10 @@
 #include <QApplication>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +93,23 @@ double WindowOpen(const std::string& project, size_t& rows, double& load) {
     return seconds;
 }
 
+// The reference: every path's state read with one stat call, on every processor the process
+// may use, as the window reads them.
+double BareStateRead(const std::vector<std::string>& paths) {
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<size_t> found{0};
+    ParallelFor(paths.size(), AllowedProcessorCount(), [&](size_t i) {
+        struct stat st {};
+        if (stat(paths[i].c_str(), &st) == 0)
+            ++found;
+    });
+    if (found.load() != paths.size()) {
+        std::fprintf(stderr, "%zu of the project's files were not found\n", paths.size() - found.load());
+        std::exit(1);
+    }
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -107,10 +133,14 @@ int main(int argc, char** argv) {
     CPrompt::Install(&quiet);
 
     const std::string project = folder + "/large.vrk";
+    std::vector<std::string> paths;
     {
         auto doc = std::make_unique<CDesignDoc>();
         doc->OnNewDocument();
         AddRealTreeFileEntries(doc->m_ArchiveFiles, doc->m_ExternalFiles);
+        for (const auto* list : {&doc->m_ArchiveFiles, &doc->m_ExternalFiles})
+            for (const auto& entry : *list)
+                paths.push_back(entry->FullName);
         if (!doc->OnSaveDocument(project)) {
             std::fprintf(stderr, "the project could not be saved\n");
             return 1;
@@ -119,16 +149,19 @@ int main(int argc, char** argv) {
 
     std::vector<double> ratios;
     std::vector<double> ownWork;
+    std::vector<double> againstBare;
     size_t rows = 0;
     for (int run = 0; run < runs; ++run) {
         const double load = UnattendedLoad(project);
         double openLoad = 0;
         const double open = WindowOpen(project, rows, openLoad);
+        const double bare = BareStateRead(paths);
         ratios.push_back(open / load);
         ownWork.push_back(open - openLoad);
+        againstBare.push_back((open - openLoad) / bare);
         std::printf("run %d: window open %.3f s (its load %.3f s, its own work %.3f s), unattended load %.3f s, "
-                    "ratio %.2f\n",
-                    run + 1, open, openLoad, open - openLoad, load, open / load);
+                    "ratio %.2f; the files' states read bare %.3f s\n",
+                    run + 1, open, openLoad, open - openLoad, load, open / load, bare);
         std::fflush(stdout);
     }
     // The lines in the form tools/bench-runs.py collects over several runs.
@@ -140,6 +173,10 @@ int main(int argc, char** argv) {
                 "(goal: at most %.2f on 2 processors)\n",
                 Median(ownWork), *std::min_element(ownWork.begin(), ownWork.end()),
                 *std::max_element(ownWork.begin(), ownWork.end()), kOwnWorkGoal);
+    std::printf("Window's own work ratio per run (own work / the same files' states read bare): median %.2f, range "
+                "%.2f to %.2f\n",
+                Median(againstBare), *std::min_element(againstBare.begin(), againstBare.end()),
+                *std::max_element(againstBare.begin(), againstBare.end()));
 
     CPrompt::Install(nullptr);
     CDirectoryManager::DeleteInstance();

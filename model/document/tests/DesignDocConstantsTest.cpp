@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,37 @@ TEST_F(DesignDocConstantsTest, ADesignTimePathIsExpandedWithTheConstantsAndTheVa
     };
     for (const auto& row : rows)
         EXPECT_EQ(doc.ExpandDesignTimePath(row.path), row.expected) << row.why;
+
+    // Many entries at once come to the same paths: files by their full names, folder
+    // references by their folders, and the version read for the listed extensions only.
+    doc.m_Preferences.VersionFileExtensions = "exe, .DLL";
+    std::vector<std::unique_ptr<CSetupFileData>> owned;
+    std::vector<CSetupFileData*> entries;
+    for (const auto& row : rows)
+        for (const char* ext : {"exe", "dll", "txt"}) {
+            auto file = std::make_unique<CSetupFileData>();
+            file->FullName = row.path;
+            file->Ext = ext;
+            auto reference = std::make_unique<CSetupFileData>();
+            reference->FldRef = 1;
+            reference->Source = row.path;
+            reference->Ext = ext;
+            for (auto* entry : {file.release(), reference.release()}) {
+                owned.emplace_back(entry);
+                entries.push_back(entry);
+            }
+        }
+    const std::vector<CFileVitalsSource> sources = doc.FileVitalsSources(entries, 3);
+    ASSERT_EQ(sources.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CFileVitalsSource one = doc.FileVitalsSource(*entries[i]);
+        EXPECT_EQ(sources[i].path, one.path) << i;
+        EXPECT_EQ(sources[i].version, one.version) << i;
+    }
+    EXPECT_EQ(sources[0].path, rows[0].expected);
+    EXPECT_TRUE(sources[0].version);
+    EXPECT_FALSE(sources[1].version) << "a folder reference";
+    EXPECT_FALSE(sources[4].version) << "an extension not listed";
 }
 
 // A path of this machine goes into the project through the project's or the program's folder

@@ -166,13 +166,12 @@ void CResourceListPage::FinishEdit(CObject* replaced, int row) {
 }
 
 void CResourceListPage::CopySelection(const char* element, const std::function<bool(CObject*, CXMLOutput)>& write) {
-    CQNXMLDocument doc;
-    doc.AddElement(element);
-    int written = 0;
-    for (int row = m_pList->GetNextSelected(); row >= 0; row = m_pList->GetNextSelected(row))
-        written += write(m_pList->GetItemData(row), CXMLOutput(doc)) ? 1 : 0;
-    if (written)
-        CopyTextToClipboard(doc.GetDoc());
+    CopyRecordsToClipboard(element, [&](CXMLOutput out) {
+        int written = 0;
+        for (int row = m_pList->GetNextSelected(); row >= 0; row = m_pList->GetNextSelected(row))
+            written += write(m_pList->GetItemData(row), out) ? 1 : 0;
+        return written;
+    });
 }
 
 bool CResourceListPage::ReadClipboardElement(CQNXMLDocument& doc, const char* element) {
