@@ -61,9 +61,7 @@ char32_t CharFromText(char byte) {
     return b >= 0x80 && b <= 0x9F ? char32_t(kHighControls[b - 0x80]) : char32_t(b);
 }
 
-int TextByteForChar(char32_t character) {
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
-        return int(character);
+int HighTextByteForChar(char32_t character) {
     for (size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] == character)
             return int(0x80 + i);

@@ -14,8 +14,16 @@
 // The character a byte of program text stands for.
 char32_t CharFromText(char byte);
 
+// The byte among 80-9F that holds a character in program text, or -1 when there is none.
+int HighTextByteForChar(char32_t character);
+
 // The byte that holds a character in program text, or -1 when code page 1252 has none for it.
-int TextByteForChar(char32_t character);
+// Inline, as long texts ask for every character: all but the bytes 80-9F are their own number.
+inline int TextByteForChar(char32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return int(character);
+    return HighTextByteForChar(character);
+}
 
 // Program text as UTF-8. Never fails.
 std::string TextToUtf8(std::string_view text);

@@ -263,6 +263,20 @@ void CDesignView::UpdateFileItem(int row, bool redraw, bool icon) {
         m_model->RowChanged(row);
 }
 
+void CDesignView::UpdateFileItems(const std::vector<int>& rows) {
+    std::vector<CSetupFileData*> entries;
+    entries.reserve(rows.size());
+    for (const int row : rows)
+        if (CSetupFileData* entry = m_model->EntryAt(row))
+            entries.push_back(entry);
+    if (entries.empty())
+        return;
+    m_doc.SetBuiltInConstants();
+    ReadNewEntryStates(entries);
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    m_model->RowsChanged(*first, *last);
+}
+
 void CDesignView::RefreshFiles() {
     if (m_doc.GetRunState().unattendedBuild || m_model->rowCount() == 0)
         return;
@@ -572,7 +586,8 @@ void CDesignView::MakeUniqueFileName(CSetupFileData& entry) {
 void CDesignView::OnEditPaste() {
     if (!ClipboardTextHasElement(kClipboardElement))
         return;
-    CQNXMLDocument doc(GetClipboardText());
+    CQNXMLDocument doc;
+    doc.SetDocument(GetClipboardText());
     if (!doc.FindElement(kClipboardElement))
         return;
     CWaitCursor wait;

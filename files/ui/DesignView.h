@@ -61,6 +61,8 @@ public:
     void PopulateList(bool refresh);
     void InsertFileItem(CSetupFileData* entry, bool updateNow, bool select);
     void UpdateFileItem(int row, bool redraw, bool icon);
+    // Reads the files of many rows at once, as an edit of many rows ends, and redraws them.
+    void UpdateFileItems(const std::vector<int>& rows);
     void RefreshFiles() override;
     void UpdateStatistics();
     // The status bar's project text: "Project: 1,234 files (56 KB), 2 folders".

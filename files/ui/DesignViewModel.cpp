@@ -96,6 +96,13 @@ void CDesignViewModel::RowChanged(int row) {
         emit dataChanged(index(row, 0), index(row, int(m_columnIds.size()) - 1));
 }
 
+void CDesignViewModel::RowsChanged(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, int(m_rows.size()) - 1);
+    if (first <= last && !m_columnIds.empty())
+        emit dataChanged(index(first, 0), index(last, int(m_columnIds.size()) - 1));
+}
+
 void CDesignViewModel::SortRows(int columnId, bool ascending) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

@@ -44,6 +44,8 @@ public:
     void ForgetIcons();
     // Tells the view that a row's values changed.
     void RowChanged(int row);
+    // One signal for the rows from first to last, however many there are.
+    void RowsChanged(int first, int last);
     // Orders the rows by a column of the column set; rows that compare equal keep their order.
     void SortRows(int columnId, bool ascending);
 

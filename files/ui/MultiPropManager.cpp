@@ -29,6 +29,15 @@ struct CWaitCursor {
     ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The rows of the entries a sheet edited, to read their files again once all are edited.
+std::vector<int> RowsOf(const std::vector<std::pair<int, CSetupFileData*>>& entries) {
+    std::vector<int> rows;
+    rows.reserve(entries.size());
+    for (const auto& [row, entry] : entries)
+        rows.push_back(row);
+    return rows;
+}
+
 // The holders every sheet has besides its General page.
 struct CommonHolders {
     CMultiPropAdvanced* advanced;
@@ -266,8 +275,8 @@ int CMultiPropManager::EditMultipleFiles(CDesignView& view, int viewKind) {
             shortcuts->m_IcoShowMd.Apply(entry->IcoShowMd);
             shortcuts->m_SCStartPinOption.Apply(entry->SCStartPinOption);
             ApplyFlagsOrderAndConditions(holders, *entry, *this, true);
-            view.UpdateFileItem(row, true, false);
         }
+        view.UpdateFileItems(RowsOf(entries));
     }
     const struct {
         const std::vector<std::string>& files;
@@ -330,8 +339,8 @@ int CMultiPropManager::EditMultipleFolderReferences(CDesignView& view, int viewK
             if (info->m_nMatchMode == 0 || info->m_nMatchMode == 1)
                 entry->MatchMode = uint8_t(info->m_nMatchMode);
             ApplyFlagsOrderAndConditions(holders, *entry, *this, false);
-            view.UpdateFileItem(row, true, false);
         }
+        view.UpdateFileItems(RowsOf(entries));
     }
     doc.SetModifiedFlag();
     doc.SaveUndoState();

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
 // A fresh copy of what the clipboard holds, or an empty one, to which one format is added.
@@ -28,8 +30,9 @@ bool CQtClipboard::HasText() {
 std::string CQtClipboard::GetText() {
     if (!HasText())
         return {};
-    const std::string text = FromQt(QGuiApplication::clipboard()->text());
-    return text.substr(0, text.find('\0'));
+    std::string text = FromQt(QGuiApplication::clipboard()->text());
+    text.resize(std::min(text.size(), text.find('\0')));
+    return text;
 }
 
 std::string CQtClipboard::GetTextPrefix(size_t maxBytes) {

@@ -51,11 +51,12 @@ inline bool FromQtExact(const QString& text, std::string& out, char32_t* unheld 
 // Qt text as program text, a character the code page cannot hold as "?". Only for text the
 // program made itself or that only selects among known names.
 inline std::string FromQt(const QString& text) {
-    std::string out;
-    out.reserve(size_t(text.size()));
+    // One byte a character, written in place: a clipboard of many records is tens of megabytes.
+    std::string out(size_t(text.size()), '\0');
+    char* next = out.data();
     for (const QChar ch : text) {
         const int byte = TextByteForChar(ch.unicode());
-        out += byte < 0 ? '?' : char(byte);
+        *next++ = byte < 0 ? '?' : char(byte);
     }
     return out;
 }

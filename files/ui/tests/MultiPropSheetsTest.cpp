@@ -122,6 +122,7 @@ TEST_F(MultiPropSheetsTest, BrowseMovesEveryFileToTheFolderWithItsOwnName) {
     Add("one", "a.txt");
     Add("two", "b.txt");
     const std::string target = m_t.MakeFolder("src/target");
+    m_t.Write("src/target/a.txt", "moved");
     auto view = View();
     view->m_chooseFolder = [&](const std::string&) { return target; };
     m_doc->m_Preferences.FileDestinationOption = 0;
@@ -140,7 +141,10 @@ TEST_F(MultiPropSheetsTest, BrowseMovesEveryFileToTheFolderWithItsOwnName) {
         EXPECT_EQ(entry->FullName, target + "/" + entry->FileName);
         EXPECT_EQ(entry->Dest, "%AppFolder%\\target");
         EXPECT_EQ(entry->RTSource, kArchiveMarker);
+        // Every row shows the state of the file it names now: only a.txt is in the new folder.
+        EXPECT_EQ(entry->Missing, entry->FileName == "a.txt" ? 0 : 1) << entry->FileName;
     }
+    EXPECT_EQ(m_doc->m_ArchiveFiles[0]->Size, 5u);
     // Without the destination following, only the folder changes.
     m_doc->m_Preferences.FileDestinationOption = 1;
     const std::string other = m_t.MakeFolder("src/other");
