@@ -4,6 +4,10 @@
 #include "platform/Clipboard.h"
 #include "platform/TextCase.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr size_t kMaxPrefix = 1024;
@@ -18,9 +22,15 @@ void CopyTextToClipboard(const std::string& text, bool emptyFirst) {
 }
 
 void CopyRecordsToClipboard(std::string_view root, const std::function<int(CXMLOutput)>& write) {
-    CXMLTextWriter writer;
-    if (writer.AddRootElement(root) && write(CXMLOutput(writer)) > 0)
-        CopyTextToClipboard(writer.TakeText(), true);
+    // The text goes on in the writer's pieces: one string grown to tens of megabytes would be
+    // copied at each doubling, and each copy faults in fresh pages.
+    std::vector<std::string> pieces;
+    CXMLTextWriter writer([&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
+    if (writer.AddRootElement(root) && write(CXMLOutput(writer)) > 0 && writer.Finish())
+        CClipboard::Current().SetTextPieces(std::move(pieces), true);
 }
 
 std::string GetClipboardText() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,30 +21,40 @@ CClipboard* CClipboard::Install(CClipboard* clipboard) {
     return g_clipboard.Install(clipboard);
 }
 
-std::string CClipboard::GetTextPrefix(size_t maxBytes) {
-    std::string text = GetText();
-    if (text.size() > maxBytes)
-        text.resize(maxBytes);
+void CClipboard::SetText(std::string text, bool emptyFirst) {
+    std::vector<std::string> pieces;
+    pieces.push_back(std::move(text));
+    SetTextPieces(std::move(pieces), emptyFirst);
+}
+
+std::string TextOfPieces(const std::vector<std::string>& pieces, size_t maxBytes) {
+    size_t size = 0;
+    for (const std::string& piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(std::min(size, maxBytes));
+    for (const std::string& piece : pieces) {
+        const std::string_view part = std::string_view(piece).substr(0, maxBytes - text.size());
+        const size_t nul = part.find('\0');
+        text += part.substr(0, nul);
+        if (nul != std::string_view::npos || text.size() == maxBytes)
+            break;
+    }
     return text;
 }
 
 std::string CMemoryClipboard::GetTextPrefix(size_t maxBytes) {
-    if (!m_hasText)
-        return {};
-    const std::string_view text(m_text);
-    return std::string(text.substr(0, std::min(text.find('\0'), maxBytes)));
+    return m_hasText ? TextOfPieces(m_pieces, maxBytes) : std::string();
 }
 
 std::string CMemoryClipboard::GetText() {
-    if (!m_hasText)
-        return {};
-    return m_text.substr(0, m_text.find('\0'));
+    return GetTextPrefix(std::string::npos);
 }
 
-void CMemoryClipboard::SetText(const std::string& text, bool emptyFirst) {
+void CMemoryClipboard::SetTextPieces(std::vector<std::string> pieces, bool emptyFirst) {
     if (emptyFirst)
         Empty();
-    m_text = text;
+    m_pieces = std::move(pieces);
     m_hasText = true;
 }
 
@@ -60,6 +71,6 @@ void CMemoryClipboard::SetData(const std::string& name, const std::vector<uint8_
 
 void CMemoryClipboard::Empty() {
     m_hasText = false;
-    m_text.clear();
+    m_pieces.clear();
     m_data.clear();
 }

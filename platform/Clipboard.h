@@ -18,9 +18,12 @@ public:
     virtual std::string GetText() = 0;
     // At most the first MAX_BYTES bytes of the text, up to its first NUL byte: a look at the
     // start of a large text need not copy all of it.
-    virtual std::string GetTextPrefix(size_t maxBytes);
-    // Puts the text on the clipboard; with emptyFirst every other format is dropped first.
-    virtual void SetText(const std::string& text, bool emptyFirst) = 0;
+    virtual std::string GetTextPrefix(size_t maxBytes) = 0;
+    // Puts the text, the pieces one after the other, on the clipboard; with emptyFirst every
+    // other format is dropped first. A text of many records keeps the pieces it was written in:
+    // joining tens of megabytes is left to the paste that reads them.
+    virtual void SetTextPieces(std::vector<std::string> pieces, bool emptyFirst) = 0;
+    void SetText(std::string text, bool emptyFirst);
 
     virtual bool HasFormat(const std::string& name) = 0;
     virtual std::vector<uint8_t> GetData(const std::string& name) = 0;
@@ -34,12 +37,15 @@ public:
     static CClipboard* Install(CClipboard* clipboard);
 };
 
+// The text the pieces make up to its first NUL byte, at most MAX_BYTES long.
+std::string TextOfPieces(const std::vector<std::string>& pieces, size_t maxBytes);
+
 class CMemoryClipboard : public CClipboard {
 public:
     bool HasText() override { return m_hasText; }
     std::string GetText() override;
     std::string GetTextPrefix(size_t maxBytes) override;
-    void SetText(const std::string& text, bool emptyFirst) override;
+    void SetTextPieces(std::vector<std::string> pieces, bool emptyFirst) override;
     bool HasFormat(const std::string& name) override { return m_data.count(name) != 0; }
     std::vector<uint8_t> GetData(const std::string& name) override;
     void SetData(const std::string& name, const std::vector<uint8_t>& data, bool emptyFirst) override;
@@ -47,6 +53,6 @@ public:
 
 private:
     bool m_hasText = false;
-    std::string m_text;
+    std::vector<std::string> m_pieces;
     std::map<std::string, std::vector<uint8_t>> m_data;
 };

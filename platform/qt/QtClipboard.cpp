@@ -7,17 +7,56 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// A fresh copy of what the clipboard holds, or an empty one, to which one format is added.
-QMimeData* StartData(bool emptyFirst) {
-    auto* data = new QMimeData;
+const QString kPlainText = QStringLiteral("text/plain");
+
+// Text the program put on the clipboard, kept as the program's own text. A copy of many
+// records is tens of megabytes: it is turned into Qt's text only when another program asks for
+// it, and a paste in this process takes it as it is.
+class CProgramTextMimeData : public QMimeData {
+public:
+    explicit CProgramTextMimeData(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}
+
+    std::string Text(size_t maxBytes) const { return TextOfPieces(m_pieces, maxBytes); }
+
+    QStringList formats() const override {
+        QStringList list = QMimeData::formats();
+        if (!list.contains(kPlainText))
+            list.prepend(kPlainText);
+        return list;
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == kPlainText) {
+            std::string text;
+            for (const std::string& piece : m_pieces)
+                text += piece;
+            return ToQt(text);
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    std::vector<std::string> m_pieces;
+};
+
+// Unless emptyFirst, copies into DATA every format the clipboard holds now but REPLACED, which
+// DATA is about to hold anew.
+void CopyFormats(QMimeData& data, bool emptyFirst, const QString& replaced) {
     const QMimeData* current = QGuiApplication::clipboard()->mimeData();
     if (!emptyFirst && current)
         for (const QString& format : current->formats())
-            data->setData(format, current->data(format));
-    return data;
+            if (format != replaced)
+                data.setData(format, current->data(format));
+}
+
+// The program's own text on the clipboard, or null when the text came from elsewhere.
+const CProgramTextMimeData* OwnText() {
+    return dynamic_cast<const CProgramTextMimeData*>(QGuiApplication::clipboard()->mimeData());
 }
 
 } // namespace
@@ -28,6 +67,8 @@ bool CQtClipboard::HasText() {
 }
 
 std::string CQtClipboard::GetText() {
+    if (const CProgramTextMimeData* own = OwnText())
+        return own->Text(std::string::npos);
     if (!HasText())
         return {};
     std::string text = FromQt(QGuiApplication::clipboard()->text());
@@ -36,16 +77,17 @@ std::string CQtClipboard::GetText() {
 }
 
 std::string CQtClipboard::GetTextPrefix(size_t maxBytes) {
+    if (const CProgramTextMimeData* own = OwnText())
+        return own->Text(maxBytes);
     if (!HasText())
         return {};
     // One byte a character: only the characters wanted are converted.
-    const std::string text = FromQt(QGuiApplication::clipboard()->text().left(qsizetype(maxBytes)));
-    return text.substr(0, text.find('\0'));
+    return TextOfPieces({FromQt(QGuiApplication::clipboard()->text().left(qsizetype(maxBytes)))}, maxBytes);
 }
 
-void CQtClipboard::SetText(const std::string& text, bool emptyFirst) {
-    QMimeData* data = StartData(emptyFirst);
-    data->setText(ToQt(text));
+void CQtClipboard::SetTextPieces(std::vector<std::string> pieces, bool emptyFirst) {
+    auto* data = new CProgramTextMimeData(std::move(pieces));
+    CopyFormats(*data, emptyFirst, kPlainText);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -63,9 +105,10 @@ std::vector<uint8_t> CQtClipboard::GetData(const std::string& name) {
 }
 
 void CQtClipboard::SetData(const std::string& name, const std::vector<uint8_t>& bytes, bool emptyFirst) {
-    QMimeData* data = StartData(emptyFirst);
-    data->setData(QString::fromStdString(MimeType(name)),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    auto* data = new QMimeData;
+    const QString format = QString::fromStdString(MimeType(name));
+    CopyFormats(*data, emptyFirst, format);
+    data->setData(format, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

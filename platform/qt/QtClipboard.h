@@ -8,7 +8,7 @@ public:
     bool HasText() override;
     std::string GetText() override;
     std::string GetTextPrefix(size_t maxBytes) override;
-    void SetText(const std::string& text, bool emptyFirst) override;
+    void SetTextPieces(std::vector<std::string> pieces, bool emptyFirst) override;
     bool HasFormat(const std::string& name) override;
     std::vector<uint8_t> GetData(const std::string& name) override;
     void SetData(const std::string& name, const std::vector<uint8_t>& data, bool emptyFirst) override;

@@ -17,3 +17,25 @@ TEST(MemoryClipboard, TextAndNamedBlocksFollowTheEmptyFirstFlag) {
     EXPECT_FALSE(clip.HasText());
     EXPECT_TRUE(clip.GetData("VRK_BLOCK").empty());
 }
+
+TEST(MemoryClipboard, TextOfPiecesEndsAtTheFirstNulOrTheLimit) {
+    using namespace std::string_literals;
+    const struct {
+        std::vector<std::string> pieces;
+        size_t maxBytes;
+        std::string text;
+    } rows[] = {
+        {{}, std::string::npos, ""},
+        {{"ab", "cd", "e"}, std::string::npos, "abcde"},
+        {{"ab", "c\0d"s, "e"}, std::string::npos, "abc"},
+        {{"ab", "cd"}, 3, "abc"},
+        {{"ab", "cd"}, 2, "ab"},
+        {{"ab", "cd"}, 0, ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TextOfPieces(row.pieces, row.maxBytes), row.text) << row.maxBytes;
+    CMemoryClipboard clip;
+    clip.SetTextPieces({"<Clip", "board>", "rest"}, true);
+    EXPECT_EQ(clip.GetTextPrefix(9), "<Clipboar");
+    EXPECT_EQ(clip.GetText(), "<Clipboard>rest");
+}

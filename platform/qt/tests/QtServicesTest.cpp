@@ -101,6 +101,23 @@ TEST(QtClipboard, TextKeepsItsBytesAndNamedBlocksFollowTheEmptyFirstFlag) {
     EXPECT_EQ(clip.GetTextPrefix(72), "");
 }
 
+// The program's own text stays program text on the clipboard: other programs see it as
+// Unicode, a block added after it keeps it, and text another program put there is read whole.
+TEST(QtClipboard, OwnTextIsUnicodeForOthersAndProgramTextForThisProcess) {
+    CQtClipboard clip;
+    clip.SetText(std::string("\x80 5\0tail", 8), true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\u20AC 5") + QChar(0) + "tail");
+    EXPECT_EQ(clip.GetText(), "\x80 5");
+    EXPECT_EQ(clip.GetTextPrefix(2), "\x80 ");
+    clip.SetData("VRK_BLOCK", {7}, false);
+    EXPECT_EQ(clip.GetText(), "\x80 5");
+    EXPECT_EQ(clip.GetData("VRK_BLOCK"), (std::vector<uint8_t>{7}));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\u20AC from elsewhere"));
+    EXPECT_TRUE(clip.HasText());
+    EXPECT_EQ(clip.GetText(), "\x80 from elsewhere");
+    EXPECT_EQ(clip.GetTextPrefix(6), "\x80 from");
+}
+
 TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
     // The services this test installs go again at its end.
     CServiceScope<CClipboard> clipboard(nullptr);
