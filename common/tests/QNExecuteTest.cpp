@@ -116,8 +116,10 @@ TEST_F(QNExecuteTest, AProgramThatClosesItsPipesAndRunsOnIsWaitedForAndCanBeCanc
     EXPECT_EQ(exitCode, 7u);
     EXPECT_GT(receiver.m_pumps, 0);
 
-    // Cancelled once its output is in, while it runs on without pipes.
-    std::string quiet = Script("quiet.sh", "echo x\nexec >&- 2>&-\nwhile :; do sleep 1; done");
+    // Cancelled once its output is in, while it runs on without pipes. The program becomes the
+    // one process that runs on: a shell looping over sleeps may take an interrupt that lands
+    // between two of them for its child's own and run on until it is killed.
+    std::string quiet = Script("quiet.sh", "echo x\nexec >&- 2>&-\nexec sleep 60");
     CRecordingReceiver canceller;
     canceller.m_cancelAfterBytes = 2;
     uint32_t pid = 0;
