@@ -35,7 +35,9 @@ TEST(ParallelFor, WorksEveryIndexOnceOnTheThreadsGiven) {
 }
 
 // What a piece throws on any thread (memory refused, say) is thrown to the caller once every
-// thread has ended, never ending the program; the pieces not yet taken are left.
+// thread has ended, never ending the program; the pieces not yet taken are left. How many the
+// other threads take before they see the failure is the scheduler's: only one thread shows
+// exactly which are left.
 TEST(ParallelFor, WhatAPieceThrowsReachesTheCaller) {
     for (int threads : {1, 4}) {
         std::atomic<size_t> worked{0};
@@ -47,6 +49,7 @@ TEST(ParallelFor, WhatAPieceThrowsReachesTheCaller) {
                                  }),
                      std::bad_alloc)
             << threads;
-        EXPECT_LT(worked.load(), size_t(9999)) << threads;
+        if (threads == 1)
+            EXPECT_EQ(worked.load(), size_t(50));
     }
 }
