@@ -61,27 +61,37 @@ bool CDesignDoc::ReadFileVitals(CSetupFileData& entry) const {
     return ApplyFileVitals(entry, ReadFileVitalsAt(FileVitalsSource(entry)));
 }
 
+namespace {
+
+// The first characters of every constant's and variable's name: a path holding none of them
+// names neither, and expanding it only turns its separators.
+CSessionVariableManager::NameStarts PathNameStarts(const CDesignDoc& doc) {
+    CSessionVariableManager::NameStarts starts = doc.m_BuiltInConstants.GetNameStarts();
+    const CSessionVariableManager::NameStarts variables = doc.m_SessionVarMgr.GetNameStarts();
+    for (size_t c = 0; c < starts.size(); ++c)
+        starts[c] = starts[c] || variables[c];
+    return starts;
+}
+
+CFileVitalsSource SourceOf(const CDesignDoc& doc, const CSetupFileData& entry,
+                           const CSessionVariableManager::NameStarts& starts) {
+    const std::string& path = entry.FldRef ? entry.Source : entry.FullName;
+    return {CSessionVariableManager::MayNameAny(path, starts) ? doc.ExpandDesignTimePath(path) : WithForwardSlashes(path),
+            !entry.FldRef && IsOnExtensionList(entry.Ext, doc.m_Preferences.VersionFileExtensions)};
+}
+
+} // namespace
+
 CFileVitalsSource CDesignDoc::FileVitalsSource(const CSetupFileData& entry) const {
-    return {ExpandDesignTimePath(entry.FldRef ? entry.Source : entry.FullName),
-            !entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)};
+    return SourceOf(*this, entry, PathNameStarts(*this));
 }
 
 std::vector<CFileVitalsSource> CDesignDoc::FileVitalsSources(const std::vector<CSetupFileData*>& entries,
                                                             int threads) const {
-    // Most paths name no constant and no variable: the names' first characters are gathered
-    // once for all of them, and such a path only has its separators turned.
-    CSessionVariableManager::NameStarts starts = m_BuiltInConstants.GetNameStarts();
-    const CSessionVariableManager::NameStarts variables = m_SessionVarMgr.GetNameStarts();
-    for (size_t c = 0; c < starts.size(); ++c)
-        starts[c] = starts[c] || variables[c];
+    // The names' first characters are gathered once for all the entries.
+    const CSessionVariableManager::NameStarts starts = PathNameStarts(*this);
     std::vector<CFileVitalsSource> sources(entries.size());
-    ParallelFor(entries.size(), threads, [&](size_t i) {
-        const CSetupFileData& entry = *entries[i];
-        const std::string& path = entry.FldRef ? entry.Source : entry.FullName;
-        sources[i] = {CSessionVariableManager::MayNameAny(path, starts) ? ExpandDesignTimePath(path)
-                                                                         : WithForwardSlashes(path),
-                      !entry.FldRef && IsOnExtensionList(entry.Ext, m_Preferences.VersionFileExtensions)};
-    });
+    ParallelFor(entries.size(), threads, [&](size_t i) { sources[i] = SourceOf(*this, *entries[i], starts); });
     return sources;
 }
 
