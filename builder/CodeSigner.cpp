@@ -5,7 +5,9 @@
 #include "builder/ToolOutcome.h"
 #include "builder/config/CertificatePassword.h"
 #include "common/DirectoryManager.h"
+#include "common/PEImage.h"
 #include "common/QNExecute.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
 #include "platform/FileLocked.h"
 #include "platform/PathSeparators.h"
@@ -16,7 +18,10 @@
 #include "platform/ShellFolders.h"
 #include "platform/TextCase.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -49,6 +54,50 @@ bool IsPasswordSwitch(const std::string& word) {
         if (AsciiEqualNoCase(word, name))
             return true;
     return false;
+}
+
+// How much of a file is read to know its headers.
+constexpr size_t kHeadersRead = size_t(1) << 20;
+
+// The size of a file and its first bytes, as many as its headers take; false (errno set) when
+// it cannot be read.
+bool ReadFileStart(const std::string& path, uint64_t& size, std::vector<uint8_t>& start) {
+    const FdCloser file{OpenForReading(path)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
+        return false;
+    size = uint64_t(st.st_size);
+    start.resize(size_t(std::min<uint64_t>(size, kHeadersRead)));
+    const ssize_t read = ReadFullAt(file.fd, start.data(), start.size(), 0);
+    if (read < 0)
+        return false;
+    start.resize(size_t(read));
+    return true;
+}
+
+// What is wrong with the file a signing tool left at SIGNEDPATH, judged against the file GIVEN
+// to it, as the rest of a sentence after "left", or empty when it may take the given file's place.
+std::string SignedFault(const std::string& given, const std::string& signedPath) {
+    uint64_t givenSize = 0, leftSize = 0;
+    std::vector<uint8_t> givenStart, leftStart;
+    if (!ReadFileStart(signedPath, leftSize, leftStart))
+        return "no signed file that can be read at " + signedPath + " (" + std::strerror(errno) + ")";
+    if (!ReadFileStart(given, givenSize, givenStart))
+        return "the file it was given unreadable (" + std::string(std::strerror(errno)) + ")";
+    if (leftSize < givenSize)
+        return (leftSize == 0 ? std::string("an empty file") : std::to_string(leftSize) + " bytes") +
+               " where it was given " + std::to_string(givenSize) + " bytes";
+    CPEImage before, after;
+    if (!before.Parse(givenStart.data(), givenStart.size()))
+        return {};
+    if (!after.Parse(leftStart.data(), leftStart.size()))
+        return "no program image where it was given one";
+    if (after.IsDll() && !before.IsDll())
+        return "a DLL where it was given a program";
+    if (after.Machine() != before.Machine())
+        return "a program for " + CPEImage::MachineName(after.Machine()) + " where it was given one for " +
+               CPEImage::MachineName(before.Machine());
+    return {};
 }
 
 } // namespace
@@ -224,6 +273,18 @@ int CCodeSigner::Run(bool sha256, const std::string& path) {
                                                                    : std::string();
         m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) +
                                    " (" + std::to_string(exitCode) + ")" + ending + ToolLines(receiver) + "\r\n",
+                               kErrToolFailed);
+        return kErrToolFailed;
+    }
+    std::string left = SignedFault(path, signedPath);
+    if (left.empty() && m_signedCheck)
+        left = m_signedCheck(signedPath);
+    if (!left.empty()) {
+        RemoveFile(signedPath);
+        m_builder->ReportError("Execute program error executing code signing tool - " + std::to_string(result) + " (" +
+                                   std::to_string(exitCode) + "): " + s.CodeSignLocation +
+                                   ToolEnding(result, exitCode) + " signing " + path + ", but left " + left +
+                                   ToolLines(receiver) + "\r\n",
                                kErrToolFailed);
         return kErrToolFailed;
     }

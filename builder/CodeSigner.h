@@ -11,6 +11,7 @@
 
 #include "builder/config/CodeSigningSettings.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     // The wait before a run and between the checks whether the file is locked (500 ms).
     void SetLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
 
+    // A tool that ends well has not always signed: the signed file replaces the given one only
+    // when it is no shorter and, where it was given a program, is a whole program of the same
+    // kind (not a DLL for a program) and machine; else the run fails as 4304, naming the tool
+    // and what it left. A caller that knows more of the file adds its own look at the signed
+    // file: what is wrong with it, as the rest of a sentence after "left", or empty.
+    using SignedCheck = std::function<std::string(const std::string& signedPath)>;
+    void SetSignedCheck(SignedCheck check) { m_signedCheck = std::move(check); }
+
     // The arguments of one signing run: the run's own, and the form the log shows. The
     // password file is given as it will be passed, or empty when there is no password.
     struct Command {
@@ -52,5 +61,6 @@ private:
     CSetupBuilderBase* m_builder;
     const CCodeSigningSettings m_settings;
     int m_lockWaitMs = 500;
+    SignedCheck m_signedCheck;
 };
 

@@ -188,13 +188,19 @@ public:
     // The build configuration's version information and icon into the executable: 0 or 4100.
     int StampResources(const std::string& executable);
     // The Data folder's packer over the executable, reporting to the reporter: 0, 4200 or 4201.
-    static int PackWithUPX(const std::string& executable, CBuildReporter& reporter);
+    // What it leaves must be a program for MACHINE (0: any).
+    static int PackWithUPX(const std::string& executable, uint16_t machine, CBuildReporter& reporter);
     // Signs the file as the build configuration asks: 0 or the number of the error reported.
     // The staged setup is signed only while it is the file the build made there (else 3020): the
     // tool signs a copy in the build's own folder, and the signed bytes come back through the
     // staged setup's descriptor.
     int SignFile(const std::string& path);
 
+    // Reads the written setup and its segments back before they are committed: the setup must
+    // be a program of the launcher's machine (not a DLL) whose head reads where the build put
+    // it, and the segments as many and as long as that head says. 0, or 3020 (reported, naming
+    // the file, and the signing tool when it wrote the setup last); nothing is moved either way.
+    int ReadBackOutput();
     // Where the output setup file stands until it is committed (the file to sign).
     std::string GetStagedSetupPath() const;
     // Gives every written output file its final name, each only while it is still the file the
@@ -332,6 +338,7 @@ private:
         std::string source;
         std::string manifest;
         bool pack = false;
+        uint16_t machine = 0; // the launcher's, which the packed engine must run on too
     };
     EnginePlan PlanEngine(const CBuildConfig& config) const;
     // The engine's temporary file in the temporary folder.
@@ -379,6 +386,18 @@ private:
     CStepAhead m_engineAhead;
 };
 
+// What a setup file's head says of the set it reads: whether it has segments, the size of its
+// first file (every segment but the last is as long; the setup size field holds it once the
+// setup is signed) and the bytes of its head and data region together.
+struct SetupShape {
+    bool segmented = false;
+    uint64_t firstFileSize = 0;
+    uint64_t total = 0;
+    bool operator==(const SetupShape&) const = default;
+};
+// The shape the head of the open setup file FD gives; none when it is not a head this writer
+// makes (or it is damaged or cut short). Read through the descriptor alone.
+std::optional<SetupShape> ReadSetupShape(int fd);
 // The size settled for one build configuration's segment mode and head size; 0 means one file.
 uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUnit, uint64_t headSize);
 // The name of segment number (2, 3, ...) of a setup file: "setup.exe" gives "setup.2".

@@ -540,6 +540,16 @@ int CSetupArchive::SignFile(const std::string& path) {
         RemoveFile(copy);
         return fail("the setup cannot be copied for signing to " + copy + ": " + why);
     }
+    // The tool gets back the setup's head where the build put it, saying what it said, or its
+    // signed copy does not replace the setup.
+    const std::optional<SetupShape> shape = ReadSetupShape(m_setupFd);
+    if (shape)
+        signer.SetSignedCheck([&shape](const std::string& signedPath) {
+            const FdCloser file{OpenForReading(signedPath)};
+            return file.fd >= 0 && ReadSetupShape(file.fd) == shape
+                       ? std::string()
+                       : std::string("the setup's head unreadable where the build put it");
+        });
     const int result = signer.SignFile(copy);
     const bool back = result == 0 && CopyFileIntoOpen(copy, m_setupFd, why);
     RemoveFile(copy);

@@ -14,6 +14,7 @@
 #include "common/Blowfish.h"
 #include "common/DirectoryManager.h"
 #include "common/ManifestInjection.h"
+#include "common/PEExecutable.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileFind.h"
@@ -97,8 +98,8 @@ int CSetupArchive::StampResources(const std::string& executable) {
         .StampResources(executable);
 }
 
-int CSetupArchive::PackWithUPX(const std::string& executable, CBuildReporter& reporter) {
-    return CUPXPacker(&reporter).PackWithUPX(executable);
+int CSetupArchive::PackWithUPX(const std::string& executable, uint16_t machine, CBuildReporter& reporter) {
+    return CUPXPacker(&reporter).PackWithUPX(executable, machine);
 }
 
 int CSetupArchive::AddNamedFileToHeader(const std::string& source, const std::string& name, int headFd,
@@ -147,6 +148,13 @@ CSetupArchive::EnginePlan CSetupArchive::PlanEngine(const CBuildConfig& config) 
     plan.source = m_strEngineDataFilePath;
     plan.manifest = GetManifestFile(false, config.Platform);
     plan.pack = config.Platform != 1 && m_strSkinPath.empty() && !(document && document->m_Preferences.NoUPX);
+    if (plan.pack) {
+        // A launcher that cannot be read fails the head by name later; the engine is then
+        // held to no machine here.
+        CPEExecutable launcher;
+        if (launcher.Open(m_strLauncherPath) == CExecutableFile::kNoError)
+            plan.machine = launcher.GetImage().Machine();
+    }
     return plan;
 }
 
@@ -163,7 +171,7 @@ int CSetupArchive::PackEngine(const EnginePlan& plan, const std::string& engineP
 
     if (plan.pack) {
         reporter.OutputLine("> Compressing setup engine");
-        if (int rc = PackWithUPX(enginePath, reporter))
+        if (int rc = PackWithUPX(enginePath, plan.machine, reporter))
             return rc;
     }
     return 0;

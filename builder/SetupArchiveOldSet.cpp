@@ -30,13 +30,6 @@ namespace {
 constexpr uint64_t kConfigurationLimit = uint64_t(1) << 30;
 constexpr size_t kLauncherHeadersRead = size_t(1) << 20;
 
-// What an old setup's head says of the set it reads.
-struct OldSetupShape {
-    bool segmented = false;
-    uint64_t firstFileSize = 0; // the size of every segment but the last
-    uint64_t total = 0;         // the head and the data region
-};
-
 bool ReadAt(int fd, uint64_t at, uint8_t* bytes, size_t count) {
     return ReadFullAt(fd, bytes, count, at) == ssize_t(count);
 }
@@ -120,9 +113,9 @@ std::optional<uint64_t> DataRegionSize(std::vector<uint8_t>& configuration) {
     }
 }
 
-// What the head of the setup file FD says of its set; none when it is not a head this writer
-// makes (or it is damaged).
-std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
+} // namespace
+
+std::optional<SetupShape> ReadSetupShape(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
@@ -141,7 +134,7 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
     if (at == 0 || !ReadAt(fd, at, fields.data(), fields.size()) ||
         !std::equal(SetupHead::kDataMarker.begin(), SetupHead::kDataMarker.end(), fields.begin()))
         return std::nullopt;
-    OldSetupShape shape;
+    SetupShape shape;
     const uint8_t segmented = fields[SetupHead::kMultiSegmentAt];
     const uint8_t type = fields[SetupHead::kCompressionTypeAt];
     const uint64_t setupSize = ReadLE<uint64_t>(fields.data() + SetupHead::kSetupSizeAt);
@@ -199,8 +192,6 @@ std::optional<OldSetupShape> ReadOldSetupShape(int fd) {
     return shape;
 }
 
-} // namespace
-
 std::vector<std::string> CSetupArchive::OldSetNames() const {
     std::vector<std::string> names;
     bool regular = false, folder = false;
@@ -208,8 +199,8 @@ std::vector<std::string> CSetupArchive::OldSetNames() const {
         return names; // no old setup: nothing beside it is one of its segments
     names.push_back(m_strSetupFileName);
     const FdCloser setup(regular ? m_outFolder.OpenRegularFile(m_strSetupFileName) : -1);
-    const std::optional<OldSetupShape> shape =
-        setup.fd < 0 ? std::nullopt : ReadOldSetupShape(setup.fd);
+    const std::optional<SetupShape> shape =
+        setup.fd < 0 ? std::nullopt : ReadSetupShape(setup.fd);
     if (!shape) {
         // A file at the setup's name whose head this writer did not make (damaged, or cut
         // short): its segments are the run a setup reads by their names.

@@ -21,8 +21,8 @@ public:
     // The setup is written under its staged name until it is committed.
     std::string GetWrittenOutputPath(const std::string& finalPath) const override;
     int SignFile(const std::string& path) override { return m_archive.SignFile(path); }
-    // CommitOutputFiles reports its own failure as 3020.
-    int CommitOutput() override { return m_archive.CommitOutputFiles() ? 0 : CSetupArchive::kErrAddFile; }
+    // What the build ships is read back first; both report their own failure as 3020.
+    int CommitOutput() override;
     void DeleteTempFiles() override { m_archive.DeleteTempFiles(); }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,7 +18,10 @@ namespace {
 
 // Offsets in the headers.
 constexpr uint32_t kNewHeaderField = 60;      // in the DOS header
-constexpr uint32_t kNumberOfSections = 6;     // from the NT headers
+constexpr uint32_t kMachine = 4;              // from the NT headers
+constexpr uint32_t kNumberOfSections = 6;
+constexpr uint32_t kCharacteristics = 22;
+constexpr uint16_t kFileIsDll = 0x2000;
 constexpr uint32_t kSizeOfOptionalHeader = 20;
 constexpr uint32_t kOptionalHeader = 24;
 constexpr uint32_t kSectionAlignment = kOptionalHeader + 32;
@@ -68,6 +72,10 @@ bool CPEImage::Parse(const uint8_t* data, size_t size) {
     if (magic != kMagic32 && magic != kMagic64)
         return false;
     m_is64 = magic == kMagic64;
+    uint16_t characteristics = 0;
+    Read16(size_t(nt) + kMachine, m_machine);
+    Read16(size_t(nt) + kCharacteristics, characteristics);
+    m_dll = (characteristics & kFileIsDll) != 0;
     uint32_t countField = m_is64 ? kDirectoryCount64 : kDirectoryCount32;
     uint32_t count = 0;
     if (optionalSize >= countField - kOptionalHeader + 4 && Read32(size_t(nt) + countField, count)) {
@@ -120,6 +128,31 @@ std::string CPEImage::WholeImageFault(const uint8_t* data, size_t size) {
                    " ends at byte " + std::to_string(end) + ", past the end of the file's " + std::to_string(size) +
                    " bytes";
     }
+    return {};
+}
+
+std::string CPEImage::MachineName(uint16_t machine) {
+    switch (machine) {
+    case 0x14C: return "i386";
+    case 0x8664: return "x64";
+    case 0x1C4: return "ARM";
+    case 0xAA64: return "ARM64";
+    default: {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%04X", unsigned(machine));
+        return std::string("machine ") + text;
+    }
+    }
+}
+
+std::string CPEImage::ProgramFault(const uint8_t* data, size_t size, uint16_t machine) {
+    CPEImage image;
+    if (!image.Parse(data, size))
+        return "the file holds no program image's headers";
+    if (image.IsDll())
+        return "it is a DLL, not a program (" + MachineName(image.Machine()) + ")";
+    if (machine != 0 && image.Machine() != machine)
+        return "it is a program for " + MachineName(image.Machine()) + ", not for " + MachineName(machine);
     return {};
 }
 

@@ -62,7 +62,17 @@ public:
     // each section's raw data must lie inside the bytes. A packer that leaves its output empty
     // or cut short is caught here before the output is used.
     static std::string WholeImageFault(const uint8_t* data, size_t size);
+    // Why the headers at the start of the bytes are not those of a program that runs on MACHINE
+    // (as the headers name machines: 0x14C i386, 0x8664 x64), or empty when they are: an
+    // executable rather than a DLL, built for that machine. MACHINE 0 takes any machine. Only
+    // the headers are read: WholeImageFault says whether the rest is there.
+    static std::string ProgramFault(const uint8_t* data, size_t size, uint16_t machine);
+    // The machine a machine number names: "i386", "x64", or the number in hexadecimal.
+    static std::string MachineName(uint16_t machine);
     bool Is64() const { return m_is64; }
+    // The machine the image is built for, and whether it is a DLL rather than a program.
+    uint16_t Machine() const { return m_machine; }
+    bool IsDll() const { return m_dll; }
     uint32_t NtHeadersOffset() const { return m_nt; }
     const std::vector<Section>& Sections() const { return m_sections; }
     // Directory 0-15 as the optional header holds it; zeros beyond the directories present.
@@ -134,6 +144,8 @@ private:
     size_t m_size = 0;
     bool m_valid = false;
     bool m_is64 = false;
+    bool m_dll = false;
+    uint16_t m_machine = 0;
     uint32_t m_nt = 0;
     uint32_t m_directoryOffset = 0;
     uint32_t m_directoryCount = 0;

@@ -13,8 +13,10 @@ namespace {
 const char kPassword[] = "pa$$ \"word\" -nest";
 
 // A signing tool that records, per run, its arguments and what the password file held and
-// its mode, copies -in to -out, and fails a run whose arguments hold FAILWORD.
-std::string WriteRecordingTool(const CTempFolder& t, const std::string& failWord = "never-used") {
+// its mode, fails a run whose arguments hold FAILWORD, and else signs by running SIGNING (by
+// default a copy of -in to -out, which it finds in $in and $out).
+std::string WriteRecordingTool(const CTempFolder& t, const std::string& failWord = "never-used",
+                               const std::string& signing = "cp \"$in\" \"$out\"") {
     const std::string record = t / "tool-runs.txt";
     std::string script = "#!/bin/bash\n"
                          "record='" + record + "'\n"
@@ -29,7 +31,7 @@ std::string WriteRecordingTool(const CTempFolder& t, const std::string& failWord
                          "  if [ -n \"$pass\" ]; then echo \"PASS=$(cat \"$pass\") MODE=$(stat -c %a \"$pass\")\"; fi; } >> \"$record\"\n"
                          "echo signing output\n"
                          "case \" $* \" in *\" " + failWord + " \"*) exit 1 ;; esac\n"
-                         "cp \"$in\" \"$out\"\n";
+                         + signing + "\n";
     const std::string tool = t / "tools/signer";
     t.Write("tools/signer", script);
     chmod(tool.c_str(), 0755);
@@ -254,6 +256,49 @@ TEST_F(RuntimeTest, ASigningToolEndedByASignalIsNamedSo) {
                                       " was ended by signal 9 (SIGKILL, Killed)\r\n> Signatur ung\xFCltig "
                                       "\\x1B[1mfett\\x1B[0m\r\n");
     EXPECT_EQ(ReadFileText(file), "MZ");
+}
+
+// A tool that ends well has not always signed: what it leaves replaces the file it was given
+// only when it is no shorter and, for a program, a program of the same kind and machine. Else
+// the tool is named with what it left, and the file stays as it was.
+TEST_F(RuntimeTest, ASigningToolThatEndsWellWithTheWrongFileFailsByName) {
+    ScopedPassword password(kPassword);
+    const std::string engine = m_t / "engine.exe";
+    ASSERT_EQ(DecipherEngine("x86", engine), 0);
+    const std::vector<uint8_t> unsigned_ = ReadFileBytes(engine);
+    const std::string size = std::to_string(unsigned_.size());
+    // Another program, padded to the engine's length, so that only its kind tells it apart.
+    auto padded = [&](const std::string& program) {
+        return "{ cat '" + program + "'; head -c " + size + " /dev/zero; } > \"$out\"";
+    };
+    struct Row {
+        std::string signing;
+        std::string left; // after "but left "
+    } rows[] = {
+        {": > \"$out\"", "an empty file where it was given " + size + " bytes"},
+        {"head -c 1000 \"$in\" > \"$out\"", "1000 bytes where it was given " + size + " bytes"},
+        {"head -c " + std::to_string(unsigned_.size() / 2) + " \"$in\" > \"$out\"",
+         std::to_string(unsigned_.size() / 2) + " bytes where it was given " + size + " bytes"},
+        {"{ echo 'not a program'; cat \"$in\"; } > \"$out\"", "no program image where it was given one"},
+        {padded(RuntimeFile("x86", "lua5.1.dll")), "a DLL where it was given a program"},
+        {padded(RuntimeFile("x64", "w32wiz.da1")), "a program for x64 where it was given one for i386"},
+        {"echo 'the tool says: signed' >&2; : > \"$out\"",
+         "an empty file where it was given " + size + " bytes\r\n> the tool says: signed"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.signing);
+        const std::string tool = WriteRecordingTool(m_t, "never-used", r.signing);
+        CRecordingBuilder builder(true, &Doc());
+        CCodeSigner signer(&builder, Settings(tool, m_t.Write("cert.p12", "x")));
+        signer.SetLockWait(0);
+        EXPECT_EQ(signer.SignFile(engine), 4304);
+        EXPECT_EQ(builder.LastLine(), "Error 4304: Execute program error executing code signing tool - 0 (0): " +
+                                          tool + " ended with exit status 0 signing " + engine + ", but left " +
+                                          r.left + "\r\n");
+        EXPECT_FALSE(builder.HasLine("> Signing with SHA-256...")) << "the first failure ends the signing";
+        EXPECT_TRUE(ReadFileBytes(engine) == unsigned_) << "the engine stays as it was";
+        EXPECT_FALSE(std::filesystem::exists(engine + ".signed"));
+    }
 }
 
 TEST_F(RuntimeTest, APasswordReferenceThatCannotBeReadStopsBeforeTheToolRuns) {

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The machine the x86 launcher and engine are built for.
+constexpr uint16_t kI386 = 0x14C;
+
 // A packer that writes its arguments, one a line, beside itself, says so and then runs ENDING.
 void WriteFakePacker(const std::string& path, const std::string& ending, mode_t mode = 0755) {
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/packer-args.txt\"\necho packed\n" + ending + "\n";
@@ -18,7 +21,7 @@ void WriteFakePacker(const std::string& path, const std::string& ending, mode_t 
 
 TEST_F(RuntimeTest, AMissingPackerIsReportedAndNothingRuns) {
     CRecordingBuilder builder(true, &Doc());
-    EXPECT_EQ(CUPXPacker(&builder).PackWithUPX(m_t / "engine.exe"), 4200);
+    EXPECT_EQ(CUPXPacker(&builder).PackWithUPX(m_t / "engine.exe", kI386), 4200);
     EXPECT_EQ(builder.m_lines, (std::vector<std::string>{"Error 4200: Error UPX executable not found."}));
     EXPECT_EQ(CUPXPacker::PackerPath(), DataFolder() + "/upx.exe");
 }
@@ -66,6 +69,16 @@ TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
          "0 (0): " + packer + " ended with exit status 0 packing " + engine +
              ", but left no whole program image: the file holds no program image's headers (14 bytes); its last "
              "line: \"packed\""},
+        // Ended well with a whole program, but not the engine's kind: a DLL, or a program for
+        // another machine than the launcher's.
+        {"cp '" + RuntimeFile("x86", "lua5.1.dll") + "' \"$2\"", 0755, 4201,
+         "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+             ", but left another program than the engine: it is a DLL, not a program (i386); its last line: "
+             "\"packed\""},
+        {"cp '" + RuntimeFile("x64", "w32wiz.da1") + "' \"$2\"", 0755, 4201,
+         "0 (0): " + packer + " ended with exit status 0 packing " + engine +
+             ", but left another program than the engine: it is a program for x64, not for i386; its last line: "
+             "\"packed\""},
         // Its words: UTF-8 (\"ung\u00fcltig\"), Windows-1252 bytes, and a colour sequence that must
         // not reach the terminal.
         {"printf 'upx: Datei ung\\303\\274ltig\\n' >&2\nexit 1", 0755, 4201,
@@ -84,7 +97,7 @@ TEST_F(RuntimeTest, ThePackerGetsBestAndThePathAndItsExitCodeDecides) {
         std::filesystem::copy_file(plain, engine, std::filesystem::copy_options::overwrite_existing);
         WriteFakePacker(packer, r.ending, r.mode);
         CRecordingBuilder builder(true, &Doc());
-        EXPECT_EQ(CUPXPacker(&builder).PackWithUPX(engine), r.result);
+        EXPECT_EQ(CUPXPacker(&builder).PackWithUPX(engine, kI386), r.result);
         EXPECT_EQ(builder.GetErrorCount(), r.error.empty() ? 0 : 1);
         if (!r.error.empty()) {
             EXPECT_EQ(builder.LastLine(), "Error 4201: Error UPX compression failed - " + r.error);
@@ -105,7 +118,7 @@ TEST_F(RuntimeTest, TheRealPackerPacksTheManifestedEngine) {
     ASSERT_TRUE(CManifestInjection().Inject(engine, RuntimeFile("x86", "requireadminmanifest.bin")));
     const auto plainSize = std::filesystem::file_size(engine);
     CRecordingBuilder builder(true, &Doc());
-    ASSERT_EQ(CUPXPacker(&builder).PackWithUPX(engine), 0);
+    ASSERT_EQ(CUPXPacker(&builder).PackWithUPX(engine, kI386), 0);
     std::vector<uint8_t> packed = ReadFileBytes(engine);
     EXPECT_LT(packed.size(), plainSize);
     CPEImage image;
