@@ -10,6 +10,7 @@
 #include "platform/RemoveFile.h"
 #include "platform/UniqueFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +43,16 @@ int CSetupArchive::CopyFileRange(const std::string& source, CBufferedWriter& out
     for (uint64_t chunk = 0; chunk <= fullChunks && result == 0; ++chunk) {
         const size_t want = chunk < fullChunks ? kReadBufferSize : size_t(count % kReadBufferSize);
         if (ReadFull(in, m_readBuffer.data(), want) != ssize_t(want)) {
-            m_pBuilder->ReportError("Failed to read compressed file: " + source, kErrReadData);
+            // A file of the project is copied as it stands when the build takes it: one that
+            // someone shortens meanwhile is named as changed, not as unreadable.
+            const uint64_t end = offset + chunk * kReadBufferSize + want;
+            struct stat now {};
+            const std::string changed =
+                ::fstat(in, &now) == 0 && uint64_t(now.st_size) < end
+                    ? " (the file changed while it was read: it now holds " + std::to_string(now.st_size) +
+                          " bytes, and the build was reading it up to byte " + std::to_string(end) + ")"
+                    : std::string();
+            m_pBuilder->ReportError("Failed to read compressed file: " + source + changed, kErrReadData);
             return kErrReadData;
         }
         if (!output.Write(m_readBuffer.data(), want)) {
@@ -198,7 +208,14 @@ int CSetupArchive::AddFiles(const std::string& outputFolder, const std::string& 
                                     kErrOpenData);
             result = kErrOpenData;
         } else if (found.size != recordedSize) {
-            m_pBuilder->ReportError("Failed to read compressed file: " + path, kErrReadData);
+            // Fewer bytes than were measured cannot be read at all: the file changed meanwhile.
+            m_pBuilder->ReportError("Failed to read compressed file: " + path +
+                                        (found.size < recordedSize
+                                             ? " (the file changed since the build read it: it now holds " +
+                                                   std::to_string(found.size) + " bytes, and the build took it as " +
+                                                   std::to_string(recordedSize) + ")"
+                                             : std::string()),
+                                    kErrReadData);
             result = kErrReadData;
         } else {
             result = PlaceFile(path, bytes, found.size, segmentSize, currentSize, segmentNumber, output,

@@ -8,6 +8,7 @@
 #include "common/LuaCompile.h"
 #include "common/QNTextFile.h"
 #include "common/QNXMLDocument.h"
+#include "common/TextFormatting.h"
 #include "platform/PathSeparators.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr int kControlIdsFile = 19;
 constexpr int kConstantsFile = 20;
 constexpr const char* kGeneratedIncludeName = "Constant Definitions";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string ChildText(CQNXMLDocument& doc, const char* name, bool& found) {
     doc.ResetChildPosition();
@@ -125,8 +127,18 @@ int CSetupBuilderBase::ReportScriptError(const std::string& script, const std::s
     int line = 0;
     std::string detail, source;
     ParseScriptError(message, script, line, detail, source);
-    ReportError("Script Error: " + location + ", Line=" + std::to_string(line) + "] Error Detail: [" + detail +
-                    "] in [" + source + "]",
+    // Lua gives no place for a script it refuses as a whole (too many constants for one chunk):
+    // its words are the detail then, never an empty pair of brackets.
+    if (detail.empty() && source.empty())
+        detail = message + " (Lua refused the script as a whole and names no line in it)";
+    // A mark Lua does not read is named, not only the first of its bytes ("near 'ï'").
+    if (line == 1 && script.starts_with(kUtf8ByteOrderMark))
+        detail += " (the script starts with a UTF-8 byte-order mark, which Lua does not read: save it without one)";
+    // The script's bytes are quoted: an escape sequence or a NUL in them must show as text, not
+    // act on the terminal or the log that shows the error.
+    ReportError("Script Error: " + EscapeControlCharacters(location) + ", Line=" + std::to_string(line) +
+                    "] Error Detail: [" + EscapeControlCharacters(detail) + "] in [" +
+                    EscapeControlCharacters(source) + "]",
                 kErrScript);
     return kErrScript;
 }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -328,4 +332,52 @@ TEST(SetupArchiveDataRegion, ASecondBuildOfTheSameSetupIsRefusedWhileTheFirstWri
     EXPECT_EQ(left, (std::vector<std::string>{"other.exe.0123abcd.vrkpart", "setup.exe", "setup.exe.notahex!.vrkpart",
                                               "setup.exe.vrkpart"}));
     EXPECT_EQ(first.archive.AddFiles(out, "setup.exe", 0), 0) << "a discarded build lets go too";
+}
+
+namespace {
+
+// A builder that runs SHORTEN at its first look at the window once FILE is being added.
+class CShorteningBuilder : public CArchiveTestBuilder {
+public:
+    CShorteningBuilder(std::string file, std::function<void()> shorten)
+        : m_file(std::move(file)), m_shorten(std::move(shorten)) {}
+    void PumpMessages() override {
+        if (m_shorten && HasLine("> Adding file: " + m_file))
+            std::exchange(m_shorten, nullptr)();
+    }
+
+private:
+    std::string m_file;
+    std::function<void()> m_shorten;
+};
+
+} // namespace
+
+// A file of the project stored as it is, shortened by someone after the build read it, or while
+// the build copies it into the setup: the error says the file changed, and the old setup stays.
+TEST(SetupArchiveDataRegion, AStoredFileShortenedMeanwhileIsNamedAsChanged) {
+    for (const bool whileCopying : {false, true}) {
+        SCOPED_TRACE(whileCopying ? "while it is copied" : "before it is copied");
+        ArchiveRun run;
+        run.Head(60);
+        const std::string path = run.AddStored("big", 200000).ArchiveSourcePath;
+        const std::string out = run.folder.MakeFolder("out");
+        run.folder.Write("out/setup.exe", "old setup");
+        CShorteningBuilder shortening(path, [&] { ASSERT_EQ(truncate(path.c_str(), 100000), 0); });
+        if (whileCopying)
+            run.archive.m_pBuilder = &shortening;
+        else
+            ASSERT_EQ(truncate(path.c_str(), 150000), 0);
+        EXPECT_EQ(run.archive.AddFiles(out, "setup.exe", 0), 3039);
+        const CRecordingBuilder& builder = whileCopying ? static_cast<CRecordingBuilder&>(shortening) : run.builder;
+        EXPECT_EQ(builder.LastLine(),
+                  "Error 3039: Failed to read compressed file: " + path +
+                      (whileCopying ? " (the file changed while it was read: it now holds 100000 bytes, and the build "
+                                      "was reading it up to byte 131072)"
+                                    : " (the file changed since the build read it: it now holds 150000 bytes, and the "
+                                      "build took it as 200000)"));
+        run.archive.DiscardOutputFiles();
+        EXPECT_EQ(run.OutputNames(), std::vector<std::string>{"setup.exe"});
+        EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup");
+    }
 }

@@ -52,11 +52,16 @@ TEST_F(ScriptsTest, FirstSyntaxErrorIsReportedWithItsPlaceAndLaterEventsAreNotCh
 }
 
 TEST_F(ScriptsTest, ScriptErrorLinesAndLocations) {
+    using namespace std::string_literals;
     struct Case {
-        const char* script;
+        std::string script;
         int result;
         const char* line;
     };
+    // More names and numbers than one chunk may hold: Lua refuses it without naming a line.
+    std::string constants;
+    for (int i = 0; i < 140000; ++i)
+        constants += "g" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     const Case cases[] = {
         {"", 0, nullptr},
         {"x = 1\r\ny = 2", 0, nullptr},
@@ -72,10 +77,22 @@ TEST_F(ScriptsTest, ScriptErrorLinesAndLocations) {
          "Line=1] Error Detail: [unexpected symbol near '#'] in [#!/usr/bin/env lua]"},
         {"#!/usr/bin/env lua\ny = = 2", 3100,
          "Line=1] Error Detail: [unexpected symbol near '#'] in [#!/usr/bin/env lua]"},
+        {constants, 3100,
+         "Line=0] Error Detail: [constant table overflow (Lua refused the script as a whole and names no line in "
+         "it)] in []"},
+        // The quoted line shows an escape sequence, a bell and a NUL as text.
+        {"print('ok')\r\ns = '\x1B]0;title\x07\0' = 1"s, 3100,
+         "Line=2] Error Detail: [unexpected symbol near '='] in [s = '\\x1B]0;title\\x07\\x00' = 1]"},
+        {"x = 1\r\ny = \x1B[2J", 3100, "Line=2] Error Detail: [unexpected symbol near 'char(27)'] in [y = \\x1B[2J]"},
+        // A UTF-8 byte-order mark, which Lua takes for a symbol, is named.
+        {"\xEF\xBB\xBFx = 1", 3100,
+         "Line=1] Error Detail: [unexpected symbol near '\xEF' (the script starts with a UTF-8 byte-order mark, "
+         "which Lua does not read: save it without one)] in [\xEF\xBB\xBFx = 1]"},
     };
     for (const Case& c : cases) {
         CStepBuilder builder(&Doc());
-        EXPECT_EQ(builder.ReportScriptError(c.script, "[Location=\"Here\", Event \"E\""), c.result) << c.script;
+        EXPECT_EQ(builder.ReportScriptError(c.script, "[Location=\"Here\", Event \"E\""), c.result)
+            << c.script.substr(0, 80);
         if (c.line)
             EXPECT_EQ(builder.m_lines.back(),
                       std::string("Error 3100: Script Error: [Location=\"Here\", Event \"E\", ") + c.line);
