@@ -3,6 +3,7 @@
 #include "platform/FileFaults.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FileSizeLimit.h"
+#include "testsupport/OtherUser.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,6 @@ mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
-
-// Another user, who plants links and owns files: "nobody".
-constexpr uid_t kOtherUser = 65534;
-constexpr gid_t kOtherGroup = 65534;
 
 struct stat LinkStatus(const std::string& path) {
     struct stat st {};
@@ -369,7 +366,7 @@ TEST(AtomicWrite, AUserFollowsRootsLinksAndSavesOverAFileItCannotGiveBack) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kOtherGroup) != 0 || setuid(kOtherUser) != 0)
+        if (!BecomeOtherUser())
             _exit(10);
         if (symlink("theirs.txt", (t / "shared/own-link.txt").c_str()) != 0)
             _exit(11);
@@ -426,7 +423,7 @@ TEST(AtomicWrite, AUserSavingOverAnotherUsersSetIdFileKeepsNoSetIdBit) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kOtherGroup) != 0 || setuid(kOtherUser) != 0)
+        if (!BecomeOtherUser())
             _exit(100);
         for (size_t i = 0; i < paths.size(); ++i)
             if (WriteFileAtomic(paths[i], "saved by another user") != 0)

@@ -1,10 +1,12 @@
 #include "platform/OutputLock.h"
 #include "platform/UniqueFile.h"
+#include "testsupport/OtherUser.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,17 +84,47 @@ TEST(OutputLock, AFolderThatCannotBeWrittenIsNamedNotItsLockFile) {
               "the output folder /srv/out is read-only to this user (Permission denied)");
 
     CTempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
     const std::string out = temp.MakeFolder("out");
     ASSERT_EQ(chmod(out.c_str(), 0555), 0);
-    COutputLock claim;
-    const int error = claim.Acquire(out + "/setup.exe");
-    ASSERT_EQ(chmod(out.c_str(), 0755), 0);
+    // The superuser writes to any folder: run as root, the claim is asked for by another user,
+    // in a child that sends back the error and the refusal.
+    int error = 0;
+    std::string refusal;
     if (geteuid() == 0) {
-        EXPECT_EQ(error, 0) << "the superuser writes to any folder";
-        return;
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            if (!BecomeOtherUser())
+                _exit(1);
+            COutputLock claim;
+            const std::string said = std::to_string(claim.Acquire(out + "/setup.exe")) + "\n" + claim.Refusal();
+            _exit(write(pipeEnds[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 2);
+        }
+        close(pipeEnds[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, size_t(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become another user";
+        const size_t newline = said.find('\n');
+        ASSERT_NE(newline, std::string::npos) << said;
+        error = std::stoi(said.substr(0, newline));
+        refusal = said.substr(newline + 1);
+    } else {
+        COutputLock claim;
+        error = claim.Acquire(out + "/setup.exe");
+        refusal = claim.Refusal();
     }
+    ASSERT_EQ(chmod(out.c_str(), 0755), 0);
     EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(claim.Refusal(), "the output folder " + out + " is read-only to this user (Permission denied)");
+    EXPECT_EQ(refusal, "the output folder " + out + " is read-only to this user (Permission denied)");
     EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
