@@ -388,11 +388,12 @@ private:
 
 // What a setup file's head says of the set it reads: whether it has segments, the size of its
 // first file (every segment but the last is as long; the setup size field holds it once the
-// setup is signed) and the bytes of its head and data region together.
+// setup is signed) and the bytes of its head and data region together, which its configuration
+// gives (none when the configuration is none this program can read).
 struct SetupShape {
     bool segmented = false;
     uint64_t firstFileSize = 0;
-    uint64_t total = 0;
+    std::optional<uint64_t> total;
     bool operator==(const SetupShape&) const = default;
 };
 // The shape the head of the open setup file FD gives; none when it is not a head this writer

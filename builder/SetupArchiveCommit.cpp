@@ -540,8 +540,8 @@ int CSetupArchive::SignFile(const std::string& path) {
         RemoveFile(copy);
         return fail("the setup cannot be copied for signing to " + copy + ": " + why);
     }
-    // The tool gets back the setup's head where the build put it, saying what it said, or its
-    // signed copy does not replace the setup.
+    // The signed copy must still hold the setup's head where the build put it, saying what it
+    // said; else it does not replace the setup.
     const std::optional<SetupShape> shape = ReadSetupShape(m_setupFd);
     if (shape)
         signer.SetSignedCheck([&shape](const std::string& signedPath) {

@@ -186,9 +186,8 @@ std::optional<SetupShape> ReadSetupShape(int fd) {
         }
         at += entry.storedSize;
     }
-    if (!data)
-        return std::nullopt;
-    shape.total = at + *data;
+    if (data)
+        shape.total = at + *data;
     return shape;
 }
 
@@ -201,18 +200,18 @@ std::vector<std::string> CSetupArchive::OldSetNames() const {
     const FdCloser setup(regular ? m_outFolder.OpenRegularFile(m_strSetupFileName) : -1);
     const std::optional<SetupShape> shape =
         setup.fd < 0 ? std::nullopt : ReadSetupShape(setup.fd);
-    if (!shape) {
+    if (!shape || !shape->total) {
         // A file at the setup's name whose head this writer did not make (damaged, or cut
         // short): its segments are the run a setup reads by their names.
         for (const std::string& name : OldSegmentRun(m_strOutputFolder, m_strSetupFileName))
             names.push_back(name);
         return names;
     }
-    if (!shape->segmented || shape->total <= shape->firstFileSize || shape->firstFileSize == 0)
+    if (!shape->segmented || *shape->total <= shape->firstFileSize || shape->firstFileSize == 0)
         return names;
     // Every segment the setup reads, whether it is still there or not: one deleted by hand
     // leaves the later ones the setup's.
-    const uint64_t rest = shape->total - shape->firstFileSize;
+    const uint64_t rest = *shape->total - shape->firstFileSize;
     const uint64_t segments = (rest + shape->firstFileSize - 1) / shape->firstFileSize;
     for (uint64_t number = 2; number <= segments + 1 && number <= uint64_t(INT32_MAX); ++number) {
         const std::string name = SegmentFileName(m_strSetupFileName, int(number));

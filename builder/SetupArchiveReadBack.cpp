@@ -65,27 +65,38 @@ int CSetupArchive::ReadBackOutput() {
         return fail(setup, "the setup's head cannot be read where the build put it");
 
     // Every segment but the last is as long as the first file; together they carry what the
-    // head says.
+    // head says. (A configuration this program cannot read gives no total: then only the
+    // segments' lengths are held to the head's first file.)
     const uint64_t first = shape->firstFileSize;
-    const uint64_t rest = shape->total > first ? shape->total - first : 0;
-    if (!shape->segmented && rest != 0)
-        return fail(setup, "its head says it carries " + std::to_string(shape->total) + " bytes, and it holds " +
+    const size_t written = m_outputFiles.size() - 1;
+    if (!shape->segmented && written != 0)
+        return fail(setup, "its head says it has no segments, and the build wrote " + std::to_string(written));
+    const std::optional<uint64_t> rest =
+        shape->total ? std::optional<uint64_t>(*shape->total > first ? *shape->total - first : 0) : std::nullopt;
+    if (!shape->segmented && rest && *rest != 0)
+        return fail(setup, "its head says it carries " + std::to_string(*shape->total) + " bytes, and it holds " +
                                std::to_string(first));
-    const uint64_t segments = shape->segmented && first != 0 ? (rest + first - 1) / first : 0;
-    if (m_outputFiles.size() - 1 != segments)
+    const uint64_t segments = rest && first != 0 ? (*rest + first - 1) / first : written;
+    if (written != segments)
         return fail(setup, "its head says it has " + std::to_string(segments) + " segments, and the build wrote " +
-                               std::to_string(m_outputFiles.size() - 1));
+                               std::to_string(written));
     for (size_t i = 1; i < m_outputFiles.size(); ++i) {
         const OutputFile& segment = m_outputFiles[i];
         // A staged name that holds another file now is refused by name when the set is put in
         // place.
         if (!StagedIsOwn(segment))
             continue;
-        const uint64_t expected = i < m_outputFiles.size() - 1 ? first : rest - (segments - 1) * first;
         const std::optional<CFileStamp> stamp = m_outFolder.StampOf(FileNameOf(segment.staged));
-        if (stamp && uint64_t(stamp->size) != expected)
-            return fail(segment, "the segment holds " + std::to_string(stamp->size) +
-                                     " bytes where the setup's head says " + std::to_string(expected));
+        if (!stamp)
+            continue;
+        const uint64_t size = uint64_t(stamp->size);
+        const bool last = i == m_outputFiles.size() - 1;
+        const std::optional<uint64_t> expected =
+            !last ? std::optional<uint64_t>(first)
+                  : rest ? std::optional<uint64_t>(*rest - (segments - 1) * first) : std::nullopt;
+        if (expected ? size != *expected : size == 0 || size > first)
+            return fail(segment, "the segment holds " + std::to_string(size) + " bytes where the setup's head says " +
+                                     (expected ? std::to_string(*expected) : "1 to " + std::to_string(first)));
     }
     return 0;
 }
