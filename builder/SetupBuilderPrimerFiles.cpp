@@ -163,9 +163,9 @@ int CSetupBuilderBase::StageSetupTextFile(const std::string& path, const std::st
     if (!ReadRegularFile(path, bytes, reason))
         return 0;
     std::string text;
-    CUserTextFault fault;
+    CTextFileFault fault;
     if (!UserTextToProgramText(bytes, text, &fault)) {
-        ReportError("Text file of screen \"" + screen + "\" holds " + UserTextFaultText(fault) +
+        ReportError("Text file of screen \"" + screen + "\" holds " + TextFileFaultText(fault) +
                         ", which the setup's text (code page 1252) cannot hold: " + path,
                     kErrSetupTextFile);
         m_SetupTextFiles[path].clear();
@@ -191,7 +191,7 @@ int CSetupBuilderBase::StageSetupTextFile(const std::string& path, const std::st
         m_SetupTextFiles[path].clear();
         return kErrSetupTextFile;
     }
-    OutputLine("> Text file in the setup's text (from " + std::string(UserTextFormName(UserTextFormOf(bytes))) +
+    OutputLine("> Text file in the setup's text (from " + std::string(TextFileFormName(TextFileFormOf(bytes))) +
                "): " + path);
     m_SetupTextFiles[path] = staged;
     return 0;

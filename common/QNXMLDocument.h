@@ -145,8 +145,8 @@ constexpr size_t kXMLDeclarationBound = 512;
 // Reads the XML declaration at the start of the text (after any byte-order mark) within
 // kXMLDeclarationBound bytes: declared tells whether there is one, encoding the name it gives
 // (empty for none). False with the sentence that refuses the file when the declaration does not
-// end within the bound, or names its encoding by a text that is no encoding name (a letter, then
-// letters, digits, ".", "_" and "-"): a NUL, a space, the converter's "//IGNORE", a name cut off.
+// end within the bound, gives a value without its closing quote, or names its encoding by a text
+// that is no encoding name (a letter, then letters, digits, ".", "_", "-"): a NUL, a space, "//".
 bool ReadXMLDeclaration(std::string_view text, bool& declared, std::string& encoding, std::string& refusal);
 // The Unicode form an encoding name stands for, under every name the host's converter knows for
 // it ("UTF-8", "utf8", "utf-16le", "UCS-4", ...); None for any other encoding and for a name the

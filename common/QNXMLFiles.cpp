@@ -460,6 +460,13 @@ bool ReadXMLDeclaration(std::string_view text, bool& declared, std::string& enco
                           "\"), which is no encoding name, so the file is not read.";
                 return false;
             }
+            // A value that runs into the declaration's end has lost its closing quote: what
+            // follows the name is not known to be what the file means.
+            if (end != std::string_view::npos) {
+                refusal = "The file's XML declaration gives " + std::string(name) + " the value \"" +
+                          shown(body.substr(valueStart)) + "?>\" without its closing quote, so the file is not read.";
+                return false;
+            }
             break;
         }
         if (name == "encoding") {

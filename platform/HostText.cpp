@@ -1,5 +1,7 @@
 #include "platform/HostText.h"
 
+#include "platform/TextFileForm.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,40 +15,6 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
-
-// Decodes one UTF-8 character at `pos`; returns its length, or 0 when the bytes there are not
-// well-formed UTF-8.
-size_t DecodeUtf8(std::string_view in, size_t pos, char32_t& out) {
-    const auto b0 = static_cast<unsigned char>(in[pos]);
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, value = b0 & 0x1F, minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, value = b0 & 0x0F, minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, value = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (pos + length > in.size())
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(in[pos + i]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    out = value;
-    return length;
-}
 
 void AppendHex(std::string& out, uint32_t value, int digits) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -108,7 +76,7 @@ bool Utf8ToText(std::string_view utf8, std::string& text, CTextConversionFault* 
             continue;
         }
         char32_t c = 0;
-        const size_t length = DecodeUtf8(utf8, pos, c);
+        const size_t length = DecodeUtf8Character(utf8, pos, c);
         const int byte = length == 0 ? -1 : TextByteForChar(c);
         if (byte < 0) {
             if (fault != nullptr)
@@ -126,7 +94,7 @@ std::string Utf8ToTextForMessage(std::string_view utf8) {
     text.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
         char32_t c = 0;
-        const size_t length = DecodeUtf8(utf8, pos, c);
+        const size_t length = DecodeUtf8Character(utf8, pos, c);
         if (length == 0) {
             text += '<';
             AppendHex(text, static_cast<unsigned char>(utf8[pos]), 2);
@@ -157,7 +125,7 @@ std::string CharacterLabel(char32_t character) {
 bool IsWellFormedUtf8(std::string_view bytes) {
     for (size_t pos = 0; pos < bytes.size();) {
         char32_t c = 0;
-        const size_t length = DecodeUtf8(bytes, pos, c);
+        const size_t length = DecodeUtf8Character(bytes, pos, c);
         if (length == 0)
             return false;
         pos += length;

@@ -4,6 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
+#include "platform/TextFileForm.h"
 #include "platform/HostPath.h"
 
 #include <algorithm>
@@ -74,14 +75,13 @@ struct Line {
     bool hasValue = false;
 };
 
-// How a file stores its text: 8-bit, or behind a byte-order mark (UTF-8, whose bytes are then
-// kept as they are, or UTF-16, whose characters become the 8-bit text's).
-enum class TextForm { Bytes, Utf8Mark, Utf16LE, Utf16BE };
-
 struct Profile {
     std::vector<Line> lines;
     std::string eol = "\r\n";
-    TextForm form = TextForm::Bytes;
+    // How the file stores its text (platform/TextFileForm.h): 8-bit text is kept byte for byte,
+    // after a UTF-8 mark too, as the profile functions hand out bytes and decode none; UTF-16's
+    // characters become the 8-bit text's.
+    ETextFileForm form = ETextFileForm::CodePage1252;
     bool exists = false;
     // A file there that cannot be read (errno as it failed): it must not be written over.
     int unreadable = 0;
@@ -100,60 +100,54 @@ Line ParseLine(std::string raw) {
 
 // The whole file as 8-bit text, and how the file stores it. False with the reason (and errno
 // set; ENOENT when there is no file) when it cannot be read, is no regular file, or is UTF-16
-// holding a character that 8-bit text cannot hold.
-bool ReadText(const std::string& file, std::string& text, TextForm& form, std::string& reason) {
+// holding bytes that are none or a character that 8-bit text cannot hold.
+bool ReadText(const std::string& file, std::string& text, ETextFileForm& form, std::string& reason) {
     std::string bytes;
     if (!ReadRegularFile(file, bytes, reason))
         return false;
-    const auto startsWith = [&bytes](std::string_view mark) { return std::string_view(bytes).substr(0, mark.size()) == mark; };
-    form = startsWith("\xFF\xFE")       ? TextForm::Utf16LE
-           : startsWith("\xFE\xFF")     ? TextForm::Utf16BE
-           : startsWith("\xEF\xBB\xBF") ? TextForm::Utf8Mark
-                                        : TextForm::Bytes;
-    if (form == TextForm::Bytes || form == TextForm::Utf8Mark) {
-        text = form == TextForm::Bytes ? std::move(bytes) : bytes.substr(3);
-        return true;
-    }
+    form = TextFileFormOf(bytes);
+    const size_t mark = TextFileMark(form).size();
     auto refuse = [&reason](std::string why) {
         reason = std::move(why);
         errno = EILSEQ;
         return false;
     };
+    if (!IsUtf16TextFileForm(form)) {
+        text = bytes.substr(mark);
+        return true;
+    }
     if (bytes.size() % 2 != 0)
         return refuse("UTF-16 text ends in the middle of a character");
-    const bool little = form == TextForm::Utf16LE;
     std::string decoded;
     decoded.reserve(bytes.size() / 2);
-    for (size_t i = 2; i < bytes.size(); i += 2) {
-        const unsigned first = uint8_t(bytes[i]), second = uint8_t(bytes[i + 1]);
-        const unsigned unit = little ? first | second << 8 : first << 8 | second;
-        if (unit > 0xFF) {
+    for (size_t at = mark; at < bytes.size();) {
+        char32_t character = 0;
+        const size_t length = DecodeTextFileCharacter(bytes, at, form, character);
+        if (length == 0)
+            return refuse("The file holds " + TextFileFaultText({form, true, 0, at, TextLineAtEnd(decoded)}));
+        if (character > 0xFF) {
             char why[128];
             std::snprintf(why, sizeof why,
                           "UTF-16 text holds character U+%04X at byte offset %zu, which 8-bit text cannot hold",
-                          unit, i);
+                          unsigned(character), at);
             return refuse(why);
         }
-        decoded += char(unit);
+        decoded += char(character);
+        at += length;
     }
     text = std::move(decoded);
     return true;
 }
 
 // The text as the file stores it in that form.
-std::string StoredText(const std::string& text, TextForm form) {
-    if (form == TextForm::Bytes)
-        return text;
-    if (form == TextForm::Utf8Mark)
-        return "\xEF\xBB\xBF" + text;
-    const bool little = form == TextForm::Utf16LE;
-    std::string stored = little ? "\xFF\xFE" : "\xFE\xFF";
-    stored.reserve(2 + text.size() * 2);
-    for (const char c : text) {
-        stored += little ? c : '\0';
-        stored += little ? '\0' : c;
-    }
-    return stored;
+std::string StoredText(const std::string& text, ETextFileForm form) {
+    if (!IsUtf16TextFileForm(form))
+        return std::string(TextFileMark(form)) + text;
+    std::u32string characters;
+    characters.reserve(text.size());
+    for (const char c : text)
+        characters += char32_t(uint8_t(c));
+    return Utf16TextFileBytes(characters, form);
 }
 
 // Calls visit with each physical line of text, without its line ending: CR LF, LF or a lone CR.
@@ -507,7 +501,7 @@ std::vector<std::string> GetPrivateProfileSectionLines(const std::string& sectio
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) { return SectionNames(Load(file)); }
 
 CProfileSection::CProfileSection(const std::string& section, const std::string& file) {
-    TextForm form;
+    ETextFileForm form;
     std::string reason;
     if (!ReadText(file, m_text, form, reason)) {
         if (errno != ENOENT && errno != ENOTDIR)

@@ -1,9 +1,9 @@
 #include "screens/HtmlPageText.h"
 
-#include "common/TextFormatting.h"
 #include "platform/HostText.h"
 #include "platform/NamedCharset.h"
 #include "platform/TextCase.h"
+#include "platform/TextFileForm.h"
 #include "screens/WebEncodingLabels.h"
 
 #include <cstdint>
@@ -26,17 +26,14 @@ std::u32string Cp1252Characters(std::string_view bytes) {
     return characters;
 }
 
-// The page decoded by the encoding a declaration names; nothing for a name that is neither a
-// web label nor known to the converter. A page's declaration of a UTF-16 name was read in single
-// bytes, so the page is UTF-8, and its "x-user-defined" means code page 1252, as in a browser.
+// The page decoded by the encoding a declaration names; nothing for a name that is no web label,
+// which a browser passes over. A page's declaration of a UTF-16 name was read in single bytes,
+// so the page is UTF-8, and its "x-user-defined" means code page 1252, as in a browser.
 std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::string_view bytes, bool page) {
     std::u32string characters;
     const CWebEncoding* encoding = WebEncodingOfLabel(declared);
-    if (!encoding) {
-        if (!DecodeNamedCharset(AsciiLowerCase(TrimWhiteSpace(declared)), bytes, characters))
-            return std::nullopt;
-        return characters;
-    }
+    if (!encoding)
+        return std::nullopt;
     switch (encoding->decoder) {
     case EWebDecoder::CodePage1252: return Cp1252Characters(bytes);
     case EWebDecoder::Utf16: DecodeNamedCharset("UTF-8", bytes, characters); return characters;
@@ -59,20 +56,13 @@ std::optional<std::u32string> DecodeDeclared(const std::string& declared, std::s
     return std::nullopt;
 }
 
-// The bytes after a byte-order mark, decoded by the encoding it names; nothing without a mark.
-std::optional<std::u32string> DecodeByMark(std::string_view bytes) {
-    struct Mark {
-        std::string_view bytes;
-        const char* encoding;
-    };
-    static const Mark kMarks[] = {{"\xEF\xBB\xBF", "UTF-8"}, {"\xFE\xFF", "UTF-16BE"}, {"\xFF\xFE", "UTF-16LE"}};
-    for (const Mark& mark : kMarks)
-        if (bytes.substr(0, mark.bytes.size()) == mark.bytes) {
-            std::u32string characters;
-            DecodeNamedCharset(mark.encoding, bytes.substr(mark.bytes.size()), characters);
-            return characters;
-        }
-    return std::nullopt;
+// The file's characters where its mark or its NUL bytes show a Unicode form, which comes before
+// anything the text declares; nothing for 8-bit text.
+std::optional<std::u32string> DecodeByForm(std::string_view bytes) {
+    const ETextFileForm form = TextFileFormOf(bytes);
+    if (form == ETextFileForm::CodePage1252 || form == ETextFileForm::Utf8)
+        return std::nullopt;
+    return TextFileCharacters(bytes);
 }
 
 // Reads the attributes of a tag the way a browser's prescan does.
@@ -214,7 +204,7 @@ std::vector<std::string> DeclaredCharsets(std::string_view page) {
 } // namespace
 
 std::u32string HtmlPageCharacters(std::string_view page) {
-    if (std::optional<std::u32string> marked = DecodeByMark(page))
+    if (std::optional<std::u32string> marked = DecodeByForm(page))
         return *marked;
     for (const std::string& declared : DeclaredCharsets(page))
         if (std::optional<std::u32string> characters = DecodeDeclared(declared, page, true))
@@ -223,7 +213,7 @@ std::u32string HtmlPageCharacters(std::string_view page) {
 }
 
 std::u32string StyleSheetCharacters(std::string_view sheet) {
-    if (std::optional<std::u32string> marked = DecodeByMark(sheet))
+    if (std::optional<std::u32string> marked = DecodeByForm(sheet))
         return *marked;
     // Only the exact form counts: @charset "name"; at the first byte.
     constexpr std::string_view kRule = "@charset \"";

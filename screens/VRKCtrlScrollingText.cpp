@@ -137,10 +137,10 @@ int CVRKCtrlScrollingText::ReadTextFile(const std::string& path, std::string& te
         read = HtmlPageAsText(read);
     } else {
         std::string characters;
-        CUserTextFault fault;
+        CTextFileFault fault;
         if (!UserTextToProgramText(read, characters, &fault)) {
             if (cause)
-                *cause = UserTextFaultText(fault);
+                *cause = TextFileFaultText(fault);
             return kReadUnholdable;
         }
         read = std::move(characters);

@@ -17,8 +17,8 @@ TEST(ScriptFileText, EveryFileReadsBackToItsOwnBytes) {
         {"s = \"caf\xC3\xA9\"", E::Utf8, "s = \"caf\xC3\xA9\"", "UTF-8 without a mark"},
         {"\xEF\xBB\xBFx = 1", E::Utf8WithMark, "x = 1", "a byte-order mark before ASCII"},
         {"\xEF\xBB\xBF\xD0\x96", E::Utf8WithMark, "\xD0\x96", "a byte-order mark before UTF-8"},
-        {"\xEF\xBB\xBF\xE9", E::CodePage1252, "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9",
-         "a mark before bytes that are not UTF-8"},
+        {std::string("x\0=\0\xE9\0", 6), E::Utf16LE, "x=\xC3\xA9", "UTF-16LE without a mark"},
+        {std::string("\xFE\xFF\0x\x04\x16", 6), E::Utf16BEWithMark, "x\xD0\x96", "UTF-16BE with its mark"},
         {std::string("s = \"a\0b\xC3\xA9\"", 11), E::Utf8, std::string("s = \"a\0b\xC3\xA9\"", 11),
          "a NUL byte"},
         {std::string("s = \"a\0b\xE9\"", 10), E::CodePage1252,
@@ -29,7 +29,8 @@ TEST(ScriptFileText, EveryFileReadsBackToItsOwnBytes) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         ASSERT_EQ(EncodingOfScript(row.bytes), row.encoding);
-        const std::string utf8 = ScriptBytesToUtf8(row.bytes, row.encoding);
+        std::string utf8;
+        ASSERT_TRUE(ScriptBytesToUtf8(row.bytes, row.encoding, utf8));
         EXPECT_EQ(utf8, row.utf8);
         std::string back;
         ASSERT_TRUE(Utf8ToScriptBytes(utf8, row.encoding, back));

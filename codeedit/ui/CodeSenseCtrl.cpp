@@ -280,8 +280,12 @@ bool CCodeSenseCtrl::ReadScriptFile(const std::string& path, std::string& utf8,
     if (ReadTextFileToString(path, bytes, reason) != 0)
         return false;
     encoding = EncodingOfScript(bytes);
-    utf8 = ScriptBytesToUtf8(bytes, encoding);
-    return true;
+    CTextFileFault fault;
+    if (ScriptBytesToUtf8(bytes, encoding, utf8, &fault))
+        return true;
+    if (reason)
+        *reason = "The file holds " + TextFileFaultText(fault) + ".";
+    return false;
 }
 
 bool CCodeSenseCtrl::OpenFile(const std::string& path, std::string* reason) {

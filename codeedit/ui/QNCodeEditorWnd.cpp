@@ -508,7 +508,9 @@ void CQNCodeEditorWnd::DropFiles(const std::vector<std::string>& paths) {
         if (ReadTextFileToString(path, fileBytes) != 0)
             continue;
         // Each file's characters, whatever encoding it is written in.
-        const std::string fileText = ScriptBytesToUtf8(fileBytes, EncodingOfScript(fileBytes));
+        std::string fileText;
+        if (!ScriptBytesToUtf8(fileBytes, EncodingOfScript(fileBytes), fileText))
+            continue;
         text = text.empty() ? fileText : text + "\r\n" + fileText;
         changed = true;
     }

@@ -22,34 +22,34 @@ const std::string kText = "d\xE9j\xE0 vu, 5 \x80";
 TEST(UserTextFile, EachFormBecomesTheProgramsText) {
     const struct {
         std::string bytes;
-        EUserTextForm form;
+        ETextFileForm form;
         std::string text;
         const char* why;
     } rows[] = {
-        {"plain ASCII\r\n", EUserTextForm::Utf8, "plain ASCII\r\n", "ASCII is UTF-8 and itself"},
-        {"d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC", EUserTextForm::Utf8, kText,
+        {"plain ASCII\r\n", ETextFileForm::Utf8, "plain ASCII\r\n", "ASCII is UTF-8 and itself"},
+        {"d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC", ETextFileForm::Utf8, kText,
          "UTF-8 as Linux editors write it"},
-        {kText, EUserTextForm::CodePage1252, kText,
+        {kText, ETextFileForm::CodePage1252, kText,
          "code page 1252 is not UTF-8 and stays as it is"},
-        {"\x81\x8D\x8F\x90\x9D", EUserTextForm::CodePage1252, "\x81\x8D\x8F\x90\x9D",
+        {"\x81\x8D\x8F\x90\x9D", ETextFileForm::CodePage1252, "\x81\x8D\x8F\x90\x9D",
          "the bytes 1252 leaves open stay"},
         {"\xEF\xBB\xBF"
          "d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC",
-         EUserTextForm::Utf8WithMark, kText, "a UTF-8 mark is left out"},
-        {Utf16(u"d\u00e9j\u00e0 vu, 5 \u20ac", false), EUserTextForm::Utf16LE, kText,
+         ETextFileForm::Utf8WithMark, kText, "a UTF-8 mark is left out"},
+        {Utf16(u"d\u00e9j\u00e0 vu, 5 \u20ac", false), ETextFileForm::Utf16LEWithMark, kText,
          "UTF-16 little-endian"},
-        {Utf16(u"d\u00e9j\u00e0 vu, 5 \u20ac", true), EUserTextForm::Utf16BE, kText,
+        {Utf16(u"d\u00e9j\u00e0 vu, 5 \u20ac", true), ETextFileForm::Utf16BEWithMark, kText,
          "UTF-16 big-endian"},
-        {"\xEF\xBB\xBF", EUserTextForm::Utf8WithMark, "", "a mark alone"},
-        {"", EUserTextForm::Utf8, "", "an empty file"},
-        {"caf\xC3\xA9 \xE9", EUserTextForm::CodePage1252, "caf\xC3\xA9 \xE9",
+        {"\xEF\xBB\xBF", ETextFileForm::Utf8WithMark, "", "a mark alone"},
+        {"", ETextFileForm::Utf8, "", "an empty file"},
+        {"caf\xC3\xA9 \xE9", ETextFileForm::CodePage1252, "caf\xC3\xA9 \xE9",
          "UTF-8 with one byte that is not: code page 1252, every byte kept"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(UserTextFormOf(row.bytes), row.form);
+        EXPECT_EQ(TextFileFormOf(row.bytes), row.form);
         std::string text = "old";
-        CUserTextFault fault;
+        CTextFileFault fault;
         EXPECT_TRUE(UserTextToProgramText(row.bytes, text, &fault));
         EXPECT_EQ(text, row.text);
     }
@@ -77,20 +77,20 @@ TEST(UserTextFile, ACharacterThe1252TextCannotHoldIsNamedWithItsLineAndOffset) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fault);
         std::string text;
-        CUserTextFault fault;
+        CTextFileFault fault;
         EXPECT_FALSE(UserTextToProgramText(row.bytes, text, &fault));
-        EXPECT_EQ(UserTextFaultText(fault), row.fault);
+        EXPECT_EQ(TextFileFaultText(fault), row.fault);
         EXPECT_EQ(text, row.before);
     }
 }
 
 TEST(UserTextFile, ItsCharactersAreEveryCharacterWhateverTheProgramsTextHolds) {
-    EXPECT_EQ(UserTextCharacters("\xE4\xB8\xAD \xE2\x82\xAC"), U"\u4e2d \u20ac");
-    EXPECT_EQ(UserTextCharacters("\x80 caf\xE9"), U"\u20ac caf\u00e9");
-    EXPECT_EQ(UserTextCharacters(Utf16(u"\U0001F600!", true)), U"\U0001F600!");
-    EXPECT_EQ(UserTextCharacters(Utf16(u"a", false) + "\x3D\xD8" + "b"), U"a\uFFFD\uFFFD")
+    EXPECT_EQ(TextFileCharacters("\xE4\xB8\xAD \xE2\x82\xAC"), U"\u4e2d \u20ac");
+    EXPECT_EQ(TextFileCharacters("\x80 caf\xE9"), U"\u20ac caf\u00e9");
+    EXPECT_EQ(TextFileCharacters(Utf16(u"\U0001F600!", true)), U"\U0001F600!");
+    EXPECT_EQ(TextFileCharacters(Utf16(u"a", false) + "\x3D\xD8" + "b"), U"a\uFFFD\uFFFD")
         << "a lone surrogate, an odd byte";
-    EXPECT_EQ(UserTextCharacters("\xEF\xBB\xBF"
+    EXPECT_EQ(TextFileCharacters("\xEF\xBB\xBF"
                                  "a\xFF"
                                  "b"),
               U"a\uFFFDb");

@@ -1,9 +1,9 @@
 // A user's read-me and licence files as editors write them (UTF-8 as on Linux, code page 1252 as
-// older Windows files are, UTF-16 or UTF-8 behind a byte-order mark), shown from a Scrolling Text
-// screen added from the gallery and from the new project's License Agreement screen: the preview
-// shows the letters as written, and the build from the window puts each file into the setup in
-// the setup's own text. A file with a character that text cannot hold is named, in the preview
-// and by the build, which fails.
+// older Windows files are, UTF-16 with its mark or without, UTF-8 behind a mark), shown from a
+// Scrolling Text screen added from the gallery and from the new project's License Agreement
+// screen: the preview shows the letters as written, and the build from the window puts each file
+// into the setup in the setup's own text. A file with a character that text cannot hold is named,
+// in the preview and by the build, which fails.
 #include "designer/tests/DesignProgramFixture.h"
 
 #include "common/ui/HistoryEdit.h"
@@ -17,6 +17,9 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,8 @@ const TextFileRow kTextFiles[] = {
     {"readme-utf8.txt", "Read me: d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC\r\nLine two.\r\n"},
     {"readme-1252.txt", kSetupText},
     {"readme-utf16.txt", Utf16LE(u"Read me: d\u00e9j\u00e0 vu, 5 \u20ac\r\nLine two.\r\n")},
+    // As Windows programs save "Unicode" text: no mark, a NUL after each ASCII letter.
+    {"readme-utf16-unmarked.txt", Utf16LE(u"Read me: d\u00e9j\u00e0 vu, 5 \u20ac\r\nLine two.\r\n").substr(2)},
     {"readme-utf8-marked.txt",
      "\xEF\xBB\xBFRead me: d\xC3\xA9j\xC3\xA0 vu, 5 \xE2\x82\xAC\r\nLine two.\r\n"},
 };
@@ -138,27 +143,38 @@ TEST_F(TextFileScreensJourney, EachFormPreviewsAsWrittenAndGoesIntoTheSetupInIts
         }
     }
 
-    // Three screens, three forms: the build takes each in the setup's text.
+    // Four screens, four forms: the build takes each in the setup's text.
     Save(m_t / "P.vrk");
     ShowFile(*m_licence, m_t / "docs/readme-1252.txt");
     ShowFile(*m_readMe, m_t / "docs/readme-utf8.txt");
-    bool added = false;
-    WhenModalShown([&](QWidget* window) {
-        auto* sheet = static_cast<CPropertySheet*>(window);
-        CScreensManagerPage* page = ShowFirstScreensList(*sheet);
-        ASSERT_NE(page, nullptr);
-        AddScreenOfType(*page, "Scrolling Text");
-        added = true;
-        sheet->PressButton(IDOK);
-    });
-    Frame().ShowSheet(CProjectSheets::screens, 0);
-    ASSERT_TRUE(added);
-    CVRKScreenBase* second = nullptr;
-    for (const auto& screen : Doc().m_BeforeInstallingScreens)
-        if (screen.get() != m_readMe && dynamic_cast<CVRKScreenScrollingText*>(screen.get()))
-            second = screen.get();
+    // Another Scrolling Text screen from the gallery: the one the list did not hold before.
+    const auto addScrollingText = [&]() -> CVRKScreenBase* {
+        std::vector<CVRKScreenBase*> before;
+        for (const auto& screen : Doc().m_BeforeInstallingScreens)
+            before.push_back(screen.get());
+        bool added = false;
+        WhenModalShown([&](QWidget* window) {
+            auto* sheet = static_cast<CPropertySheet*>(window);
+            CScreensManagerPage* page = ShowFirstScreensList(*sheet);
+            ASSERT_NE(page, nullptr);
+            AddScreenOfType(*page, "Scrolling Text");
+            added = true;
+            sheet->PressButton(IDOK);
+        });
+        Frame().ShowSheet(CProjectSheets::screens, 0);
+        EXPECT_TRUE(added);
+        for (const auto& screen : Doc().m_BeforeInstallingScreens)
+            if (std::find(before.begin(), before.end(), screen.get()) == before.end() &&
+                dynamic_cast<CVRKScreenScrollingText*>(screen.get()))
+                return screen.get();
+        return nullptr;
+    };
+    CVRKScreenBase* second = addScrollingText();
     ASSERT_NE(second, nullptr);
     ShowFile(*second, m_t / "docs/readme-utf16.txt");
+    CVRKScreenBase* third = addScrollingText();
+    ASSERT_NE(third, nullptr);
+    ShowFile(*third, m_t / "docs/readme-utf16-unmarked.txt");
 
     const std::string output = Build();
     ASSERT_NE(output.find("Build completed successfully"), std::string::npos) << output;
@@ -167,7 +183,7 @@ TEST_F(TextFileScreensJourney, EachFormPreviewsAsWrittenAndGoesIntoTheSetupInIts
     CSetupHeadContents head;
     std::string error;
     ASSERT_TRUE(CSetupHeadReader().ReadFile(setups[0], head, error)) << error;
-    for (const char* name : {"readme-utf8.txt", "readme-1252.txt", "readme-utf16.txt"}) {
+    for (const char* name : {"readme-utf8.txt", "readme-1252.txt", "readme-utf16.txt", "readme-utf16-unmarked.txt"}) {
         SCOPED_TRACE(name);
         const CSetupHeadEntry* entry = head.Entry(name);
         ASSERT_NE(entry, nullptr) << "the setup carries the file";
@@ -179,6 +195,9 @@ TEST_F(TextFileScreensJourney, EachFormPreviewsAsWrittenAndGoesIntoTheSetupInIts
         << output;
     EXPECT_NE(output.find("> Text file in the setup's text (from UTF-16LE): " +
                           m_t / "docs/readme-utf16.txt"),
+              std::string::npos);
+    EXPECT_NE(output.find("> Text file in the setup's text (from UTF-16LE): " +
+                          m_t / "docs/readme-utf16-unmarked.txt"),
               std::string::npos);
     EXPECT_EQ(output.find("(from code page 1252)"), std::string::npos)
         << "a 1252 file goes in as it is";

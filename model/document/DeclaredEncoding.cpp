@@ -101,6 +101,18 @@ bool CDeclaredEncoding::Find(const std::string& name, std::string& refusal) {
             refusal = named + "which shifts between character sets, so the file is not read.";
             return false;
         }
+    // A byte above 127 that takes markup's byte after it into one character (JOHAB's symbols
+    // end in "<", ">" or "=") hides markup that a reader of the bytes sees: the file's elements
+    // would not be the ones it means.
+    for (unsigned lead = 0x80; lead < 0x100; ++lead)
+        for (const char markup : std::string_view("<>&\"'=")) {
+            const char pair[] = {char(lead), markup};
+            if (ConvertAll(decoding, std::string_view(pair, 2), decoded) && decoded.size() == sizeof(char32_t)) {
+                refusal = named + "whose characters can end in the byte of \"" + std::string(1, markup) +
+                          "\", which XML's markup is written with, so the file is not read.";
+                return false;
+            }
+        }
     // A character whose bytes read back as another (the yen sign, which Shift_JIS writes as the
     // backslash's byte; a cent sign that code page 932 reads as the full-width one) is written
     // as a reference, so that every save reads back as it was written.
@@ -146,6 +158,18 @@ bool CDeclaredEncoding::Find(const std::string& name, std::string& refusal) {
         m_fromFile[b] = read && room == sizeof characters - sizeof(char32_t) ? (c < 0x80 && c ? int(c) : TextByteForChar(c))
                                                                              : -1;
         m_itself[b] = m_toFile[b].size() == 1 && m_toFile[b][0] == byte;
+    }
+    // Mac OS Cyrillic put the euro sign at FF, where the currency sign stood before. Files that
+    // writers of today (Mac OS, Python) made mean the euro there, while the host's converter may
+    // keep the older table. FF is read as the euro, and neither sign is written as that byte but
+    // as a reference, which every reader of the file reads alike.
+    if (ConvertAll(decoding, "\x80\xDF\xFF", decoded) &&
+        decoded == Utf32Of(U'\u0410') + Utf32Of(U'\u044F') + Utf32Of(U'\u00A4')) {
+        const int euro = TextByteForChar(U'\u20AC'), currency = TextByteForChar(U'\u00A4');
+        m_fromFile[0xFF] = euro;
+        m_toFile[euro].clear();
+        m_toFile[currency].clear();
+        m_itself[euro] = m_itself[currency] = false;
     }
     m_name = name;
     return true;

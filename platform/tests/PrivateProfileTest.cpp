@@ -202,6 +202,10 @@ TEST_F(PrivateProfileTest, EveryLineEndingAndUtf16ReadAndKeepTheirForm) {
         {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\na=1\r\n", "\xEF\xBB\xBF[S]\r\na=1\r\nb=\xE9\r\n"},
         {"UTF-16LE", Utf16WithMark("[S]\r\na=1\r\n", true), Utf16WithMark("[S]\r\na=1\r\nb=\xE9\r\n", true)},
         {"UTF-16BE, lone CR", Utf16WithMark("[S]\ra=1\r", false), Utf16WithMark("[S]\ra=1\rb=\xE9\r", false)},
+        {"UTF-16LE without a mark", Utf16WithMark("[S]\r\na=1\r\n", true).substr(2),
+         Utf16WithMark("[S]\r\na=1\r\nb=\xE9\r\n", true).substr(2)},
+        {"UTF-16BE without a mark", Utf16WithMark("[S]\na=1\n", false).substr(2),
+         Utf16WithMark("[S]\na=1\nb=\xE9\n", false).substr(2)},
     };
     for (const Row& row : rows) {
         WriteText(row.before);

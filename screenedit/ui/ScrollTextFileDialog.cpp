@@ -47,12 +47,12 @@ bool ImportScrollTextFile(const std::string& path, std::string& text) {
     CQNTextFile file;
     const int result = file.Load(path);
     std::string imported;
-    CUserTextFault fault;
+    CTextFileFault fault;
     if (result == 0 && UserTextToProgramText(file.GetText(), imported, &fault)) {
         text = std::move(imported);
         return true;
     }
-    const std::string why = result == 0 ? "could not be read: it holds " + UserTextFaultText(fault) +
+    const std::string why = result == 0 ? "could not be read: it holds " + TextFileFaultText(fault) +
                                                ", which the setup's text (code page 1252) cannot hold."
                             : result == 1 ? "could not be found."
                             : result == 2 ? "could not be opened."

@@ -1,8 +1,8 @@
 #include "screens/ui/WebBrowser2.h"
 
-#include "common/UserTextFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PathSeparators.h"
+#include "platform/TextFileForm.h"
 #include "platform/qt/QtText.h"
 #include "screens/HtmlPageText.h"
 #include "screens/ui/DesignModeInput.h"
@@ -108,7 +108,7 @@ QVariant CWebBrowser2::loadResource(int type, const QUrl& name) {
     if (type == QTextDocument::MarkdownResource) {
         if (!read)
             return QString();
-        const std::u32string characters = UserTextCharacters(bytes);
+        const std::u32string characters = TextFileCharacters(bytes);
         return QString::fromUcs4(characters.data(), qsizetype(characters.size()));
     }
     return read ? QByteArray(bytes.data(), qsizetype(bytes.size())) : QByteArray();

@@ -223,7 +223,10 @@ TEST_F(ProjectFileFormsTest, FilesOtherToolsWroteAreReadByTheirMeaningAndSavedSo
         {"euc-jp, as xml.etree writes it", RewrittenByEtree(ownPath, "euc-jp"), "euc-jp"},
         {"big5, as xml.etree writes it", RewrittenByEtree(ownPath, "big5"), "big5"},
         {"euc-kr, as xml.etree writes it", RewrittenByEtree(ownPath, "euc-kr"), "euc-kr"},
+        // Python writes the euro sign as FF, where the converter's older table has the currency sign.
+        {"mac-cyrillic, as xml.etree writes it", RewrittenByEtree(ownPath, "mac-cyrillic"), "mac-cyrillic"},
     };
+    ASSERT_NE(rows[10].bytes.find("<ProjFileDesc>\xFF \xD2x\xD3"), std::string::npos);
     ASSERT_EQ(rows[0].bytes.find("<?xml"), std::string::npos);
     ASSERT_NE(rows[0].bytes.find("\xE2\x82\xAC"), std::string::npos);
     ASSERT_NE(rows[3].bytes.find("<ProjFileDesc>\xA4 &#8220;x&#8221;"), std::string::npos) << "\"\xE2\x82\xAC\" is A4";
@@ -259,6 +262,12 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
     cyrillic.replace(description, cyrillic.find("</ProjFileDesc>") - description, "files/\xB6.txt"); // U+0416
     size_t chineseAt = 0;
     const std::string chinese = WithDescription(Redeclared(bytes, "gb18030"), "files/\xD6\xD0.txt", chineseAt);
+    size_t at = 0;
+    const std::string hz = RewrittenByEtree(
+        m_t.Write("chinese.vrk", WithDescription(TextToUtf8(Redeclared(bytes, "UTF-8")), "\xE4\xB8\xAD\xE6\x96\x87", at)), "hz");
+    EXPECT_NE(hz.find("~{VPND~}"), std::string::npos);
+    const std::string johab = RewrittenByEtree(m_t.Write("sharp-s.vrk", WithDescription(bytes, "Stra\xDF" "e", at)), "johab");
+    EXPECT_NE(johab.find("Stra\xDD<e"), std::string::npos);
     const struct {
         const char* encoding;
         std::string bytes;
@@ -280,6 +289,13 @@ TEST_F(ProjectFileFormsTest, AnEncodingTheProgramCannotReadByItsMeaningIsRefused
         {"HZ, as Python writes it", WithReferences(Redeclared(bytes, "hz")),
          "The file declares the encoding \"hz\", which this machine's converter does not know, so the file is not "
          "read."},
+        {"HZ with Chinese in it, as Python writes it", hz,
+         "The file declares the encoding \"hz\", which this machine's converter does not know, so the file is not "
+         "read."},
+        // JOHAB writes "\xDF" as DD 3C: its second byte is the one of "<".
+        {"JOHAB, as Python writes it", johab,
+         "The file declares the encoding \"johab\", whose characters can end in the byte of \"<\", which XML's "
+         "markup is written with, so the file is not read."},
         {"a character 1252 lacks", cyrillic, ""},
         {"a character 1252 lacks, in a multi-byte encoding", chinese,
          "gb18030 file holds character U+4E2D at byte offset " + std::to_string(chineseAt + 6) +
@@ -453,6 +469,9 @@ TEST_F(ProjectFileFormsTest, HostileDeclarationsAreRefusedByNameWithinABound) {
          "The file declares the encoding \"UTF-8<00>\", which is no encoding name, so the file is not read."},
         {"a name with the converter's suffix", "<?xml version=\"1.0\" encoding=\"UTF-8//IGNORE\"?>" + tail,
          "The file declares the encoding \"UTF-8//IGNORE\", which is no encoding name, so the file is not read."},
+        {"a name without its closing quote", "<?xml version=\"1.0\" encoding=\"iso-8859-15?>" + tail,
+         "The file's XML declaration gives encoding the value \"iso-8859-15?>\" without its closing quote, so the "
+         "file is not read."},
         {"a name that starts as UTF-8's", "<?xml version=\"1.0\" encoding=\"UTF-8X\"?>" + tail,
          "The file declares the encoding \"UTF-8X\", which this machine's converter does not know, so the file is "
          "not read."},

@@ -146,6 +146,11 @@ const PageEncoding kPageEncodings[] = {
     {"<meta charset=\"iso-2022-kr\"><p>\x1B$)C\x0EGQ19\x0F</p>", u"\ufffd",
      "an encoding whose shifts could hide markup is never decoded"},
     {"<meta charset=\"x-user-defined\"><p>caf\xE9</p>", u"caf\u00e9", "x-user-defined in a page is code page 1252"},
+    // Names the converter knows but the web's table does not are passed over, as a browser passes them.
+    {"<meta charset=\"utf-32\"><meta charset=\"utf-8\"><p>caf\xC3\xA9</p>", u"caf\u00e9",
+     "utf-32 is passed over for the next declaration"},
+    {"<meta charset=\"utf-7\"><p>+ACY-lt+ADs-</p>", u"+ACY-lt+ADs-", "utf-7 is passed over"},
+    {"<meta charset=\"ibm037\"><p>caf\xE9</p>", u"caf\u00e9", "ibm037 is passed over"},
 };
 
 TEST(WebBrowser2, APageIsReadByTheEncodingItDeclares) {

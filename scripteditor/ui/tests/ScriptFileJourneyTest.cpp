@@ -1,7 +1,8 @@
 // A script file as the user meets it in the script editor, through the program's own set-up: it
-// keeps its encoding and every byte that was not edited, a character its encoding cannot hold is
-// never written as something else, Import over changes asks and is undone in one step, undoing
-// back to the saved text takes the title's "*" away, and a file that cannot be read says why.
+// keeps its encoding (UTF-16 without a mark too) and every byte that was not edited, a character
+// its encoding cannot hold is never written as something else, Import over changes asks and is
+// undone in one step, undoing back to the saved text takes the title's "*" away, and a file that
+// cannot be read says why.
 #include "codeedit/ui/QNCodeEditorWnd.h"
 #include "platform/Prompt.h"
 #include "platform/qt/ModalDriver.h"
@@ -23,6 +24,16 @@
 #include <vector>
 
 namespace {
+
+// UTF-16 little-endian without a mark, as Windows programs save "Unicode" text.
+std::string Utf16LEWithoutMark(const std::u16string& text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
 
 constexpr int kImportCommand = 32838;
 constexpr int kSyntaxCheckCommand = 32833;
@@ -52,6 +63,8 @@ TEST_F(ScriptFileJourney, ASavedScriptKeepsItsEncodingAndEveryByteNotEdited) {
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFs = 1\r\n", "-- é\r", 0,
          "\xEF\xBB\xBFs = 1\r\n-- \xC3\xA9\r\n"},
         {"a NUL byte", nul, "-- x\r", 0, nul + "-- x\r\n"},
+        {"UTF-16LE without a mark", Utf16LEWithoutMark(u"s = 1\r\n"), "-- \u0416\u00e9\r", 0,
+         Utf16LEWithoutMark(u"s = 1\r\n-- \u0416\u00e9\r\n")},
         {"a character 1252 cannot hold, kept as UTF-8", "s = \"caf\xE9\"\r\n", "-- Ж\r", IDYES,
          "s = \"caf\xC3\xA9\"\r\n-- \xD0\x96\r\n"},
         {"a character 1252 cannot hold, not saved", "s = \"caf\xE9\"\r\n", "-- Ж\r", IDNO, ""},
@@ -170,4 +183,13 @@ TEST_F(ScriptFileJourney, AFileThatCannotBeReadSaysWhy) {
     ASSERT_EQ(prompt->Messages().size(), 1u);
     EXPECT_EQ(prompt->Messages()[0].text,
               "Failed to open document.\r\n\r\n" + path + "\r\n\r\nPermission denied");
+
+    // After a UTF-8 mark every byte is UTF-8's: one that is not is named where it stands, and the
+    // file is not opened as another encoding.
+    const std::string broken = roots.Write("work/broken.lua", "\xEF\xBB\xBFs = 1\rt = \"caf\xE9\"\r");
+    EXPECT_EQ(program->Frame().OpenDocumentFile(broken), nullptr);
+    ASSERT_EQ(prompt->Messages().size(), 2u);
+    EXPECT_EQ(prompt->Messages()[1].text, "Failed to open document.\r\n\r\n" + broken +
+                                              "\r\n\r\nThe file holds bytes that are not UTF-8 at line 2 "
+                                              "(byte offset 17).");
 }
