@@ -13,6 +13,11 @@
 // The goals: every edit at most 2 times the open at 100,000 rows, and at most 12 times its own
 // time at 10,000 rows. The program prints a line an edit and then whether both are met.
 //
+// Beside them, the Add Files dialog's open: shown on a folder of 1,000 files until that folder
+// is listed, after the user looked into the folder of the projects' 100,000 files with it and
+// cancelled, by processor time and real time, on an empty project and at each row count; the
+// dialog at each count against the empty project's.
+//
 // Everything runs in a temporary folder of its own: nothing reaches the real home folder.
 #include "designer/DesignProgram.h"
 #include "files/FileEntryText.h"
@@ -32,6 +37,9 @@
 #include "testsupport/BuiltPrograms.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QRadioButton>
 #include <QTableView>
@@ -117,6 +125,30 @@ void MakeProject(const std::string& path, const fs::path& folder, int rows, bool
         Fail("the project " + path + " could not be saved");
 }
 
+// Shows the dialog and takes its events until the folder it shows is listed whole.
+void WaitUntilListed(QFileDialog& dialog, const QString& folder) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model)
+        Fail("the Add Files dialog has no file system model");
+    bool listed = false;
+    const QMetaObject::Connection loaded =
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, [&](const QString& path) {
+            if (QDir(path) == QDir(folder))
+                listed = true;
+        });
+    dialog.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!listed) {
+        if (waited.elapsed() > 600000)
+            Fail("the Add Files dialog did not list " + folder.toStdString() + " in 600 s");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    QObject::disconnect(loaded);
+    Settle();
+    dialog.hide();
+}
+
 class CBench {
 public:
     explicit CBench(CDesignProgram& program) : m_program(program) {}
@@ -182,6 +214,34 @@ public:
         };
         Command(CDesignView::kAddFiles);
     }
+    // The Add Files dialog opened on FOLDER and shown until that folder is listed, then
+    // cancelled, after a user looked into BROWSED with it and cancelled: the processor time, and
+    // the real time in WALL (a folder is listed on the file system model's own thread, so the
+    // window may wait on it without working).
+    double AddFilesDialogOpen(const fs::path& folder, const fs::path& browsed, double& wall) {
+        View().m_runAddFilesDialog = [&](CAddTreeFileDialog& dialog) {
+            dialog.setDirectory(QString::fromStdString(browsed.string()));
+            WaitUntilListed(dialog, QString::fromStdString(browsed.string()));
+            return false;
+        };
+        Command(CDesignView::kAddFiles);
+        WriteProfileString("Preferences", "LastFileAddDir", folder.string());
+        View().m_runAddFilesDialog = [&](CAddTreeFileDialog& dialog) {
+            WaitUntilListed(dialog, QString::fromStdString(folder.string()));
+            return false;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        const double seconds = Timed([&] { Command(CDesignView::kAddFiles); });
+        wall = double(clock.nsecsElapsed()) / 1e9;
+        return seconds;
+    }
+    void RecordDialogOpen(const std::string& name, const fs::path& folder, const fs::path& browsed) {
+        double wall = 0;
+        Record(name, AddFilesDialogOpen(folder, browsed, wall));
+        std::printf("%7d rows  %-40s %8.3f s  real time\n", m_rows, name.c_str(), wall);
+        std::fflush(stdout);
+    }
     void PropertiesOfAll() {
         WhenModalShown([](QWidget* window) { static_cast<CFilePropSheet*>(window)->PressButton(IDOK); }, 600000);
         Command(CDesignView::kFileProperties);
@@ -233,6 +293,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern))
         Fail("no temporary folder");
     const fs::path folder = pattern;
+    // Qt keeps its file dialogs' state in the user's settings: the benchmark keeps its own.
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     // The program folder holds what the built program's holds (its themes among them).
     fs::create_directories(folder / "bin");
     CopyBuiltProgramFolders(folder / "bin");
@@ -256,6 +318,12 @@ int main(int argc, char** argv) {
     Settle();
 
     CBench bench(*program);
+    // The Add Files dialog of an empty project, where a user looked into the large folder of
+    // files before, against the same at each row count below.
+    double emptyDialogWall = 0;
+    const double emptyDialogOpen = bench.AddFilesDialogOpen(folder / "add1000", folder / "one", emptyDialogWall);
+    std::printf("%7s       %-40s %8.3f s, real time %.3f s\n", "empty", "Add Files dialog, open", emptyDialogOpen,
+                emptyDialogWall);
     for (int rows : counts) {
         const std::string one = (folder / ("one" + std::to_string(rows) + ".vrk")).string();
         const std::string spread = (folder / ("spread" + std::to_string(rows) + ".vrk")).string();
@@ -265,6 +333,9 @@ int main(int argc, char** argv) {
         const double open = bench.Open(one, rows);
         bench.SetRows(rows, open);
         std::printf("%7d rows  %-40s %8.3f s\n", rows, "open the project (the reference)", open);
+        bench.RecordDialogOpen("Add Files dialog, open", folder / "add1000", folder / "one");
+        std::printf("%7d rows  %-40s %8.2f x the empty project's\n", rows, "Add Files dialog, open",
+                    bench.m_times[rows]["Add Files dialog, open"] / std::max(emptyDialogOpen, 1e-3));
         const auto nothing = [] {};
         bench.Edit("select all", nothing, [&] { bench.Command(CDesignView::kSelectAll); }, false);
         bench.Edit("delete all", [&] { bench.Select(bench.All()); },

@@ -15,8 +15,9 @@ const char* const kPlaceholders[3] = {"", "All Files in Folder", "All Files in T
 } // namespace
 
 CAddTreeFileDialog::CAddTreeFileDialog(QWidget* parent, const QString& title, const QString& folder,
-                                       const QStringList& filters)
+                                       const QStringList& filters, CFileDialogStateAside&& aside)
     : QFileDialog(parent, title, folder) {
+    aside.ApplyTo(*this);
     // Our own widgets go below the file list, so the dialog is Qt's, never the desktop's.
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);

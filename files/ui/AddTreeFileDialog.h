@@ -4,6 +4,8 @@
 // path counts.
 #pragma once
 
+#include "platform/qt/QtFileDialog.h"
+
 #include <QFileDialog>
 
 #include <string>
@@ -16,8 +18,10 @@ class CAddTreeFileDialog : public QFileDialog {
 public:
     enum Mode : int { onlySelectedFiles = 0, folderFiles = 1, folderTree = 2 };
 
-    // FILTERS: the name filters in Qt's form ("All Files (*)").
-    CAddTreeFileDialog(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters);
+    // FILTERS: the name filters in Qt's form ("All Files (*)"). The dialog lists FOLDER only, not
+    // the folder a file dialog was last left in (ASIDE, made before the dialog, sees to it).
+    CAddTreeFileDialog(QWidget* parent, const QString& title, const QString& folder, const QStringList& filters,
+                       CFileDialogStateAside&& aside = CFileDialogStateAside());
 
     // Chosen after OK.
     int m_nAddMode = onlySelectedFiles;

@@ -8,13 +8,28 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPointer>
+#include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
+
+// Where Qt keeps its file dialogs' state, and the names it keeps it under.
+const char* const kQtSettings = "QtProject";
+const char* const kFileDialogGroup = "FileDialog";
+
+QStringList LocalPaths(const QVariant& urls) {
+    QStringList paths;
+    for (const QString& text : urls.toStringList())
+        if (const QUrl url(text); url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
 
 // Room for the side bar and the four columns of a folder's details at any usual font.
 constexpr QSize kDialogSize(800, 520);
@@ -144,6 +159,57 @@ std::string Run(QFileDialog& dialog, QString* selectedFilter) {
 
 } // namespace
 
+CFileDialogStateAside::CFileDialogStateAside() {
+    QSettings settings(QSettings::UserScope, kQtSettings);
+    settings.beginGroup(kFileDialogGroup);
+    for (const QString& key : settings.childKeys())
+        m_kept.emplace_back(key, settings.value(key));
+    settings.endGroup();
+    if (!m_kept.empty())
+        settings.remove(kFileDialogGroup);
+}
+
+CFileDialogStateAside::~CFileDialogStateAside() {
+    PutBack();
+}
+
+void CFileDialogStateAside::PutBack() {
+    if (m_putBack || m_kept.empty())
+        return;
+    m_putBack = true;
+    QSettings settings(QSettings::UserScope, kQtSettings);
+    settings.beginGroup(kFileDialogGroup);
+    for (const auto& [key, value] : m_kept)
+        settings.setValue(key, value);
+}
+
+void CFileDialogStateAside::ApplyTo(QFileDialog& dialog) {
+    PutBack();
+    // What Qt itself takes back from its settings, but the folder.
+    for (const auto& [key, value] : m_kept) {
+        if (key == QLatin1String("viewMode")) {
+            dialog.setViewMode(value.toString() == QLatin1String("Detail") ? QFileDialog::Detail : QFileDialog::List);
+        } else if (key == QLatin1String("shortcuts")) {
+            QList<QUrl> places;
+            for (const QString& text : value.toStringList())
+                places.append(QUrl(text));
+            dialog.setSidebarUrls(places);
+        } else if (key == QLatin1String("history")) {
+            dialog.setHistory(LocalPaths(value));
+        } else if (key == QLatin1String("treeViewHeader")) {
+            if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+                tree->header()->restoreState(value.toByteArray());
+        } else if (key == QLatin1String("sidebarWidth")) {
+            auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+            const int width = value.toInt();
+            if (splitter && splitter->count() == 2 && width > 0) {
+                const QList<int> sizes = splitter->sizes();
+                splitter->setSizes({width, std::max(0, sizes[0] + sizes[1] - width)});
+            }
+        }
+    }
+}
+
 void PrepareFileDialog(QFileDialog& dialog) {
     dialog.setSizeGripEnabled(true);
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
@@ -174,7 +240,13 @@ std::vector<std::string> ChosenFileNames(const QFileDialog& dialog, std::vector<
 
 std::string GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                             QString* selectedFilter, QFileDialog::Options options) {
+    // Without a folder the dialog starts where the last one was left, as Qt gives it.
+    std::optional<CFileDialogStateAside> aside;
+    if (!directory.isEmpty())
+        aside.emplace();
     QFileDialog dialog(parent, caption, directory, filter);
+    if (aside)
+        aside->ApplyTo(dialog);
     dialog.setOptions(options);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, selectedFilter);
@@ -182,7 +254,12 @@ std::string GetOpenFileName(QWidget* parent, const QString& caption, const QStri
 
 std::string GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
                             QString* selectedFilter, QFileDialog::Options options) {
+    std::optional<CFileDialogStateAside> aside;
+    if (!directory.isEmpty())
+        aside.emplace();
     QFileDialog dialog(parent, caption, directory, filter);
+    if (aside)
+        aside->ApplyTo(dialog);
     dialog.setOptions(options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

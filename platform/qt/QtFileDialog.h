@@ -7,11 +7,37 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <QVariant>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
+
+// Qt's file dialog, as it is made, first goes to the folder a file dialog was last left in (this
+// process's last one, else the one the user's Qt settings name, which every Qt program shares)
+// and lists it whole, and only then the folder it is given: the folder asked for waits for a
+// listing it never shows (a dialog after one left in a folder of 100,000 files took seconds to
+// show its own few). A dialog made while one of these lives finds no saved state to go back
+// to and lists only its own folder; ApplyTo then gives it the saved places, history, view and
+// columns, and puts the state back for the dialogs after it. For a dialog given a folder.
+class CFileDialogStateAside {
+public:
+    CFileDialogStateAside();
+    // Puts the state back if ApplyTo did not.
+    ~CFileDialogStateAside();
+    CFileDialogStateAside(const CFileDialogStateAside&) = delete;
+    CFileDialogStateAside& operator=(const CFileDialogStateAside&) = delete;
+
+    void ApplyTo(QFileDialog& dialog);
+
+private:
+    void PutBack();
+
+    std::vector<std::pair<QString, QVariant>> m_kept;
+    bool m_putBack = false;
+};
 
 // Sizes the dialog for its screen and keeps its columns fitted to the folder shown, until the
 // user sizes a column by hand. Call it before the dialog is shown.

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
                 Median(ownWork), *std::min_element(ownWork.begin(), ownWork.end()),
                 *std::max_element(ownWork.begin(), ownWork.end()), kOwnWorkGoal);
     std::printf("Window's own work ratio per run (own work / the same files' states read bare): median %.2f, range "
-                "%.2f to %.2f\n",
+                "%.2f to %.2f (goal: at most 1.5 on 2 processors)\n",
                 Median(againstBare), *std::min_element(againstBare.begin(), againstBare.end()),
                 *std::max_element(againstBare.begin(), againstBare.end()));
 
