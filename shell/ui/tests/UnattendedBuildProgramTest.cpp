@@ -397,7 +397,7 @@ TEST_F(UnattendedBuildProgram, AFailedBuildSaysWhyOnStandardError) {
 // byte for byte; once the user has deleted them the next build succeeds.
 TEST_F(UnattendedBuildProgram, SegmentsLeftWithoutTheirSetupAreNamedWithWhatToDo) {
     // A readme of letters that do not compress to one segment of 30 KB.
-    std::mt19937 random(136);
+    std::mt19937 random(7);
     std::string readme(150000, ' ');
     for (char& letter : readme)
         letter = char('a' + random() % 26);
