@@ -144,7 +144,7 @@ bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name)
     // The number after the last dot, read back through the writer's own naming: a leading
     // zero, a sign, a number past what the writer counts to or another letter case gives
     // another name, so only the exact names the writer can make are the setup's. Which of
-    // them are an old setup's segments is for OldSegmentRun to say.
+    // them are an old setup's segments is for the old setup's head to say.
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
         return false;

@@ -205,7 +205,7 @@ public:
     std::string GetStagedSetupPath() const;
     // Gives every written output file its final name, each only while it is still the file the
     // build made at its staged name (else 3020, "the staged file is no longer the one this build
-    // made there"). The old setup and its old segments (OldSegmentRun) are put aside first and
+    // made there"). The old setup and its old segments (OldSetNames) are put aside first and
     // deleted once the new set stands whole ("> Deleting existing archive segment: " for each
     // old segment). False when a step fails, reported as 3020, with the old set back at its
     // names and nothing of the new set at them (a new file that cannot go back to its staged
@@ -282,6 +282,11 @@ private:
     // The old set the commit puts aside, the setup first: the names of the files the old setup
     // reads (see CommitOutputFiles).
     std::vector<std::string> OldSetNames() const;
+    // Files at the segment names of a setup that is no longer there (OldSegmentRun, with
+    // nothing at the setup's name), when the new set needs one of their names: removed when the
+    // builder may remove them (MayRemoveLeftSegments), else error 3020 saying what they look
+    // like and what to do, and false. True when nothing of the kind stands in the way.
+    bool ClearSegmentsWithoutSetup();
     // Whether the staged file is still the very file the build made at that name.
     bool StagedIsOwn(const OutputFile& file) const;
     // One move of the commit between the output folder and the aside folder (or within the
@@ -405,9 +410,10 @@ uint64_t SegmentSizeForMode(int32_t mode, uint64_t customSize, int32_t customUni
 std::string SegmentFileName(const std::string& setupFileName, int number);
 // Whether a file name is one the segment writer makes for the setup file: exactly a name
 // SegmentFileName gives for a number from 2 on, in its letter case, whatever the number of
-// digits. Which files are an old setup's segments is OldSegmentRun's to say.
+// digits. Which files are an old setup's segments is the old setup's head's to say.
 bool IsSegmentOfSetup(const std::string& setupFileName, const std::string& name);
-// The old setup's segments in FOLDER, as the setup reads them: "stem.2", "stem.3" and on, each a
+// The files in FOLDER that a setup of that name would read as its segments, by their names alone
+// (what is left of a set whose setup is gone): "stem.2", "stem.3" and on, each a
 // regular file under exactly that name, up to the first number that is missing and ending after
 // the first one shorter than "stem.2" (only the last segment is). A user's "stem.2024" past a
 // gap, or "stem.7" after a set of ".2" to ".4", is not one.

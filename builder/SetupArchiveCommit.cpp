@@ -394,6 +394,10 @@ bool CSetupArchive::CommitOutputFiles() {
     if (::close(setupFd) != 0)
         return fail(setup.final, setup.staged, ErrnoText(errno));
 
+    // Segments left without their setup are seen to (and their user asked) before anything
+    // moves and before signals wait.
+    if (!ClearSegmentsWithoutSetup())
+        return false;
     // From here the renames run to their end, or back to the old set, before a signal can end
     // the process; only a kill stops them, and the next build then tidies up.
     vrk::CSignalHold hold;

@@ -3,12 +3,14 @@
 // is as long as every segment but the last (the setup size field holds that length once the
 // setup is signed), and its configuration gives the bytes of its data region. So the old set is
 // known from the old setup alone, whatever else stands beside it: a user's file of a segment's
-// name past the set is none of it, and a segment deleted by hand does not make the later ones
-// strangers.
+// name past the set, or of another size than the segment the setup wrote there, is none of it;
+// a file at the setup's name that this writer did not make has no segments at all; and a
+// segment deleted by hand does not make the later ones strangers.
 #include "builder/SetupArchive.h"
 
 #include "builder/SetupBuilderBase.h"
 #include "builder/SetupHeadLayout.h"
+#include "builder/TargetNames.h"
 #include "common/PEImage.h"
 #include "platform/Archive.h"
 #include "platform/ByteOrder.h"
@@ -19,7 +21,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -200,23 +204,64 @@ std::vector<std::string> CSetupArchive::OldSetNames() const {
     const FdCloser setup(regular ? m_outFolder.OpenRegularFile(m_strSetupFileName) : -1);
     const std::optional<SetupShape> shape =
         setup.fd < 0 ? std::nullopt : ReadSetupShape(setup.fd);
-    if (!shape || !shape->total) {
-        // A file at the setup's name whose head this writer did not make (damaged, or cut
-        // short): its segments are the run a setup reads by their names.
-        for (const std::string& name : OldSegmentRun(m_strOutputFolder, m_strSetupFileName))
-            names.push_back(name);
+    // A file at the setup's name whose head this writer did not make (another program, a text,
+    // a setup cut short), or whose head does not say how much data it carries, reads no
+    // segments: every file beside it is someone else's.
+    if (!shape || !shape->total || !shape->segmented || *shape->total <= shape->firstFileSize ||
+        shape->firstFileSize == 0)
         return names;
-    }
-    if (!shape->segmented || *shape->total <= shape->firstFileSize || shape->firstFileSize == 0)
-        return names;
-    // Every segment the setup reads, whether it is still there or not: one deleted by hand
-    // leaves the later ones the setup's.
-    const uint64_t rest = *shape->total - shape->firstFileSize;
-    const uint64_t segments = (rest + shape->firstFileSize - 1) / shape->firstFileSize;
+    // Every segment the setup reads and that is still there with the size the head gives it:
+    // each but the last exactly as long as the first file, the last the rest of the data. One
+    // deleted by hand leaves the later ones the setup's; a file of another size at a segment's
+    // name is not the one the setup wrote there.
+    const uint64_t segmentSize = shape->firstFileSize;
+    const uint64_t rest = *shape->total - segmentSize;
+    const uint64_t segments = (rest + segmentSize - 1) / segmentSize;
     for (uint64_t number = 2; number <= segments + 1 && number <= uint64_t(INT32_MAX); ++number) {
         const std::string name = SegmentFileName(m_strSetupFileName, int(number));
-        if (m_outFolder.StampOf(name, &regular) && regular)
+        const uint64_t size = number == segments + 1 ? rest - (segments - 1) * segmentSize : segmentSize;
+        const std::optional<CFileStamp> stamp = m_outFolder.StampOf(name, &regular);
+        if (stamp && regular && uint64_t(stamp->size) == size)
             names.push_back(name);
     }
     return names;
+}
+
+bool CSetupArchive::ClearSegmentsWithoutSetup() {
+    if (m_outputFiles.empty() || m_outFolder.StampOf(m_strSetupFileName))
+        return true; // something stands at the setup's name: its head says what its segments are
+    const std::vector<std::string> left = OldSegmentRun(m_strOutputFolder, m_strSetupFileName);
+    const bool needed = std::any_of(m_outputFiles.begin(), m_outputFiles.end(), [&](const OutputFile& file) {
+        return std::find(left.begin(), left.end(), FileNameOf(file.final)) != left.end();
+    });
+    if (!needed)
+        return true;
+    std::vector<std::string> paths;
+    std::string list;
+    for (const std::string& name : left) {
+        paths.push_back(m_strOutputFolder + "/" + name);
+        list += (list.empty() ? "" : ", ") + paths.back();
+    }
+    const std::string setupPath = m_strOutputFolder + "/" + m_strSetupFileName;
+    if (m_pBuilder && m_pBuilder->MayRemoveLeftSegments(setupPath, paths)) {
+        for (const std::string& name : left)
+            if (const int error = m_outFolder.RemoveFile(name); error != 0 && error != ENOENT) {
+                m_pBuilder->ReportError("Error adding file to archive: " + m_strOutputFolder + "/" + name +
+                                            " (it cannot be removed: " + std::strerror(error) + ")",
+                                        kErrAddFile);
+                return false;
+            }
+        return true;
+    }
+    if (m_pBuilder) {
+        const bool one = left.size() == 1;
+        m_pBuilder->ReportError(
+            "Error adding file to archive: " + list + " (there is no setup at " + setupPath + ", so " +
+                (one ? "this file looks like a segment" : "these files look like the segments") +
+                " of an earlier setup of that name; " + (one ? "it is" : "they are") + " kept: delete " +
+                (one ? "it" : "them") + ", or move " + (one ? "it" : "them") + " out of " + m_strOutputFolder +
+                ", and build again)",
+            kErrAddFile);
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "model/document/DesignDoc.h"
 #include "model/document/ProjectArchiveItems.h"
 #include "platform/Archive.h"
+#include "platform/Prompt.h"
 
 
 CSetupBuilderBase::CSetupBuilderBase(bool liveOutput, CDesignDoc* document)
@@ -39,6 +40,26 @@ void CSetupBuilderBase::OutputResult(const std::string& line) { OutputLine(line)
 void CSetupBuilderBase::ReportSegmentCreated(const std::string& fileName) {
     OutputLine("> Setup segment created: " + fileName);
     m_CreatedSetupFiles.push_back(fileName);
+}
+
+bool CSetupBuilderBase::MayRemoveLeftSegments(const std::string&, const std::vector<std::string>&) { return false; }
+
+bool CSetupBuilderBase::AskToRemoveLeftSegments(const std::string& setupPath,
+                                                const std::vector<std::string>& segments) {
+    // By their names alone, one after the other, so that even a set of hundreds fits the box;
+    // the setup's path says the folder.
+    std::string names;
+    for (const std::string& segment : segments)
+        names += (names.empty() ? "" : ", ") + FileNameOf(segment);
+    const bool one = segments.size() == 1;
+    const std::string text =
+        "There is no setup at:\r\n\r\n" + setupPath + "\r\n\r\nbut " +
+        (one ? "this file beside it looks like a segment" : "these files beside it look like the segments") +
+        " of an earlier setup of this name:\r\n\r\n" + names + "\r\n\r\nThe new setup needs " +
+        (one ? "its name" : "their names") + ". Remove " + (one ? "it" : "them") +
+        " and build?\r\n\r\nYes removes " + (one ? "it" : "them") + " and builds; No keeps " +
+        (one ? "it" : "them") + " and stops the build.";
+    return ShowMessage(text, "Segments Without Their Setup", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void CSetupBuilderBase::ResetBuildData() {

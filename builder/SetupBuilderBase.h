@@ -101,6 +101,15 @@ public:
     virtual void OutputResult(const std::string& line);
     // Logs the new segment and adds its file name to the created setup files.
     virtual void ReportSegmentCreated(const std::string& fileName);
+    // Files at the names of the setup's segments (SEGMENTS, their paths) stand in the output
+    // folder with no setup at SETUP_PATH, and the new setup needs those names: true when they
+    // may be removed for it. Nobody is asked here, so an unattended build keeps them and fails
+    // saying what to do; the window's and the wizard's front ends ask their user
+    // (AskToRemoveLeftSegments).
+    virtual bool MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments);
+    // Asks whether to remove them, naming them and saying what they look like; keeping them
+    // and stopping the build is the default answer.
+    static bool AskToRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments);
     // Empties the build copy (see the source for the order); the counters, created setup
     // files, primer file paths, fonts, temporary build folder and log text stay.
     virtual void ResetBuildData();

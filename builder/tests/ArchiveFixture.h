@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +57,14 @@ class CArchiveTestBuilder : public CRecordingBuilder {
 public:
     CArchiveTestBuilder() : CRecordingBuilder(true, nullptr) {}
     using CSetupBuilderBase::m_pBuildSettings;
+
+    // The answer to whether segments left without their setup may be removed; without one the
+    // builder answers as the base does.
+    std::function<bool(const std::string&, const std::vector<std::string>&)> m_mayRemoveLeftSegments;
+    bool MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments) override {
+        return m_mayRemoveLeftSegments ? m_mayRemoveLeftSegments(setupPath, segments)
+                                       : CRecordingBuilder::MayRemoveLeftSegments(setupPath, segments);
+    }
 };
 
 // One build's archive writer in a fresh folder: "build" is the temporary build folder with the

@@ -1,7 +1,7 @@
 // Putting a new setup with its segments in place of an old one: whatever fails, and wherever
 // the build is stopped, the output folder ends up holding the whole old set or the whole new
 // set, byte for byte, and nothing else.
-#include "builder/tests/ArchiveFixture.h"
+#include "builder/tests/OldSetupFixture.h"
 
 #include "platform/FileStamp.h"
 #include "testsupport/FileContents.h"
@@ -35,11 +35,17 @@ Contents FolderContents(const std::string& folder) {
     return contents;
 }
 
-// The old setup in the output folder: the setup and three segments.
-const Contents kOldSet = {{"setup.exe", "old setup"},
-                          {"setup.2", "old segment 2"},
-                          {"setup.3", "old segment 3"},
-                          {"setup.4", "old segment 4"}};
+// The old setup in the output folder, as a build of this writer left it: the setup and three
+// segments, the last one shorter.
+const Contents& OldSet() {
+    static const Contents set = [] {
+        CTempFolder folder;
+        const std::string out = folder.MakeFolder("old");
+        EXPECT_EQ(BuildOldSet(out, "setup.exe", 4).files.size(), 4u);
+        return FolderContents(out);
+    }();
+    return set;
+}
 
 // A build of a new setup with SEGMENTS segments (60 bytes each) written up to its commit.
 void StageNewSet(ArchiveRun& run, int segments) {
@@ -60,7 +66,7 @@ Contents NewSet(int segments) {
 // An output folder that holds the old set.
 std::string OldOutput(const ArchiveRun& run) {
     const std::string out = run.folder.MakeFolder("out");
-    for (const auto& [name, bytes] : kOldSet)
+    for (const auto& [name, bytes] : OldSet())
         run.folder.Write("out/" + name, bytes);
     return out;
 }
@@ -128,7 +134,7 @@ void ExpectNoSetupWithoutItsOwnSegments(const std::string& out, const Contents& 
         if (!name.starts_with(".") && !name.ends_with(".vrkpart"))
             finals[name] = bytes;
     if (finals.contains("setup.exe")) {
-        EXPECT_TRUE(finals == kOldSet || finals == newSet) << "the final names hold" << NamesOf(finals);
+        EXPECT_TRUE(finals == OldSet() || finals == newSet) << "the final names hold" << NamesOf(finals);
     }
 }
 
@@ -197,7 +203,7 @@ TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
             EXPECT_TRUE(run.builder.HasLineStarting("Error 3020: Error adding file to archive: ")) << run.builder.LastLine();
             EXPECT_TRUE(run.builder.LastLine().ends_with(" (13: Permission denied)")) << run.builder.LastLine();
             run.archive.DiscardOutputFiles();
-            EXPECT_EQ(FolderContents(out), kOldSet);
+            EXPECT_EQ(FolderContents(out), OldSet());
         }
 
         // Killed before each step in turn, until a commit runs to its end: the old set goes
@@ -215,8 +221,8 @@ TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
             next.m_pBuilder = &run.builder;
             ASSERT_EQ(next.ClaimOutput(out, "setup.exe"), 0) << run.builder.LastLine();
             next.DiscardOutputFiles();
-            const bool putInPlace = stop >= int(kOldSet.size()) + newFiles;
-            EXPECT_EQ(FolderContents(out), putInPlace ? newSet : kOldSet);
+            const bool putInPlace = stop >= int(OldSet().size()) + newFiles;
+            EXPECT_EQ(FolderContents(out), putInPlace ? newSet : OldSet());
             if (!end.signalled) {
                 EXPECT_EQ(end.code, 0);
                 break;
@@ -224,7 +230,7 @@ TEST(SetupArchiveCommit, TheFinalNamesHoldTheWholeOldSetOrTheWholeNewOne) {
             EXPECT_EQ(end.code, SIGKILL);
             EXPECT_TRUE(run.builder.HasLineStarting("> The last build of " + out + "/setup.exe was stopped "));
         }
-        EXPECT_EQ(stop, int(kOldSet.size()) * 2 + newFiles) << "every step was stopped at once";
+        EXPECT_EQ(stop, int(OldSet().size()) * 2 + newFiles) << "every step was stopped at once";
 
         for (int at = 0; at < stop; ++at) {
             SCOPED_TRACE("SIGTERM before step " + std::to_string(at));
@@ -277,15 +283,15 @@ TEST(SetupArchiveCommit, ANewFileThatCannotGoBackLeavesTheOldSetWhole) {
                 EXPECT_EQ(run.builder.LastLine(), "Error 3020: Error adding file to archive: " + out + "/setup.exe (" +
                                                       staged + ") (5: Input/output error)");
                 run.archive.DiscardOutputFiles();
-                EXPECT_EQ(FolderContents(out), kOldSet);
+                EXPECT_EQ(FolderContents(out), OldSet());
 
                 NextBuildStoppedAfterItsClaim(out);
-                EXPECT_EQ(FolderContents(out), kOldSet);
+                EXPECT_EQ(FolderContents(out), OldSet());
                 CSetupArchive next;
                 next.m_pBuilder = &run.builder;
                 ASSERT_EQ(next.ClaimOutput(out, "setup.exe"), 0) << run.builder.LastLine();
                 next.DiscardOutputFiles();
-                EXPECT_EQ(FolderContents(out), kOldSet);
+                EXPECT_EQ(FolderContents(out), OldSet());
                 EXPECT_FALSE(run.builder.HasLineStarting("> The last build of ")) << "nothing was left to tidy";
             }
             ASSERT_GE(firstFailure, 0);
@@ -297,7 +303,7 @@ TEST(SetupArchiveCommit, ANewFileThatCannotGoBackLeavesTheOldSetWhole) {
                 EXPECT_TRUE(end.signalled && end.code == SIGKILL) << end.code;
                 ExpectNoSetupWithoutItsOwnSegments(out, newSet);
                 NextBuildStoppedAfterItsClaim(out);
-                EXPECT_EQ(FolderContents(out), kOldSet);
+                EXPECT_EQ(FolderContents(out), OldSet());
             }
         }
     }
@@ -320,7 +326,7 @@ TEST(SetupArchiveCommit, ASignalWhileTheSetupIsWrittenLeavesOnlyTheOldSetup) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_EQ(FolderContents(out), kOldSet);
+    EXPECT_EQ(FolderContents(out), OldSet());
 }
 
 // The list of the new files a killed build left names files by name and identity; recovery
@@ -472,7 +478,7 @@ TEST(SetupArchiveCommit, AStagedFileSwappedForALinkIsNeitherWrittenNorPublished)
                                            ") (the staged file is no longer the one this build made there)");
         EXPECT_TRUE(ReadFileBytes(victimPath) == victim) << "no byte reached the link's target";
         run.archive.DiscardOutputFiles();
-        EXPECT_EQ(FolderContents(out), kOldSet);
+        EXPECT_EQ(FolderContents(out), OldSet());
         EXPECT_TRUE(ReadFileBytes(victimPath) == victim);
     }
 }
@@ -522,7 +528,7 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
             EXPECT_EQ(run.builder.LastLine(), refusal);
             EXPECT_FALSE(FileExists(ran)) << "the tool never ran";
             run.archive.DiscardOutputFiles();
-            EXPECT_EQ(FolderContents(out), kOldSet);
+            EXPECT_EQ(FolderContents(out), OldSet());
             EXPECT_EQ(ReadFileText(victim), "the author's file");
             continue;
         }
@@ -536,7 +542,7 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
             EXPECT_EQ(run.builder.LastLine(), refusal);
             EXPECT_EQ(ReadFileText(victim), "the author's file");
             run.archive.DiscardOutputFiles();
-            EXPECT_EQ(FolderContents(out), kOldSet);
+            EXPECT_EQ(FolderContents(out), OldSet());
             continue;
         }
         ASSERT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
@@ -554,7 +560,7 @@ TEST(SetupArchiveCommit, OnlyTheBuildsOwnSetupIsSignedAndTheSignedOneIsCommitted
 TEST(SetupArchiveCommit, TheAsideFolderSwappedForALinkIsNeverReached) {
     const int segments = 2;
     const Contents newSet = NewSet(segments);
-    const int steps = int(kOldSet.size()) * 2 + segments + 1;
+    const int steps = int(OldSet().size()) * 2 + segments + 1;
     for (int at = 0; at < steps; ++at) {
         SCOPED_TRACE("swapped before step " + std::to_string(at));
         ArchiveRun run;
@@ -589,7 +595,7 @@ TEST(SetupArchiveCommit, TheAsideFolderSwappedForALinkIsNeverReached) {
         EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link is left as it was";
         Contents finals = FolderContents(out);
         finals.erase(".setup.exe.vrkold");
-        EXPECT_TRUE(finals == kOldSet || finals == newSet) << "the final names hold" << NamesOf(finals);
+        EXPECT_TRUE(finals == OldSet() || finals == newSet) << "the final names hold" << NamesOf(finals);
         EXPECT_TRUE(FolderContents(stolen).empty()) << NamesOf(FolderContents(stolen));
     }
 }

@@ -1,4 +1,5 @@
 #include "builder/tests/ArchiveFixture.h"
+#include "builder/tests/OldSetupFixture.h"
 
 #include "platform/TextCase.h"
 #include "testsupport/FileSizeLimit.h"
@@ -102,9 +103,9 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     run.AddStored("a", 30);
     run.AddStored("b", 70);
     const std::string out = run.folder.MakeFolder("out");
-    run.folder.Write("out/setup.exe", "old setup");
-    for (int n = 2; n <= 99; ++n)
-        run.folder.Write("out/setup." + std::to_string(n), "old segment");
+    ASSERT_EQ(BuildOldSet(out, "setup.exe", 99).files.size(), 99u);
+    const std::vector<uint8_t> oldSetup = ReadFileBytes(out + "/setup.exe");
+    const std::vector<uint8_t> oldLast = ReadFileBytes(out + "/setup.99");
     // A user's files that only look like segments: past the run of the old set (".100" is
     // missing), in another letter case, or not a number the writer gives.
     run.folder.Write("out/setup.2024", "keep");
@@ -116,8 +117,8 @@ TEST(SetupArchiveDataRegion, CommitReplacesTheOldSetupAndOnlyItsSegments) {
     run.folder.Write("out/other.2", "keep");
 
     ASSERT_EQ(run.archive.AddFiles(out, "setup.exe", 100), 0);
-    EXPECT_EQ(ReadFileText(out + "/setup.exe"), "old setup") << "untouched until the build has succeeded";
-    EXPECT_EQ(ReadFileText(out + "/setup.99"), "old segment");
+    EXPECT_TRUE(ReadFileBytes(out + "/setup.exe") == oldSetup) << "untouched until the build has succeeded";
+    EXPECT_TRUE(ReadFileBytes(out + "/setup.99") == oldLast);
     EXPECT_EQ(FileSize(run.archive.GetStagedSetupPath()), 100u);
 
     ASSERT_TRUE(run.archive.CommitOutputFiles());

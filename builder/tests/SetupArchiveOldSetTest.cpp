@@ -3,16 +3,15 @@
 // A user's file of a segment's name outside that set is kept; a segment of the set deleted by
 // hand leaves the later ones the setup's; files the build cannot prove its own are refused at
 // once, by name.
-#include "builder/SetupHeadLayout.h"
-#include "builder/tests/ArchiveFixture.h"
+#include "builder/tests/OldSetupFixture.h"
 
-#include "platform/ByteOrder.h"
 #include "platform/RemoveFile.h"
 #include "testsupport/FileContents.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -21,59 +20,6 @@ const std::string kSetup = "sample_setup.exe";
 
 std::string Segment(int number) {
     return SegmentFileName(kSetup, number);
-}
-
-// A head as the writer makes it for the archive files RUN holds: the launcher, the flags, an
-// empty engine and script library, and the configuration that gives the data region's files.
-void WriteRealHead(ArchiveRun& run, bool segmented) {
-    const std::string configuration = run.folder / "build/qnsetup.dat";
-    ASSERT_EQ(run.builder.CSetupBuilderBase::WriteConfigFile(configuration), 0);
-    const std::string compressed = run.folder / "build/qnsetup.lzma";
-    ASSERT_EQ(run.archive.CompressFile(configuration, compressed,
-                                       CCompressionType(CCompressionType::LZMA_LOW)),
-              0);
-    std::vector<uint8_t> head = ReadFileBytes(std::string(VRK_RUNTIME_FOLDER) + "/x64/w32wiz.da1");
-    head.insert(head.end(), SetupHead::kDataMarker.begin(), SetupHead::kDataMarker.end());
-    head.push_back(segmented ? 1 : 0);
-    head.push_back(CCompressionType::LZMA_LOW);
-    uint8_t field[8] = {};
-    for (int sizes = 0; sizes < 3; ++sizes) // setup size, engine size, script library size
-        head.insert(head.end(), field, field + 8);
-    WriteLE<uint32_t>(field, 1);
-    head.insert(head.end(), field, field + 4);
-    std::array<uint8_t, SetupHead::kEntryHeadSize> entry{};
-    const std::vector<uint8_t> stored = ReadFileBytes(compressed);
-    ASSERT_TRUE(SetupHead::EncodeEntryHead(
-        {SetupHead::kConfigurationEntry, stored.size(), run.archive.m_dwCRC}, entry));
-    head.insert(head.end(), entry.begin(), entry.end());
-    head.insert(head.end(), stored.begin(), stored.end());
-    WriteFileBytes(run.archive.m_strSetupFilePath, head);
-}
-
-// The old setup in OUT, built as a build of this writer builds it: a head that says so, then
-// IN_FIRST bytes of data in the first file, and the bytes PAST gives for the segment size past
-// it (segments of that size, the last one shorter or not). The head's length depends a little
-// on the data's, so the segment size is settled by building until they agree.
-struct OldSetup {
-    std::vector<std::string> files;
-    uint64_t segment = 0; // 0: one file
-};
-OldSetup BuildOldSetup(const std::string& out, uint64_t inFirst,
-                       const std::function<uint64_t(uint64_t)>& past, bool segmented) {
-    for (uint64_t head = 0;;) {
-        ArchiveRun run;
-        const uint64_t segment = segmented ? head + inFirst : 0;
-        run.AddStored("data", size_t(inFirst + (segmented ? past(segment) : 0)));
-        WriteRealHead(run, segmented);
-        const uint64_t written = ReadFileBytes(run.archive.m_strSetupFilePath).size();
-        if (segmented && written != head) {
-            head = written;
-            continue;
-        }
-        EXPECT_EQ(run.archive.AddFiles(out, kSetup, segment), 0) << run.builder.LastLine();
-        EXPECT_TRUE(run.archive.CommitOutputFiles()) << run.builder.LastLine();
-        return {run.builder.GetCreatedSetupFiles(), segment};
-    }
 }
 
 // A new build into OUT of FILES files (segments of 60 bytes over a head of 60): whether it
@@ -100,35 +46,51 @@ std::vector<std::string> NewSetNames(int files) {
 
 // A user's file of a segment's name that the old setup does not read is kept by a build with one
 // file and by one with three, whatever its size: with no old setup, beside a one-file setup,
-// after a short only segment, after a full-sized last segment.
+// after a short only segment, after a full-sized last segment; and beside a file at the setup's
+// name that cannot read it: another project's segmented setup renamed to that name (the user's
+// files are not of its segment size), a text or another program (no segments at all).
 TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
     using Past = std::function<uint64_t(uint64_t)>;
+    // What stands at the setup's name: nothing, an old setup of this project, another project's
+    // setup renamed to it (without its segments), a text, or another program.
+    enum class Old { none, own, renamed, text, program };
     struct Row {
         const char* why;
-        bool oldSetup, segmented;
+        Old old;
+        bool segmented;
         uint64_t inFirst;
         Past past;
         size_t oldFiles;
         // Segment number of each user's file, and its size (0: the old set's segment size).
         std::vector<std::pair<int, uint64_t>> users;
     };
+    const std::vector<std::pair<int, uint64_t>> smallTwoToFive = {{2, 12}, {3, 12}, {4, 12}, {5, 12}};
     const Row rows[] = {
-        {"no old setup", false, false, 0, nullptr, 0, {{2, 50}, {3, 500}}},
-        {"beside a one-file setup", true, false, 400, nullptr, 1, {{2, 50}, {3, 700}}},
+        {"no old setup", Old::none, false, 0, nullptr, 0, {{2, 50}, {3, 500}}},
+        {"beside a one-file setup", Old::own, false, 400, nullptr, 1, {{2, 50}, {3, 700}}},
         {"after a short only segment",
-         true,
+         Old::own,
          true,
          100,
          [](uint64_t) { return uint64_t(50); },
          2,
          {{3, 40}}},
         {"after a full-sized fourth segment ending the old set",
-         true,
+         Old::own,
          true,
          100,
          [](uint64_t segment) { return 3 * segment; },
          4,
          {{5, 0}}},
+        {"beside another project's setup of ten files renamed to the setup's name",
+         Old::renamed,
+         true,
+         100,
+         [](uint64_t segment) { return 8 * segment + segment / 2; },
+         10,
+         smallTwoToFive},
+        {"beside a text at the setup's name", Old::text, false, 0, nullptr, 0, smallTwoToFive},
+        {"beside another program at the setup's name", Old::program, false, 0, nullptr, 0, smallTwoToFive},
     };
     for (const Row& row : rows)
         for (const int files : {1, 3}) {
@@ -136,8 +98,17 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
             CTempFolder folder;
             const std::string out = folder.MakeFolder("out");
             OldSetup old;
-            if (row.oldSetup)
-                old = BuildOldSetup(out, row.inFirst, row.past, row.segmented);
+            if (row.old == Old::own)
+                old = BuildOldSetup(out, kSetup, row.inFirst, row.past, row.segmented);
+            if (row.old == Old::renamed) {
+                old = BuildOldSetup(folder.MakeFolder("other"), "other_setup.exe", row.inFirst, row.past,
+                                    row.segmented);
+                ASSERT_EQ(std::rename((folder / "other/other_setup.exe").c_str(), (out + "/" + kSetup).c_str()), 0);
+            }
+            if (row.old == Old::text)
+                folder.Write("out/" + kSetup, "Notes for the release.\n");
+            if (row.old == Old::program)
+                WriteFileBytes(out + "/" + kSetup, ReadFileBytes(std::string(VRK_RUNTIME_FOLDER) + "/x64/w32wiz.da1"));
             ASSERT_EQ(old.files.size(), row.oldFiles);
             std::vector<std::string> users, texts;
             for (const auto& [number, size] : row.users) {
@@ -176,7 +147,7 @@ TEST(SetupArchiveOldSet, ASegmentDeletedByHandLeavesTheLaterOnesTheSetups) {
         CTempFolder folder;
         const std::string out = folder.MakeFolder("out");
         const OldSetup old = BuildOldSetup(
-            out, 10, [](uint64_t segment) { return 62 * segment + segment / 2; }, true);
+            out, kSetup, 10, [](uint64_t segment) { return 62 * segment + segment / 2; }, true);
         ASSERT_EQ(old.files.size(), 64u);
         ASSERT_TRUE(RemoveFile(out + "/" + Segment(3)));
         const auto [committed, line] = Rebuild(out, files);
@@ -187,27 +158,56 @@ TEST(SetupArchiveOldSet, ASegmentDeletedByHandLeavesTheLaterOnesTheSetups) {
     }
 }
 
-// Segments with no setup beside them are no old set's: a build whose new set needs their names
-// is refused once, naming every one of them, and keeps them all.
-TEST(SetupArchiveOldSet, AnOrphanedSetIsRefusedOnceNamingEveryFile) {
-    CTempFolder folder;
-    const std::string out = folder.MakeFolder("out");
-    for (int n = 2; n <= 7; ++n)
-        folder.Write("out/" + Segment(n), "an orphaned segment " + std::to_string(n));
-    const auto [committed, line] = Rebuild(out, 5);
-    EXPECT_FALSE(committed);
-    std::string names;
-    for (int n = 2; n <= 5; ++n)
-        names += (n == 2 ? "" : ", ") + out + "/" + Segment(n);
-    EXPECT_EQ(line, "Error 3020: Error adding file to archive: " + names +
-                        " (files that are not part of the old setup stand at these names and are "
-                        "kept; move them "
-                        "away and build again)");
-    std::vector<std::string> expected;
-    for (int n = 2; n <= 7; ++n)
-        expected.push_back(Segment(n));
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FolderNames(out), expected);
-    for (int n = 2; n <= 7; ++n)
-        EXPECT_EQ(ReadFileText(out + "/" + Segment(n)), "an orphaned segment " + std::to_string(n));
+// Segments with no setup beside them are no old set's. A build whose new set needs their names
+// asks its builder once, naming every file of the run; kept, the build is refused once, naming
+// them all and saying what they look like and what to do, and they all stay; agreed to, they all
+// go and the new set stands alone.
+TEST(SetupArchiveOldSet, SegmentsLeftWithoutTheirSetupGoOnlyWhenTheBuilderAgrees) {
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "removed" : "kept");
+        CTempFolder folder;
+        const std::string out = folder.MakeFolder("out");
+        std::vector<std::string> left;
+        for (int n = 2; n <= 7; ++n) {
+            folder.Write("out/" + Segment(n), "an orphaned segment " + std::to_string(n));
+            left.push_back(out + "/" + Segment(n));
+        }
+        ArchiveRun run;
+        std::vector<std::vector<std::string>> asked;
+        run.builder.m_mayRemoveLeftSegments = [&](const std::string& setup, const std::vector<std::string>& paths) {
+            EXPECT_EQ(setup, out + "/" + kSetup);
+            asked.push_back(paths);
+            return agree;
+        };
+        run.Head(60);
+        run.AddStored("data", 60 * 4 - 30);
+        ASSERT_EQ(run.archive.AddFiles(out, kSetup, 60), 0);
+        const bool committed = run.archive.CommitOutputFiles();
+        run.archive.DiscardOutputFiles();
+        EXPECT_EQ(asked, std::vector<std::vector<std::string>>{left});
+        if (agree) {
+            EXPECT_TRUE(committed) << run.builder.LastLine();
+            std::vector<std::string> expected = NewSetNames(5);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(FolderNames(out), expected);
+            continue;
+        }
+        EXPECT_FALSE(committed);
+        std::string names;
+        for (const std::string& path : left)
+            names += (names.empty() ? "" : ", ") + path;
+        EXPECT_EQ(run.builder.LastLine(),
+                  "Error 3020: Error adding file to archive: " + names + " (there is no setup at " + out + "/" +
+                      kSetup +
+                      ", so these files look like the segments of an earlier setup of that name; they are kept: "
+                      "delete them, or move them out of " +
+                      out + ", and build again)");
+        std::vector<std::string> expected;
+        for (int n = 2; n <= 7; ++n)
+            expected.push_back(Segment(n));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderNames(out), expected);
+        for (int n = 2; n <= 7; ++n)
+            EXPECT_EQ(ReadFileText(out + "/" + Segment(n)), "an orphaned segment " + std::to_string(n));
+    }
 }

@@ -1,6 +1,7 @@
 #include "builder/SetupArchive.h"
 
 #include "builder/tests/ArchiveFixture.h"
+#include "builder/tests/OldSetupFixture.h"
 #include "builder/tests/RecordingBuilder.h"
 #include "platform/FileFind.h"
 #include "testsupport/FileContents.h"
@@ -111,9 +112,7 @@ TEST(SetupArchive, ARebuiltSetupLeavesExactlyItsOwnSetOfFiles) {
         SCOPED_TRACE("rebuilt as " + std::to_string(files) + " files");
         ArchiveRun run;
         const std::string out = run.folder.MakeFolder("out");
-        run.folder.Write("out/sample_setup.exe", "old setup");
-        for (int n = 2; n <= 126; ++n)
-            run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment " + std::to_string(n));
+        ASSERT_EQ(BuildOldSet(out, "sample_setup.exe", 126).files.size(), 126u);
         const std::vector<std::string> users = {"SAMPLE_SETUP.9", "Sample_Setup.100", "sample_setup.0127",
                                                 "sample_setup.1", "sample_setup.128a", "sample_setup.db"};
         for (const std::string& name : users)
@@ -190,9 +189,7 @@ TEST(SetupArchive, AUsersFileBesideTheOldRunIsKept) {
                          ", rebuilt as " + std::to_string(files) + " files");
             ArchiveRun run;
             const std::string out = run.folder.MakeFolder("out");
-            run.folder.Write("out/sample_setup.exe", "old setup");
-            for (int n = 2; n <= row.oldSegments; ++n)
-                run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment");
+            ASSERT_EQ(BuildOldSet(out, "sample_setup.exe", row.oldSegments).files.size(), size_t(row.oldSegments));
             run.folder.Write("out/" + std::string(row.users), "the user's");
 
             run.Head(60);
@@ -219,9 +216,8 @@ TEST(SetupArchive, AUsersFileBesideTheOldRunIsKept) {
 TEST(SetupArchive, ANewSegmentNeverTakesTheNameOfAUsersFile) {
     ArchiveRun run;
     const std::string out = run.folder.MakeFolder("out");
-    run.folder.Write("out/sample_setup.exe", "old setup");
-    for (int n = 2; n <= 4; ++n)
-        run.folder.Write("out/" + SegmentFileName("sample_setup.exe", n), "old segment");
+    ASSERT_EQ(BuildOldSet(out, "sample_setup.exe", 4).files.size(), 4u);
+    const std::vector<uint8_t> oldSetup = ReadFileBytes(out + "/sample_setup.exe");
     run.folder.Write("out/sample_setup.7", "the user's");
     std::vector<std::string> before = run.OutputNames();
     std::sort(before.begin(), before.end());
@@ -240,5 +236,5 @@ TEST(SetupArchive, ANewSegmentNeverTakesTheNameOfAUsersFile) {
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
     EXPECT_EQ(ReadFileText(out + "/sample_setup.7"), "the user's");
-    EXPECT_EQ(ReadFileText(out + "/sample_setup.exe"), "old setup");
+    EXPECT_TRUE(ReadFileBytes(out + "/sample_setup.exe") == oldSetup);
 }

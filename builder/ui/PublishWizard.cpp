@@ -6,7 +6,6 @@
 #include "common/ui/VRKEdit.h"
 #include "model/document/DesignDoc.h"
 #include "platform/FileFind.h"
-#include "platform/FileOperations.h"
 #include "platform/NumberText.h"
 #include "platform/FolderPicker.h"
 #include "platform/PathSeparators.h"
@@ -187,18 +186,13 @@ bool CPublishWizardOutputLocation::validatePage() {
     }
     const std::string target =
         WithoutTrailingSeparators(WithForwardSlashes(Expand(folder))) + "/" + WithForwardSlashes(Expand(file));
-    if (PathExists(target)) {
-        if (ShowMessage("The file:\r\n\r\n" + target + "\r\n\r\nalready exists, overwrite it?", "Output File Exists",
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return false;
-        if (!DeleteFileAnyCase(target)) {
-            ShowMessage("The file \"" + target +
-                            "\" could not be deleted. Usually this happens when the setup is already running. Close "
-                            "the setup and try re-building.",
-                        "Error", MB_OK | MB_ICONERROR);
-            return false;
-        }
-    }
+    // Yes agrees to the replacing; the build's commit does it, once the new setup and its
+    // segments are whole, so a build that fails leaves the old setup and its segments as
+    // they were.
+    if (PathExists(target) &&
+        ShowMessage("The file:\r\n\r\n" + target + "\r\n\r\nalready exists, overwrite it?", "Output File Exists",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
     if (m_data) {
         if (folder != m_data->m_strOutputFolder || file != m_data->m_strSetupFileName)
             m_data->m_bChanged = true;

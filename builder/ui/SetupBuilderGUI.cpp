@@ -68,3 +68,7 @@ int CSetupBuilderGUI::IsCancelled() {
 void CSetupBuilderGUI::PumpMessages() {
     QCoreApplication::processEvents();
 }
+
+bool CSetupBuilderGUI::MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments) {
+    return AskToRemoveLeftSegments(setupPath, segments);
+}

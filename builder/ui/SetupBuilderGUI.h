@@ -29,6 +29,8 @@ public:
     int IsCancelled() override;
     // Processes every waiting event, so that the window (and Stop Build) stays live.
     void PumpMessages() override;
+    // Asks the user (AskToRemoveLeftSegments).
+    bool MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments) override;
 
 private:
     QPointer<CHistoryEdit> m_output;

@@ -67,3 +67,7 @@ void CSetupBuilderWizard::OutputResult(const std::string& line) {
     CSetupBuilderBase::OutputResult(line);
     m_strSummary += line + "\r\n";
 }
+
+bool CSetupBuilderWizard::MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments) {
+    return AskToRemoveLeftSegments(setupPath, segments);
+}

@@ -26,6 +26,8 @@ public:
     // Moves the bar one step, only with live output on.
     void StepProgress() override;
     void OutputResult(const std::string& line) override;
+    // Asks the user (AskToRemoveLeftSegments).
+    bool MayRemoveLeftSegments(const std::string& setupPath, const std::vector<std::string>& segments) override;
 
     // The page's controls and flag, set by the page before the build; not owned.
     QPointer<CHistoryEdit> m_pLogCtrl;

@@ -11,7 +11,6 @@
 #include "model/document/DesignDoc.h"
 #include "platform/AppProfile.h"
 #include "platform/FileFind.h"
-#include "platform/FileOperations.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
@@ -840,18 +839,13 @@ void CMainFrame::RunDirectBuild() {
 
     const std::string folder = WithoutTrailingSeparators(m_doc.ExpandDesignTimePath(config->OutputFolder));
     const std::string outputFile = folder + "/" + m_doc.ExpandDesignTimePath(config->Filename);
-    if (PathExists(outputFile)) {
-        if (ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
-                        "Output File Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return finish();
-        if (!DeleteFileAnyCase(outputFile)) {
-            ShowMessage("The file \"" + outputFile +
-                            "\" could not be deleted. Usually this happens when the setup is already running. Close "
-                            "the setup and try re-building.",
-                        "Error", MB_OK | MB_ICONERROR);
-            return finish();
-        }
-    }
+    // Yes agrees to the replacing; the build's commit does it, once the new setup and its
+    // segments are whole, so a build that fails leaves the old setup and its segments as
+    // they were.
+    if (PathExists(outputFile) &&
+        ShowMessage("\r\n" + outputFile + "\r\n\r\nThis file already exists. Do you want to overwrite it?",
+                    "Output File Exists", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return finish();
     m_output->clear();
     m_output->setReadOnly(true);
     if (m_doc.GetTotalFileSize() >= 0x80000000ull && config->SegmentSizeMode == CBuildConfig::SEGMENTS_NONE &&

@@ -133,7 +133,7 @@ TEST_F(PublishWizardTest, DecliningToReplaceTheSetupKeepsItAndThePage) {
 }
 
 // The setup's folder is program text: a setup already under "Projets été/" is found, and the
-// question comes before it is replaced.
+// question comes before the build that replaces it.
 TEST_F(PublishWizardTest, ASetupInAFolderNamedWithLettersAbove127IsAskedAboutBeforeItIsReplaced) {
     m_t.Write("Projets \xC3\xA9t\xC3\xA9/setup.exe", "old");
     m_config->OutputFolder = m_t / "Projets \xE9t\xE9";
@@ -146,7 +146,7 @@ TEST_F(PublishWizardTest, ASetupInAFolderNamedWithLettersAbove127IsAskedAboutBef
     EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists");
     m_prompt.QueueAnswer(IDYES);
     EXPECT_TRUE(page.validatePage());
-    EXPECT_FALSE(fs::exists(m_t / "Projets \xC3\xA9t\xC3\xA9/setup.exe")) << "replaced once the user agreed";
+    EXPECT_TRUE(fs::exists(m_t / "Projets \xC3\xA9t\xC3\xA9/setup.exe")) << "the build replaces it, not the page";
 }
 
 // A saved log is a file of this host, as the unattended build's log is: UTF-8 with "\n" line

@@ -421,9 +421,11 @@ TEST_F(MainFrameTest, AnExistingOutputFileIsReplacedOnlyWhenTheUserAgrees) {
         EXPECT_EQ(m_prompt.Messages().back().caption, "Output File Exists") << folder;
         EXPECT_NE(m_prompt.Messages().back().text.find("\r\n" + setup + "\r\n"), std::string::npos) << folder;
 
+        // Yes lets the build go on; the build replaces the setup only when the new one is
+        // whole, so the question itself removes nothing.
         m_prompt.QueueAnswer(IDYES);
         Frame().OnBuild();
-        EXPECT_FALSE(fs::exists(hostSetup)) << folder;
+        EXPECT_TRUE(fs::exists(hostSetup)) << folder;
         EXPECT_FALSE(m_build.steps.empty()) << folder;
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -389,6 +390,54 @@ TEST_F(UnattendedBuildProgram, AFailedBuildSaysWhyOnStandardError) {
         warnings += built.out.substr(at + 1, built.out.find('\n', at + 1) - at);
     EXPECT_NE(warnings, "");
     EXPECT_EQ(built.err, warnings);
+}
+
+// Segments whose setup was deleted by hand stop an unattended build, which has nobody to ask:
+// its error names every one of them, says what they look like and what to do, and keeps them
+// byte for byte; once the user has deleted them the next build succeeds.
+TEST_F(UnattendedBuildProgram, SegmentsLeftWithoutTheirSetupAreNamedWithWhatToDo) {
+    // A readme of letters that do not compress to one segment of 30 KB.
+    std::mt19937 random(7);
+    std::string readme(150000, ' ');
+    for (char& letter : readme)
+        letter = char('a' + random() % 26);
+    m_folder.Write("project/files/readme.txt", readme);
+    const std::string project =
+        EditedProject("segmented.vrk", {{"<SegmentSizeMode>0", "<SegmentSizeMode>5"},
+                                        {"<CustomSegSize>100", "<CustomSegSize>30"},
+                                        {"<CustomSegSizeMode>2", "<CustomSegSizeMode>1"}});
+    const ProgramRun first = RunProgram(m_folder, "'" + project + "' /BUILD");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string out = m_folder / "project/../out/sample/Default";
+    std::vector<std::string> segments;
+    std::vector<std::string> bytes;
+    for (int n = 2; FileExists(out + "/sample_setup." + std::to_string(n)); ++n) {
+        segments.push_back(out + "/sample_setup." + std::to_string(n));
+        bytes.push_back(ReadFileText(segments.back()));
+    }
+    ASSERT_GE(segments.size(), 2u);
+    ASSERT_TRUE(fs::remove(Setup("Default")));
+
+    const ProgramRun stopped = RunProgram(m_folder, "'" + project + "' /BUILD");
+    EXPECT_EQ(stopped.status, 3020 & 0xFF);
+    std::string names;
+    for (const std::string& segment : segments)
+        names += (names.empty() ? "" : ", ") + segment;
+    EXPECT_NE(stopped.err.find("Error 3020: Error adding file to archive: " + names + " (there is no setup at " + out +
+                               "/sample_setup.exe, so these files look like the segments of an earlier setup of "
+                               "that name; they are kept: delete them, or move them out of " +
+                               out + ", and build again)\n"),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_FALSE(FileExists(Setup("Default")));
+    for (size_t i = 0; i < segments.size(); ++i)
+        EXPECT_EQ(ReadFileText(segments[i]), bytes[i]) << segments[i];
+
+    for (const std::string& segment : segments)
+        ASSERT_TRUE(fs::remove(segment));
+    const ProgramRun rebuilt = RunProgram(m_folder, "'" + project + "' /BUILD");
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(ReadSetupBack(Setup("Default")), (std::vector<std::string>{readme, ReadFileText(m_folder / "project/files/license.txt")}));
 }
 
 // A signing password that is wrong: the run ends with 4304, and standard error holds the
