@@ -2,6 +2,7 @@
 
 #include "common/XMLTextWriter.h"
 #include "platform/Clipboard.h"
+#include "platform/Prompt.h"
 #include "platform/TextCase.h"
 
 #include <string>
@@ -35,7 +36,12 @@ void CopyRecordsToClipboard(std::string_view root, const std::function<int(CXMLO
 
 std::string GetClipboardText() {
     CClipboard& clipboard = CClipboard::Current();
-    return clipboard.HasText() ? clipboard.GetText() : std::string();
+    try {
+        return clipboard.HasText() ? clipboard.GetText() : std::string();
+    } catch (const CClipboardTextLost& lost) {
+        ShowMessage(std::string(lost.what()) + "\n\nNothing was pasted.", "Paste", MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
 }
 
 std::string GetClipboardTextPrefix(size_t maxBytes) {

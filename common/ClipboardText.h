@@ -18,7 +18,8 @@ void CopyTextToClipboard(const std::string& text, bool emptyFirst = true);
 // text is written in order, never held as a document first, so that copying many records costs
 // about what saving them costs.
 void CopyRecordsToClipboard(std::string_view root, const std::function<int(CXMLOutput)>& write);
-// The clipboard's text up to its first NUL byte, or "" when it holds none.
+// The clipboard's text up to its first NUL byte, or "" when it holds none. A text that could not
+// be read whole (another process holds it) is not used: the user is told why, and "" returned.
 std::string GetClipboardText();
 // At most maxBytes leading bytes of the clipboard's text; "" when maxBytes exceeds 1024 or the
 // clipboard holds no text.

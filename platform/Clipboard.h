@@ -6,15 +6,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// What GetText throws when the clipboard holds text that could not be had whole (another
+// process holds it and the transfer broke off): nothing may work on part of a text.
+class CClipboardTextLost : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class CClipboard {
 public:
     virtual ~CClipboard() = default;
 
     virtual bool HasText() = 0;
-    // The text up to its first NUL byte; empty when the clipboard holds none.
+    // The text up to its first NUL byte; empty when the clipboard holds none. Throws
+    // CClipboardTextLost when the text is there but could not be read whole.
     virtual std::string GetText() = 0;
     // At most the first MAX_BYTES bytes of the text, up to its first NUL byte: a look at the
     // start of a large text need not copy all of it.

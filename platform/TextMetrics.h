@@ -34,8 +34,10 @@ public:
     // Height of one line of the font, in pixels.
     virtual int GetLineHeight(const CFontSpec& font) const = 0;
 
-    // Width of a text drawn on one line; tabs count as ordinary characters.
-    int GetTextWidth(const CFontSpec& font, const std::string& text) const;
+    // Width of a text drawn on one line; tabs count as ordinary characters. By default the sum
+    // of its characters' advances; a measure whose glyphs lie at fractional advances adds those
+    // up and rounds once, since rounded advances can add up to less than the line drawn.
+    virtual int GetTextWidth(const CFontSpec& font, const std::string& text) const;
     // Width and height of a text drawn on one line.
     CSize GetTextExtent(const CFontSpec& font, const std::string& text) const;
 

@@ -4,6 +4,7 @@
 // threads held, so the child only redirects its output and starts the test program again.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,3 +12,8 @@
 // variables VARIABLES ("NAME=value") added to this process's, its output going to the file LOG;
 // the wait status, or -1 when it could not be started.
 int RunTestInOwnProcess(const std::string& name, const std::vector<std::string>& variables, const std::string& log);
+// The same, calling WHILE_RUNNING about every 10 ms until the process ends, so that a window of
+// this process the other one talks to (its clipboard) keeps answering; a process still running
+// after MOST_SECONDS is killed, and -1 returned.
+int RunTestInOwnProcess(const std::string& name, const std::vector<std::string>& variables, const std::string& log,
+                        const std::function<void()>& whileRunning, int mostSeconds);

@@ -47,6 +47,26 @@ TEST_F(ClipboardText, RootTagMustBeCompleteWithinTheFirst72Bytes) {
     }
 }
 
+namespace {
+
+// A clipboard whose text another process holds and whose transfer breaks off.
+class CBrokenTransferClipboard : public CMemoryClipboard {
+public:
+    std::string GetText() override { throw CClipboardTextLost("5 of 9 bytes arrived."); }
+};
+
+} // namespace
+
+TEST(ClipboardTextLost, AUserIsToldAndNothingIsUsed) {
+    CInstalled<CClipboard, CBrokenTransferClipboard> clipboard;
+    CTestPrompt prompt;
+    clipboard.SetText("<VRK7_CB_FILES></VRK7_CB_FILES>", true);
+    EXPECT_EQ(GetClipboardText(), "");
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text, "5 of 9 bytes arrived.\n\nNothing was pasted.");
+    EXPECT_EQ(prompt.Messages()[0].type, unsigned(MB_OK | MB_ICONEXCLAMATION));
+}
+
 TEST_F(ClipboardText, NoTextGivesEmptyResultsAndFalse) {
     EXPECT_EQ(GetClipboardText(), "");
     EXPECT_FALSE(ClipboardTextHasElement("VRK7_CB_FILES"));

@@ -1,18 +1,26 @@
 // The License Agreement screen of a new project previewed with each banner style on the screens
-// users have: both options show their whole texts in the fonts the window draws them with, the
-// disagree option beside a side banner as much as under a top banner or with none.
+// users have, and under a Japanese desktop's font: both options show their whole texts in the
+// fonts the window draws them with, the disagree option beside a side banner as much as under a
+// top banner or with none.
 #include "designer/tests/DesignProgramFixture.h"
 #include "designer/tests/ScreenOfSize.h"
+
+#include "cmake/TestPaths.h"
 
 #include "model/document/ui/ScreenPreview.h"
 #include "screens/CheckGlyphMetrics.h"
 #include "screens/VRKScreenLicenseAgreement.h"
 #include "screens/ui/VRKCheckBox.h"
 #include "screens/ui/tests/PreviewPicture.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/OwnProcessTest.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTimer>
+
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -56,13 +64,16 @@ public:
     // The option ID of PREVIEW shows TEXT whole: the caption it holds is all of TEXT, and the
     // lines TEXT wraps to in the window's font, measured by Qt beside the glyph, fit the window,
     // which lies within the screen.
-    static void ExpectWholeText(QWidget& preview, int id, const char* text) {
+    void ExpectWholeText(QWidget& preview, int id, const char* text) const {
         SCOPED_TRACE(text);
         auto* option = dynamic_cast<CVRKGlyphButton*>(preview.findChild<QAbstractButton*>(QString::number(id)));
         ASSERT_NE(option, nullptr) << "the option is a window of the preview";
         auto* window = dynamic_cast<CPreviewWindow*>(option);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->GetWindowText(), text);
+        if (!m_family.isEmpty()) {
+            EXPECT_EQ(QFontInfo(option->font()).family().toStdString(), m_family.toStdString()) << "the font the option is drawn in, asked for as " << option->font().family().toStdString();
+        }
         const CCheckGlyphMetrics& glyph = GetCheckGlyphMetrics();
         const int room = option->width() - glyph.width - glyph.gap;
         const QFontMetrics font(option->font());
@@ -86,6 +97,9 @@ public:
             << "the option at " << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
             << onScreen.height();
     }
+
+    // The family every option must be drawn in; any when empty.
+    QString m_family;
 };
 
 } // namespace
@@ -98,4 +112,25 @@ TEST_F(LicenceOptionsJourney, BothOptionsShowWholeWithEachBannerStyleOnA1024x768
 TEST_F(LicenceOptionsJourney, BothOptionsShowWholeWithEachBannerStyleOnA1280x1024Screen) {
     if (screenofsize::OnScreenOfSize(QSize(1280, 1024), m_t.Path()))
         PreviewWithEachBannerStyle("1280x1024");
+}
+
+// A Japanese desktop draws the options' Latin texts in its CJK font, whose letters lie at
+// fractional advances: the test runs again in a program of its own under LANG=ja_JP.UTF-8 and
+// such a font, where both options show whole with each banner style.
+TEST_F(LicenceOptionsJourney, BothOptionsShowWholeUnderAJapaneseDesktopsFont) {
+    if (!qEnvironmentVariableIsSet("VRK_TEST_FONTCONFIG")) {
+        const std::string log = m_t / "japanese-desktop.log";
+        const int status = RunTestInOwnProcess(
+            "LicenceOptionsJourney.BothOptionsShowWholeUnderAJapaneseDesktopsFont",
+            {"LANG=ja_JP.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=",
+             "VRK_TEST_FONTCONFIG=" + std::string(VRK_SOURCE_DIR) + "/testsupport/TestFontsJapanese.conf"},
+            log);
+        const std::string output = ReadFileText(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    m_family = "WenQuanYi Micro Hei";
+    if (screenofsize::OnScreenOfSize(QSize(1024, 768), m_t.Path()))
+        PreviewWithEachBannerStyle("1024x768-ja");
 }

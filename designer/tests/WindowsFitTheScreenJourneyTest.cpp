@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const QSize kScreen(1024, 768);
-// The place the issue saw: 1000x700 at 141,189, as left on a larger screen.
+// A window left at 1000x700 at 141,189 on a larger screen, as the program keeps it for the next start.
 const QRect kLargerScreenPlace(141, 189, 1000, 700);
 
 class WindowsFitTheScreenJourney : public DesignProgramFixture {

@@ -7,15 +7,23 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
+// The program's text as its own bytes, for another process of the program: no Unicode
+// round trip, and the paste there can tell a whole text from a transfer that broke off.
+const QString kProgramText = QStringLiteral("application/x-vrk-program-text");
+// The program text's length and its first bytes: enough for a Paste command's state in another
+// process, which must not fetch tens of megabytes at each change of selection.
+const QString kProgramTextHead = QStringLiteral("application/x-vrk-program-text-head");
+constexpr size_t kHeadBytes = 1024;
 
 // Text the program put on the clipboard, kept as the program's own text. A copy of many
-// records is tens of megabytes: it is turned into Qt's text only when another program asks for
-// it, and a paste in this process takes it as it is.
+// records is tens of megabytes: each form another process may ask for is made once, when
+// first asked for, and kept, and a paste in this process takes the pieces as they are.
 class CProgramTextMimeData : public QMimeData {
 public:
     explicit CProgramTextMimeData(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}
@@ -24,24 +32,48 @@ public:
 
     QStringList formats() const override {
         QStringList list = QMimeData::formats();
-        if (!list.contains(kPlainText))
-            list.prepend(kPlainText);
+        for (const QString& format : {kProgramTextHead, kProgramText, kPlainText})
+            if (!list.contains(format))
+                list.prepend(format);
         return list;
     }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (mimeType == kPlainText) {
-            std::string text;
-            for (const std::string& piece : m_pieces)
-                text += piece;
-            return ToQt(text);
+            if (!m_qtText) {
+                std::string text;
+                for (const std::string& piece : m_pieces)
+                    text += piece;
+                m_qtText = ToQt(text);
+            }
+            // Asked for as bytes, the text goes out as UTF-8, also made once.
+            if (type.id() != QMetaType::QByteArray)
+                return *m_qtText;
+            if (!m_utf8Text)
+                m_utf8Text = m_qtText->toUtf8();
+            return *m_utf8Text;
         }
+        if (mimeType == kProgramText)
+            return Joined();
+        if (mimeType == kProgramTextHead)
+            return QByteArray::number(Joined().size()) + '\n' + Joined().left(qsizetype(kHeadBytes));
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
+    const QByteArray& Joined() const {
+        if (!m_joined) {
+            const std::string text = Text(std::string::npos);
+            m_joined = QByteArray(text.data(), qsizetype(text.size()));
+        }
+        return *m_joined;
+    }
+
     std::vector<std::string> m_pieces;
+    mutable std::optional<QString> m_qtText;
+    mutable std::optional<QByteArray> m_utf8Text;
+    mutable std::optional<QByteArray> m_joined;
 };
 
 // Unless emptyFirst, copies into DATA every format the clipboard holds now but REPLACED, which
@@ -59,6 +91,22 @@ const CProgramTextMimeData* OwnText() {
     return dynamic_cast<const CProgramTextMimeData*>(QGuiApplication::clipboard()->mimeData());
 }
 
+// The head another process of the program offers with its text: the text's length and its
+// first bytes. False when the clipboard holds no such head.
+bool ProgramTextHead(size_t& length, std::string& start) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(kProgramTextHead))
+        return false;
+    const QByteArray head = data->data(kProgramTextHead);
+    const qsizetype newline = head.indexOf('\n');
+    bool ok = false;
+    length = size_t(head.left(std::max<qsizetype>(newline, 0)).toULongLong(&ok));
+    if (newline < 0 || !ok)
+        return false;
+    start.assign(head.constData() + newline + 1, size_t(head.size() - newline - 1));
+    return true;
+}
+
 } // namespace
 
 bool CQtClipboard::HasText() {
@@ -69,6 +117,16 @@ bool CQtClipboard::HasText() {
 std::string CQtClipboard::GetText() {
     if (const CProgramTextMimeData* own = OwnText())
         return own->Text(std::string::npos);
+    size_t length = 0;
+    std::string start;
+    if (ProgramTextHead(length, start)) {
+        const QByteArray text = QGuiApplication::clipboard()->mimeData()->data(kProgramText);
+        if (size_t(text.size()) != length)
+            throw CClipboardTextLost("The copied text could not be had whole from the program that holds it: " +
+                                     std::to_string(text.size()) + " of " + std::to_string(length) +
+                                     " bytes arrived.");
+        return std::string(text.constData(), size_t(text.size()));
+    }
     if (!HasText())
         return {};
     std::string text = FromQt(QGuiApplication::clipboard()->text());
@@ -79,6 +137,10 @@ std::string CQtClipboard::GetText() {
 std::string CQtClipboard::GetTextPrefix(size_t maxBytes) {
     if (const CProgramTextMimeData* own = OwnText())
         return own->Text(maxBytes);
+    size_t length = 0;
+    std::string start;
+    if (maxBytes <= kHeadBytes && ProgramTextHead(length, start))
+        return start.substr(0, maxBytes);
     if (!HasText())
         return {};
     // One byte a character: only the characters wanted are converted.

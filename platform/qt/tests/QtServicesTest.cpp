@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
@@ -116,6 +117,50 @@ TEST(QtClipboard, OwnTextIsUnicodeForOthersAndProgramTextForThisProcess) {
     EXPECT_TRUE(clip.HasText());
     EXPECT_EQ(clip.GetText(), "\x80 from elsewhere");
     EXPECT_EQ(clip.GetTextPrefix(6), "\x80 from");
+}
+
+// Another process of the program sees the text's formats as the desktop hands them over. Its
+// Paste state reads the text's start from a small head, never the whole text, and its paste
+// takes the text whole as the program's bytes, or refuses a transfer that broke off.
+TEST(QtClipboard, ProgramTextReachesAnotherProcessWholeOrNotAtAll) {
+    CQtClipboard clip;
+    const std::string text = "<VRK7_CB_FILES>\x80" + std::string(5000, 'r') + "</VRK7_CB_FILES>";
+    clip.SetText(text, true);
+    const QMimeData* own = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(own->text().constData(), own->text().constData()) << "the text for other programs is made once and kept";
+    EXPECT_EQ(own->data("text/plain").constData(), own->data("text/plain").constData()) << "and so is its UTF-8";
+    QMap<QString, QByteArray> handedOver;
+    for (const QString& format : own->formats())
+        handedOver[format] = own->data(format);
+    const QString wholeText = QString::fromLatin1("application/x-vrk-program-text");
+    ASSERT_TRUE(handedOver.contains(wholeText)) << handedOver.keys().join(' ').toStdString();
+
+    struct Row {
+        qsizetype arrived;
+        bool whole;
+    } rows[] = {{qsizetype(text.size()), true}, {qsizetype(text.size()) - 1, false}, {0, false}};
+    for (const Row& row : rows) {
+        auto* seen = new QMimeData;
+        for (auto format = handedOver.begin(); format != handedOver.end(); ++format)
+            seen->setData(format.key(), format.key() == wholeText ? format.value().left(row.arrived) : format.value());
+        QGuiApplication::clipboard()->setMimeData(seen);
+        EXPECT_EQ(clip.GetTextPrefix(16), text.substr(0, 16)) << row.arrived << " bytes";
+        if (row.whole) {
+            EXPECT_EQ(clip.GetText(), text);
+            continue;
+        }
+        try {
+            clip.GetText();
+            ADD_FAILURE() << "a text cut to " << row.arrived << " bytes was taken";
+        } catch (const CClipboardTextLost& lost) {
+            EXPECT_NE(std::string(lost.what()).find(std::to_string(row.arrived) + " of " + std::to_string(text.size())),
+                      std::string::npos)
+                << lost.what();
+        }
+    }
+    const QByteArray head = handedOver.value(QString::fromLatin1("application/x-vrk-program-text-head"));
+    EXPECT_GT(head.size(), 0);
+    EXPECT_LT(head.size(), 1100) << "the Paste state's look stays small";
 }
 
 TEST(QtServices, InstallSetsClipboardPumpAndScreenMetrics) {
