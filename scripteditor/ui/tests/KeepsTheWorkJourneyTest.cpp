@@ -390,6 +390,9 @@ TEST_F(KeepsTheWork, ANameTheTextCannotHoldIsNamedAndTheOtherFilesOpen) {
         EXPECT_EQ(Editor().GetText(), "a = 1\r\n");
         for (qnse::CChildFrame* child : program->Frame().Frames())
             child->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Put back in the order they were installed in.
+        prompt.reset();
         program.reset();
     }
 }
