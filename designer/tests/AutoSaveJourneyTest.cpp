@@ -122,10 +122,10 @@ TEST_F(AutoSaveJourney, AnAutosaveFolderThatIsALinkOrAnotherUsersIsRefusedByName
         fs::remove_all(autosave);
         ASSERT_NO_FATAL_FAILURE(row.plant());
         const std::vector<std::string> before = FolderNames(autosave);
-        m_prompt = std::make_unique<CTestPrompt>();
+        const size_t asked = m_prompt->Messages().size();
         EXPECT_FALSE(Doc().AutoSave());
-        ASSERT_EQ(m_prompt->Messages().size(), 1u);
-        EXPECT_EQ(m_prompt->Messages()[0].text, "The project was not autosaved: " + autosave + row.why +
+        ASSERT_EQ(m_prompt->Messages().size(), asked + 1);
+        EXPECT_EQ(m_prompt->Messages().back().text, "The project was not autosaved: " + autosave + row.why +
                                                     ". Nothing was written or removed there.");
         EXPECT_EQ(FolderNames(autosave), before) << "nothing written or removed through it";
         EXPECT_EQ(FolderNames(m_t / "author/other/Autosave"), others);
