@@ -1,10 +1,12 @@
 // Loading and saving the XML document: byte-order marks, UTF-8 and UTF-16LE conversions to and
 // from the 8-bit text, the declared encoding, and Base64 for element texts.
 #include "common/QNXMLDocument.h"
+#include "common/XMLOpenedFileText.h"
 #include "platform/AtomicWrite.h"
 #include "platform/FileDescriptor.h"
 #include "platform/HostEncoding.h"
 #include "platform/HostPath.h"
+#include "platform/OpenedFile.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -50,42 +52,6 @@ size_t CountHighBytes(std::string_view text) {
     for (; i < text.size(); ++i)
         n += uint8_t(text[i]) >> 7;
     return n;
-}
-
-// Opens a regular file for reading (see OpenRegularFileForReading) and measures it. Returns the
-// descriptor, or -1 with the reason.
-int OpenRegularFile(const std::string& path, size_t& size, std::string& message) {
-    const int fd = OpenRegularFileForReading(path, message);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        message = SystemMessage(errno);
-        close(fd);
-        return -1;
-    }
-    size = size_t(st.st_size);
-    return fd;
-}
-
-// Reads the file from offset `from` to its end into out, with room for the file's size (a file
-// that grows meanwhile is read to its new end). Returns 0 or the errno of a failed read.
-// The bytes pass through a small buffer that stays in the cache into room reserved for them:
-// sizing the text first would clear every byte of it, a whole pass over the memory of a large
-// project before the read writes the same memory again.
-int ReadRest(int fd, size_t from, size_t fileSize, std::string& out) {
-    constexpr size_t kChunk = 256 * 1024;
-    out.clear();
-    out.reserve(fileSize > from ? fileSize - from : 0);
-    const std::unique_ptr<char[]> chunk(new char[kChunk]);
-    for (;;) {
-        const ssize_t n = ReadFullAt(fd, reinterpret_cast<uint8_t*>(chunk.get()), kChunk, from + out.size());
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
-        out.append(chunk.get(), size_t(n));
-    }
 }
 
 // The run around a character at `at` of UTF-8 input whose first `done` bytes of program text
@@ -308,21 +274,21 @@ std::string XMLFileReadSummary(uint32_t docFlags, size_t read, size_t textBytes)
 
 bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& message,
                      uint32_t& docFlags) {
-    size_t size = 0;
-    const int fd = OpenRegularFile(path, size, message);
-    if (fd < 0)
-        return false;
+    COpenedFile file;
+    return file.Open(path, message) && ReadXMLTextOfOpenedFile(file, text, message, docFlags);
+}
+
+bool ReadXMLTextOfOpenedFile(const COpenedFile& file, std::string& text, std::string& message, uint32_t& docFlags) {
     // The mark decides where the text starts; the text is then read once, into a buffer of its
     // own size, and converted where it lies.
     char head[4] = {};
-    const ssize_t headLength = ReadFullAt(fd, reinterpret_cast<uint8_t*>(head), sizeof head, 0);
+    const ssize_t headLength = file.ReadAt(head, sizeof head, 0);
     size_t skip = 0;
     uint32_t flags = docFlags;
     // A Unicode form this reader does not take would otherwise fail in the parser, for a reason
     // that is not the reason.
     if (const std::string form = UnreadUnicodeForm(std::string_view(head, size_t(std::max<ssize_t>(headLength, 0))));
         !form.empty()) {
-        close(fd);
         message = "The file is " + form +
                   ", which is not read: save it as UTF-8, or as UTF-16 little-endian with its byte-order mark FF FE";
         return false;
@@ -337,12 +303,12 @@ bool ReadXMLTextFile(const std::string& path, std::string& text, std::string& me
         flags &= ~(CQNXMLDocument::MDF_UTF16LEFILE | CQNXMLDocument::MDF_UTF8PREAMBLE);
     }
     std::string body;
-    const int err = headLength < 0 ? errno : ReadRest(fd, skip, size, body);
-    close(fd);
-    if (err) {
-        message = SystemMessage(err);
+    if (headLength < 0) {
+        message = SystemMessage(errno);
         return false;
     }
+    if (!file.ReadRest(skip, body, message))
+        return false;
 
     if (flags & CQNXMLDocument::MDF_UTF16LEFILE) {
         const size_t units = body.size() / 2;

@@ -1,14 +1,9 @@
 #include "common/XMLListRuns.h"
 
 #include "common/QNXMLDocument.h"
-#include "platform/FileFaults.h"
-#include "platform/OpenFile.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/OpenedFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -45,40 +40,16 @@ const char* FindText(const char* data, size_t size, std::string_view needle) {
     return static_cast<const char*>(memmem(data + i, size - i, needle.data(), k));
 }
 
-// A file open for reading, closed when it goes.
+// Reads of the file the scan opened, in characters of its text.
 class CReadOnlyFile {
 public:
-    explicit CReadOnlyFile(const std::string& path)
-        : m_fd(vrk::FileFault(vrk::EFileStep::Open, path) ? -1 : OpenFile(path, EOpenFor::Reading)) {}
-    ~CReadOnlyFile() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    CReadOnlyFile(const CReadOnlyFile&) = delete;
-    CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
+    explicit CReadOnlyFile(const std::shared_ptr<const COpenedFile>& file) : m_file(file.get()) {}
 
-    bool IsOpen() const { return m_fd >= 0; }
-    bool IsRegular(uint64_t& size) const {
-        struct stat st;
-        if (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        size = uint64_t(st.st_size);
-        return true;
-    }
+    bool IsOpen() const { return m_file && m_file->IsOpen(); }
     // Writes up to length bytes read at offset to out; the count read, or -1.
     int64_t ReadAt(char* out, uint64_t offset, size_t length) const {
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t n = pread(m_fd, out + done, length - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return -1;
-            if (n == 0)
-                break;
-            done += size_t(n);
-        }
-        return int64_t(done);
+        const ssize_t n = m_file->ReadAt(out, length, offset);
+        return n < 0 ? -1 : int64_t(n);
     }
     // Writes up to count characters of the text from its character at offset to out; the count
     // read, or -1 (a character the encoding's decoder cannot hold counts as a failed read).
@@ -117,20 +88,22 @@ public:
     }
 
 private:
-    int m_fd;
+    const COpenedFile* m_file;
 };
 
 } // namespace
 
-bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes, Encoding encoding) {
-    m_strPath = path;
+bool CXMLListRuns::Scan(std::shared_ptr<const COpenedFile> opened, const std::vector<List>& lists, size_t runBytes,
+                        Encoding encoding) {
+    m_file = std::move(opened);
     m_encoding = std::move(encoding);
     m_sections.clear();
     m_cut.clear();
-    CReadOnlyFile file(path);
-    if (!file.IsOpen() || !file.IsRegular(m_nFileSize) || m_encoding.unit == 0)
+    CReadOnlyFile file(m_file);
+    if (!file.IsOpen() || m_encoding.unit == 0)
         return false;
-    m_nFileSize = m_nFileSize > m_encoding.skip ? (m_nFileSize - m_encoding.skip) / m_encoding.unit : 0;
+    const uint64_t bytes = m_file->Size();
+    m_nFileSize = bytes > m_encoding.skip ? (bytes - m_encoding.skip) / m_encoding.unit : 0;
 
     std::string window;
     uint64_t base = 0; // file offset of the window's first byte
@@ -261,7 +234,7 @@ bool CXMLListRuns::Scan(const std::string& path, const std::vector<List>& lists,
 }
 
 std::string CXMLListRuns::FirstProblem() const {
-    CReadOnlyFile file(m_strPath);
+    CReadOnlyFile file(m_file);
     if (!file.IsOpen())
         return std::string();
     std::string window;
@@ -351,7 +324,7 @@ const CXMLListRuns::Section* CXMLListRuns::FindSection(const std::string& wrappe
 
 bool CXMLListRuns::ReadRange(uint64_t offset, uint64_t length, std::string& out) const {
     const size_t from = out.size();
-    CReadOnlyFile file(m_strPath);
+    CReadOnlyFile file(m_file);
     return file.IsOpen() && file.AppendTextAt(out, offset, size_t(length), m_encoding) == int64_t(length) &&
            (!m_encoding.transcode || m_encoding.transcode(out, from));
 }
@@ -376,7 +349,7 @@ bool CXMLListRuns::ReadRun(const Range& run, std::string& text) const {
 
 bool CXMLListRuns::ReadRunInto(const Range& run, std::string& text, size_t at) const {
     text.resize(at + size_t(run.length));
-    CReadOnlyFile file(m_strPath);
+    CReadOnlyFile file(m_file);
     return file.IsOpen() && file.ReadTextAt(text.data() + at, run.offset, size_t(run.length), m_encoding) == int64_t(run.length) &&
            (!m_encoding.transcode || m_encoding.transcode(text, at));
 }

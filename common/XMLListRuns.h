@@ -24,8 +24,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class COpenedFile;
 
 // How a file read in runs holds the text: from `skip` bytes on (a byte-order mark), `unit` bytes a
 // character, which decode turns into the text's byte (count characters from in to out, which may
@@ -59,9 +62,11 @@ public:
 
     using Encoding = CXMLRunEncoding;
 
-    // Scans the file for these list sections among the root's children, each cut into runs of
-    // about runBytes; false when the file is not one this reader serves, or cannot be read.
-    bool Scan(const std::string& path, const std::vector<List>& lists, size_t runBytes, Encoding encoding = {});
+    // Scans the file opened for these list sections among the root's children, each cut into runs
+    // of about runBytes; false when the file is not one this reader serves, or cannot be read.
+    // Every later read goes through the same open.
+    bool Scan(std::shared_ptr<const COpenedFile> file, const std::vector<List>& lists, size_t runBytes,
+              Encoding encoding = {});
 
     // The file without the content of the sections (their wrappers stay, empty); empty when the
     // file cannot be read again.
@@ -86,7 +91,7 @@ public:
 private:
     bool ReadRange(uint64_t offset, uint64_t length, std::string& out) const;
 
-    std::string m_strPath;
+    std::shared_ptr<const COpenedFile> m_file;
     Encoding m_encoding;
     uint64_t m_nFileSize = 0; // in characters of the text
     std::vector<Section> m_sections;

@@ -256,6 +256,7 @@ int CAtomicFile::Open(const std::string& path, const CSavedFile* expected) {
     m_expected.reset();
     if (expected)
         m_expected = *expected;
+    m_digest = CContentDigest();
     // From here on the names are the file system's own (UTF-8), as the links it holds are.
     m_target = SaveTargetOf(CHostPath(path).str(), m_error, m_refusedLink);
     m_refusal = m_refusedLink;
@@ -308,6 +309,8 @@ int CAtomicFile::Write(std::string_view bytes) {
         m_error = WriteAll(m_fd, bytes);
     if (m_error)
         Discard();
+    else
+        m_digest.Add(bytes);
     return m_error;
 }
 
@@ -364,6 +367,7 @@ int CAtomicFile::Commit() {
     m_written.folderInode = folder ? folder->inode : 0;
     struct stat written {};
     SetSavedFileStatus(m_written, fstat(m_fd, &written) == 0 ? &written : nullptr);
+    m_written.digest = m_digest.Finish();
     Discard();
     return 0;
 }

@@ -69,7 +69,8 @@ public:
     // is the user's to change again once saved). Before Commit.
     void MakeOwnerWritable() { m_ownerWritable = true; }
 
-    // After a Commit: the file written, as its descriptor knows it after the rename.
+    // After a Commit: the file written, as its descriptor knows it after the rename, with the
+    // digest of its bytes.
     const CSavedFile& Written() const { return m_written; }
     // After a failure: the folder, when it was the folder that refused the new file or the
     // replacement of the old one (EACCES or EPERM: a folder without write permission for us,
@@ -96,6 +97,7 @@ private:
     std::string m_refusingFolder, m_refusedLink, m_refusal;
     std::optional<CSavedFile> m_expected;
     CSavedFile m_written;
+    CContentDigest m_digest;
     // The target's folder, held from Open to the rename.
     int m_folder = -1;
     int m_fd = -1;

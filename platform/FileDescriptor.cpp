@@ -96,6 +96,14 @@ int OpenRegularFileForReading(const std::string& path, std::string& reason) {
     return fd;
 }
 
+bool IsSameOpenVersion(const struct stat& before, const struct stat& after) {
+    const bool sameTimes = before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+                           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+    const bool sameChange = before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+                            before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+    return before.st_size == after.st_size && sameTimes && (sameChange || after.st_nlink == 0);
+}
+
 namespace {
 
 template <typename Bytes>
@@ -107,32 +115,46 @@ bool ReadRegularInto(const std::string& path, Bytes& bytes, std::string& reason,
         Refuse(err, SystemMessage(err), reason);
         return false;
     };
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0)
-        return fail(errno);
-    if (uint64_t(st.st_size) > limit)
-        return fail(EFBIG);
-    try {
-        // Read on past the measured size, in case the file grew meanwhile.
-        Bytes read(size_t(st.st_size) + 1, 0);
-        size_t used = 0;
-        for (;;) {
-            const ssize_t got = ReadFull(file.fd, reinterpret_cast<uint8_t*>(read.data()) + used, read.size() - used);
-            if (got < 0)
+    // What is read is one version of the file: a program that writes it in place meanwhile moves
+    // its size or times, and the file is read again, a few times at most.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        struct stat st {};
+        if (::fstat(file.fd, &st) != 0)
+            return fail(errno);
+        if (uint64_t(st.st_size) > limit)
+            return fail(EFBIG);
+        try {
+            // Read on past the measured size, in case the file grew meanwhile.
+            Bytes read(size_t(st.st_size) + 1, 0);
+            size_t used = 0;
+            for (;;) {
+                vrk::RunFileReadHook(path);
+                const ssize_t got =
+                    ReadFullAt(file.fd, reinterpret_cast<uint8_t*>(read.data()) + used, read.size() - used, used);
+                if (got < 0)
+                    return fail(errno);
+                used += size_t(got);
+                if (uint64_t(used) > limit)
+                    return fail(EFBIG);
+                if (used < read.size())
+                    break;
+                read.resize(read.size() * 2);
+            }
+            struct stat after {};
+            if (::fstat(file.fd, &after) != 0)
                 return fail(errno);
-            used += size_t(got);
-            if (uint64_t(used) > limit)
-                return fail(EFBIG);
-            if (used < read.size())
-                break;
-            read.resize(read.size() * 2);
+            if (!IsSameOpenVersion(st, after))
+                continue;
+            read.resize(used);
+            bytes = std::move(read);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return fail(ENOMEM);
         }
-        read.resize(used);
-        bytes = std::move(read);
-    } catch (const std::bad_alloc&) {
-        return fail(ENOMEM);
     }
-    return true;
+    Refuse(EAGAIN, "The file changed while it was read: another program is writing it", reason);
+    return false;
 }
 
 } // namespace

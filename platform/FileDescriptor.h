@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 // Opens a file of this machine for reading (closed on exec): the name as given, or, only when
 // that is not there, spelt as on disk (see ResolveCase). -1 with errno set when it cannot.
 // The open never waits: a named pipe without a writer opens at once and reads as empty.
@@ -24,9 +26,10 @@ int OpenForReading(const std::string& path);
 int OpenRegularFileForReading(const std::string& path, std::string& reason);
 
 // Reads the whole of a file that a user named, opened as OpenRegularFileForReading opens it,
-// when it holds at most LIMIT bytes. False with errno set (EFBIG when it holds more) and the
-// reason in words (ENOMEM when there is no room for them); the bytes are then left as they
-// were.
+// when it holds at most LIMIT bytes. The bytes are one version of the file: one written in place
+// while it is read is read again, and refused (EAGAIN) when it is still being written after a
+// few reads. False with errno set (EFBIG when it holds more) and the reason in words (ENOMEM when
+// there is no room for them); the bytes are then left as they were.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
                      uint64_t limit = UINT64_MAX);
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason,
@@ -39,6 +42,13 @@ ssize_t ReadFullAt(int fd, uint8_t* data, size_t count, uint64_t offset);
 
 // Writes all COUNT bytes; false (errno set where the system set it) when they cannot be.
 bool WriteFull(int fd, const uint8_t* data, size_t count);
+
+// Whether a file open for reading is the version it was when BEFORE was taken of it (an fstat of
+// the same descriptor), as AFTER tells it: the same size, write and change time. A program that
+// writes in place moves them, even one that puts the write time back; a file whose last name was
+// taken away (another program's save renamed a new file over it) has its change time moved by
+// that alone, and keeps its bytes.
+bool IsSameOpenVersion(const struct stat& before, const struct stat& after);
 
 // Closes a descriptor when it goes out of scope.
 struct FdCloser {

@@ -20,7 +20,29 @@ std::mutex g_mutex;
 std::vector<Fault> g_faults;
 std::atomic<bool> g_anyFault{false};
 
+std::mutex g_hookMutex;
+std::function<void(const std::string&)> g_readHook;
+std::atomic<bool> g_anyReadHook{false};
+
 } // namespace
+
+void SetFileReadHook(std::function<void(const std::string& path)> hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_anyReadHook = static_cast<bool>(hook);
+    g_readHook = std::move(hook);
+}
+
+void RunFileReadHook(const std::string& path) {
+    if (!g_anyReadHook.load(std::memory_order_relaxed))
+        return;
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_readHook;
+    }
+    if (hook)
+        hook(path);
+}
 
 void SetFileFault(EFileStep step, const std::string& pathPrefix, int err) {
     std::lock_guard lock(g_mutex);

@@ -5,6 +5,7 @@
 // set, a check costs one atomic load.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vrk {
@@ -27,5 +28,11 @@ void ClearFileFaults();
 
 // The error STEP on PATH is to fail with; 0 when no fault is set for it.
 int FileFault(EFileStep step, const std::string& path);
+
+// For the tests of a file that another program writes while it is read in parts (COpenedFile):
+// from now on HOOK runs before every part read, with the path the file was opened by, on the
+// reading thread (several may read at once). An empty hook ends it.
+void SetFileReadHook(std::function<void(const std::string& path)> hook);
+void RunFileReadHook(const std::string& path);
 
 } // namespace vrk

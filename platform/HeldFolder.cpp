@@ -86,6 +86,12 @@ std::optional<CFileStamp> CHeldFolder::StampOf(const std::string& name, bool* re
     return FileStampOfStatus(st);
 }
 
+bool CHeldFolder::IsOwnFileOrLink(const std::string& name) const {
+    struct stat st {};
+    return ::fstatat(m_fd, CHostPath(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_uid == ::geteuid();
+}
+
 bool CHeldFolder::Names(std::vector<std::string>& names, int& error) const {
     names.clear();
     // The listing takes a descriptor of its own, read from the folder's start.

@@ -39,6 +39,9 @@ public:
     // there; REGULAR and FOLDER (when given) say whether it is a regular file or a folder.
     std::optional<CFileStamp> StampOf(const std::string& name, bool* regular = nullptr,
                                       bool* folder = nullptr) const;
+    // Whether NAME in this folder is a regular file or a symbolic link (not followed) of this
+    // process's user: one this user made there, whose removal removes nothing of another's.
+    bool IsOwnFileOrLink(const std::string& name) const;
     // The names the folder holds, "." and ".." aside; false with the errno when it cannot be
     // listed. A name the program's text cannot hold is left out.
     bool Names(std::vector<std::string>& names, int& error) const;

@@ -90,15 +90,33 @@ void SetSavedFileStatus(CSavedFile& saved, const struct stat* status) {
 bool IsSameVersion(const CSavedFile& kept, const CSavedFile& now) {
     if (!kept.file || !now.file)
         return !kept.file && !now.file;
-    const CFileStamp& was = *kept.file;
-    const CFileStamp& is = *now.file;
-    if (!is.IsSameFile(was) || is.size != was.size || is.modified != was.modified)
-        return false;
-    const bool attributesChanged = kept.mode != now.mode || kept.owner != now.owner || kept.group != now.group;
-    return is.changed == was.changed || attributesChanged;
+    return *kept.file == *now.file;
 }
 
-std::optional<CSavedFile> SavedFileAt(const std::string& path) {
+namespace {
+
+// The digest of the regular file NAME in FOLDER, read through one open of it, while that file is
+// the one STATUS tells of and stays so while it is read; none otherwise.
+std::optional<CContentDigestValue> DigestOfFileIn(int folder, const std::string& name, const struct stat& status) {
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<CContentDigestValue> digest;
+    struct stat before {}, after{};
+    if (fstat(fd, &before) == 0 && FileStampOfStatus(before) == FileStampOfStatus(status)) {
+        digest = DigestOfOpenFile(fd);
+        if (fstat(fd, &after) != 0 || !(FileStampOfStatus(after) == FileStampOfStatus(before)))
+            digest.reset();
+    }
+    close(fd);
+    return digest;
+}
+
+} // namespace
+
+std::optional<CSavedFile> SavedFileAt(const std::string& path, bool digest) {
     const std::string host = CHostPath(path).str();
     int err = 0;
     std::string refusal;
@@ -116,28 +134,48 @@ std::optional<CSavedFile> SavedFileAt(const std::string& path) {
         saved.emplace();
         saved->folderDevice = folderStamp->device;
         saved->folderInode = folderStamp->inode;
+        const std::string name = target.substr(target.rfind('/') + 1);
         struct stat status {};
-        const bool stands =
-            fstatat(folder, target.substr(target.rfind('/') + 1).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool stands = fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
         SetSavedFileStatus(*saved, stands ? &status : nullptr);
+        if (stands && digest)
+            saved->digest = DigestOfFileIn(folder, name, status);
     }
     close(folder);
     return saved;
 }
 
 ESavedFileChange SavedFileChange(const CSavedFile& kept, const std::string& path, std::optional<CSavedFile>& now) {
-    now = SavedFileAt(path);
+    now = SavedFileAt(path, false);
     if (!now)
         return ESavedFileChange::Gone;
-    if (now->folderDevice != kept.folderDevice || now->folderInode != kept.folderInode)
+    // A folder remounted keeps its inode under a new device number; one moved away and another
+    // put at its name has another inode.
+    const bool folderRemounted = now->folderDevice != kept.folderDevice;
+    if (now->folderInode != kept.folderInode)
         return ESavedFileChange::FolderMoved;
     if (!kept.file)
-        return now->file ? ESavedFileChange::Replaced : ESavedFileChange::None;
+        return folderRemounted ? ESavedFileChange::FolderMoved
+                               : now->file ? ESavedFileChange::Replaced : ESavedFileChange::None;
     if (!now->file)
         return ESavedFileChange::Gone;
-    if (!now->file->IsSameFile(*kept.file))
-        return ESavedFileChange::Replaced;
-    return IsSameVersion(kept, *now) ? ESavedFileChange::None : ESavedFileChange::Changed;
+    const CFileStamp& was = *kept.file;
+    const CFileStamp& is = *now->file;
+    if (is.inode != was.inode)
+        return folderRemounted ? ESavedFileChange::FolderMoved : ESavedFileChange::Replaced;
+    if (!folderRemounted && is == was) {
+        now->digest = kept.digest;
+        return ESavedFileChange::None;
+    }
+    // The same inode with other times, or under another device number: the bytes decide.
+    if (kept.digest && is.size == was.size) {
+        std::optional<CSavedFile> read = SavedFileAt(path, true);
+        if (read && read->file && read->file->inode == was.inode && read->digest == kept.digest) {
+            now = std::move(read);
+            return ESavedFileChange::None;
+        }
+    }
+    return folderRemounted || is.device != was.device ? ESavedFileChange::FolderMoved : ESavedFileChange::Changed;
 }
 
 } // namespace vrk

@@ -5,17 +5,27 @@
 
 #include "common/QNXMLDocument.h"
 #include "platform/HostText.h"
+#include "platform/OpenedFile.h"
 
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 
 namespace {
 
 const char* const kHead = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+
+// The file PATH opened for a scan (not open when it cannot be).
+std::shared_ptr<const COpenedFile> Opened(const std::string& path) {
+    auto file = std::make_shared<COpenedFile>();
+    std::string reason;
+    file->Open(path, reason);
+    return file;
+}
 
 } // namespace
 
@@ -51,7 +61,7 @@ TEST(XMLListRunsTest, RunsAndTheRemainingTextGiveBackTheFile) {
             SCOPED_TRACE(form);
             const std::string path = folder.Write("list.xml", bytes);
             CXMLListRuns runs;
-            ASSERT_TRUE(runs.Scan(path, {{"List", "F"}, {"Empty", "F"}, {"Missing", "F"}}, runBytes, encoding))
+            ASSERT_TRUE(runs.Scan(Opened(path), {{"List", "F"}, {"Empty", "F"}, {"Missing", "F"}}, runBytes, encoding))
                 << runBytes;
             ASSERT_EQ(runs.Sections().size(), 2u);
             EXPECT_EQ(runs.FindSection("Empty")->runs.size(), 0u);
@@ -102,10 +112,10 @@ TEST(XMLListRunsTest, AFileTheScanCannotVouchForIsLeftToTheFullReader) {
     };
     for (const auto& c : cases) {
         CXMLListRuns runs;
-        EXPECT_FALSE(runs.Scan(folder.Write("bad.xml", c.text), {{"List", "F"}}, 1)) << c.why;
+        EXPECT_FALSE(runs.Scan(Opened(folder.Write("bad.xml", c.text)), {{"List", "F"}}, 1)) << c.why;
     }
     CXMLListRuns runs;
-    EXPECT_FALSE(runs.Scan(folder / "absent.xml", {{"List", "F"}}, 1));
+    EXPECT_FALSE(runs.Scan(Opened(folder / "absent.xml"), {{"List", "F"}}, 1));
 }
 
 TEST(XMLListRunsTest, MarkupInsideAListThatDoesNotNestLeavesARunThatDoesNotParse) {
@@ -120,7 +130,7 @@ TEST(XMLListRunsTest, MarkupInsideAListThatDoesNotNestLeavesARunThatDoesNotParse
     };
     for (const char* list : cases) {
         CXMLListRuns runs;
-        ASSERT_TRUE(runs.Scan(folder.Write("list.xml", std::string(kHead) + "<Root><List>" + list + "</List></Root>"),
+        ASSERT_TRUE(runs.Scan(Opened(folder.Write("list.xml", std::string(kHead) + "<Root><List>" + list + "</List></Root>")),
                               {{"List", "F"}}, 1))
             << list;
         bool allParse = true;
@@ -143,7 +153,7 @@ TEST(XMLListRunsTest, NodesAcrossTheReadBlocksAreScannedWhole) {
     list += "<!--" + std::string(3 << 20, '-') + " -->" + "<File>" + std::string(3 << 20, 'x') + "</File>";
     const std::string text = std::string(kHead) + "<Root><List>" + list + "</List></Root>";
     CXMLListRuns runs;
-    ASSERT_TRUE(runs.Scan(folder.Write("long.xml", text), {{"List", "File"}}, 256 * 1024));
+    ASSERT_TRUE(runs.Scan(Opened(folder.Write("long.xml", text)), {{"List", "File"}}, 256 * 1024));
     std::string joined, run;
     for (const CXMLListRuns::Range& range : runs.FindSection("List")->runs) {
         ASSERT_TRUE(runs.ReadRun(range, run));
@@ -164,7 +174,7 @@ TEST(XMLListRunsTest, TheMarksAreFoundWhereverTheyStandAndNowhereElse) {
         list += std::string(pad, ' ');
         const std::string text = std::string(kHead) + "<Root><List>" + list + "</List><Lists/></Root>";
         CXMLListRuns runs;
-        ASSERT_TRUE(runs.Scan(folder.Write("marks.xml", text), {{"List", "F"}}, 1)) << pad;
+        ASSERT_TRUE(runs.Scan(Opened(folder.Write("marks.xml", text)), {{"List", "F"}}, 1)) << pad;
         const auto& ranges = runs.FindSection("List")->runs;
         EXPECT_EQ(ranges.size(), pad ? 7u : 6u) << "a run per record and the tail";
         std::string joined, run;

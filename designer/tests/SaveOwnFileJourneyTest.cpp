@@ -8,6 +8,7 @@
 #include "platform/qt/ModalDriver.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/OwnProcessTest.h"
+#include "testsupport/StatusOnlyChanges.h"
 
 #include <QAction>
 #include <QDir>
@@ -235,4 +236,40 @@ TEST_F(SaveOwnFileJourney, AProjectWhoseFileIsGoneIsAskedAboutBeforeItIsMadeAgai
     EXPECT_FALSE(Holds(ReadFileText(copy), "third.txt"));
     EXPECT_EQ(Doc().GetPathName(), copy);
     EXPECT_EQ(FolderNames(m_t / "work"), (std::vector<std::string>{"p-moved.vrk", "p-new.vrk", "p.vrk"}));
+}
+
+// What other programs do to the project's file without changing a byte of it (a chmod to the
+// mode it has, chmod -R g+r, a hard link, touch -a) moves its change time: Save asks nothing. A
+// rewrite of as many bytes with the old times put back, then a chmod, is asked about, No first.
+TEST_F(SaveOwnFileJourney, SaveAsksExactlyWhenAnotherProgramChangedTheProjectsBytes) {
+    const std::string project = m_t / "work/p.vrk";
+    ASSERT_NO_FATAL_FAILURE(MakeProject(project));
+    auto edit = [&] {
+        Doc().SetModifiedFlag(true);
+        Frame().UpdateCommands();
+    };
+    for (const CStatusOnlyChange& change : StatusOnlyChanges()) {
+        SCOPED_TRACE(change.name);
+        edit();
+        change.apply(project);
+        PressSave();
+        EXPECT_TRUE(m_prompt->Messages().empty()) << m_prompt->Messages().front().text;
+        EXPECT_FALSE(Doc().IsModified()) << "saved";
+    }
+
+    const std::string saved = ReadFileText(project);
+    std::string theirs = saved;
+    theirs.replace(theirs.find("third.txt"), 9, "THIRD.txt");
+    RewriteKeepingTimesThenChmod(project, theirs);
+    edit();
+    m_prompt->QueueAnswer(IDNO);
+    PressSave();
+    ASSERT_EQ(m_prompt->Messages().size(), 1u);
+    EXPECT_EQ(m_prompt->Messages()[0].text.rfind("The project file \"" + project +
+                                                     "\" was changed on disk after this window opened or last saved it.",
+                                                 0),
+              0u)
+        << m_prompt->Messages()[0].text;
+    EXPECT_EQ(ReadFileText(project), theirs) << "No keeps the other program's bytes";
+    EXPECT_TRUE(Doc().IsModified());
 }

@@ -4,6 +4,7 @@
 #include "common/PathFunctions.h"
 #include "common/QNGetFileVersionInfo.h"
 #include "common/QNStringSearchReplace.h"
+#include "common/SaveQuestion.h"
 #include "common/StringOrdering.h"
 #include "model/document/DocumentPackages.h"
 #include "model/document/ProjectArchiveItems.h"
@@ -15,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/FileFind.h"
 #include "platform/FileOperations.h"
+#include "platform/HeldFolder.h"
 #include "platform/PathSeparators.h"
 #include "platform/Prompt.h"
 #include "platform/ShellFolders.h"
@@ -22,12 +24,28 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
+
+constexpr const char* kAutosaveFolderName = "Autosave";
+
+// Whether NAME is one an autosave copy is given: "autosave_" and the date and time the copy was
+// made ("2026-12-17_09-05-00"), then ".vrk".
+bool IsAutosaveCopyName(const std::string& name) {
+    constexpr std::string_view kShape = "autosave_0000-00-00_00-00-00.vrk";
+    if (name.size() != kShape.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (kShape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != kShape[i])
+            return false;
+    return true;
+}
 
 // A project file always names a saving version: a project never saved is written with this
 // program's, and stays unsaved itself. Read back without one, the file would be taken for a
@@ -288,7 +306,7 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     }
     DeleteContents();
     // Taken before the file is read: a change while it is read is asked about at the next save.
-    const std::optional<vrk::CSavedFile> opened = vrk::SavedFileAt(path);
+    std::optional<vrk::CSavedFile> opened = vrk::SavedFileAt(path);
 
     bool result = true;
     if (exists && found.size == 0 && m_runState->unattendedBuild) {
@@ -323,6 +341,14 @@ bool CDesignDoc::OnOpenDocument(const std::string& path) {
     }
     m_SessionVarMgr.SetDesignTimeValues();
     SetPathName(result ? path : std::string());
+    // The digest stands for the bytes read only where the file is still the version it was taken
+    // of once the load is done (a load reads one version, and refuses a file written in place
+    // meanwhile); otherwise the next save goes by the file's stat alone.
+    if (opened && opened->file) {
+        const std::optional<vrk::CSavedFile> after = vrk::SavedFileAt(path, false);
+        if (!after || !after->file || !(*after->file == *opened->file))
+            opened->digest.reset();
+    }
     if (result)
         m_savedFile = opened;
     m_Themes.UpdateScreenThemes(!m_runState->unattendedBuild, "");
@@ -594,48 +620,21 @@ void CDesignDoc::SerializeState(CArchive& ar) {
 bool CDesignDoc::ConfirmReplaceOwnFile(const std::string& path, std::optional<vrk::CSavedFile>& expected) const {
     if (path != m_strPathName || !m_savedFile) {
         // What stands there now, which the chooser asked about, is what the save replaces.
-        expected = vrk::SavedFileAt(path);
-        return true;
-    }
-    std::optional<vrk::CSavedFile> now;
-    const vrk::ESavedFileChange change = vrk::SavedFileChange(*m_savedFile, path, now);
-    if (change == vrk::ESavedFileChange::None) {
-        expected = m_savedFile;
+        expected = vrk::SavedFileAt(path, false);
         return true;
     }
     const std::string file = "The project file \"" + path + "\"";
     const std::string since = " after this window opened or last saved it";
-    const std::string overIt = "\r\n\r\nYes writes the project in this window over it. No keeps the file on disk as it "
-                               "is; the project stays here, not saved.";
-    std::string text;
-    switch (change) {
-    case vrk::ESavedFileChange::Changed:
-        text = file + " was changed on disk" + since + ": another program wrote to it." +
-               "\r\n\r\nReplace it with the project in this window?" + overIt;
-        break;
-    case vrk::ESavedFileChange::Replaced:
-        text = file + " was saved over" + since + ": another window or program put another file at its name." +
-               "\r\n\r\nReplace that file with the project in this window?" + overIt;
-        break;
-    case vrk::ESavedFileChange::Gone:
-        text = file + " is gone: it was moved, renamed or deleted" + since + "." +
-               "\r\n\r\nSave the project under this name again?\r\n\r\nYes writes a new file there. No "
-               "writes nothing; the project stays here, not saved.";
-        break;
-    default:
-        text = file + " is in another folder now: its folder was moved or renamed" + since +
-               ", and another folder, or a link to one, stands at its name." +
-               "\r\n\r\nSave the project into that folder?\r\n\r\nYes writes it there, over any file of "
-               "that name. No writes nothing and keeps every file there; the project stays here, not saved.";
-        break;
-    }
-    // No is the default: Return, pressed out of habit, loses nothing, and a run without a window
-    // writes nothing.
-    if (ShowMessage(text, "Varkona", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
-        return false;
-    // The user agreed to replace what stands there now, and nothing else put there later.
-    expected = now;
-    return true;
+    const CSaveQuestionWords words{"",
+                                   file,
+                                   since,
+                                   "the project",
+                                   "the project in this window",
+                                   file + " is in another folder now: its folder was moved or renamed" + since +
+                                       ", and another folder, or a link to one, stands at its name.",
+                                   "\r\n\r\n",
+                                   "Varkona"};
+    return ConfirmReplaceChangedFile(*m_savedFile, path, words, expected);
 }
 
 bool CDesignDoc::SaveDocumentFile(const std::string& path, vrk::CSavedFile& written) {
@@ -711,33 +710,62 @@ bool CDesignDoc::AutoSave() {
             return false;
         }
     }
-    const std::string folder = WithoutTrailingSeparators(m_strPathName.substr(0, cut)) + "/Autosave";
-    if (!FolderExists(folder)) {
-        if (!CreateFolderPath(folder))
-            return false;
-    } else {
-        std::vector<std::string> copies;
-        for (const CFindData& entry : FindFiles(folder + "/autosave_*." + kProjectExtension))
-            if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
-                copies.push_back(folder + "/" + entry.name);
-        // The dated names sort oldest first.
-        std::sort(copies.begin(), copies.end());
-        // A level below 1 keeps no old copy at all.
-        const size_t keep = size_t(std::max(m_Preferences.AutoSavePurgeLevel, 1));
-        if (copies.size() >= keep) {
-            const size_t purge = copies.size() - keep + 1;
-            // Removing a name needs no permission of the file itself, so no mode is changed:
-            // a link planted at an old copy's name goes, what it leads to stays as it is.
-            for (size_t i = 0; i < purge; ++i)
-                DeleteFileAnyCase(copies[i]);
-        }
-    }
+    // The Autosave folder may lie where others write (a team's folder): it is used only as a
+    // folder of this user's own, never a link, held by its descriptor from the look to the last
+    // write. Only this user's entries of a copy's dated name are removed there; removing a name
+    // needs no permission of the file, so no mode is changed, and a link at such a name goes
+    // itself, never what it leads to.
+    const std::string projectFolder = WithoutTrailingSeparators(m_strPathName.substr(0, cut));
+    const std::string folder = projectFolder + "/" + kAutosaveFolderName;
+    auto refuse = [&](const std::string& why) {
+        Notify("The project was not autosaved: " + folder + " " + why + ". Nothing was written or removed there.",
+               "Autosave", MB_ICONEXCLAMATION);
+        return false;
+    };
+    CHeldFolder parent, held;
+    if (const int error = parent.Open(projectFolder.empty() ? std::string("/") : projectFolder))
+        return refuse("cannot be reached (" + std::string(std::strerror(error)) + ")");
+    int error = held.OpenIn(parent, kAutosaveFolderName);
+    if (error == ENOENT)
+        error = held.MakeIn(parent, kAutosaveFolderName, 0777);
+    if (error == ELOOP || error == ENOTDIR)
+        return refuse("is a link or a file, not a folder of this user's own");
+    if (error)
+        return refuse("cannot be opened (" + std::string(std::strerror(error)) + ")");
+    if (!held.IsOwn())
+        return refuse("belongs to another user");
+    std::vector<std::string> names;
+    int listError = 0;
+    if (!held.Names(names, listError))
+        return refuse("cannot be listed (" + std::string(std::strerror(listError)) + ")");
+    std::vector<std::string> copies;
+    for (const std::string& name : names)
+        if (IsAutosaveCopyName(name) && held.IsOwnFileOrLink(name))
+            copies.push_back(name);
+    // The dated names sort oldest first.
+    std::sort(copies.begin(), copies.end());
+    // A level below 1 keeps no old copy at all.
+    const size_t keep = size_t(std::max(m_Preferences.AutoSavePurgeLevel, 1));
+    if (copies.size() >= keep)
+        for (size_t i = 0; i < copies.size() - keep + 1; ++i)
+            held.RemoveFile(copies[i]);
     const std::time_t now = m_clock();
     std::tm local{};
     localtime_r(&now, &local);
     char name[64];
     std::strftime(name, sizeof name, "autosave_%Y-%m-%d_%H-%M-%S.", &local);
-    return SaveProjectFile(folder + "/" + name + kProjectExtension, false);
+    // The copy goes into the folder held, over nothing but what stands at its name now (a copy
+    // made within the same second): the save refuses another folder put at the name since, and
+    // anything put at the copy's name meanwhile.
+    const std::string copy = name + std::string(kProjectExtension);
+    vrk::CSavedFile into;
+    const std::optional<CFileStamp> stamp = parent.StampOf(kAutosaveFolderName);
+    if (!stamp || !held.IsAt(parent, kAutosaveFolderName))
+        return refuse("was replaced while the copy was made");
+    into.folderDevice = stamp->device;
+    into.folderInode = stamp->inode;
+    into.file = held.StampOf(copy);
+    return SaveProjectFile(folder + "/" + copy, false, &into);
 }
 
 void CDesignDoc::Serialize(CArchive& ar) {

@@ -3,6 +3,7 @@
 #include "builder/config/BuildConfigManager.h"
 #include "common/QNXMLDocument.h"
 #include "common/XMLListRuns.h"
+#include "common/XMLOpenedFileText.h"
 #include "common/XMLOutput.h"
 #include "common/XMLTextWriter.h"
 #include "model/DuringInstallingScreenData.h"
@@ -23,6 +24,7 @@
 #include "platform/FileOperations.h"
 #include "platform/HostEncoding.h"
 #include "platform/HostText.h"
+#include "platform/OpenedFile.h"
 #include "platform/ProcessorCount.h"
 #include "platform/TextCase.h"
 #include "settings/GlobalIncludeLuaFile.h"
@@ -134,12 +136,9 @@ std::bitset<256> ReferencedBytes(ETextForm form, const CDeclaredEncoding& declar
 }
 
 // The first bytes of a file, enough for its mark and its declaration.
-bool ReadFileHead(const std::string& path, std::string& head, std::string& reason) {
-    const FdCloser fd(OpenRegularFileForReading(path, reason));
-    if (fd.fd < 0)
-        return false;
+bool ReadFileHead(const COpenedFile& file, std::string& head, std::string& reason) {
     head.resize(4096);
-    const ssize_t n = ReadFullAt(fd.fd, reinterpret_cast<uint8_t*>(head.data()), head.size(), 0);
+    const ssize_t n = file.ReadAt(head.data(), head.size(), 0);
     if (n < 0) {
         reason = std::strerror(errno);
         return false;
@@ -150,7 +149,7 @@ bool ReadFileHead(const std::string& path, std::string& head, std::string& reaso
 
 // The byte offset in the file of the character at `at` of its text, the text read in the form
 // (each character of the text is one of the file); the file is read a piece at a time.
-uint64_t FileOffsetOfCharacter(const std::string& path, const TextForm& form, uint64_t at) {
+uint64_t FileOffsetOfCharacter(const COpenedFile& file, const TextForm& form, uint64_t at) {
     switch (form.kind) {
     case ETextForm::Bytes:
     case ETextForm::Windows1252:
@@ -163,18 +162,14 @@ uint64_t FileOffsetOfCharacter(const std::string& path, const TextForm& form, ui
     case ETextForm::Declared:
         break;
     }
-    std::string reason;
-    const FdCloser fd(OpenRegularFileForReading(path, reason));
-    if (fd.fd < 0)
-        return at;
     uint8_t chunk[64 * 1024];
     uint64_t offset = 0;
-    const ssize_t head = ReadFullAt(fd.fd, chunk, 3, 0);
+    const ssize_t head = file.ReadAt(chunk, 3, 0);
     if (head == 3 && std::memcmp(chunk, "\xEF\xBB\xBF", 3) == 0)
         offset = 3;
     if (form.kind != ETextForm::Declared) {
         // UTF-8: the character's lead byte, the at-th byte after the mark that continues none.
-        for (ssize_t n; (n = ReadFullAt(fd.fd, chunk, sizeof chunk, offset)) > 0; offset += uint64_t(n))
+        for (ssize_t n; (n = file.ReadAt(chunk, sizeof chunk, offset)) > 0; offset += uint64_t(n))
             for (ssize_t i = 0; i < n; ++i)
                 if ((chunk[i] & 0xC0) != 0x80 && at-- == 0)
                     return offset + uint64_t(i);
@@ -183,7 +178,7 @@ uint64_t FileOffsetOfCharacter(const std::string& path, const TextForm& form, ui
     CHostConversion conversion("UTF-32LE", form.encoding);
     char32_t characters[4096];
     while (at > 0 && conversion.IsOpen()) {
-        const ssize_t n = ReadFullAt(fd.fd, chunk, sizeof chunk, offset);
+        const ssize_t n = file.ReadAt(chunk, sizeof chunk, offset);
         if (n <= 0)
             break;
         const char* in = reinterpret_cast<const char*>(chunk);
@@ -207,14 +202,14 @@ uint64_t FileOffsetOfCharacter(const std::string& path, const TextForm& form, ui
 // line. A place in the file already ("at byte offset 123", where a character is refused, with the
 // text around it) stays as it is; with inText such a place is one of the text, and becomes the
 // file's.
-std::string ErrorAtFilePlaces(const std::string& error, const std::string& text, const std::string& path,
+std::string ErrorAtFilePlaces(const std::string& error, const std::string& text, const COpenedFile& file,
                               const TextForm& form, bool inText = false) {
     return WithFilePlaces(error, [&](uint64_t at, bool inFile) {
         if (inFile)
-            return "byte offset " + std::to_string(inText ? FileOffsetOfCharacter(path, form, at) : at);
+            return "byte offset " + std::to_string(inText ? FileOffsetOfCharacter(file, form, at) : at);
         at = std::min<uint64_t>(at, text.size());
         const uint64_t line = 1 + uint64_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
-        return FilePlaceText(FileOffsetOfCharacter(path, form, at), line);
+        return FilePlaceText(FileOffsetOfCharacter(file, form, at), line);
     });
 }
 
@@ -630,15 +625,31 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         return Fail("File not found.");
     // What a killed save of this project left beside it goes now that it is opened again.
     vrk::RemoveAbandonedSaves(real);
+    // The project is read through one open, from its first byte to its last, so that what is read
+    // is one version of it: another program's save that renames a new file over it leaves this
+    // open reading the old one; one that writes it in place is seen, and what was read refused.
+    auto file = std::make_shared<COpenedFile>();
+    std::string reason;
+    if (!file->Open(real, reason))
+        return Fail("Invalid XML file.\r\n" + real + ": " + reason);
+    const bool read = LoadOpened(file);
+    if (!file->IsUnchanged())
+        return Fail(file->ChangedWhileReadText());
+    return read;
+}
+
+bool CVRKXMLDocumentSerializer::LoadOpened(const std::shared_ptr<const COpenedFile>& file) {
+    const std::string& real = file->Path();
+    std::string reason;
     // The form comes from the mark and the declaration, as every XML reader takes it.
-    std::string head, reason;
-    if (!ReadFileHead(real, head, reason))
+    std::string head;
+    if (!ReadFileHead(*file, head, reason))
         return Fail("Invalid XML file.\r\n" + real + ": " + reason);
     std::string bytes;
     if (!UnreadUnicodeForm(head).empty()) {
         // A Unicode form not read: the full reader refuses it, naming it.
         m_textForm.kind = ETextForm::Utf8;
-        return LoadWhole(real, std::string());
+        return LoadWhole(*file, std::string());
     }
     if (head.starts_with("\xFF\xFE")) {
         m_textForm.kind = ETextForm::Utf16LE;
@@ -680,22 +691,23 @@ bool CVRKXMLDocumentSerializer::LoadFromFile(const std::string& path) {
         } else {
             // Without a declaration XML is UTF-8; a file that is not is the program's own text,
             // whose bytes are taken unchanged.
-            if (!ReadRegularFile(real, bytes, reason))
+            if (!file->ReadRest(0, bytes, reason))
                 return Fail("Invalid XML file.\r\n" + real + ": " + reason);
             m_textForm.kind = IsWellFormedUtf8(bytes) ? ETextForm::Utf8 : ETextForm::Bytes;
             if (m_textForm.kind == ETextForm::Utf8)
                 bytes.clear();
             else
-                return LoadWhole(real, std::move(bytes));
+                return LoadWhole(*file, std::move(bytes));
         }
     }
     bool done = false;
-    const bool read = LoadByRuns(real, done);
-    return done ? read : LoadWhole(real, std::string());
+    const bool read = LoadByRuns(file, done);
+    return done ? read : LoadWhole(*file, std::string());
 }
 
-bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) {
+bool CVRKXMLDocumentSerializer::LoadByRuns(const std::shared_ptr<const COpenedFile>& file, bool& done) {
     done = false;
+    const std::string& path = file->Path();
     // A plain file is read in pieces: its file lists a run at a time.
     CDeclaredEncoding declared;
     std::string refusal;
@@ -742,7 +754,7 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
         }
         return Fail("Invalid XML file.\r\n" + path + ": " + summary + problem);
     };
-    if (!runs.Scan(path, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))
+    if (!runs.Scan(file, {{"ArchiveFiles", "FileData"}, {"ExternalFiles", "FileData"}}, kRunBytes, std::move(encoding)))
         return false;
     CQNXMLDocument rest;
     std::string remaining = runs.RemainingText();
@@ -764,13 +776,14 @@ bool CVRKXMLDocumentSerializer::LoadByRuns(const std::string& path, bool& done) 
     return read;
 }
 
-bool CVRKXMLDocumentSerializer::LoadWhole(const std::string& path, std::string bytes) {
+bool CVRKXMLDocumentSerializer::LoadWhole(const COpenedFile& file, std::string bytes) {
+    const std::string& path = file.Path();
     CQNXMLDocument doc;
     std::string message;
     if (m_textForm.kind == ETextForm::Declared || !bytes.empty()) {
         // The converter's meaning of a declared encoding, or the program's own bytes unchanged.
         size_t mark = 0;
-        if (bytes.empty() && !ReadRegularFile(path, bytes, message))
+        if (bytes.empty() && !file.ReadRest(0, bytes, message))
             return Fail("Invalid XML file.\r\n" + path + ": " + message);
         if (m_textForm.kind == ETextForm::Declared) {
             CDeclaredEncoding declared;
@@ -782,13 +795,21 @@ bool CVRKXMLDocumentSerializer::LoadWhole(const std::string& path, std::string b
         // Its places are the text's, which are the file's only where each character is a byte.
         if (RefusesUnheldReference(bytes, 0, 1, false, message))
             return Fail("Invalid XML file.\r\n" + path + ": " +
-                        ErrorAtFilePlaces(message, bytes, path, m_textForm, true));
+                        ErrorAtFilePlaces(message, bytes, file, m_textForm, true));
         if (!doc.SetDocument(std::move(bytes)) || !doc.IsWellFormed())
             return Fail("Invalid XML file.\r\n" + path + ": " +
-                        ErrorAtFilePlaces(doc.GetError(), doc.GetDoc(), path, m_textForm));
-    } else if (!doc.LoadFile(path) || !doc.IsWellFormed()) {
-        return Fail("Invalid XML file.\r\n" + path + ": " +
-                    ErrorAtFilePlaces(doc.GetError(), doc.GetDoc(), path, m_textForm));
+                        ErrorAtFilePlaces(doc.GetError(), doc.GetDoc(), file, m_textForm));
+    } else {
+        // The file's mark and form as the XML document reads a file, through this open.
+        std::string text, summary;
+        uint32_t flags = 0;
+        if (!ReadXMLTextOfOpenedFile(file, text, summary, flags))
+            return Fail("Invalid XML file.\r\n" + path + ": " + ErrorAtFilePlaces(summary, std::string(), file, m_textForm));
+        doc.SetDocFlags(flags);
+        if (!doc.SwapDocument(text) || !doc.IsWellFormed())
+            return Fail("Invalid XML file.\r\n" + path + ": " +
+                        ErrorAtFilePlaces(doc.GetError().empty() ? summary : summary + ", " + doc.GetError(),
+                                          doc.GetDoc(), file, m_textForm));
     }
     doc.ResetToTop();
     return ReadDocument(doc, nullptr);

@@ -7,11 +7,13 @@
 #include "platform/SaveTarget.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CObject;
+class COpenedFile;
 class CQNXMLDocument;
 class CXMLListRuns;
 class CXMLOutput;
@@ -35,6 +37,8 @@ public:
                     vrk::CSavedFile* written = nullptr);
     // Every text the next save writes passes through the filter (see CXMLTextWriter).
     void SetTextFilter(CXMLTextWriter::TextFilter filter) { m_textFilter = std::move(filter); }
+    // Reads the project through one open of the file: what is read is one version of it, or the
+    // load fails (the file written in place while it was read is refused, named).
     bool LoadFromFile(const std::string& path);
 
     // How the project file holds its text; a project is saved in the form it was read in.
@@ -86,12 +90,14 @@ private:
     void NoteUnreadElements(const CQNXMLDocument& doc, const UnreadInRuns& inRuns,
                             std::vector<std::string>& problems) const;
     bool Fail(const std::string& text);
+    // Reads the file opened, its form found from its mark and declaration.
+    bool LoadOpened(const std::shared_ptr<const COpenedFile>& file);
     // Reads the file, whose form m_textForm gives, a run of its file lists at a time where that
     // serves; else, or when a run does not read on its own, leaves done false for the full reader.
-    bool LoadByRuns(const std::string& path, bool& done);
+    bool LoadByRuns(const std::shared_ptr<const COpenedFile>& file, bool& done);
     // Reads the whole file in the form m_textForm; bytes are the file's own when they were read
     // already (a file without a declaration), else empty.
-    bool LoadWhole(const std::string& path, std::string bytes);
+    bool LoadWhole(const COpenedFile& file, std::string bytes);
 
     std::string m_strProductVersion;
     bool m_bInitialized = false;

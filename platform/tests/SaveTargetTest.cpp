@@ -3,6 +3,7 @@
 #include "platform/AtomicWrite.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/KeptTimesRewrite.h"
+#include "testsupport/StatusOnlyChanges.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,65 @@ TEST(SaveTarget, EveryChangeToTheFileOrItsFolderIsSeen) {
     EXPECT_EQ(vrk::SavedFileChange(*none, fresh, now), ESavedFileChange::None);
     t.Write("row1/new.txt", "theirs");
     EXPECT_EQ(vrk::SavedFileChange(*none, fresh, now), ESavedFileChange::Replaced);
+}
+
+// What moves a file's change time, or its device number, and leaves its bytes as they were read
+// or written asks nothing; other bytes behind the same size and the old write time ask, even with
+// a chmod after them (which moves the change time as a no-op does).
+TEST(SaveTarget, TheBytesDecideWhereTheTimesOrTheDeviceMoved) {
+    CTempFolder t;
+    int row = 0;
+    auto fresh = [&] {
+        t.MakeFolder("bytes" + std::to_string(++row));
+        return t.Write("bytes" + std::to_string(row) + "/doc.txt", "a = 1\n");
+    };
+    for (const CStatusOnlyChange& change : StatusOnlyChanges()) {
+        SCOPED_TRACE(change.name);
+        const std::string file = fresh();
+        const std::optional<CSavedFile> kept = vrk::SavedFileAt(file);
+        ASSERT_TRUE(kept && kept->digest);
+        change.apply(file);
+        std::optional<CSavedFile> now;
+        EXPECT_EQ(vrk::SavedFileChange(*kept, file, now), ESavedFileChange::None);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->digest, kept->digest);
+        EXPECT_NE(now->file->changed, kept->file->changed) << "the change time moved";
+    }
+    {
+        SCOPED_TRACE("a same-size rewrite with the old times put back, then a chmod");
+        const std::string file = fresh();
+        const std::optional<CSavedFile> kept = vrk::SavedFileAt(file);
+        RewriteKeepingTimesThenChmod(file, "b = 2\n");
+        std::optional<CSavedFile> now;
+        EXPECT_EQ(vrk::SavedFileChange(*kept, file, now), ESavedFileChange::Changed);
+    }
+    {
+        // A share remounted gives its folder and file another device number, the same inodes.
+        SCOPED_TRACE("remounted");
+        const std::string file = fresh();
+        std::optional<CSavedFile> kept = vrk::SavedFileAt(file);
+        kept->folderDevice += 1;
+        kept->file->device += 1;
+        std::optional<CSavedFile> now;
+        EXPECT_EQ(vrk::SavedFileChange(*kept, file, now), ESavedFileChange::None);
+        t.Write("bytes" + std::to_string(row) + "/doc.txt", "b = 2\n");
+        EXPECT_EQ(vrk::SavedFileChange(*kept, file, now), ESavedFileChange::FolderMoved)
+            << "with other bytes the folder is taken for another";
+    }
+    {
+        // What a save wrote carries the digest of its bytes: a chmod after it asks nothing.
+        SCOPED_TRACE("written");
+        const std::string file = fresh();
+        CSavedFile written;
+        ASSERT_EQ(vrk::WriteFileAtomic(file, "saved\n", nullptr, nullptr, &written), 0);
+        ASSERT_TRUE(written.digest);
+        StatusOnlyChanges().front().apply(file);
+        std::optional<CSavedFile> now;
+        EXPECT_EQ(vrk::SavedFileChange(written, file, now), ESavedFileChange::None);
+        CSavedFile again;
+        EXPECT_EQ(vrk::WriteFileAtomic(file, "saved again\n", nullptr, &*now, &again), 0)
+            << "and the save replaces what stands there now";
+    }
 }
 
 // A save told which file it replaces replaces that file and no other: a file changed or put at

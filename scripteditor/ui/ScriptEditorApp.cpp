@@ -1,6 +1,8 @@
 #include "scripteditor/ui/ScriptEditorApp.h"
 
 #include "platform/AppProfile.h"
+#include "platform/FullPath.h"
+#include "platform/HostPath.h"
 #include "platform/Prompt.h"
 #include "scripteditor/ActionCatalogue.h"
 #include "scripteditor/DirectoryManager.h"
@@ -22,15 +24,32 @@ CQNScriptEditorApp::~CQNScriptEditorApp() {
 }
 
 bool CQNScriptEditorApp::InitInstance() {
-    const std::string config = GetConfigSwitchFile(m_args);
+    // The arguments come as the host spells them (UTF-8) and are the program's text from here on.
+    // A name the text cannot hold would name another file (its bytes read as code page 1252): it
+    // is refused by its own characters, and the other files open.
+    std::vector<std::string> args;
+    std::string unheld;
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        std::string text;
+        CTextConversionFault fault;
+        // The program's own path stands first whatever its name; nothing is opened by it.
+        if (HostNameToText(m_args[i], text, &fault) || i == 0)
+            args.push_back(i == 0 && text.empty() ? m_args[i] : std::move(text));
+        else
+            unheld += (unheld.empty() ? "" : "\r\n") + UnheldStartNameMessage(m_args[i], fault.character) +
+                      " It is not opened.";
+    }
+    const std::string config = GetConfigSwitchFile(args);
     if (!config.empty())
         CDirectoryManager::GetInstance()->SetConfigFile(config);
     CActionTemplateManager::GetInstance()->Initialize(GetFolder(0), GetFile(3), GetFile(4), GetFile(6));
     SetAppProfileFile(GetFile(0));
 
     m_frame = std::make_unique<CMainFrame>();
+    if (!unheld.empty())
+        ShowMessage(unheld, "QNScriptEditor", MB_OK | MB_ICONEXCLAMATION);
     CQNSECommandLineInfo info;
-    info.Parse(std::vector<std::string>(m_args.begin() + (m_args.empty() ? 0 : 1), m_args.end()));
+    info.Parse(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
     if (info.m_strFileName.empty()) {
         m_frame->NewDocument();
     } else if (!m_frame->OpenDocumentFile(info.m_strFileName) || !OpenExtraFiles(info)) {

@@ -1,5 +1,6 @@
 #include "scripteditor/ui/ScriptEditorDoc.h"
 
+#include "common/SaveQuestion.h"
 #include "platform/FileFind.h"
 #include "platform/Prompt.h"
 #include "platform/RecentFileList.h"
@@ -79,7 +80,7 @@ void CQNScriptEditorDoc::NoteDiskVersion() {
 void CQNScriptEditorDoc::NoteCopyWritten(const std::string& path) {
     if (m_path.empty() || !m_diskVersion)
         return;
-    const std::optional<vrk::CSavedFile> copy = vrk::SavedFileAt(path);
+    const std::optional<vrk::CSavedFile> copy = vrk::SavedFileAt(path, false);
     const std::optional<vrk::CSavedFile> own = vrk::SavedFileAt(m_path);
     // Only the document's own file in its own folder: a copy over a file that now stands at its
     // name elsewhere is no save of the document.
@@ -92,48 +93,21 @@ bool CQNScriptEditorDoc::ConfirmReplaceChangedFile(const std::string& path,
                                                    std::optional<vrk::CSavedFile>& expected) const {
     if (!m_diskVersion || path != m_path) {
         // What stands there now, which the dialog asked about, is what the save replaces.
-        expected = vrk::SavedFileAt(path);
-        return true;
-    }
-    std::optional<vrk::CSavedFile> now;
-    const vrk::ESavedFileChange change = vrk::SavedFileChange(*m_diskVersion, path, now);
-    if (change == vrk::ESavedFileChange::None) {
-        expected = m_diskVersion;
+        expected = vrk::SavedFileAt(path, false);
         return true;
     }
     const std::string since = std::string(" after ") + kProgramName + " read it";
-    const std::string overIt = "\r\n\r\nYes writes this text over it. No keeps the file on disk as it is; the text "
-                               "stays here, not saved.";
-    std::string text;
-    switch (change) {
-    case vrk::ESavedFileChange::Changed:
-        text = "This file was changed on disk" + since +
-               ". Replace it with the text in this window?\r\n\r\nYes writes this text over the changes on disk. "
-               "No keeps the file on disk as it is; the text stays here, not saved.";
-        break;
-    case vrk::ESavedFileChange::Replaced:
-        text = "This file was saved over" + since + ": another window or program put another file at its name. "
-               "Replace that file with the text in this window?" +
-               overIt;
-        break;
-    case vrk::ESavedFileChange::Gone:
-        text = "This file is gone: it was moved, renamed or deleted" + since +
-               ". Save the text under this name again?\r\n\r\nYes writes a new file there. No writes nothing; the "
-               "text stays here, not saved.";
-        break;
-    default:
-        text = std::string("This file's folder is another folder now: the folder ") + kProgramName +
-               " read it from was moved or renamed, and another folder, or a link to one, stands at its name. Save "
-               "the text into that folder?\r\n\r\nYes writes it there, over any file of that name. No writes nothing and "
-               "keeps every file there; the text stays here, not saved.";
-        break;
-    }
-    // No is the default: Return, pressed out of habit, loses neither version.
-    if (ShowMessage(path + "\r\n\r\n" + text, kProgramName, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
-        return false;
-    // The user agreed to replace what stands there now, and nothing else put there later.
-    expected = now;
-    return true;
+    const CSaveQuestionWords words{path + "\r\n\r\n",
+                                   "This file",
+                                   since,
+                                   "the text",
+                                   "this text",
+                                   std::string("This file's folder is another folder now: the folder ") + kProgramName +
+                                       " read it from was moved or renamed, and another folder, or a link to one, "
+                                       "stands at its name.",
+                                   " ",
+                                   kProgramName};
+    return ::ConfirmReplaceChangedFile(*m_diskVersion, path, words, expected);
 }
 
 bool CQNScriptEditorDoc::ConfirmReplaceReadOnlyFile(const std::string& path) {

@@ -41,6 +41,8 @@ CDesignApp::CDesignApp(const CBuildSwitches& switches, CFileViewProvider* files)
     : m_switches(switches), m_files(files), m_runState(std::make_unique<CDesignRunState>()) {}
 
 CDesignApp::~CDesignApp() {
+    if (m_doc)
+        m_doc->SetAutoSaveTimerRequest({});
     m_frame.reset();
     m_doc.reset();
 }
@@ -62,6 +64,9 @@ bool CDesignApp::InitInstance() {
     });
     m_frame->m_newProject = [this](bool wizard) { NewProject(wizard); };
     m_frame->m_openProject = [this](const std::string& path) { OpenProjectPath(path); };
+    // However a project opens or starts (the command line, File > Open, New, a drop, the
+    // start-up dialog), the document sets the window's auto-save timer from the preferences.
+    m_doc->SetAutoSaveTimerRequest([frame = m_frame.get()](int minutes) { frame->SetAutoSaveTimer(minutes); });
     CreateFileMenu();
     const bool openedWithFile = !m_switches.projectPath.empty();
     m_frame->SetCommandLine(false, openedWithFile);

@@ -40,7 +40,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTimerEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -773,20 +773,20 @@ void CMainFrame::OnStartup(int newProject) {
 }
 
 int CMainFrame::SetAutoSaveTimer(int minutes) {
-    if (m_nAutoSaveTimer != 0) {
-        killTimer(m_nAutoSaveTimer);
-        m_nAutoSaveTimer = 0;
+    if (!m_autoSaveTimer) {
+        m_autoSaveTimer = new QTimer(this);
+        m_autoSaveTimer->setObjectName("autoSaveTimer");
+        connect(m_autoSaveTimer, &QTimer::timeout, this, [this] { m_doc.AutoSave(); });
     }
+    m_autoSaveTimer->stop();
     if (minutes <= 0)
         return minutes;
-    m_nAutoSaveTimer = startTimer(std::chrono::milliseconds(int64_t(minutes) * 60000));
-    return m_nAutoSaveTimer;
+    m_autoSaveTimer->start(std::chrono::milliseconds(int64_t(minutes) * 60000));
+    return m_autoSaveTimer->timerId();
 }
 
-void CMainFrame::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_nAutoSaveTimer && m_nAutoSaveTimer != 0)
-        m_doc.AutoSave();
-    QMainWindow::timerEvent(event);
+bool CMainFrame::IsAutoSaveRunning() const {
+    return m_autoSaveTimer && m_autoSaveTimer->isActive();
 }
 
 void CMainFrame::ShowOutputPane() {

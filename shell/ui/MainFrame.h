@@ -34,6 +34,7 @@ class CStartupDialog;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QUrl;
 class QTreeWidget;
@@ -189,14 +190,13 @@ public:
     QMenu* RecentFilesMenu() const { return m_recentMenu; }
     int PreferencesPage() const { return m_nPreferencesPage; }
     CMainTabbedView* TabbedView() const { return m_view; }
-    bool IsAutoSaveRunning() const { return m_nAutoSaveTimer != 0; }
+    bool IsAutoSaveRunning() const;
 
     // The toolbars' context menu: the toolbars to show, then Customize.
     QMenu* createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void CreateCommandBars();
@@ -226,7 +226,8 @@ private:
     CPublishWizardServices m_publishServices;
     bool m_bCommandLineBuild = false;
     bool m_bOpenedWithFile = false;
-    int m_nAutoSaveTimer = 0;
+    // Writes an autosave copy at every interval (its object name is "autoSaveTimer").
+    QTimer* m_autoSaveTimer = nullptr;
     std::map<int, QAction*> m_commands;
     std::map<int, QKeySequence> m_userKeys;
     std::set<int> m_handled;

@@ -2,10 +2,14 @@
 
 #include "model/document/VRKDocSerializeData.h"
 #include "model/document/VRKXMLDocumentSerializer.h"
+#include "platform/FileFaults.h"
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 
 namespace {
@@ -203,4 +207,76 @@ TEST_F(ProjectFileTest, OpeningTheProjectRemovesWhatAKilledSaveLeftBesideIt) {
     ASSERT_TRUE(Doc().LoadProjectFile(path));
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// Another program saves a second version of the project (another product name, no archive files)
+// while the first is read, between any two of the reader's reads: by renaming its file over the
+// project, or by writing the project's file in place. The load gives the first version whole, or
+// the second whole, or refuses by name; never the one's settings with the other's files.
+TEST_F(ProjectFileTest, AProjectSavedOverWhileItIsReadIsOneVersionOrRefused) {
+    const std::string first = Fixture();
+    std::string second = first;
+    const std::string files = Section(second, "ArchiveFiles");
+    second.replace(second.find(files), files.size(), "<ArchiveFiles/>\r\n");
+    for (size_t at; (at = second.find("Caf\xE9 Tools")) != std::string::npos;)
+        second.replace(at, 10, "Other Tools");
+    const std::string path = m_t / "in.vrk";
+    ASSERT_TRUE(Read(first));
+    const size_t firstFiles = Doc().m_ArchiveFiles.GetCount();
+    ASSERT_GT(firstFiles, 0u);
+    auto versionRead = [&] {
+        const std::string name = Doc().m_SessionVarMgr.GetVariableValue("%ProductName%");
+        const size_t count = Doc().m_ArchiveFiles.GetCount();
+        if (name == "Caf\xE9 Tools" && count == firstFiles)
+            return std::string("first");
+        if (name == "Other Tools" && count == 0)
+            return std::string("second");
+        return "a mix: " + name + " with " + std::to_string(count) + " archive files";
+    };
+
+    // How many reads a load of the project makes.
+    std::atomic<int> reads = 0;
+    vrk::SetFileReadHook([&](const std::string& read) { reads += read == path; });
+    ASSERT_TRUE(Read(first));
+    vrk::SetFileReadHook({});
+    ASSERT_EQ(versionRead(), "first");
+    ASSERT_GE(reads, 3) << "the project is read in several parts";
+
+    const struct {
+        const char* how;
+        std::function<void()> save;
+        const char* expected; // the version read, or "refused"
+    } savers[] = {
+        {"a new file renamed over it",
+         [&] {
+             std::ofstream(path + ".other", std::ios::binary) << second;
+             std::filesystem::rename(path + ".other", path);
+         },
+         "first"},
+        {"its file written in place", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << second; },
+         "refused"},
+    };
+    for (const auto& saver : savers)
+        for (int before = 1; before <= reads.load(); ++before) {
+            SCOPED_TRACE(std::string(saver.how) + ", before read " + std::to_string(before));
+            std::atomic<int> seen = 0;
+            vrk::SetFileReadHook([&](const std::string& read) {
+                if (read == path && ++seen == before)
+                    saver.save();
+            });
+            std::string error;
+            const bool loaded = Read(first, &error);
+            vrk::SetFileReadHook({});
+            if (std::string(saver.expected) == "refused") {
+                EXPECT_FALSE(loaded);
+                EXPECT_EQ(error, path + " changed while it was read: another program wrote to it meanwhile, so what "
+                                        "was read is no one version of it, and none of it is kept. Open it again once "
+                                        "that program is done.");
+            } else {
+                ASSERT_TRUE(loaded) << error;
+                EXPECT_EQ(versionRead(), saver.expected);
+            }
+        }
+    ASSERT_TRUE(Read(second));
+    EXPECT_EQ(versionRead(), "second") << "the second version reads whole on its own";
 }

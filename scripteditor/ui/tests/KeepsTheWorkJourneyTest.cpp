@@ -16,6 +16,7 @@
 #include "scripteditor/ui/tests/ScriptEditorProgramFixture.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/KeptTimesRewrite.h"
+#include "testsupport/StatusOnlyChanges.h"
 #include "testsupport/WindowInput.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -368,4 +370,56 @@ TEST_F(KeepsTheWork, ARefusedCharacterIsNamedAgainstTheScriptEditorsText) {
     StartProgram();
     EXPECT_EQ(UnheldNameMessage("/w/\xD0\x96.lua", U'\x0416'),
               "The name of \"/w/\xD0\x96.lua\" holds U+0416, which the script editor's text cannot hold");
+}
+
+// "QNScriptEditor テスト.lua a.lua", as a file manager's "Open with" passes two files: the name
+// code page 1252 cannot hold is named by its own characters with the one it cannot hold, and the
+// other file opens, whichever comes first.
+TEST_F(KeepsTheWork, ANameTheTextCannotHoldIsNamedAndTheOtherFilesOpen) {
+    const std::string good = roots.Write("work/a.lua", "a = 1\r\n");
+    const std::string unheld = roots / "work/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.lua";  // テスト.lua, as the host names it
+    std::ofstream(unheld) << "b = 2\r\n";
+    const std::string named = "The name of \"" + roots / "work/<U+30C6><U+30B9><U+30C8>.lua" +
+                              "\" holds U+30C6, which the script editor's text cannot hold. It is not opened.";
+    for (const std::vector<std::string>& files : {std::vector<std::string>{unheld, good}, {good, unheld}}) {
+        SCOPED_TRACE(files.front());
+        StartProgram(files);
+        ASSERT_EQ(prompt->Messages().size(), 1u);
+        EXPECT_EQ(prompt->Messages()[0].text, named);
+        EXPECT_EQ(OnlyFrame().Document().GetPathName(), good);
+        EXPECT_EQ(Editor().GetText(), "a = 1\r\n");
+        for (qnse::CChildFrame* child : program->Frame().Frames())
+            child->CloseWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Put back in the order they were installed in.
+        prompt.reset();
+        program.reset();
+    }
+}
+
+// What other programs do to the script's file without changing a byte of it (a chmod to the mode
+// it has, chmod -R g+r, a hard link, touch -a) asks nothing at the next save; a rewrite of as
+// many bytes with the old times put back, then a chmod, is asked about.
+TEST_F(KeepsTheWork, SaveAsksExactlyWhenAnotherProgramChangedTheBytes) {
+    const std::string path = roots.Write("work/a.lua", "a = 1\r\n");
+    StartProgram({path});
+    qnse::CQNScriptEditorDoc& document = OnlyFrame().Document();
+    for (const CStatusOnlyChange& change : StatusOnlyChanges()) {
+        SCOPED_TRACE(change.name);
+        TypeAtEnd("\r");
+        change.apply(path);
+        EXPECT_TRUE(document.DoFileSave());
+        EXPECT_TRUE(prompt->Messages().empty()) << prompt->Messages().front().text;
+    }
+    TypeAtEnd("b = 2");
+    std::string theirs = ReadFileText(path);
+    theirs[0] = 'z';
+    RewriteKeepingTimesThenChmod(path, theirs);
+    prompt->QueueAnswer(IDNO);
+    EXPECT_FALSE(document.DoFileSave());
+    ASSERT_EQ(prompt->Messages().size(), 1u);
+    EXPECT_EQ(prompt->Messages()[0].text.rfind(path + "\r\n\r\nThis file was changed on disk after QNScriptEditor read it.", 0),
+              0u)
+        << prompt->Messages()[0].text;
+    EXPECT_EQ(ReadFileText(path), theirs) << "No keeps the other program's bytes";
 }
