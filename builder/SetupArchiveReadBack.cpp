@@ -71,12 +71,13 @@ int CSetupArchive::ReadBackOutput() {
     const size_t written = m_outputFiles.size() - 1;
     if (!shape->segmented && written != 0)
         return fail(setup, "its head says it has no segments, and the build wrote " + std::to_string(written));
-    const std::optional<uint64_t> rest =
-        shape->total ? std::optional<uint64_t>(*shape->total > first ? *shape->total - first : 0) : std::nullopt;
-    if (!shape->segmented && rest && *rest != 0)
+    // The data past the first file, where the head gives the total.
+    const bool totalKnown = shape->total.has_value();
+    const uint64_t rest = totalKnown && *shape->total > first ? *shape->total - first : 0;
+    if (!shape->segmented && rest != 0)
         return fail(setup, "its head says it carries " + std::to_string(*shape->total) + " bytes, and it holds " +
                                std::to_string(first));
-    const uint64_t segments = rest && first != 0 ? (*rest + first - 1) / first : written;
+    const uint64_t segments = totalKnown && first != 0 ? (rest + first - 1) / first : written;
     if (written != segments)
         return fail(setup, "its head says it has " + std::to_string(segments) + " segments, and the build wrote " +
                                std::to_string(written));
@@ -91,12 +92,12 @@ int CSetupArchive::ReadBackOutput() {
             continue;
         const uint64_t size = uint64_t(stamp->size);
         const bool last = i == m_outputFiles.size() - 1;
-        const std::optional<uint64_t> expected =
-            !last ? std::optional<uint64_t>(first)
-                  : rest ? std::optional<uint64_t>(*rest - (segments - 1) * first) : std::nullopt;
-        if (expected ? size != *expected : size == 0 || size > first)
+        // The last segment's length is known only where the head gives the total.
+        const bool known = !last || totalKnown;
+        const uint64_t expected = !last ? first : rest - (segments - 1) * first;
+        if (known ? size != expected : size == 0 || size > first)
             return fail(segment, "the segment holds " + std::to_string(size) + " bytes where the setup's head says " +
-                                     (expected ? std::to_string(*expected) : "1 to " + std::to_string(first)));
+                                     (known ? std::to_string(expected) : "1 to " + std::to_string(first)));
     }
     return 0;
 }

@@ -44,7 +44,11 @@ const std::vector<CStatusOnlyChange>& StatusOnlyChanges() {
         {"a hard link",
          [](const std::string& path) {
              int n = 0;
-             UntilChangeTimeMoves(path, [&] { link(path.c_str(), (path + ".link" + std::to_string(++n)).c_str()); });
+             UntilChangeTimeMoves(path, [&] {
+                 const std::string name = path + ".link" + std::to_string(++n);
+                 if (link(path.c_str(), name.c_str()) != 0)
+                     throw std::runtime_error("link failed for " + name);
+             });
          }},
         {"touch -a",
          [](const std::string& path) {

@@ -384,8 +384,9 @@ TEST(SetupArchiveCommit, RecoveryRefusesAListThatNamesAnotherFile) {
         const std::string aside = run.folder.MakeFolder("out/.setup.exe.vrkold");
         if (row.asideFile)
             run.folder.Write("out/.setup.exe.vrkold/" + std::string(row.asideFile), "planted");
-        if (row.asideLink)
+        if (row.asideLink) {
             ASSERT_EQ(symlink((out + "/" + row.asideLink).c_str(), (aside + "/" + row.asideLink).c_str()), 0);
+        }
         auto identity = [](const std::string& path) {
             const std::optional<CFileStamp> stamp = FileStampOf(path);
             return std::to_string(stamp->device) + "\t" + std::to_string(stamp->inode) + "\t" +

@@ -123,10 +123,11 @@ TEST(SetupArchiveOldSet, AUsersFileTheOldSetupDoesNotReadIsKept) {
             if (needsAUsersName) {
                 // The new set needs the user's names: refused once, naming each of them.
                 EXPECT_FALSE(committed);
-                for (const auto& [number, size] : row.users)
-                    if (number <= files)
-                        EXPECT_NE(line.find(out + "/" + Segment(number)), std::string::npos)
-                            << line;
+                for (const auto& [number, size] : row.users) {
+                    if (number <= files) {
+                        EXPECT_NE(line.find(out + "/" + Segment(number)), std::string::npos) << line;
+                    }
+                }
             } else {
                 EXPECT_TRUE(committed) << line;
                 std::vector<std::string> expected = NewSetNames(files);

@@ -10,6 +10,7 @@
 //   tools/run-under-xvfb.sh out/bench/ClipboardBetweenWindowsBench
 // Everything runs in a temporary folder of its own: nothing reaches the real home folder.
 #include "designer/DesignProgram.h"
+#include "designer/bench/WindowBench.h"
 #include "files/FileEntryText.h"
 #include "files/ui/DesignView.h"
 #include "model/SetupFileData.h"
@@ -46,24 +47,6 @@ namespace fs = std::filesystem;
 constexpr int kChanges = 100;
 constexpr double kMostOfOpen = 1.0;
 constexpr const char* kSecondWindow = "--second-window";
-
-double ProcessSeconds() {
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-[[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "ClipboardBetweenWindowsBench: %s\n", message.c_str());
-    std::exit(1);
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A project of ROWS archive files in FOLDER, saved as PATH; the files need not exist.
 void MakeProject(const std::string& path, const fs::path& folder, int rows) {

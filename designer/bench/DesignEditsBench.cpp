@@ -20,6 +20,7 @@
 //
 // Everything runs in a temporary folder of its own: nothing reaches the real home folder.
 #include "designer/DesignProgram.h"
+#include "designer/bench/WindowBench.h"
 #include "files/FileEntryText.h"
 #include "files/ui/AddTreeFileDialog.h"
 #include "files/ui/DesignView.h"
@@ -65,25 +66,6 @@ namespace fs = std::filesystem;
 constexpr double kMostOfOpen = 2.0;
 constexpr double kMostGrowth = 12.0;
 constexpr int kMostFolders = 10000;
-
-double ProcessSeconds() {
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-[[noreturn]] void Fail(const std::string& message) {
-    std::fprintf(stderr, "DesignEditsBench: %s\n", message.c_str());
-    std::exit(1);
-}
-
-// Until the window has nothing left to do.
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 double Timed(const std::function<void()>& work) {
     const double start = ProcessSeconds();

@@ -95,8 +95,9 @@ TEST_F(SaveOwnScript, AScriptWhoseFolderBecameALinkElsewhereIsNeverSavedThere) {
     TypeAtEnd("b = 2");
     fs::rename(folder, roots / "home/user/scripts-renamed");
     fs::create_symlink(rootOnly, folder);
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+    }
 
     prompt->QueueAnswer(IDNO);
     EXPECT_FALSE(Document().DoFileSave());
