@@ -211,7 +211,16 @@ bool Save(const std::string& file, const Profile& p) {
     std::string text;
     for (const Line& l : p.lines)
         text += l.raw + p.eol;
-    if (const int err = WriteFileAtomic(file, StoredText(text, p.form))) {
+    const std::string stored = StoredText(text, p.form);
+    // 8-bit text with NUL bytes can move them by a byte when its lines are written again (a lone
+    // LF becomes the file's line break), so that they fall every other byte and the file would
+    // read back as UTF-16: such a write is refused and the file stays as it was.
+    const ETextFileForm readBack = TextFileFormOf(stored);
+    if (IsUtf16TextFileForm(p.form) ? readBack != p.form : IsUtf16TextFileForm(readBack)) {
+        errno = EILSEQ;
+        return false;
+    }
+    if (const int err = WriteFileAtomic(file, stored)) {
         errno = err;
         return false;
     }

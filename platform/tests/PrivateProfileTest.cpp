@@ -242,6 +242,20 @@ TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(section.Entries().empty());
 }
 
+TEST_F(PrivateProfileTest, AWriteThatWouldMakeTheFileReadAsAnotherFormIsRefused) {
+    // 8-bit text whose NUL bytes stand as many on each side of a pair: its lone LF becomes
+    // CR LF when the lines are written again, moving the later NULs by a byte, after which they
+    // would fall mostly on one side and the file would read as UTF-16.
+    const std::string text("; set&\0\0\0\0\0\0\0tings\r\n[Preferences]\r\nAutoSave=\xCF\xF8\n"
+                           "Projel-1=/home/u/?\0\0\0k\r\n", 71);
+    WriteText(text);
+    EXPECT_EQ(Get("Preferences", "AutoSave"), "\xCF\xF8");
+    errno = 0;
+    EXPECT_FALSE(WritePrivateProfileString("Fuzz Section", "Fuzz Key", "written value", m_file));
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_EQ(ReadText(), text);
+}
+
 TEST_F(PrivateProfileTest, StringConveniencesHaveNoBufferLimit) {
     std::string longValue(20000, 'x');
     ASSERT_TRUE(WritePrivateProfileString("S", "Long", longValue.c_str(), m_file));
