@@ -3,6 +3,7 @@
 // machine, a setup whose head is gone, a segment cut short behind the build's back. Each build
 // fails naming the tool and what it left, and the old setup with its segments stays byte for
 // byte as it was.
+#include "builder/tests/ArchiveFixture.h"
 #include "builder/tests/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
         for (const char* name : {"readme.txt", "data.bin"}) {
             auto* file = new CSetupFileData;
             file->FileName = name;
-            const auto bytes = RandomBytes(150000);
+            const auto bytes = RandomBytes(150000, 1);
             file->FullName = m_t.Write(std::string("source/") + name, std::string(bytes.begin(), bytes.end()));
             file->Dest = "%AppFolder%";
             doc.m_ArchiveFiles.AddTail(file);
@@ -72,17 +73,6 @@ protected:
         ::chmod(Signer().c_str(), 0755);
     }
 
-    static std::vector<uint8_t> RandomBytes(size_t size) {
-        std::vector<uint8_t> bytes(size);
-        uint32_t x = 2463534242u;
-        for (uint8_t& b : bytes) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            b = uint8_t(x);
-        }
-        return bytes;
-    }
 };
 
 TEST_F(ToolOutputBuild, AToolThatEndsWellWithTheWrongFileFailsTheBuildByNameAndTheOldSetupStays) {
